@@ -1,0 +1,41 @@
+#include "Memory.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+void* ZozAlloc(unsigned long size, zoz::MemHint)
+{
+    return std::malloc(size);
+}
+
+void ZozFree(void* block)
+{
+    std::free(block);
+}
+
+namespace {
+
+// Sizes are read as signed 32-bit values: 0, or 2^31 bytes and more, are
+// refused with null.
+void* zeroFilled(std::size_t size)
+{
+    if (static_cast<int32_t>(static_cast<uint32_t>(size)) <= 0 || size > INT32_MAX)
+        return nullptr;
+    void* block = std::malloc(size);
+    if (block)
+        std::memset(block, 0, size);
+    return block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size, const char*, int, int, int)
+{
+    return zeroFilled(size);
+}
+
+void* operator new[](std::size_t size, const char*, int, int, int)
+{
+    return zeroFilled(size);
+}
