@@ -30,12 +30,12 @@ void* zeroFilled(std::size_t size)
 
 } // namespace
 
-void* operator new(std::size_t size, const char*, int, int, int)
+void* operator new(std::size_t size, const char*, int, int, int) noexcept
 {
     return zeroFilled(size);
 }
 
-void* operator new[](std::size_t size, const char*, int, int, int)
+void* operator new[](std::size_t size, const char*, int, int, int) noexcept
 {
     return zeroFilled(size);
 }

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "CRandom.h"
+
+#include <cwchar>
+
+class ASprite;
+class CAIManager;
+class CBlackScreen;
+class CDevice;
+class CGameMiniGame;
+class CGameMoreThorsk;
+class CGamePlay;
+class CGameSelect;
+class CGameSplash;
+class CGameTwitter;
+class CGameVendrel;
+class CHQGameWndSession;
+class CMouseEventManager;
+class CPad;
+class CPellixManager;
+class CSpecialFXManager;
+class CTouchPad;
+class CZozDevice;
+class GameKPB;
+class StringManager;
+
+namespace zoz { namespace video { class ITexture; } }
+
+/// The state of the game object; each state but 4 has its own session.
+typedef int GAMESTATE;
+enum {
+    GAMESTATE_SELECT = 1,      // title and menus
+    GAMESTATE_PLAY = 2,        // playing a stage
+    GAMESTATE_SPLASH = 3,      // splash, the start state
+    GAMESTATE_NONE = 4,        // no session; never entered
+    GAMESTATE_KPB = 5,         // promotion web view
+    GAMESTATE_TWITTER = 6,     // sharing link
+    GAMESTATE_VENDREL = 7,     // online social interface
+    GAMESTATE_MORETHORSK = 8,  // more-games link
+    GAMESTATE_MINIGAME = 9     // mini-game
+};
+
+// The application object: exactly one exists for the life of the process.
+// It owns every long-lived object of the game and runs the state machine of
+// sessions: the session of the current state is stepped once per game frame
+// and, when it stops, its exit code chooses the next state.
+class CGame {
+public:
+    /// Sizes of the fixed tables the object holds.
+    enum {
+        SPRITE_COUNT = 43,
+        STAGE_COUNT = 64,
+        RIM_TEXTURE_COUNT = 32,
+        SETTING_SIZE = 420,
+        DEBUG_TEXT_SIZE = 1024
+    };
+
+    /// Start values: state 3, mini-game turn 2, everything else zero; registers the object.
+    CGame();
+    virtual ~CGame();
+
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    /// Does nothing.
+    virtual void OnGameExit();
+
+    /// The single game object, or null when none exists.
+    static CGame* GetGame();
+
+    /// Makes `state` current and creates and starts its session.
+    void EnterState(GAMESTATE state, int a, int b);
+    /// One game frame.
+    void OnMainLoop();
+    /// The application resigned the active state.
+    void Pause();
+    /// The application became active again.
+    void Resume();
+    /// Saves the settings and destroys everything the object owns; safe to call twice.
+    void OnDestroy();
+
+    bool IsKeyPressed(int key);
+    bool IsKeyHold(int key);
+    void ClearKeyPress();
+    /// Always 0.
+    int GetCurrentMS();
+
+    /// The session of a state, or null (state 4 and values outside 1-9 have none).
+    CHQGameWndSession* GetStateSession(int state) const;
+
+    // Start-up and splash steps.
+    void OnInitialize();
+    void OnInitializeDelayInGameSplashStep1();
+    void OnInitializeDelayInGameSplashStep2();
+    /// Creates and starts the sound; run by the first game frame.
+    void OnInitializeDelayInGameSplashStep2_1();
+    int OnInitializeDelayInGameSplashStep3();
+    /// Loads the strings of the next language not yet preloaded.
+    void LoadString();
+
+    // The settings save.
+    void GetSetting();
+    void SaveSetting();
+
+    /// Draws the debug overlay.
+    void RenderDebugInfo();
+
+    CAIManager* m_pAIManager;
+    CSpecialFXManager* m_pSFXManager;
+    /// Current state, 1 to 9.
+    GAMESTATE m_nState;
+    /// Milliseconds between game frames; 0 while a stage loads step by step.
+    int m_nFrameInterval;
+    /// Status bar: 0 hidden, 1 shown with orientation 3, 2 shown with orientation 4.
+    int m_nStatusBarMode;
+    CPad* m_pPad;
+    /// Stage that the gameplay session loads and plays, and its entry point.
+    int m_nLoadStage;
+    int m_nLoadEntry;
+    /// True between Pause and Resume.
+    bool m_bPaused;
+    /// Progress of the secret tap sequence of the info menu.
+    int m_nCheatStep;
+    /// Non-zero once that sequence was completed.
+    int m_bCheatOpened;
+    CTouchPad* m_pTouchPad;
+    ASprite* m_pSprite[SPRITE_COUNT];
+    CMouseEventManager* m_pMouseEventManager;
+    StringManager* m_pStringManager;
+    /// The sound manager; created by the first game frame.
+    CPellixManager* m_pPellixManager;
+    CBlackScreen* m_pBlackScreen;
+    /// Per-stage records of 4 and of 5 ints.
+    int* m_pStageTotals[STAGE_COUNT];
+    int* m_pStageResults[STAGE_COUNT];
+    /// The settings and progress block, saved byte for byte.
+    unsigned char m_Setting[SETTING_SIZE];
+    /// 1 while the screen is turned over.
+    int m_nScreenFlipped;
+    /// How the next stage load begins: 1 continue; 2 after a mini-game between stages.
+    int m_nPlayMode;
+    CZozDevice* m_pZozDevice;
+    CRandom m_Random;
+    CDevice* m_pDevice;
+    CGameMiniGame* m_pMiniGame;
+    CGameSplash* m_pSplash;
+    CGamePlay* m_pGamePlay;
+    CGameSelect* m_pSelect;
+    GameKPB* m_pKPB;
+    CGameTwitter* m_pTwitter;
+    CGameVendrel* m_pVendrelSession;
+    CGameMoreThorsk* m_pMoreThorsk;
+    zoz::video::ITexture* m_pBlackTexture;
+    /// Which mini-game the next stage break plays.
+    int m_nMiniGameTurn;
+    zoz::video::ITexture* m_pRimTexture[RIM_TEXTURE_COUNT];
+    char m_szDebugText[DEBUG_TEXT_SIZE];
+    wchar_t m_wszDebugText[DEBUG_TEXT_SIZE];
+    /// While true, loading a stage does not raise the reached level.
+    bool m_bNoProgress;
+    /// Set by the first game frame, which starts the sound.
+    bool m_bSoundStarted;
+    /// The debug overlay is shown.
+    bool m_bDebugInfo;
+    /// Next language whose strings are preloaded.
+    int m_nPreloadLanguage;
+
+private:
+    /// Reacts to the stop of the current state's session.
+    void OnSessionStopped(unsigned int code, int arg);
+    /// Deletes the session of a state and nulls its pointer.
+    void DeleteStateSession(int state);
+    /// Refreshes the HUD's music-player flag from the platform music player.
+    void RefreshMusicPlayerFlag();
+};
+
+/// The game object; set by its constructor, cleared by its destructor.
+extern CGame* g_pGame;

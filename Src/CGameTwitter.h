@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CHQGameWndSession.h"
+
+// Stand-in: the real sharing session asks the GL view to open the sharing
+// link and stops itself once the link has been handled. This one opens
+// nothing and stops after RUN_FRAMES running frames.
+class CGameTwitter : public CHQGameWndSession {
+public:
+    static const int RUN_FRAMES = 30;
+
+    void RenderPrivateData() override
+    {
+        if (m_nFrameCount == RUN_FRAMES)
+            m_bStop = true;
+    }
+};

@@ -1,0 +1,51 @@
+#include "CAIManager.h"
+
+#include "CCinematicManager.h"
+#include "CDevice.h"
+#include "CGame.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "Memory.h"
+
+CAIManager::CAIManager()
+{
+    SetAIFPSMode(1);
+}
+
+CAIManager::~CAIManager()
+{
+    delete m_pGameCamera;
+    m_pGameCamera = nullptr;
+    delete m_pGameObjectManager;
+    m_pGameObjectManager = nullptr;
+    delete m_pCinematicManager;
+    m_pCinematicManager = nullptr;
+}
+
+void CAIManager::SetAIFPSMode(int mode)
+{
+    m_nAIFPSMode = mode;
+    CGame* game = CGame::GetGame();
+    if (!game || (mode != 0 && mode != 1))
+        return;
+    game->m_nFrameInterval = mode == 1 ? 30 : 60;
+    if (game->m_pDevice)
+        game->m_pDevice->m_nDeviceClass = mode == 1 ? 2 : 1;
+}
+
+int CAIManager::InitializeAIManagerByStep()
+{
+    if (!m_pGameObjectManager)
+        m_pGameObjectManager = GAME_NEW CGameObjectManager;
+    if (!m_pGameCamera)
+        m_pGameCamera = GAME_NEW CGameCamera;
+    if (!m_pCinematicManager)
+        m_pCinematicManager = GAME_NEW CCinematicManager;
+    return 0;
+}
+
+int CAIManager::StartLoad(int, int) { return 0; }
+int CAIManager::UpdateLoadByStep() { return 0; }
+void CAIManager::Update(float) {}
+void CAIManager::Render() {}
+void CAIManager::Release() {}

@@ -1,0 +1,39 @@
+#pragma once
+
+class CActorsManager;
+class CBackGround;
+class CCinematicManager;
+class CGameCamera;
+class CGameObjectManager;
+class CSpecialFXManager;
+
+// Stand-in: the real AI manager is the root of a stage's world: it owns the
+// level database, the actors manager, the camera, the background and the
+// cinematic manager, loads stages step by step, runs their per-frame update
+// and holds the AI frame-rate mode. This one keeps the frame-rate mode (which
+// sets the game's frame interval and device class) and an empty level
+// database, cinematic manager and camera, and loads every stage at once.
+class CAIManager {
+public:
+    CAIManager();
+    ~CAIManager();
+
+    /// 1: 30 ms frames and device class 2; 0: 60 ms frames and device class 1.
+    void SetAIFPSMode(int mode);
+    /// Creates the level database, the camera and the cinematic manager; returns 0.
+    int InitializeAIManagerByStep();
+    int StartLoad(int stage, int entry);
+    /// 0 when the stage is loaded.
+    int UpdateLoadByStep();
+    void Update(float frameTime);
+    void Render();
+    void Release();
+
+    int m_nAIFPSMode = 0;
+    CActorsManager* m_pActorsManager = nullptr;
+    CCinematicManager* m_pCinematicManager = nullptr;
+    CGameCamera* m_pGameCamera = nullptr;
+    CBackGround* m_pBackGround = nullptr;
+    CGameObjectManager* m_pGameObjectManager = nullptr;
+    CSpecialFXManager* m_pSFXManager = nullptr;
+};

@@ -1,0 +1,8 @@
+#include "CGameObjectManager.h"
+
+#include "CGameObject_Application.h"
+
+CGameObjectManager::~CGameObjectManager()
+{
+    delete m_pApplication;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Stand-in: the real heads-up display of a stage draws lives, bonuses and
+// hints and turns its corner, debug and music buttons into keys. This one
+// counts its per-frame calls and keeps the music-player flag.
+class HUD {
+public:
+    void Init() {}
+    /// Handles the HUD's touches of the frame.
+    void UpdatePadEvent() { ++m_nPadEventCount; }
+    /// The HUD's per-frame update.
+    void Update() { ++m_nUpdateCount; }
+    void Render() {}
+
+    /// The platform music player is playing; written by the game object on pause and resume.
+    bool m_bIpodPlaying = false;
+
+    // Stand-in: what the frame-loop tests look at.
+    int m_nPadEventCount = 0;
+    int m_nUpdateCount = 0;
+};
