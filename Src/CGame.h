@@ -102,6 +102,14 @@ public:
     // The settings save.
     void GetSetting();
     void SaveSetting();
+    /// Puts back the values a new game starts from; nothing is written to storage.
+    void ResetSetting();
+    /// First encounters: each sets its flag of the settings block once.
+    void MeetVillagers();
+    void MeetSwingPoint();
+    void MeetBalance();
+    void MeetClimbing();
+    void MeetMirror();
 
     /// Draws the debug overlay.
     void RenderDebugInfo();

@@ -140,24 +140,4 @@ void CGame::LoadString()
     }
 }
 
-void CGame::GetSetting()
-{
-    // The defaults of a first start; no save is read.
-    auto setInt = [this](int offset, int value) { std::memcpy(m_Setting + offset, &value, sizeof(value)); };
-    setInt(12, 2);
-    setInt(16, 100);
-    setInt(28, 1);
-    m_Setting[56] = 1;
-    setInt(60, 40);
-    setInt(64, 70);
-    setInt(68, 100);
-    setInt(80, 1);
-    setInt(84, 1);
-    setInt(100, 3);
-    setInt(148, 1);
-    m_Setting[24] = 1;
-}
-
-void CGame::SaveSetting() {}
-
 void CGame::RenderDebugInfo() {}

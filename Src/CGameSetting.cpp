@@ -1,0 +1,113 @@
+// The settings and progress save: the game's 420-byte settings block, stored
+// unchanged as "thorsksave.sav" in the Documents folder.
+
+#include "CGame.h"
+#include "CNDSFile.h"
+#include "SettingBlock.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kSettingFile = "thorsksave.sav";
+
+struct RangeRule {
+    int offset;
+    int minimum;
+    int maximum;
+    int fallback;
+    const char* what;
+};
+
+// Values of the save that index tables of the game or set gains; anything
+// outside its range falls back to the first-start value.
+const RangeRule kRangeRules[] = {
+    {SETTING_MUSIC_VOLUME, 0, 100, 40, "music volume"},
+    {SETTING_SOUND_VOLUME, 0, 100, 70, "effects volume"},
+    {SETTING_MASTER_VOLUME, 0, 100, 100, "master volume"},
+    {SETTING_LANGUAGE, 0, 7, 0, "language"},
+    {SETTING_DIFFICULTY, 0, 2, 1, "difficulty"},
+    {SETTING_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "stage"},
+    {SETTING_CARRIED_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "next stage"},
+};
+
+void checkRanges(unsigned char* block)
+{
+    for (const RangeRule& rule : kRangeRules) {
+        const int value = GetSettingInt(block, rule.offset);
+        if (value < rule.minimum || value > rule.maximum) {
+            std::fprintf(stderr, "%s: %s %d out of range, using %d\n", kSettingFile, rule.what, value,
+                         rule.fallback);
+            SetSettingInt(block, rule.offset, rule.fallback);
+        }
+    }
+}
+
+// The values that a reset puts back and that a first start begins with.
+void writeResetValues(unsigned char* block)
+{
+    SetSettingInt(block, SETTING_STAGE, 0);
+    SetSettingInt(block, SETTING_COINS, 0);
+    SetSettingInt(block, SETTING_LIVES, 2);
+    SetSettingInt(block, SETTING_CONTINUE_VALUE, 100);
+    SetSettingInt(block, SETTING_GIFT_COUNTER, 0);
+    SetSettingInt(block, SETTING_SOUND_ON, 1);
+    block[SETTING_AUDIO_BYTE] = 1;
+    block[SETTING_ORIENTATION] = 0;
+    SetSettingInt(block, SETTING_MINIGAMES_MAX, 3);
+    std::memset(block + SETTING_STAGE_GIFTS, 0, SETTING_STAGE_SLOTS);
+}
+
+void meet(unsigned char* block, int offset)
+{
+    if (GetSettingInt(block, offset) == 0)
+        SetSettingInt(block, offset, 1);
+}
+
+} // namespace
+
+void CGame::GetSetting()
+{
+    CNDSFile file;
+    if (file.OpenSaveFile(kSettingFile, false)) {
+        // A short file leaves the rest of the block as cleared.
+        const long got = file.Read(m_Setting, SETTING_SIZE);
+        file.Close();
+        if (got < SETTING_SIZE)
+            std::fprintf(stderr, "%s: %ld of %d bytes\n", kSettingFile, got, static_cast<int>(SETTING_SIZE));
+        checkRanges(m_Setting);
+    } else {
+        writeResetValues(m_Setting);
+        SetSettingInt(m_Setting, SETTING_MUSIC_VOLUME, 40);
+        SetSettingInt(m_Setting, SETTING_SOUND_VOLUME, 70);
+        SetSettingInt(m_Setting, SETTING_MASTER_VOLUME, 100);
+        SetSettingInt(m_Setting, SETTING_CONTROL_LAYOUT, 1);
+        SetSettingInt(m_Setting, SETTING_DIFFICULTY, 1);
+        SetSettingInt(m_Setting, SETTING_LANGUAGE_FROM_DEVICE, 1);
+        m_Setting[SETTING_FRESH_START] = 1;
+        m_Setting[SETTING_OGRE_CHALLENGE] = 0;
+    }
+    SetSettingInt(m_Setting, SETTING_COINS, GetSettingInt(m_Setting, SETTING_CARRIED_COINS));
+    SetSettingInt(m_Setting, SETTING_LIVES, GetSettingInt(m_Setting, SETTING_CARRIED_LIVES));
+    m_nLoadStage = GetSettingInt(m_Setting, SETTING_CARRIED_STAGE);
+}
+
+void CGame::SaveSetting()
+{
+    // Written whole or not at all; a failed write keeps the previous save
+    // and the next save point writes the block again.
+    if (!CNDSFile::WriteSaveFileWhole(kSettingFile, m_Setting, SETTING_SIZE))
+        std::fprintf(stderr, "%s: not written\n", kSettingFile);
+}
+
+void CGame::ResetSetting()
+{
+    writeResetValues(m_Setting);
+}
+
+void CGame::MeetVillagers() { meet(m_Setting, SETTING_MEET_VILLAGERS); }
+void CGame::MeetSwingPoint() { meet(m_Setting, SETTING_MEET_SWING_POINT); }
+void CGame::MeetBalance() { meet(m_Setting, SETTING_MEET_BALANCE); }
+void CGame::MeetClimbing() { meet(m_Setting, SETTING_MEET_CLIMBING); }
+void CGame::MeetMirror() { meet(m_Setting, SETTING_MEET_MIRROR); }

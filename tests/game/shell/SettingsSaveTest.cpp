@@ -1,0 +1,214 @@
+#include "CGame.h"
+#include "CZozDevice.h"
+#include "GamePaths.h"
+#include "PlainFileSystem.h"
+#include "SettingsSaveBuilder.h"
+#include "ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using fixtures::SettingsSaveBuilder;
+
+namespace {
+
+class SettingsSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        documents = dir.sub("Documents");
+        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
+        fs = new shelltest::PlainFileSystem;
+        g_zozFileSystem = fs;
+        game.reset(new CGame);
+    }
+    void TearDown() override
+    {
+        game.reset();
+        g_zozFileSystem = nullptr;
+        fs->drop();
+        g_AppDocumentPath[0] = '\0';
+    }
+
+    std::string savePath() const { return documents + "/thorsksave.sav"; }
+    std::vector<uint8_t> block() const { return std::vector<uint8_t>(game->m_Setting, game->m_Setting + 420); }
+    int settingInt(int offset) const { return SettingsSaveBuilder::readInt32(block(), offset); }
+
+    shelltest::TempDir dir;
+    std::string documents;
+    shelltest::PlainFileSystem* fs = nullptr;
+    std::unique_ptr<CGame> game;
+};
+
+TEST_F(SettingsSaveTest, FirstRunGivesTheDefaults)
+{
+    game->GetSetting();
+    // The default 2 lives are replaced by the carried value 0, like the coins.
+    SettingsSaveBuilder expected;
+    expected.firstRunDefaults().lives(0);
+    EXPECT_EQ(expected.bytes(), block());
+    EXPECT_EQ(0, game->m_nLoadStage);
+    EXPECT_FALSE(shelltest::exists(savePath())); // reading writes nothing
+}
+
+SettingsSaveBuilder everyField()
+{
+    SettingsSaveBuilder b;
+    b.int32(0, 0x01020304).stage(17).coins(55).lives(4).int32(16, 100).int32(20, 7).byte(24, 1).soundOn(0);
+    b.int32(32, 1).int32(36, 1).int32(40, -9).int32(44, 1).int32(48, 1).int32(52, 1).byte(56, 1);
+    b.musicVolume(12).effectsVolume(34).masterVolume(56).language(6).orientation(1).difficulty(2);
+    b.languageFromDevice(0).reachedLevel(9).int32(92, 77).miniGamesUnlocked(2).miniGamesMax(3).byte(104, 1);
+    for (int s = 0; s < 40; ++s)
+        b.stageGifts(s, s % 2).stageMission(0, s, (s + 1) % 2).stageMission(1, s, s % 3 == 0);
+    b.controlLayout(0);
+    for (int c = 0; c < 5; ++c)
+        b.controlOffset(c, -c * 3, c * 5);
+    for (int n = 0; n < 18; ++n)
+        b.achievement(n, n % 3 == 0);
+    b.byte(206, 0xAB).byte(207, 0xCD);
+    for (int c = 0; c < 4; ++c)
+        b.achievementCounter(c, 100 * c + 1);
+    for (int i = 0; i < 8; ++i)
+        b.byte(224 + i, static_cast<uint8_t>(0xF0 + i));
+    for (int i = 0; i < 40; ++i)
+        b.byte(316 + i, static_cast<uint8_t>(i + 1));
+    // The carried values must match the coins, the lives and the next stage
+    // for the block to come back unchanged.
+    b.carriedCoins(55).int32(360, -1).carriedLives(4).int32(368, 0x7FFFFFFF).carriedStage(21);
+    for (int i = 0; i < 44; ++i)
+        b.byte(376 + i, static_cast<uint8_t>(0x80 + i));
+    return b;
+}
+
+TEST_F(SettingsSaveTest, EveryFieldSurvivesARoundTrip)
+{
+    const SettingsSaveBuilder b = everyField();
+    ASSERT_TRUE(b.writeTo(savePath()));
+    game->GetSetting();
+    EXPECT_EQ(b.bytes(), block());
+    EXPECT_EQ(21, game->m_nLoadStage);
+
+    std::remove(savePath().c_str());
+    game->SaveSetting();
+    EXPECT_EQ(b.bytes(), shelltest::readAll(savePath()));
+    EXPECT_FALSE(shelltest::exists(savePath() + ".tmp"));
+}
+
+TEST_F(SettingsSaveTest, CarriedValuesReplaceCoinsLivesAndNextStage)
+{
+    SettingsSaveBuilder b;
+    b.firstRunDefaults().coins(50).lives(9).carriedCoins(7).carriedLives(3).carriedStage(12);
+    ASSERT_TRUE(b.writeTo(savePath()));
+    game->GetSetting();
+    EXPECT_EQ(7, settingInt(8));
+    EXPECT_EQ(3, settingInt(12));
+    EXPECT_EQ(12, game->m_nLoadStage);
+}
+
+TEST_F(SettingsSaveTest, OutOfRangeValuesFallBackToDefaults)
+{
+    struct Case { int offset; int32_t stored; int32_t expected; };
+    const Case cases[] = {
+        {60, 150, 40}, {60, -1, 40}, {60, 100, 100},
+        {64, 101, 70}, {64, 0, 0},
+        {68, 1000, 100}, {68, 55, 55},
+        {72, 8, 0}, {72, -1, 0}, {72, 7, 7},
+        {80, 3, 1}, {80, -5, 1}, {80, 2, 2},
+        {4, 40, 0}, {4, 39, 39},
+    };
+    for (const Case& c : cases) {
+        SettingsSaveBuilder b;
+        b.firstRunDefaults().int32(static_cast<size_t>(c.offset), c.stored);
+        ASSERT_TRUE(b.writeTo(savePath()));
+        std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
+        game->GetSetting();
+        EXPECT_EQ(c.expected, settingInt(c.offset)) << "offset " << c.offset << " stored " << c.stored;
+    }
+
+    // A next stage beyond the per-stage tables starts at stage 0.
+    SettingsSaveBuilder b;
+    b.firstRunDefaults().carriedStage(64);
+    ASSERT_TRUE(b.writeTo(savePath()));
+    game->GetSetting();
+    EXPECT_EQ(0, game->m_nLoadStage);
+    EXPECT_EQ(0, settingInt(372));
+}
+
+TEST_F(SettingsSaveTest, TruncatedFileKeepsWhatWasRead)
+{
+    SettingsSaveBuilder b;
+    b.firstRunDefaults().musicVolume(21).carriedCoins(5);
+    ASSERT_TRUE(b.writeTo(savePath(), 100));
+    game->GetSetting();
+    EXPECT_EQ(21, settingInt(60));
+    EXPECT_EQ(1, settingInt(80));
+    // Past the end the block stays cleared: no default is filled in.
+    EXPECT_EQ(0, settingInt(100));
+    EXPECT_EQ(0, settingInt(148));
+    EXPECT_EQ(0, settingInt(8));
+
+    // An empty file: the block stays as start-up cleared it.
+    ASSERT_TRUE(b.writeTo(savePath(), 0));
+    std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
+    game->GetSetting();
+    EXPECT_EQ(0, settingInt(60));
+}
+
+TEST_F(SettingsSaveTest, InterruptedSaveLeavesTheOldSave)
+{
+    SettingsSaveBuilder oldSave;
+    oldSave.firstRunDefaults().musicVolume(11);
+    ASSERT_TRUE(oldSave.writeTo(savePath()));
+
+    // A crash after the temporary file was written, before the rename.
+    SettingsSaveBuilder newSave;
+    newSave.firstRunDefaults().musicVolume(99);
+    ASSERT_TRUE(newSave.writeTo(savePath() + ".tmp"));
+    game->GetSetting();
+    EXPECT_EQ(11, settingInt(60));
+
+    // The next save point replaces the save and the stale temporary file.
+    std::memcpy(game->m_Setting + 60, "\x2A\0\0\0", 4);
+    game->SaveSetting();
+    EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
+    EXPECT_FALSE(shelltest::exists(savePath() + ".tmp"));
+
+    // A save that cannot be written whole is not written at all.
+    std::filesystem::create_directory(savePath() + ".tmp");
+    std::memcpy(game->m_Setting + 60, "\x07\0\0\0", 4);
+    game->SaveSetting();
+    const std::vector<uint8_t> kept = shelltest::readAll(savePath());
+    ASSERT_EQ(420u, kept.size());
+    EXPECT_EQ(42, SettingsSaveBuilder::readInt32(kept, 60));
+}
+
+TEST_F(SettingsSaveTest, ResetKeepsVolumesLanguageAchievementsAndPadOffsets)
+{
+    const SettingsSaveBuilder b = everyField();
+    std::memcpy(game->m_Setting, b.bytes().data(), 420);
+    game->ResetSetting();
+
+    SettingsSaveBuilder expected = everyField();
+    expected.stage(0).coins(0).lives(2).int32(16, 100).int32(20, 0).soundOn(1).byte(56, 1).orientation(0);
+    expected.miniGamesMax(3);
+    for (int s = 0; s < 40; ++s)
+        expected.stageGifts(s, 0);
+    EXPECT_EQ(expected.bytes(), block());
+}
+
+TEST_F(SettingsSaveTest, FirstEncountersAreSetOnce)
+{
+    game->MeetVillagers();
+    game->MeetVillagers();
+    game->MeetSwingPoint();
+    game->MeetBalance();
+    game->MeetClimbing();
+    game->MeetMirror();
+    for (int offset : {32, 36, 44, 48, 52})
+        EXPECT_EQ(1, settingInt(offset)) << offset;
+    EXPECT_EQ(0, settingInt(40));
+}
+
+} // namespace
