@@ -1,0 +1,49 @@
+#pragma once
+
+// A headless run's input: a small text file of timed events, one a line,
+// played on the run loop's clock. Times are milliseconds from the start;
+// positions are points of the 480 x 320 landscape picture.
+//
+//   # comment
+//   500  touch   1 240 160     finger 1 goes down
+//   550  move    1 250 160
+//   600  release 1 250 160     (cancel works the same way)
+//   700  tilt    0.0 -0.5 -0.87
+//   800  key     left down     arrow keys tilt the device: left right up down
+//   900  key     left up
+//   5000 quit
+
+#include "InputEvent.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ScriptedEvent {
+    int64_t timeMicros = 0;
+    InputEvent event;
+};
+
+class InputScript {
+public:
+    /// Parses script text; false with error() naming the line on a bad line.
+    bool parse(const std::string& text);
+    /// Reads and parses a file.
+    bool load(const std::string& path);
+
+    const std::vector<ScriptedEvent>& events() const { return m_events; }
+    const std::string& error() const { return m_error; }
+
+    /// Delivers every event due at `nowMicros` that was not delivered yet.
+    void dispatchDue(int64_t nowMicros, InputSink& sink);
+    /// Time of the next undelivered event, or -1.
+    int64_t nextEventTime() const;
+
+private:
+    std::vector<ScriptedEvent> m_events;
+    size_t m_next = 0;
+    std::string m_error;
+};
+
+} // namespace host

@@ -1,0 +1,162 @@
+#include "UIApplication.h"
+
+#include "HostLog.h"
+#include "InputScript.h"
+#include "LandscapeMapping.h"
+#include "PngWriter.h"
+#include "UIAccelerometer.h"
+#include "UIDevice.h"
+#include "UIView.h"
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+UIApplication* g_application = nullptr;
+MainInterfaceLoader g_mainInterface = nullptr;
+} // namespace
+
+void setMainInterface(MainInterfaceLoader loader) { g_mainInterface = loader; }
+
+UIApplication::UIApplication(const HostOptions& options, std::unique_ptr<GLBackend> backend, Clock& clock)
+    : m_options(options), m_backend(std::move(backend)), m_clock(clock), m_loop(clock)
+{
+    if (!g_application)
+        g_application = this;
+    setHostClock(&m_clock);
+    if (m_backend) {
+        m_backend->setInputSink(this);
+        m_loop.setEventSource(m_backend.get());
+    }
+}
+
+UIApplication::~UIApplication()
+{
+    m_delegate.reset();
+    UIAccelerometer::sharedAccelerometer()->reset();
+    if (g_application == this)
+        g_application = nullptr;
+    if (hostClock() == &m_clock)
+        setHostClock(nullptr);
+}
+
+UIApplication* UIApplication::sharedApplication() { return g_application; }
+
+void UIApplication::setIdleTimerDisabled(bool disabled)
+{
+    m_idleTimerDisabled = disabled;
+    if (m_backend)
+        m_backend->setScreenSaverAllowed(!disabled);
+}
+
+int UIApplication::run(MainInterfaceLoader loader)
+{
+    if (!loader) {
+        logf(LOG_ERROR, "no main interface to load");
+        return 1;
+    }
+    m_delegate = loader(this);
+    if (!m_delegate) {
+        logf(LOG_ERROR, "the main interface could not be made");
+        return 1;
+    }
+    m_delegate->applicationDidFinishLaunching(this);
+    // The first layout pass of the window's views.
+    if (UIWindow* window = UIWindow::keyWindow())
+        window->layoutIfNeeded();
+    m_loop.run();
+    m_delegate->applicationWillTerminate(this);
+    logf(LOG_INFO, "%llu game frames in %lld ms", static_cast<unsigned long long>(m_gameFrames),
+         static_cast<long long>(m_clock.nowMicros() / 1000));
+    m_delegate.reset();
+    return 0;
+}
+
+void UIApplication::handleInput(const InputEvent& event)
+{
+    UIWindow* window = UIWindow::keyWindow();
+    UIView* target = window ? window->touchTarget() : nullptr;
+    CGPoint view = landscapeToView(event.point, UIDevice::currentDevice()->heldOrientation());
+    switch (event.kind) {
+    case InputEvent::FINGER_DOWN: m_touches.fingerDown(event.finger, view, target); break;
+    case InputEvent::FINGER_MOVE: m_touches.fingerMoved(event.finger, view, target); break;
+    case InputEvent::FINGER_UP: m_touches.fingerUp(event.finger, view, target, false); break;
+    case InputEvent::FINGER_CANCEL: m_touches.fingerUp(event.finger, view, target, true); break;
+    case InputEvent::KEY_PRESS: UIAccelerometer::sharedAccelerometer()->keyChanged(event.key, true); break;
+    case InputEvent::KEY_RELEASE: UIAccelerometer::sharedAccelerometer()->keyChanged(event.key, false); break;
+    case InputEvent::TILT: UIAccelerometer::sharedAccelerometer()->setReading(event.x, event.y, event.z); break;
+    case InputEvent::QUIT: terminate(); break;
+    case InputEvent::RESIGN_ACTIVE:
+        if (m_delegate)
+            m_delegate->applicationWillResignActive(this);
+        break;
+    case InputEvent::BECOME_ACTIVE:
+        if (m_delegate)
+            m_delegate->applicationDidBecomeActive(this);
+        break;
+    }
+}
+
+void UIApplication::gameFrameDidRun()
+{
+    ++m_gameFrames;
+    logf(LOG_DEBUG, "game frame %llu at %lld ms", static_cast<unsigned long long>(m_gameFrames),
+         static_cast<long long>(m_clock.nowMicros() / 1000));
+    if (m_options.screenshotEvery > 0 && m_gameFrames % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
+        if (m_picture.size() == static_cast<size_t>(kLandscapeWidth) * kLandscapeHeight * 4) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(m_gameFrames));
+            writePng(m_options.screenshotDir + name, m_picture.data(), kLandscapeWidth, kLandscapeHeight);
+        } else {
+            logf(LOG_WARNING, "no picture presented yet for the screenshot of frame %llu",
+                 static_cast<unsigned long long>(m_gameFrames));
+        }
+    }
+    if (m_options.frames > 0 && m_gameFrames >= static_cast<uint64_t>(m_options.frames))
+        terminate();
+}
+
+int UIApplicationMain(int argc, char** argv, const char*, const char*)
+{
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "thorsk: %s\n%s", error.c_str(), hostUsage());
+        return 2;
+    }
+    setLogThreshold(options.verbose ? LOG_DEBUG : LOG_WARNING);
+    if (!applyDefaultFolders(options))
+        return 1;
+
+    std::unique_ptr<InputScript> script;
+    if (!options.inputScript.empty()) {
+        script.reset(new InputScript());
+        if (!script->load(options.inputScript)) {
+            std::fprintf(stderr, "thorsk: %s\n", script->error().c_str());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<GLBackend> backend;
+    if (!options.headless) {
+        if (script)
+            logf(LOG_WARNING, "input scripts play in headless runs only; ignoring %s", options.inputScript.c_str());
+        backend = createWindowBackend(0);
+        if (!backend) {
+            logf(LOG_WARNING, "no window could be opened: running headless");
+            options.headless = true;
+            script.reset();
+        }
+    }
+    if (options.headless)
+        backend = createHeadlessBackend(std::move(script));
+
+    MonotonicClock realClock;
+    VirtualClock virtualClock;
+    Clock& clock = options.headless ? static_cast<Clock&>(virtualClock) : static_cast<Clock&>(realClock);
+    UIApplication application(options, std::move(backend), clock);
+    return application.run(g_mainInterface);
+}
+
+} // namespace host

@@ -1,0 +1,108 @@
+#pragma once
+
+// The application object: the status bar and idle-timer requests, the
+// delegate that hears the application's life events, and the host's run of
+// it all (options, display backend, run loop, input routing, screenshots,
+// the frame limit).
+
+#include "GLBackend.h"
+#include "HostClock.h"
+#include "HostOptions.h"
+#include "HostTypes.h"
+#include "InputEvent.h"
+#include "RunLoop.h"
+#include "UITouch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class UIApplication;
+
+class UIApplicationDelegate {
+public:
+    virtual ~UIApplicationDelegate() = default;
+    virtual void applicationDidFinishLaunching(UIApplication* application) {}
+    virtual void applicationWillResignActive(UIApplication* application) {}
+    virtual void applicationDidBecomeActive(UIApplication* application) {}
+    virtual void applicationWillTerminate(UIApplication* application) {}
+};
+
+/// What the main interface file makes: the delegate, which owns the window
+/// and its views. Null when the interface cannot be made.
+using MainInterfaceLoader = std::unique_ptr<UIApplicationDelegate> (*)(UIApplication* application);
+
+/// Names the main interface that `UIApplicationMain` loads.
+void setMainInterface(MainInterfaceLoader loader);
+
+class UIApplication : public InputSink {
+public:
+    /// An application over a backend and a clock (not owned); it becomes the
+    /// shared application, and makes the main run loop on the clock.
+    UIApplication(const HostOptions& options, std::unique_ptr<GLBackend> backend, Clock& clock);
+    ~UIApplication() override;
+    UIApplication(const UIApplication&) = delete;
+    UIApplication& operator=(const UIApplication&) = delete;
+
+    static UIApplication* sharedApplication();
+
+    void setIdleTimerDisabled(bool disabled);
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setStatusBarOrientation(UIInterfaceOrientation orientation) { m_statusBarOrientation = orientation; }
+    void setStatusBarOrientationAnimated(UIInterfaceOrientation orientation, bool animated)
+    {
+        m_statusBarOrientation = orientation;
+    }
+    UIInterfaceOrientation statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    UIApplicationDelegate* delegate() const { return m_delegate.get(); }
+
+    // The host's side.
+    GLBackend* backend() const { return m_backend.get(); }
+    const HostOptions& options() const { return m_options; }
+    RunLoop& runLoop() { return m_loop; }
+    Clock& clock() { return m_clock; }
+
+    /// Loads the main interface, launches, runs until closed or the frame
+    /// limit, terminates and releases the interface. Returns the exit status.
+    int run(MainInterfaceLoader loader);
+
+    /// Routes one input event: fingers to the key window's view as touches,
+    /// keys and tilts to the accelerometer, the rest to the delegate.
+    void handleInput(const InputEvent& event) override;
+
+    /// Told by the GL view after each game frame: counts it, writes the
+    /// screenshot that is due and stops the run at the frame limit.
+    void gameFrameDidRun();
+    uint64_t gameFrames() const { return m_gameFrames; }
+    /// Told by the context after each present: keeps the picture for screenshots.
+    void pictureWasPresented(const std::vector<uint8_t>& picture) { m_picture = picture; }
+    const std::vector<uint8_t>& lastPicture() const { return m_picture; }
+
+    /// Ends the run after the current timer or event.
+    void terminate() { m_loop.stop(); }
+
+private:
+    HostOptions m_options;
+    std::unique_ptr<GLBackend> m_backend;
+    Clock& m_clock;
+    RunLoop m_loop;
+    std::unique_ptr<UIApplicationDelegate> m_delegate;
+    TouchTracker m_touches;
+    std::vector<uint8_t> m_picture;
+    uint64_t m_gameFrames = 0;
+    bool m_idleTimerDisabled = false;
+    bool m_statusBarHidden = false;
+    UIInterfaceOrientation m_statusBarOrientation = UIInterfaceOrientationPortrait;
+};
+
+/// Parses the command line, opens the display (a window, or headless; a
+/// window that cannot open falls back to headless), and runs the main
+/// interface. The two class names are not used: the main interface names
+/// the delegate. Returns the process exit status.
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+
+} // namespace host

@@ -1,0 +1,316 @@
+#include "GLBackend.h"
+
+#include "HostLog.h"
+#include "LandscapeMapping.h"
+
+#include <GLES/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace host {
+
+namespace {
+
+/// The finger number the mouse's left button plays.
+const int64_t kMouseFinger = INT64_MIN;
+
+class WindowBackend : public GLBackend {
+public:
+    ~WindowBackend() override
+    {
+        destroyContext();
+        if (m_sensor)
+            SDL_SensorClose(m_sensor);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+
+    bool open(int scale)
+    {
+        // Touches arrive as fingers only, and the mouse stays a mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // An EGL context, the same kind as a headless run's.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            logf(LOG_ERROR, "no window: %s", SDL_GetError());
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+            for (int i = 0; i < SDL_NumSensors(); ++i) {
+                if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                    m_sensor = SDL_SensorOpen(i);
+                    if (m_sensor) {
+                        logf(LOG_INFO, "accelerometer: %s", SDL_SensorGetName(m_sensor));
+                        break;
+                    }
+                }
+            }
+        }
+        if (scale <= 0) {
+            SDL_Rect usable;
+            scale = 1;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                scale = std::max(1, std::min(usable.w / kLandscapeWidth, (usable.h - 64) / kLandscapeHeight));
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        m_window = SDL_CreateWindow("Thorsk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kLandscapeWidth * scale, kLandscapeHeight * scale, SDL_WINDOW_OPENGL);
+        if (!m_window) {
+            logf(LOG_ERROR, "no window: %s", SDL_GetError());
+            return false;
+        }
+        logf(LOG_INFO, "window %dx%d (picture scaled by %d)", kLandscapeWidth * scale, kLandscapeHeight * scale, scale);
+        return true;
+    }
+
+    bool createContext() override
+    {
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) {
+            logf(LOG_ERROR, "no GL ES 1.1 context for the window: %s", SDL_GetError());
+            return false;
+        }
+        return makeCurrent(true);
+    }
+
+    bool makeCurrent(bool current) override
+    {
+        return SDL_GL_MakeCurrent(m_window, current ? m_context : nullptr) == 0;
+    }
+
+    void destroyContext() override
+    {
+        if (m_presentContext) {
+            SDL_GL_MakeCurrent(m_window, m_presentContext);
+            if (m_texture)
+                glDeleteTextures(1, &m_texture);
+            m_texture = 0;
+            SDL_GL_DeleteContext(m_presentContext);
+            m_presentContext = nullptr;
+        }
+        if (m_context) {
+            SDL_GL_MakeCurrent(m_window, nullptr);
+            SDL_GL_DeleteContext(m_context);
+            m_context = nullptr;
+        }
+    }
+
+    // The picture is drawn with a context of its own, so the game's context
+    // keeps every state the engine has set and cached.
+    void present(const std::vector<uint8_t>& picture) override
+    {
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        if (!m_presentContext) {
+            m_presentContext = SDL_GL_CreateContext(m_window);
+            if (!m_presentContext) {
+                logf(LOG_ERROR, "cannot present: %s", SDL_GetError());
+                SDL_GL_MakeCurrent(m_window, previous);
+                return;
+            }
+            SDL_GL_SetSwapInterval(0);
+        }
+        SDL_GL_MakeCurrent(m_window, m_presentContext);
+        const int texSize = 512;
+        if (!m_texture) {
+            glGenTextures(1, &m_texture);
+            glBindTexture(GL_TEXTURE_2D, m_texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize, texSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kLandscapeWidth, kLandscapeHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture.data());
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        const float s = float(kLandscapeWidth) / texSize;
+        const float t = float(kLandscapeHeight) / texSize;
+        // The picture's first row is the top of the window.
+        const GLfloat vertices[] = {-1, 1, 1, 1, -1, -1, 1, -1};
+        const GLfloat coords[] = {0, 0, s, 0, 0, t, s, t};
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, vertices);
+        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SDL_GL_SwapWindow(m_window);
+        SDL_GL_MakeCurrent(m_window, previous);
+    }
+
+    bool readAccelerometer(double& x, double& y, double& z) override
+    {
+        if (!m_sensor)
+            return false;
+        float data[3] = {0, 0, 0};
+        if (SDL_SensorGetData(m_sensor, data, 3) != 0)
+            return false;
+        // The sensor reports the force holding the device up in m/s^2; the
+        // game's readings are gravity itself, in g.
+        x = -data[0] / SDL_STANDARD_GRAVITY;
+        y = -data[1] / SDL_STANDARD_GRAVITY;
+        z = -data[2] / SDL_STANDARD_GRAVITY;
+        return true;
+    }
+
+    void setScreenSaverAllowed(bool allowed) override
+    {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
+
+    bool isHeadless() const override { return false; }
+
+    void dispatchDue(int64_t) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            translate(e);
+    }
+
+    int64_t nextEventTime() const override { return -1; }
+
+    void waitUntil(const Clock& clock, int64_t deadline) override
+    {
+        int timeout = 100;
+        if (deadline >= 0)
+            timeout = static_cast<int>(std::max<int64_t>(0, (deadline - clock.nowMicros() + 999) / 1000));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            translate(e);
+            dispatchDue(0);
+        }
+    }
+
+private:
+    void send(InputEvent::Kind kind, int64_t finger, CGPoint point)
+    {
+        if (!m_sink)
+            return;
+        InputEvent event;
+        event.kind = kind;
+        event.finger = finger;
+        event.point = point;
+        m_sink->handleInput(event);
+    }
+
+    CGPoint mousePoint(int x, int y)
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        return windowToLandscape(float(x), float(y), w, h);
+    }
+
+    void translate(const SDL_Event& e)
+    {
+        if (!m_sink)
+            return;
+        InputEvent event;
+        switch (e.type) {
+        case SDL_QUIT:
+            event.kind = InputEvent::QUIT;
+            m_sink->handleInput(event);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_active) {
+                m_active = false;
+                event.kind = InputEvent::RESIGN_ACTIVE;
+                m_sink->handleInput(event);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !m_active) {
+                m_active = true;
+                event.kind = InputEvent::BECOME_ACTIVE;
+                m_sink->handleInput(event);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                send(InputEvent::FINGER_DOWN, kMouseFinger, mousePoint(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                send(InputEvent::FINGER_UP, kMouseFinger, mousePoint(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                send(InputEvent::FINGER_MOVE, kMouseFinger, mousePoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            CGPoint p;
+            p.x = e.tfinger.x * kLandscapeWidth;
+            p.y = e.tfinger.y * kLandscapeHeight;
+            InputEvent::Kind kind = e.type == SDL_FINGERDOWN     ? InputEvent::FINGER_DOWN
+                                    : e.type == SDL_FINGERMOTION ? InputEvent::FINGER_MOVE
+                                                                 : InputEvent::FINGER_UP;
+            send(kind, static_cast<int64_t>(e.tfinger.fingerId), p);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat)
+                break;
+            HostKey key = KEY_NONE;
+            switch (e.key.keysym.sym) {
+            case SDLK_LEFT: key = KEY_LEFT; break;
+            case SDLK_RIGHT: key = KEY_RIGHT; break;
+            case SDLK_UP: key = KEY_UP; break;
+            case SDLK_DOWN: key = KEY_DOWN; break;
+            default: break;
+            }
+            if (key == KEY_NONE)
+                break;
+            event.kind = e.type == SDL_KEYDOWN ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
+            event.key = key;
+            m_sink->handleInput(event);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    SDL_GLContext m_presentContext = nullptr;
+    SDL_Sensor* m_sensor = nullptr;
+    GLuint m_texture = 0;
+    bool m_active = true;
+};
+
+} // namespace
+
+std::unique_ptr<GLBackend> createWindowBackend(int scale)
+{
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    if (!backend->open(scale))
+        return nullptr;
+    return backend;
+}
+
+} // namespace host
