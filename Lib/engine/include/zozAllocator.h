@@ -1,0 +1,42 @@
+#pragma once
+
+// The engine's allocation: `new (zoz::EMH_DEFAULT) T(...)` takes memory from
+// the allocation hook. Objects made this way are destroyed with the ordinary
+// delete (the hook's blocks come from the C heap). A null from the hook is
+// passed on, and the new-expression then constructs nothing.
+
+#include <cstddef>
+#include <new>
+
+#include "zozAllocHook.h"
+#include "zozTypes.h"
+
+void* operator new(std::size_t size, zoz::MemHint hint) noexcept;
+void* operator new[](std::size_t size, zoz::MemHint hint) noexcept;
+// Only reached when a constructor throws, which engine code never does.
+void operator delete(void* block, zoz::MemHint hint) noexcept;
+void operator delete[](void* block, zoz::MemHint hint) noexcept;
+
+namespace zoz {
+namespace core {
+
+/// Allocator of the engine containers: blocks from the hook, freed with delete.
+template <typename T>
+class zozAllocator {
+public:
+    /// Raw storage for cnt elements, not constructed; null when the hook fails.
+    T* allocate(size_t cnt) { return static_cast<T*>(::operator new(cnt * sizeof(T), EMH_DEFAULT)); }
+
+    void deallocate(T* ptr) { ::operator delete(static_cast<void*>(ptr)); }
+
+    /// Copy-constructs e at ptr.
+    void construct(T* ptr, const T& e) { new (static_cast<void*>(ptr)) T(e); }
+
+    /// Default-constructs an element at ptr.
+    void construct(T* ptr) { new (static_cast<void*>(ptr)) T(); }
+
+    void destruct(T* ptr) { ptr->~T(); }
+};
+
+} // namespace core
+} // namespace zoz
