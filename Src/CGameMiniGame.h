@@ -14,7 +14,7 @@ typedef int MINIGAME_TYPE;
 // between stages, else with 2.
 class CGameMiniGame : public CHQGameWndSession {
 public:
-    static const int RUN_FRAMES = 30;
+    static constexpr int RUN_FRAMES = 30;
 
     explicit CGameMiniGame(MINIGAME_TYPE type);
     ~CGameMiniGame() override;

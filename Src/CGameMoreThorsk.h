@@ -7,7 +7,7 @@
 // one opens nothing and stops after RUN_FRAMES running frames.
 class CGameMoreThorsk : public CHQGameWndSession {
 public:
-    static const int RUN_FRAMES = 30;
+    static constexpr int RUN_FRAMES = 30;
 
     void RenderPrivateData() override
     {

@@ -12,7 +12,7 @@ class HUD;
 // (a stage break into a mini-game) and 1 (back to the menus) in turn.
 class CGamePlay : public CHQGameWndSession {
 public:
-    static const int RUN_FRAMES = 30;
+    static constexpr int RUN_FRAMES = 30;
 
     CGamePlay();
     ~CGamePlay() override;

@@ -10,7 +10,7 @@
 // unattended run passes through the states the game loop itself drives.
 class CGameSelect : public CHQGameWndSession {
 public:
-    static const int RUN_FRAMES = 30;
+    static constexpr int RUN_FRAMES = 30;
 
     /// Closes the open menu and opens `menu`.
     void EnterMenu(int menu, int next);

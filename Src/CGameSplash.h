@@ -9,7 +9,7 @@
 // RUN_FRAMES running frames.
 class CGameSplash : public CHQGameWndSession {
 public:
-    static const int RUN_FRAMES = 30;
+    static constexpr int RUN_FRAMES = 30;
 
     void RenderPrivateData() override;
     int InitiaTexture() override;

@@ -25,7 +25,7 @@ public:
         int type;
     };
 
-    static const int MAX_EVENTS = 30;
+    static constexpr int MAX_EVENTS = 30;
 
     CMouseEventManager();
 

@@ -9,9 +9,9 @@
 class CPad {
 public:
     /// Number of logical keys; keys are numbered 0 to KEY_COUNT - 1.
-    static const int KEY_COUNT = 26;
+    static constexpr int KEY_COUNT = 26;
     /// Game frames after a first press within which a second press is a double click.
-    static const int DOUBLE_CLICK_FRAMES = 9;
+    static constexpr int DOUBLE_CLICK_FRAMES = 9;
 
     CPad();
     virtual ~CPad();

@@ -8,7 +8,7 @@ class CPad;
 class CTouchPad {
 public:
     /// Number of on-screen button numbers, 0 to BUTTON_COUNT - 1.
-    static const int BUTTON_COUNT = 255;
+    static constexpr int BUTTON_COUNT = 255;
 
     /// Forwards to the key pad of the game object.
     CTouchPad();
