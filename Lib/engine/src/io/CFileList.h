@@ -1,0 +1,38 @@
+#pragma once
+
+#include "IFileList.h"
+#include "zozArray.h"
+#include "zozString.h"
+
+namespace zoz {
+namespace io {
+
+/// A snapshot of the process's current directory.
+class CFileList : public IFileList {
+public:
+    CFileList();
+    ~CFileList() override {}
+
+    u32 getFileCount() const override { return Files.size(); }
+    const c8* getFileName(u32 index) const override;
+    const c8* getFullFileName(u32 index) override;
+    bool isDirectory(u32 index) const override;
+
+private:
+    struct SFileListEntry {
+        core::stringc Name;
+        core::stringc FullName;
+        s32 Size;
+        bool isDirectory;
+
+        /// Directories first, then names compared with A-Z folded.
+        bool operator<(const SFileListEntry& other) const;
+        bool operator==(const SFileListEntry& other) const;
+    };
+
+    core::stringc Path;
+    core::array<SFileListEntry> Files;
+};
+
+} // namespace io
+} // namespace zoz

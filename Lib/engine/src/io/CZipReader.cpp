@@ -1,0 +1,309 @@
+#include "CZipReader.h"
+
+#include <zlib.h>
+
+#include "CReadFile.h"
+#include "IFileSystem.h"
+#include "ioLog.h"
+#include "zozAllocator.h"
+
+namespace zoz {
+namespace io {
+
+namespace {
+
+const u32 LOCAL_HEADER_SIGNATURE = 0x04034b50u;
+const u32 CENTRAL_HEADER_SIGNATURE = 0x02014b50u;
+const u32 END_OF_CENTRAL_SIGNATURE = 0x06054b50u;
+const u32 DATA_DESCRIPTOR_SIGNATURE = 0x08074b50u;
+
+u16 get16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
+u32 get32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
+
+/// The deflate format cannot expand data by more than about 1032 to 1.
+bool plausibleInflatedSize(u32 compressed, u32 uncompressed)
+{
+    return u64(uncompressed) <= u64(compressed) * 1032u + 1024u;
+}
+
+} // namespace
+
+CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
+    : File(file), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths), CentralRead(false), ArchiveSize(0)
+{
+    FileList.set_granularity(1);
+    if (!File)
+        return;
+    File->grab();
+    ArchiveSize = File->getSize();
+    while (scanLocalHeader()) {
+    }
+    FileList.sort();
+    CentralSizes.clear();
+}
+
+CZipReader::~CZipReader()
+{
+    if (File)
+        File->drop();
+}
+
+bool CZipReader::scanLocalHeader()
+{
+    const long headerPos = File->getPos();
+    u8 raw[30];
+    if (File->read(raw, 30) != 30)
+        return false;
+
+    SZipFileEntry entry;
+    SZIPFileHeader& h = entry.header;
+    h.Sig = get32(raw);
+    if (h.Sig != LOCAL_HEADER_SIGNATURE)
+        return false;
+    h.VersionToExtract = get16(raw + 4);
+    h.GeneralBitFlag = get16(raw + 6);
+    h.CompressionMethod = get16(raw + 8);
+    h.LastModFileTime = get16(raw + 10);
+    h.LastModFileDate = get16(raw + 12);
+    h.CRC32 = get32(raw + 14);
+    h.CompressedSize = get32(raw + 18);
+    h.UncompressedSize = get32(raw + 22);
+    h.FilenameLength = get16(raw + 26);
+    h.ExtraFieldLength = get16(raw + 28);
+
+    // Name and extra field must lie inside the archive.
+    if (long(h.FilenameLength) + long(h.ExtraFieldLength) > ArchiveSize - File->getPos())
+        return false;
+
+    if (h.FilenameLength) {
+        core::array<c8> name;
+        name.set_used(u32(h.FilenameLength) + 1);
+        if (File->read(name.pointer(), h.FilenameLength) != s32(h.FilenameLength))
+            return false;
+        name[h.FilenameLength] = 0;
+        entry.zipFileName = name.const_pointer();
+    }
+    extractFilename(&entry);
+
+    if (h.ExtraFieldLength && !File->seek(h.ExtraFieldLength, true))
+        return false;
+
+    // Sizes written after the data: take them from the central directory.
+    const bool descriptor = (h.GeneralBitFlag & 0x0008) != 0;
+    if (descriptor && !readCentralSizes(u32(headerPos), h))
+        return false;
+
+    const long dataPos = File->getPos();
+    if (dataPos > 0x7fffffffL || long(h.CompressedSize) > ArchiveSize - dataPos)
+        return false;
+    entry.fileDataPosition = s32(dataPos);
+
+    if (!File->seek(dataPos + long(h.CompressedSize)))
+        return false;
+
+    if (descriptor) {
+        u8 sig[4];
+        if (File->read(sig, 4) == 4)
+            File->seek(get32(sig) == DATA_DESCRIPTOR_SIGNATURE ? 12 : 8, true);
+    }
+
+    FileList.push_back(entry);
+    return true;
+}
+
+bool CZipReader::readCentralSizes(u32 headerOffset, SZIPFileHeader& header)
+{
+    if (!CentralRead) {
+        CentralRead = true;
+        const long resume = File->getPos();
+
+        // The end record lies in the last 22 + 65535 bytes.
+        long tail = ArchiveSize < 22 + 65535 ? ArchiveSize : 22 + 65535;
+        core::array<u8> buf;
+        buf.set_used(u32(tail));
+        if (tail >= 22 && File->seek(ArchiveSize - tail) && File->read(buf.pointer(), u32(tail)) == s32(tail)) {
+            for (long i = tail - 22; i >= 0; --i) {
+                const u8* e = buf.const_pointer() + i;
+                if (get32(e) != END_OF_CENTRAL_SIGNATURE)
+                    continue;
+                const u32 cdSize = get32(e + 12);
+                const u32 cdOffset = get32(e + 16);
+                if (u64(cdOffset) + cdSize > u64(ArchiveSize))
+                    break;
+                core::array<u8> cd;
+                cd.set_used(cdSize);
+                if (!cdSize || !File->seek(long(cdOffset)) || File->read(cd.pointer(), cdSize) != s32(cdSize))
+                    break;
+                u32 p = 0;
+                while (p + 46 <= cdSize && get32(cd.const_pointer() + p) == CENTRAL_HEADER_SIGNATURE) {
+                    const u8* c = cd.const_pointer() + p;
+                    SCentralSizes s;
+                    s.crc = get32(c + 16);
+                    s.compressedSize = get32(c + 20);
+                    s.uncompressedSize = get32(c + 24);
+                    s.offset = get32(c + 42);
+                    CentralSizes.push_back(s);
+                    p += 46u + get16(c + 28) + get16(c + 30) + get16(c + 32);
+                }
+                break;
+            }
+        }
+        File->seek(resume);
+    }
+
+    for (u32 i = 0; i < CentralSizes.size(); ++i) {
+        if (CentralSizes[i].offset == headerOffset) {
+            header.CRC32 = CentralSizes[i].crc;
+            header.CompressedSize = CentralSizes[i].compressedSize;
+            header.UncompressedSize = CentralSizes[i].uncompressedSize;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CZipReader::extractFilename(SZipFileEntry* entry)
+{
+    if (!entry->header.FilenameLength)
+        return;
+    if (IgnoreCase)
+        entry->zipFileName.make_lower();
+    const s32 lastSlash = entry->zipFileName.findLast('/');
+    if (lastSlash > 0) {
+        const s32 size = s32(entry->zipFileName.size());
+        entry->simpleFileName = entry->zipFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
+        entry->path = entry->zipFileName.subString(0, lastSlash + 1);
+    } else {
+        entry->simpleFileName = entry->zipFileName;
+        entry->path = "";
+    }
+    if (!IgnorePaths)
+        entry->simpleFileName = entry->zipFileName;
+}
+
+s32 CZipReader::findFile(const c8* filename)
+{
+    SZipFileEntry entry;
+    entry.simpleFileName = filename ? filename : "";
+    if (IgnoreCase)
+        entry.simpleFileName.make_lower();
+    if (IgnorePaths) {
+        const c8 separators[] = {'/', '\\'};
+        const s32 lastSlash = entry.simpleFileName.findLastChar(separators, 2);
+        if (lastSlash > 0) {
+            const s32 size = s32(entry.simpleFileName.size());
+            entry.simpleFileName = entry.simpleFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
+        }
+    }
+    if (FileList.empty())
+        return -1;
+    return FileList.binary_search(entry);
+}
+
+IReadFile* CZipReader::openFile(const c8* filename)
+{
+    const s32 index = findFile(filename);
+    if (index != -1)
+        return openFile(index);
+    return 0;
+}
+
+IReadFile* CZipReader::openFile(s32 index)
+{
+    if (!File || index < 0 || u32(index) >= FileList.size())
+        return 0;
+    const SZipFileEntry& e = FileList[u32(index)];
+    const SZIPFileHeader& h = e.header;
+
+    switch (h.CompressionMethod) {
+    case 0: {
+        // A stored entry holds exactly its bytes; other sizes mean damage.
+        if (h.UncompressedSize != h.CompressedSize) {
+            logError("Error reading stored entry: sizes differ", e.simpleFileName.c_str());
+            return 0;
+        }
+        File->seek(e.fileDataPosition);
+        return createLimitReadFile(e.simpleFileName.c_str(), File, long(h.UncompressedSize));
+    }
+    case 8: {
+        const u32 uncompressedSize = h.UncompressedSize;
+        const u32 compressedSize = h.CompressedSize;
+        if (uncompressedSize > MaxEntrySize || !plausibleInflatedSize(compressedSize, uncompressedSize)) {
+            logError("Error decompressing", e.simpleFileName.c_str());
+            return 0;
+        }
+        c8* pBuf = new (EMH_DEFAULT) c8[uncompressedSize ? uncompressedSize : 1];
+        if (!pBuf) {
+            logError("Not enough memory for decompressing", e.simpleFileName.c_str());
+            return 0;
+        }
+        c8* pcData = new (EMH_DEFAULT) c8[compressedSize ? compressedSize : 1];
+        if (!pcData) {
+            delete[] pBuf;
+            logError("Not enough memory for decompressing", e.simpleFileName.c_str());
+            return 0;
+        }
+
+        bool ok = File->seek(e.fileDataPosition) &&
+                  File->read(pcData, compressedSize) == s32(compressedSize);
+        if (ok) {
+            z_stream stream = z_stream();
+            stream.next_in = reinterpret_cast<Bytef*>(pcData);
+            stream.avail_in = uInt(compressedSize);
+            stream.next_out = reinterpret_cast<Bytef*>(pBuf);
+            stream.avail_out = uInt(uncompressedSize);
+            // Raw deflate data: no zlib or gzip wrapper.
+            ok = inflateInit2(&stream, -15) == Z_OK;
+            if (ok) {
+                const int err = inflate(&stream, Z_FINISH);
+                ok = err == Z_STREAM_END && stream.total_out == uncompressedSize;
+                inflateEnd(&stream);
+            }
+            if (ok) {
+                const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(pBuf), uInt(uncompressedSize));
+                ok = u32(crc) == h.CRC32;
+            }
+        }
+        delete[] pcData;
+        if (!ok) {
+            logError("Error decompressing", e.simpleFileName.c_str());
+            delete[] pBuf;
+            return 0;
+        }
+        return createMemoryReadFile(pBuf, long(uncompressedSize), e.zipFileName.c_str(), true);
+    }
+    default:
+        logError("file has unsupported compression method.", e.simpleFileName.c_str());
+        return 0;
+    }
+}
+
+CUnZipReader::CUnZipReader(IFileSystem* parent, const c8* basename, bool ignoreCase, bool ignorePaths)
+    : CZipReader(0, ignoreCase, ignorePaths), Parent(parent), Basename(basename)
+{
+    Basename.append('/');
+}
+
+IReadFile* CUnZipReader::openFile(const c8* filename)
+{
+    core::stringc fullPath = Basename;
+    fullPath.append(filename ? filename : "");
+    CUnzipReadFile* file = new (EMH_DEFAULT) CUnzipReadFile(fullPath.c_str(), filename ? filename : "");
+    if (file && file->isOpen())
+        return file;
+    if (file)
+        file->drop();
+    return 0;
+}
+
+s32 CUnZipReader::findFile(const c8* filename)
+{
+    IReadFile* file = openFile(filename);
+    if (!file)
+        return -1;
+    file->drop();
+    return 1;
+}
+
+} // namespace io
+} // namespace zoz
