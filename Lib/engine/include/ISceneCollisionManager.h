@@ -1,0 +1,18 @@
+#pragma once
+
+#include "IReferenceCounted.h"
+
+namespace zoz {
+namespace scene {
+
+// Stand-in: the collision issue gives the collision manager its picking and
+// collide-and-slide queries.
+/// The scene manager's geometric queries.
+class ISceneCollisionManager : public virtual IReferenceCounted
+{
+public:
+    virtual ~ISceneCollisionManager() {}
+};
+
+} // namespace scene
+} // namespace zoz
