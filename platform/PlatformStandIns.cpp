@@ -1,0 +1,79 @@
+#include "PlatformStandIns.h"
+
+#include "HostClock.h"
+#include "HostLog.h"
+#include "UIView.h"
+
+uint32_t PlatformRealTime()
+{
+    host::Clock* clock = host::hostClock();
+    return clock ? clock->nowMillis() : 0;
+}
+
+int m_nMoviePlayState = 0;
+int m_nCurMovieId = 0;
+int m_nMovieUIType = 0;
+bool g_bDisplaySubtitle = true;
+
+void startMovie(int movie, int uiType)
+{
+    if (m_nMoviePlayState > 0)
+        return;
+    m_nCurMovieId = movie;
+    m_nMovieUIType = uiType;
+    m_nMoviePlayState = 1;
+}
+
+bool checkMoviePlay()
+{
+    if (m_nMoviePlayState == 0)
+        return false;
+    host::logf(host::LOG_INFO, "movie %d cannot be played here; it ends at once", m_nCurMovieId);
+    m_nMoviePlayState = 0;
+    return true;
+}
+
+kpbhtmlViewController::kpbhtmlViewController() : m_view(new host::UIView()) {}
+
+kpbhtmlViewController::~kpbhtmlViewController()
+{
+    delete m_view;
+}
+
+void kpbhtmlViewController::startKpbHtmlWithLanguage(int language)
+{
+    host::logf(host::LOG_INFO, "promotion pages cannot be shown here");
+    m_view->removeFromSuperview();
+}
+
+void sendInfoInterface::KPBSendGameInfo(int, const char*) {}
+
+TwitterUtilityDelegate* g_pTwDelegate = nullptr;
+MoreThorskDelegate* g_pMSDelegate = nullptr;
+extern bool g_bTouchTwitter;
+extern bool g_bTouchMoreThorsk;
+
+void TwitterInitialize() {}
+
+void TouchTwitter()
+{
+    host::logf(host::LOG_INFO, "the sharing link cannot be fetched here");
+    g_bTouchTwitter = false;
+}
+
+void MoreThorskInitialize() {}
+
+void TouchMoreThorsk()
+{
+    host::logf(host::LOG_INFO, "the more-games link cannot be fetched here");
+    g_bTouchMoreThorsk = false;
+}
+
+CVendrel::CVendrel(host::UIApplication*, host::UIWindow*, EAGLView*, int, const char*, bool) {}
+CVendrel::~CVendrel() = default;
+int CVendrel::Update() { return 1; }
+void CVendrel::SetOrientation(int) {}
+void CVendrel::SetInviteToPlay(bool) {}
+void CVendrel::handleTouch(float, float, bool) {}
+
+std::map<std::string, TTimer::Record> TTimer::TMap;

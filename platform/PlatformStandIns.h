@@ -1,0 +1,104 @@
+#pragma once
+
+// Stand-ins for the platform pieces that later work builds: the movie
+// player and its subtitle switch, the promotion web view controller and its
+// information request, the sharing and more-games link requests, the online
+// interface's host object, the profiling table of the debug overlay and the
+// engine clock. Each keeps the real names so the GL view and the delegate
+// call them as they will call the real ones.
+
+#include "HostTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace host {
+class UIApplication;
+class UIView;
+class UIWindow;
+} // namespace host
+class EAGLView;
+
+// Stand-in: the engine clock zoz::os::Timer::getRealTime. The real one is the
+// engine's millisecond clock, fed by the host's clock as its time source;
+// this one reads the host's clock directly.
+uint32_t PlatformRealTime();
+
+// Stand-in: the movie player. The real one plays the requested movie full
+// screen (pausing and resuming the game around it) and reports its end.
+// No movie can be played here: a requested movie ends on the tick that
+// would start it, so the gate takes that one tick.
+extern int m_nMoviePlayState;
+extern int m_nCurMovieId;
+extern int m_nMovieUIType;
+/// Requests a movie; ignored while one is requested or playing.
+void startMovie(int movie, int uiType);
+/// The movie gate: true while the tick belongs to a movie.
+bool checkMoviePlay();
+
+// Stand-in: the subtitle overlay's switch; the real overlay shows subtitled
+// movies only while it is set.
+extern bool g_bDisplaySubtitle;
+
+// Stand-in: the promotion web view controller. The real one shows the
+// promotion pages in a web view over the window and removes its view when the
+// player leaves them. No web view exists here: its view leaves the window as
+// soon as the page is started, so the promotion state ends on the next frame.
+class kpbhtmlViewController {
+public:
+    kpbhtmlViewController();
+    ~kpbhtmlViewController();
+    host::UIView* view() { return m_view; }
+    void startKpbHtmlWithLanguage(int language);
+
+private:
+    host::UIView* m_view;
+};
+
+// Stand-in: the game-information request of the promotion view. The real one
+// sends the game's facts to the promotion server on a background thread.
+class sendInfoInterface {
+public:
+    static void KPBSendGameInfo(int language, const char* version);
+};
+
+// Stand-in: the sharing and more-games link requests. The real ones fetch the
+// link over the network with a spinner over the GL view and open it in the
+// browser. Without them a request fails at once, as with no network: the
+// flag is cleared and nothing is opened.
+class TwitterUtilityDelegate {};
+class MoreThorskDelegate {};
+extern TwitterUtilityDelegate* g_pTwDelegate;
+extern MoreThorskDelegate* g_pMSDelegate;
+void TwitterInitialize();
+void TouchTwitter();
+void MoreThorskInitialize();
+void TouchMoreThorsk();
+
+// Stand-in: the online interface's host object. The real one runs the
+// online screens over the GL view and reports when the player leaves them.
+// This one reports that at its first update.
+class CVendrel {
+public:
+    CVendrel(host::UIApplication* application, host::UIWindow* window, EAGLView* view, int language,
+             const char* deviceToken, bool invited);
+    ~CVendrel();
+    int Update();
+    void SetOrientation(int orientation);
+    void SetInviteToPlay(bool invite);
+    void handleTouch(float x, float y, bool down);
+};
+
+// Stand-in: the profiling table of the debug overlay. The real table lives
+// with the overlay, which shows it; the GL view keeps its two scopes in it.
+namespace TTimer {
+struct Record {
+    int start = 0;
+    int end = 0;
+    int average = 0;
+    int last = 0;
+    int spare = 0;
+};
+extern std::map<std::string, Record> TMap;
+} // namespace TTimer
