@@ -114,6 +114,11 @@ public:
     /// Draws the debug overlay.
     void RenderDebugInfo();
 
+    /// Loads sprite `id` (0-42) into its slot unless it is there already.
+    void LoadSprite(int id);
+    /// The sprite of `id`, loaded first when its slot is empty; null for an id outside 0-42.
+    ASprite* GetSprite(int id);
+
     CAIManager* m_pAIManager;
     CSpecialFXManager* m_pSFXManager;
     /// Current state, 1 to 9.

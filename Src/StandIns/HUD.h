@@ -14,6 +14,21 @@ public:
 
     /// The platform music player is playing; written by the game object on pause and resume.
     bool m_bIpodPlaying = false;
+    /// A hint text is shown, and its kind (43: the ridden companion keeps its controls).
+    bool m_bTextOutActive = false;
+    int m_nHintType = -1;
+
+    /// Raises the achievement notice of a text id (0x5800 + n) and achievement n.
+    void SetShowAchievementDialog(int textId, int number)
+    {
+        m_nAchievementTextId = textId;
+        m_nAchievementNumber = number;
+        ++m_nAchievementDialogCount;
+    }
+    // Stand-in: the last achievement notice raised and how many were raised.
+    int m_nAchievementTextId = -1;
+    int m_nAchievementNumber = -1;
+    int m_nAchievementDialogCount = 0;
 
     // Stand-in: what the frame-loop tests look at.
     int m_nPadEventCount = 0;

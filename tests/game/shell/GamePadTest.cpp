@@ -1,0 +1,332 @@
+#include "ASprite.h"
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CGame.h"
+#include "CGamePad.h"
+#include "CMouseEventManager.h"
+#include "CPad.h"
+#include "CTouchPad.h"
+#include "Memory.h"
+#include "SettingBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+void* finger(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x1000 + n)); }
+
+class GamePadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.reset(new CGame);
+        game->m_pPad = GAME_NEW CPad;
+        game->m_pTouchPad = GAME_NEW CTouchPad(game->m_pPad);
+        game->m_pMouseEventManager = GAME_NEW CMouseEventManager;
+        game->m_pAIManager = GAME_NEW CAIManager;
+        game->m_pAIManager->m_pActorsManager = &actors;
+        actors.m_pHero = &hero;
+    }
+    void TearDown() override
+    {
+        pad.reset();
+        game->m_pAIManager->m_pActorsManager = nullptr;
+        game.reset();
+    }
+
+    void makePad(int layout)
+    {
+        SetSettingInt(game->m_Setting, SETTING_CONTROL_LAYOUT, layout);
+        pad.reset(new CGamePad);
+        pad->Init();
+    }
+    CMouseEventManager* touches() { return game->m_pMouseEventManager; }
+    /// Runs one frame of the pad over the queued touches.
+    void frame()
+    {
+        pad->Update();
+        touches()->Clear();
+        game->m_pTouchPad->Clear();
+    }
+    std::set<int> heldKeys()
+    {
+        std::set<int> held;
+        for (int key : {1, 2, 3, 4, 10, 11, 12, 13})
+            if (game->m_pPad->IsKeyHold(key))
+                held.insert(key);
+        return held;
+    }
+
+    std::unique_ptr<CGame> game;
+    std::unique_ptr<CGamePad> pad;
+    CActorsManager actors;
+    CActor_Hero hero;
+};
+
+TEST_F(GamePadTest, EightWayPadDirectionsFromTheCentre)
+{
+    struct Case { int dx; int dy; std::set<int> keys; int direction; };
+    const Case cases[] = {
+        {30, 0, {12}, 8},          // right
+        {30, -30, {10, 12}, 9},    // up-right
+        {0, -30, {10}, 1},         // up
+        {-30, -30, {10, 11}, 5},   // up-left
+        {-30, 0, {11}, 4},         // left
+        {-30, 30, {11, 13}, 6},    // down-left
+        {0, 30, {13}, 2},          // down
+        {30, 30, {12, 13}, 10},    // down-right
+        {100, -51, {12}, 8},       // 27.0 degrees: still right
+        {100, -53, {10, 12}, 9},   // 27.9 degrees: up-right
+        {100, 52, {12}, 8},        // 332.5 and up: right
+        {100, 53, {12, 13}, 10},   // 332.1 degrees: down-right
+        {6, 0, {}, 0},             // within the dead zone of 6
+        {7, 0, {12}, 8},
+        {-4, 5, {}, 0},            // length 6.4 reads 6
+    };
+    const int cx = 58, cy = 258;
+    for (const Case& c : cases) {
+        makePad(CGamePad::LAYOUT_PAD8);
+        touches()->PadTouchEvent(cx, cy, finger(1));
+        frame();
+        EXPECT_TRUE(pad->m_pPad8->active);
+        EXPECT_TRUE(heldKeys().empty());
+        touches()->PadMoveEvent(cx + c.dx, cy + c.dy, finger(1));
+        frame();
+        EXPECT_EQ(c.keys, heldKeys()) << c.dx << "," << c.dy;
+        EXPECT_EQ(c.direction, pad->m_pPad8->direction) << c.dx << "," << c.dy;
+        touches()->PadUntouchEvent(cx + c.dx, cy + c.dy, finger(1));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+        EXPECT_FALSE(pad->m_pPad8->active);
+        EXPECT_DOUBLE_EQ(-1.0, pad->m_pPad8->angle);
+    }
+}
+
+TEST_F(GamePadTest, EightWayPadEngagesWhenAFingerSlidesIn)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    touches()->PadTouchEvent(300, 100, finger(1)); // far from the pad
+    frame();
+    EXPECT_FALSE(pad->m_pPad8->active);
+    EXPECT_TRUE(pad->m_pPad8->tracking);
+    touches()->PadMoveEvent(100, 258, finger(1)); // into the pad's area, right of the centre
+    frame();
+    EXPECT_TRUE(pad->m_pPad8->active);
+    EXPECT_EQ(std::set<int>{12}, heldKeys());
+    touches()->PadMoveEvent(58, 100, finger(1)); // out of the area, above the centre: still followed
+    frame();
+    EXPECT_EQ(std::set<int>{10}, heldKeys());
+}
+
+TEST_F(GamePadTest, StickMeasuresFromWhereTheFingerSettles)
+{
+    makePad(CGamePad::LAYOUT_STICK);
+    touches()->PadTouchEvent(60, 250, finger(1));
+    frame();
+    touches()->PadMoveEvent(60, 250, finger(1));
+    frame();
+    EXPECT_TRUE(pad->m_pPadD->originSet);
+    EXPECT_EQ(60, pad->m_pPadD->originX);
+    EXPECT_EQ(250, pad->m_pPadD->originY);
+    EXPECT_TRUE(heldKeys().empty());
+
+    struct Case { int x; int y; int length; double angle; double dx; double dy; std::set<int> keys; double radians; };
+    const Case cases[] = {
+        {60, 200, 50, 90.0, 0.0, -50.0, {10}, 0.0},
+        {160, 250, 100, 0.0, 50.0, 0.0, {12}, 4.71238898},
+        {-40, 250, 100, 180.0, -50.0, 0.0, {11}, 1.57079637},
+        {60, 330, 80, 270.0, 0.0, 50.0, {13}, 3.14159265},
+        {62, 250, 2, 0.0, 2.0, 0.0, {}, 4.71238898},     // dead zone of 2
+        {63, 250, 3, 0.0, 3.0, 0.0, {12}, 4.71238898},
+    };
+    for (const Case& c : cases) {
+        touches()->PadMoveEvent(c.x, c.y, finger(1));
+        frame();
+        EXPECT_EQ(c.length, pad->m_pPadD->length) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(c.angle, pad->m_pPadD->angle) << c.x << "," << c.y;
+        EXPECT_NEAR(c.dx, pad->m_pPadD->dx, 1e-4) << c.x << "," << c.y;
+        EXPECT_NEAR(c.dy, pad->m_pPadD->dy, 1e-4) << c.x << "," << c.y;
+        EXPECT_EQ(c.keys, heldKeys()) << c.x << "," << c.y;
+        EXPECT_EQ(c.length, pad->GetCurrentLength());
+        EXPECT_NEAR(c.radians, pad->GetCurrentAngle(), 1e-5) << c.x << "," << c.y;
+    }
+
+    // Lifting the finger lets go of everything, key 4 included.
+    game->m_pPad->KeyClick(4, true);
+    touches()->PadUntouchEvent(63, 250, finger(1));
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+    EXPECT_FALSE(pad->m_pPadD->originSet);
+    EXPECT_EQ(68, pad->m_pPadD->originX);
+    EXPECT_DOUBLE_EQ(-1.0, pad->GetCurrentAngle());
+    EXPECT_EQ(0, pad->GetCurrentLength());
+}
+
+TEST_F(GamePadTest, AngleOfTheStickInTheBalanceStateAndInTheEightWayLayout)
+{
+    makePad(CGamePad::LAYOUT_STICK);
+    struct Case { double angle; double expected; };
+    const Case cases[] = {
+        {90.0, 0.0},          // up: turned 0
+        {270.0, 3.14159263},  // down: turned 180
+        {200.0, 3.14159263},  // turned 110
+        {180.0, 0.0},         // left: turned exactly 90 counts as forward
+        {0.0, 0.0},           // right: turned 270
+        {150.0, 0.0},         // turned 60
+    };
+    hero.m_nState = 21;
+    for (const Case& c : cases) {
+        pad->m_pPadD->angle = c.angle;
+        EXPECT_DOUBLE_EQ(c.expected, pad->GetCurrentAngle()) << c.angle;
+    }
+
+    makePad(CGamePad::LAYOUT_PAD8);
+    pad->m_pPadD->angle = 90.0;
+    EXPECT_DOUBLE_EQ(-1.0, pad->GetCurrentAngle());
+    EXPECT_EQ(0, pad->GetCurrentLength());
+}
+
+TEST_F(GamePadTest, ButtonsPressAndReleaseTheirKeys)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    // Button 2 and the pad in one frame: the button wins, the pad ignores the touch.
+    touches()->PadTouchEvent(100, 258, finger(1));
+    touches()->PadTouchEvent(440, 230, finger(2));
+    frame();
+    EXPECT_EQ(std::set<int>{2}, heldKeys());
+    EXPECT_FALSE(pad->m_pPad8->active);
+
+    // Sliding from button 2 onto button 1 swaps the keys.
+    touches()->PadMoveEvent(380, 280, finger(2));
+    frame();
+    EXPECT_EQ(std::set<int>{1}, heldKeys());
+    touches()->PadUntouchEvent(380, 280, finger(2));
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+
+    // Button 1 disabled by an object: a touch-down presses nothing.
+    pad->m_bButton1Enable = 0;
+    touches()->PadTouchEvent(380, 280, finger(3));
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+    EXPECT_EQ(0, pad->m_bButton1EnableLast);
+    EXPECT_EQ(1, pad->m_bButton1Enable);
+}
+
+TEST_F(GamePadTest, ContextButtonOnlyWhileRequested)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    touches()->PadTouchEvent(440, 150, finger(1));
+    frame();
+    EXPECT_TRUE(heldKeys().empty()); // not requested
+
+    pad->m_bButton3Request = 1;
+    touches()->PadTouchEvent(440, 150, finger(2));
+    frame();
+    EXPECT_EQ(std::set<int>{3}, heldKeys());
+    pad->m_bButton3Request = 1;
+    frame();
+    EXPECT_EQ(std::set<int>{3}, heldKeys());
+    // No object asked for it this frame: the button is let go.
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+}
+
+TEST_F(GamePadTest, ControlsFollowTheirOffsetSettings)
+{
+    SetSettingInt(game->m_Setting, SETTING_BUTTON2_OFFSET, -100);
+    SetSettingInt(game->m_Setting, SETTING_BUTTON2_OFFSET + 4, -50);
+    SetSettingInt(game->m_Setting, SETTING_PAD8_OFFSET, 200);
+    makePad(CGamePad::LAYOUT_PAD8);
+    touches()->PadTouchEvent(440, 230, finger(1)); // where button 2 was
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+    touches()->PadTouchEvent(340, 180, finger(2));
+    frame();
+    EXPECT_EQ(std::set<int>{2}, heldKeys());
+    EXPECT_EQ(258, pad->m_pPad8->centerX);
+}
+
+TEST_F(GamePadTest, NothingHappensWithoutAHeroOrDuringAHint)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    actors.m_pHero = nullptr;
+    touches()->PadTouchEvent(440, 230, finger(1));
+    frame();
+    EXPECT_TRUE(heldKeys().empty());
+}
+
+TEST_F(GamePadTest, CleanLetsGoOfPadAndButtonsOneAndTwo)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    pad->m_bButton3Request = 1;
+    touches()->PadTouchEvent(440, 150, finger(3));
+    frame();
+    pad->m_bButton3Request = 1;
+    touches()->PadTouchEvent(58, 258, finger(1));
+    frame();
+    pad->m_bButton3Request = 1;
+    touches()->PadMoveEvent(100, 258, finger(1));
+    touches()->PadTouchEvent(440, 230, finger(2));
+    frame();
+    EXPECT_EQ((std::set<int>{2, 3, 12}), heldKeys());
+    hero.m_nRunStartCounter = 9;
+    pad->Clean();
+    EXPECT_EQ(std::set<int>{3}, heldKeys());
+    EXPECT_EQ(0, hero.m_nRunStartCounter);
+    EXPECT_FALSE(pad->m_pPad8->active);
+}
+
+std::vector<int> paintedFrames(ASprite* sprite)
+{
+    std::vector<int> frames;
+    for (const ASprite::Paint& p : sprite->m_Painted)
+        frames.push_back(p.frame);
+    sprite->m_Painted.clear();
+    return frames;
+}
+
+TEST_F(GamePadTest, RenderDrawsTheLayoutThenTheButtons)
+{
+    makePad(CGamePad::LAYOUT_PAD8);
+    ASprite* sprite = game->GetSprite(14);
+    ASSERT_EQ(sprite, pad->m_pSprite);
+    pad->Render();
+    EXPECT_EQ((std::vector<int>{52, 4, 2}), paintedFrames(sprite));
+
+    touches()->PadTouchEvent(58, 258, finger(1));
+    frame();
+    touches()->PadMoveEvent(58, 230, finger(1));
+    pad->m_bButton3Request = 1;
+    frame();
+    pad->Render();
+    EXPECT_EQ((std::vector<int>{52, 53, 4, 2, 6}), paintedFrames(sprite));
+
+    game->m_nLoadStage = 6; // no context button on stage 6
+    pad->m_bButton1Enable = 0;
+    frame();
+    pad->Render();
+    EXPECT_EQ((std::vector<int>{52, 53, 4, 74}), paintedFrames(sprite));
+
+    makePad(CGamePad::LAYOUT_STICK);
+    pad->Render();
+    const std::vector<ASprite::Paint> paints = sprite->m_Painted;
+    EXPECT_EQ((std::vector<int>{0, 1, 4, 2}), paintedFrames(sprite));
+    ASSERT_GE(paints.size(), 2u);
+    EXPECT_EQ(50, paints[1].x); // knob at the anchor + (20, -28)
+    EXPECT_EQ(282, paints[1].y);
+    EXPECT_EQ(255, paints[1].alpha);
+    EXPECT_EQ(100, paints[1].scaleX);
+
+    hero.m_nFlyMode = 1; // flying: buttons only, and no button 2
+    pad->Render();
+    EXPECT_EQ((std::vector<int>{2}), paintedFrames(sprite));
+}
+
+} // namespace
