@@ -1,0 +1,281 @@
+#include "GameLoopFixture.h"
+
+#include "CCinematicManager.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CGameMenuBase.h"
+#include "CGameMiniGame.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
+#include "CPellixManager.h"
+#include "HUD.h"
+
+namespace looptest {
+namespace {
+
+TEST_F(GameLoopTest, FirstFrameStartsTheSoundOnce)
+{
+    game->EnterState(3, 0, 0);
+    EXPECT_EQ(nullptr, game->m_pPellixManager);
+    game->OnMainLoop();
+    ASSERT_NE(nullptr, game->m_pPellixManager);
+    EXPECT_TRUE(game->m_bSoundStarted);
+    CPellixManager* sound = game->m_pPellixManager;
+    game->OnMainLoop();
+    EXPECT_EQ(sound, game->m_pPellixManager);
+    EXPECT_EQ(2, sound->m_nUpdateCount); // updated on each frame, loading or not
+}
+
+TEST_F(GameLoopTest, SplashLoadsInSevenFramesThenRuns)
+{
+    game->EnterState(3, 0, 0);
+    CHQGameWndSession* splash = Current();
+    for (int frame = 1; frame <= 7; ++frame) {
+        EXPECT_TRUE(splash->m_bLoading) << frame;
+        game->OnMainLoop();
+        EXPECT_EQ(frame, splash->m_nLoadingStep);
+        EXPECT_EQ(0, splash->m_nFrameCount);
+    }
+    EXPECT_FALSE(splash->m_bLoading);
+    game->OnMainLoop();
+    EXPECT_EQ(1, splash->m_nFrameCount);
+}
+
+TEST_F(GameLoopTest, PlatformViewStatesLeaveSoundAndTouchesAlone)
+{
+    for (int state : { 5, 6, 7, 8 }) {
+        SCOPED_TRACE(state);
+        ResetGame();
+        game->OnMainLoop(); // starts the sound
+        const int updates = game->m_pPellixManager->m_nUpdateCount;
+        Enter(state);
+        game->m_pMouseEventManager->PadTouchEvent(100, 100, this);
+        game->m_pTouchPad->Touch(16);
+        game->OnMainLoop();
+        game->OnMainLoop();
+        EXPECT_EQ(1, game->m_pMouseEventManager->GetEventCount());
+        EXPECT_EQ(1, game->m_pTouchPad->IsPadTouched(16));
+        EXPECT_EQ(updates, game->m_pPellixManager->m_nUpdateCount);
+
+        // Handing back to the menus ends that frame like any other.
+        StopCurrent(0);
+        EXPECT_EQ(1, game->m_nState);
+        EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
+        EXPECT_EQ(0, game->m_pTouchPad->IsPadTouched(16));
+    }
+}
+
+TEST_F(GameLoopTest, OtherStatesClearTouchesAtTheEndOfEveryFrame)
+{
+    for (int state : { 1, 2, 3, 9 }) {
+        SCOPED_TRACE(state);
+        ResetGame();
+        game->EnterState(state, 0, 0);
+        game->m_pMouseEventManager->PadTouchEvent(100, 100, this);
+        game->m_pTouchPad->UnTouch(16);
+        game->OnMainLoop(); // a loading frame
+        EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
+        EXPECT_EQ(0, game->m_pTouchPad->IsPadUnTouched(16));
+        RunUntilRunning();
+        game->m_pMouseEventManager->PadMoveEvent(100, 100, this);
+        game->OnMainLoop(); // a running frame
+        EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
+    }
+}
+
+TEST_F(GameLoopTest, KeyFourteenTogglesTheDebugOverlay)
+{
+    game->EnterState(3, 0, 0);
+    game->m_pPad->KeyClick(14, true);
+    game->OnMainLoop(); // loading frame: the end block runs too
+    EXPECT_TRUE(game->m_bDebugInfo);
+    game->m_pPad->KeyClick(14, false);
+    RunUntilRunning();
+    game->OnMainLoop();
+    game->OnMainLoop();
+    const bool shown = game->m_bDebugInfo;
+    game->m_pPad->KeyClick(14, true);
+    game->OnMainLoop(); // pressed in this running frame
+    EXPECT_NE(shown, game->m_bDebugInfo);
+    game->OnMainLoop(); // aged: no second toggle
+    EXPECT_NE(shown, game->m_bDebugInfo);
+}
+
+TEST_F(GameLoopTest, KeysAgeOnlyOnRunningFrames)
+{
+    game->EnterState(1, 0, 0);
+    game->m_pPad->KeyClick(1, true);
+    game->OnMainLoop();
+    game->OnMainLoop();
+    EXPECT_TRUE(game->IsKeyPressed(1)); // no UpdateKeyStatus while loading
+    RunUntilRunning();
+    game->OnMainLoop(); // the first running frame is the frame of the press
+    EXPECT_TRUE(game->IsKeyPressed(1));
+    game->OnMainLoop();
+    EXPECT_FALSE(game->IsKeyPressed(1));
+    EXPECT_TRUE(game->IsKeyHold(1));
+    game->ClearKeyPress();
+    EXPECT_FALSE(game->IsKeyHold(1));
+    EXPECT_EQ(0, game->GetCurrentMS());
+}
+
+TEST_F(GameLoopTest, StagePlayUpdatesHudAndPadOnlyWhenRunning)
+{
+    Enter(2);
+    CGamePlay* play = game->m_pGamePlay;
+    ASSERT_NE(nullptr, play->m_pHUD);
+    ASSERT_NE(nullptr, play->m_pGamePad);
+    EXPECT_EQ(0, play->m_pHUD->m_nPadEventCount); // nothing while loading
+    EXPECT_EQ(0, play->m_pHUD->m_nUpdateCount);
+    game->OnMainLoop();
+    game->OnMainLoop();
+    EXPECT_EQ(2, play->m_pHUD->m_nPadEventCount);
+    EXPECT_EQ(2, play->m_pHUD->m_nUpdateCount);
+}
+
+TEST_F(GameLoopTest, PauseBeforeTheSoundOnlyMarksPaused)
+{
+    game->Pause();
+    EXPECT_TRUE(game->m_bPaused);
+    EXPECT_EQ(nullptr, game->m_pPellixManager);
+    game->Resume();
+    EXPECT_FALSE(game->m_bPaused);
+}
+
+TEST_F(GameLoopTest, PauseAndResumeInTheMenus)
+{
+    Enter(1);
+    CPellixManager* sound = game->m_pPellixManager;
+    const int updates = sound->m_nUpdateCount;
+    game->Pause();
+    EXPECT_TRUE(game->m_bPaused);
+    EXPECT_TRUE(sound->m_bMusicPaused);
+    EXPECT_TRUE(sound->m_bSoundPaused);
+    game->Resume();
+    EXPECT_FALSE(game->m_bPaused);
+    EXPECT_FALSE(sound->m_bMusicPaused);
+    EXPECT_FALSE(sound->m_bSoundPaused);
+    EXPECT_EQ(updates + 2, sound->m_nUpdateCount);
+}
+
+TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
+{
+    Enter(2);
+    CGamePlay* play = game->m_pGamePlay;
+    play->m_pGamePad->m_Button[0].down = true;
+    game->Pause();
+    game->Resume();
+    EXPECT_TRUE(play->m_bLevelPause);
+    ASSERT_NE(nullptr, play->m_pMenu);
+    EXPECT_EQ(2, play->m_pMenu->m_nType);
+    EXPECT_FALSE(play->m_pGamePad->m_Button[0].down); // the on-screen controls were let go
+    EXPECT_TRUE(game->m_pPellixManager->m_bMusicPaused); // the pause menu keeps the music paused
+
+    CGameMenuBase* menu = play->m_pMenu;
+    play->m_pGamePad->m_Button[0].down = true;
+    game->Pause();
+    game->Resume();
+    EXPECT_EQ(menu, play->m_pMenu); // no second menu
+    EXPECT_TRUE(play->m_pGamePad->m_Button[0].down);
+    EXPECT_FALSE(game->m_pPellixManager->m_bSoundPaused);
+    EXPECT_TRUE(game->m_pPellixManager->m_bMusicPaused);
+
+    menu->m_bResumeMusic = true;
+    game->Pause();
+    game->Resume();
+    EXPECT_FALSE(game->m_pPellixManager->m_bMusicPaused);
+}
+
+TEST_F(GameLoopTest, ResumeDoesNotOpenTheMenuWhileTheStageIsBusy)
+{
+    struct Case {
+        const char* what;
+        void (*setUp)(CGame*);
+    };
+    const Case cases[] = {
+        { "loading", [](CGame* g) { g->m_pGamePlay->m_bLoading = true; } },
+        { "cinematic", [](CGame* g) { g->m_pAIManager->m_pCinematicManager->m_bRunning = true; } },
+        { "step-wise load", [](CGame* g) { g->m_pAIManager->m_pGameObjectManager->SetLoading(1); } },
+        { "scene load in cinematic",
+          [](CGame* g) { g->m_pAIManager->m_pGameCamera->SetLoadSceneInCinematic(1); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGame();
+        Enter(2);
+        c.setUp(game);
+        game->Pause();
+        game->Resume();
+        EXPECT_EQ(nullptr, game->m_pGamePlay->m_pMenu);
+        EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
+        EXPECT_FALSE(game->m_pPellixManager->m_bSoundPaused);
+        EXPECT_FALSE(game->m_pPellixManager->m_bMusicPaused);
+    }
+}
+
+TEST_F(GameLoopTest, ResumeInAMiniGame)
+{
+    struct Case {
+        int miniGameState;
+        bool menuOpen;
+        bool pauseMenuOpened;
+        bool musicResumed;
+    };
+    const Case cases[] = {
+        { 2, false, true, false },  // playing: its pause menu opens
+        { 0, false, false, true },  // not playing yet: it resumes
+        { 1, false, false, true },
+        { 2, true, false, false },  // a menu is open: nothing resumes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.miniGameState << " menu " << c.menuOpen);
+        ResetGame();
+        Enter(9);
+        CGameMiniGame* mini = game->m_pMiniGame;
+        mini->m_nMiniGameState = c.miniGameState;
+        if (c.menuOpen)
+            mini->EnterGameMenu(3, 0);
+        game->Pause();
+        game->Resume();
+        EXPECT_EQ(c.pauseMenuOpened, mini->m_nMenuType == 16);
+        EXPECT_EQ(c.pauseMenuOpened, mini->m_bPause);
+        EXPECT_EQ(c.musicResumed, !game->m_pPellixManager->m_bMusicPaused);
+    }
+}
+
+TEST_F(GameLoopTest, OnDestroyTwiceDeletesNothingTwice)
+{
+    Enter(2);
+    game->OnMainLoop();
+    game->OnDestroy();
+    EXPECT_EQ(nullptr, game->m_pGamePlay);
+    EXPECT_EQ(nullptr, game->m_pPad);
+    EXPECT_EQ(nullptr, game->m_pPellixManager);
+    EXPECT_EQ(nullptr, game->m_pZozDevice);
+    game->OnDestroy();
+    // The destructor runs it a third time.
+}
+
+TEST_F(GameLoopTest, DestroyFreesTheSessionOfEveryState)
+{
+    for (int state = 1; state <= 9; ++state) {
+        ResetGame();
+        game->EnterState(state, 0, 0);
+    }
+    // Leak checking at exit shows a session that was not freed.
+}
+
+TEST_F(GameLoopTest, GameObjectRegistersItselfAndItsRandomGenerator)
+{
+    EXPECT_EQ(game, CGame::GetGame());
+    EXPECT_EQ(&game->m_Random, CRandom::GetRandom());
+    EXPECT_EQ(3, game->m_nState);
+    EXPECT_EQ(2, game->m_nMiniGameTurn);
+    DestroyGame();
+    EXPECT_EQ(nullptr, CGame::GetGame());
+    EXPECT_EQ(nullptr, CRandom::GetRandom());
+    BuildGame();
+}
+
+} // namespace
+} // namespace looptest

@@ -1,0 +1,126 @@
+#pragma once
+
+// A game object with the objects its frame loop uses, built directly (not
+// through the start-up) so that each test starts from a known state, with a
+// current GL context for the engine device holder and a temporary working
+// directory for anything the game writes.
+
+#include "CAIManager.h"
+#include "CDevice.h"
+#include "CGame.h"
+#include "CHQGameWndSession.h"
+#include "CMouseEventManager.h"
+#include "CPad.h"
+#include "CTouchPad.h"
+#include "CZozDevice.h"
+#include "GLTestContext.h"
+#include "Memory.h"
+#include "StringManager.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace looptest {
+
+class GameLoopTest : public testsupport::GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        m_oldCwd = std::filesystem::current_path().string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "thorsk_loop_XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(nullptr, mkdtemp(buffer.data()));
+        m_tempDir = buffer.data();
+        ASSERT_EQ(0, chdir(m_tempDir.c_str()));
+        BuildGame();
+    }
+
+    void TearDown() override
+    {
+        DestroyGame();
+        if (chdir(m_oldCwd.c_str()) != 0) {
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempDir, ec);
+        GLTest::TearDown();
+    }
+
+    void BuildGame()
+    {
+        game = GAME_NEW CGame;
+        game->m_pZozDevice = GAME_NEW CZozDevice;
+        game->m_pDevice = GAME_NEW CDevice;
+        game->m_pAIManager = GAME_NEW CAIManager;
+        game->m_pAIManager->InitializeAIManagerByStep();
+        game->m_pPad = GAME_NEW CPad;
+        game->m_pTouchPad = GAME_NEW CTouchPad;
+        game->m_pMouseEventManager = GAME_NEW CMouseEventManager;
+        game->m_pStringManager = GAME_NEW StringManager;
+        SetSettingInt(100, 3); // the most mini-games that can be unlocked
+    }
+
+    void DestroyGame()
+    {
+        delete game;
+        game = nullptr;
+    }
+
+    /// A fresh game object, as after SetUp.
+    void ResetGame()
+    {
+        DestroyGame();
+        BuildGame();
+    }
+
+    CHQGameWndSession* Current() const { return game->GetStateSession(game->m_nState); }
+
+    /// Runs frames until the current session has finished loading; returns how many.
+    int RunUntilRunning()
+    {
+        int frames = 0;
+        while (Current() && Current()->m_bLoading && frames < 100) {
+            game->OnMainLoop();
+            ++frames;
+        }
+        return frames;
+    }
+
+    /// Enters a state and runs its loading frames.
+    void Enter(int state, int a = 0, int b = 0)
+    {
+        game->EnterState(state, a, b);
+        RunUntilRunning();
+    }
+
+    /// Stops the current session with a code and runs the frame that sees it.
+    void StopCurrent(unsigned int code, int arg = 0)
+    {
+        CHQGameWndSession* session = Current();
+        ASSERT_NE(nullptr, session);
+        session->m_nExitArg = arg;
+        session->StopGameWndSession(code);
+        game->OnMainLoop();
+    }
+
+    int SettingInt(int offset) const
+    {
+        int value;
+        std::memcpy(&value, game->m_Setting + offset, sizeof(value));
+        return value;
+    }
+
+    void SetSettingInt(int offset, int value) { std::memcpy(game->m_Setting + offset, &value, sizeof(value)); }
+
+    CGame* game = nullptr;
+
+private:
+    std::string m_oldCwd;
+    std::string m_tempDir;
+};
+
+} // namespace looptest

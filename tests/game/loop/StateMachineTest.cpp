@@ -1,0 +1,255 @@
+#include "GameLoopFixture.h"
+
+#include "CGameMiniGame.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CGamePlay.h"
+#include "CGameSelect.h"
+#include "Memory.h"
+
+namespace looptest {
+namespace {
+
+const int kAny = -2;
+
+struct DispatchCase {
+    int state;
+    unsigned int code;
+    int arg;
+    int nextState;
+    int selectMenu;   // the menu the new title session opens, -1 none
+    int miniGameKind; // the kind of the new mini-game session
+};
+
+const DispatchCase kDispatch[] = {
+    { 8, 0, 0, 1, 5, kAny },
+    { 8, 4, 0, 1, 5, kAny },
+    { 7, 0, 0, 1, -1, kAny },
+    { 6, 0, 0, 1, 5, kAny },
+    { 5, 3, 0, 1, -1, kAny },
+    { 3, 1, 0, 1, -1, kAny },
+    { 2, 1, 0, 1, -1, kAny },
+    { 1, 1, 0, 2, kAny, kAny },
+    { 1, 2, 0, 9, kAny, 1 },
+    { 1, 3, 0, 9, kAny, 2 },
+    { 1, 4, 0, 9, kAny, 3 },
+    { 1, 5, 0, 9, kAny, 1 },
+    { 1, 6, 0, 5, kAny, kAny },
+    { 1, 7, 0, 6, kAny, kAny },
+    { 1, 8, 0, 7, kAny, kAny },
+    { 1, 9, 0, 8, kAny, kAny },
+    { 9, 1, 0, 2, kAny, kAny },
+    { 9, 2, 0, 1, 6, kAny },
+    { 9, 11, 0, 1, -1, kAny },
+    { 9, 12, 3, 9, kAny, 3 },
+    { 9, 12, 2, 9, kAny, 2 },
+    { 9, 12, 4, 9, kAny, 1 },
+};
+
+TEST_F(GameLoopTest, ExitDispatchTable)
+{
+    for (const DispatchCase& c : kDispatch) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " code " << c.code << " arg " << c.arg);
+        ResetGame();
+        Enter(c.state);
+        CHQGameWndSession* stopping = Current();
+        ASSERT_NE(nullptr, stopping);
+        ASSERT_FALSE(stopping->m_bLoading);
+
+        StopCurrent(c.code, c.arg);
+
+        EXPECT_EQ(c.nextState, game->m_nState);
+        CHQGameWndSession* next = Current();
+        ASSERT_NE(nullptr, next);
+        EXPECT_TRUE(next->m_bLoading);
+        EXPECT_EQ(0, next->m_nFrameCount);
+        EXPECT_EQ(0, next->m_nLoadingStep); // its first loading step runs next frame
+        EXPECT_FALSE(next->m_bStop);
+        if (c.nextState != c.state) {
+            EXPECT_EQ(nullptr, game->GetStateSession(c.state));
+        }
+        if (c.selectMenu != kAny) {
+            EXPECT_EQ(c.selectMenu, game->m_pSelect->m_nMenu);
+        }
+        if (c.miniGameKind != kAny) {
+            EXPECT_EQ(c.miniGameKind, game->m_pMiniGame->m_nType);
+        }
+    }
+}
+
+TEST_F(GameLoopTest, StoppedSessionWithUnknownCodeStays)
+{
+    struct Case {
+        int state;
+        unsigned int code;
+    };
+    const Case cases[] = { { 3, 0 }, { 3, 2 }, { 2, 7 }, { 2, 0 }, { 1, 0 }, { 1, 10 }, { 1, 12 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " code " << c.code);
+        Enter(c.state);
+        CHQGameWndSession* session = Current();
+        StopCurrent(c.code);
+        EXPECT_EQ(c.state, game->m_nState);
+        EXPECT_EQ(session, Current());
+        EXPECT_TRUE(session->m_bStop);
+        // Its main loop runs again every frame and the dispatch repeats without effect.
+        const int frames = session->m_nFrameCount;
+        game->OnMainLoop();
+        EXPECT_EQ(frames + 1, session->m_nFrameCount);
+        EXPECT_EQ(c.state, game->m_nState);
+        EXPECT_EQ(session, Current());
+        session->m_bStop = false;
+    }
+}
+
+TEST_F(GameLoopTest, MiniGameKindsByArgument)
+{
+    struct Case {
+        int a;
+        int kind;
+    };
+    const Case cases[] = { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 1 }, { 0, 1 }, { 12, 1 } };
+    for (const Case& c : cases) {
+        game->EnterState(9, c.a, 0);
+        ASSERT_NE(nullptr, game->m_pMiniGame);
+        EXPECT_EQ(c.kind, game->m_pMiniGame->m_nType) << "a " << c.a;
+    }
+}
+
+TEST_F(GameLoopTest, MiniGameTakesTheBetweenStagesAndUnlockFlags)
+{
+    game->m_pAIManager->m_pGameObjectManager->m_bMiniGameBetweenStages = true;
+    game->EnterState(9, 2, 1);
+    EXPECT_TRUE(game->m_pMiniGame->m_bBetweenStages);
+    EXPECT_TRUE(game->m_pMiniGame->m_bNewUnlocked);
+    game->m_pAIManager->m_pGameObjectManager->m_bMiniGameBetweenStages = false;
+    game->EnterState(9, 2, 0);
+    EXPECT_FALSE(game->m_pMiniGame->m_bBetweenStages);
+    EXPECT_FALSE(game->m_pMiniGame->m_bNewUnlocked);
+}
+
+TEST_F(GameLoopTest, StageBreaksTurnThroughTheUnlockedMiniGames)
+{
+    struct Case {
+        int unlockedBefore, turnBefore;
+        int kind;
+        bool newlyUnlocked;
+        int unlockedAfter, turnAfter;
+    };
+    const Case cases[] = {
+        { 0, 2, 2, true, 1, 3 },
+        { 1, 2, 2, true, 2, 3 },
+        { 2, 3, 3, true, 3, 4 },
+        { 3, 4, 1, false, 3, 5 }, // turn 4 plays kind 1; already at the maximum
+        { 3, 5, 2, false, 3, 3 }, // past the unlocked ones: back to 2
+        { 1, 4, 2, true, 2, 3 },  // turn 4 >= 2 + 2: starts over
+        { 1, 3, 3, true, 2, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unlocked " << c.unlockedBefore << " turn " << c.turnBefore);
+        SetSettingInt(96, c.unlockedBefore);
+        game->m_nMiniGameTurn = c.turnBefore;
+        Enter(2);
+        StopCurrent(10);
+        EXPECT_EQ(9, game->m_nState);
+        ASSERT_NE(nullptr, game->m_pMiniGame);
+        EXPECT_EQ(nullptr, game->m_pGamePlay);
+        EXPECT_EQ(c.kind, game->m_pMiniGame->m_nType);
+        EXPECT_EQ(c.newlyUnlocked, game->m_pMiniGame->m_bNewUnlocked);
+        EXPECT_EQ(c.unlockedAfter, SettingInt(96));
+        EXPECT_EQ(c.turnAfter, game->m_nMiniGameTurn);
+        delete game->m_pMiniGame;
+        game->m_pMiniGame = nullptr;
+    }
+}
+
+TEST_F(GameLoopTest, SuccessiveStageBreaksPlayTwoThreeFourThenTwo)
+{
+    SetSettingInt(96, 0);
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    const int expectedKinds[] = { 2, 3, 1, 2, 3 };
+    Enter(2);
+    for (int kind : expectedKinds) {
+        db->m_bMiniGameBetweenStages = true;
+        StopCurrent(10);
+        ASSERT_EQ(9, game->m_nState);
+        EXPECT_EQ(kind, game->m_pMiniGame->m_nType);
+        EXPECT_TRUE(game->m_pMiniGame->m_bBetweenStages);
+        RunUntilRunning();
+        StopCurrent(1); // back to the stage
+        EXPECT_EQ(2, game->m_nState);
+        EXPECT_EQ(2, game->m_nPlayMode);
+        EXPECT_FALSE(db->m_bMiniGameBetweenStages);
+        RunUntilRunning();
+    }
+    EXPECT_EQ(3, SettingInt(96));
+}
+
+TEST_F(GameLoopTest, StageBreakTakesTheHeldBackStageAndEntry)
+{
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    db->m_pApplication = GAME_NEW CGameObject_Application;
+    db->m_pApplication->m_nDeferredStage = 17;
+    db->m_pApplication->m_nDeferredEntry = 3;
+    Enter(2);
+    StopCurrent(10);
+    EXPECT_EQ(17, game->m_nLoadStage);
+    EXPECT_EQ(3, game->m_nLoadEntry);
+}
+
+TEST_F(GameLoopTest, EveryStopOfTheStageTurnsTheFogOff)
+{
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    db->m_pApplication = GAME_NEW CGameObject_Application;
+    Enter(2);
+    game->m_pGamePlay->m_nShowFog = 1;
+    StopCurrent(7); // a code with no action
+    EXPECT_EQ(0, game->m_pGamePlay->m_nShowFog);
+}
+
+TEST_F(GameLoopTest, MenusClearTheBetweenStagesFlagOnEveryStop)
+{
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    Enter(1);
+    db->m_bMiniGameBetweenStages = true;
+    StopCurrent(10); // unknown code: the session stays, the flag is cleared all the same
+    EXPECT_EQ(1, game->m_nState);
+    EXPECT_FALSE(db->m_bMiniGameBetweenStages);
+}
+
+TEST_F(GameLoopTest, MiniGameWithAnUnknownCodeReturnsToTheTitle)
+{
+    Enter(9);
+    StopCurrent(5);
+    EXPECT_EQ(1, game->m_nState);
+    EXPECT_EQ(nullptr, game->m_pMiniGame);
+    ASSERT_NE(nullptr, game->m_pSelect);
+}
+
+TEST_F(GameLoopTest, SplashStopPreloadsThreeMoreLanguages)
+{
+    game->m_pStringManager->m_nLanguage = 0;
+    game->m_nPreloadLanguage = 0;
+    Enter(3);
+    StopCurrent(1);
+    // Language 0 is the current one and is skipped.
+    const bool expected[] = { false, true, true, true, false, false, false, false };
+    for (int language = 0; language < 8; ++language)
+        EXPECT_EQ(expected[language], game->m_pStringManager->m_bLoaded[language]) << language;
+    EXPECT_EQ(4, game->m_nPreloadLanguage);
+}
+
+TEST_F(GameLoopTest, StatesWithoutASessionRunEmptyFrames)
+{
+    for (int state : { 4, 0, 10, -3 }) {
+        game->EnterState(state, 0, 0);
+        EXPECT_EQ(state, game->m_nState);
+        EXPECT_EQ(nullptr, Current());
+        game->m_pMouseEventManager->PadTouchEvent(1, 2, this);
+        game->OnMainLoop();
+        EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
+    }
+}
+
+} // namespace
+} // namespace looptest
