@@ -323,6 +323,32 @@ public:
         return false;
     }
 
+    // The fields, in this order. Code that writes them directly must mark the
+    // matching change bits (addChangeMarks) or use the setters above, which
+    // do so; flag-word writes other than through setFlag bypass the derived
+    // colour-material bit.
+
+    /// Cached sort key; bit 0 holds the colour-material request.
+    mutable u32 HashValue;
+    E_MATERIAL_TYPE MaterialType;
+    SMaterialLayer TextureLayer[MATERIAL_MAX_TEXTURES];
+    /// E_MATERIAL_FLAG bits.
+    u32 Flags;
+    /// Depth comparison (E_COMPARISON_FUNC in the low three bits).
+    u32 ZBuffer;
+    SColor AmbientColor;
+    SColor EmissiveColor;
+    SColor SpecularColor;
+    f32 Shininess;
+    f32 Thickness;
+    f32 MaterialTypeParam;
+    f32 MaterialTypeParam2;
+    /// Reserved words: copied, hashed and compared only.
+    u32 Reserved[2];
+    SColor DiffuseColor;
+    /// E_MATERIAL_CHANGE bits.
+    mutable u32 ChangeMarks;
+
 private:
     static u32 mixWord(u32 h, u32 word)
     {
@@ -371,21 +397,6 @@ private:
         }
     }
 
-    mutable u32 HashValue;
-    E_MATERIAL_TYPE MaterialType;
-    SMaterialLayer TextureLayer[MATERIAL_MAX_TEXTURES];
-    u32 Flags;
-    u32 ZBuffer;
-    SColor AmbientColor;
-    SColor EmissiveColor;
-    SColor SpecularColor;
-    f32 Shininess;
-    f32 Thickness;
-    f32 MaterialTypeParam;
-    f32 MaterialTypeParam2;
-    u32 Reserved[2];
-    SColor DiffuseColor;
-    mutable u32 ChangeMarks;
 };
 
 } // namespace video

@@ -1,0 +1,38 @@
+#pragma once
+
+// Stand-in: the part of the GUI environment that the device and the game use;
+// the GUI toolkit's environment also owns a skin, fonts and a tree of
+// elements that it draws and offers events to.
+
+#include "IEventReceiver.h"
+#include "IReferenceCounted.h"
+#include "rect.h"
+
+namespace zoz {
+namespace gui {
+
+class IGUIElement;
+class IGUIStaticText;
+
+class IGUIEnvironment : public virtual IReferenceCounted {
+public:
+    virtual ~IGUIEnvironment() {}
+
+    /// Draws every visible element.
+    virtual void drawAll() = 0;
+
+    /// Offers an input event to the elements; true when absorbed.
+    virtual bool postEventFromUser(const SEvent& event) = 0;
+
+    /// The receiver to which GUI events are reported (not counted; may be null).
+    virtual void setUserEventReceiver(IEventReceiver* evr) = 0;
+
+    /// Adds a static text element; the environment keeps it, the caller does
+    /// not own the returned pointer.
+    virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+                                          bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
+                                          bool fillBackground = false) = 0;
+};
+
+} // namespace gui
+} // namespace zoz

@@ -1,0 +1,53 @@
+#pragma once
+
+// Stand-in: a GUI environment that keeps its static text elements and the
+// user receiver, draws nothing and absorbs no event. The GUI toolkit's
+// environment owns a skin, fonts and a tree of elements that it draws and
+// offers events to (hovered and focused element, tab navigation).
+
+#include "IGUIEnvironment.h"
+#include "zozArray.h"
+
+namespace zoz {
+
+class IOSOperator;
+
+namespace io {
+class IFileSystem;
+}
+namespace video {
+class IVideoDriver;
+}
+
+namespace gui {
+
+class CGUIStaticText;
+
+class CGUIEnvironment : public IGUIEnvironment {
+public:
+    /// Keeps a reference to each of the three (any may be null).
+    CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
+    ~CGUIEnvironment() override;
+
+    void drawAll() override;
+    bool postEventFromUser(const SEvent& event) override;
+    void setUserEventReceiver(IEventReceiver* evr) override;
+    IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+                                  bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
+                                  bool fillBackground = false) override;
+
+    IEventReceiver* getUserEventReceiver() const { return UserReceiver; }
+    io::IFileSystem* getFileSystem() const { return FileSystem; }
+    video::IVideoDriver* getVideoDriver() const { return Driver; }
+    IOSOperator* getOSOperator() const { return Operator; }
+
+private:
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    IOSOperator* Operator;
+    IEventReceiver* UserReceiver;
+    core::array<CGUIStaticText*> Texts;
+};
+
+} // namespace gui
+} // namespace zoz
