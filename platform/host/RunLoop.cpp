@@ -51,7 +51,9 @@ bool RunLoop::fireOneDue()
     m_timers.erase(m_timers.begin());
     if (timer->m_repeats) {
         // A late repeating timer fires once and keeps its period from now.
-        timer->m_fireTime = std::max(timer->m_fireTime + timer->m_intervalMicros, m_clock.nowMicros());
+        timer->m_fireTime += timer->m_intervalMicros;
+        if (timer->m_fireTime <= m_clock.nowMicros())
+            timer->m_fireTime = m_clock.nowMicros() + timer->m_intervalMicros;
         schedule(timer);
     } else {
         timer->m_valid = false;

@@ -1,0 +1,95 @@
+#include "InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::InputEvent;
+
+struct Recorder : host::InputSink {
+    std::vector<InputEvent> events;
+    void handleInput(const InputEvent& e) override { events.push_back(e); }
+};
+
+TEST(InputScript, ParsesEveryKindOfLine)
+{
+    host::InputScript script;
+    ASSERT_TRUE(script.parse("# a finger and a tilt\n"
+                             "\n"
+                             "500 touch 1 240 160\n"
+                             "550.5 move 1 250.5 161   # trailing comment\n"
+                             "600 release 1 250 161\n"
+                             "610 cancel 2 10 20\n"
+                             "700 tilt 0.0 -0.5 -0.87\n"
+                             "800 key left down\n"
+                             "900 key left up\n"
+                             "5000 quit\n"))
+        << script.error();
+    const auto& e = script.events();
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(e[0].timeMicros, 500000);
+    EXPECT_EQ(e[0].event.kind, InputEvent::FINGER_DOWN);
+    EXPECT_EQ(e[0].event.finger, 1);
+    EXPECT_FLOAT_EQ(e[0].event.point.x, 240);
+    EXPECT_FLOAT_EQ(e[0].event.point.y, 160);
+    EXPECT_EQ(e[1].timeMicros, 550500);
+    EXPECT_EQ(e[1].event.kind, InputEvent::FINGER_MOVE);
+    EXPECT_FLOAT_EQ(e[1].event.point.x, 250.5f);
+    EXPECT_EQ(e[2].event.kind, InputEvent::FINGER_UP);
+    EXPECT_EQ(e[3].event.kind, InputEvent::FINGER_CANCEL);
+    EXPECT_EQ(e[3].event.finger, 2);
+    EXPECT_EQ(e[4].event.kind, InputEvent::TILT);
+    EXPECT_DOUBLE_EQ(e[4].event.y, -0.5);
+    EXPECT_DOUBLE_EQ(e[4].event.z, -0.87);
+    EXPECT_EQ(e[5].event.kind, InputEvent::KEY_PRESS);
+    EXPECT_EQ(e[5].event.key, host::KEY_LEFT);
+    EXPECT_EQ(e[6].event.kind, InputEvent::KEY_RELEASE);
+    EXPECT_EQ(e[7].event.kind, InputEvent::QUIT);
+}
+
+TEST(InputScript, RejectsBadLinesNamingTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {"100 jump 1 2 3\n", "line 1: unknown event"},
+        {"\n100 touch 1 240\n", "line 2: bad arguments"},
+        {"100 touch 1 240 160 7\n", "line 1: bad arguments"},
+        {"100 key space down\n", "line 1: bad arguments"},
+        {"100 key left sideways\n", "line 1: bad arguments"},
+        {"soon touch 1 2 3\n", "line 1: expected a time"},
+        {"-5 quit\n", "line 1: expected a time and an event"},
+        {"100\n", "line 1: expected a time and an event"},
+        {"100 tilt 0 0\n", "line 1: bad arguments"},
+    };
+    for (const Case& c : cases) {
+        host::InputScript script;
+        EXPECT_FALSE(script.parse(c.text)) << c.text;
+        EXPECT_NE(script.error().find(c.fragment), std::string::npos) << c.text << " -> " << script.error();
+    }
+}
+
+TEST(InputScript, DeliversEventsWhenTheirTimeComesInWrittenOrder)
+{
+    host::InputScript script;
+    ASSERT_TRUE(script.parse("20 release 1 5 5\n10 touch 1 5 5\n20 touch 2 6 6\n"));
+    Recorder sink;
+    EXPECT_EQ(script.nextEventTime(), 10000);
+    script.dispatchDue(9999, sink);
+    EXPECT_TRUE(sink.events.empty());
+    script.dispatchDue(10000, sink);
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_EQ(script.nextEventTime(), 20000);
+    script.dispatchDue(50000, sink);
+    ASSERT_EQ(sink.events.size(), 3u);
+    // Equal times keep the order in which they were written.
+    EXPECT_EQ(sink.events[1].kind, InputEvent::FINGER_UP);
+    EXPECT_EQ(sink.events[2].finger, 2);
+    EXPECT_EQ(script.nextEventTime(), -1);
+}
+
+} // namespace
