@@ -26,6 +26,7 @@
 #include "CZozDevice.h"
 #include "GameKPB.h"
 #include "HUD.h"
+#include "IVideoDriver.h"
 #include "Memory.h"
 #include "PellixSoundManager.h"
 #include "StringManager.h"
@@ -269,8 +270,14 @@ void CGame::OnMainLoop()
             return;
     }
 
-    if (m_bDebugInfo)
+    if (m_bDebugInfo) {
+        zoz::video::IVideoDriver* driver = m_pZozDevice ? CZozDevice::GetVideoDriver() : nullptr;
+        if (driver)
+            driver->beginScene2D();
         RenderDebugInfo();
+        if (driver)
+            driver->endScene2D();
+    }
     if (m_pZozDevice)
         m_pZozDevice->EndScene();
     if (m_pPad && m_pPad->IsKeyPressed(14))
@@ -471,11 +478,19 @@ void CGame::OnDestroy()
         delete[] m_pStageResults[i];
         m_pStageResults[i] = nullptr;
     }
-    // Stand-in: the black and rim textures are given back to the video driver
-    // here once the renderer exists; until then none is ever loaded.
-    m_pBlackTexture = nullptr;
-    for (int i = 0; i < RIM_TEXTURE_COUNT; ++i)
-        m_pRimTexture[i] = nullptr;
+    zoz::video::IVideoDriver* driver = m_pZozDevice ? CZozDevice::GetVideoDriver() : nullptr;
+    if (m_pBlackTexture) {
+        if (driver)
+            driver->removeTexture(m_pBlackTexture);
+        m_pBlackTexture = nullptr;
+    }
+    for (int i = 0; i < RIM_TEXTURE_COUNT; ++i) {
+        if (m_pRimTexture[i]) {
+            if (driver)
+                driver->removeTexture(m_pRimTexture[i]);
+            m_pRimTexture[i] = nullptr;
+        }
+    }
 
     DeleteStateSession(GAMESTATE_SELECT);
     DeleteStateSession(GAMESTATE_KPB);
