@@ -1,0 +1,106 @@
+#pragma once
+
+// GL textures of the OpenGL ES 1.1 driver family: made from a software image,
+// from a native texture file ("BTEX" with a PVR payload), or as a render
+// target filled by copying the frame buffer.
+
+#include "IImage.h"
+#include "ITexture.h"
+
+#include <GLES/gl.h>
+
+namespace zoz {
+namespace io {
+class IReadFile;
+} // namespace io
+namespace video {
+
+class CCommonGLDriver;
+
+class CCommonGLTexture : public ITexture {
+public:
+    /// From an image: converted, scaled where the device needs it, uploaded.
+    CCommonGLTexture(IImage* image, const c8* name, CCommonGLDriver* driver);
+    /// From a native texture file; invalid when the file is not a usable one.
+    CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonGLDriver* driver);
+    /// A render target of the size.
+    CCommonGLTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver, bool useDepth);
+    ~CCommonGLTexture() override;
+
+    void* lock(bool readOnly = false) override;
+    void unlock() override;
+    const core::dimension2d<s32>& getOriginalSize() const override { return ImageSize; }
+    const core::dimension2d<s32>& getSize() const override { return Image ? Image->getDimension() : ImageSize; }
+    E_DRIVER_TYPE getDriverType() const override { return EDT_COMMON_GL; }
+    ECOLOR_FORMAT getColorFormat() const override;
+    u32 getPitch() const override { return Image ? Image->getPitch() : 0; }
+    void regenerateMipMapLevels() override;
+
+    bool isValid() const { return TextureName != 0; }
+    GLuint getOpenGLTextureName() const { return TextureName; }
+    /// Sends the sampler values marked as changed to the bound texture.
+    void updateParameters();
+    void setIsRenderTarget(bool isTarget);
+    void bindRTT();
+    void unbindRTT();
+
+    /// GL formats of the texture as uploaded.
+    GLenum getInternalFormat() const { return InternalFormat; }
+    GLenum getPixelFormat() const { return PixelFormat; }
+    GLenum getPixelType() const { return PixelType; }
+    /// Number of levels uploaded (level 0 included).
+    u32 getLevelCount() const { return LevelCount; }
+    /// Size of level 0 as uploaded (power-of-two scaled where needed).
+    const core::dimension2d<s32>& getTextureSize() const { return TextureSize; }
+
+    /// Whether the graphics library decodes PVRTC itself; otherwise PVRTC
+    /// levels are decoded to RGBA in software before the upload.
+    static bool hasPVRTCSupport();
+
+protected:
+    void getImageData(IImage* image);
+    ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
+    void copyTexture(bool newTexture);
+    void forceCommitToVRAM();
+    bool loadPVR(io::IReadFile* file, long payloadOffset);
+    /// Reads level 0 back into the client image; false when the library cannot.
+    bool readBack();
+    void rememberBinding();
+    void restoreBinding();
+
+    core::dimension2d<s32> ImageSize;
+    CCommonGLDriver* Driver;
+    IImage* Image;
+    GLuint TextureName;
+    GLuint TextureName2;
+    GLenum InternalFormat;
+    GLenum PixelFormat;
+    GLenum PixelType;
+    GLuint FrameBufferName;
+    GLuint DepthTextureName;
+    GLuint StencilTextureName;
+    bool AutomaticMipmapUpdate;
+    bool HasDepth;
+    bool ReadOnlyLock;
+    u32 LevelCount;
+    core::dimension2d<s32> TextureSize;
+    ITexture* RememberedTexture;
+    u32 RememberedUnit;
+};
+
+/// The texture class that the OpenGL ES driver creates.
+class COpenGLESTexture : public CCommonGLTexture {
+public:
+    COpenGLESTexture(IImage* image, const c8* name, CCommonGLDriver* driver)
+        : CCommonGLTexture(image, name, driver) {}
+    COpenGLESTexture(io::IReadFile* file, const c8* name, CCommonGLDriver* driver)
+        : CCommonGLTexture(file, name, driver) {}
+    COpenGLESTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver)
+        : CCommonGLTexture(size, name, driver, false) {}
+
+    E_DRIVER_TYPE getDriverType() const override { return EDT_OGLES1_DRIVER; }
+    ECOLOR_FORMAT getColorFormat() const override;
+};
+
+} // namespace video
+} // namespace zoz
