@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "CZipReader.h"
+#include "IoTestHelpers.h"
+#include "ZipWriter.h"
+
+using namespace zoz;
+using namespace zoz::io;
+using fixtures::ZipEntry;
+using fixtures::ZipWriter;
+
+namespace {
+
+/// A zip reader over the archive bytes, owning its reference.
+struct Reader {
+    Reader(const std::string& bytes, bool ignoreCase, bool ignorePaths)
+    {
+        IReadFile* file = iotest::memoryFile(bytes);
+        zip = new CZipReader(file, ignoreCase, ignorePaths);
+        file->drop();
+    }
+    ~Reader() { zip->drop(); }
+
+    /// Content of the entry opened by name, or "<null>".
+    std::string content(const char* name)
+    {
+        IReadFile* f = zip->openFile(name);
+        if (!f)
+            return "<null>";
+        std::string s = iotest::readAll(f);
+        f->drop();
+        return s;
+    }
+
+    CZipReader* zip;
+};
+
+TEST(ZipReader, EntriesAreSortedByName)
+{
+    ZipWriter w;
+    w.add("b.txt", "B");
+    w.add("a.txt", "A", true);
+    w.add("c.txt", "C");
+    Reader r(w.bytes(), false, false);
+    ASSERT_EQ(r.zip->getFileCount(), 3u);
+    EXPECT_STREQ(r.zip->getFileInfo(0)->simpleFileName.c_str(), "a.txt");
+    EXPECT_STREQ(r.zip->getFileInfo(1)->simpleFileName.c_str(), "b.txt");
+    EXPECT_STREQ(r.zip->getFileInfo(2)->simpleFileName.c_str(), "c.txt");
+    EXPECT_EQ(r.content("a.txt"), "A");
+    EXPECT_EQ(r.content("b.txt"), "B");
+    EXPECT_EQ(r.content("c.txt"), "C");
+}
+
+TEST(ZipReader, LookupFollowsTheCaseAndPathFlags)
+{
+    ZipWriter w;
+    w.add("Sprites/Hero.TGA", "hero");
+    w.add("sound/sfx/a.wav", "wave", true);
+    w.add("/readme", "root");
+
+    struct Case {
+        bool ignoreCase;
+        bool ignorePaths;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, "sprites/hero.tga", "hero"},
+        {true, false, "SPRITES/hero.tga", "hero"},
+        {true, false, "Sprites/Hero.TGA", "hero"},
+        {true, false, "hero.tga", "<null>"},
+        {false, false, "Sprites/Hero.TGA", "hero"},
+        {false, false, "sprites/hero.tga", "<null>"},
+        {false, false, "sound/sfx/a.wav", "wave"},
+        {false, false, "a.wav", "<null>"},
+        {false, true, "a.wav", "wave"},
+        {false, true, "x/a.wav", "wave"},
+        {false, true, "x\\a.wav", "wave"},
+        {false, true, "/abs/dir/a.wav", "wave"},
+        {false, true, "/a.wav", "<null>"},   // a leading separator stays part of the key
+        {false, true, "/readme", "root"},    // stored with a leading '/', kept whole
+        {true, true, "X/HERO.tga", "hero"},
+        {false, true, "HERO.tga", "<null>"},
+    };
+    for (const Case& c : cases) {
+        Reader r(w.bytes(), c.ignoreCase, c.ignorePaths);
+        EXPECT_EQ(r.content(c.key), c.expected)
+            << c.key << " case " << c.ignoreCase << " paths " << c.ignorePaths;
+    }
+}
+
+TEST(ZipReader, StoredEntriesAreWindowsAndDeflatedEntriesLiveInMemory)
+{
+    ZipWriter w;
+    w.add("Dir/Stored.txt", "stored bytes");
+    w.add("Dir/Packed.txt", std::string(5000, 'p') + "end", true);
+    Reader r(w.bytes(), true, true);
+
+    IReadFile* s = r.zip->openFile("stored.txt");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->isAllInMemory());
+    EXPECT_STREQ(s->getFileName(), "stored.txt"); // the lookup name
+    EXPECT_EQ(iotest::readAll(s), "stored bytes");
+    s->drop();
+
+    IReadFile* d = r.zip->openFile("PACKED.TXT");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isAllInMemory());
+    EXPECT_STREQ(d->getFileName(), "dir/packed.txt"); // the stored name, folded
+    long pos = -1;
+    const char* block = static_cast<const char*>(d->getBuffer(&pos));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(std::string(block, size_t(d->getSize())), std::string(5000, 'p') + "end");
+    d->drop();
+}
+
+TEST(ZipReader, InterleavedReadsOfTwoStoredEntries)
+{
+    ZipWriter w;
+    std::string one, two;
+    for (int i = 0; i < 300; ++i) {
+        one += char('a' + i % 26);
+        two += char('A' + i % 26);
+    }
+    w.add("one.bin", one);
+    w.add("two.bin", two);
+    Reader r(w.bytes(), false, false);
+    IReadFile* a = r.zip->openFile("one.bin");
+    IReadFile* b = r.zip->openFile("two.bin");
+    ASSERT_TRUE(a && b);
+    std::string ra, rb;
+    while (ra.size() < one.size() || rb.size() < two.size()) {
+        ra += iotest::readBytes(a, 7);
+        rb += iotest::readBytes(b, 11);
+    }
+    EXPECT_EQ(ra, one);
+    EXPECT_EQ(rb, two);
+    a->drop();
+    b->drop();
+}
+
+TEST(ZipReader, OpenedEntriesOutliveTheReader)
+{
+    ZipWriter w;
+    w.add("s.txt", "stored");
+    w.add("d.txt", "deflated", true);
+    IReadFile* s;
+    IReadFile* d;
+    {
+        Reader r(w.bytes(), false, false);
+        s = r.zip->openFile("s.txt");
+        d = r.zip->openFile("d.txt");
+    }
+    ASSERT_TRUE(s && d);
+    EXPECT_EQ(iotest::readAll(s), "stored");
+    EXPECT_EQ(iotest::readAll(d), "deflated");
+    s->drop();
+    d->drop();
+}
+
+TEST(ZipReader, DuplicateBaseNamesBothStayListed)
+{
+    ZipWriter w;
+    w.add("a/same.txt", "first");
+    w.add("b/same.txt", "second");
+    Reader r(w.bytes(), true, true);
+    EXPECT_EQ(r.zip->getFileCount(), 2u);
+    const std::string got = r.content("same.txt");
+    EXPECT_TRUE(got == "first" || got == "second");
+    Reader full(w.bytes(), true, false);
+    EXPECT_EQ(full.content("a/same.txt"), "first");
+    EXPECT_EQ(full.content("b/same.txt"), "second");
+}
+
+TEST(ZipReader, EntriesWithSizesAfterTheDataTakeThemFromTheCentralDirectory)
+{
+    ZipWriter w;
+    w.add("first.txt", "one");
+    ZipEntry& streamed = w.add("streamed.bin", std::string(3000, 's') + "tail", true);
+    streamed.dataDescriptor = true;
+    ZipEntry& plain = w.add("stored.bin", "stored after descriptor");
+    plain.dataDescriptor = true;
+    plain.descriptorSignature = false;
+    w.add("last.txt", "last");
+    Reader r(w.bytes(), false, false);
+    EXPECT_EQ(r.zip->getFileCount(), 4u);
+    EXPECT_EQ(r.content("streamed.bin"), std::string(3000, 's') + "tail");
+    EXPECT_EQ(r.content("stored.bin"), "stored after descriptor");
+    EXPECT_EQ(r.content("last.txt"), "last");
+}
+
+TEST(ZipReader, StreamedEntryWithoutCentralDirectoryEndsTheScan)
+{
+    ZipWriter w;
+    w.add("first.txt", "one");
+    w.add("streamed.bin", "data", true).dataDescriptor = true;
+    w.add("last.txt", "last");
+    Reader r(w.localPart(), false, false);
+    EXPECT_EQ(r.zip->getFileCount(), 1u);
+    EXPECT_EQ(r.content("first.txt"), "one");
+}
+
+TEST(ZipReader, LongNamesAreReadWhole)
+{
+    const std::string longName = std::string(1500, 'n') + ".txt";
+    ZipWriter w;
+    w.add(longName, "long");
+    w.add("short.txt", "short");
+    Reader r(w.bytes(), false, false);
+    EXPECT_EQ(r.zip->getFileCount(), 2u);
+    EXPECT_EQ(r.content(longName.c_str()), "long");
+    EXPECT_EQ(r.content("short.txt"), "short");
+}
+
+TEST(ZipReader, EmptyDeflatedEntryOpensAsEmptyMemoryFile)
+{
+    ZipWriter w;
+    w.add("empty.bin", "", true);
+    Reader r(w.bytes(), false, false);
+    IReadFile* f = r.zip->openFile("empty.bin");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isAllInMemory());
+    EXPECT_EQ(f->getSize(), 0);
+    f->drop();
+}
+
+// Damaged archives: each entry either opens with its true content or not at
+// all, and the entries before the damage stay usable.
+TEST(ZipReader, DamagedArchivesFailCleanly)
+{
+    const std::string good = "good entry";
+    const std::string payload = std::string(2000, 'q') + "payload";
+
+    struct Case {
+        const char* what;
+        void (*damage)(ZipEntry&);
+        long truncateTo;         // -1: whole archive
+        unsigned expectedCount;  // entries listed
+        bool victimOpens;
+    };
+    const Case cases[] = {
+        {"bad signature", [](ZipEntry& e) { e.badSignature = true; }, -1, 1, false},
+        {"method 12", [](ZipEntry& e) { e.method = 12; }, -1, 3, false},
+        {"corrupt deflate data", [](ZipEntry& e) { e.corruptData = true; }, -1, 3, false},
+        {"uncompressed size overstated", [](ZipEntry& e) { e.uncompressedSizeOverride = 3000; }, -1, 3, false},
+        {"uncompressed size understated", [](ZipEntry& e) { e.uncompressedSizeOverride = 100; }, -1, 3, false},
+        {"uncompressed size huge", [](ZipEntry& e) { e.uncompressedSizeOverride = 0xfffffff0; }, -1, 3, false},
+        {"compressed size past the end", [](ZipEntry& e) { e.compressedSizeOverride = 0x7ffffff0; }, -1, 1, false},
+        {"compressed size understated", [](ZipEntry& e) { e.compressedSizeOverride = 3; }, -1, 2, false},
+        {"name length past the end", [](ZipEntry& e) { e.nameLengthOverride = 0xffff; }, -1, 1, false},
+        {"truncated inside the victim", [](ZipEntry&) {}, 80, 1, false},
+    };
+    for (const Case& c : cases) {
+        ZipWriter w;
+        w.add("a_good.txt", good);
+        ZipEntry& victim = w.add("b_victim.bin", payload, true);
+        c.damage(victim);
+        w.add("c_after.txt", "after");
+        std::string bytes = w.bytes();
+        if (c.truncateTo >= 0)
+            bytes.resize(size_t(c.truncateTo));
+        Reader r(bytes, false, false);
+        EXPECT_EQ(r.zip->getFileCount(), c.expectedCount) << c.what;
+        EXPECT_EQ(r.content("a_good.txt"), good) << c.what;
+        EXPECT_EQ(r.content("b_victim.bin"), c.victimOpens ? payload : "<null>") << c.what;
+        if (c.expectedCount == 3) {
+            EXPECT_EQ(r.content("c_after.txt"), "after") << c.what;
+        }
+    }
+}
+
+TEST(ZipReader, StoredEntryWithMisstatedSizeDoesNotOpen)
+{
+    ZipWriter w;
+    w.add("x.txt", "0123456789").uncompressedSizeOverride = 20;
+    w.add("y.txt", "next");
+    Reader r(w.bytes(), false, false);
+    EXPECT_EQ(r.content("x.txt"), "<null>");
+    EXPECT_EQ(r.content("y.txt"), "next");
+}
+
+TEST(ZipReader, NonZipAndNullFilesGiveEmptyReaders)
+{
+    Reader r("this is not a zip archive at all, just text", true, true);
+    EXPECT_EQ(r.zip->getFileCount(), 0u);
+    EXPECT_EQ(r.zip->findFile("anything"), -1);
+    CZipReader* none = new CZipReader(nullptr, true, true);
+    EXPECT_EQ(none->findFile("x"), -1);
+    EXPECT_EQ(none->openFile("x"), nullptr);
+    none->drop();
+}
+
+TEST(UnZipReader, OpensFolderFilesByTheAskedName)
+{
+    iotest::TempDir dir;
+    dir.makeDir("levels");
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("levels/a.txt"), "level a"));
+    CUnZipReader* folder = new CUnZipReader(nullptr, dir.file("levels").c_str(), true, true);
+    IReadFile* f = folder->openFile("a.txt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->getFileName(), "a.txt");
+    EXPECT_EQ(iotest::readAll(f), "level a");
+    f->drop();
+    EXPECT_EQ(folder->findFile("a.txt"), 1);
+    EXPECT_EQ(folder->findFile("A.TXT"), -1); // Linux names keep their case
+    EXPECT_EQ(folder->openFile(""), nullptr);  // the folder itself is no file
+    folder->drop();
+}
+
+} // namespace
