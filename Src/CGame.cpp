@@ -30,6 +30,7 @@
 #include "Memory.h"
 #include "PellixSoundManager.h"
 #include "StringManager.h"
+#include "TTimer.h"
 
 #include <cstring>
 
@@ -251,8 +252,12 @@ void CGame::OnMainLoop()
         OnInitializeDelayInGameSplashStep2_1();
     }
 
-    if (!isPlatformViewState(m_nState) && m_pPellixManager)
-        m_pPellixManager->Update(0.066f);
+    if (!isPlatformViewState(m_nState)) {
+        TTimer::Start("main1");
+        if (m_pPellixManager)
+            m_pPellixManager->Update(0.066f);
+        TTimer::Start("main");
+    }
 
     CHQGameWndSession* session = GetStateSession(m_nState);
 
@@ -264,12 +269,18 @@ void CGame::OnMainLoop()
         if (isPlatformViewState(m_nState))
             return;
     } else {
-        if (session && session->MainRenderLoop())
+        TTimer::End("main1");
+        TTimer::Start("main2");
+        const bool stopped = session && session->MainRenderLoop();
+        TTimer::End("main2");
+        TTimer::Start("main3");
+        if (stopped)
             OnSessionStopped(session->m_nExitCode, session->m_nExitArg);
         if (isPlatformViewState(m_nState))
             return;
     }
 
+    TTimer::Start("DB");
     if (m_bDebugInfo) {
         zoz::video::IVideoDriver* driver = m_pZozDevice ? CZozDevice::GetVideoDriver() : nullptr;
         if (driver)
@@ -278,8 +289,13 @@ void CGame::OnMainLoop()
         if (driver)
             driver->endScene2D();
     }
+    TTimer::End("DB");
+    TTimer::Start("end");
     if (m_pZozDevice)
         m_pZozDevice->EndScene();
+    TTimer::End("end");
+    TTimer::End("main3");
+    TTimer::End("main");
     if (m_pPad && m_pPad->IsKeyPressed(14))
         m_bDebugInfo = !m_bDebugInfo;
     if (m_pMouseEventManager)

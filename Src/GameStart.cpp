@@ -139,5 +139,3 @@ void CGame::LoadString()
         ++m_nPreloadLanguage;
     }
 }
-
-void CGame::RenderDebugInfo() {}

@@ -11,6 +11,7 @@
 #include "HostLog.h"
 #include "PlatformStandIns.h"
 #include "StringManager.h"
+#include "TTimer.h"
 #include "ThorskAppDelegate.h"
 #include "UIApplication.h"
 #include "UIDevice.h"
@@ -44,15 +45,12 @@ int gameLanguage(CGame* game)
 /// Closes one profiling scope: end, last, and the running average.
 void endScope(const char* name, int now)
 {
-    TTimer::Record& r = TTimer::TMap[name];
-    r.end = now;
-    r.last = r.end - r.start;
-    r.average = static_cast<int>(0.9 * r.average + 0.1 * r.last);
+    TTimer::EndScope(name, now);
 }
 
 void startScope(const char* name, int now)
 {
-    TTimer::TMap[name].start = now;
+    TTimer::StartScope(name, now);
 }
 
 } // namespace

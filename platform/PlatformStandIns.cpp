@@ -76,4 +76,3 @@ void CVendrel::SetOrientation(int) {}
 void CVendrel::SetInviteToPlay(bool) {}
 void CVendrel::handleTouch(float, float, bool) {}
 
-std::map<std::string, TTimer::Record> TTimer::TMap;

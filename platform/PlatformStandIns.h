@@ -89,16 +89,3 @@ public:
     void SetInviteToPlay(bool invite);
     void handleTouch(float x, float y, bool down);
 };
-
-// Stand-in: the profiling table of the debug overlay. The real table lives
-// with the overlay, which shows it; the GL view keeps its two scopes in it.
-namespace TTimer {
-struct Record {
-    int start = 0;
-    int end = 0;
-    int average = 0;
-    int last = 0;
-    int spare = 0;
-};
-extern std::map<std::string, Record> TMap;
-} // namespace TTimer
