@@ -39,3 +39,14 @@ void* operator new[](std::size_t size, const char*, int, int, int) noexcept
 {
     return zeroFilled(size);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Blocks of the hook and of the game's new come from malloc and are given
+// back with delete by design; AddressSanitizer is told not to report that
+// pairing in every program that takes its memory from here. An explicit
+// ASAN_OPTIONS setting still takes precedence.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
+#endif
