@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CFPSCounter.h"
+#include "CLogger.h"
+#include "COSOperator.h"
+#include "CVideoModeList.h"
+#include "os.h"
+
+using namespace zoz;
+
+namespace {
+
+TEST(Randomizer, FirstValuesFromTheSeed)
+{
+    // Independent reference: seed * 40692 mod 2147483399 in 64 bits.
+    os::Randomizer::reset();
+    EXPECT_EQ(632802407, os::Randomizer::rand());
+    os::Randomizer::reset();
+    long long seed = 0x0F0F0F0F;
+    for (int i = 0; i < 1000; ++i) {
+        seed = (seed * 40692) % 2147483399;
+        const s32 r = os::Randomizer::rand();
+        EXPECT_EQ((s32)seed, r);
+        EXPECT_GE(r, 1);
+        EXPECT_LE(r, 2147483398);
+    }
+    os::Randomizer::reset(1);
+    EXPECT_EQ(40692, os::Randomizer::rand());
+    os::Randomizer::reset();
+}
+
+TEST(Byteswap, ReversesBytes)
+{
+    EXPECT_EQ(0x3412u, os::Byteswap::byteswap((u16)0x1234));
+    EXPECT_EQ((s16)0x3412, os::Byteswap::byteswap((s16)0x1234));
+    EXPECT_EQ(0x78563412u, os::Byteswap::byteswap((u32)0x12345678u));
+    EXPECT_EQ((s32)0xFFFFFF80, os::Byteswap::byteswap((s32)0x80FFFFFF));
+    const f32 swapped = os::Byteswap::byteswap(1.0f);
+    u32 bits;
+    std::memcpy(&bits, &swapped, 4);
+    EXPECT_EQ(0x0000803Fu, bits);
+}
+
+class RecordingLogger : public ILogger {
+public:
+    ELOG_LEVEL getLogLevel() const override { return Level; }
+    void setLogLevel(ELOG_LEVEL ll) override { Level = ll; }
+    void log(const c8* text, ELOG_LEVEL ll) override { Lines.push_back(std::string(text) + "|" + std::to_string(ll)); }
+    void log(const c8* text, const c8* hint, ELOG_LEVEL ll) override
+    {
+        Lines.push_back(std::string(text) + "/" + hint + "|" + std::to_string(ll));
+    }
+    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL ll) override { Lines.push_back("wide-hint|" + std::to_string(ll)); }
+    void log(const wchar_t*, ELOG_LEVEL ll) override { Lines.push_back("wide|" + std::to_string(ll)); }
+
+    ELOG_LEVEL Level = ELL_WARNING;
+    std::vector<std::string> Lines;
+};
+
+TEST(Printer, ForwardsOnlyToAnInstalledLogger)
+{
+    ASSERT_EQ(nullptr, os::Printer::Logger);
+    EXPECT_EQ(ELL_NONE, os::Printer::getLogLevel());
+    os::Printer::log("dropped", ELL_ERROR);
+    os::Printer::setLogLevel(ELL_INFORMATION);
+
+    RecordingLogger* logger = new RecordingLogger();
+    os::Printer::Logger = logger;
+    os::Printer::log("a", ELL_ERROR);
+    os::Printer::log("b", "file.txt", ELL_WARNING);
+    os::Printer::log(L"c", ELL_INFORMATION);
+    os::Printer::log(L"d", L"hint", ELL_ERROR);
+    os::Printer::setLogLevel(ELL_ERROR);
+    EXPECT_EQ(ELL_ERROR, os::Printer::getLogLevel());
+    const std::vector<std::string> expected = {"a|2", "b/file.txt|1", "wide|0", "wide-hint|2"};
+    EXPECT_EQ(expected, logger->Lines);
+    os::Printer::Logger = nullptr;
+    logger->drop();
+}
+
+struct AbsorbingReceiver : public IEventReceiver {
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType == EET_LOG_TEXT_EVENT)
+            Texts.push_back(event.LogEvent.Text);
+        return Absorb;
+    }
+    bool Absorb = true;
+    std::vector<std::string> Texts;
+};
+
+TEST(Logger, FiltersByLevelAndOffersMessagesToTheReceiver)
+{
+    AbsorbingReceiver receiver;
+    CLogger* logger = new CLogger(&receiver);
+    logger->setLogLevel(ELL_WARNING);
+    logger->log("info", ELL_INFORMATION);
+    logger->log("warn", ELL_WARNING);
+    logger->log("err", "hint", ELL_ERROR);
+    logger->log(L"wide", ELL_ERROR);
+    const std::vector<std::string> expected = {"warn", "err: hint", "wide"};
+    EXPECT_EQ(expected, receiver.Texts);
+    logger->setReceiver(nullptr);
+    logger->setLogLevel(ELL_NONE);
+    logger->log("nothing", ELL_ERROR);
+    logger->drop();
+}
+
+TEST(FPSCounter, SpansOfAtLeastOneAndAHalfSeconds)
+{
+    struct Case {
+        u32 frames;
+        s32 fps;
+    };
+    const Case cases[] = {{45, 30}, {46, 31}, {90, 60}, {1, 1}};
+    for (const Case& c : cases) {
+        video::CFPSCounter counter;
+        counter.registerFrame(100000, 10, 1, 0, 0); // closes the first span at once
+        EXPECT_EQ(1, counter.getFPS());
+        for (u32 i = 1; i < c.frames; ++i)
+            counter.registerFrame(100000 + i * 10, 10, 2, 1, 3);
+        EXPECT_EQ(1, counter.getFPS()) << "span still open";
+        counter.registerFrame(101500, 7, 4, 5, 6);
+        EXPECT_EQ(c.fps, counter.getFPS()) << c.frames;
+        EXPECT_EQ(7u, counter.getPrimitive());
+        EXPECT_EQ(4u, counter.getDrawCalls());
+        EXPECT_EQ(5u, counter.getDrawCalls2D());
+        EXPECT_EQ(6u, counter.getTextureBindings());
+        EXPECT_EQ(10u * c.frames + 7u, counter.getPrimitiveTotal());
+    }
+    video::CFPSCounter fresh;
+    EXPECT_EQ(60, fresh.getFPS());
+    fresh.registerFrame(1499, 1, 0, 0, 0);
+    EXPECT_EQ(60, fresh.getFPS());
+}
+
+TEST(VideoModeList, EmptyListAnswersZero)
+{
+    video::CVideoModeList* list = new video::CVideoModeList();
+    EXPECT_EQ(0, list->getVideoModeCount());
+    EXPECT_EQ(core::dimension2di(0, 0), list->getVideoModeResolution(0));
+    EXPECT_EQ(core::dimension2di(0, 0), list->getVideoModeResolution(-1));
+    EXPECT_EQ(0, list->getVideoModeDepth(0));
+    EXPECT_EQ(core::dimension2di(0, 0), list->getDesktopResolution());
+    EXPECT_EQ(0, list->getDesktopDepth());
+    list->addMode(core::dimension2di(640, 480), 16);
+    EXPECT_EQ(core::dimension2di(640, 480), list->getVideoModeResolution(0));
+    EXPECT_EQ(core::dimension2di(0, 0), list->getVideoModeResolution(1));
+    list->drop();
+}
+
+TEST(OSOperator, AnswersFromTheVersionText)
+{
+    COSOperator* op = new COSOperator("Linux #1 SMP");
+    EXPECT_EQ(std::wstring(L"Linux #1 SMP"), op->getOperationSystemVersion());
+    EXPECT_EQ(nullptr, op->getTextFromClipboard());
+    u32 total = 5, avail = 6;
+    EXPECT_FALSE(op->getSystemMemory(&total, &avail));
+    EXPECT_EQ(5u, total);
+    EXPECT_EQ(6u, avail);
+    u32 ticks = 0;
+    EXPECT_TRUE(op->getProcessorSpeedMHz(&ticks));
+    EXPECT_GT(ticks, 0u);
+    EXPECT_TRUE(op->getProcessorSpeedMHz(nullptr));
+    op->drop();
+}
+
+} // namespace
