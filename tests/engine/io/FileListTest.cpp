@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "CFileList.h"
+#include "IoTestHelpers.h"
+#include "ZipWriter.h"
+
+using namespace zoz;
+using namespace zoz::io;
+
+namespace {
+
+TEST(FileList, EmptyFolderHoldsOnlyTheParent)
+{
+    iotest::TempDir dir;
+    iotest::ScopedCwd cwd(dir.path);
+    CFileList* list = new CFileList();
+    ASSERT_EQ(list->getFileCount(), 1u);
+    EXPECT_STREQ(list->getFileName(0), "..");
+    EXPECT_TRUE(list->isDirectory(0));
+    list->drop();
+}
+
+TEST(FileList, FoldersFirstThenNamesWithoutCase)
+{
+    iotest::TempDir dir;
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("b.txt"), "bb"));
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("A.txt"), "a"));
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("abcd"), ""));
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("abc"), ""));
+    dir.makeDir("Zed");
+    iotest::ScopedCwd cwd(dir.path);
+    CFileList* list = new CFileList();
+
+    const char* expected[] = {"..", "Zed", "A.txt", "abc", "abcd", "b.txt"};
+    const bool folders[] = {true, true, false, false, false, false};
+    ASSERT_EQ(list->getFileCount(), 6u);
+    for (u32 i = 0; i < 6; ++i) {
+        EXPECT_STREQ(list->getFileName(i), expected[i]) << i;
+        EXPECT_EQ(list->isDirectory(i), folders[i]) << i;
+    }
+    EXPECT_EQ(list->getFileName(6), nullptr);
+    EXPECT_EQ(list->getFullFileName(6), nullptr);
+    EXPECT_FALSE(list->isDirectory(6));
+    list->drop();
+}
+
+TEST(FileList, FullNamesJoinThePathWithOneSlash)
+{
+    struct Case {
+        const char* folder;
+        const char* entry;
+        const char* expected;
+    };
+    // Root, a short folder and a longer one: each gets exactly one separator.
+    iotest::TempDir dir;
+    dir.makeDir("ab");
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("ab/etc"), "x"));
+    const std::string ab = dir.file("ab");
+    const std::string abFull = dir.file("ab/etc");
+    const Case cases[] = {
+        {"/", "tmp", "/tmp"},
+        {ab.c_str(), "etc", abFull.c_str()},
+    };
+    for (const Case& c : cases) {
+        iotest::ScopedCwd cwd(c.folder);
+        CFileList* list = new CFileList();
+        bool seen = false;
+        for (u32 i = 0; i < list->getFileCount(); ++i) {
+            if (std::string(list->getFileName(i)) == c.entry) {
+                seen = true;
+                const std::string first = list->getFullFileName(i);
+                EXPECT_EQ(first, c.expected);
+                EXPECT_EQ(std::string(list->getFullFileName(i)), first);
+            }
+        }
+        EXPECT_TRUE(seen) << c.entry;
+        list->drop();
+    }
+}
+
+} // namespace
