@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CZozDeviceIPhoneOS.h"
+#include "CZozFactory.h"
+#include "ICursorControl.h"
+#include "IGUIEnvironment.h"
+#include "IGUIStaticText.h"
+#include "os.h"
+#include "zoz.h"
+
+using namespace zoz;
+
+namespace {
+
+class RecordingLogger : public ILogger {
+public:
+    ELOG_LEVEL getLogLevel() const override { return ELL_INFORMATION; }
+    void setLogLevel(ELOG_LEVEL) override {}
+    void log(const c8* text, ELOG_LEVEL ll) override { Lines.push_back(std::to_string(ll) + ":" + text); }
+    void log(const c8* text, const c8* hint, ELOG_LEVEL ll) override { log(text, ll); }
+    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL) override {}
+    void log(const wchar_t*, ELOG_LEVEL) override {}
+
+    bool has(const std::string& line) const
+    {
+        for (const std::string& l : Lines)
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> Lines;
+};
+
+// A GUI environment that records what reaches it.
+class FakeGUI : public gui::IGUIEnvironment {
+public:
+    void drawAll() override {}
+    bool postEventFromUser(const SEvent&) override
+    {
+        ++Events;
+        return Absorb;
+    }
+    void setUserEventReceiver(IEventReceiver* evr) override { Receiver = evr; }
+    gui::IGUIStaticText* addStaticText(const wchar_t*, const core::rect<s32>&, bool, bool, gui::IGUIElement*, s32, bool) override
+    {
+        return nullptr;
+    }
+
+    int Events = 0;
+    bool Absorb = false;
+    IEventReceiver* Receiver = nullptr;
+};
+
+// A factory that hands out the fake GUI and records the arguments it got.
+class TestFactory : public CZozFactory {
+public:
+    gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op) override
+    {
+        GuiArgsOperator = op;
+        Gui = new FakeGUI();
+        Gui->grab(); // the test keeps one reference
+        return Gui;
+    }
+    scene::ISceneManager* createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl* cursor,
+                                             gui::IGUIEnvironment* gui) override
+    {
+        SceneArgsCursor = cursor;
+        SceneArgsGui = gui;
+        return nullptr;
+    }
+
+    FakeGUI* Gui = nullptr;
+    IOSOperator* GuiArgsOperator = nullptr;
+    gui::ICursorControl* SceneArgsCursor = nullptr;
+    gui::IGUIEnvironment* SceneArgsGui = nullptr;
+};
+
+struct Receiver : public IEventReceiver {
+    bool OnEvent(const SEvent&) override
+    {
+        ++Events;
+        return Absorb;
+    }
+    int Events = 0;
+    bool Absorb = false;
+};
+
+class Device : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CZozFactory::s_instance = nullptr;
+        os::Printer::Logger = nullptr;
+    }
+};
+
+TEST_F(Device, CreateDeviceFillsTheParameters)
+{
+    VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 0x110, true);
+    ASSERT_NE(nullptr, device);
+    const SVudoredeCreationParameters& p = static_cast<CZozDeviceIPhoneOS*>(device)->getCreationParameters();
+    EXPECT_EQ(16, p.ZBufferBits);
+    EXPECT_EQ(0x10, p.Bits);
+    EXPECT_STREQ("1.4.2", p.SDK_version_do_not_use);
+    EXPECT_EQ(-1, p.ReservedNumber1);
+    EXPECT_EQ(-1, p.ReservedNumber2);
+    EXPECT_EQ(core::dimension2di(320, 480), p.WindowSize);
+    EXPECT_TRUE(device->isFullscreen());
+    EXPECT_STREQ("1.4.2", device->getVersion());
+    EXPECT_EQ(video::ECF_R5G6B5, device->getColorFormat());
+    EXPECT_EQ(nullptr, device->getVideoModeList());
+    EXPECT_TRUE(device->drop());
+}
+
+TEST_F(Device, NullDriverDeviceAnswers)
+{
+    const s32 devicesBefore = VudoredeDevice::getDeviceCount();
+    VudoredeDevice* device = createDevice(video::EDT_NULL);
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(devicesBefore + 1, VudoredeDevice::getDeviceCount());
+
+    ITimer* timer = device->getTimer();
+    ASSERT_NE(nullptr, timer);
+    EXPECT_FALSE(timer->isStopped());
+    timer->setTime(1000);
+    EXPECT_EQ(1000u, timer->getTime());
+    EXPECT_TRUE(device->run());
+    device->closeDevice();
+    EXPECT_FALSE(device->run());
+
+    gui::IGUIEnvironment* gui = device->getGUIEnvironment();
+    ASSERT_NE(nullptr, gui);
+    gui::IGUIStaticText* text = gui->addStaticText(L"fps", core::recti(0, 0, 50, 10));
+    ASSERT_NE(nullptr, text);
+    text->setText(L"60 fps");
+    EXPECT_EQ(std::wstring(L"60 fps"), text->getText());
+
+    ASSERT_NE(nullptr, device->getOSOperator());
+    EXPECT_NE(nullptr, device->getOSOperator()->getOperationSystemVersion());
+    ASSERT_NE(nullptr, device->getCursorControl());
+
+    device->drop();
+    EXPECT_EQ(devicesBefore, VudoredeDevice::getDeviceCount());
+}
+
+TEST_F(Device, DriverTypesWithoutADriver)
+{
+    struct Case {
+        video::E_DRIVER_TYPE type;
+        const char* line;
+    };
+    const Case cases[] = {
+        {(video::E_DRIVER_TYPE)5, "2:Unable to create video driver of unknown type."},
+        {video::EDT_DIRECT3D8, "2:This driver is not available in OSX. Try OpenGL or Software renderer."},
+        {video::EDT_DIRECT3D9, "2:This driver is not available in OSX. Try OpenGL or Software renderer."},
+    };
+    for (const Case& c : cases) {
+        RecordingLogger* logger = new RecordingLogger();
+        os::Printer::Logger = logger;
+        SVudoredeCreationParameters params;
+        params.DriverType = c.type;
+        EXPECT_EQ(nullptr, createDeviceEx(params)) << c.type;
+        EXPECT_TRUE(logger->has(c.line)) << c.type;
+        // The failed device released its reference; ours remains.
+        EXPECT_EQ(logger, os::Printer::Logger);
+        EXPECT_EQ(1, logger->getReferenceCount());
+        os::Printer::Logger = nullptr;
+        logger->drop();
+    }
+}
+
+TEST_F(Device, AdoptsAnInstalledLoggerAndChecksTheVersion)
+{
+    RecordingLogger* logger = new RecordingLogger();
+    os::Printer::Logger = logger;
+    SVudoredeCreationParameters params;
+    params.SDK_version_do_not_use = "1.3";
+    VudoredeDevice* device = createDeviceEx(params);
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(logger, device->getLogger());
+    EXPECT_EQ(2, logger->getReferenceCount());
+    EXPECT_TRUE(logger->has("0:Vudorede Engine version 1.4.2"));
+    EXPECT_TRUE(logger->has("1:Warning: The library version of the Vudorede Engine (1.4.2) does not match the version "
+                            "the application was compiled with (1.3). This may cause problems."));
+
+    // The installer lets go first: the device's drop deletes the logger and
+    // clears the slot.
+    logger->drop();
+    device->drop();
+    EXPECT_EQ(nullptr, os::Printer::Logger);
+
+    // Without a logger, none is made.
+    VudoredeDevice* quiet = createDevice(video::EDT_NULL);
+    EXPECT_EQ(nullptr, quiet->getLogger());
+    EXPECT_EQ(nullptr, os::Printer::Logger);
+    quiet->drop();
+}
+
+TEST_F(Device, EventsReachTheUserReceiverFirst)
+{
+    struct Case {
+        bool receiverAbsorbs;
+        bool guiAbsorbs;
+        int guiEvents;
+        bool absorbed;
+    };
+    const Case cases[] = {{true, true, 0, true}, {true, false, 0, true}, {false, true, 1, true}, {false, false, 1, false}};
+    for (const Case& c : cases) {
+        TestFactory factory;
+        CZozFactory::s_instance = &factory;
+        Receiver receiver;
+        receiver.Absorb = c.receiverAbsorbs;
+        VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 16, false, false, false, &receiver);
+        ASSERT_NE(nullptr, device);
+        ASSERT_EQ(factory.Gui, device->getGUIEnvironment());
+        EXPECT_EQ(&receiver, factory.Gui->Receiver);
+        EXPECT_EQ(device->getOSOperator(), factory.GuiArgsOperator);
+        EXPECT_EQ(device->getCursorControl(), factory.SceneArgsCursor);
+        EXPECT_EQ(device->getGUIEnvironment(), factory.SceneArgsGui);
+        factory.Gui->Absorb = c.guiAbsorbs;
+
+        SEvent event;
+        event.EventType = EET_KEY_INPUT_EVENT;
+        event.KeyInput.Key = KEY_SPACE;
+        event.KeyInput.Char = L' ';
+        event.KeyInput.PressedDown = true;
+        event.KeyInput.Shift = event.KeyInput.Control = false;
+        EXPECT_EQ(c.absorbed, device->postEventFromUser(event));
+        EXPECT_EQ(1, receiver.Events);
+        EXPECT_EQ(c.guiEvents, factory.Gui->Events);
+
+        device->setEventReceiver(nullptr);
+        EXPECT_EQ(nullptr, factory.Gui->Receiver);
+        device->drop();
+        EXPECT_EQ(1, factory.Gui->getReferenceCount());
+        factory.Gui->drop();
+        CZozFactory::s_instance = nullptr;
+    }
+}
+
+TEST_F(Device, CursorControl)
+{
+    VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480));
+    gui::ICursorControl* cursor = device->getCursorControl();
+    ASSERT_NE(nullptr, cursor);
+    EXPECT_TRUE(cursor->isVisible());
+    cursor->setVisible(false);
+    EXPECT_FALSE(cursor->isVisible());
+
+    cursor->setPosition(0.5f, 0.5f);
+    EXPECT_EQ(core::position2di(160, 240), cursor->getPosition());
+    cursor->setPosition(core::position2df(0.999f, 0.001f));
+    EXPECT_EQ(core::position2di(319, 0), cursor->getPosition());
+    cursor->setPosition(core::position2di(32, 48));
+    core::position2df rel = cursor->getRelativePosition();
+    EXPECT_FLOAT_EQ(0.1f, rel.X);
+    EXPECT_FLOAT_EQ(0.1f, rel.Y);
+
+    struct RectCase {
+        core::recti given;
+        core::position2df relativeOf32x48;
+    };
+    // (0,0)-(3,0) becomes (0,0)-(4,1): both sizes even and non-zero. The
+    // position is not shifted by the rectangle's corner.
+    const RectCase rects[] = {
+        {core::recti(0, 0, 3, 0), core::position2df(8.f, 48.f)},
+        {core::recti(10, 10, 74, 106), core::position2df(0.5f, 0.5f)},
+    };
+    for (const RectCase& c : rects) {
+        core::recti r = c.given;
+        cursor->setReferenceRect(&r);
+        rel = cursor->getRelativePosition();
+        EXPECT_FLOAT_EQ(c.relativeOf32x48.X, rel.X);
+        EXPECT_FLOAT_EQ(c.relativeOf32x48.Y, rel.Y);
+    }
+    cursor->setReferenceRect(nullptr);
+    EXPECT_FLOAT_EQ(0.1f, cursor->getRelativePosition().X);
+    device->drop();
+}
+
+TEST_F(Device, SleepWithPausedTimerKeepsTheVirtualTime)
+{
+    VudoredeDevice* device = createDevice(video::EDT_NULL);
+    ITimer* timer = device->getTimer();
+    device->run();
+    const u32 before = timer->getTime();
+    device->sleep(60, true);
+    device->run();
+    EXPECT_LT(timer->getTime() - before, 20u);
+    EXPECT_FALSE(timer->isStopped());
+
+    const u32 beforePlain = timer->getTime();
+    device->sleep(60, false);
+    device->run();
+    EXPECT_GE(timer->getTime() - beforePlain, 60u);
+
+    // A stopped clock stays stopped through a pausing sleep.
+    timer->stop();
+    device->sleep(1, true);
+    EXPECT_TRUE(timer->isStopped());
+    timer->start();
+    device->drop();
+}
+
+TEST_F(Device, FactoryIsReplaceable)
+{
+    TestFactory factory;
+    CZozFactory::s_instance = &factory;
+    EXPECT_EQ(&factory, CZozFactory::getInstance());
+    CZozFactory::s_instance = nullptr;
+    CZozFactory* shared = CZozFactory::getInstance();
+    EXPECT_NE(nullptr, shared);
+    EXPECT_EQ(shared, CZozFactory::s_instance);
+    EXPECT_EQ(shared, CZozFactory::getInstance());
+}
+
+} // namespace
