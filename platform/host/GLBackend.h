@@ -7,6 +7,7 @@
 // the presented landscape picture, and is the run loop's source of input.
 
 #include "InputEvent.h"
+#include "InputScript.h"
 #include "RunLoop.h"
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace host {
-
-class InputScript;
 
 class GLBackend : public EventSource {
 public:

@@ -1,0 +1,156 @@
+// Runs the built game headless, as scripts/run does without a display, and
+// checks what it draws and how it paces its frames on the virtual clock.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/thorsk-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    /// Runs the game with the arguments; returns its exit status and keeps
+    /// its standard error in m_log.
+    int run(const std::string& args)
+    {
+        std::string log = m_dir + "/stderr.txt";
+        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' " + args + " > /dev/null 2> '" +
+                              log + "'";
+        int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        m_log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// Times (ms) of the game frames the log reports, in order.
+    std::vector<long> frameTimes() const
+    {
+        std::vector<long> times;
+        std::regex line("game frame ([0-9]+) at ([0-9]+) ms");
+        for (std::sregex_iterator it(m_log.begin(), m_log.end(), line), end; it != end; ++it) {
+            EXPECT_EQ(std::stol((*it)[1]), static_cast<long>(times.size() + 1));
+            times.push_back(std::stol((*it)[2]));
+        }
+        return times;
+    }
+
+    std::string m_dir;
+    std::string m_log;
+};
+
+struct Png {
+    bool ok = false;
+    png_uint_32 width = 0, height = 0;
+    std::vector<png_byte> rgb;
+};
+
+Png readPng(const std::string& path)
+{
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    out.width = image.width;
+    out.height = image.height;
+    return out;
+}
+
+TEST_F(EndToEnd, HeadlessRunPacesFramesAndWritesLandscapeScreenshots)
+{
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(run("--headless --frames 120 --screenshot-every 60 '" + shots + "' -v"), 0) << m_log;
+
+    // Ticks come every 9 ms of virtual time; a frame runs once more than
+    // the 30 ms frame interval has passed since the previous one: every 4th
+    // tick. The first tick is the logo movie's and the second starts the
+    // game, so frames begin 36 ms after the second tick.
+    std::vector<long> times = frameTimes();
+    ASSERT_EQ(times.size(), 120u) << m_log;
+    EXPECT_EQ(times.front(), 9 + 36);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_EQ(times[i] - times[i - 1], 36) << "frame " << i + 1;
+    EXPECT_NE(m_log.find("120 game frames in " + std::to_string(times.back()) + " ms"), std::string::npos) << m_log;
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(shots))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files, (std::vector<std::string>{"frame-000060.png", "frame-000120.png"}));
+    for (const std::string& name : files) {
+        Png png = readPng(shots + "/" + name);
+        ASSERT_TRUE(png.ok) << name;
+        EXPECT_EQ(png.width, 480u) << name;
+        EXPECT_EQ(png.height, 320u) << name;
+    }
+    // The saves folder defaults to one under $XDG_DATA_HOME.
+    EXPECT_TRUE(fs::is_directory(m_dir + "/data/thorsk"));
+}
+
+TEST_F(EndToEnd, InputScriptDrivesTheRunAndCanEndIt)
+{
+    const std::string script = m_dir + "/input.txt";
+    std::ofstream(script) << "# tap, drag, tilt and close\n"
+                             "60 touch 1 240 160\n"
+                             "70 move 1 250 170\n"
+                             "80 release 1 250 170\n"
+                             "90 tilt 0 0.5 -0.87\n"
+                             "100 key left down\n"
+                             "110 key left up\n"
+                             "200 quit\n";
+    ASSERT_EQ(run("--headless --input-script '" + script + "' --documents '" + m_dir + "/docs' -v"), 0) << m_log;
+    // Frames at 45, 81, 117, 153 and 189 ms; the run ends at 200 ms.
+    EXPECT_EQ(frameTimes(), (std::vector<long>{45, 81, 117, 153, 189}));
+    EXPECT_NE(m_log.find("5 game frames in 200 ms"), std::string::npos) << m_log;
+}
+
+TEST_F(EndToEnd, BadCommandLinesStopBeforeStarting)
+{
+    const std::string badScript = m_dir + "/bad.txt";
+    std::ofstream(badScript) << "100 touch 1 2\n";
+    const std::string cases[] = {
+        "--headless --frames soon",
+        "--headless --screenshot-every 0 shots",
+        "--headless --input-script '" + m_dir + "/missing.txt'",
+        "--headless --input-script '" + badScript + "'",
+        "--window",
+    };
+    for (const std::string& args : cases) {
+        EXPECT_EQ(run(args + " --documents '" + m_dir + "/docs'"), 2) << args << "\n" << m_log;
+        EXPECT_TRUE(frameTimes().empty()) << args;
+    }
+    EXPECT_NE(m_log.find("usage: thorsk"), std::string::npos) << m_log;
+}
+
+} // namespace
