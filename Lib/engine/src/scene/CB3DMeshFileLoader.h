@@ -1,0 +1,40 @@
+#pragma once
+
+#include "IMeshLoader.h"
+
+namespace zoz {
+namespace io {
+class IAttributes;
+class IFileSystem;
+}
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+
+class ISceneManager;
+
+// Stand-in: the real loader reads B3D models (animated and level mesh formats issue); this one declines every file.
+class CB3DMeshFileLoader : public IMeshLoader
+{
+public:
+    explicit CB3DMeshFileLoader(ISceneManager* smgr)
+    {
+        (void)smgr;
+    }
+
+    virtual bool isALoadableFileExtension(const char* fileName) const
+    {
+        (void)fileName;
+        return false;
+    }
+
+    virtual IAnimatedMesh* createMesh(io::IReadFile* file)
+    {
+        (void)file;
+        return 0;
+    }
+};
+
+} // namespace scene
+} // namespace zoz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "IMeshWriter.h"
+
+namespace zoz {
+namespace io {
+class IFileSystem;
+}
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+
+class ISceneManager;
+
+// Stand-in: the real writer writes meshes as COLLADA (static mesh formats and
+// mesh writers issue); this one writes nothing and reports failure.
+class CColladaMeshWriter : public IMeshWriter
+{
+public:
+    CColladaMeshWriter(video::IVideoDriver* driver, io::IFileSystem* fs)
+    {
+        (void)driver;
+        (void)fs;
+    }
+
+    virtual EMESH_WRITER_TYPE getType() const { return EMWT_COLLADA; }
+
+    virtual bool writeMesh(io::IWriteFile* file, IMesh* mesh, s32 flags = 0)
+    {
+        (void)file;
+        (void)mesh;
+        (void)flags;
+        return false;
+    }
+};
+
+} // namespace scene
+} // namespace zoz

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "IMeshLoader.h"
+
+namespace zoz {
+namespace io {
+class IAttributes;
+class IFileSystem;
+}
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+
+class ISceneManager;
+
+// Stand-in: the real loader reads MS3D models (animated and level mesh formats issue); this one declines every file.
+class CMS3DMeshFileLoader : public IMeshLoader
+{
+public:
+    explicit CMS3DMeshFileLoader(video::IVideoDriver* driver)
+    {
+        (void)driver;
+    }
+
+    virtual bool isALoadableFileExtension(const char* fileName) const
+    {
+        (void)fileName;
+        return false;
+    }
+
+    virtual IAnimatedMesh* createMesh(io::IReadFile* file)
+    {
+        (void)file;
+        return 0;
+    }
+};
+
+} // namespace scene
+} // namespace zoz
