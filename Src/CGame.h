@@ -98,6 +98,10 @@ public:
     int OnInitializeDelayInGameSplashStep3();
     /// Loads the strings of the next language not yet preloaded.
     void LoadString();
+    /// Mounts the six resource archives of the bundle.
+    void LoadArchive();
+    /// Does nothing.
+    void InitFont();
 
     // The settings save.
     void GetSetting();

@@ -2,6 +2,8 @@
 
 #include "CGame.h"
 
+#include <initializer_list>
+
 void CGameSplash::RenderPrivateData()
 {
     if (m_nFrameCount == RUN_FRAMES && m_pGame) {
@@ -22,6 +24,16 @@ int CGameSplash::InitiaMeshData()
 {
     if (m_pGame)
         m_pGame->OnInitializeDelayInGameSplashStep2();
+    return 1;
+}
+
+int CGameSplash::InitiaOthers()
+{
+    if (m_pGame) {
+        for (int id : {9, 10, 14, 15, 8, 2})
+            m_pGame->LoadSprite(id);
+        m_pGame->InitFont();
+    }
     return 1;
 }
 

@@ -14,5 +14,7 @@ public:
     void RenderPrivateData() override;
     int InitiaTexture() override;
     int InitiaMeshData() override;
+    /// Loads the sprites the front end needs first.
+    int InitiaOthers() override;
     int InitiaMatrix() override;
 };

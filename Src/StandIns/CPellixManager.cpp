@@ -30,4 +30,5 @@ void CPellixManager::SetMasterVolume(float gain) { m_fMasterVolume = gain; }
 void CPellixManager::SetMusicVolume(float gain) { m_fMusicVolume = gain; }
 void CPellixManager::SetSoundVolume(float gain) { m_fSoundVolume = gain; }
 int CPellixManager::GetMusicVolume() const { return static_cast<int>(std::lround(m_fMusicVolume * 100.0f)); }
+int CPellixManager::GetSoundVolume() const { return static_cast<int>(std::lround(m_fSoundVolume * 100.0f)); }
 int CPellixManager::GetMasterVolume() const { return static_cast<int>(std::lround(m_fMasterVolume * 100.0f)); }

@@ -31,6 +31,10 @@ public:
 
     /// Sound is enabled; set before Init.
     bool m_bSoundEnabled = false;
+    /// The audio engine, handed to the music-player control. Stand-in: none.
+    void* m_pEngine = nullptr;
+    /// Stand-in: the effects gain as a whole percentage.
+    int GetSoundVolume() const;
 
     // Stand-in: what the frame-loop tests look at.
     int m_nUpdateCount = 0;

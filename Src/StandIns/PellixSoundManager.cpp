@@ -1,6 +1,7 @@
 #include "PellixSoundManager.h"
 
 PellixSoundManager* PellixSoundManager::s_pInstance = nullptr;
+bool PellixSoundManager::s_bPlayerPlaying = false;
 
 PellixSoundManager::PellixSoundManager()
 {
@@ -15,7 +16,11 @@ PellixSoundManager::~PellixSoundManager()
 
 PellixSoundManager* PellixSoundManager::GetInstance() { return s_pInstance; }
 
-void PellixSoundManager::SetPellixEngine(void*) {}
-bool PellixSoundManager::Ipod_IsPlaying() const { return false; }
-void PellixSoundManager::Ipod_Pause() {}
+void PellixSoundManager::SetPellixEngine(void* engine) { m_pEngine = engine; }
+bool PellixSoundManager::Ipod_IsPlaying() const { return s_bPlayerPlaying; }
+void PellixSoundManager::Ipod_Pause()
+{
+    ++m_nIpodPauseCount;
+    s_bPlayerPlaying = false;
+}
 void PellixSoundManager::Ipod_Play() {}

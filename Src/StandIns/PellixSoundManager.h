@@ -15,6 +15,12 @@ public:
     void Ipod_Pause();
     void Ipod_Play();
 
+    // Stand-in: the state of the platform music player, the engine handed
+    // over and the number of pauses asked for.
+    static bool s_bPlayerPlaying;
+    void* m_pEngine = nullptr;
+    int m_nIpodPauseCount = 0;
+
 private:
     static PellixSoundManager* s_pInstance;
 };
