@@ -96,7 +96,9 @@ void HeadlessGLContext::destroy()
         eglDestroySurface(m_display, m_surface);
     if (m_context)
         eglDestroyContext(m_display, m_context);
-    eglTerminate(m_display);
+    // The display stays initialised for the life of the process: it is the
+    // same display for every context, and terminating it unloads the GL
+    // driver, whose own bookkeeping would then show up as anonymous leaks.
     m_surface = nullptr;
     m_context = nullptr;
     m_display = nullptr;

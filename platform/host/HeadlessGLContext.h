@@ -21,7 +21,7 @@ public:
     bool create(int width, int height);
     /// Makes the context current on this thread again.
     bool makeCurrent();
-    /// Releases the context, the pbuffer and the display.
+    /// Releases the context and the pbuffer (the display stays open).
     void destroy();
 
     bool isValid() const { return m_context != nullptr; }

@@ -1,0 +1,79 @@
+#include "ShellFixture.h"
+
+#include "GameStart.h"
+#include "PlatformStandIns.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+void ShellTest::SetUp()
+{
+    char cwd[PATH_MAX];
+    m_cwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    char pattern[] = "/tmp/thorsk-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+    g_bDisplaySubtitle = true;
+    m_paused = false;
+
+    host::HostOptions options;
+    options.headless = true;
+    options.bundle = m_dir;
+    options.documents = m_dir;
+    m_app.reset(new host::UIApplication(options, host::createHeadlessBackend(nullptr), m_clock));
+    m_delegate = LoadMainWindow(m_app.get());
+    ASSERT_TRUE(m_delegate) << "no GL view";
+    m_delegate->applicationDidFinishLaunching(m_app.get());
+    host::UIWindow::keyWindow()->layoutIfNeeded();
+}
+
+void ShellTest::TearDown()
+{
+    if (m_delegate)
+        m_delegate->applicationWillTerminate(m_app.get());
+    m_delegate.reset();
+    m_app.reset();
+    if (chdir(m_cwd.c_str()) != 0) {
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+void ShellTest::step()
+{
+    m_app->runLoop().stepToNextTimer();
+}
+
+void ShellTest::tick()
+{
+    // The tick timer is the view's; other timers (readings) may come first.
+    for (int i = 0; i < 100; ++i) {
+        host::NSTimerRef pending = view()->animationTimer();
+        step();
+        if (!pending || !pending->isValid())
+            return;
+    }
+    ADD_FAILURE() << "the view's tick never came";
+}
+
+void ShellTest::startGame()
+{
+    for (int i = 0; i < 10 && !isInitilized; ++i)
+        tick();
+    ASSERT_TRUE(isInitilized);
+    ASSERT_NE(game(), nullptr);
+}
+
+bool ShellTest::runFrame()
+{
+    uint64_t before = m_app->gameFrames();
+    for (int i = 0; i < 100; ++i) {
+        tick();
+        if (m_app->gameFrames() > before)
+            return true;
+    }
+    return false;
+}
+

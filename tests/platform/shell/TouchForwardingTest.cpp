@@ -1,0 +1,123 @@
+#include "ShellFixture.h"
+
+#include "CMouseEventManager.h"
+#include "LandscapeMapping.h"
+
+#include <vector>
+
+namespace {
+
+using host::InputEvent;
+
+/// Window points of a window that shows the picture twice as large.
+InputEvent finger(InputEvent::Kind kind, int64_t id, float wx, float wy)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.finger = id;
+    e.point = host::windowToLandscape(wx, wy, 960, 640);
+    return e;
+}
+
+struct Queued {
+    int x, y, type;
+    int finger; // index of the finger in order of first appearance
+};
+
+std::vector<Queued> queued(const CMouseEventManager* queue)
+{
+    std::vector<Queued> out;
+    std::vector<void*> fingers;
+    for (int i = 0; i < queue->GetEventCount(); ++i) {
+        const CMouseEventManager::TouchEvent* e = queue->GetEvent(i);
+        int index = -1;
+        for (size_t f = 0; f < fingers.size(); ++f)
+            if (fingers[f] == e->pTouch)
+                index = static_cast<int>(f);
+        if (index < 0) {
+            index = static_cast<int>(fingers.size());
+            fingers.push_back(e->pTouch);
+        }
+        out.push_back({e->x, e->y, e->type, index});
+    }
+    return out;
+}
+
+bool operator==(const Queued& a, const Queued& b)
+{
+    return a.x == b.x && a.y == b.y && a.type == b.type && a.finger == b.finger;
+}
+
+std::ostream& operator<<(std::ostream& os, const Queued& q)
+{
+    return os << "{" << q.x << "," << q.y << " type " << q.type << " finger " << q.finger << "}";
+}
+
+TEST_F(ShellTest, WindowPointsReachTheQueueInTheLandscapeFrame)
+{
+    startGame();
+    enum { DOWN = 0, UP = 1, MOVE = 2, CANCEL = 3 };
+    // Held home-left the queue gets the picture point 10 higher; turned over,
+    // the picture is turned with the device and the point lands 10 lower.
+    struct Case {
+        int flipped;
+        int dy;
+    } cases[] = {{0, -10}, {1, 10}};
+    for (const Case& c : cases) {
+        game()->m_nScreenFlipped = c.flipped;
+        ASSERT_TRUE(runFrame()); // the device is now held as the game is turned
+        CMouseEventManager* queue = game()->m_pMouseEventManager;
+        ASSERT_EQ(queue->GetEventCount(), 0);
+
+        input(finger(InputEvent::FINGER_DOWN, 1, 200, 300));   // picture (100, 150)
+        input(finger(InputEvent::FINGER_DOWN, 2, 800, 100));   // picture (400, 50): finger 1 held still
+        input(finger(InputEvent::FINGER_MOVE, 1, 220, 340));   // picture (110, 170): finger 2 held still
+        input(finger(InputEvent::FINGER_UP, 2, 800, 100));
+        input(finger(InputEvent::FINGER_CANCEL, 1, 220, 340));
+        const int d = c.dy;
+        std::vector<Queued> expected = {
+            {100, 150 + d, DOWN, 0},
+            {100, 150 + d, MOVE, 0}, {100, 150 + d, MOVE, 0}, {400, 50 + d, DOWN, 1},
+            {110, 170 + d, MOVE, 0}, {110, 170 + d, MOVE, 0}, {400, 50 + d, MOVE, 1}, {400, 50 + d, MOVE, 1},
+            {110, 170 + d, MOVE, 0}, {110, 170 + d, MOVE, 0}, {400, 50 + d, UP, 1},
+            {110, 170 + d, CANCEL, 0},
+        };
+        EXPECT_EQ(queued(queue), expected) << "flipped " << c.flipped;
+        EXPECT_EQ(CMouseEventManager::x, 110);
+        EXPECT_EQ(CMouseEventManager::y, 170 + d);
+        ASSERT_TRUE(runFrame());
+        EXPECT_EQ(queue->GetEventCount(), 0) << "the frame clears the queue";
+    }
+}
+
+TEST_F(ShellTest, CornersOfTheViewMapAsTheTouchConversionSays)
+{
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    // View (0, 0) is picture (480, 0): the queue gets (480, -10); view
+    // (320, 480) is picture (0, 320): (0, 310).
+    input(finger(InputEvent::FINGER_DOWN, 5, 960, 0));
+    input(finger(InputEvent::FINGER_UP, 5, 960, 0));
+    input(finger(InputEvent::FINGER_DOWN, 6, 0, 640));
+    input(finger(InputEvent::FINGER_UP, 6, 0, 640));
+    ASSERT_EQ(queue->GetEventCount(), 4);
+    EXPECT_EQ(queue->GetEvent(0)->x, 480);
+    EXPECT_EQ(queue->GetEvent(0)->y, -10);
+    EXPECT_EQ(queue->GetEvent(2)->x, 0);
+    EXPECT_EQ(queue->GetEvent(2)->y, 310);
+    EXPECT_NE(queue->GetEvent(0)->pTouch, queue->GetEvent(2)->pTouch);
+    EXPECT_EQ(queue->GetEvent(0)->pTouch, queue->GetEvent(1)->pTouch);
+}
+
+TEST_F(ShellTest, TouchesBeforeTheGameStartsAreDropped)
+{
+    ASSERT_FALSE(isInitilized);
+    input(finger(InputEvent::FINGER_DOWN, 1, 100, 100));
+    input(finger(InputEvent::FINGER_UP, 1, 100, 100));
+    startGame();
+    EXPECT_EQ(game()->m_pMouseEventManager->GetEventCount(), 0);
+}
+
+} // namespace
