@@ -1,11 +1,9 @@
 #pragma once
 
-// Stand-in: the real holder creates the engine device (OpenGL ES 1 driver,
-// 320 x 480 portrait turned to landscape), sets up the projection, the light,
-// the fog and the constant-colour material renderer, and brackets each frame
-// with the driver's scene begin and end. Until the engine lands this one
-// holds no device: every accessor returns null and the scene calls only
-// count frames.
+// The game's single holder of the engine: it creates the engine device once,
+// sets the renderer up for the game (landscape orientation, projection, one
+// directional light, fog, the constant-colour material) and gives the rest of
+// the game static access to the device's main objects.
 
 namespace zoz {
 class VudoredeDevice;
@@ -38,15 +36,16 @@ public:
     /// The text element the debug overlay writes into.
     static zoz::gui::IGUIStaticText* GetFPSText();
 
-    // Stand-in: counts of the scene brackets, for the frame-loop tests.
-    int m_nBeginSceneCount = 0;
-    int m_nEndSceneCount = 0;
+    /// Called with the new engine device right after it is made (the
+    /// platform binds its file access there); null calls nothing.
+    static void (*OnDeviceCreated)(zoz::VudoredeDevice* device);
 
 private:
     zoz::io::IFileSystem* m_pFileSystem = nullptr;
     zoz::video::IVideoDriver* m_pVideoDriver = nullptr;
     zoz::scene::ISceneManager* m_pSceneManager = nullptr;
     zoz::scene::ISceneManager* m_pSceneManagerBackup = nullptr;
+    /// The one reference the holder owns.
     zoz::VudoredeDevice* m_pVudoredeDevice = nullptr;
     zoz::gui::IGUIEnvironment* m_pGUIEnvironment = nullptr;
     zoz::gui::IGUIStaticText* m_pFPSText = nullptr;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CCommonGLMaterialRenderer.h"
+
+namespace zoz {
+namespace video {
+
+/// Draws geometry in one constant colour taken from the material's ambient
+/// colour, alpha blended. Registered as "MC_EMT_CONST_COLOR".
+class CMCMaterialRenderer_CONST_COLOR : public CCommonGLMaterialRenderer {
+public:
+    explicit CMCMaterialRenderer_CONST_COLOR(CCommonGLDriver* driver) : CCommonGLMaterialRenderer(driver) {}
+
+    void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
+                       IMaterialRendererServices* services) override;
+    void onUnsetMaterial() override;
+    bool isTransparent() const override { return false; }
+    u32 getVertexAttributeMask() const override { return 1; }
+};
+
+} // namespace video
+} // namespace zoz
