@@ -170,6 +170,7 @@ struct SceneFixture
     {
         Driver = new RecordingDriver();
         Smgr = new scene::CSceneManager(Driver, 0, 0, 0, 0);
+        Mgr = Smgr;
     }
     ~SceneFixture()
     {
@@ -179,6 +180,8 @@ struct SceneFixture
 
     RecordingDriver* Driver;
     scene::CSceneManager* Smgr;
+    /// The same manager through its interface (where the defaults live).
+    scene::ISceneManager* Mgr;
 };
 
 inline bool nearly(f32 a, f32 b, f32 eps = 1e-4f) { return (a - b) <= eps && (b - a) <= eps; }
