@@ -15,6 +15,7 @@
 #include "ThorskAppDelegate.h"
 #include "UIApplication.h"
 #include "UIDevice.h"
+#include "os.h"
 
 #include <GLES/gl.h>
 
@@ -171,7 +172,7 @@ void EAGLView::Init()
     GameStart();
     m_pVendrel = nullptr;
     InitDevice();
-    start_time = static_cast<int32_t>(PlatformRealTime());
+    start_time = static_cast<int32_t>(zoz::os::Timer::getRealTime());
     end_time = start_time;
 }
 
@@ -273,10 +274,10 @@ void EAGLView::driveOnlineInterface()
 
 void EAGLView::drawView()
 {
-    int now = static_cast<int>(PlatformRealTime());
+    int now = static_cast<int>(zoz::os::Timer::getRealTime());
     endScope("ot", now);
     startScope("all", now);
-    start_time = static_cast<int32_t>(PlatformRealTime());
+    start_time = static_cast<int32_t>(zoz::os::Timer::getRealTime());
 
     if (checkMoviePlay()) {
         startAnimation();
@@ -341,7 +342,7 @@ void EAGLView::drawView()
             app->gameFrameDidRun();
     }
 
-    now = static_cast<int>(PlatformRealTime());
+    now = static_cast<int>(zoz::os::Timer::getRealTime());
     endScope("all", now);
     startScope("ot", now);
     startAnimation();

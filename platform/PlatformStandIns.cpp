@@ -1,14 +1,7 @@
 #include "PlatformStandIns.h"
 
-#include "HostClock.h"
 #include "HostLog.h"
 #include "UIView.h"
-
-uint32_t PlatformRealTime()
-{
-    host::Clock* clock = host::hostClock();
-    return clock ? clock->nowMillis() : 0;
-}
 
 int m_nMoviePlayState = 0;
 int m_nCurMovieId = 0;

@@ -3,9 +3,9 @@
 // Stand-ins for the platform pieces that later work builds: the movie
 // player and its subtitle switch, the promotion web view controller and its
 // information request, the sharing and more-games link requests, the online
-// interface's host object, the profiling table of the debug overlay and the
-// engine clock. Each keeps the real names so the GL view and the delegate
-// call them as they will call the real ones.
+// interface's host object and the profiling table of the debug overlay.
+// Each keeps the real names so the GL view and the delegate call them as
+// they will call the real ones.
 
 #include "HostTypes.h"
 
@@ -19,11 +19,6 @@ class UIView;
 class UIWindow;
 } // namespace host
 class EAGLView;
-
-// Stand-in: the engine clock zoz::os::Timer::getRealTime. The real one is the
-// engine's millisecond clock, fed by the host's clock as its time source;
-// this one reads the host's clock directly.
-uint32_t PlatformRealTime();
 
 // Stand-in: the movie player. The real one plays the requested movie full
 // screen (pausing and resuming the game around it) and reports its end.

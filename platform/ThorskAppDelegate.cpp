@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "EAGLView.h"
 #include "GameStart.h"
+#include "HostLogger.h"
 #include "PlatformPaths.h"
 #include "PlatformStandIns.h"
 
@@ -33,6 +34,7 @@ ThorskAppDelegate::~ThorskAppDelegate()
         delete game;
         m_pMyGame = nullptr;
     }
+    HostLogger::RemoveEngineHooks();
 }
 
 void ThorskAppDelegate::setWindow(std::unique_ptr<host::UIWindow> window) { m_window = std::move(window); }
@@ -114,6 +116,7 @@ std::unique_ptr<host::UIApplicationDelegate> LoadMainWindow(host::UIApplication*
     const host::HostOptions& options = application->options();
     SetPlatformBundlePath(options.bundle.c_str());
     SetPlatformDocumentsPath(options.documents.c_str());
+    HostLogger::InstallEngineHooks();
 
     std::unique_ptr<ThorskAppDelegate> delegate(new ThorskAppDelegate());
     delegate->setWindow(std::unique_ptr<host::UIWindow>(

@@ -6,6 +6,7 @@
 #include "UIAccelerometer.h"
 
 #include "UIDevice.h"
+#include "os.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -25,6 +26,9 @@ TEST_F(ShellTest, MovieTakesTheFirstTickAndTheNextStartsTheGameWithoutAFrame)
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(m_app->gameFrames(), 0u);
     EXPECT_EQ(view()->start_time, view()->end_time);
+    // The engine clock reads the host's virtual clock.
+    EXPECT_EQ(static_cast<int64_t>(zoz::os::Timer::getRealTime()), nowMs());
+    EXPECT_EQ(view()->start_time, nowMs());
     // The device facts reached the game.
     EXPECT_STREQ(game()->m_pDevice->GetFirmware(), "3.1.3");
     EXPECT_STREQ(game()->m_pDevice->GetPlatform(), "iPhone2,1");
