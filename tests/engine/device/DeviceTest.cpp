@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CProcessBufferHeap.h"
 #include "CZozDeviceIPhoneOS.h"
 #include "CZozFactory.h"
 #include "ICursorControl.h"
@@ -304,6 +305,28 @@ TEST_F(Device, SleepWithPausedTimerKeepsTheVirtualTime)
     EXPECT_TRUE(timer->isStopped());
     timer->start();
     device->drop();
+}
+
+TEST_F(Device, TheDevicesKeepTheProcessBufferHeap)
+{
+    ASSERT_EQ(0, VudoredeDevice::getDeviceCount());
+    RecordingLogger* logger = new RecordingLogger();
+    os::Printer::Logger = logger;
+    VudoredeDevice* first = createDevice(video::EDT_NULL);
+    VudoredeDevice* second = createDevice(video::EDT_NULL);
+    void* block = allocProcessBuffer(10);
+    ASSERT_NE(nullptr, block);
+    // The area exists: with a block in it, a resize is refused.
+    EXPECT_EQ(1, setProcessBufferHeapSize(1024));
+    first->drop();
+    EXPECT_FALSE(logger->has("2:Failed to free process buffer heap due to the following allocated blocks:"));
+    // The last device cannot free an area that still holds a block: it says so.
+    second->drop();
+    EXPECT_TRUE(logger->has("2:Failed to free process buffer heap due to the following allocated blocks:"));
+    releaseProcessBuffer(block);
+    EXPECT_EQ(0, setProcessBufferHeapSize(0));
+    os::Printer::Logger = nullptr;
+    logger->drop();
 }
 
 TEST_F(Device, FactoryIsReplaceable)

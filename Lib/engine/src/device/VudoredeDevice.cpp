@@ -1,11 +1,7 @@
 #include "VudoredeDevice.h"
 
-#include "os.h"
-
-#if __has_include("CProcessBufferHeap.h")
 #include "CProcessBufferHeap.h"
-#define ZOZ_HAVE_PROCESS_BUFFER_HEAP 1
-#endif
+#include "os.h"
 
 namespace zoz {
 
@@ -21,23 +17,19 @@ const int PROCESS_BUFFER_HEAP_SIZE = 0x10000;
 
 VudoredeDevice::VudoredeDevice() : ResFileManager(nullptr)
 {
-#ifdef ZOZ_HAVE_PROCESS_BUFFER_HEAP
     if (ProcessBufferInitCount == 0)
         setProcessBufferHeapSize(PROCESS_BUFFER_HEAP_SIZE);
-#endif
     ++ProcessBufferInitCount;
 }
 
 VudoredeDevice::~VudoredeDevice()
 {
     --ProcessBufferInitCount;
-#ifdef ZOZ_HAVE_PROCESS_BUFFER_HEAP
     if (ProcessBufferInitCount == 0 && setProcessBufferHeapSize(0) == 1) {
         os::Printer::log("Failed to free process buffer heap due to the following allocated blocks:", ELL_ERROR);
         if (os::Printer::Logger)
             dumpProcessBufferAllocations(os::Printer::Logger, ELL_ERROR);
     }
-#endif
 }
 
 s32 VudoredeDevice::getDeviceCount()
