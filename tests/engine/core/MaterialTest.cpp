@@ -213,9 +213,9 @@ TEST(Material, EqualityAndOrder)
         c.change(m);
         EXPECT_EQ(c.equal, m == base) << c.name;
         EXPECT_EQ(c.equal, base == m) << c.name;
-        if (c.ordered)
+        if (c.ordered) {
             EXPECT_NE(m < base, base < m) << c.name;
-        else {
+        } else {
             EXPECT_FALSE(m < base) << c.name;
             EXPECT_FALSE(base < m) << c.name;
         }
@@ -226,8 +226,9 @@ TEST(Material, EqualityAndOrder)
         SMaterial m;
         c.change(m);
         const s32 diff = (s32)(m.getHashValue() - base.getHashValue());
-        if (diff != 0)
+        if (diff != 0) {
             EXPECT_EQ(diff < 0, m < base) << c.name;
+        }
     }
 }
 

@@ -1,0 +1,136 @@
+#include "CGame.h"
+#include "CNDSFile.h"
+#include "CZozDevice.h"
+#include "GLTestContext.h"
+#include "GamePaths.h"
+#include "GameStart.h"
+#include "IVideoDriver.h"
+#include "PlatformPaths.h"
+#include "SettingsSaveBuilder.h"
+#include "ShellTestSupport.h"
+#include "ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The real start-up with the engine device on a GL context: the archives of
+// a small bundle mount and answer before loose files, and the settings save
+// of the Documents folder is read.
+class StartupOnDeviceTest : public testsupport::GLTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::GLTest::SetUp();
+        bundle = dir.sub("Thorsk.app");
+        documents = dir.sub("Documents");
+        SetPlatformBundlePath(bundle.c_str());
+        SetPlatformDocumentsPath(documents.c_str());
+
+        archive("sfx.bar", {{"sfx/only_sfx.txt", "sfx"}, {"shared.txt", "from sfx"}});
+        archive("sprite.bar", {{"Sprites/only_sprite.txt", "sprite"}});
+        archive("strings.bar", {{"strings/EN.bar", "english"}});
+        archive("data.bar", {{"Stage/Stage1/Design.lev", "level"}, {"shared.txt", "from data"}});
+        // data2.bar is missing: it is simply not mounted.
+        archive("sound.bar", {{"deep/folder/voice.dyx", "voice"}});
+        fixtures::writeFileBytes(bundle + "/shared.txt", "loose");
+        fixtures::writeFileBytes(bundle + "/loose.txt", "loose only");
+    }
+    void TearDown() override
+    {
+        delete m_pMyGame;
+        m_pMyGame = nullptr;
+        m_paused = false;
+        SetPlatformBundlePath(nullptr);
+        SetPlatformDocumentsPath(nullptr);
+        g_AppPath[0] = '\0';
+        g_AppDocumentPath[0] = '\0';
+        testsupport::GLTest::TearDown();
+    }
+
+    struct Entry { const char* name; const char* data; };
+    void archive(const char* name, std::initializer_list<Entry> entries)
+    {
+        fixtures::ZipWriter zip;
+        for (const Entry& e : entries)
+            zip.add(e.name, e.data, true);
+        ASSERT_TRUE(zip.writeTo(bundle + "/" + name));
+    }
+
+    static std::string read(const char* name)
+    {
+        CNDSFile file;
+        if (!file.Open(name))
+            return "<missing>";
+        std::string text(static_cast<size_t>(file.GetFileSize()), '\0');
+        file.Read(&text[0], static_cast<long>(text.size()));
+        return text;
+    }
+
+    shelltest::CwdGuard guard;
+    shelltest::TempDir dir;
+    std::string bundle;
+    std::string documents;
+};
+
+TEST_F(StartupOnDeviceTest, ArchivesAnswerInMountingOrder)
+{
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    if (!CZozDevice::GetFileSystem())
+        GTEST_SKIP() << "no engine device on this context";
+
+    struct Case { const char* name; const char* expected; };
+    const Case cases[] = {
+        {"sfx/only_sfx.txt", "sfx"},
+        {"SFX/ONLY_SFX.TXT", "sfx"},                 // names without case
+        {"./Sprites/only_sprite.txt", "sprite"},
+        {"EN.bar", "english"},                       // strings.bar ignores paths
+        {"./strings/EN.bar", "english"},
+        {"Stage/Stage1/Design.lev", "level"},
+        {"Design.lev", "<missing>"},                 // data.bar keeps its paths
+        {"voice.dyx", "voice"},                      // sound.bar ignores paths
+        {"shared.txt", "from sfx"},                  // first mounted wins, before loose files
+        {"loose.txt", "loose only"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, read(c.name)) << c.name;
+}
+
+TEST_F(StartupOnDeviceTest, SavedSettingsTurnTheScreenUpright)
+{
+    fixtures::SettingsSaveBuilder save;
+    save.firstRunDefaults().orientation(1).language(5).carriedStage(4);
+    ASSERT_TRUE(save.writeTo(documents + "/thorsksave.sav"));
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    if (!CZozDevice::GetFileSystem())
+        GTEST_SKIP() << "no engine device on this context";
+    EXPECT_EQ(0, m_pMyGame->m_nScreenFlipped);
+    EXPECT_EQ(4, m_pMyGame->m_nLoadStage);
+    EXPECT_EQ(5, fixtures::SettingsSaveBuilder::readInt32(std::vector<uint8_t>(m_pMyGame->m_Setting, m_pMyGame->m_Setting + 420), 72));
+    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    ASSERT_NE(nullptr, driver);
+    EXPECT_EQ(zoz::video::EOO_90, driver->getOrthoOrientation());
+}
+
+TEST_F(StartupOnDeviceTest, FirstStartTurnsTheScreenOver)
+{
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    if (!CZozDevice::GetFileSystem())
+        GTEST_SKIP() << "no engine device on this context";
+    EXPECT_EQ(1, m_pMyGame->m_nScreenFlipped);
+    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    ASSERT_NE(nullptr, driver);
+    EXPECT_EQ(zoz::video::EOO_270, driver->getOrthoOrientation());
+
+    // Leaving the game writes the settings save whole.
+    delete m_pMyGame;
+    m_pMyGame = nullptr;
+    EXPECT_EQ(420u, shelltest::readAll(documents + "/thorsksave.sav").size());
+}
+
+} // namespace
