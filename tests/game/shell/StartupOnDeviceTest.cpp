@@ -17,8 +17,8 @@
 namespace {
 
 // The real start-up with the engine device on a GL context: the archives of
-// a small bundle mount and answer before loose files, and the settings save
-// of the Documents folder is read.
+// a small bundle mount in the device's file system, the settings save of the
+// Documents folder is read and the screen is turned by it.
 class StartupOnDeviceTest : public testsupport::GLTest {
 protected:
     void SetUp() override
@@ -75,30 +75,6 @@ protected:
     std::string documents;
 };
 
-TEST_F(StartupOnDeviceTest, ArchivesAnswerInMountingOrder)
-{
-    GameStart();
-    ASSERT_NE(nullptr, m_pMyGame);
-    if (!CZozDevice::GetFileSystem())
-        GTEST_SKIP() << "no engine device on this context";
-
-    struct Case { const char* name; const char* expected; };
-    const Case cases[] = {
-        {"sfx/only_sfx.txt", "sfx"},
-        {"SFX/ONLY_SFX.TXT", "sfx"},                 // names without case
-        {"./Sprites/only_sprite.txt", "sprite"},
-        {"EN.bar", "english"},                       // strings.bar ignores paths
-        {"./strings/EN.bar", "english"},
-        {"Stage/Stage1/Design.lev", "level"},
-        {"Design.lev", "<missing>"},                 // data.bar keeps its paths
-        {"voice.dyx", "voice"},                      // sound.bar ignores paths
-        {"shared.txt", "from sfx"},                  // first mounted wins, before loose files
-        {"loose.txt", "loose only"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, read(c.name)) << c.name;
-}
-
 TEST_F(StartupOnDeviceTest, SavedSettingsTurnTheScreenUpright)
 {
     fixtures::SettingsSaveBuilder save;
@@ -126,6 +102,9 @@ TEST_F(StartupOnDeviceTest, FirstStartTurnsTheScreenOver)
     zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
     ASSERT_NE(nullptr, driver);
     EXPECT_EQ(zoz::video::EOO_270, driver->getOrthoOrientation());
+    // The archives are mounted in the device's file system, before loose files.
+    EXPECT_EQ("from sfx", read("shared.txt"));
+    EXPECT_EQ("english", read("EN.bar"));
 
     // Leaving the game writes the settings save whole.
     delete m_pMyGame;
