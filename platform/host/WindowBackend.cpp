@@ -25,7 +25,9 @@ public:
             SDL_SensorClose(m_sensor);
         if (m_window)
             SDL_DestroyWindow(m_window);
-        SDL_Quit();
+        // SDL_Quit is left out on purpose: it unloads the GL driver, whose
+        // remaining allocations would then be reported as anonymous leaks.
+        // The process is ending; the window system cleans up after it.
     }
 
     bool open(int scale)
@@ -39,6 +41,10 @@ public:
             logf(LOG_ERROR, "no window: %s", SDL_GetError());
             return false;
         }
+        // Loaded once more than the window needs, so destroying the window
+        // does not unload the GL driver (see the destructor).
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            logf(LOG_WARNING, "GL library: %s", SDL_GetError());
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
             for (int i = 0; i < SDL_NumSensors(); ++i) {
                 if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
