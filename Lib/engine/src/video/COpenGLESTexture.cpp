@@ -507,8 +507,7 @@ void* CCommonGLTexture::lock(bool readOnly)
             return nullptr;
         // The texels come back from the texture where the library can read
         // them, so that editing a locked texture keeps what it showed.
-        if (!(State & ETS_RENDER_TARGET))
-            readBack();
+        readBack();
     }
     if (State & ETS_RENDER_TARGET) {
         u8* pixels = static_cast<u8*>(Image->lock());
@@ -808,7 +807,9 @@ ECOLOR_FORMAT COpenGLESTexture::getColorFormat() const
         return ECF_A8R8G8B8;
     if (InternalFormat == GL_ALPHA)
         return ECF_ALPHA8;
-    return ECOLOR_FORMAT(10);
+    // Any other kind (PVRTC, luminance, 4-4-4-4) is none of the six image
+    // formats; 7 is the largest value the enumeration can hold.
+    return ECOLOR_FORMAT(7);
 }
 
 } // namespace video
