@@ -40,6 +40,15 @@ struct RenderPassFixture : ::testing::Test, SceneFixture
         Smgr->drawAll();
     }
 
+    /// The registration counters are shared by every manager of the
+    /// process; an empty frame starts them from zero.
+    void resetCounters()
+    {
+        Smgr->drawAll();
+        Drawn.clear();
+        Driver->Log.clear();
+    }
+
     std::vector<std::string> Drawn;
 };
 
@@ -164,6 +173,7 @@ TEST_F(RenderPassFixture, LightsNearestFirstAndCutToTheDriverMaximum)
 
 TEST_F(RenderPassFixture, CullingByKindAndPlacement)
 {
+    resetCounters();
     Mgr->addCameraSceneNode(0, core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(0, 0, 100));
     enum Place { Inside, Outside, Partly, BelowView };
     struct Case { s32 culling; Place place; bool drawn; };
@@ -217,6 +227,7 @@ TEST_F(RenderPassFixture, BoxCullingQueriesIgnoreTheSwitchAndKnowOnlyTwoKinds)
 
 TEST_F(RenderPassFixture, StatisticsCountCallsAndRefusalsIncludingTheCamerasSecondRegistration)
 {
+    resetCounters();
     Mgr->addCameraSceneNode(0, core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(0, 0, 100));
     add("a", ESNRP_SOLID, core::vector3d<f32>(0, 0, 50));
     add("b", ESNRP_SOLID, core::vector3d<f32>(0, 0, 60));
