@@ -1,6 +1,5 @@
 #include "CBatchBuffer.h"
 
-#include "CCommonGLDriver.h"
 
 #include <cstring>
 
@@ -34,14 +33,12 @@ CBatchBuffer::CBatchBuffer(const CBatchBuffer* other) : CBatchBuffer(other->Driv
 {
     Material = other->Material;
     Arrays = other->Arrays;
-    u32 mask = other->VertexMask;
-    if (auto* gl = dynamic_cast<video::CCommonGLDriver*>(Driver))
-        mask = gl->getMaterialVertexMask(Material);
-    commitMaterialChanges(mask);
+    // The batch's layout always follows its material (the driver commits the
+    // material's mask), so the snapshot keeps the same layout.
+    commitMaterialChanges(other->VertexMask);
     const u32 vertexBytes = other->getVertexCount() * Stride;
     setVertexBuffer(nullptr, vertexBytes, true, false);
-    // The snapshot keeps the other batch's layout when the recomputed one differs.
-    if (Stride == other->Stride && vertexBytes)
+    if (vertexBytes)
         std::memcpy(VertexStart, other->VertexStart, vertexBytes);
     VertexWrite = VertexStart + vertexBytes;
     const u32 indexBytes = other->getIndexCount() * 2;
