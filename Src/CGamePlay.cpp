@@ -29,6 +29,7 @@ CGamePlay::~CGamePlay()
 int CGamePlay::InitiaTexture()
 {
     m_pGamePad = GAME_NEW CGamePad;
+    m_pGamePad->Init();
     m_pHUD = GAME_NEW HUD;
     return 1;
 }
