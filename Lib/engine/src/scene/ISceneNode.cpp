@@ -199,8 +199,17 @@ const core::CMatrix4<f32>& ISceneNode::getRelativeTransformation() const
     return m;
 }
 
-core::quaternion ISceneNode::quaternionFromMatrix(const core::CMatrix4<f32>& m)
+core::quaternion ISceneNode::quaternionFromMatrix(const core::CMatrix4<f32>& scaled)
 {
+    // The rotation is read from the rows with the scale divided out, so a
+    // scaled matrix gives the same rotation as the unscaled one.
+    core::CMatrix4<f32> m(scaled);
+    const core::vector3d<f32> s = scaleFromMatrix(scaled);
+    const f32 rowScale[3] = {s.X, s.Y, s.Z};
+    for (int r = 0; r < 3; ++r)
+        if (rowScale[r] != 0.f && rowScale[r] != 1.f)
+            for (int c = 0; c < 3; ++c)
+                m[4 * r + c] /= rowScale[r];
     core::quaternion q;
     const f32 t = m[0] + m[5] + m[10];
     if (t > 0.f) {
