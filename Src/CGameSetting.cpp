@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CNDSFile.h"
 #include "SettingBlock.h"
+#include "os.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,8 +38,9 @@ void checkRanges(unsigned char* block)
     for (const RangeRule& rule : kRangeRules) {
         const int value = GetSettingInt(block, rule.offset);
         if (value < rule.minimum || value > rule.maximum) {
-            std::fprintf(stderr, "%s: %s %d out of range, using %d\n", kSettingFile, rule.what, value,
-                         rule.fallback);
+            char message[128];
+            std::snprintf(message, sizeof(message), "%s out of range (%d), using %d", rule.what, value, rule.fallback);
+            zoz::os::Printer::log(message, kSettingFile, zoz::ELL_WARNING);
             SetSettingInt(block, rule.offset, rule.fallback);
         }
     }
@@ -75,7 +77,7 @@ void CGame::GetSetting()
         const long got = file.Read(m_Setting, SETTING_SIZE);
         file.Close();
         if (got < SETTING_SIZE)
-            std::fprintf(stderr, "%s: %ld of %d bytes\n", kSettingFile, got, static_cast<int>(SETTING_SIZE));
+            zoz::os::Printer::log("short settings save; the rest stays cleared", kSettingFile, zoz::ELL_WARNING);
         checkRanges(m_Setting);
     } else {
         writeResetValues(m_Setting);
@@ -98,7 +100,7 @@ void CGame::SaveSetting()
     // Written whole or not at all; a failed write keeps the previous save
     // and the next save point writes the block again.
     if (!CNDSFile::WriteSaveFileWhole(kSettingFile, m_Setting, SETTING_SIZE))
-        std::fprintf(stderr, "%s: not written\n", kSettingFile);
+        zoz::os::Printer::log("settings save not written", kSettingFile, zoz::ELL_WARNING);
 }
 
 void CGame::ResetSetting()

@@ -24,6 +24,7 @@
 #include "PlatformPaths.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
+#include "os.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +85,7 @@ void ChangeCurrentDirToDocumentPath()
     // The host's save folder may not exist yet on a first start.
     const std::string documents = PlatformFolderWithSlash(GetPlatformDocumentsPath());
     if (!documents.empty() && !makeFolders(documents.substr(0, documents.size() - 1)))
-        std::fprintf(stderr, "cannot make the Documents folder %s\n", documents.c_str());
+        zoz::os::Printer::log("cannot make the Documents folder", documents.c_str(), zoz::ELL_WARNING);
     enterFolder(g_AppDocumentPath, documents);
 }
 
