@@ -3,6 +3,12 @@
 namespace zoz {
 namespace video {
 
+CMCMaterialRenderer_CONST_COLOR::~CMCMaterialRenderer_CONST_COLOR()
+{
+    if (WhiteTexture)
+        glDeleteTextures(1, &WhiteTexture);
+}
+
 void CMCMaterialRenderer_CONST_COLOR::onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
                                                     bool resetAllRenderstates, IMaterialRendererServices*)
 {
@@ -24,6 +30,16 @@ void CMCMaterialRenderer_CONST_COLOR::onSetMaterial(const SMaterial& material, c
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
+    if (!WhiteTexture) {
+        const u8 white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &WhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
+    }
 }
 
 void CMCMaterialRenderer_CONST_COLOR::onUnsetMaterial()
