@@ -38,9 +38,9 @@ void GLTest::TearDown()
     m_gl.destroy();
 }
 
-} // namespace testsupport
-
-std::ostream& operator<<(std::ostream& os, const testsupport::RGBA& c)
+std::ostream& operator<<(std::ostream& os, const RGBA& c)
 {
     return os << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
+
+} // namespace testsupport

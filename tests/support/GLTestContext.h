@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 namespace testsupport {
@@ -36,6 +37,7 @@ protected:
     host::HeadlessGLContext m_gl;
 };
 
-} // namespace testsupport
+/// Prints a colour in test failure messages.
+std::ostream& operator<<(std::ostream& os, const RGBA& c);
 
-std::ostream& operator<<(std::ostream& os, const testsupport::RGBA& c);
+} // namespace testsupport

@@ -1,6 +1,11 @@
 #include "CZozFactory.h"
 
+#include "CFileSystem.h"
 #include "CGUIEnvironment.h"
+#include "CNullDriver.h"
+#include "COpenGLESDriver.h"
+#include "CSceneManager.h"
+#include "CTextureManager.h"
 
 namespace zoz {
 
@@ -17,17 +22,13 @@ CZozFactory* CZozFactory::getInstance()
 
 io::IFileSystem* CZozFactory::createFileSystem()
 {
-    // Stand-in: the real factory returns a new io::CFileSystem (empty, no
-    // archive mounted).
-    return nullptr;
+    return new (EMH_DEFAULT) io::CFileSystem();
 }
 
-scene::ISceneManager* CZozFactory::createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*,
-                                                      gui::IGUIEnvironment*)
+scene::ISceneManager* CZozFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+                                                      gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {
-    // Stand-in: the real factory returns a new scene::CSceneManager (driver,
-    // file system, cursor control, no mesh cache, GUI environment).
-    return nullptr;
+    return new (EMH_DEFAULT) scene::CSceneManager(driver, fs, cursor, nullptr, gui);
 }
 
 gui::IGUIEnvironment* CZozFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
@@ -35,24 +36,20 @@ gui::IGUIEnvironment* CZozFactory::createGUIEnvironment(io::IFileSystem* fs, vid
     return new (EMH_DEFAULT) gui::CGUIEnvironment(fs, driver, op);
 }
 
-video::CTextureManager* CZozFactory::createTextureManager(video::CNullDriver*)
+video::CTextureManager* CZozFactory::createTextureManager(video::CNullDriver* driver)
 {
-    // Stand-in: the real factory returns a new video::CTextureManager over
-    // the null driver.
-    return nullptr;
+    return new (EMH_DEFAULT) video::CTextureManager(driver);
 }
 
-video::IVideoDriver* CZozFactory::createNullDriver(io::IFileSystem*, const core::dimension2d<s32>&)
+video::IVideoDriver* CZozFactory::createNullDriver(io::IFileSystem* fs, const core::dimension2d<s32>& screenSize)
 {
-    // Stand-in: the real factory returns video::createNullDriver(fs, screenSize).
-    return nullptr;
+    return video::createNullDriver(fs, screenSize);
 }
 
-video::IVideoDriver* CZozFactory::createOpenGLES1Driver(const SVudoredeCreationParameters&, io::IFileSystem*, VudoredeDevice*)
+video::IVideoDriver* CZozFactory::createOpenGLES1Driver(const SVudoredeCreationParameters& params, io::IFileSystem* fs,
+                                                       VudoredeDevice* device)
 {
-    // Stand-in: the real factory returns video::createOpenGLES1Driver(params,
-    // fs, device), null when the renderer cannot start.
-    return nullptr;
+    return video::createOpenGLES1Driver(params, fs, device);
 }
 
 collada::CResFileManager* CZozFactory::createResFileManager(VudoredeDevice*)
