@@ -1,0 +1,345 @@
+// Speed of the file layer beside well-known peers in the same run: opening and
+// reading every entry of a 50 MB zip archive of 2,000 mixed stored and deflated
+// entries (the engine's zip reader against libzip), and parsing a 5 MB XML file
+// (the engine's wide XML reader against expat). The peers are loaded at run
+// time; when one is missing its benchmark is skipped. The ratios are printed
+// at the end.
+
+#include "CFileSystem.h"
+#include "IReadFile.h"
+#include "zozXML.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace zoz;
+
+namespace {
+
+const int kEntries = 2000;
+const size_t kArchiveBytes = 50u * 1024u * 1024u;
+const size_t kXmlBytes = 5u * 1024u * 1024u;
+
+std::string tempPath(const char* name)
+{
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/zoz-bench-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        return std::string(d ? d : "/tmp");
+    }();
+    return dir + "/" + name;
+}
+
+void put16(std::string& o, uint32_t v) { o.push_back(char(v)); o.push_back(char(v >> 8)); }
+void put32(std::string& o, uint32_t v) { put16(o, v & 0xffff); put16(o, v >> 16); }
+
+std::string deflateRaw(const std::string& in)
+{
+    z_stream s{};
+    deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&s, uLong(in.size())), '\0');
+    s.next_in = (Bytef*)in.data();
+    s.avail_in = uInt(in.size());
+    s.next_out = (Bytef*)&out[0];
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+std::vector<std::string> gNames;
+
+/// Writes the archive once: even entries stored, odd entries deflated text.
+const std::string& archivePath()
+{
+    static std::string path = [] {
+        std::string out, central;
+        uint32_t seed = 12345;
+        const size_t each = kArchiveBytes / kEntries;
+        for (int i = 0; i < kEntries; ++i) {
+            std::string data(each, '\0');
+            const bool deflated = i % 2 == 1;
+            for (size_t k = 0; k < each; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                data[k] = deflated ? char("etaoin shrdlu\n<>=\"0123456789"[(seed >> 16) % 28]) : char(seed >> 16);
+            }
+            const std::string payload = deflated ? deflateRaw(data) : data;
+            const uint32_t crc = uint32_t(crc32(0, (const Bytef*)data.data(), uInt(data.size())));
+            const std::string name = "dir" + std::to_string(i % 17) + "/entry" + std::to_string(i) + ".bin";
+            gNames.push_back(name);
+            const uint32_t offset = uint32_t(out.size());
+            const uint16_t method = deflated ? 8 : 0;
+            put32(out, 0x04034b50); put16(out, 20); put16(out, 0); put16(out, method); put16(out, 0); put16(out, 0x21);
+            put32(out, crc); put32(out, uint32_t(payload.size())); put32(out, uint32_t(data.size()));
+            put16(out, uint32_t(name.size())); put16(out, 0);
+            out += name;
+            out += payload;
+            put32(central, 0x02014b50); put16(central, 20); put16(central, 20); put16(central, 0); put16(central, method);
+            put16(central, 0); put16(central, 0x21); put32(central, crc); put32(central, uint32_t(payload.size()));
+            put32(central, uint32_t(data.size())); put16(central, uint32_t(name.size())); put16(central, 0);
+            put16(central, 0); put16(central, 0); put16(central, 0); put32(central, 0); put32(central, offset);
+            central += name;
+        }
+        const uint32_t cdStart = uint32_t(out.size());
+        out += central;
+        put32(out, 0x06054b50); put16(out, 0); put16(out, 0); put16(out, kEntries); put16(out, kEntries);
+        put32(out, uint32_t(central.size())); put32(out, cdStart); put16(out, 0);
+        const std::string p = tempPath("bench.bar");
+        FILE* f = std::fopen(p.c_str(), "wb");
+        if (f) {
+            std::fwrite(out.data(), 1, out.size(), f);
+            std::fclose(f);
+        }
+        return p;
+    }();
+    return path;
+}
+
+/// A 5 MB document of nested elements with attributes, texts and comments.
+const std::string& xmlPath()
+{
+    static std::string path = [] {
+        std::string doc = "<?xml version=\"1.0\"?>\n<scene>\n";
+        int i = 0;
+        while (doc.size() < kXmlBytes) {
+            doc += "  <node type=\"mesh\" id=\"" + std::to_string(i) + "\" name=\"node&amp;" + std::to_string(i) +
+                   "\">\n    <vector3d name=\"Position\" value=\"1.500000, -2.000000, 3.000000\"/>\n"
+                   "    <!-- comment -->\n    <text>some text &lt;here&gt;</text>\n  </node>\n";
+            ++i;
+        }
+        doc += "</scene>\n";
+        const std::string p = tempPath("bench.xml");
+        FILE* f = std::fopen(p.c_str(), "wb");
+        if (f) {
+            std::fwrite(doc.data(), 1, doc.size(), f);
+            std::fclose(f);
+        }
+        return p;
+    }();
+    return path;
+}
+
+// libzip, loaded at run time.
+struct LibZip {
+    void* (*open)(const char*, int, int*) = nullptr;
+    int64_t (*numEntries)(void*, uint32_t) = nullptr;
+    void* (*fopenIndex)(void*, uint64_t, uint32_t) = nullptr;
+    int64_t (*fread)(void*, void*, uint64_t) = nullptr;
+    int (*fclose)(void*) = nullptr;
+    int (*close)(void*) = nullptr;
+    bool ok = false;
+
+    LibZip()
+    {
+        void* h = dlopen("libzip.so.4", RTLD_NOW);
+        if (!h)
+            h = dlopen("libzip.so", RTLD_NOW);
+        if (!h)
+            return;
+        open = (decltype(open))dlsym(h, "zip_open");
+        numEntries = (decltype(numEntries))dlsym(h, "zip_get_num_entries");
+        fopenIndex = (decltype(fopenIndex))dlsym(h, "zip_fopen_index");
+        fread = (decltype(fread))dlsym(h, "zip_fread");
+        fclose = (decltype(fclose))dlsym(h, "zip_fclose");
+        close = (decltype(close))dlsym(h, "zip_close");
+        ok = open && numEntries && fopenIndex && fread && fclose && close;
+    }
+};
+
+// expat, loaded at run time.
+struct Expat {
+    typedef void (*StartHandler)(void*, const char*, const char**);
+    typedef void (*EndHandler)(void*, const char*);
+    void* (*create)(const char*) = nullptr;
+    void (*setElementHandler)(void*, StartHandler, EndHandler) = nullptr;
+    int (*parse)(void*, const char*, int, int) = nullptr;
+    void (*free)(void*) = nullptr;
+    void (*setUserData)(void*, void*) = nullptr;
+    bool ok = false;
+
+    Expat()
+    {
+        void* h = dlopen("libexpat.so.1", RTLD_NOW);
+        if (!h)
+            return;
+        create = (decltype(create))dlsym(h, "XML_ParserCreate");
+        setElementHandler = (decltype(setElementHandler))dlsym(h, "XML_SetElementHandler");
+        parse = (decltype(parse))dlsym(h, "XML_Parse");
+        free = (decltype(free))dlsym(h, "XML_ParserFree");
+        setUserData = (decltype(setUserData))dlsym(h, "XML_SetUserData");
+        ok = create && setElementHandler && parse && free && setUserData;
+    }
+};
+
+void BM_ZozZipReadAll(benchmark::State& state)
+{
+    const std::string path = archivePath();
+    std::vector<char> buf(1 << 16);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        io::CFileSystem* fs = new io::CFileSystem();
+        fs->addZipFileArchive(path.c_str(), false, false);
+        for (const std::string& name : gNames) {
+            io::IReadFile* f = fs->createAndOpenFile(name.c_str());
+            if (!f)
+                continue;
+            for (;;) {
+                const s32 n = f->read(buf.data(), u32(buf.size()));
+                if (n <= 0)
+                    break;
+                bytes += n;
+            }
+            f->drop();
+        }
+        fs->drop();
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_LibzipReadAll(benchmark::State& state)
+{
+    static LibZip zip;
+    if (!zip.ok) {
+        state.SkipWithError("libzip not found");
+        return;
+    }
+    const std::string path = archivePath();
+    std::vector<char> buf(1 << 16);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        int err = 0;
+        void* z = zip.open(path.c_str(), 16 /* read only */, &err);
+        if (!z) {
+            state.SkipWithError("libzip could not open the archive");
+            return;
+        }
+        const int64_t count = zip.numEntries(z, 0);
+        for (int64_t i = 0; i < count; ++i) {
+            void* f = zip.fopenIndex(z, uint64_t(i), 0);
+            if (!f)
+                continue;
+            for (;;) {
+                const int64_t n = zip.fread(f, buf.data(), buf.size());
+                if (n <= 0)
+                    break;
+                bytes += n;
+            }
+            zip.fclose(f);
+        }
+        zip.close(z);
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_ZozXmlParse(benchmark::State& state)
+{
+    const std::string path = xmlPath();
+    int64_t nodes = 0;
+    for (auto _ : state) {
+        io::IReadFile* f = io::createReadFile(path.c_str());
+        io::IXMLReader* r = io::createIXMLReader(f);
+        f->drop();
+        while (r->read()) {
+            ++nodes;
+            benchmark::DoNotOptimize(r->getAttributeCount());
+        }
+        r->drop();
+    }
+    state.counters["nodes"] = benchmark::Counter(double(nodes), benchmark::Counter::kAvgIterations);
+}
+
+void countStart(void* user, const char*, const char** attrs)
+{
+    int64_t* n = static_cast<int64_t*>(user);
+    ++*n;
+    while (*attrs)
+        attrs += 2;
+}
+void countEnd(void* user, const char*) { ++*static_cast<int64_t*>(user); }
+
+void BM_ExpatParse(benchmark::State& state)
+{
+    static Expat expat;
+    if (!expat.ok) {
+        state.SkipWithError("expat not found");
+        return;
+    }
+    const std::string path = xmlPath();
+    int64_t nodes = 0;
+    for (auto _ : state) {
+        // Read the file each time, as the engine's reader does.
+        FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        std::vector<char> text(size_t(size) + 1);
+        const size_t got = std::fread(text.data(), 1, size_t(size), f);
+        std::fclose(f);
+        void* p = expat.create(nullptr);
+        expat.setElementHandler(p, countStart, countEnd);
+        expat.setUserData(p, &nodes);
+        expat.parse(p, text.data(), int(got), 1);
+        expat.free(p);
+    }
+    state.counters["nodes"] = benchmark::Counter(double(nodes), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_ZozZipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibzipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZozXmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExpatParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// Keeps the time per iteration of every run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& rep, const char* ours, const char* peer, const char* what)
+{
+    // Run names carry their options after a '/'.
+    double a = -1, b = -1;
+    for (const auto& t : rep.times) {
+        const std::string base = t.first.substr(0, t.first.find('/'));
+        if (base == ours)
+            a = t.second;
+        if (base == peer)
+            b = t.second;
+    }
+    if (a < 0 || b <= 0) {
+        std::printf("%s: ratio not available\n", what);
+        return;
+    }
+    std::printf("%s: engine / peer time = %.2f\n", what, a / b);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatio(reporter, "BM_ZozZipReadAll", "BM_LibzipReadAll", "zip, against libzip (goal <= 1)");
+    printRatio(reporter, "BM_ZozXmlParse", "BM_ExpatParse", "XML, against expat (goal <= 2)");
+    benchmark::Shutdown();
+    return 0;
+}
