@@ -12,9 +12,6 @@
 
 namespace testsupport {
 
-/// Lets gtest print colours (found by argument-dependent lookup).
-inline std::ostream& operator<<(std::ostream& os, const RGBA& c) { return ::operator<<(os, c); }
-
 /// A GL test whose context is w x h (the game's portrait 320 x 480 target or
 /// the default 480 x 320), with an OpenGL ES driver over it.
 class GLDriverTest : public GLTest {
