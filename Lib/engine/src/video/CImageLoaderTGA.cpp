@@ -1,12 +1,14 @@
 #include "CImageLoaderTGA.h"
 
-#include "CColorConverter.h"
 #include "CImage.h"
 #include "CImageLoaderLimits.h"
 #include "os.h"
 #include "zozAllocator.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace zoz {
@@ -134,49 +136,51 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     }
     const u64 imageSize = u64(width) * u64(height) * bytesPerPixel;
 
-    std::vector<u8> data(imageSize, 0);
+    // The pixels are decoded straight into the image's block (zero-filled,
+    // so bytes that no packet reaches stay cleared) and put in order there.
+    const core::dimension2d<s32> size(width, height);
+    const ECOLOR_FORMAT format =
+        header.PixelDepth == 16 ? ECF_A1R5G5B5 : (header.PixelDepth == 24 ? ECF_R8G8B8 : ECF_A8R8G8B8);
+    CImage* image = new (EMH_DEFAULT) CImage(format, size);
+    u8* pixels = image ? static_cast<u8*>(image->lock()) : nullptr;
+    if (!pixels) {
+        if (image)
+            image->drop();
+        return nullptr;
+    }
+
     if (header.ImageType == 2) {
-        if (s64(imageSize) > remainingBytes(file) || !readExactly(file, data.data(), s64(imageSize))) {
+        if (s64(imageSize) > remainingBytes(file) || !readExactly(file, pixels, s64(imageSize))) {
             os::Printer::log("TGA file is too short for its pixels", file->getFileName(), ELL_ERROR);
+            image->drop();
             return nullptr;
         }
     } else {
         // The packets cannot be longer than the rest of the file.
         const s64 rest = remainingBytes(file);
-        std::vector<u8> packed(size_t(rest > 0 ? rest : 0));
-        const s32 got = packed.empty() ? 0 : file->read(packed.data(), u32(packed.size()));
-        loadCompressedImage(packed.data(), got > 0 ? u64(got) : 0, data.data(), imageSize, bytesPerPixel);
+        std::unique_ptr<u8[]> packed(rest > 0 ? new (std::nothrow) u8[size_t(rest)] : nullptr);
+        const s32 got = packed ? file->read(packed.get(), u32(rest)) : 0;
+        loadCompressedImage(packed.get(), got > 0 ? u64(got) : 0, pixels, imageSize, bytesPerPixel);
     }
 
-    const bool flip = (header.ImageDescriptor & 0x20) == 0;
-    const core::dimension2d<s32> size(width, height);
-    CImage* image = nullptr;
-    switch (header.PixelDepth) {
-    case 16:
-        image = new (EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-        if (image && image->lock())
-            CColorConverter::convert16BitTo16Bit(reinterpret_cast<const s16*>(data.data()),
-                                                 static_cast<s16*>(image->lock()), width, height, 0, flip);
-        break;
-    case 24:
-        image = new (EMH_DEFAULT) CImage(ECF_R8G8B8, size);
-        if (image && image->lock())
-            CColorConverter::convert24BitTo24Bit(data.data(), static_cast<u8*>(image->lock()), width, height, 0,
-                                                 flip, true);
-        break;
-    default:
-        image = new (EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
-        if (image && image->lock())
-            CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(data.data()),
-                                                 static_cast<s32*>(image->lock()), width, height, 0, flip);
-        break;
+    // The file stores blue, green, red; the 24-bit image holds red, green, blue.
+    if (bytesPerPixel == 3)
+        for (u64 i = 0; i < imageSize; i += 3)
+            std::swap(pixels[i], pixels[i + 2]);
+
+    // Without descriptor bit 5 the first stored row is the bottom row.
+    if ((header.ImageDescriptor & 0x20) == 0) {
+        const size_t pitch = image->getPitch();
+        std::vector<u8> row(pitch);
+        for (s32 y = 0; y < height / 2; ++y) {
+            u8* a = pixels + size_t(y) * pitch;
+            u8* b = pixels + size_t(height - 1 - y) * pitch;
+            std::memcpy(row.data(), a, pitch);
+            std::memcpy(a, b, pitch);
+            std::memcpy(b, row.data(), pitch);
+        }
     }
-    if (image && !image->lock()) {
-        image->drop();
-        return nullptr;
-    }
-    if (image)
-        image->unlock();
+    image->unlock();
     return image;
 }
 
