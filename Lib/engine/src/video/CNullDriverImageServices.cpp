@@ -4,6 +4,7 @@
 #include "CNullDriver.h"
 
 #include "CImage.h"
+#include "CZozFactory.h"
 #include "CTextureManager.h"
 #include "IFileSystem.h"
 #include "IImage.h"
@@ -24,9 +25,8 @@ namespace video {
 
 void CNullDriver::createTextureTable()
 {
-    // Stand-in: the engine factory's createTextureManager makes the manager
-    // once the factory exists; until then the driver makes it directly.
-    TextureManager = new (EMH_DEFAULT) CTextureManager(this);
+    TextureManager = CZozFactory::getInstance()->createTextureManager(this);
+    // The manager opens texture files through the driver's file system.
     if (TextureManager)
         TextureManager->setFileSystem(FileSystem);
 }
