@@ -120,3 +120,29 @@ TEST(PVRTCDecoder, SizesAndShortData)
 }
 
 } // namespace
+
+namespace {
+
+// Arbitrary block data of every size, in both modes, stays inside its buffers.
+TEST(PVRTCDecoder, ArbitraryDataOfAnySize)
+{
+    struct Size {
+        u32 w, h;
+    };
+    const Size sizes[] = {{1, 1}, {3, 5}, {8, 8}, {16, 8}, {32, 32}, {64, 16}, {16, 64}};
+    u32 seed = 12345;
+    for (bool twoBit : {false, true}) {
+        for (const Size& s : sizes) {
+            const u32 bytes = getPVRTCDataSize(s.w, s.h, twoBit);
+            std::vector<u8> data(bytes);
+            for (u8& b : data) {
+                seed = seed * 1103515245u + 12345u;
+                b = u8(seed >> 16);
+            }
+            std::vector<u8> rgba(size_t(s.w) * s.h * 4);
+            EXPECT_TRUE(decodePVRTC(data.data(), bytes, s.w, s.h, twoBit, rgba.data())) << s.w << "x" << s.h;
+        }
+    }
+}
+
+} // namespace
