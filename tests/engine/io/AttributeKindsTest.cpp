@@ -307,6 +307,49 @@ TEST(AttributeKinds, NumberListConversions)
     intList->drop();
 }
 
+TEST(AttributeKinds, NumberListsAnswerEveryStructuredGetter)
+{
+    // A float list of six and an integer list of four, read through every getter.
+    Attr f(new CLine3dAttribute("l", core::line3df(1, 2, 3, 4, 5, 6)));
+    EXPECT_EQ(f->getVector(), core::vector3df(1, 2, 3));
+    EXPECT_EQ(f->getPosition(), core::position2di(1, 2));
+    EXPECT_EQ(f->getRect(), core::recti(1, 2, 3, 4));
+    EXPECT_EQ(f->getQuaternion(), core::quaternion(1, 2, 3, 4));
+    const core::triangle3df t = f->getTriangle();
+    EXPECT_EQ(t.pointA, core::vector3df(1, 2, 3));
+    EXPECT_EQ(t.pointB, core::vector3df(4, 5, 6));
+    EXPECT_EQ(t.pointC, core::vector3df(0, 0, 0));
+    EXPECT_EQ(f->getLine2d().start, core::vector2df(1, 2));
+    EXPECT_EQ(f->getLine2d().end, core::vector2df(3, 4));
+    EXPECT_EQ(f->getBBox().MaxEdge, core::vector3df(4, 5, 6));
+    EXPECT_EQ(f->getPlane().Normal, core::vector3df(1, 2, 3));
+    EXPECT_EQ(f->getPlane().D, 4.f);
+    EXPECT_EQ(f->getColorf(), video::SColorf(1, 2, 3, 4));
+    const video::SColor c = f->getColor(); // each channel times 255, cut to its low byte
+    EXPECT_EQ(c.getRed(), 255u);
+    EXPECT_EQ(c.getGreen(), 254u);
+    EXPECT_EQ(c.getBlue(), 253u);
+    EXPECT_EQ(c.getAlpha(), 252u);
+    const core::matrix4 m = f->getMatrix();
+    EXPECT_FALSE(m.getDefinitelyIdentityMatrix());
+    EXPECT_EQ(m[5], 6.f);
+    EXPECT_EQ(m[6], 0.f);
+    EXPECT_EQ(m[10], 1.f);
+    EXPECT_EQ(m[15], 1.f);
+    EXPECT_EQ(f->getVector2d(), core::vector2df()); // no number-list answer
+
+    Attr i(new CRectAttribute("r", core::recti(51, 102, 3, 4)));
+    EXPECT_NEAR(i->getColorf().r, 0.2f, 1e-6f);
+    EXPECT_NEAR(i->getColorf().g, 0.4f, 1e-6f);
+    EXPECT_EQ(i->getColor().getRed(), 51u);
+    EXPECT_EQ(i->getVector(), core::vector3df(51, 102, 3));
+    EXPECT_EQ(i->getPlane().D, 4.f);
+    EXPECT_EQ(i->getTriangle().pointB, core::vector3df(4, 0, 0));
+    EXPECT_EQ(i->getMatrix()[3], 4.f);
+    EXPECT_EQ(i->getMatrix()[4], 0.f);
+    EXPECT_EQ(narrow(i->getString()), "51, 102, 3, 4");
+}
+
 TEST(AttributeKinds, ColourWordsAndTexts)
 {
     Attr c(new CColorAttribute("c", video::SColor(255, 255, 127, 0)));
