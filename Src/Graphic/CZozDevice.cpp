@@ -32,6 +32,9 @@ CZozDevice::~CZozDevice()
 {
     if (g_pZozDevice == this)
         g_pZozDevice = nullptr;
+    // The file system goes with the device: nobody may reach it afterwards.
+    if (g_zozFileSystem == m_pFileSystem)
+        g_zozFileSystem = nullptr;
     if (m_pVudoredeDevice)
         m_pVudoredeDevice->drop();
     m_pVudoredeDevice = nullptr;

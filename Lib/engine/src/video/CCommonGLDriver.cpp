@@ -66,6 +66,12 @@ bool CCommonGLDriver::initDriver(const core::dimension2d<s32>& screenSize, bool,
 
 bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize, bool stencilBuffer)
 {
+    // Without a current GL context there is no version text: the driver
+    // cannot start.
+    if (!glGetString(GL_VERSION)) {
+        os::Printer::log("No current OpenGL|ES context: the driver cannot start.", ELL_ERROR);
+        return false;
+    }
     Name = L"";
     if (const GLubyte* v = glGetString(GL_VERSION))
         for (const GLubyte* p = v; *p; ++p) {
