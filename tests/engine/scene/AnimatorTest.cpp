@@ -29,20 +29,7 @@ void expectAt(ISceneNode& node, f32 x, f32 y, f32 z, const char* what)
     EXPECT_NEAR(node.getPosition().Z, z, 1e-3f) << what;
 }
 
-class FakeTexture : public video::ITexture
-{
-public:
-    explicit FakeTexture(const c8* name) : video::ITexture(name) {}
-    void* lock(bool) override { return 0; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    core::dimension2d<s32> Size{4, 4};
-};
+using scenetest::FakeTexture;
 
 class FakeTimeline : public ITimelineController
 {

@@ -7,7 +7,9 @@
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "IMaterialRenderer.h"
+#include "IImage.h"
 #include "ISceneNode.h"
+#include "ITexture.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +35,25 @@ private:
 const video::E_MATERIAL_TYPE kSolidType = (video::E_MATERIAL_TYPE)0;
 const video::E_MATERIAL_TYPE kTransparentType = (video::E_MATERIAL_TYPE)13;
 const video::E_MATERIAL_TYPE kUnknownType = (video::E_MATERIAL_TYPE)20;
+
+/// A texture without device data, of a size the test chooses.
+class FakeTexture : public video::ITexture
+{
+public:
+    FakeTexture(const c8* name, core::dimension2d<s32> size = core::dimension2d<s32>(4, 4))
+        : video::ITexture(name), Size(size)
+    {
+    }
+    void* lock(bool) override { return 0; }
+    void unlock() override {}
+    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+    const core::dimension2d<s32>& getSize() const override { return Size; }
+    video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
+    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+    u32 getPitch() const override { return 0; }
+    void regenerateMipMapLevels() override {}
+    core::dimension2d<s32> Size;
+};
 
 /// A null driver that records the scene's calls as text lines.
 class RecordingDriver : public video::CNullDriver
@@ -81,6 +102,21 @@ public:
         Log.push_back(clear ? "stencilShadow clear" : "stencilShadow");
         ShadowColor = a;
     }
+    /// Makes a texture of the image's size and keeps it like a texture table.
+    video::ITexture* addTexture(const c8* name, video::IImage* image) override
+    {
+        if (!name || !image)
+            return 0;
+        FakeTexture* t = new FakeTexture(name, image->getDimension());
+        Textures.push_back(t);
+        return t;
+    }
+    ~RecordingDriver() override
+    {
+        for (video::ITexture* t : Textures)
+            t->drop();
+    }
+
     void setAmbientLight(const video::SColorf& color) override
     {
         Ambient = color;
@@ -97,6 +133,7 @@ public:
     std::vector<core::vector3d<f32>> Lines;
     std::vector<video::SLight> Lights;
     std::vector<std::string> Log;
+    std::vector<video::ITexture*> Textures;
     video::SColor ShadowColor;
     video::SColorf Ambient;
 };
