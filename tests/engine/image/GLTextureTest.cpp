@@ -158,6 +158,22 @@ TEST_F(GLTexture, WithoutAnySizeTexturesSidesBecomePowersOfTwo)
     EXPECT_EQ(t->getOriginalSize(), core::dimension2d<s32>(100, 60));
     t->drop();
 
+    // Editing such a texture replaces all of it, scaled to its stored size.
+    CImage* red = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(12, 12));
+    red->fill(SColor(255, 255, 0, 0));
+    ITexture* edited = driver->createDeviceDependentTexture(red, "edited");
+    red->drop();
+    void* pixels = edited->lock(false);
+    ASSERT_NE(pixels, nullptr);
+    const u32 green = 0xFF00FF00u;
+    for (u32 i = 0; i < 12 * 12; ++i)
+        std::memcpy(static_cast<u8*>(pixels) + i * 4, &green, 4);
+    edited->unlock();
+    drawAt(edited, 60, 60);
+    for (int p : {61, 66, 71})
+        EXPECT_TRUE(testsupport::near(pixelAt(p, p), RGBA{0, 255, 0, 255}, 8)) << p << str(pixelAt(p, p));
+    edited->drop();
+
     COpenGLESTexture* none = new COpenGLESTexture(static_cast<IImage*>(nullptr), "none", driver);
     EXPECT_FALSE(none->isValid());
     none->drop();

@@ -141,6 +141,20 @@ TEST(Image, BlitRoutinesBetweenFormats)
         copy->drop();
         src->drop();
     }
+    // Neither a blit routine nor a row conversion: converted through the colour.
+    CImage* rgba = makeImage(ECF_R8G8B8A8, 2, 1);
+    rgba->setPixel(1, 0, SColor(4, 1, 2, 3));
+    CImage* fromRgba = new CImage(ECF_A8R8G8B8, rgba);
+    EXPECT_EQ(fromRgba->getPixel(1, 0).toARGB(), argb(4, 1, 2, 3));
+    fromRgba->drop();
+    rgba->drop();
+    CImage* alpha = makeImage(ECF_ALPHA8, 2, 1);
+    alpha->setPixel(0, 0, SColor(77, 0, 0, 0));
+    CImage* fromAlpha = new CImage(ECF_A8R8G8B8, alpha);
+    EXPECT_EQ(fromAlpha->getPixel(0, 0).toARGB(), argb(77, 0, 0, 0));
+    fromAlpha->drop();
+    alpha->drop();
+
     CImage* none = new CImage(ECF_A8R8G8B8, static_cast<IImage*>(nullptr));
     EXPECT_EQ(none->getDimension(), core::dimension2d<s32>(0, 0));
     none->drop();

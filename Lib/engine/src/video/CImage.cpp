@@ -411,15 +411,19 @@ CImage::CImage(ECOLOR_FORMAT format, IImage* imageToCopy)
     std::memset(Data, 0, bytes);
     if (Blit(BLITTER_TEXTURE, this, nullptr, nullptr, imageToCopy, nullptr, 0))
         return;
-    // No blit routine for this pair: convert row by row instead.
+    // No blit routine for this pair: convert row by row instead, or pixel by
+    // pixel through the colour where no row conversion exists either.
     const u8* src = static_cast<const u8*>(imageToCopy->lock());
-    if (src) {
-        for (s32 y = 0; y < Size.Height; ++y)
-            CColorConverter::convert_viaFormat(src + size_t(y) * imageToCopy->getPitch(),
-                                               imageToCopy->getColorFormat(), Size.Width,
-                                               Data + size_t(y) * Pitch, Format);
-    }
+    bool converted = src != nullptr;
+    for (s32 y = 0; converted && y < Size.Height; ++y)
+        converted = CColorConverter::convert_viaFormat(src + size_t(y) * imageToCopy->getPitch(),
+                                                       imageToCopy->getColorFormat(), Size.Width,
+                                                       Data + size_t(y) * Pitch, Format);
     imageToCopy->unlock();
+    if (!converted)
+        for (s32 y = 0; y < Size.Height; ++y)
+            for (s32 x = 0; x < Size.Width; ++x)
+                setPixel(u32(x), u32(y), imageToCopy->getPixel(u32(x), u32(y)));
 }
 
 CImage::CImage(IImage* imageToCopy, const core::position2d<s32>& pos, const core::dimension2d<s32>& size)

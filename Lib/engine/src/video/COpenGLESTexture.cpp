@@ -231,8 +231,19 @@ void CCommonGLTexture::copyTexture(bool newTexture)
     default: os::Printer::log("Unsupported texture format", ELL_ERROR); break;
     }
 
-    const core::dimension2d<s32> size = Image->getDimension();
+    core::dimension2d<s32> size = Image->getDimension();
     const u8* pixels = static_cast<const u8*>(Image->lock());
+    // A texture stored at a power-of-two size takes the edited image scaled
+    // to that size, so that the whole texture is replaced.
+    CImage* scaled = nullptr;
+    if (!newTexture && pixels && TextureSize.Width > 0 && !(TextureSize == size)) {
+        scaled = new (EMH_DEFAULT) CImage(format, TextureSize);
+        if (scaled && scaled->lock()) {
+            Image->copyToScaling(scaled);
+            pixels = static_cast<const u8*>(scaled->lock());
+            size = TextureSize;
+        }
+    }
     // OpenGL ES 1.1 has no BGRA upload: the two formats stored blue first
     // are sent as RGBA, the 16-bit one with its alpha bit moved to bit 0.
     std::vector<u8> swizzled;
@@ -287,6 +298,8 @@ void CCommonGLTexture::copyTexture(bool newTexture)
     if (unpack != 1)
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
 
+    if (scaled)
+        scaled->drop();
     forceCommitToVRAM();
     Image->unlock();
 }
