@@ -120,6 +120,7 @@ TEST_F(GLTexture, ImagesOfEveryFormatShowTheirTexels)
         EXPECT_EQ(t->getColorFormat(), c.texture) << c.image << " options " << c.options;
         EXPECT_EQ(t->getDriverType(), EDT_OGLES1_DRIVER);
         drawAt(t, 100, 50);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "upload and sampler state are accepted";
         expectQuadrants(100, 50, "format");
         t->drop();
     }
