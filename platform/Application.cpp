@@ -1,6 +1,9 @@
 #include "Application.h"
 
 #include "FileSystemIPhone.h"
+#include "IFileSystem.h"
+#include "ILogger.h"
+#include "VudoredeDevice.h"
 
 Application* Application::GetInstance()
 {
@@ -19,8 +22,10 @@ void Application::Init(zoz::VudoredeDevice* device, float, float, float, float)
     delete m_pFileSystem;
     m_pFileSystem = new FileSystemIPhone();
     m_pDevice = device;
-    // Stand-in: once the engine device exists, this sets its logger's level
-    // to 1 when it has a logger, and moves the engine file system's working
-    // directory to m_pFileSystem->getResourcesPath(). Until then the device
-    // is only recorded.
+    if (!device)
+        return;
+    if (zoz::ILogger* logger = device->getLogger())
+        logger->setLogLevel(zoz::ELL_WARNING);
+    if (zoz::io::IFileSystem* fs = device->getFileSystem())
+        fs->changeWorkingDirectoryTo(m_pFileSystem->getResourcesPath());
 }
