@@ -176,10 +176,11 @@ public:
     bool get_free_when_destroyed() const { return free_when_destroyed; }
     u32 get_granularity() const { return granularity; }
 
-    /// Heap-sorts the elements by less-than and marks the array sorted.
+    /// Heap-sorts the elements by less-than and marks the array sorted. It
+    /// always sorts: elements changed in place leave the mark as it was.
     void sort()
     {
-        if (!is_sorted && used > 1)
+        if (used > 1)
             heapsort(data, (s32)used);
         is_sorted = true;
     }
@@ -188,7 +189,8 @@ public:
     /// sorts first when the array is not marked sorted.
     s32 binary_search(const T& element)
     {
-        sort();
+        if (!is_sorted)
+            sort();
         return binary_search(element, 0, (s32)used - 1);
     }
 

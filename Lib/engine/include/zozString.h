@@ -199,9 +199,12 @@ public:
     bool operator<(const string<T, TAlloc>& other) const
     {
         for (u32 i = 0; array[i] && other.array[i]; ++i) {
-            const s32 diff = static_cast<s32>(toSigned(array[i])) - static_cast<s32>(toSigned(other.array[i]));
-            if (diff)
-                return diff < 0;
+            // Compared, not subtracted: wide characters far apart would
+            // overflow a difference.
+            const s32 a = static_cast<s32>(toSigned(array[i]));
+            const s32 b = static_cast<s32>(toSigned(other.array[i]));
+            if (a != b)
+                return a < b;
         }
         return used < other.used;
     }

@@ -193,6 +193,29 @@ TEST(Array, BinarySearchSortsOnlyWhenNotMarkedSorted)
     EXPECT_FALSE(a.sorted());
 }
 
+TEST(Array, SortOrdersEvenWhenMarkedSorted)
+{
+    // Elements written in place keep the sorted mark; sort must still order them.
+    core::array<int> a;
+    a.set_used(4);
+    EXPECT_TRUE(a.sorted());
+    const int written[] = {3, 0, 2, 1};
+    for (u32 i = 0; i < 4; ++i)
+        a[i] = written[i];
+    a.sort();
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ((int)i, a[i]);
+
+    core::array<int> b;
+    for (int v : {5, 1, 4})
+        b.push_back(v);
+    b.set_sorted(true);
+    b.sort();
+    EXPECT_EQ(1, b[0]);
+    EXPECT_EQ(5, b[2]);
+    EXPECT_EQ(2, b.binary_search(5));
+}
+
 TEST(Array, ClearFreesAndMarksSorted)
 {
     Counted::live = 0;

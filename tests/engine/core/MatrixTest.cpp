@@ -136,6 +136,75 @@ TEST(Matrix, InverseAndItsThreshold)
             EXPECT_FLOAT_EQ(inv[4 * i + j], invT[4 * j + i]);
 }
 
+TEST(Matrix, CopyingConstructorKinds)
+{
+    const matrix4 a = fromElements(kA);
+    matrix4 inv;
+    ASSERT_TRUE(a.getInverse(inv));
+    const matrix4 identity; // flagged
+    matrix4 singular;
+    singular.setScale(0.f);
+
+    f32 transposed[16], inverse[16], inverseTransposed[16], identityElements[16], zeros[16];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            transposed[4 * i + j] = kA[4 * j + i];
+            inverse[4 * i + j] = inv[4 * i + j];
+            inverseTransposed[4 * i + j] = inv[4 * j + i];
+            identityElements[4 * i + j] = i == j ? 1.f : 0.f;
+            zeros[4 * i + j] = 0.f;
+        }
+
+    struct Case {
+        const char* name;
+        const matrix4* source;
+        matrix4::eConstructor kind;
+        const f32* elements; // null: not checked
+        bool flag;
+    };
+    const Case cases[] = {
+        {"nothing", &identity, matrix4::EM4CONST_NOTHING, nullptr, false},
+        {"copy", &a, matrix4::EM4CONST_COPY, kA, false},
+        {"copy of identity", &identity, matrix4::EM4CONST_COPY, identityElements, true},
+        {"identity", &a, matrix4::EM4CONST_IDENTITY, identityElements, true},
+        {"transposed", &a, matrix4::EM4CONST_TRANSPOSED, transposed, false},
+        {"transposed identity", &identity, matrix4::EM4CONST_TRANSPOSED, identityElements, true},
+        {"inverse", &a, matrix4::EM4CONST_INVERSE, inverse, false},
+        {"inverse of identity", &identity, matrix4::EM4CONST_INVERSE, identityElements, true},
+        {"inverse of singular", &singular, matrix4::EM4CONST_INVERSE, zeros, false},
+        {"inverse transposed", &a, matrix4::EM4CONST_INVERSE_TRANSPOSED, inverseTransposed, false},
+        {"inverse transposed of identity", &identity, matrix4::EM4CONST_INVERSE_TRANSPOSED, identityElements, true},
+        {"inverse transposed of singular", &singular, matrix4::EM4CONST_INVERSE_TRANSPOSED, zeros, false},
+    };
+    for (const Case& c : cases) {
+        const matrix4 m(*c.source, c.kind);
+        EXPECT_EQ(c.flag, m.getDefinitelyIdentityMatrix()) << c.name;
+        if (c.elements)
+            for (int i = 0; i < 16; ++i)
+                EXPECT_FLOAT_EQ(c.elements[i], m[i]) << c.name << " element " << i;
+    }
+}
+
+TEST(Matrix, InverseFailsAtAndBelowTheDeterminantThreshold)
+{
+    struct Case {
+        f32 determinant; // the first diagonal element; the others are 1
+        bool invertible;
+    };
+    const Case cases[] = {{1e-7f, false}, {1e-6f, false}, {-1e-6f, false}, {2e-6f, true}, {-2e-6f, true}};
+    for (const Case& c : cases) {
+        matrix4 m;
+        m.setScale(vector3df(c.determinant, 1, 1));
+        matrix4 out;
+        EXPECT_EQ(c.invertible, m.getInverse(out)) << c.determinant;
+        if (c.invertible) {
+            EXPECT_FLOAT_EQ(1.f / c.determinant, out[0]);
+        } else {
+            EXPECT_TRUE(out.getDefinitelyIdentityMatrix()) << "out untouched";
+        }
+    }
+}
+
 TEST(Matrix, RotationRadiansAgainstHandValues)
 {
     const f32 h = std::sqrt(0.5f);
@@ -210,6 +279,26 @@ TEST(Quaternion, Slerp)
         EXPECT_NEAR(k.expected.Y, r.Y, 1e-5f);
         EXPECT_NEAR(k.expected.Z, r.Z, 1e-5f);
         EXPECT_NEAR(k.expected.W, r.W, 1e-5f);
+    }
+}
+
+TEST(Quaternion, SlerpOfNearlyEqualRotationsIsANormalisedBlend)
+{
+    // The dot product is above 0.95: the blend is linear, then normalised.
+    const f32 half = 0.1f;
+    const quaternion q1(0, 0, 0, 1);
+    const quaternion q2(0, 0, std::sin(half), std::cos(half));
+    ASSERT_LT(1.f - q1.dotProduct(q2), 0.05f);
+    for (f32 time : {0.f, 0.25f, 0.5f, 1.f}) {
+        quaternion r;
+        r.slerp(q1, q2, time);
+        const f32 z = time * q2.Z;
+        const f32 w = (1.f - time) + time * q2.W;
+        const f32 len = std::sqrt(z * z + w * w);
+        EXPECT_NEAR(0.f, r.X, 1e-7f);
+        EXPECT_NEAR(z / len, r.Z, 1e-6f) << time;
+        EXPECT_NEAR(w / len, r.W, 1e-6f) << time;
+        EXPECT_NEAR(1.f, r.dotProduct(r), 1e-6f) << time;
     }
 }
 

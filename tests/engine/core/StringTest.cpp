@@ -122,6 +122,12 @@ TEST(String, OrderComparesSignedCharactersThenLength)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.less, stringc(c.a) < stringc(c.b)) << c.a << " < " << c.b;
+
+    // Wide characters at both ends of the signed range.
+    const wchar_t low[] = {(wchar_t)(-2147483647 - 1), 0};
+    const wchar_t high[] = {(wchar_t)2147483647, 0};
+    EXPECT_TRUE(stringw(low) < stringw(high));
+    EXPECT_FALSE(stringw(high) < stringw(low));
 }
 
 TEST(String, EqualityAgainstCStrings)

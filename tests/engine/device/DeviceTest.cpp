@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "CProcessBufferHeap.h"
+#include "CSceneManager.h"
 #include "CZozDeviceIPhoneOS.h"
 #include "CZozFactory.h"
 #include "ICursorControl.h"
 #include "IGUIEnvironment.h"
 #include "IGUIStaticText.h"
+#include "IFileSystem.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
 #include "os.h"
 #include "zoz.h"
 
@@ -144,6 +148,16 @@ TEST_F(Device, NullDriverDeviceAnswers)
     EXPECT_NE(nullptr, device->getOSOperator()->getOperationSystemVersion());
     ASSERT_NE(nullptr, device->getCursorControl());
 
+    ASSERT_NE(nullptr, device->getVideoDriver());
+    EXPECT_EQ(video::EDT_NULL, device->getVideoDriver()->getDriverType());
+    io::IFileSystem* fs = device->getFileSystem();
+    ASSERT_NE(nullptr, fs);
+    EXPECT_FALSE(fs->existFile("no such file here"));
+    scene::ISceneManager* smgr = device->getSceneManager();
+    ASSERT_NE(nullptr, smgr);
+    EXPECT_EQ(device->getVideoDriver(), smgr->getVideoDriver());
+    EXPECT_EQ(nullptr, smgr->getActiveCamera());
+
     device->drop();
     EXPECT_EQ(devicesBefore, VudoredeDevice::getDeviceCount());
 }
@@ -238,6 +252,87 @@ TEST_F(Device, EventsReachTheUserReceiverFirst)
         EXPECT_EQ(nullptr, factory.Gui->Receiver);
         device->drop();
         EXPECT_EQ(1, factory.Gui->getReferenceCount());
+        factory.Gui->drop();
+        CZozFactory::s_instance = nullptr;
+    }
+}
+
+// A scene manager that counts the events offered to it.
+class CountingSceneManager : public scene::CSceneManager {
+public:
+    CountingSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
+        : scene::CSceneManager(driver, fs, cursor, nullptr, gui)
+    {
+    }
+    bool postEventFromUser(const SEvent&) override
+    {
+        ++Events;
+        return Absorb;
+    }
+    int Events = 0;
+    bool Absorb = false;
+};
+
+class SceneFactory : public TestFactory {
+public:
+    scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl* cursor,
+                                             gui::IGUIEnvironment* gui) override
+    {
+        Scene = new CountingSceneManager(driver, fs, cursor, gui);
+        return Scene;
+    }
+    CountingSceneManager* Scene = nullptr;
+};
+
+TEST_F(Device, EventsGoToTheInputReceivingSceneManagerWhenSet)
+{
+    struct Case {
+        bool guiAbsorbs;
+        bool useInputReceiver;
+        int deviceSceneEvents;
+        int inputSceneEvents;
+        bool absorbed;
+    };
+    const Case cases[] = {
+        {false, false, 1, 0, true},
+        {false, true, 0, 1, true},
+        {true, false, 0, 0, true},
+        {true, true, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SceneFactory factory;
+        CZozFactory::s_instance = &factory;
+        VudoredeDevice* device = createDevice(video::EDT_NULL);
+        ASSERT_NE(nullptr, device);
+        ASSERT_EQ(factory.Scene, device->getSceneManager());
+        factory.Gui->Absorb = c.guiAbsorbs;
+        factory.Scene->Absorb = true;
+
+        CountingSceneManager* input = new CountingSceneManager(device->getVideoDriver(), device->getFileSystem(),
+                                                               device->getCursorControl(), device->getGUIEnvironment());
+        input->Absorb = true;
+        if (c.useInputReceiver) {
+            device->setInputReceivingSceneManager(input);
+            EXPECT_EQ(2, input->getReferenceCount());
+        }
+
+        SEvent event;
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.MouseInput.X = 10;
+        event.MouseInput.Y = 20;
+        event.MouseInput.Wheel = 0.f;
+        event.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
+        EXPECT_EQ(c.absorbed, device->postEventFromUser(event));
+        EXPECT_EQ(1, factory.Gui->Events);
+        EXPECT_EQ(c.deviceSceneEvents, factory.Scene->Events);
+        EXPECT_EQ(c.inputSceneEvents, input->Events);
+
+        // Clearing it returns input to the device's own scene manager.
+        device->setInputReceivingSceneManager(nullptr);
+        EXPECT_EQ(1, input->getReferenceCount());
+        input->drop();
+
+        device->drop();
         factory.Gui->drop();
         CZozFactory::s_instance = nullptr;
     }

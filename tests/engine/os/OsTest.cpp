@@ -138,6 +138,27 @@ TEST(FPSCounter, SpansOfAtLeastOneAndAHalfSeconds)
     EXPECT_EQ(60, fresh.getFPS());
 }
 
+TEST(FPSCounter, PrimitivesPerSecondRoundUp)
+{
+    struct Case {
+        u32 primitivesPerFrame;
+        u32 lastFrame;
+        u32 perSecond;
+    };
+    // 30 frames over a 1500 ms span.
+    const Case cases[] = {{100, 100, 2000}, {100, 101, 2001}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        video::CFPSCounter counter;
+        counter.registerFrame(100000, 0, 0, 0, 0); // closes the first span
+        EXPECT_EQ(0u, counter.getPrimitiveAverage());
+        for (u32 i = 1; i < 30; ++i)
+            counter.registerFrame(100000 + i * 10, c.primitivesPerFrame, 0, 0, 0);
+        counter.registerFrame(101500, c.lastFrame, 0, 0, 0);
+        EXPECT_EQ(20, counter.getFPS());
+        EXPECT_EQ(c.perSecond, counter.getPrimitiveAverage()) << c.primitivesPerFrame << "/" << c.lastFrame;
+    }
+}
+
 TEST(VideoModeList, EmptyListAnswersZero)
 {
     video::CVideoModeList* list = new video::CVideoModeList();
