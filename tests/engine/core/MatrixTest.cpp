@@ -179,9 +179,11 @@ TEST(Matrix, CopyingConstructorKinds)
     for (const Case& c : cases) {
         const matrix4 m(*c.source, c.kind);
         EXPECT_EQ(c.flag, m.getDefinitelyIdentityMatrix()) << c.name;
-        if (c.elements)
-            for (int i = 0; i < 16; ++i)
-                EXPECT_FLOAT_EQ(c.elements[i], m[i]) << c.name << " element " << i;
+        if (!c.elements)
+            continue;
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_FLOAT_EQ(c.elements[i], m[i]) << c.name << " element " << i;
+        }
     }
 }
 
