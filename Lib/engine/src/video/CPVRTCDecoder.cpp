@@ -192,6 +192,8 @@ bool decodePVRTC(const u8* data, u32 dataSize, u32 width, u32 height, bool twoBi
     // Each base colour image is upscaled bilinearly with the block colours
     // placed at the block centres, wrapping at the edges.
     const long area = long(bw) * bh;
+    const long denomColor = 31 * area * 8;
+    const long denomAlpha = 15 * area * 8;
     for (u32 y = 0; y < height; ++y) {
         const long py = long(y) - bh / 2;
         const long by0 = (py < 0 ? py - (bh - 1) : py) / bh;
@@ -209,13 +211,12 @@ bool decodePVRTC(const u8* data, u32 dataSize, u32 width, u32 height, bool twoBi
             const std::size_t at = std::size_t(y) * fullW + x;
             const int m = weight[at];
             u8* out = rgba + (std::size_t(y) * width + x) * 4;
+            // Both upscaled colours and their blend in one fraction, rounded once.
             for (int ch = 0; ch < 4; ++ch) {
                 const long sa = colA[P].c[ch] * wP + colA[Q].c[ch] * wQ + colA[R].c[ch] * wR + colA[S].c[ch] * wS;
                 const long sb = colB[P].c[ch] * wP + colB[Q].c[ch] * wQ + colB[R].c[ch] * wR + colB[S].c[ch] * wS;
-                const long maxv = ch == 3 ? 15 : 31;
-                const long a8 = (sa * 255 + maxv * area / 2) / (maxv * area);
-                const long b8 = (sb * 255 + maxv * area / 2) / (maxv * area);
-                out[ch] = u8((a8 * (8 - m) + b8 * m + 4) / 8);
+                const long denom = ch == 3 ? denomAlpha : denomColor;
+                out[ch] = u8(((sa * (8 - m) + sb * m) * 255 + denom / 2) / denom);
             }
             if (punch[at])
                 out[3] = 0;
