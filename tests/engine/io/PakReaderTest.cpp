@@ -168,3 +168,30 @@ TEST(PakReader, NullAndShortFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PakReader, RandomlyDamagedArchivesReadCleanly)
+{
+    PakWriter w;
+    w.add("maps/e1m1.bsp", "level one");
+    w.add("b", std::string(100, 'b'));
+    const std::string good = w.bytes();
+    uint32_t seed = 9;
+    for (int round = 0; round < 400; ++round) {
+        std::string bad = good.substr(0, good.size() - size_t(round % 5) * 20);
+        for (int k = 0; k < 1 + round % 3; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            bad[(seed >> 8) % bad.size()] = char(seed >> 24);
+        }
+        Pak p(bad, round % 2 == 0, round % 3 == 0);
+        for (u32 i = 0; i < p.reader->getFileCount(); ++i) {
+            IReadFile* f = p.reader->openFile(p.reader->getFileInfo(i)->simpleFileName.c_str());
+            ASSERT_NE(f, nullptr);
+            EXPECT_LE(long(iotest::readAll(f).size()), long(bad.size()));
+            f->drop();
+        }
+    }
+}
+
+} // namespace

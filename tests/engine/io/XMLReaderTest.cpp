@@ -429,3 +429,30 @@ TEST(XMLReader, AttributeWithoutQuotesEndsTheElement)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XMLReader, RandomlyDamagedDocumentsReadCleanly)
+{
+    const std::string good = kDocument;
+    uint32_t seed = 77;
+    const char alphabet[] = "<>/!?[]-=\"' &;abx\n";
+    for (int round = 0; round < 600; ++round) {
+        std::string bad = good.substr(0, good.size() - (round % 13) * 3);
+        for (int k = 0; k < 1 + round % 5; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            bad[(seed >> 8) % bad.size()] = alphabet[(seed >> 24) % (sizeof(alphabet) - 1)];
+        }
+        const std::string encoded = encode(bad, Encoding(round % 6), round % 2 == 0);
+        IXMLReader* w = wideReader(encoded);
+        nodes(w);
+        EXPECT_FALSE(w->read());
+        w->drop();
+        IXMLReaderUTF8* n = narrowReader(encoded);
+        nodes(n);
+        EXPECT_FALSE(n->read());
+        n->drop();
+    }
+}
+
+} // namespace

@@ -309,3 +309,48 @@ TEST(UnZipReader, OpensFolderFilesByTheAskedName)
 }
 
 } // namespace
+
+namespace {
+
+/// Opens and reads every listed entry; the sanitizers watch every byte touched.
+void readEverything(const std::string& bytes)
+{
+    for (int flags = 0; flags < 4; ++flags) {
+        IReadFile* file = iotest::memoryFile(bytes);
+        CZipReader* zip = new CZipReader(file, flags & 1, flags & 2);
+        file->drop();
+        for (u32 i = 0; i < zip->getFileCount(); ++i) {
+            IReadFile* f = zip->openFile(s32(i));
+            if (f) {
+                iotest::readAll(f);
+                f->drop();
+            }
+        }
+        zip->drop();
+    }
+}
+
+TEST(ZipReader, EveryTruncationAndRandomDamageFailsCleanly)
+{
+    ZipWriter w;
+    w.add("a.txt", "stored text");
+    w.add("dir/b.bin", std::string(300, 'b') + "deflated", true);
+    w.add("c.bin", "streamed", true).dataDescriptor = true;
+    w.add("d.txt", "last");
+    const std::string good = w.bytes();
+
+    for (size_t n = 0; n <= good.size(); ++n)
+        readEverything(good.substr(0, n));
+
+    uint32_t seed = 2024;
+    for (int round = 0; round < 400; ++round) {
+        std::string bad = good;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            bad[(seed >> 8) % bad.size()] = char(seed >> 24);
+        }
+        readEverything(bad);
+    }
+}
+
+} // namespace
