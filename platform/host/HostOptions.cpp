@@ -30,7 +30,7 @@ bool parseCount(const char* text, long& value)
 const char* hostUsage()
 {
     return "usage: thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]\n"
-           "              [--screenshot-every N DIR] [--input-script FILE] [-v]\n"
+           "              [--screenshot-every N DIR] [--input-script FILE] [-v] [--help]\n"
            "  --bundle DIR            the game's data (default: the sample bundle of the build)\n"
            "  --documents DIR         where saves go (default: $XDG_DATA_HOME/thorsk)\n"
            "  --headless              no window: offscreen drawing on a virtual clock\n"
@@ -88,6 +88,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             if (!v)
                 return false;
             options.inputScript = v;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
         } else if (arg == "-v" || arg == "--verbose") {
             options.verbose = true;
         } else {

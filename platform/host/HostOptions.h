@@ -3,7 +3,7 @@
 // The command line of the game on this host.
 //
 //   thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]
-//          [--screenshot-every N DIR] [--input-script FILE] [-v]
+//          [--screenshot-every N DIR] [--input-script FILE] [-v] [--help]
 
 #include <string>
 
@@ -25,6 +25,8 @@ struct HostOptions {
     std::string inputScript;
     /// Log every line, not only warnings and errors.
     bool verbose = false;
+    /// Print the usage and stop.
+    bool help = false;
 };
 
 /// Parses the arguments; false with `error` set on a bad command line.

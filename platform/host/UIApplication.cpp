@@ -125,6 +125,10 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
         std::fprintf(stderr, "thorsk: %s\n%s", error.c_str(), hostUsage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(hostUsage(), stdout);
+        return 0;
+    }
     setLogThreshold(options.verbose ? LOG_DEBUG : LOG_WARNING);
     if (!applyDefaultFolders(options))
         return 1;

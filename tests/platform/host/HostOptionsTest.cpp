@@ -34,6 +34,10 @@ TEST(HostOptions, ParsesTheWholeCommandLine)
     EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_EQ(o.inputScript, "in.txt");
     EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.help);
+    host::HostOptions h;
+    ASSERT_TRUE(parse({"--help"}, h, error));
+    EXPECT_TRUE(h.help);
 }
 
 TEST(HostOptions, RejectsBadCommandLines)
