@@ -35,7 +35,9 @@ public:
     }
 
     /// Changes the storage to count slots (rounded up to the granularity),
-    /// keeping the elements that fit. The old storage is freed.
+    /// keeping the elements that fit. Old storage the array owns is freed;
+    /// storage it was told not to free (free_when_destroyed cleared) is let
+    /// go untouched, and the new storage is the array's own.
     void reallocate(u32 new_size)
     {
         new_size = roundUp(new_size);
@@ -47,12 +49,15 @@ public:
         const u32 end = used < new_size ? used : new_size;
         for (u32 i = 0; i < end; ++i)
             allocator.construct(&data[i], old_data[i]);
-        for (u32 j = 0; j < used; ++j)
-            allocator.destruct(&old_data[j]);
+        if (free_when_destroyed) {
+            for (u32 j = 0; j < used; ++j)
+                allocator.destruct(&old_data[j]);
+            if (old_data)
+                allocator.deallocate(old_data);
+        }
+        free_when_destroyed = true;
         if (allocated < used)
             used = allocated;
-        if (old_data)
-            allocator.deallocate(old_data);
     }
 
     /// Appends a copy of element (which may live in this array).

@@ -216,6 +216,31 @@ TEST(Array, SortOrdersEvenWhenMarkedSorted)
     EXPECT_EQ(2, b.binary_search(5));
 }
 
+TEST(Array, GrowingLeavesStorageItDoesNotOwnAlone)
+{
+    // The block belongs to the test: growing must neither free it (the
+    // address sanitizer would catch the reads below and the second free) nor
+    // leak the new storage (the leak checker would).
+    int* block = static_cast<int*>(::operator new(3 * sizeof(int), EMH_DEFAULT));
+    for (int i = 0; i < 3; ++i)
+        block[i] = i + 1;
+    {
+        core::array<int> a;
+        a.set_pointer(block, 3, false, false);
+        EXPECT_FALSE(a.get_free_when_destroyed());
+        a.push_back(4);
+        EXPECT_EQ(7u, a.allocated_size());
+        ASSERT_EQ(4u, a.size());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(i + 1, a[i]);
+        EXPECT_NE(block, a.pointer());
+        EXPECT_TRUE(a.get_free_when_destroyed());
+        EXPECT_EQ(1, block[0]);
+        EXPECT_EQ(3, block[2]);
+    }
+    ::operator delete(block);
+}
+
 TEST(Array, ClearFreesAndMarksSorted)
 {
     Counted::live = 0;
