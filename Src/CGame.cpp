@@ -529,7 +529,12 @@ void CGame::OnDestroy()
             m_pSprite[i] = nullptr;
         }
     }
-    deleteAndNull(m_pZozDevice);
+    if (m_pZozDevice) {
+        deleteAndNull(m_pZozDevice);
+        // The engine's file system went with the device: nothing may reach it
+        // through the published pointer any more (a second OnDestroy saves).
+        g_zozFileSystem = nullptr;
+    }
     deleteAndNull(m_pDevice);
     if (PellixSoundManager* player = PellixSoundManager::GetInstance())
         delete player;
