@@ -2,6 +2,7 @@
 
 #include "CMouseEventManager.h"
 #include "LandscapeMapping.h"
+#include "PlatformStandIns.h"
 
 #include <vector>
 
@@ -118,6 +119,28 @@ TEST_F(ShellTest, TouchesBeforeTheGameStartsAreDropped)
     input(finger(InputEvent::FINGER_UP, 1, 100, 100));
     startGame();
     EXPECT_EQ(game()->m_pMouseEventManager->GetEventCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, WhileTheOnlineInterfaceIsUpOnlyMovesReachTheQueueOncePerCallback)
+{
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    view()->m_pVendrel = new CVendrel(m_app.get(), nullptr, view(), 0, "", false);
+    input(finger(InputEvent::FINGER_DOWN, 1, 200, 300));
+    input(finger(InputEvent::FINGER_MOVE, 1, 220, 340));
+    input(finger(InputEvent::FINGER_UP, 1, 220, 340));
+    delete view()->m_pVendrel;
+    view()->m_pVendrel = nullptr;
+    ASSERT_EQ(queue->GetEventCount(), 1);
+    EXPECT_EQ(queue->GetEvent(0)->type, 2);
+    EXPECT_EQ(queue->GetEvent(0)->x, 110);
+    EXPECT_EQ(queue->GetEvent(0)->y, 160);
 }
 
 } // namespace
