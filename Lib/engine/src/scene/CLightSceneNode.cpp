@@ -105,7 +105,8 @@ void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRe
     out->addFloat("InnerCone", LightData.InnerCone, false);
     out->addFloat("Falloff", LightData.Falloff, false);
     out->addBool("CastShadows", LightData.CastShadows, false);
-    out->addEnum("LightType", LightTypeNames[LightData.Type], LightTypeNames, false);
+    const u32 type = (u32)LightData.Type;
+    out->addEnum("LightType", type <= video::ELT_AMBIENT ? LightTypeNames[type] : "", LightTypeNames, false);
 }
 
 void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
