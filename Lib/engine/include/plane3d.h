@@ -101,9 +101,10 @@ public:
     /// The line where two planes meet; false when they are parallel.
     bool getIntersectionWithPlane(const plane3d<T>& other, vector3d<T>& outLinePoint, vector3d<T>& outLineVect) const
     {
-        const T fn00 = Normal.getLength();
+        // Squared lengths: the solution holds for normals of any length.
+        const T fn00 = Normal.getLengthSQ();
         const T fn01 = Normal.dotProduct(other.Normal);
-        const T fn11 = other.Normal.getLength();
+        const T fn11 = other.Normal.getLengthSQ();
         const f64 det = fn00 * fn11 - fn01 * fn01;
         if (std::fabs(det) < ROUNDING_ERROR_64)
             return false;

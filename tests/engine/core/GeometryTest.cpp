@@ -93,6 +93,38 @@ TEST(Plane, DefaultIsTheGroundThroughTheOrigin)
     EXPECT_FALSE(p.getIntersectionWithLimitedLine(vector3df(1, 2, 3), vector3df(1, 1, 3), hit));
 }
 
+TEST(Plane, IntersectionsOfPlanes)
+{
+    struct Case {
+        core::plane3df a, b;
+        bool meets;
+        vector3df point; // on the line where they meet
+    };
+    const Case cases[] = {
+        // x = 2 and y = 1, with normals that are not unit length.
+        {core::plane3df(vector3df(2, 0, 0), -4.f), core::plane3df(vector3df(0, 3, 0), -3.f), true, vector3df(2, 1, 0)},
+        {core::plane3df(vector3df(1, 0, 0), -2.f), core::plane3df(vector3df(0, 1, 0), -1.f), true, vector3df(2, 1, 0)},
+        // Parallel planes never meet.
+        {core::plane3df(vector3df(0, 1, 0), 0.f), core::plane3df(vector3df(0, 2, 0), -2.f), false, vector3df()},
+    };
+    for (const Case& c : cases) {
+        vector3df point, direction;
+        ASSERT_EQ(c.meets, c.a.getIntersectionWithPlane(c.b, point, direction));
+        if (!c.meets)
+            continue;
+        EXPECT_TRUE(point.equals(c.point, 1e-5f)) << point.X << "," << point.Y << "," << point.Z;
+        EXPECT_NEAR(0.f, c.a.getDistanceTo(point), 1e-5f);
+        EXPECT_NEAR(0.f, c.b.getDistanceTo(point), 1e-5f);
+        EXPECT_NEAR(0.f, direction.X, 1e-6f);
+        EXPECT_NEAR(0.f, direction.Y, 1e-6f);
+    }
+
+    vector3df corner;
+    const core::plane3df z(vector3df(0, 0, 4), -12.f); // z = 3
+    ASSERT_TRUE(cases[0].a.getIntersectionWithPlanes(cases[0].b, z, corner));
+    EXPECT_TRUE(corner.equals(vector3df(2, 1, 3), 1e-5f));
+}
+
 TEST(Triangle, LineHitsInsideOnly)
 {
     const core::triangle3df t(vector3df(0, 0, 0), vector3df(0, 0, 1), vector3df(1, 0, 0));
