@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CLogger.h"
 #include "CProcessBufferHeap.h"
 #include "CSceneManager.h"
 #include "CZozDeviceIPhoneOS.h"
@@ -213,6 +214,42 @@ TEST_F(Device, AdoptsAnInstalledLoggerAndChecksTheVersion)
     EXPECT_EQ(nullptr, quiet->getLogger());
     EXPECT_EQ(nullptr, os::Printer::Logger);
     quiet->drop();
+}
+
+// Keeps the texts of the log events offered to it.
+struct LogReceiver : public IEventReceiver {
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType == EET_LOG_TEXT_EVENT)
+            Texts.push_back(event.LogEvent.Text);
+        return true;
+    }
+    std::vector<std::string> Texts;
+};
+
+TEST_F(Device, AdoptedLoggerOffersLinesToTheUserReceiver)
+{
+    CLogger* logger = new CLogger();
+    os::Printer::Logger = logger;
+    LogReceiver first;
+    VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 16, false, false, false, &first);
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(logger, device->getLogger());
+    os::Printer::log("through the device", ELL_WARNING);
+    ASSERT_FALSE(first.Texts.empty());
+    EXPECT_EQ("through the device", first.Texts.back());
+
+    LogReceiver second;
+    device->setEventReceiver(&second);
+    os::Printer::log("to the new receiver", ELL_WARNING);
+    ASSERT_EQ(1u, second.Texts.size());
+    EXPECT_EQ("to the new receiver", second.Texts[0]);
+    EXPECT_EQ("through the device", first.Texts.back());
+
+    device->drop();
+    EXPECT_EQ(logger, os::Printer::Logger);
+    os::Printer::Logger = nullptr;
+    logger->drop();
 }
 
 TEST_F(Device, EventsReachTheUserReceiverFirst)
