@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(CRandom, FixedSequenceFromZero)
@@ -29,6 +31,9 @@ TEST(CRandom, FirstDrawByBounds)
         { 0, 1 << 20, 15470 },  // a span above 65536 yields only its first values
         { 0, -1, 0 },           // an empty span yields min
         { 7, 3, 7 },
+        { -2000000000, 2000000000, -2000000000 + 15470 }, // a span wider than int
+        { INT_MIN, INT_MAX, INT_MIN + 15470 },             // the whole int range
+        { INT_MAX, INT_MAX, INT_MAX },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
@@ -43,7 +48,8 @@ TEST(CRandom, OneBoundFormIsZeroToBound)
     EXPECT_EQ(70, CRandom::Random(99));
     EXPECT_EQ(0, CRandom::Random(0)); // still advances
     EXPECT_EQ(53708, CRandom::Random(65535)); // the third value
-    EXPECT_EQ(0, CRandom::Random(-5));
+    EXPECT_EQ(0, CRandom::Random(-5)); // the fourth value drawn, whatever the bound
+    EXPECT_EQ(25170, CRandom::Random(INT_MAX));
 }
 
 TEST(CRandom, RegistrationFollowsLifetime)

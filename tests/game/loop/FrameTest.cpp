@@ -9,6 +9,7 @@
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "PellixSoundManager.h"
 
 namespace looptest {
 namespace {
@@ -62,6 +63,33 @@ TEST_F(GameLoopTest, PlatformViewStatesLeaveSoundAndTouchesAlone)
         EXPECT_EQ(1, game->m_nState);
         EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
         EXPECT_EQ(0, game->m_pTouchPad->IsPadTouched(16));
+    }
+}
+
+TEST_F(GameLoopTest, HandOverFrameLeavesTouchesForThePlatformView)
+{
+    for (unsigned int code : { 6u, 7u, 8u, 9u }) {
+        SCOPED_TRACE(code);
+        ResetGame();
+        Enter(1);
+        game->m_pMouseEventManager->PadTouchEvent(100, 100, this);
+        game->m_pTouchPad->UnTouch(16);
+        game->m_pPad->KeyClick(14, true);
+
+        // The frame that enters the platform view returns before its end block.
+        StopCurrent(code);
+        EXPECT_EQ(static_cast<int>(code) - 1, game->m_nState);
+        EXPECT_EQ(1, game->m_pMouseEventManager->GetEventCount());
+        EXPECT_EQ(1, game->m_pTouchPad->IsPadUnTouched(16));
+        EXPECT_FALSE(game->m_bDebugInfo);
+
+        // The frame that hands back runs it: the touches go, the overlay stays off.
+        RunUntilRunning();
+        StopCurrent(0);
+        EXPECT_EQ(1, game->m_nState);
+        EXPECT_EQ(0, game->m_pMouseEventManager->GetEventCount());
+        EXPECT_EQ(0, game->m_pTouchPad->IsPadUnTouched(16));
+        EXPECT_FALSE(game->m_bDebugInfo);
     }
 }
 
@@ -184,6 +212,25 @@ TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
     game->Pause();
     game->Resume();
     EXPECT_FALSE(game->m_pPellixManager->m_bMusicPaused);
+}
+
+TEST_F(GameLoopTest, PauseAndResumeShowTheMusicPlayerOnTheHud)
+{
+    Enter(2);
+    HUD* hud = game->m_pGamePlay->m_pHUD;
+    ASSERT_NE(nullptr, hud);
+    struct PlayerStops {
+        ~PlayerStops() { PellixSoundManager::s_bPlayerPlaying = false; }
+    } playerStops;
+    PellixSoundManager::s_bPlayerPlaying = true;
+    game->Pause();
+    EXPECT_TRUE(hud->m_bIpodPlaying);
+    PellixSoundManager::s_bPlayerPlaying = false;
+    game->Resume();
+    EXPECT_FALSE(hud->m_bIpodPlaying);
+    PellixSoundManager::s_bPlayerPlaying = true;
+    game->Resume(); // the pause menu is open now: the flag is refreshed all the same
+    EXPECT_TRUE(hud->m_bIpodPlaying);
 }
 
 TEST_F(GameLoopTest, ResumeDoesNotOpenTheMenuWhileTheStageIsBusy)

@@ -5,7 +5,12 @@
 #include "CGameObject_Application.h"
 #include "CGamePlay.h"
 #include "CGameSelect.h"
+#include "CNDSFile.h"
 #include "Memory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 namespace looptest {
 namespace {
@@ -102,6 +107,24 @@ TEST_F(GameLoopTest, StoppedSessionWithUnknownCodeStays)
     }
 }
 
+TEST_F(GameLoopTest, SessionStoppedWhileLoadingIsDispatchedOnItsFirstRunningFrame)
+{
+    game->EnterState(1, 0, 0);
+    CHQGameWndSession* select = Current();
+    select->StopGameWndSession(1);
+    for (int frame = 1; frame <= 7; ++frame) {
+        game->OnMainLoop();
+        EXPECT_EQ(1, game->m_nState) << frame;
+        EXPECT_EQ(select, Current()) << frame;
+    }
+    EXPECT_FALSE(select->m_bLoading);
+    EXPECT_EQ(1u, select->m_nExitCode);
+    game->OnMainLoop();
+    EXPECT_EQ(2, game->m_nState);
+    EXPECT_EQ(nullptr, game->m_pSelect);
+    ASSERT_NE(nullptr, game->m_pGamePlay);
+}
+
 TEST_F(GameLoopTest, MiniGameKindsByArgument)
 {
     struct Case {
@@ -145,12 +168,24 @@ TEST_F(GameLoopTest, StageBreaksTurnThroughTheUnlockedMiniGames)
         { 1, 4, 2, true, 2, 3 },  // turn 4 >= 2 + 2: starts over
         { 1, 3, 3, true, 2, 4 },
     };
+    char savePath[1024];
+    CNDSFile::GetSaveFilePath("thorsksave.sav", savePath, sizeof(savePath));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlocked " << c.unlockedBefore << " turn " << c.turnBefore);
         SetSettingInt(96, c.unlockedBefore);
         game->m_nMiniGameTurn = c.turnBefore;
         Enter(2);
+        std::remove(savePath);
         StopCurrent(10);
+        // The save is written only when the break unlocked a mini-game.
+        std::ifstream save(savePath, std::ios::binary);
+        EXPECT_EQ(c.newlyUnlocked, save.is_open());
+        if (save.is_open()) {
+            unsigned char block[CGame::SETTING_SIZE] = {};
+            save.read(reinterpret_cast<char*>(block), sizeof(block));
+            EXPECT_EQ(CGame::SETTING_SIZE, save.gcount());
+            EXPECT_EQ(0, std::memcmp(block, game->m_Setting, sizeof(block)));
+        }
         EXPECT_EQ(9, game->m_nState);
         ASSERT_NE(nullptr, game->m_pMiniGame);
         EXPECT_EQ(nullptr, game->m_pGamePlay);
