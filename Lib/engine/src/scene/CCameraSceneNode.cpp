@@ -160,9 +160,13 @@ void CCameraSceneNode::recalculateViewArea()
     for (int i = 0; i < 6; ++i) {
         core::vector3d<f32> n(-comb[i][0], -comb[i][1], -comb[i][2]);
         f32 d = -comb[i][3];
+        // A degenerate matrix can give a plane without a normal; it is kept
+        // unscaled rather than divided by zero.
         const f32 len = math::length(n);
-        n /= len;
-        d /= len;
+        if (len != 0.f) {
+            n /= len;
+            d /= len;
+        }
         ViewArea.planes[i].Normal = n;
         ViewArea.planes[i].D = d;
     }
