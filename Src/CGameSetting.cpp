@@ -3,6 +3,7 @@
 
 #include "CGame.h"
 #include "CNDSFile.h"
+#include "CZozDevice.h"
 #include "SettingBlock.h"
 #include "os.h"
 
@@ -98,8 +99,9 @@ void CGame::GetSetting()
 void CGame::SaveSetting()
 {
     // Written whole or not at all; a failed write keeps the previous save
-    // and the next save point writes the block again.
-    if (!CNDSFile::WriteSaveFileWhole(kSettingFile, m_Setting, SETTING_SIZE))
+    // and the next save point writes the block again. Without the engine's
+    // file system (the device has gone) there is nothing to write through.
+    if (!CNDSFile::WriteSaveFileWhole(kSettingFile, m_Setting, SETTING_SIZE) && g_zozFileSystem)
         zoz::os::Printer::log("settings save not written", kSettingFile, zoz::ELL_WARNING);
 }
 
