@@ -109,24 +109,16 @@ TEST_F(ShellTest, FrameClearsThroughTheViewAndPresentsTheLandscapePicture)
     EXPECT_NEAR(px[2], 0, 8);
 }
 
-/// Fills the 10 x 10 pixels at GL's origin of the bound framebuffer with green.
+/// Fills the 10 x 10 pixels at GL's origin of the bound framebuffer with
+/// green, whatever drawing state the engine has left.
 void drawGreenCorner()
 {
-    glViewport(0, 0, 320, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, 320, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(0, 1, 0, 1);
-    const GLfloat quad[] = {0, 0, 10, 0, 0, 10, 10, 10};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 10, 10);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 TEST_F(ShellTest, PresentedPictureIsTurnedTheWayTheDeviceIsHeld)
