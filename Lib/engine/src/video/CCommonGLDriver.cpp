@@ -370,7 +370,7 @@ bool CCommonGLDriver::setTexture(u32 unit, ITexture* texture)
 {
     if (unit >= MaxTextureUnits)
         return false;
-    if (texture == CurrentTexture[unit]) {
+    if (texture == CurrentTexture[unit] && (!texture || glTextureName(texture) == CurrentTextureName[unit])) {
         if (texture && glTextureParametersChanged(texture))
             glTextureUpdateParameters(texture);
         return true;
@@ -394,7 +394,8 @@ bool CCommonGLDriver::setTexture(u32 unit, ITexture* texture)
         glTexEnvf(0x8500 /* GL_TEXTURE_FILTER_CONTROL */, 0x8501 /* GL_TEXTURE_LOD_BIAS */, texture->getLODBias());
         env.LODBias = texture->getLODBias();
     }
-    glBindTexture(GL_TEXTURE_2D, glTextureName(texture));
+    CurrentTextureName[unit] = glTextureName(texture);
+    glBindTexture(GL_TEXTURE_2D, CurrentTextureName[unit]);
     if (glTextureParametersChanged(texture))
         glTextureUpdateParameters(texture);
     return true;

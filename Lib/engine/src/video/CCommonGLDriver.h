@@ -303,6 +303,9 @@ protected:
     u32 DynamicIndexBytes = 4096;
     ITexture* RenderTargetTexture = nullptr;
     ITexture* CurrentTexture[4] = {nullptr, nullptr, nullptr, nullptr};
+    /// The GL name bound with each current texture: a new texture made at the
+    /// address of a released one is bound again.
+    GLuint CurrentTextureName[4] = {0, 0, 0, 0};
     s32 LastEnabledLight = -1;
     std::vector<core::plane3d<f32>> UserClipPlanes;
     std::vector<bool> UserClipPlaneEnabled;
