@@ -4,6 +4,7 @@
 #include "GLTestContext.h"
 #include "GamePaths.h"
 #include "GameStart.h"
+#include "IGUIStaticText.h"
 #include "IVideoDriver.h"
 #include "PlatformPaths.h"
 #include "SettingsSaveBuilder.h"
@@ -110,6 +111,24 @@ TEST_F(StartupOnDeviceTest, FirstStartTurnsTheScreenOver)
     delete m_pMyGame;
     m_pMyGame = nullptr;
     EXPECT_EQ(420u, shelltest::readAll(documents + "/thorsksave.sav").size());
+}
+
+TEST_F(StartupOnDeviceTest, DebugOverlayWritesTheFrameRateText)
+{
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    if (!CZozDevice::GetFileSystem())
+        GTEST_SKIP() << "no engine device on this context";
+    zoz::gui::IGUIStaticText* fpsText = CZozDevice::GetFPSText();
+    ASSERT_NE(nullptr, fpsText);
+    m_pMyGame->m_bDebugInfo = true;
+    GameLoop();
+    GameLoop();
+    const std::wstring shown = fpsText->getText();
+    EXPECT_EQ(std::wstring(m_pMyGame->m_wszDebugText), shown);
+    EXPECT_EQ(0u, shown.find(L"X:"));
+    EXPECT_NE(std::wstring::npos, shown.find(L"main:"));
+    EXPECT_NE(std::wstring::npos, shown.find(L"30HZ Mode"));
 }
 
 } // namespace
