@@ -3,6 +3,7 @@
 #include "CZipReader.h"
 #include "IoTestHelpers.h"
 #include "ZipWriter.h"
+#include "os.h"
 
 using namespace zoz;
 using namespace zoz::io;
@@ -225,8 +226,8 @@ TEST(ZipReader, EmptyDeflatedEntryOpensAsEmptyMemoryFile)
     f->drop();
 }
 
-// Damaged archives: each entry either opens with its true content or not at
-// all, and the entries before the damage stay usable.
+// Damaged archives: the damaged entry does not open, and the entries before
+// the damage stay usable.
 TEST(ZipReader, DamagedArchivesFailCleanly)
 {
     const std::string good = "good entry";
@@ -237,19 +238,18 @@ TEST(ZipReader, DamagedArchivesFailCleanly)
         void (*damage)(ZipEntry&);
         long truncateTo;         // -1: whole archive
         unsigned expectedCount;  // entries listed
-        bool victimOpens;
     };
     const Case cases[] = {
-        {"bad signature", [](ZipEntry& e) { e.badSignature = true; }, -1, 1, false},
-        {"method 12", [](ZipEntry& e) { e.method = 12; }, -1, 3, false},
-        {"corrupt deflate data", [](ZipEntry& e) { e.corruptData = true; }, -1, 3, false},
-        {"uncompressed size overstated", [](ZipEntry& e) { e.uncompressedSizeOverride = 3000; }, -1, 3, false},
-        {"uncompressed size understated", [](ZipEntry& e) { e.uncompressedSizeOverride = 100; }, -1, 3, false},
-        {"uncompressed size huge", [](ZipEntry& e) { e.uncompressedSizeOverride = 0xfffffff0; }, -1, 3, false},
-        {"compressed size past the end", [](ZipEntry& e) { e.compressedSizeOverride = 0x7ffffff0; }, -1, 1, false},
-        {"compressed size understated", [](ZipEntry& e) { e.compressedSizeOverride = 3; }, -1, 2, false},
-        {"name length past the end", [](ZipEntry& e) { e.nameLengthOverride = 0xffff; }, -1, 1, false},
-        {"truncated inside the victim", [](ZipEntry&) {}, 80, 1, false},
+        {"bad signature", [](ZipEntry& e) { e.badSignature = true; }, -1, 1},
+        {"method 12", [](ZipEntry& e) { e.method = 12; }, -1, 3},
+        {"corrupt deflate data", [](ZipEntry& e) { e.corruptData = true; }, -1, 3},
+        {"uncompressed size overstated", [](ZipEntry& e) { e.uncompressedSizeOverride = 3000; }, -1, 3},
+        {"uncompressed size understated", [](ZipEntry& e) { e.uncompressedSizeOverride = 100; }, -1, 3},
+        {"uncompressed size huge", [](ZipEntry& e) { e.uncompressedSizeOverride = 0xfffffff0; }, -1, 3},
+        {"compressed size past the end", [](ZipEntry& e) { e.compressedSizeOverride = 0x7ffffff0; }, -1, 1},
+        {"compressed size understated", [](ZipEntry& e) { e.compressedSizeOverride = 3; }, -1, 2},
+        {"name length past the end", [](ZipEntry& e) { e.nameLengthOverride = 0xffff; }, -1, 1},
+        {"truncated inside the victim", [](ZipEntry&) {}, 80, 1},
     };
     for (const Case& c : cases) {
         ZipWriter w;
@@ -263,7 +263,7 @@ TEST(ZipReader, DamagedArchivesFailCleanly)
         Reader r(bytes, false, false);
         EXPECT_EQ(r.zip->getFileCount(), c.expectedCount) << c.what;
         EXPECT_EQ(r.content("a_good.txt"), good) << c.what;
-        EXPECT_EQ(r.content("b_victim.bin"), c.victimOpens ? payload : "<null>") << c.what;
+        EXPECT_EQ(r.content("b_victim.bin"), "<null>") << c.what;
         if (c.expectedCount == 3) {
             EXPECT_EQ(r.content("c_after.txt"), "after") << c.what;
         }
@@ -351,6 +351,43 @@ TEST(ZipReader, EveryTruncationAndRandomDamageFailsCleanly)
         }
         readEverything(bad);
     }
+}
+
+} // namespace
+
+namespace {
+
+/// Collects the engine log while it is installed.
+class RecordingLogger : public ILogger {
+public:
+    RecordingLogger() { os::Printer::Logger = this; }
+    ~RecordingLogger() override { os::Printer::Logger = nullptr; }
+    ELOG_LEVEL getLogLevel() const override { return ELL_INFORMATION; }
+    void setLogLevel(ELOG_LEVEL) override {}
+    void log(const c8* text, ELOG_LEVEL ll) override { lines.push_back(std::to_string(ll) + " " + text); }
+    void log(const c8* text, const c8* hint, ELOG_LEVEL ll) override
+    {
+        lines.push_back(std::to_string(ll) + " " + text + " | " + hint);
+    }
+    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL) override {}
+    void log(const wchar_t*, ELOG_LEVEL) override {}
+    std::vector<std::string> lines;
+};
+
+TEST(ZipReader, OpeningFailuresAreLoggedWithTheEntryName)
+{
+    ZipWriter w;
+    w.add("Dir/Twelve.bin", "abc", true).method = 12;
+    w.add("Dir/Broken.bin", std::string(500, 'x'), true).corruptData = true;
+    w.add("Dir/Fine.bin", "fine", true);
+    Reader r(w.bytes(), true, true);
+    RecordingLogger logger;
+    EXPECT_EQ(r.content("twelve.bin"), "<null>");
+    EXPECT_EQ(r.content("broken.bin"), "<null>");
+    EXPECT_EQ(r.content("fine.bin"), "fine");
+    EXPECT_EQ(r.content("missing.bin"), "<null>"); // a miss is not logged
+    EXPECT_EQ(logger.lines, (std::vector<std::string>{"2 file has unsupported compression method. | twelve.bin",
+                                                      "2 Error decompressing | broken.bin"}));
 }
 
 } // namespace
