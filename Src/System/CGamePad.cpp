@@ -77,7 +77,13 @@ CGamePad::CGamePad()
     , m_pSprite(nullptr)
     , m_pGame(CGame::GetGame())
 {
-    std::memset(m_Button, 0, sizeof(m_Button));
+    for (Button& button : m_Button) {
+        button.area = zoz::core::rect<int>();
+        button.drawX = 0;
+        button.drawY = 0;
+        button.touch = nullptr;
+        button.down = false;
+    }
 }
 
 CGamePad::~CGamePad()

@@ -77,8 +77,9 @@ TEST_F(AchievementTest, EachAchievementWritesItsFlagOnce)
             EXPECT_EQ(0x5800 + c.n, hud()->m_nAchievementTextId);
             EXPECT_EQ(c.n, hud()->m_nAchievementNumber);
         }
-        if (c.trophies)
+        if (c.trophies) {
             EXPECT_EQ(c.n, CVendrel::s_nLastTrophy);
+        }
     }
     std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
     for (int n : {-1, 18, 1000})
