@@ -410,3 +410,31 @@ TEST(SceneNode, CloneMembersCopiesChildrenAndAnimatorsButNotGameData)
     copy->drop();
     source->drop();
 }
+
+TEST(SceneNode, AnAnimatorMayRemoveItselfWhileItRuns)
+{
+    class OneShot : public ISceneNodeAnimator
+    {
+    public:
+        void animateNode(ISceneNode* node, u32) override
+        {
+            ++Runs;
+            node->removeAnimator(this);
+        }
+        ISceneNodeAnimator* createClone() override { return 0; }
+        int Runs = 0;
+    };
+    BoxNode* node = new BoxNode();
+    OneShot* first = new OneShot();
+    CountingAnimator* second = new CountingAnimator();
+    node->addAnimator(first);
+    node->addAnimator(second);
+    node->OnAnimate(5);
+    node->OnAnimate(6);
+    EXPECT_EQ(first->Runs, 1);
+    EXPECT_EQ(second->Times, (std::vector<u32>{5, 6}));
+    EXPECT_EQ(node->getAnimators().size(), 1u);
+    first->drop();
+    second->drop();
+    node->drop();
+}

@@ -121,8 +121,13 @@ void ISceneNode::OnAnimate(u32 timeMs)
 {
     if (!isVisible() || (Options & EOF_FROZEN))
         return;
-    for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end(); ++it)
-        (*it)->animateNode(this, timeMs);
+    // The next link is taken before each call, so an animator may remove
+    // itself from the node while it runs.
+    for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end();) {
+        ISceneNodeAnimator* animator = *it;
+        ++it;
+        animator->animateNode(this, timeMs);
+    }
     updateAbsolutePosition(false);
     for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
         (*it)->OnAnimate(timeMs);
