@@ -50,6 +50,7 @@ CNDSFile::~CNDSFile()
 
 bool CNDSFile::Open(const char* name)
 {
+    Close(); // a stream holds one file at a time
     zoz::io::IFileSystem* fs = fileSystem();
     if (!fs || !name)
         return false;
@@ -59,6 +60,7 @@ bool CNDSFile::Open(const char* name)
 
 bool CNDSFile::OpenSaveFile(const char* name, bool write)
 {
+    Close();
     zoz::io::IFileSystem* fs = fileSystem();
     if (!fs || !name)
         return false;

@@ -134,6 +134,18 @@ TEST_F(CNDSFileTest, WholeSaveReplacesTheOldOneOrLeavesIt)
     EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 4}), shelltest::readAll(documents + "/whole.sav"));
 }
 
+TEST_F(CNDSFileTest, OpeningAgainLetsGoOfTheFirstFile)
+{
+    shelltest::writeAll(bundle + "/one.bin", {1});
+    shelltest::writeAll(bundle + "/two.bin", {2, 2});
+    CNDSFile file;
+    ASSERT_TRUE(file.Open("one.bin"));
+    ASSERT_TRUE(file.Open("two.bin"));
+    EXPECT_EQ(2, file.GetFileSize());
+    EXPECT_FALSE(file.Open("missing.bin"));
+    EXPECT_EQ(0, file.GetFileSize());
+}
+
 TEST_F(CNDSFileTest, NoFileSystemOpensNothing)
 {
     g_zozFileSystem = nullptr;

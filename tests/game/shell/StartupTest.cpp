@@ -16,6 +16,7 @@
 #include "SettingsSaveBuilder.h"
 #include "ShellTestSupport.h"
 #include "StringManager.h"
+#include "TTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,10 @@ TEST_F(GameStartTest, SplashStepsRunOnePerFrame)
     EXPECT_EQ(1, game->m_nState);
     for (int l = 1; l < 8; ++l)
         EXPECT_TRUE(game->m_pStringManager->m_bLoaded[l]) << l;
+
+    // Every frame measured its parts.
+    for (const char* scope : {"main", "main1", "main2", "main3", "DB", "end"})
+        EXPECT_EQ(1u, TTimer::TMap.count(scope)) << scope;
 }
 
 TEST_F(GameStartTest, FrameIntervalFollowsTheDeviceClass)
