@@ -138,8 +138,11 @@ void ISceneNode::OnUpdateTime(u32 timeMs)
 {
     if (!isVisible() || (Options & EOF_FROZEN))
         return;
-    for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end(); ++it)
-        (*it)->updateTime(timeMs);
+    for (AnimatorList::Iterator it = Animators.begin(); it != Animators.end();) {
+        ISceneNodeAnimator* animator = *it;
+        ++it;
+        animator->updateTime(timeMs);
+    }
     for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
         (*it)->OnUpdateTime(timeMs);
 }
