@@ -151,6 +151,11 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 bool CCommonGLDriver::beginScene()
 {
     CNullDriver::beginScene();
+    // A frame begun twice gives the first frame's space back before taking new space.
+    if (BatchBuffer->getVertexStorage() || BatchBuffer->getIndexStorage()) {
+        flush();
+        releaseDynamicBatch(nullptr, nullptr);
+    }
     allocateDynamicBatch(DynamicVertexBytes, DynamicIndexBytes);
     return true;
 }
