@@ -99,12 +99,12 @@ void CCommonGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::CMa
 void CCommonGLDriver::applyMatricesChanges(bool force)
 {
     if (Flushing != FlushingAtLastUpdate) {
+        // A flush draws world-space vertices with the view alone; after it
+        // the world matrix comes back unless it is the identity.
         if (Flushing)
             MatrixChanged |= EMB_VIEW;
         else if (!Matrices[ETS_WORLD].getDefinitelyIdentityMatrix())
             MatrixChanged |= EMB_VIEW | EMB_WORLD;
-        else
-            MatrixChanged |= EMB_VIEW;
         FlushingAtLastUpdate = Flushing;
     }
     if (!force && !(MatrixChanged & 0x7F))
