@@ -5,6 +5,7 @@
 #include "CMeshCache.h"
 #include "ICameraSceneNode.h"
 #include "IEventReceiver.h"
+#include "IMeshCache.h"
 #include "IMeshLoader.h"
 #include "IReadFile.h"
 #include "ISceneNodeFactory.h"
@@ -340,4 +341,25 @@ TEST(SceneManager, HandedMeshCacheIsSharedNotReplaced)
     smgr->drop();
     EXPECT_EQ(cache->getReferenceCount(), 1);
     cache->drop();
+}
+
+TEST_F(ManagerWithFiles, OpenFilesLoadUnderTheirOwnNameAndStayTheCallers)
+{
+    ProbeLoader* loader = new ProbeLoader(".obj", true);
+    Smgr->addExternalMeshLoader(loader);
+    static char data[] = "mesh data";
+    io::IReadFile* file = Fs->createMemoryReadFile(data, sizeof(data), "Crate.OBJ", false);
+    ASSERT_NE(file, nullptr);
+    char skip;
+    file->read(&skip, 1);
+    IAnimatedMesh* mesh = Smgr->getMesh(file);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(loader->Seen.back(), "crate.obj");
+    EXPECT_EQ(loader->PositionsAtCall, std::vector<long>{0});
+    EXPECT_EQ(file->getReferenceCount(), 1);
+    EXPECT_EQ(Smgr->getMeshCache()->getMeshByFilename("crate.obj"), mesh);
+    EXPECT_EQ(Smgr->getMesh(file), mesh);
+    EXPECT_EQ(loader->Calls, 1);
+    file->drop();
+    loader->drop();
 }
