@@ -53,6 +53,9 @@ CCommonGLDriver::CCommonGLDriver(const SVudoredeCreationParameters& params, io::
 
 CCommonGLDriver::~CCommonGLDriver()
 {
+    // A frame that was begun and never ended still holds its batch space.
+    if (BatchBuffer)
+        releaseDynamicBatch(nullptr, nullptr);
     if (BatchBuffer)
         BatchBuffer->drop();
     BatchBuffer = nullptr;
