@@ -4,6 +4,7 @@
 #include "VideoTestSupport.h"
 
 #include "CBatchBuffer.h"
+#include "CProcessBufferHeap.h"
 
 #include <vector>
 
@@ -142,6 +143,27 @@ TEST_F(BatchBufferTest, DynamicSpaceOfAFrameHasTheDefaultSizes)
     EXPECT_EQ(vb, 32768u);
     EXPECT_EQ(ib, 4096u);
     driver->endScene();
+}
+
+} // namespace
+
+namespace {
+
+class FrameSpaceTest : public testsupport::GLDriverTest {};
+
+TEST_F(FrameSpaceTest, FramesBegunTwiceOrNeverEndedGiveTheirSpaceBack)
+{
+    driver->drop();
+    driver = nullptr;
+    ASSERT_EQ(zoz::setProcessBufferHeapSize(65536), 0);
+    SetUpWithSize(480, 320);
+    driver->beginScene();
+    driver->beginScene();
+    EXPECT_EQ(zoz::dumpProcessBufferAllocations(nullptr, 2), 2); // one frame's vertex and index space
+    driver->drop();
+    driver = nullptr;
+    EXPECT_EQ(zoz::dumpProcessBufferAllocations(nullptr, 2), 0);
+    EXPECT_EQ(zoz::setProcessBufferHeapSize(0), 0);
 }
 
 } // namespace
