@@ -340,6 +340,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "BM_ZozZipReadAll", "BM_LibzipReadAll", "zip, against libzip (goal <= 1)");
     printRatio(reporter, "BM_ZozXmlParse", "BM_ExpatParse", "XML, against expat (goal <= 2)");
+    // The generated files go with the run.
+    std::remove(tempPath("bench.bar").c_str());
+    std::remove(tempPath("bench.xml").c_str());
+    rmdir(tempPath("").c_str());
     benchmark::Shutdown();
     return 0;
 }
