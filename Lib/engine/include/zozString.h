@@ -286,6 +286,18 @@ public:
         return *this;
     }
 
+    /// Appends one character of the other character type, converted by
+    /// value. Without it the character would promote to int and append its
+    /// number.
+    template <class B, typename std::enable_if<(std::is_same<B, c8>::value || std::is_same<B, wchar_t>::value) &&
+                                                   !std::is_same<B, T>::value,
+                                               int>::type = 0>
+    string<T, TAlloc>& operator+=(B character)
+    {
+        append(convert(character));
+        return *this;
+    }
+
     /// Appends the decimal text of an unsigned number.
     string<T, TAlloc>& operator+=(u32 number)
     {

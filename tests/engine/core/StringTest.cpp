@@ -192,6 +192,18 @@ TEST(String, ConversionBetweenCharacterTypes)
 
     const stringc back(wide);
     EXPECT_STREQ("a\xE9", back.c_str());
+
+    // A character of the other type is appended as a character, not as the
+    // number it would promote to.
+    stringw path(L"dir");
+    path += '/';
+    EXPECT_TRUE(path == L"dir/");
+    stringc name("file");
+    name += L'.';
+    EXPECT_STREQ("file.", name.c_str());
+    stringc count("n");
+    count += 7;
+    EXPECT_STREQ("n7", count.c_str());
 }
 
 TEST(String, AppendingGrowsToExactlyTheNewSize)
