@@ -3,6 +3,7 @@
 // Shared helpers of the file layer tests: a temporary folder, reading a whole
 // file, and an in-memory write file that can be told to fail.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "IReadFile.h"
 #include "IWriteFile.h"
+#include "zozAllocator.h"
 
 namespace iotest {
 
@@ -130,8 +132,6 @@ inline std::string utf32le(const std::string& text)
 }
 
 } // namespace iotest
-
-#include "zozAllocator.h"
 
 namespace iotest {
 
