@@ -83,6 +83,33 @@ TEST(CameraSceneNode, ViewMatrixLooksAlongZWithXToTheLeft)
     }
 }
 
+TEST(CameraSceneNode, FrustumPlanesComeInFarNearLeftRightBottomTopOrder)
+{
+    // Culling of kind 8 tests only three planes by index, so each index
+    // must hold its own plane. The camera at the origin looks along +Z with
+    // near 1 and far 3000; the view turns world +X to the left of clip space.
+    scenetest::SceneFixture f;
+    ICameraSceneNode* cam = f.Mgr->addCameraSceneNode(0, core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(0, 0, 100));
+    cam->OnRegisterSceneNode();
+    const SViewFrustum* fr = cam->getViewFrustum();
+    struct Case { core::vector3d<f32> point; int outsideOf; };
+    const Case cases[] = {
+        {core::vector3d<f32>(0, 0, 3100), SViewFrustum::VF_FAR_PLANE},
+        {core::vector3d<f32>(0, 0, 0.5f), SViewFrustum::VF_NEAR_PLANE},
+        {core::vector3d<f32>(1000, 0, 100), SViewFrustum::VF_LEFT_PLANE},
+        {core::vector3d<f32>(-1000, 0, 100), SViewFrustum::VF_RIGHT_PLANE},
+        {core::vector3d<f32>(0, -1000, 100), SViewFrustum::VF_BOTTOM_PLANE},
+        {core::vector3d<f32>(0, 1000, 100), SViewFrustum::VF_TOP_PLANE},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i) {
+            const core::plane3d<f32>& pl = fr->planes[i];
+            EXPECT_EQ(pl.Normal.dotProduct(c.point) + pl.D > 0.f, i == c.outsideOf)
+                << "plane " << i << " point " << c.point.X << "," << c.point.Y << "," << c.point.Z;
+            EXPECT_NEAR(pl.Normal.getLength(), 1.f, 1e-5f) << i;
+        }
+}
+
 TEST(CameraSceneNode, TargetStraightAboveStaysFinite)
 {
     scenetest::SceneFixture f;

@@ -272,6 +272,58 @@ TEST_F(RenderPassFixture, RegistrationOutsideDrawAllWaitsForTheNextFrame)
     n->drop();
 }
 
+namespace {
+
+/// Registers another node into a pass from inside its own drawing.
+class SpawningNode : public PassNode
+{
+public:
+    SpawningNode(const char* name, E_SCENE_NODE_RENDER_PASS pass, std::vector<std::string>* log,
+                 ISceneNode* spawn, E_SCENE_NODE_RENDER_PASS spawnPass)
+        : PassNode(name, pass, log), Spawn(spawn), SpawnPass(spawnPass)
+    {
+    }
+    void render(void* data) override
+    {
+        PassNode::render(data);
+        SceneManager->registerNodeForRendering(Spawn, 0, 0, SpawnPass);
+    }
+    ISceneNode* Spawn;
+    E_SCENE_NODE_RENDER_PASS SpawnPass;
+};
+
+} // namespace
+
+TEST_F(RenderPassFixture, EntriesRegisteredWhileAPassDrawsFollowInThatPassExceptForLights)
+{
+    // The late nodes are hidden so that only the spawners register them.
+    PassNode* lateSolid = add("lateSolid", ESNRP_SOLID);
+    lateSolid->setVisible(false);
+    PassNode* lateLight = add("lateLight", ESNRP_LIGHT);
+    lateLight->setVisible(false);
+    PassNode* lateShadow = add("lateShadow", ESNRP_SHADOW);
+    lateShadow->setVisible(false);
+
+    struct Case { E_SCENE_NODE_RENDER_PASS pass; PassNode* late; std::vector<std::string> drawn; };
+    const Case cases[] = {
+        {ESNRP_SOLID, lateSolid, {"spawner@4", "lateSolid@4"}},
+        {ESNRP_SHADOW, lateShadow, {"spawner@5", "lateShadow@5"}},
+        // The light pass fixes its count first; the late light is dropped
+        // with the list and is not drawn in the next frame either.
+        {ESNRP_LIGHT, lateLight, {"spawner@1"}},
+    };
+    for (const Case& c : cases) {
+        SpawningNode* s = new SpawningNode("spawner", c.pass, &Drawn, c.late, c.pass);
+        Smgr->getRootSceneNode()->addChild(s);
+        s->drop();
+        frame();
+        EXPECT_EQ(Drawn, c.drawn) << "pass " << c.pass;
+        s->remove();
+        frame();
+        EXPECT_TRUE(Drawn.empty()) << "pass " << c.pass;
+    }
+}
+
 TEST(RenderPass, DrawAllWithoutDriverDoesNothing)
 {
     CSceneManager* smgr = new CSceneManager(0, 0, 0, 0, 0);
