@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace zoz;
 using namespace zoz::video;
@@ -158,6 +159,28 @@ const LoaderCase kCases[] = {
          return fixtures::makePng(3, 2, Bytes(kIndices.begin(), kIndices.end()), o);
      },
      createImageLoaderPNG, ECF_A8R8G8B8, true},
+    {"png rgb with a transparent key",
+     [] {
+         fixtures::PngOptions o;
+         o.trns = {0, 132, 255}; // the colour of the last pixel, the only one with alpha 0
+         return fixtures::makePng(3, 2, pngSamples(false), o);
+     },
+     createImageLoaderPNG, ECF_A8R8G8B8, true},
+    {"png rgb interlaced",
+     [] {
+         fixtures::PngOptions o;
+         o.interlace = true;
+         return fixtures::makePng(3, 2, pngSamples(false), o);
+     },
+     createImageLoaderPNG, ECF_R8G8B8, false},
+    {"png rgba interlaced",
+     [] {
+         fixtures::PngOptions o;
+         o.colorType = 6;
+         o.interlace = true;
+         return fixtures::makePng(3, 2, pngSamples(true), o);
+     },
+     createImageLoaderPNG, ECF_A8R8G8B8, true},
     {"pcx 8", [] { return fixtures::makePcx(3, 2, kIndices, kPalette, {}); }, createImageLoaderPCX, ECF_A1R5G5B5,
      false},
     {"pcx 24",
@@ -248,6 +271,126 @@ TEST(ImageLoaderPPM, GreyAndBitForms)
         EXPECT_EQ(imagetest::argbAt(image, 2, 1), 0xFFFFFFFFu) << kind;
         EXPECT_EQ(imagetest::argbAt(image, 3, 1), 0xFF000000u) << kind;
         image->drop();
+    }
+}
+
+TEST(ImageLoaderPCX, HeaderBytesAndRuns)
+{
+    // Three pixels of index 0x55 in a row of 4 bytes: the data is the run 0xC3 0x55, then 0x00.
+    std::vector<uint32_t> palette(256, 0xFF0000);
+    palette[0x55] = 0x00FF00;
+    struct Case {
+        int manufacturer, encoding;
+        bool loads;
+    };
+    const Case cases[] = {
+        {10, 1, true},
+        {10, 0, true}, // the encoding byte alone does not refuse
+        {5, 1, true},  // nor the manufacturer alone
+        {5, 0, false},
+    };
+    for (const Case& c : cases) {
+        fixtures::PcxOptions o;
+        o.manufacturer = c.manufacturer;
+        o.encoding = c.encoding;
+        const Bytes file = fixtures::makePcx(3, 1, {0x55, 0x55, 0x55}, palette, {}, o);
+        ASSERT_EQ(file[128], 0xC3);
+        ASSERT_EQ(file[129], 0x55);
+        IImage* image = imagetest::load(createImageLoaderPCX, file, "runs.pcx");
+        EXPECT_EQ(image != nullptr, c.loads) << c.manufacturer << " " << c.encoding;
+        if (!image)
+            continue;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(imagetest::argbAt(image, x, 0), argb(255, 0, 255, 0)) << x;
+        image->drop();
+    }
+}
+
+// What each loader logs when it refuses a file, with the level in front.
+TEST(ImageLoaderMessages, RefusalsAreLogged)
+{
+    struct Case {
+        const char* label;
+        std::function<Bytes()> make;
+        IImageLoader* (*create)();
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"tga colour-mapped", [] { return tga(1, 24, false); }, createImageLoaderTGA,
+         {"2 Unsupported TGA file type | f"}},
+        {"tga depth 8", [] { Bytes b = fixtures::makeTgaHeader(2, 2, 2, 8, 0); b.resize(b.size() + 4); return b; },
+         createImageLoaderTGA, {"2 Unsupported TGA format | f"}},
+        {"bmp compression 3", [] { Bytes f = fixtures::makeBmp(bmpOf(24)); f[30] = 3; return f; },
+         createImageLoaderBMP, {"2 Compression mode not supported."}},
+        {"bmp 2 bits", [] { Bytes f = fixtures::makeBmp(bmpOf(24)); f[28] = 2; return f; }, createImageLoaderBMP, {}},
+        {"bmp bad magic", [] { Bytes b = fixtures::makeBmp(bmpOf(24)); b[0] = 'X'; return b; }, createImageLoaderBMP,
+         {}},
+        {"png too short", [] { return Bytes{0x89, 'P', 'N'}; }, createImageLoaderPNG,
+         {"2 LOAD PNG: can't read file\n | f"}},
+        {"png bad magic",
+         [] {
+             Bytes b = fixtures::makePng(3, 2, pngSamples(false), fixtures::PngOptions());
+             b[1] = 'X';
+             return b;
+         },
+         createImageLoaderPNG, {"2 LOAD PNG: not really a png\n | f"}},
+        {"pcx 4 bits",
+         [] {
+             fixtures::PcxOptions o;
+             o.bitsPerPixel = 4;
+             return fixtures::makePcx(3, 2, kIndices, kPalette, {}, o);
+         },
+         createImageLoaderPCX, {"1 Unsupported bits per pixel in PCX file. | f"}},
+        {"psd bad signature", [] { Bytes b = fixtures::makePsd(3, 2, kPicture); b[0] = 'X'; return b; },
+         createImageLoaderPSD, {}},
+        {"psd version 2", [] { Bytes b = fixtures::makePsd(3, 2, kPicture); b[5] = 2; return b; }, createImageLoaderPSD,
+         {"2 Unsupported PSD file version | f"}},
+        {"psd 16 bits",
+         [] {
+             fixtures::PsdOptions o;
+             o.depth = 16;
+             return fixtures::makePsd(3, 2, kPicture, o);
+         },
+         createImageLoaderPSD, {"2 Unsupported PSD color mode or depth.\n | f"}},
+        {"psd grey mode",
+         [] {
+             fixtures::PsdOptions o;
+             o.colorMode = 1;
+             return fixtures::makePsd(3, 2, kPicture, o);
+         },
+         createImageLoaderPSD, {"2 Unsupported PSD color mode or depth.\n | f"}},
+        {"psd compression 2",
+         [] {
+             // The compression word follows the 26-byte header and three empty sections.
+             Bytes b = fixtures::makePsd(3, 2, kPicture);
+             b[26 + 12 + 1] = 2;
+             return b;
+         },
+         createImageLoaderPSD, {"2 Unsupported psd compression mode.\n | f"}},
+        {"psd first section past the end",
+         [] {
+             Bytes b = fixtures::makePsd(3, 2, kPicture);
+             b[26] = 0x7F;
+             return b;
+         },
+         createImageLoaderPSD, {"2 Error seeking file pos to image resources.\n | f"}},
+        {"psd third section past the end",
+         [] {
+             Bytes b = fixtures::makePsd(3, 2, kPicture);
+             b[26 + 8] = 0x7F;
+             return b;
+         },
+         createImageLoaderPSD, {"2 Error seeking file pos to image data section.\n | f"}},
+        {"ppm bad magic", [] { Bytes b = fixtures::makePnm(6, 3, 2, kPicture); b[1] = '7'; return b; },
+         createImageLoaderPPM, {}},
+    };
+    for (const Case& c : cases) {
+        imagetest::RecordingLogger logger;
+        IImage* image = imagetest::load(c.create, c.make(), "f");
+        EXPECT_EQ(image, nullptr) << c.label;
+        if (image)
+            image->drop();
+        EXPECT_EQ(logger.Lines, c.lines) << c.label;
     }
 }
 
@@ -469,8 +612,9 @@ TEST(ImageLoaderHostile, RefusedWithoutOverrun)
     };
     for (const Hostile& h : cases) {
         IImage* image = imagetest::load(h.create, h.make(), "hostile");
-        if (h.mustRefuse)
+        if (h.mustRefuse) {
             EXPECT_EQ(image, nullptr) << h.label;
+        }
         if (image)
             image->drop();
     }

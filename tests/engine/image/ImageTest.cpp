@@ -237,6 +237,36 @@ TEST(Image, ScalingCopies)
     src->drop();
 }
 
+// A scaling copy into an image of the same size but a format that no blit
+// routine reaches converts every pixel, as it does at any other size.
+TEST(Image, ScalingCopyOfTheSameSizeConvertsEveryPair)
+{
+    struct Case {
+        ECOLOR_FORMAT from, to;
+        SColor in;
+        uint32_t out;
+    };
+    const Case cases[] = {
+        {ECF_R5G6B5, ECF_A8R8G8B8, SColor(255, 248, 252, 8), argb(255, 248, 252, 8)},
+        {ECF_A8R8G8B8, ECF_R5G6B5, SColor(9, 248, 252, 8), argb(255, 248, 252, 8)},
+        {ECF_A8R8G8B8, ECF_R8G8B8, SColor(9, 1, 2, 3), argb(255, 1, 2, 3)},
+        {ECF_R8G8B8, ECF_R5G6B5, SColor(255, 248, 0, 248), argb(255, 248, 0, 248)},
+        // With a blit routine: the copy blitter (premultiplied for 32 to 16 bits).
+        {ECF_A8R8G8B8, ECF_A1R5G5B5, SColor(255, 255, 0, 0), argb(255, 255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        for (s32 width : {2, 3}) {
+            CImage* src = makeImage(c.from, width, 1);
+            src->setPixel(1, 0, c.in);
+            CImage* dst = makeImage(c.to, 2, 1);
+            src->copyToScaling(dst);
+            EXPECT_EQ(dst->getPixel(1, 0).toARGB(), c.out) << c.from << " -> " << c.to << " width " << width;
+            dst->drop();
+            src->drop();
+        }
+    }
+}
+
 TEST(Image, PartialCopyAndForeignBlocks)
 {
     CImage* src = makeImage(ECF_R8G8B8, 4, 4);

@@ -1,5 +1,7 @@
 #include "ImageTestSupport.h"
 
+#include "os.h"
+
 #include <cstring>
 
 namespace imagetest {
@@ -22,6 +24,17 @@ video::IImage* load(video::IImageLoader* (*create)(), const fixtures::Bytes& byt
     file->drop();
     loader->drop();
     return image;
+}
+
+RecordingLogger::RecordingLogger() : Previous(os::Printer::Logger) { os::Printer::Logger = this; }
+
+RecordingLogger::~RecordingLogger() { os::Printer::Logger = Previous; }
+
+void RecordingLogger::log(const c8* text, ELOG_LEVEL ll) { Lines.push_back(std::to_string(ll) + " " + text); }
+
+void RecordingLogger::log(const c8* text, const c8* hint, ELOG_LEVEL ll)
+{
+    Lines.push_back(std::to_string(ll) + " " + text + " | " + hint);
 }
 
 uint32_t argbAt(video::IImage* image, int x, int y) { return image->getPixel(u32(x), u32(y)).toARGB(); }

@@ -5,6 +5,7 @@
 
 #include "FixtureBytes.h"
 #include "IImage.h"
+#include "ILogger.h"
 #include "IImageLoader.h"
 #include "IReadFile.h"
 #include "IWriteFile.h"
@@ -27,6 +28,24 @@ inline uint32_t argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
 {
     return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }
+
+/// Collects the engine log lines as "level text | hint" while it exists.
+class RecordingLogger : public zoz::ILogger {
+public:
+    RecordingLogger();
+    ~RecordingLogger() override;
+    zoz::ELOG_LEVEL getLogLevel() const override { return zoz::ELL_INFORMATION; }
+    void setLogLevel(zoz::ELOG_LEVEL) override {}
+    void log(const zoz::c8* text, zoz::ELOG_LEVEL ll) override;
+    void log(const zoz::c8* text, const zoz::c8* hint, zoz::ELOG_LEVEL ll) override;
+    void log(const wchar_t*, const wchar_t*, zoz::ELOG_LEVEL) override {}
+    void log(const wchar_t*, zoz::ELOG_LEVEL) override {}
+
+    std::vector<std::string> Lines;
+
+private:
+    zoz::ILogger* Previous;
+};
 
 /// A writable file in memory that accepts at most `limit` bytes (-1: any).
 class MemoryWriteFile : public zoz::io::IWriteFile {

@@ -587,10 +587,10 @@ void CImage::copyToScaling(IImage* target)
     if (!target)
         return;
     const core::dimension2d<s32>& targetSize = target->getDimension();
-    if (targetSize == Size) {
-        copyTo(target);
+    // Same size: a plain copy, unless no blit routine joins the two formats;
+    // then the sampling copy below converts pixel by pixel.
+    if (targetSize == Size && Blit(BLITTER_TEXTURE, target, nullptr, nullptr, this, nullptr, 0))
         return;
-    }
     copyToScaling(target->lock(), targetSize.Width, targetSize.Height, target->getColorFormat(), target->getPitch());
     target->unlock();
 }
