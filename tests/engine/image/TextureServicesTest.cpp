@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +159,53 @@ TEST_F(TextureServices, NativeFilesNeverReachTheImageLoaders)
     EXPECT_EQ(driver->getTextureCount(), 0u);
     EXPECT_EQ(driver->getTexture((dir + "/missing.tga").c_str()), nullptr);
     EXPECT_EQ(driver->getTexture(static_cast<io::IReadFile*>(nullptr)), nullptr);
+}
+
+TEST_F(TextureServices, FailuresAndLoadsAreLoggedWithTheirLevels)
+{
+    driver->setTextureFullPathMode(false);
+    const std::string good = write("good.tga", smallTga());
+    fixtures::Bytes btex;
+    fixtures::putText(btex, "BTEX");
+    const std::string native = write("native.tga", btex);
+    const std::string junk = write("junk.bin", fixtures::Bytes(100, 0x42));
+    const std::string missing = dir + "/missing.tga";
+    const fixtures::Bytes junkBytes(100, 0x42);
+
+    struct Case {
+        const char* label;
+        std::function<void*()> act;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"missing texture file", [&] { return static_cast<void*>(driver->getTexture(missing.c_str())); },
+         {"1 Could not open file of texture | " + missing}},
+        {"native file without a native texture",
+         [&] { return static_cast<void*>(driver->getTexture(native.c_str())); },
+         {"2 Could not load texture | " + native}},
+        {"open file no loader takes",
+         [&] {
+             io::IReadFile* file = imagetest::readFile(junkBytes, "Junk.Bin");
+             void* t = driver->getTexture(file, false);
+             file->drop();
+             return t;
+         },
+         {"1 Could not load texture | Junk.Bin"}},
+        {"missing image file",
+         [&] { return static_cast<void*>(driver->createImageFromFile(missing.c_str())); },
+         {"1 Could not open file of image | " + missing}},
+        {"image file no loader takes", [&] { return static_cast<void*>(driver->createImageFromFile(junk.c_str())); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        imagetest::RecordingLogger logger;
+        EXPECT_EQ(c.act(), nullptr) << c.label;
+        EXPECT_EQ(logger.Lines, c.lines) << c.label;
+    }
+    imagetest::RecordingLogger logger;
+    ASSERT_NE(driver->getTexture(good.c_str()), nullptr);
+    EXPECT_EQ(logger.Lines, std::vector<std::string>{"0 Loaded texture | " + good});
+    EXPECT_EQ(driver->getTextureCount(), 1u) << "failures leave the table unchanged";
 }
 
 TEST_F(TextureServices, RenameRemoveAndIndex)
