@@ -327,6 +327,40 @@ TEST(SceneNode, SetRelativeTransformationRecoversPositionRotationAndScale)
     EXPECT_EQ(node.getStateFlags() & (ESNSF_SCALE_CHANGED | ESNSF_ROTATION_CHANGED | ESNSF_POSITION_CHANGED), 0u);
 }
 
+TEST(SceneNode, ScaledMatrixGivesBackTheRotationItWasBuiltFrom)
+{
+    // A node's own matrix, taken apart and rebuilt from the parts, must come
+    // out the same: the rotation is read with the row scales divided out.
+    struct Case { core::quaternion rotation; core::vector3d<f32> scale; };
+    const f32 h = 0.70710678f;
+    const Case cases[] = {
+        {core::quaternion(h, 0, 0, h), core::vector3d<f32>(2, 2, 2)},
+        {core::quaternion(0, h, 0, h), core::vector3d<f32>(1, 3, 0.5f)},
+        {core::quaternion(0.5f, 0.5f, 0.5f, 0.5f), core::vector3d<f32>(4, 1, 2)},
+        {core::quaternion(0, 0, 1, 0), core::vector3d<f32>(0.25f, 0.25f, 0.25f)},
+    };
+    for (const Case& c : cases) {
+        BoxNode source;
+        source.setRotation(c.rotation);
+        source.setScale(c.scale);
+        source.setPosition(core::vector3d<f32>(1, 2, 3));
+        const core::CMatrix4<f32> m = source.getRelativeTransformation();
+
+        BoxNode node;
+        node.setRelativeTransformation(m);
+        expectNear(node.getScale(), c.scale);
+        const core::quaternion& q = node.getRotation();
+        const f32 dot = q.X * c.rotation.X + q.Y * c.rotation.Y + q.Z * c.rotation.Z + q.W * c.rotation.W;
+        EXPECT_NEAR(std::fabs(dot), 1.f, 1e-5f) << c.scale.X << " " << c.scale.Y << " " << c.scale.Z;
+
+        // Rebuilding from position, rotation and scale gives the same matrix.
+        node.setScale(node.getScale());
+        const core::CMatrix4<f32>& rebuilt = node.getRelativeTransformation();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(rebuilt[i], m[i], 1e-4f) << "element " << i;
+    }
+}
+
 TEST(SceneNode, AttributesRoundTripIncludingEveryCullingKind)
 {
     struct Case { s32 culling; };
