@@ -4,37 +4,7 @@
 #include "IMaterialRenderer.h"
 #include "EHardwareBufferFlags.h"
 #include "IVideoDriver.h"
-#if __has_include("CFPSCounter.h")
 #include "CFPSCounter.h"
-#else
-namespace zoz {
-namespace video {
-// Stand-in: the frame counter of the OS layer counts frames per second and
-// keeps per-frame, average and total statistics; this one keeps the last
-// frame's values only.
-class CFPSCounter {
-public:
-    s32 getFPS() const { return 0; }
-    u32 getPrimitive() const { return Primitives; }
-    u32 getPrimitiveAverage() const { return Primitives; }
-    u32 getPrimitiveTotal() const { return Primitives; }
-    u32 getDrawCallCount() const { return DrawCalls; }
-    u32 getDrawCall2DCount() const { return DrawCalls2D; }
-    u32 getTextureBindingCount() const { return TextureBindings; }
-    void registerFrame(u32 now, u32 primitives, u32 drawCalls, u32 drawCalls2D, u32 textureBindings)
-    {
-        Primitives = primitives;
-        DrawCalls = drawCalls;
-        DrawCalls2D = drawCalls2D;
-        TextureBindings = textureBindings;
-    }
-
-private:
-    u32 Primitives = 0, DrawCalls = 0, DrawCalls2D = 0, TextureBindings = 0;
-};
-} // namespace video
-} // namespace zoz
-#endif
 
 #include <map>
 #include <vector>

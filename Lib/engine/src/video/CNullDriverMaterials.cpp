@@ -3,11 +3,8 @@
 
 #include "CNullDriver.h"
 
-#if __has_include("CAttributes.h")
 #include "CAttributes.h"
 #include "IAttributes.h"
-#define ZOZ_HAVE_ATTRIBUTES 1
-#endif
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -75,7 +72,6 @@ const c8* const kTextureNames[] = {"Texture1", "Texture2", "Texture3", "Texture4
 
 } // namespace
 
-#ifdef ZOZ_HAVE_ATTRIBUTES
 io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial& material)
 {
     io::CAttributes* attr = new io::CAttributes(this);
@@ -139,12 +135,6 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
     outMaterial.setFlag(EMF_NORMALIZE_NORMALS, attr->getAttributeAsBool("NormalizeNormals"));
 }
 
-#else
-// Stand-in: until the attribute set exists, a material cannot be turned into
-// attributes or read back from them.
-io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial&) { return nullptr; }
-void CNullDriver::fillMaterialStructureFromAttributes(SMaterial&, io::IAttributes*) {}
-#endif
 
 // Shader materials ----------------------------------------------------------------
 
