@@ -221,3 +221,70 @@ TEST(GeometryCreator, NamedMeshesAreBuiltOnceAndCached)
     EXPECT_NE(f.Mgr->addHillPlaneMesh("plane", core::dimension2d<f32>(1, 1), core::dimension2d<u32>(2, 2)), nullptr);
     EXPECT_EQ(f.Mgr->getMeshCache()->getMeshCount(), 2u);
 }
+
+TEST(GeometryCreator, SmallMeshesHaveTheirExactIndexLayouts)
+{
+    // The smallest case of each shape, its triangles listed by hand: the
+    // winding decides which side is drawn, the order what shares a batch.
+    const video::SColor c(255, 10, 20, 30);
+    video::SMaterial* noMaterial = 0;
+    struct Case { const char* name; IMesh* mesh; std::vector<u16> indices; };
+    const Case cases[] = {
+        {"sphere 2x2", CGeometryCreator::createSphereMesh(5.f, 2, 2),
+         {3, 0, 1, 3, 1, 4, 4, 1, 2, 4, 2, 5, 6, 1, 0, 3, 4, 7, 6, 2, 1, 4, 3, 7}},
+        {"closed cylinder 1", CGeometryCreator::createCylinderMesh(1.f, 2.f, 1, c, true),
+         {2, 0, 1, 2, 1, 3, 0, 2, 3, 0, 3, 1, 4, 0, 2, 4, 2, 0, 1, 5, 3, 3, 5, 1}},
+        {"cone 1", CGeometryCreator::createConeMesh(1.f, 2.f, 1, c, c), {0, 2, 1, 1, 2, 0, 3, 0, 1, 3, 1, 0}},
+        {"hill plane 2x1",
+         CGeometryCreator::createHillPlaneMesh(core::dimension2d<f32>(1, 1), core::dimension2d<u32>(2, 1), noMaterial,
+                                               0.f, core::dimension2d<f32>(1, 1), core::dimension2d<f32>(1, 1)),
+         {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.mesh, nullptr) << k.name;
+        const SMeshBuffer* mb = buffer(k.mesh);
+        const std::vector<u16> got(mb->Indices.const_pointer(), mb->Indices.const_pointer() + mb->Indices.size());
+        EXPECT_EQ(got, k.indices) << k.name;
+        k.mesh->drop();
+    }
+}
+
+TEST(GeometryCreator, SphereAndCylinderTextureCoordinatesFollowTheirRings)
+{
+    IMesh* sphere = CGeometryCreator::createSphereMesh(5.f, 2, 2);
+    const SMeshBuffer* s = buffer(sphere);
+    struct V { u32 index; f32 x, y, u, v; };
+    // Ring 0 lies on the equator, ring 1 at the south pole; each ring ends
+    // with a seam copy of its first vertex at u = 1, and later rings take u
+    // from the ring before.
+    const V sphereVertices[] = {
+        {0, 5.f, 0.f, 0.f, 0.5f}, {1, -5.f, 0.f, 0.5f, 0.5f}, {2, 5.f, 0.f, 1.f, 0.5f},
+        {3, 0.f, -5.f, 0.f, 1.f}, {4, 0.f, -5.f, 0.5f, 1.f},  {5, 0.f, -5.f, 1.f, 1.f},
+        {6, 0.f, 5.f, 0.5f, 0.f}, {7, 0.f, -5.f, 0.5f, 1.f},
+    };
+    for (const V& v : sphereVertices) {
+        const video::S3DVertex& got = s->Vertices[v.index];
+        EXPECT_NEAR(got.Pos.X, v.x, 1e-5f) << v.index;
+        EXPECT_NEAR(got.Pos.Y, v.y, 1e-5f) << v.index;
+        EXPECT_NEAR(got.TCoords.X, v.u, 1e-6f) << v.index;
+        EXPECT_NEAR(got.TCoords.Y, v.v, 1e-6f) << v.index;
+    }
+    sphere->drop();
+
+    IMesh* cylinder = CGeometryCreator::createCylinderMesh(1.f, 2.f, 1, video::SColor(255, 1, 2, 3), true, 0.5f);
+    const SMeshBuffer* cy = buffer(cylinder);
+    // Bottom and top of each column, the half step between, then the
+    // bottom centre and the shifted top centre.
+    const V cylinderVertices[] = {
+        {0, 1.f, 0.f, 0.f, 0.f}, {1, 1.5f, 2.f, 0.f, 1.f}, {2, -1.f, 0.f, 0.5f, 0.f},
+        {3, -0.5f, 2.f, 0.5f, 1.f}, {4, 0.f, 0.f, 1.f, 1.f}, {5, 0.5f, 2.f, 0.f, 0.f},
+    };
+    for (const V& v : cylinderVertices) {
+        const video::S3DVertex& got = cy->Vertices[v.index];
+        EXPECT_NEAR(got.Pos.X, v.x, 1e-5f) << v.index;
+        EXPECT_NEAR(got.Pos.Y, v.y, 1e-5f) << v.index;
+        EXPECT_NEAR(got.TCoords.X, v.u, 1e-6f) << v.index;
+        EXPECT_NEAR(got.TCoords.Y, v.v, 1e-6f) << v.index;
+    }
+    cylinder->drop();
+}
