@@ -324,22 +324,28 @@ public:
 TEST_F(Device, EventsGoToTheInputReceivingSceneManagerWhenSet)
 {
     struct Case {
+        bool receiverAbsorbs;
         bool guiAbsorbs;
         bool useInputReceiver;
+        int guiEvents;
         int deviceSceneEvents;
         int inputSceneEvents;
-        bool absorbed;
     };
     const Case cases[] = {
-        {false, false, 1, 0, true},
-        {false, true, 0, 1, true},
-        {true, false, 0, 0, true},
-        {true, true, 0, 0, true},
+        {false, false, false, 1, 1, 0},
+        {false, false, true, 1, 0, 1},
+        {false, true, false, 1, 0, 0},
+        {false, true, true, 1, 0, 0},
+        // An event the user receiver absorbs reaches neither the GUI nor a scene manager.
+        {true, false, false, 0, 0, 0},
+        {true, false, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SceneFactory factory;
         CZozFactory::s_instance = &factory;
-        VudoredeDevice* device = createDevice(video::EDT_NULL);
+        Receiver receiver;
+        receiver.Absorb = c.receiverAbsorbs;
+        VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 16, false, false, false, &receiver);
         ASSERT_NE(nullptr, device);
         ASSERT_EQ(factory.Scene, device->getSceneManager());
         factory.Gui->Absorb = c.guiAbsorbs;
@@ -359,8 +365,9 @@ TEST_F(Device, EventsGoToTheInputReceivingSceneManagerWhenSet)
         event.MouseInput.Y = 20;
         event.MouseInput.Wheel = 0.f;
         event.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
-        EXPECT_EQ(c.absorbed, device->postEventFromUser(event));
-        EXPECT_EQ(1, factory.Gui->Events);
+        EXPECT_TRUE(device->postEventFromUser(event));
+        EXPECT_EQ(1, receiver.Events);
+        EXPECT_EQ(c.guiEvents, factory.Gui->Events);
         EXPECT_EQ(c.deviceSceneEvents, factory.Scene->Events);
         EXPECT_EQ(c.inputSceneEvents, input->Events);
 
