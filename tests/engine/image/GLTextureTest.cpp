@@ -204,6 +204,61 @@ TEST_F(GLTexture, LockReadsTheTexelsBackAndColorKeysKeepThem)
     t->drop();
 }
 
+// A locked texture's block is in the format the texture reports: read back
+// in it, keyed in it, and sent back to the texture without a GL error.
+TEST_F(GLTexture, LockedBlocksComeInTheTextureFormat)
+{
+    struct Case {
+        ECOLOR_FORMAT image;
+        u32 options;
+        ECOLOR_FORMAT texture;
+        u32 bytesPerPixel;
+    };
+    const Case cases[] = {
+        {ECF_A8R8G8B8, EDO_ALWAYS_32_BIT, ECF_A8R8G8B8, 4},
+        {ECF_A8R8G8B8, EDO_ALWAYS_16_BIT, ECF_A1R5G5B5, 2},
+        {ECF_A8R8G8B8, EDO_NO_ALPHA_CHANNEL, ECF_R8G8B8, 3},
+        {ECF_A1R5G5B5, EDO_NO_ALPHA_CHANNEL, ECF_R5G6B5, 2},
+    };
+    for (const Case& c : cases) {
+        driver->setOption(EDO_ALWAYS_16_BIT | EDO_ALWAYS_32_BIT | EDO_NO_ALPHA_CHANNEL | EDO_CREATE_MIP_MAPS, false);
+        driver->setOption(c.options, true);
+        CImage* image = quadrants(c.image);
+        ITexture* t = driver->createDeviceDependentTexture(image, "locked");
+        image->drop();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->getColorFormat(), c.texture);
+        void* pixels = t->lock(true);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(t->getPitch(), 16 * c.bytesPerPixel) << c.texture;
+        {
+            CImage view(c.texture, core::dimension2d<s32>(16, 16), pixels, true, false);
+            // The top five bits of each channel, which every format keeps.
+            EXPECT_EQ(view.getPixel(12, 1).toARGB() & 0xF8F8F8u, 0x00F800u) << c.texture << " green read back";
+            EXPECT_EQ(view.getPixel(1, 1).toARGB() & 0xF8F8F8u, 0xF80000u) << c.texture << " red read back";
+        }
+        t->unlock();
+
+        if (c.texture == ECF_A1R5G5B5 || c.texture == ECF_A8R8G8B8) {
+            // Key out green: the other quadrants keep their colours.
+            driver->makeColorKeyTexture(t, SColor(255, 0, 255, 0));
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.texture;
+            drawAt(t, 100, 50);
+            EXPECT_TRUE(testsupport::near(pixelAt(112, 54), RGBA{0, 0, 0, 255}, 8)) << c.texture << str(pixelAt(112, 54));
+            EXPECT_TRUE(testsupport::near(pixelAt(104, 54), RGBA{255, 0, 0, 255}, 8)) << c.texture << str(pixelAt(104, 54));
+        } else {
+            // Cleared through the lock, the whole texture turns black.
+            pixels = t->lock(false);
+            std::memset(pixels, 0, size_t(t->getPitch()) * 16);
+            t->unlock();
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.texture;
+            drawAt(t, 100, 50);
+            EXPECT_TRUE(testsupport::near(pixelAt(104, 54), RGBA{0, 0, 0, 255}, 8)) << c.texture << str(pixelAt(104, 54));
+        }
+        t->drop();
+    }
+}
+
 fixtures::Bytes solidLevels(uint32_t w, uint32_t h, uint32_t levels, uint32_t bytesPerPixel, const uint8_t* texel)
 {
     fixtures::Bytes out;

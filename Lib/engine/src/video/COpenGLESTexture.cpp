@@ -503,8 +503,11 @@ bool CCommonGLTexture::readBack()
             dst[4 * i + 2] = rgba[4 * i];
             dst[4 * i + 3] = (InternalFormat == GL_RGB) ? 255 : rgba[4 * i + 3];
         }
+        // Converted channel by channel (never premultiplied), whatever the
+        // client image's format.
         if (ok)
-            level.copyToScaling(Image);
+            level.copyToScaling(Image->lock(), Image->getDimension().Width, Image->getDimension().Height,
+                                Image->getColorFormat(), Image->getPitch());
     }
     fb.bind(0x8D40, GLuint(previousFramebuffer));
     fb.del(1, &fbo);
@@ -515,7 +518,17 @@ void* CCommonGLTexture::lock(bool readOnly)
 {
     ReadOnlyLock |= readOnly;
     if (!Image) {
-        Image = new (EMH_DEFAULT) CImage(PixelFormat == GL_ALPHA ? ECF_ALPHA8 : ECF_A8R8G8B8, ImageSize);
+        // The block is in the format the texture reports, so that callers
+        // that read it by getColorFormat and getPitch (colour keys, normal
+        // maps) see what they expect, and unlocking sends it back unchanged
+        // in kind; other textures lock as A8R8G8B8.
+        ECOLOR_FORMAT format = ECF_A8R8G8B8;
+        const ECOLOR_FORMAT reported = getColorFormat();
+        if (PixelFormat == GL_ALPHA)
+            format = ECF_ALPHA8;
+        else if (reported == ECF_A1R5G5B5 || reported == ECF_R5G6B5 || reported == ECF_R8G8B8)
+            format = reported;
+        Image = new (EMH_DEFAULT) CImage(format, ImageSize);
         if (!Image)
             return nullptr;
         // The texels come back from the texture where the library can read
