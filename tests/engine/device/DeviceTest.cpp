@@ -189,6 +189,30 @@ TEST_F(Device, DriverTypesWithoutADriver)
     }
 }
 
+TEST_F(Device, GLDriverThatCannotStartYieldsNoDevice)
+{
+    struct NoGLFactory : public CZozFactory {
+        video::IVideoDriver* createOpenGLES1Driver(const SVudoredeCreationParameters& params, io::IFileSystem* fs,
+                                                   VudoredeDevice* device) override
+        {
+            ++Calls;
+            EXPECT_EQ(16, params.ZBufferBits);
+            EXPECT_STREQ("1.4.2", params.SDK_version_do_not_use);
+            EXPECT_NE(nullptr, fs);
+            EXPECT_NE(nullptr, device);
+            return nullptr;
+        }
+        int Calls = 0;
+    };
+    NoGLFactory factory;
+    CZozFactory::s_instance = &factory;
+    const s32 devicesBefore = VudoredeDevice::getDeviceCount();
+    EXPECT_EQ(nullptr, createDevice(video::EDT_OGLES1, core::dimension2di(320, 480), 16));
+    EXPECT_EQ(1, factory.Calls);
+    EXPECT_EQ(devicesBefore, VudoredeDevice::getDeviceCount());
+    CZozFactory::s_instance = nullptr;
+}
+
 TEST_F(Device, AdoptsAnInstalledLoggerAndChecksTheVersion)
 {
     RecordingLogger* logger = new RecordingLogger();
