@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace zoz;
 using namespace zoz::video;
@@ -60,6 +61,76 @@ TEST(ImageWriterBMP, LayoutOfThreeByTwo)
     EXPECT_EQ(imagetest::argbAt(back, 0, 0), argb(255, 255, 0, 0));
     EXPECT_EQ(imagetest::argbAt(back, 1, 1), argb(255, 132, 132, 0));
     back->drop();
+    image->drop();
+}
+
+// The headers byte for byte, and the first stored pixels of every accepted
+// format (BMP: the bottom row, blue first, 5 and 6-bit channels shifted up
+// without filling the low bits; TGA: the top row, blue first, R5G6B5 as
+// A1R5G5B5 words).
+TEST(ImageWriters, HeaderAndPixelBytes)
+{
+    // Signature, file size, reserved, data offset, header size, width, height,
+    // planes, bits, compression, data size, then four zero fields.
+    const std::vector<uint8_t> bmpHeader = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                            3,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0,
+                                            0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  0};
+    struct Case {
+        ECOLOR_FORMAT format;
+        std::vector<uint8_t> bmpPixels; // bottom row: white, olive
+        uint8_t tgaDepth, tgaDescriptor;
+        std::vector<uint8_t> tgaPixels; // top row: red, green
+    };
+    const Case cases[] = {
+        {ECF_A8R8G8B8, {255, 255, 255, 0, 132, 132}, 32, 0x28, {0, 0, 255, 255, 0, 255, 0, 255}},
+        {ECF_R8G8B8, {255, 255, 255, 0, 132, 132}, 24, 0x20, {0, 0, 255, 0, 255, 0}},
+        {ECF_A1R5G5B5, {248, 248, 248, 0, 128, 128}, 16, 0x21, {0x00, 0xFC, 0xE0, 0x83}},
+        {ECF_R5G6B5, {248, 252, 248, 0, 132, 128}, 16, 0x21, {0x00, 0xFC, 0xE0, 0x83}},
+    };
+    for (const Case& c : cases) {
+        CImage* image = picture(c.format);
+        MemoryWriteFile bmp;
+        ASSERT_TRUE(writeWith(createImageWriterBMP, image, bmp)) << c.format;
+        EXPECT_EQ(std::vector<uint8_t>(bmp.Data.begin(), bmp.Data.begin() + 54), bmpHeader) << c.format;
+        EXPECT_EQ(std::vector<uint8_t>(bmp.Data.begin() + 54, bmp.Data.begin() + 60), c.bmpPixels) << c.format;
+
+        MemoryWriteFile tga;
+        ASSERT_TRUE(writeWith(createImageWriterTGA, image, tga)) << c.format;
+        const std::vector<uint8_t> tgaHeader = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, c.tgaDepth,
+                                                c.tgaDescriptor};
+        EXPECT_EQ(std::vector<uint8_t>(tga.Data.begin(), tga.Data.begin() + 18), tgaHeader) << c.format;
+        EXPECT_EQ(std::vector<uint8_t>(tga.Data.begin() + 18, tga.Data.begin() + 18 + long(c.tgaPixels.size())),
+                  c.tgaPixels)
+            << c.format;
+        EXPECT_EQ(tga.Data.size(), 18u + 6u * c.tgaDepth / 8u + 26u) << c.format;
+        const std::vector<uint8_t> footer(tga.Data.end() - 26, tga.Data.end());
+        std::vector<uint8_t> wantFooter(8, 0);
+        for (const char* p = "TRUEVISION-XFILE."; *p; ++p)
+            wantFooter.push_back(uint8_t(*p));
+        wantFooter.push_back(0);
+        EXPECT_EQ(footer, wantFooter) << c.format;
+        image->drop();
+    }
+}
+
+TEST(ImageWriters, PcxAndPsdWarnAndWriteNothing)
+{
+    CImage* image = picture(ECF_A8R8G8B8);
+    struct Case {
+        IImageWriter* (*create)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {createImageWriterPCX, "1 PCX writer not yet implemented. Image not written."},
+        {createImageWriterPSD, "1 PSD writer not yet implemented. Image not written."},
+    };
+    for (const Case& c : cases) {
+        imagetest::RecordingLogger logger;
+        MemoryWriteFile file;
+        EXPECT_FALSE(writeWith(c.create, image, file));
+        EXPECT_TRUE(file.Data.empty());
+        EXPECT_EQ(logger.Lines, std::vector<std::string>{c.line});
+    }
     image->drop();
 }
 
