@@ -6,6 +6,14 @@
 #include "ICameraSceneNode.h"
 #include "IEventReceiver.h"
 #include "IMeshCache.h"
+#include "IAnimatedMeshSceneNode.h"
+#include "IBillboardSceneNode.h"
+#include "IMeshSceneNode.h"
+#include "IDummyTransformationSceneNode.h"
+#include "ILightSceneNode.h"
+#include "IParticleSystemSceneNode.h"
+#include "ITerrainSceneNode.h"
+#include "ITextSceneNode.h"
 #include "IMeshLoader.h"
 #include "IReadFile.h"
 #include "ISceneNodeFactory.h"
@@ -16,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -362,4 +371,89 @@ TEST_F(ManagerWithFiles, OpenFilesLoadUnderTheirOwnNameAndStayTheCallers)
     EXPECT_EQ(loader->Calls, 1);
     file->drop();
     loader->drop();
+}
+
+TEST(SceneManager, AddOperationsAttachOnceOrRefuseWithoutCreating)
+{
+    // Each add either refuses (null, nothing attached) or gives a node that
+    // its parent holds once, with the caller holding no reference.
+    scenetest::SceneFixture f;
+    ISceneManager* m = f.Mgr;
+    ISceneNode* parent = m->addEmptySceneNode(0, 7);
+    SAnimatedMesh* noFrames = new SAnimatedMesh();
+    const core::vector3d<f32> o(0, 0, 0), one(1, 1, 1);
+    struct Case { const char* what; std::function<ISceneNode*()> add; bool made; };
+    const Case cases[] = {
+        {"mesh, none, refused", [&]() -> ISceneNode* { return m->addMeshSceneNode(0, parent, -1, o, o, one, false); }, false},
+        {"mesh, none, kept", [&]() -> ISceneNode* { return m->addMeshSceneNode(0, parent, -1, o, o, one, true); }, true},
+        {"animated, none, refused", [&]() -> ISceneNode* { return m->addAnimatedMeshSceneNode(0, parent, -1, o, o, one, false); }, false},
+        {"animated, none, kept", [&]() -> ISceneNode* { return m->addAnimatedMeshSceneNode(0, parent, -1, o, o, one, true); }, true},
+        {"octree of no frames, refused", [&]() -> ISceneNode* { return m->addOctTreeSceneNode(noFrames, parent, -1, 128, false); }, false},
+        {"octree of no frames, kept", [&]() -> ISceneNode* { return m->addOctTreeSceneNode(noFrames, parent, -1, 128, true); }, true},
+        {"octree, no mesh, refused", [&]() -> ISceneNode* { return m->addOctTreeSceneNode((IMesh*)0, parent, -1, 128, false); }, false},
+        {"water, no mesh", [&]() -> ISceneNode* { return m->addWaterSurfaceSceneNode(0, 2.f, 300.f, 10.f, parent); }, false},
+        {"text, no font", [&]() -> ISceneNode* { return m->addTextSceneNode(0, L"x", video::SColor(255, 255, 255, 255), parent); }, false},
+        {"billboard text, no font", [&]() -> ISceneNode* { return m->addBillboardTextSceneNode(0, L"x", parent); }, false},
+        {"quake 3, no shader", [&]() -> ISceneNode* { return m->addQuake3SceneNode(0, 0, parent); }, false},
+        {"terrain, missing, refused", [&]() -> ISceneNode* { return m->addTerrainSceneNode("missing.png", parent, -1, o, o, one, video::SColor(255, 255, 255, 255), 5, ETPS_17, 0, false); }, false},
+        {"terrain, missing, kept", [&]() -> ISceneNode* { return m->addTerrainSceneNode("missing.png", parent, -1, o, o, one, video::SColor(255, 255, 255, 255), 5, ETPS_17, 0, true); }, true},
+        {"sphere", [&]() -> ISceneNode* { return m->addSphereSceneNode(5.f, 16, parent); }, true},
+        {"cube", [&]() -> ISceneNode* { return m->addCubeSceneNode(10.f, parent); }, true},
+        {"light", [&]() -> ISceneNode* { return m->addLightSceneNode(parent); }, true},
+        {"billboard", [&]() -> ISceneNode* { return m->addBillboardSceneNode(parent); }, true},
+        {"sky box", [&]() -> ISceneNode* { return m->addSkyBoxSceneNode(0, 0, 0, 0, 0, 0, parent); }, true},
+        {"sky dome", [&]() -> ISceneNode* { return m->addSkyDomeSceneNode(0, 16, 8, 0.9, 2.0, parent); }, true},
+        {"particles", [&]() -> ISceneNode* { return m->addParticleSystemSceneNode(true, parent); }, true},
+        {"volume light", [&]() -> ISceneNode* { return m->addVolumeLightSceneNode(parent); }, true},
+        {"empty", [&]() -> ISceneNode* { return m->addEmptySceneNode(parent); }, true},
+        {"dummy", [&]() -> ISceneNode* { return m->addDummyTransformationSceneNode(parent); }, true},
+    };
+    for (const Case& c : cases) {
+        const u32 before = parent->getChildren().size();
+        ISceneNode* n = c.add();
+        EXPECT_EQ(n != 0, c.made) << c.what;
+        EXPECT_EQ(parent->getChildren().size(), before + (c.made ? 1u : 0u)) << c.what;
+        if (!n)
+            continue;
+        EXPECT_EQ(n->getParent(), parent) << c.what;
+        EXPECT_EQ(n->getSceneManager(), m) << c.what;
+        EXPECT_EQ(n->getReferenceCount(), 1) << c.what;
+    }
+    EXPECT_EQ(m->getActiveCamera(), nullptr);
+    noFrames->drop();
+}
+
+TEST(SceneManager, EveryCameraAddMakesTheNewCameraActiveWithItsControl)
+{
+    scenetest::SceneFixture f;
+    ISceneManager* m = f.Mgr;
+    BoxNode* target = new BoxNode();
+    m->getRootSceneNode()->addChild(target);
+    target->drop();
+    struct Case { const char* what; std::function<ICameraSceneNode*()> add; ESCENE_NODE_TYPE type; s32 animator; };
+    const Case cases[] = {
+        {"plain", [&] { return m->addCameraSceneNode(); }, ESNT_CAMERA, -1},
+        {"maya", [&] { return m->addCameraSceneNodeMaya(); }, ESNT_CAMERA, ESNAT_CAMERA_MAYA},
+        {"fps", [&] { return m->addCameraSceneNodeFPS(); }, ESNT_CAMERA, ESNAT_CAMERA_FPS},
+        {"tracker", [&] { return m->addCameraSceneNodeTargetTraker(0, core::vector3d<f32>(0, 0, 0), target); },
+         ESNT_CAMERA_TARGET_TRACKER, -1},
+    };
+    for (const Case& c : cases) {
+        ICameraSceneNode* cam = c.add();
+        ASSERT_NE(cam, nullptr) << c.what;
+        EXPECT_EQ(m->getActiveCamera(), cam) << c.what;
+        EXPECT_EQ(cam->getType(), c.type) << c.what;
+        EXPECT_EQ(cam->getParent(), m->getRootSceneNode()) << c.what;
+        // The parent and the active-camera slot hold it.
+        EXPECT_EQ(cam->getReferenceCount(), 2) << c.what;
+        const ISceneNode::AnimatorList& animators = cam->getAnimators();
+        if (c.animator < 0) {
+            EXPECT_TRUE(animators.empty()) << c.what;
+        } else {
+            ASSERT_EQ(animators.size(), 1u) << c.what;
+            EXPECT_EQ((s32)(*animators.begin())->getType(), c.animator) << c.what;
+            EXPECT_EQ((*animators.begin())->getReferenceCount(), 1) << c.what;
+        }
+        EXPECT_EQ(cam->getTarget(), core::vector3d<f32>(0, 0, 100)) << c.what;
+    }
 }
