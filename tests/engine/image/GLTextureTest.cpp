@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace zoz;
 using namespace zoz::video;
@@ -380,6 +381,41 @@ TEST_F(GLTexture, HostileNativeFilesAreRefused)
         t->drop();
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLTexture, CreationProblemsAreLogged)
+{
+    struct Case {
+        const char* label;
+        std::function<COpenGLESTexture*()> make;
+        bool valid;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no image", [&] { return new COpenGLESTexture(static_cast<IImage*>(nullptr), "t", driver); }, false,
+         {"2 No image for OpenGL texture."}},
+        {"empty image",
+         [&] {
+             CImage empty(ECF_A8R8G8B8, core::dimension2d<s32>(0, 4));
+             return new COpenGLESTexture(&empty, "t", driver);
+         },
+         false, {"2 Invalid size of image for OpenGL Texture."}},
+        {"render target without a framebuffer object",
+         [&] { return new COpenGLESTexture(core::dimension2d<s32>(8, 8), "t", driver); }, true, {"2 FBO error"}},
+        {"image of a format without a texture format of its own",
+         [&] {
+             CImage rgba(ECF_R8G8B8A8, core::dimension2d<s32>(2, 2));
+             return new COpenGLESTexture(&rgba, "t", driver);
+         },
+         true, {}},
+    };
+    for (const Case& c : cases) {
+        imagetest::RecordingLogger logger;
+        COpenGLESTexture* t = c.make();
+        EXPECT_EQ(t->isValid(), c.valid) << c.label;
+        EXPECT_EQ(logger.Lines, c.lines) << c.label;
+        t->drop();
+    }
 }
 
 TEST_F(GLTexture, RenderTargetsCopyTheFrameBuffer)
