@@ -267,6 +267,19 @@ TEST(Image, ScalingCopyOfTheSameSizeConvertsEveryPair)
     }
 }
 
+// One block of a large downscale sums more than 2^31 / 255 pixels per channel.
+TEST(Image, BoxFilterOfALargeDownscale)
+{
+    CImage* big = makeImage(ECF_A8R8G8B8, 2920, 2920);
+    big->fill(SColor(255, 255, 255, 255));
+    CImage* one = makeImage(ECF_A8R8G8B8, 1, 1);
+    big->copyToScalingBoxFilter(one, 0);
+    // The sums divided by 2^23 (blocks of 8.5 million pixels), clamped.
+    EXPECT_EQ(one->getPixel(0, 0).toARGB(), 0xFFFFFFFFu);
+    one->drop();
+    big->drop();
+}
+
 TEST(Image, PartialCopyAndForeignBlocks)
 {
     CImage* src = makeImage(ECF_R8G8B8, 4, 4);

@@ -617,7 +617,8 @@ void CImage::copyToScalingBoxFilter(IImage* target, s32 bias)
         f32 sx = 0.0f;
         for (s32 x = 0; x < destSize.Width; ++x, sx += sourceXStep) {
             const s32 x0 = s32(sx), y0 = s32(sy);
-            s32 sum[4] = {0, 0, 0, 0};
+            // 64-bit sums: a block of a large downscale holds millions of pixels.
+            s64 sum[4] = {0, 0, 0, 0};
             for (s32 dy = 0; dy < fy; ++dy)
                 for (s32 dx = 0; dx < fx; ++dx) {
                     const SColor c = getPixel(u32(x0 + dx), u32(y0 + dy));
@@ -628,7 +629,7 @@ void CImage::copyToScalingBoxFilter(IImage* target, s32 bias)
                 }
             u32 ch[4];
             for (int i = 0; i < 4; ++i) {
-                s32 v = bias + (sum[i] >> shift);
+                const s64 v = bias + (sum[i] >> shift);
                 ch[i] = u32(v < 0 ? 0 : v > 255 ? 255 : v);
             }
             target->setPixel(u32(x), u32(y), SColor(ch[0], ch[1], ch[2], ch[3]));
