@@ -36,6 +36,9 @@ TEST(GeometryCreator, SphereSegmentCountsAreClampedAndLimited)
     const Case cases[] = {
         {0, 1, 2, 2}, {2, 2, 2, 2}, {200, 200, 200, 163}, {400, 100, 326, 100}, {300, 100, 300, 100},
         {20000, 20000, 16382, 2},
+        // Reductions that would leave a count below 2 (or wrap it) give way
+        // on the other count instead.
+        {100000, 40000, 2, 10922}, {40000, 16384, 2, 10922}, {0xFFFFFFFFu, 0xFFFFFFFFu, 16382, 2},
     };
     for (const Case& c : cases) {
         IMesh* mesh = CGeometryCreator::createSphereMesh(5.f, c.x, c.y);
@@ -91,6 +94,13 @@ TEST(GeometryCreator, CylinderAndConeCounts)
     // Tesselations that 16-bit indices cannot reach are refused.
     EXPECT_EQ(CGeometryCreator::createCylinderMesh(1.f, 1.f, 20000, video::SColor(), true), nullptr);
     EXPECT_EQ(CGeometryCreator::createConeMesh(1.f, 1.f, 40000, video::SColor(), video::SColor()), nullptr);
+    // Counts so large that the vertex count would wrap in 32 bits are refused too.
+    EXPECT_EQ(CGeometryCreator::createCylinderMesh(1.f, 1.f, 0x40000000u, video::SColor(), false), nullptr);
+    EXPECT_EQ(CGeometryCreator::createConeMesh(1.f, 1.f, 0x80000000u, video::SColor(), video::SColor()), nullptr);
+    EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(core::dimension2d<f32>(1, 1),
+                                                    core::dimension2d<u32>(0xFFFFFFFFu, 1), 0, 0.f,
+                                                    core::dimension2d<f32>(1, 1), core::dimension2d<f32>(1, 1)),
+              nullptr);
 }
 
 TEST(GeometryCreator, ArrowHasAShaftAndARaisedHead)

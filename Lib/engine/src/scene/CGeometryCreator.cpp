@@ -69,18 +69,22 @@ IMesh* CGeometryCreator::createSphereMesh(f32 radius, u32 polyCountX, u32 polyCo
         polyCountY = 2;
     if (polyCountX * (u64)polyCountY > 32767) {
         if (polyCountX > polyCountY)
-            polyCountX = 32767 / polyCountY - 1;
+            polyCountX = 32767 / polyCountY >= 1 ? 32767 / polyCountY - 1 : 0;
         else
-            polyCountY = 32767 / (polyCountX + 1);
+            polyCountY = (u32)(32767 / ((u64)polyCountX + 1));
     }
-    // Requests so large that the reduction left a count below 2 are cut
-    // further, so the vertices stay within 16-bit indices.
+    // A reduction that left a count below 2 puts it back at 2; the other
+    // count then gives way, so the vertices stay within 16-bit indices.
     if (polyCountY < 2)
         polyCountY = 2;
     if (polyCountX < 2)
         polyCountX = 2;
-    if (polyCountX * (u64)polyCountY > 32767)
-        polyCountX = 32767 / polyCountY - 1;
+    if (polyCountX * (u64)polyCountY > 32767) {
+        if (polyCountY == 2)
+            polyCountX = 32767 / 2 - 1;
+        else
+            polyCountY = 32767 / (polyCountX + 1);
+    }
 
     const u32 X = polyCountX, Y = polyCountY;
     const u32 P = X + 1;
@@ -175,7 +179,8 @@ IMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
 {
     if (tesselation == 0)
         tesselation = 1;
-    const u32 vertexCount = 4 * tesselation + (closeTop ? 2 : 1);
+    // Counted in 64 bits so that a huge tesselation cannot wrap past the test.
+    const u64 vertexCount = 4 * (u64)tesselation + (closeTop ? 2 : 1);
     if (vertexCount > kMaxVertices) {
         os::Printer::log("Cylinder refused: too many vertices for 16-bit indices", ELL_ERROR);
         return 0;
@@ -185,7 +190,7 @@ IMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
     const f32 angleStep = recTesselation * 6.2831855f;
     const f32 angleStepHalf = angleStep * 0.5f;
     const f32 tcStepHalf = recTesselation * 0.5f;
-    buffer->Vertices.reallocate(vertexCount);
+    buffer->Vertices.reallocate((u32)vertexCount);
     buffer->Indices.reallocate(closeTop ? 24 * tesselation : 18 * tesselation);
 
     f32 tcx = 0.f;
@@ -246,7 +251,7 @@ IMesh* CGeometryCreator::createConeMesh(f32 radius, f32 length, u32 tesselation,
 {
     if (tesselation == 0)
         tesselation = 1;
-    if (2 * tesselation + 2 > kMaxVertices) {
+    if (2 * (u64)tesselation + 2 > kMaxVertices) {
         os::Printer::log("Cone refused: too many vertices for 16-bit indices", ELL_ERROR);
         return 0;
     }
@@ -320,7 +325,7 @@ IMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2d<f32>& tileS
                                              const core::dimension2d<f32>& textureRepeatCount)
 {
     const u32 W = tc.Width, H = tc.Height;
-    if ((u64)(W + 1) * (u64)(H + 1) > kMaxVertices) {
+    if (((u64)W + 1) * ((u64)H + 1) > kMaxVertices) {
         os::Printer::log("Hill plane refused: too many vertices for 16-bit indices", ELL_ERROR);
         return 0;
     }
