@@ -262,3 +262,32 @@ TEST(CameraControls, MayaWithoutCursorControlReadsThePointerFromEvents)
     copy->drop();
     m->drop();
 }
+
+TEST_F(CameraControlFixture, MayaTranslationDragMovesTheTargetForGoodOnlyOnRelease)
+{
+    // Placed 70 units along +X from its target, the camera's sideways axis
+    // is up x (camera - target) = -Z, so a drag of 0.1 screen to the left
+    // moves the target 0.1 x 1500 = 150 units along -Z.
+    ICameraSceneNode* cam = Mgr->addCameraSceneNodeMaya(0, -1500.f, 200.f, 1500.f);
+    cam->OnAnimate(0);
+    struct Step { u32 t; u32 event; f32 x; f32 targetZ; };
+    const Step steps[] = {
+        {10, EMIE_RMOUSE_PRESSED_DOWN, 0.5f, 100.f},  // the drag starts here
+        {20, EMIE_MOUSE_MOVED, 0.4f, -50.f},
+        {30, EMIE_MOUSE_MOVED, 0.5f, 100.f},          // back to the start: nothing kept yet
+        {40, EMIE_MOUSE_MOVED, 0.4f, -50.f},
+        {50, EMIE_RMOUSE_LEFT_UP, 0.4f, -50.f},       // released: kept
+        {60, EMIE_MOUSE_MOVED, 0.9f, -50.f},
+    };
+    for (const Step& s : steps) {
+        Cursor->setPosition(s.x, 0.5f);
+        cam->OnEvent(mouseEvent(s.event));
+        cam->OnAnimate(s.t);
+        const core::vector3d<f32> target = cam->getTarget();
+        EXPECT_NEAR(target.X, 0.f, 1e-3f) << s.t;
+        EXPECT_NEAR(target.Y, 0.f, 1e-3f) << s.t;
+        EXPECT_NEAR(target.Z, s.targetZ, 1e-3f) << s.t;
+        EXPECT_NEAR(cam->getPosition().X, 70.f, 1e-3f) << s.t;
+        EXPECT_NEAR(cam->getPosition().Z, s.targetZ, 1e-3f) << s.t;
+    }
+}
