@@ -472,3 +472,42 @@ TEST(SceneNode, AnAnimatorMayRemoveItselfWhileItRuns)
     second->drop();
     node->drop();
 }
+
+TEST(SceneNode, TransformedBoxFollowsTurnsScalesAndMoves)
+{
+    // Local box (0,0,0)-(1,2,3). A quarter turn about +Y sends local X to
+    // world Z and local Z to world -X; the scale applies to local axes.
+    const f32 h = 0.70710678f;
+    struct Case { core::vector3d<f32> pos; core::quaternion rot; core::vector3d<f32> scale;
+                  core::vector3d<f32> min, max; };
+    const Case cases[] = {
+        {{0, 0, 0}, core::quaternion(0, 0, 0, 1), {1, 1, 1}, {0, 0, 0}, {1, 2, 3}},
+        {{10, 0, 0}, core::quaternion(0, 0, 0, 1), {1, 1, 1}, {10, 0, 0}, {11, 2, 3}},
+        {{0, 0, 0}, core::quaternion(0, 0, 0, 1), {-1, 2, 1}, {-1, 0, 0}, {0, 4, 3}},
+        {{10, 0, 0}, core::quaternion(0, h, 0, h), {2, 1, 1}, {7, 0, 0}, {10, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        BoxNode node;
+        node.Box = core::aabbox3d<f32>(core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(1, 2, 3));
+        node.setPosition(c.pos);
+        node.setRotation(c.rot);
+        node.setScale(c.scale);
+        node.updateAbsolutePosition(false);
+        const core::aabbox3d<f32>& box = node.getTransformedBoundingBox();
+        expectNear(box.MinEdge, c.min);
+        expectNear(box.MaxEdge, c.max);
+    }
+
+    // A set absolute transformation leaves the cached box as it was until
+    // the next recomputation.
+    BoxNode node;
+    node.Box = core::aabbox3d<f32>(core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(1, 2, 3));
+    node.getTransformedBoundingBox();
+    core::CMatrix4<f32> moved;
+    moved[12] = 100.f;
+    node.setAbsoluteTransformation(moved);
+    expectNear(node.getTransformedBoundingBox().MinEdge, core::vector3d<f32>(0, 0, 0));
+    node.setPosition(core::vector3d<f32>(0, 0, 5));
+    node.updateAbsolutePosition(false);
+    expectNear(node.getTransformedBoundingBox().MinEdge, core::vector3d<f32>(0, 0, 5));
+}
