@@ -1,6 +1,8 @@
 #include "ThorskAppDelegate.h"
 
+#include "Application.h"
 #include "CDevice.h"
+#include "CZozDevice.h"
 #include "CGame.h"
 #include "EAGLView.h"
 #include "GameStart.h"
@@ -12,6 +14,17 @@ ThorskAppDelegate* appDelegatePtr = nullptr;
 host::UIApplication* _application = nullptr;
 host::UIWindow* _window = nullptr;
 EAGLView* _glView = nullptr;
+
+namespace {
+
+// The engine device holder lives in the game library, which cannot call the
+// platform; it reports each new engine device through this hook.
+void bindEngineDevice(zoz::VudoredeDevice* device)
+{
+    Application::GetInstance()->Init(device, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
 
 ThorskAppDelegate::ThorskAppDelegate() = default;
 
@@ -34,6 +47,8 @@ ThorskAppDelegate::~ThorskAppDelegate()
         delete game;
         m_pMyGame = nullptr;
     }
+    if (CZozDevice::OnDeviceCreated == &bindEngineDevice)
+        CZozDevice::OnDeviceCreated = nullptr;
     HostLogger::RemoveEngineHooks();
 }
 
@@ -57,6 +72,7 @@ void ThorskAppDelegate::applicationDidFinishLaunching(host::UIApplication* appli
 {
     isKPBRunning = false;
     appDelegatePtr = this;
+    CZozDevice::OnDeviceCreated = &bindEngineDevice;
     _application = application;
     _window = m_window.get();
     _glView = m_glView;

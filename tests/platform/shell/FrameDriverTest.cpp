@@ -1,7 +1,10 @@
 #include "ShellFixture.h"
 
+#include "Application.h"
 #include "CDevice.h"
 #include "CHQGameWndSession.h"
+#include "CZozDevice.h"
+#include "IFileSystem.h"
 #include "PlatformStandIns.h"
 #include "UIAccelerometer.h"
 
@@ -32,6 +35,13 @@ TEST_F(ShellTest, MovieTakesTheFirstTickAndTheNextStartsTheGameWithoutAFrame)
     // The device facts reached the game.
     EXPECT_STREQ(game()->m_pDevice->GetFirmware(), "3.1.3");
     EXPECT_STREQ(game()->m_pDevice->GetPlatform(), "iPhone2,1");
+    // The new engine device was bound to the application, and its file
+    // system resolves names against the bundle folder.
+    ASSERT_NE(CZozDevice::GetVudoredeDevice(), nullptr);
+    EXPECT_EQ(Application::GetInstance()->GetDevice(), CZozDevice::GetVudoredeDevice());
+    ASSERT_NE(CZozDevice::GetFileSystem(), nullptr);
+    EXPECT_EQ(std::string(CZozDevice::GetFileSystem()->getWorkingDirectory()).rfind(m_dir, 0), 0u)
+        << CZozDevice::GetFileSystem()->getWorkingDirectory();
     // The framebuffer is the portrait view's size.
     EXPECT_EQ(view()->backingWidth(), 320);
     EXPECT_EQ(view()->backingHeight(), 480);
