@@ -147,6 +147,27 @@ TEST_F(GLTexture, OddWidthRowsAndMipmaps)
     t->drop();
 }
 
+// Without automatic mipmaps every level is made in software, each side
+// halved until both are 1; the library accepts each level.
+TEST_F(GLTexture, SoftwareMipLevels)
+{
+    struct Case {
+        s32 width, height;
+        u32 levels;
+    };
+    const Case cases[] = {{16, 16, 5}, {8, 2, 4}, {30, 30, 5}, {1, 1, 1}};
+    driver->setOption(EDO_CREATE_MIP_MAPS, true);
+    for (const Case& c : cases) {
+        CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(c.width, c.height));
+        COpenGLESTexture* t = new COpenGLESTexture(image, "mips", driver);
+        image->drop();
+        ASSERT_TRUE(t->isValid());
+        EXPECT_EQ(t->getLevelCount(), c.levels) << c.width << "x" << c.height;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        t->drop();
+    }
+}
+
 TEST_F(GLTexture, WithoutAnySizeTexturesSidesBecomePowersOfTwo)
 {
     driver->FeatureAvailable[CCommonGLExtensionHandler::ZOZ_OES_texture_npot] = false;
