@@ -457,4 +457,34 @@ TEST_F(GLTexture, RenderTargetsCopyTheFrameBuffer)
     t->drop();
 }
 
+// A locked render target delivers its top row first on every lock, read-only
+// or not; the texture keeps its own row order in between.
+TEST_F(GLTexture, RenderTargetLocksKeepTheirOrientation)
+{
+    COpenGLESTexture* t = new COpenGLESTexture(core::dimension2d<s32>(32, 16), "target", driver);
+    ASSERT_TRUE(t->isValid());
+    // The frame buffer's lowest 8 rows red, the rest blue.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 32, 8);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    t->unbindRTT();
+    const bool readOnly[4] = {true, true, false, true};
+    for (int i = 0; i < 4; ++i) {
+        const u8* pixels = static_cast<const u8*>(t->lock(readOnly[i]));
+        ASSERT_NE(pixels, nullptr);
+        u32 top, bottom;
+        std::memcpy(&top, pixels + (2 * 32 + 3) * 4, 4);
+        std::memcpy(&bottom, pixels + (13 * 32 + 3) * 4, 4);
+        EXPECT_EQ(top, 0xFF0000FFu) << "lock " << i;
+        EXPECT_EQ(bottom, 0xFFFF0000u) << "lock " << i;
+        t->unlock();
+    }
+    t->drop();
+}
+
 } // namespace

@@ -142,7 +142,7 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
     : ITexture(name), ImageSize(0, 0), Driver(driver), Image(nullptr), TextureName(0), TextureName2(0),
       InternalFormat(GL_RGBA), PixelFormat(GL_BGRA_FORMAT), PixelType(GL_UNSIGNED_BYTE), FrameBufferName(0),
       DepthTextureName(0), StencilTextureName(0), AutomaticMipmapUpdate(false), HasDepth(false), ReadOnlyLock(false),
-      LevelCount(0), TextureSize(0, 0), RememberedTexture(nullptr), RememberedUnit(0)
+      ClientRowsFlipped(false), LevelCount(0), TextureSize(0, 0), RememberedTexture(nullptr), RememberedUnit(0)
 {
     rememberBinding();
     getImageData(image);
@@ -535,25 +535,33 @@ void* CCommonGLTexture::lock(bool readOnly)
         // them, so that editing a locked texture keeps what it showed.
         readBack();
     }
-    if (State & ETS_RENDER_TARGET) {
-        u8* pixels = static_cast<u8*>(Image->lock());
-        const u32 pitch = Image->getPitch();
-        const s32 height = Image->getDimension().Height;
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        glBindTexture(GL_TEXTURE_2D, TextureName);
-        std::vector<u8> row(pitch);
-        for (s32 i = 0; pixels && i < height / 2; ++i) {
-            u8* a = pixels + size_t(i) * pitch;
-            u8* b = pixels + size_t(height - 1 - i) * pitch;
-            std::memcpy(row.data(), a, pitch);
-            std::memcpy(a, b, pitch);
-            std::memcpy(b, row.data(), pitch);
-        }
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-        Image->unlock();
+    // A render target's rows are kept in the library's order (bottom row
+    // first) and turned top row first for the caller while it is locked.
+    if ((State & ETS_RENDER_TARGET) && !ClientRowsFlipped) {
+        flipClientRows();
+        ClientRowsFlipped = true;
     }
     return Image->lock();
+}
+
+void CCommonGLTexture::flipClientRows()
+{
+    u8* pixels = static_cast<u8*>(Image->lock());
+    const u32 pitch = Image->getPitch();
+    const s32 height = Image->getDimension().Height;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, TextureName);
+    std::vector<u8> row(pitch);
+    for (s32 i = 0; pixels && i < height / 2; ++i) {
+        u8* a = pixels + size_t(i) * pitch;
+        u8* b = pixels + size_t(height - 1 - i) * pitch;
+        std::memcpy(row.data(), a, pitch);
+        std::memcpy(a, b, pitch);
+        std::memcpy(b, row.data(), pitch);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    Image->unlock();
 }
 
 void CCommonGLTexture::unlock()
@@ -561,6 +569,11 @@ void CCommonGLTexture::unlock()
     if (!Image)
         return;
     Image->unlock();
+    // Back to the library's row order, as kept and as uploaded.
+    if (ClientRowsFlipped) {
+        flipClientRows();
+        ClientRowsFlipped = false;
+    }
     if (ReadOnlyLock) {
         ReadOnlyLock = false;
         return;
@@ -600,7 +613,7 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
     : ITexture(name), ImageSize(0, 0), Driver(driver), Image(nullptr), TextureName(0), TextureName2(0),
       InternalFormat(GL_RGBA), PixelFormat(GL_BGRA_FORMAT), PixelType(GL_UNSIGNED_BYTE), FrameBufferName(0),
       DepthTextureName(0), StencilTextureName(0), AutomaticMipmapUpdate(false), HasDepth(false), ReadOnlyLock(false),
-      LevelCount(0), TextureSize(0, 0), RememberedTexture(nullptr), RememberedUnit(0)
+      ClientRowsFlipped(false), LevelCount(0), TextureSize(0, 0), RememberedTexture(nullptr), RememberedUnit(0)
 {
     rememberBinding();
     setMinFilter(ETF_NEAREST);
@@ -765,7 +778,8 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
     : ITexture(name), ImageSize(size), Driver(driver), Image(nullptr), TextureName(0), TextureName2(0),
       InternalFormat(GL_RGBA), PixelFormat(GL_RGBA), PixelType(GL_UNSIGNED_BYTE), FrameBufferName(0),
       DepthTextureName(0), StencilTextureName(0), AutomaticMipmapUpdate(false), HasDepth(useDepth),
-      ReadOnlyLock(false), LevelCount(1), TextureSize(size), RememberedTexture(nullptr), RememberedUnit(0)
+      ReadOnlyLock(false), ClientRowsFlipped(false), LevelCount(1), TextureSize(size), RememberedTexture(nullptr),
+      RememberedUnit(0)
 {
     State |= ETS_RENDER_TARGET;
     rememberBinding();

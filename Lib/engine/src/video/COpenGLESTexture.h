@@ -66,6 +66,8 @@ protected:
     /// Reads level 0 back into the client image; false when the library cannot.
     bool readBack();
     void rememberBinding();
+    /// Swaps the client image's rows top for bottom.
+    void flipClientRows();
     void restoreBinding();
 
     core::dimension2d<s32> ImageSize;
@@ -82,6 +84,8 @@ protected:
     bool AutomaticMipmapUpdate;
     bool HasDepth;
     bool ReadOnlyLock;
+    /// The client image of a render target is turned top row first (locked).
+    bool ClientRowsFlipped;
     u32 LevelCount;
     core::dimension2d<s32> TextureSize;
     ITexture* RememberedTexture;
