@@ -1,4 +1,5 @@
 #include "CSceneManager.h"
+#include "CStandInMeshFormats.h"
 
 #include "CCameraSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"
@@ -19,27 +20,7 @@
 #include "SceneMath.h"
 #include "os.h"
 
-#include "C3DSMeshFileLoader.h"
-#include "CB3DMeshFileLoader.h"
-#include "CBSPMeshFileLoader.h"
-#include "CCSMLoader.h"
-#include "CColladaBinaryFileLoader.h"
 #include "CColladaDatabase.h"
-#include "CColladaMeshWriter.h"
-#include "CDMFLoader.h"
-#include "CLMTSMeshFileLoader.h"
-#include "CMD2MeshFileLoader.h"
-#include "CMD3MeshFileLoader.h"
-#include "CMS3DMeshFileLoader.h"
-#include "CMY3DMeshFileLoader.h"
-#include "COBJMeshFileLoader.h"
-#include "COCTLoader.h"
-#include "COgreMeshFileLoader.h"
-#include "CRuzEzedFileLoader.h"
-#include "CRuzEzedWriter.h"
-#include "CSTLMeshFileLoader.h"
-#include "CSTLMeshWriter.h"
-#include "CXMeshFileLoader.h"
 
 #include <string.h>
 #include <strings.h>

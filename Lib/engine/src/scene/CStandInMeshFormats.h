@@ -1,0 +1,159 @@
+#pragma once
+
+// Stand-in: the mesh loaders and writers whose formats are not built yet.
+// They keep their names and constructors so the scene manager registers them
+// in their places; each loader declines every file and each writer writes
+// nothing and reports failure. A format that gets built moves out of here
+// into its own class.
+
+#include "IMeshLoader.h"
+#include "IMeshWriter.h"
+
+namespace zoz {
+namespace io {
+class IAttributes;
+class IFileSystem;
+} // namespace io
+namespace video {
+class IVideoDriver;
+} // namespace video
+namespace scene {
+
+class ISceneManager;
+
+class CStandInMeshLoader : public IMeshLoader {
+public:
+    bool isALoadableFileExtension(const char*) const override { return false; }
+    IAnimatedMesh* createMesh(io::IReadFile*) override { return 0; }
+};
+
+class CStandInMeshWriter : public IMeshWriter {
+public:
+    bool writeMesh(io::IWriteFile*, IMesh*, s32 = 0) override { return false; }
+};
+
+/// Will read 3DS meshes.
+class C3DSMeshFileLoader : public CStandInMeshLoader {
+public:
+    C3DSMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read B3D models.
+class CB3DMeshFileLoader : public CStandInMeshLoader {
+public:
+    explicit CB3DMeshFileLoader(ISceneManager*) {}
+};
+
+/// Will read Quake 3 levels.
+class CBSPMeshFileLoader : public CStandInMeshLoader {
+public:
+    CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read CSM levels.
+class CCSMLoader : public CStandInMeshLoader {
+public:
+    CCSMLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read binary Collada files.
+class CColladaBinaryFileLoader : public CStandInMeshLoader {
+public:
+    CColladaBinaryFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read DMF levels.
+class CDMFLoader : public CStandInMeshLoader {
+public:
+    CDMFLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read LMTS meshes.
+class CLMTSMeshFileLoader : public CStandInMeshLoader {
+public:
+    CLMTSMeshFileLoader(io::IFileSystem*, video::IVideoDriver*, io::IAttributes*) {}
+};
+
+/// Will read MD2 models.
+class CMD2MeshFileLoader : public CStandInMeshLoader {
+public:
+    CMD2MeshFileLoader() {}
+};
+
+/// Will read MD3 models.
+class CMD3MeshFileLoader : public CStandInMeshLoader {
+public:
+    CMD3MeshFileLoader() {}
+};
+
+/// Will read MS3D models.
+class CMS3DMeshFileLoader : public CStandInMeshLoader {
+public:
+    explicit CMS3DMeshFileLoader(video::IVideoDriver*) {}
+};
+
+/// Will read MY3D meshes.
+class CMY3DMeshFileLoader : public CStandInMeshLoader {
+public:
+    CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read OBJ meshes.
+class COBJMeshFileLoader : public CStandInMeshLoader {
+public:
+    COBJMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read OCT levels.
+class COCTLoader : public CStandInMeshLoader {
+public:
+    COCTLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read Ogre meshes.
+class COgreMeshFileLoader : public CStandInMeshLoader {
+public:
+    COgreMeshFileLoader(io::IFileSystem*, video::IVideoDriver*) {}
+};
+
+/// Will read the engine's XML mesh format.
+class CRuzEzedFileLoader : public CStandInMeshLoader {
+public:
+    CRuzEzedFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will read STL meshes.
+class CSTLMeshFileLoader : public CStandInMeshLoader {
+public:
+    CSTLMeshFileLoader() {}
+};
+
+/// Will read X meshes.
+class CXMeshFileLoader : public CStandInMeshLoader {
+public:
+    CXMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
+};
+
+/// Will write meshes as COLLADA.
+class CColladaMeshWriter : public CStandInMeshWriter {
+public:
+    CColladaMeshWriter(video::IVideoDriver*, io::IFileSystem*) {}
+    EMESH_WRITER_TYPE getType() const override { return EMWT_COLLADA; }
+};
+
+/// Will write meshes as the engine's XML mesh format.
+class CRuzEzedWriter : public CStandInMeshWriter {
+public:
+    CRuzEzedWriter(video::IVideoDriver*, io::IFileSystem*) {}
+    EMESH_WRITER_TYPE getType() const override { return EMWT_ZOZ_MESH; }
+};
+
+/// Will write meshes as STL.
+class CSTLMeshWriter : public CStandInMeshWriter {
+public:
+    explicit CSTLMeshWriter(ISceneManager*) {}
+    EMESH_WRITER_TYPE getType() const override { return EMWT_STL; }
+};
+
+} // namespace scene
+} // namespace zoz
