@@ -475,14 +475,33 @@ TEST_F(GLTexture, RenderTargetLocksKeepTheirOrientation)
     t->unbindRTT();
     const bool readOnly[4] = {true, true, false, true};
     for (int i = 0; i < 4; ++i) {
-        const u8* pixels = static_cast<const u8*>(t->lock(readOnly[i]));
+        u8* pixels = static_cast<u8*>(t->lock(readOnly[i]));
         ASSERT_NE(pixels, nullptr);
         u32 top, bottom;
         std::memcpy(&top, pixels + (2 * 32 + 3) * 4, 4);
         std::memcpy(&bottom, pixels + (13 * 32 + 3) * 4, 4);
         EXPECT_EQ(top, 0xFF0000FFu) << "lock " << i;
         EXPECT_EQ(bottom, 0xFFFF0000u) << "lock " << i;
+        if (!readOnly[i]) {
+            // The lower half turned green reaches the texture when unlocked.
+            const u32 green = 0xFF00FF00u;
+            for (u32 p = 8 * 32; p < 16 * 32; ++p)
+                std::memcpy(pixels + p * 4, &green, 4);
+        }
         t->unlock();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "unlock " << i;
+        if (!readOnly[i]) {
+            pixels = static_cast<u8*>(t->lock(true));
+            std::memcpy(&bottom, pixels + (13 * 32 + 3) * 4, 4);
+            EXPECT_EQ(bottom, 0xFF00FF00u);
+            t->unlock();
+            // Make the block red again for the next round.
+            pixels = static_cast<u8*>(t->lock(false));
+            const u32 red = 0xFFFF0000u;
+            for (u32 p = 8 * 32; p < 16 * 32; ++p)
+                std::memcpy(pixels + p * 4, &red, 4);
+            t->unlock();
+        }
     }
     t->drop();
 }

@@ -292,6 +292,12 @@ void CCommonGLTexture::copyTexture(bool newTexture)
         TextureSize = size;
         if (LevelCount == 0)
             LevelCount = 1;
+    } else if (State & ETS_RENDER_TARGET) {
+        // Copying the frame buffer redefined the level as RGB, which a
+        // sub-image of the block's format cannot update: the block replaces
+        // the level whole.
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(InternalFormat), size.Width, size.Height, 0, sendFormat, PixelType,
+                     pixels);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, sendFormat, PixelType, pixels);
     }
