@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using namespace zoz;
@@ -617,6 +618,69 @@ TEST(ImageLoaderHostile, RefusedWithoutOverrun)
         }
         if (image)
             image->drop();
+    }
+}
+
+// Valid files of every loader, damaged at random (bytes changed, the file
+// cut short) with a fixed seed: whatever comes out, nothing is read or
+// written outside its buffers (the sanitizers watch).
+TEST(ImageLoaderHostile, RandomDamage)
+{
+    struct Source {
+        IImageLoader* (*create)();
+        Bytes bytes;
+    };
+    fixtures::BmpOptions rle8;
+    rle8.compression = 1;
+    fixtures::BmpOptions rle4;
+    rle4.compression = 2;
+    fixtures::PsdOptions psdRle;
+    psdRle.rle = true;
+    psdRle.channels = 4;
+    fixtures::PngOptions pngPalette;
+    pngPalette.colorType = 3;
+    pngPalette.palette = kPalette;
+    const Source sources[] = {
+        {createImageLoaderTGA, tga(2, 32, false)},
+        {createImageLoaderTGA, tga(10, 24, true)},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(8))},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(8), rle8)},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(4), rle4)},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(1))},
+        {createImageLoaderPNG, fixtures::makePng(3, 2, Bytes(kIndices.begin(), kIndices.end()), pngPalette)},
+        {createImageLoaderJPG, fixtures::makeJpeg(16, 16, std::vector<Rgba8>(256, Rgba8{1, 2, 3, 255}))},
+        {createImageLoaderPCX, fixtures::makePcx(3, 2, kIndices, kPalette, {})},
+        {createImageLoaderPSD, fixtures::makePsd(3, 2, kPicture, psdRle)},
+        {createImageLoaderPPM, fixtures::makePnm(3, 3, 2, kPicture)},
+        {createImageLoaderPPM, fixtures::makePnm(4, 3, 2, kPicture)},
+    };
+    std::mt19937 random(20261216u);
+    for (const Source& src : sources) {
+        int loaded = 0;
+        for (int round = 0; round < 400; ++round) {
+            Bytes damaged = src.bytes;
+            const int changes = 1 + int(random() % 4);
+            for (int c = 0; c < changes; ++c)
+                damaged[random() % damaged.size()] = uint8_t(random());
+            if (random() % 3 == 0)
+                damaged.resize(random() % damaged.size());
+            IImage* image = imagetest::load(src.create, damaged, "damaged");
+            if (image) {
+                // A returned image is whole: every pixel can be read.
+                const core::dimension2d<s32> size = image->getDimension();
+                EXPECT_EQ(image->getImageDataSizeInBytes(), image->getPitch() * u32(size.Height));
+                for (s32 y = 0; y < size.Height; y += 7)
+                    for (s32 x = 0; x < size.Width; x += 7)
+                        image->getPixel(u32(x), u32(y));
+                image->drop();
+                ++loaded;
+            }
+        }
+        // Much damage still leaves a loadable file, so the decoders did run
+        // (not for PNG, whose checksums catch every changed byte).
+        if (src.create != createImageLoaderPNG) {
+            EXPECT_GT(loaded, 0) << int(&src - sources);
+        }
     }
 }
 
