@@ -65,7 +65,14 @@ ITexture* createGLESTextureFromImage(IImage* image, const c8* name, CCommonGLDri
 
 ITexture* createGLESTextureFromFile(io::IReadFile* file, const c8* name, CCommonGLDriver* driver)
 {
-    return new COpenGLESTexture(file, name, driver);
+    // A native file that could not be loaded leaves no texture behind, so it
+    // never enters the texture table.
+    COpenGLESTexture* texture = new COpenGLESTexture(file, name, driver);
+    if (!texture->isValid()) {
+        texture->drop();
+        return nullptr;
+    }
+    return texture;
 }
 
 ITexture* createGLESRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver)
