@@ -244,6 +244,36 @@ TEST(Attributes, EnumerationOperations)
     a->drop();
 }
 
+TEST(Attributes, SettingAnEnumerationReplacesItsLiterals)
+{
+    static const c8* const kLevels[] = {"low", "high", 0};
+    static const c8* const kLetters[] = {"a", "b", "c", 0};
+    struct Case {
+        const char* what;
+        const c8* value;
+        const c8* const* literals;
+        s32 index;
+        u32 literalCount;
+    };
+    // Each row sets the attribute made from kLevels with "high" once more.
+    const Case cases[] = {
+        {"the same list again", "high", kLevels, 1, 2},
+        {"a longer list", "b", kLetters, 1, 3},
+        {"no list keeps the literals", "low", nullptr, 0, 2},
+    };
+    for (const Case& c : cases) {
+        CAttributes* a = new CAttributes();
+        a->addEnum("e", "high", kLevels);
+        a->setAttribute("e", c.value, c.literals);
+        a->setAttribute("e", c.value, c.literals);
+        core::array<core::stringc> literals;
+        a->getAttributeEnumerationLiteralsOfEnumeration("e", literals);
+        EXPECT_EQ(literals.size(), c.literalCount) << c.what;
+        EXPECT_EQ(a->getAttributeAsInt("e"), c.index) << c.what;
+        a->drop();
+    }
+}
+
 TEST(Attributes, ReadingFromXml)
 {
     struct Case {

@@ -236,8 +236,9 @@ void CEnumAttribute::setEnum(const c8* enumValue, const c8* const* enumerationLi
         u32 count = 0;
         while (enumerationLiterals[count])
             ++count;
-        if (EnumLiterals.size() > count)
-            EnumLiterals.set_used(count);
+        // The given list replaces the old one: keeping old literals in front
+        // would grow the list on every call and shift the indexes of the new ones.
+        EnumLiterals.set_used(0);
         for (u32 i = 0; i < count; ++i)
             EnumLiterals.push_back(core::stringc(enumerationLiterals[i]));
     }
