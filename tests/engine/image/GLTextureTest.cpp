@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,15 @@ TEST_F(GLTexture, HostileNativeFilesAreRefused)
         {"zero width", [&] { auto h = header(); h.width = 0; return fixtures::makeBtex(h, data); }},
         {"more levels than the size allows", [&] { auto h = header(); h.mipmapCount = 40; return fixtures::makeBtex(h, data); }},
         {"levels past the data", [&] { auto h = header(); h.mipmapCount = 2; return fixtures::makeBtex(h, data); }},
+        {"PVRTC side not a whole number of blocks",
+         [&] {
+             auto h = header();
+             h.width = 17;
+             h.height = 8;
+             h.flags = 25;
+             h.bitsPerPixel = 4;
+             return fixtures::makeBtex(h, fixtures::Bytes(64, 0x33)); // 4 x 2 blocks leave column 16 uncovered
+         }},
         {"payload shorter than a header", [&] { fixtures::Bytes b; fixtures::putText(b, "BTEXpvr"); b.push_back(0); b.resize(30, 0); return b; }},
         {"not a container", [&] { return fixtures::Bytes(80, 7); }},
     };
@@ -402,6 +412,42 @@ TEST_F(GLTexture, HostileNativeFilesAreRefused)
         t->drop();
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Native files damaged at random never make the loader read or upload
+// outside the file's data (the sanitizers watch the reads; the library
+// would fault on uploads past the buffer).
+TEST_F(GLTexture, RandomlyDamagedNativeFiles)
+{
+    fixtures::PvrHeader plain;
+    plain.width = plain.height = 8;
+    plain.mipmapCount = 3;
+    plain.flags = 18;
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    fixtures::PvrHeader pvrtc;
+    pvrtc.width = pvrtc.height = 16;
+    pvrtc.mipmapCount = 1;
+    pvrtc.flags = 24 | 0x8000;
+    pvrtc.bitsPerPixel = 2;
+    const fixtures::Bytes sources[] = {
+        fixtures::makeBtex(plain, solidLevels(8, 8, 4, 4, texel)),
+        fixtures::makeBtex(pvrtc, fixtures::Bytes(128 + 64, 0x5A)),
+    };
+    std::mt19937 random(7u);
+    for (const fixtures::Bytes& source : sources) {
+        for (int round = 0; round < 120; ++round) {
+            fixtures::Bytes damaged = source;
+            // Mostly the header: that is where sizes and counts live.
+            const int changes = 1 + int(random() % 3);
+            for (int c = 0; c < changes; ++c)
+                damaged[8 + random() % 52] = uint8_t(random() % 4 == 0 ? random() : random() % 40);
+            if (random() % 4 == 0)
+                damaged.resize(8 + random() % (damaged.size() - 8));
+            COpenGLESTexture* t = native(damaged);
+            t->drop();
+        }
+    }
+    glGetError();
 }
 
 TEST_F(GLTexture, CreationProblemsAreLogged)

@@ -112,6 +112,8 @@ TEST(PVRTCDecoder, SizesAndShortData)
     EXPECT_EQ(getPVRTCDataSize(8, 8, false), 32u);
     EXPECT_EQ(getPVRTCDataSize(2, 2, false), 32u) << "at least 2 blocks per side";
     EXPECT_EQ(getPVRTCDataSize(32, 16, true), 4u * 4 * 8);
+    EXPECT_EQ(getPVRTCDataSize(17, 9, false), 5u * 3 * 8) << "partial blocks count whole";
+    EXPECT_EQ(getPVRTCDataSize(17, 9, true), 3u * 3 * 8);
     std::vector<u8> data(31);
     std::vector<u8> rgba(8 * 8 * 4, 0xAB);
     EXPECT_FALSE(decodePVRTC(data.data(), 31, 8, 8, false, rgba.data()));
@@ -129,7 +131,8 @@ TEST(PVRTCDecoder, ArbitraryDataOfAnySize)
     struct Size {
         u32 w, h;
     };
-    const Size sizes[] = {{1, 1}, {3, 5}, {8, 8}, {16, 8}, {32, 32}, {64, 16}, {16, 64}};
+    // Sides that are not whole numbers of blocks included.
+    const Size sizes[] = {{1, 1}, {3, 5}, {8, 8}, {16, 8}, {32, 32}, {64, 16}, {16, 64}, {17, 9}, {12, 21}, {25, 13}};
     u32 seed = 12345;
     for (bool twoBit : {false, true}) {
         for (const Size& s : sizes) {

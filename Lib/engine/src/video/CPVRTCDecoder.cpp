@@ -13,8 +13,19 @@ struct BaseColor {
     int c[4]; // red, green, blue, alpha
 };
 
-u32 blocksAcross(u32 width, bool twoBit) { u32 n = width / (twoBit ? 8u : 4u); return n < 2 ? 2 : n; }
-u32 blocksDown(u32 height) { u32 n = height / 4u; return n < 2 ? 2 : n; }
+// Enough blocks to cover every pixel (a side that is not a whole number of
+// blocks takes one more), and at least 2.
+u32 blocksAcross(u32 width, bool twoBit)
+{
+    const u32 bw = twoBit ? 8u : 4u;
+    const u32 n = width / bw + (width % bw ? 1u : 0u);
+    return n < 2 ? 2 : n;
+}
+u32 blocksDown(u32 height)
+{
+    const u32 n = height / 4u + (height % 4u ? 1u : 0u);
+    return n < 2 ? 2 : n;
+}
 
 // Blocks are stored in Morton order with the y bit lowest; the extra high
 // bits of the longer side follow unmixed.

@@ -9,7 +9,8 @@ namespace zoz {
 namespace video {
 
 /// Bytes of one PVRTC level of width x height: blocks of 8 x 4 (2 bpp) or
-/// 4 x 4 (4 bpp) pixels, at least 2 blocks per side, 8 bytes per block.
+/// 4 x 4 (4 bpp) pixels covering every pixel, at least 2 blocks per side,
+/// 8 bytes per block.
 u32 getPVRTCDataSize(u32 width, u32 height, bool twoBitsPerPixel);
 
 /// Decodes one level into `rgba`, which receives width x height pixels of
