@@ -11,6 +11,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,9 +160,13 @@ bool CNDSFile::WriteSaveFileWhole(const char* name, const void* data, long size)
     }
     const std::string tempPath = savePath(tempName.c_str());
     if (written) {
-        // The bytes reach the disk before the rename makes them the save.
-        const int fd = open(tempPath.c_str(), O_RDONLY);
-        written = fd >= 0 && fsync(fd) == 0;
+        // A write may report every byte and still lose some when the file
+        // closes (a full disk): only a plain file of the full length becomes
+        // the save, and its bytes reach the disk before the rename.
+        const int fd = open(tempPath.c_str(), O_RDONLY | O_NOFOLLOW);
+        struct stat info;
+        written = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size &&
+            fsync(fd) == 0;
         if (fd >= 0)
             close(fd);
     }

@@ -2,6 +2,7 @@
 #include "CZozDevice.h"
 #include "GamePaths.h"
 #include "PlainFileSystem.h"
+#include "SettingBlock.h"
 #include "SettingsSaveBuilder.h"
 #include "ShellTestSupport.h"
 
@@ -182,6 +183,36 @@ TEST_F(SettingsSaveTest, InterruptedSaveLeavesTheOldSave)
     const std::vector<uint8_t> kept = shelltest::readAll(savePath());
     ASSERT_EQ(420u, kept.size());
     EXPECT_EQ(42, SettingsSaveBuilder::readInt32(kept, 60));
+}
+
+TEST_F(SettingsSaveTest, SaveCutShortByAFullDiskLeavesTheOldSave)
+{
+    SettingsSaveBuilder oldSave;
+    oldSave.firstRunDefaults().lives(0).musicVolume(11);
+    ASSERT_TRUE(oldSave.writeTo(savePath()));
+    game->GetSetting();
+    SetSettingInt(game->m_Setting, 60, 42);
+
+    // The disk fills up: the write reports every byte, but the file keeps
+    // fewer (none, or part of the block).
+    for (long room : {0L, 100L, 419L}) {
+        fs->m_diskRoom = room;
+        game->SaveSetting();
+        EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath())) << room;
+        EXPECT_FALSE(shelltest::exists(savePath() + ".tmp")) << room;
+    }
+
+    // A temporary name that leads elsewhere is not renamed over the save.
+    fs->m_diskRoom = -1;
+    std::filesystem::create_symlink("/dev/full", savePath() + ".tmp");
+    game->SaveSetting();
+    ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
+    EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath()));
+    EXPECT_FALSE(std::filesystem::is_symlink(savePath() + ".tmp"));
+
+    // With room again the next save point writes the block.
+    game->SaveSetting();
+    EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
 }
 
 TEST_F(SettingsSaveTest, ResetKeepsVolumesLanguageAchievementsAndPadOffsets)
