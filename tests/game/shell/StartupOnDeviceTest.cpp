@@ -7,6 +7,7 @@
 #include "IGUIStaticText.h"
 #include "IVideoDriver.h"
 #include "PlatformPaths.h"
+#include "SettingBlock.h"
 #include "SettingsSaveBuilder.h"
 #include "ShellTestSupport.h"
 #include "ZipWriter.h"
@@ -111,6 +112,28 @@ TEST_F(StartupOnDeviceTest, FirstStartTurnsTheScreenOver)
     delete m_pMyGame;
     m_pMyGame = nullptr;
     EXPECT_EQ(420u, shelltest::readAll(documents + "/thorsksave.sav").size());
+}
+
+TEST_F(StartupOnDeviceTest, LeavingTwiceKeepsTheSaveOfTheFirstExit)
+{
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    if (!CZozDevice::GetFileSystem())
+        GTEST_SKIP() << "no engine device on this context";
+    SetSettingInt(m_pMyGame->m_Setting, SETTING_MUSIC_VOLUME, 33);
+    SetSettingInt(m_pMyGame->m_Setting, SETTING_CARRIED_STAGE, 5);
+    const std::vector<uint8_t> block(m_pMyGame->m_Setting, m_pMyGame->m_Setting + 420);
+    const std::string save = documents + "/thorsksave.sav";
+
+    // The application's exit, then the game object's destructor: the device
+    // and its file system are gone for the second run.
+    m_pMyGame->OnDestroy();
+    EXPECT_EQ(nullptr, g_zozFileSystem);
+    EXPECT_EQ(block, shelltest::readAll(save));
+    delete m_pMyGame;
+    m_pMyGame = nullptr;
+    EXPECT_EQ(block, shelltest::readAll(save));
+    EXPECT_FALSE(shelltest::exists(save + ".tmp"));
 }
 
 TEST_F(StartupOnDeviceTest, DebugOverlayWritesTheFrameRateText)
