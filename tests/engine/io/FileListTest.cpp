@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "CFileList.h"
 #include "IoTestHelpers.h"
@@ -41,6 +42,27 @@ TEST(FileList, FoldersFirstThenNamesWithoutCase)
     EXPECT_EQ(list->getFileName(6), nullptr);
     EXPECT_EQ(list->getFullFileName(6), nullptr);
     EXPECT_FALSE(list->isDirectory(6));
+    list->drop();
+}
+
+TEST(FileList, LinksTakeTheKindOfWhatTheyPointTo)
+{
+    // A link to a folder lists as a folder; a dangling link, whose status
+    // cannot be read, keeps the kind of its own directory entry: no folder.
+    iotest::TempDir dir;
+    dir.makeDir("Zed");
+    ASSERT_EQ(symlink("Zed", dir.file("dirlink").c_str()), 0);
+    ASSERT_EQ(symlink("missing", dir.file("broken").c_str()), 0);
+    iotest::ScopedCwd cwd(dir.path);
+    CFileList* list = new CFileList();
+
+    const char* expected[] = {"..", "dirlink", "Zed", "broken"};
+    const bool folders[] = {true, true, true, false};
+    ASSERT_EQ(list->getFileCount(), 4u);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_STREQ(list->getFileName(i), expected[i]) << i;
+        EXPECT_EQ(list->isDirectory(i), folders[i]) << i;
+    }
     list->drop();
 }
 

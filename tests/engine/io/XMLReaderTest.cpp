@@ -255,6 +255,38 @@ TEST(XMLReader, AttributeLookups)
     r->drop();
 }
 
+TEST(XMLReader, ElementAndAttributeForms)
+{
+    struct Case {
+        const char* xml;
+        const char* name;
+        const char* attributes; // name=value pairs joined by ';'
+        bool empty;
+    };
+    const Case cases[] = {
+        {"<a\tb='x'\n/>", "a", "b=x;", true},        // tab and line feed separate like spaces
+        {"<a b c=\"1\">", "a", "b=1;", false},       // a name without "=" takes the next quoted value
+        {"<a =\"v\">", "a", "=v;", false},            // an attribute name may be empty
+        {"<a b = \"1\">", "a", "b=1;", false},       // blanks around "=" are passed over
+        {"<a b=\"x'y\" c='p\"q'>", "a", "b=x'y;c=p\"q;", false},
+        {"<a/>", "a", "", true},
+        {"<a x=\"1\"/>", "a", "x=1;", true},
+        {"<>", "", "", false},
+    };
+    for (const Case& c : cases) {
+        IXMLReaderUTF8* r = narrowReader(c.xml);
+        ASSERT_TRUE(r->read()) << c.xml;
+        EXPECT_EQ(r->getNodeType(), EXN_ELEMENT) << c.xml;
+        EXPECT_STREQ(r->getNodeName(), c.name) << c.xml;
+        std::string pairs;
+        for (int i = 0; i < r->getAttributeCount(); ++i)
+            pairs += std::string(r->getAttributeName(i)) + "=" + r->getAttributeValue(i) + ";";
+        EXPECT_EQ(pairs, c.attributes) << c.xml;
+        EXPECT_EQ(r->isEmptyElement(), c.empty) << c.xml;
+        r->drop();
+    }
+}
+
 TEST(XMLReader, NumbersPassThroughTheDecimalReader)
 {
     struct Case {
