@@ -107,6 +107,17 @@ TEST_F(StartupOnDeviceTest, FirstStartTurnsTheScreenOver)
     // The archives are mounted in the device's file system, before loose files.
     EXPECT_EQ("from sfx", read("shared.txt"));
     EXPECT_EQ("english", read("EN.bar"));
+    struct Case { const char* name; const char* data; };
+    const Case cases[] = {
+        {"voice.dyx", "voice"},                   // sound.bar drops folders
+        {"Stage/Stage1/Design.lev", "level"},     // data.bar keeps them
+        {"Design.lev", "<missing>"},
+        {"SPRITES/Only_Sprite.TXT", "sprite"},    // names match without case
+        {"sfx/only_sfx.txt", "sfx"},
+        {"loose.txt", "loose only"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.data, read(c.name)) << c.name;
 
     // Leaving the game writes the settings save whole.
     delete m_pMyGame;
