@@ -32,6 +32,18 @@ const RangeRule kRangeRules[] = {
     {SETTING_DIFFICULTY, 0, 2, 1, "difficulty"},
     {SETTING_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "stage"},
     {SETTING_CARRIED_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "next stage"},
+    // Offsets of the on-screen controls: beyond a screen's width a control
+    // can no longer be reached, and its rectangle's sums would overflow.
+    {SETTING_STICK_OFFSET, -480, 480, 0, "stick offset x"},
+    {SETTING_STICK_OFFSET + 4, -480, 480, 0, "stick offset y"},
+    {SETTING_PAD8_OFFSET, -480, 480, 0, "pad offset x"},
+    {SETTING_PAD8_OFFSET + 4, -480, 480, 0, "pad offset y"},
+    {SETTING_BUTTON1_OFFSET, -480, 480, 0, "button 1 offset x"},
+    {SETTING_BUTTON1_OFFSET + 4, -480, 480, 0, "button 1 offset y"},
+    {SETTING_BUTTON2_OFFSET, -480, 480, 0, "button 2 offset x"},
+    {SETTING_BUTTON2_OFFSET + 4, -480, 480, 0, "button 2 offset y"},
+    {SETTING_BUTTON3_OFFSET, -480, 480, 0, "button 3 offset x"},
+    {SETTING_BUTTON3_OFFSET + 4, -480, 480, 0, "button 3 offset y"},
 };
 
 void checkRanges(unsigned char* block)

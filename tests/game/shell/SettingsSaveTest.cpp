@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -118,6 +119,9 @@ TEST_F(SettingsSaveTest, OutOfRangeValuesFallBackToDefaults)
         {72, 8, 0}, {72, -1, 0}, {72, 7, 7},
         {80, 3, 1}, {80, -5, 1}, {80, 2, 2},
         {4, 40, 0}, {4, 39, 39},
+        // Control offsets: a damaged value puts the control back in place.
+        {152, 0x7FFFFFFF, 0}, {156, -481, 0}, {160, 480, 480}, {164, -480, -480},
+        {168, 1 << 30, 0}, {176, -120, -120}, {188, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         SettingsSaveBuilder b;
