@@ -621,6 +621,13 @@ TEST(ImageLoaderHostile, RefusedWithoutOverrun)
     }
 }
 
+fixtures::PcxOptions pcx24()
+{
+    fixtures::PcxOptions o;
+    o.bitsPerPixel = 24;
+    return o;
+}
+
 // Valid files of every loader, damaged at random (bytes changed, the file
 // cut short) with a fixed seed: whatever comes out, nothing is read or
 // written outside its buffers (the sanitizers watch).
@@ -653,6 +660,16 @@ TEST(ImageLoaderHostile, RandomDamage)
         {createImageLoaderPSD, fixtures::makePsd(3, 2, kPicture, psdRle)},
         {createImageLoaderPPM, fixtures::makePnm(3, 3, 2, kPicture)},
         {createImageLoaderPPM, fixtures::makePnm(4, 3, 2, kPicture)},
+        {createImageLoaderTGA, tga(10, 16, false)},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(16))},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(24))},
+        {createImageLoaderBMP, fixtures::makeBmp(bmpOf(32))},
+        {createImageLoaderPCX, fixtures::makePcx(3, 2, {}, {}, kPicture, pcx24())},
+        {createImageLoaderPSD, fixtures::makePsd(3, 2, kPicture)},
+        {createImageLoaderPPM, fixtures::makePnm(1, 3, 2, kPicture)},
+        {createImageLoaderPPM, fixtures::makePnm(2, 3, 2, kPicture)},
+        {createImageLoaderPPM, fixtures::makePnm(5, 3, 2, kPicture)},
+        {createImageLoaderPPM, fixtures::makePnm(6, 3, 2, kPicture)},
     };
     std::mt19937 random(20261216u);
     for (const Source& src : sources) {
