@@ -128,4 +128,47 @@ TEST_F(EngineFileSystemTest, MissingSaveOpensNothing)
     EXPECT_EQ(bundle, std::filesystem::current_path().string());
 }
 
+TEST_F(EngineFileSystemTest, LittleEndianReadsAndSeeksOnLooseAndArchivedFiles)
+{
+    ASSERT_NE(nullptr, fs);
+    const std::string bytes("\xFE\xFF\x34\x12\x80", 5);
+    shelltest::writeAll(bundle + "/values.bin", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    fixtures::ZipWriter zip;
+    zip.add("packed/values.bin", bytes, true);
+    ASSERT_TRUE(zip.writeTo(bundle + "/packed.bar"));
+    ASSERT_TRUE(fs->addZipFileArchive("packed.bar", true, false));
+
+    enum Op { SHORT, USHORT, UBYTE, SEEK };
+    struct Step { Op op; int origin; int offset; int expected; };
+    const Step steps[] = {
+        {SHORT, 0, 0, -2},          // FE FF
+        {USHORT, 0, 0, 0x1234},     // 34 12
+        {UBYTE, 0, 0, 0x80},
+        {UBYTE, 0, 0, 0},           // past the end
+        {SEEK, 2, 4, 0},            // four bytes before the end
+        {USHORT, 0, 0, 0x34FF},
+        {SEEK, 1, -3, 0},           // back to the start
+        {UBYTE, 0, 0, 0xFE},
+        {SEEK, 2, 1, 0},            // the last byte alone
+        {SHORT, 0, 0, 0x80},        // the missing high byte reads 0
+        {SEEK, 0, 2, 0},
+        {USHORT, 0, 0, 0x1234},
+    };
+    for (const char* name : {"values.bin", "packed/values.bin"}) {
+        CNDSFile file;
+        ASSERT_TRUE(file.Open(name)) << name;
+        EXPECT_EQ(5, file.GetFileSize()) << name;
+        int index = 0;
+        for (const Step& step : steps) {
+            switch (step.op) {
+            case SHORT: EXPECT_EQ(step.expected, file.ReadShort()) << name << " step " << index; break;
+            case USHORT: EXPECT_EQ(step.expected, file.ReadUnsignedShort()) << name << " step " << index; break;
+            case UBYTE: EXPECT_EQ(step.expected, file.ReadUnsignedByte()) << name << " step " << index; break;
+            case SEEK: file.Seek(step.origin, step.offset); break;
+            }
+            ++index;
+        }
+    }
+}
+
 } // namespace
