@@ -58,6 +58,8 @@ TEST(ZipReader, LookupFollowsTheCaseAndPathFlags)
     w.add("Sprites/Hero.TGA", "hero");
     w.add("sound/sfx/a.wav", "wave", true);
     w.add("/readme", "root");
+    w.add("win\\b.txt", "back");
+    w.add("\xC3\x89T\xC3\xA9.txt", "accent");
 
     struct Case {
         bool ignoreCase;
@@ -82,6 +84,11 @@ TEST(ZipReader, LookupFollowsTheCaseAndPathFlags)
         {false, true, "/readme", "root"},    // stored with a leading '/', kept whole
         {true, true, "X/HERO.tga", "hero"},
         {false, true, "HERO.tga", "<null>"},
+        {true, false, "WIN\\b.txt", "back"},
+        {true, true, "b.txt", "<null>"},        // a '\\' in a stored name is no separator
+        {true, true, "win\\b.txt", "<null>"},   // while the key is cut after it
+        {true, false, "\xC3\x89t\xC3\xA9.txt", "accent"}, // only A to Z fold
+        {true, false, "\xC3\xA9t\xC3\xA9.txt", "<null>"},
     };
     for (const Case& c : cases) {
         Reader r(w.bytes(), c.ignoreCase, c.ignorePaths);
