@@ -161,6 +161,21 @@ TEST_F(SettingsSaveTest, TruncatedFileKeepsWhatWasRead)
     EXPECT_EQ(0, settingInt(60));
 }
 
+TEST_F(SettingsSaveTest, LongerFileGivesItsFirst420Bytes)
+{
+    SettingsSaveBuilder b;
+    b.firstRunDefaults().lives(0).musicVolume(64).int32(416, 0x11223344);
+    std::vector<uint8_t> bytes = b.bytes();
+    bytes.resize(500, 0xEE); // a later build's extra fields
+    shelltest::writeAll(savePath(), bytes);
+    game->GetSetting();
+    EXPECT_EQ(b.bytes(), block());
+
+    // Saving writes the 420 bytes of the block only.
+    game->SaveSetting();
+    EXPECT_EQ(b.bytes(), shelltest::readAll(savePath()));
+}
+
 TEST_F(SettingsSaveTest, InterruptedSaveLeavesTheOldSave)
 {
     SettingsSaveBuilder oldSave;
