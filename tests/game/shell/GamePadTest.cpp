@@ -108,6 +108,39 @@ TEST_F(GamePadTest, EightWayPadDirectionsFromTheCentre)
     }
 }
 
+TEST_F(GamePadTest, EightWayPadDeflectionAndAngle)
+{
+    // From the centre (58, 258), y growing downward; angles count
+    // counter-clockwise from the right. The deflection is not capped.
+    struct Case { int dx; int dy; int length; double angle; };
+    const Case cases[] = {
+        {30, 0, 30, 0.0},
+        {0, -30, 30, 90.0},
+        {-30, 0, 30, 180.0},
+        {0, 30, 30, 270.0},
+        {30, -30, 42, 45.0},
+        {-30, 30, 42, 225.0},
+        {40, 30, 50, 323.13010235},
+        {-4, 5, 6, 231.34019175},
+        {0, 0, 0, 0.0},
+        {-58, -158, 168, 110.15761089}, // followed out to the screen's corner
+    };
+    for (const Case& c : cases) {
+        makePad(CGamePad::LAYOUT_PAD8);
+        touches()->PadTouchEvent(58, 258, finger(1));
+        frame();
+        touches()->PadMoveEvent(58 + c.dx, 258 + c.dy, finger(1));
+        frame();
+        EXPECT_EQ(c.length, pad->m_pPad8->length) << c.dx << "," << c.dy;
+        EXPECT_NEAR(c.angle, pad->m_pPad8->angle, 1e-6) << c.dx << "," << c.dy;
+        EXPECT_DOUBLE_EQ(c.dx, pad->m_pPad8->dx) << c.dx << "," << c.dy;
+        EXPECT_DOUBLE_EQ(c.dy, pad->m_pPad8->dy) << c.dx << "," << c.dy;
+        EXPECT_EQ(58 + c.dx, pad->m_pPad8->touchX);
+        EXPECT_EQ(-1.0, pad->GetCurrentAngle()); // the eight-way layout offers no angle
+        EXPECT_EQ(0, pad->GetCurrentLength());
+    }
+}
+
 TEST_F(GamePadTest, EightWayPadEngagesWhenAFingerSlidesIn)
 {
     makePad(CGamePad::LAYOUT_PAD8);
