@@ -476,6 +476,10 @@ void CCommonGLDriver::drawMeshBuffer(const scene::IMeshBuffer* mb)
         return;
     if (!CompileData) {
         if (SHWBufferLink* link = getBufferLink(mb)) {
+            // As on the public path: batched geometry drawn earlier stays
+            // behind this draw.
+            if (getOption(EDO_DYNAMIC_BATCHING) && !getOption(EDO_SOLID_PASS))
+                flush();
             drawHardwareBuffer(link);
             return;
         }

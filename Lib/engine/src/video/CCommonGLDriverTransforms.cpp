@@ -117,12 +117,14 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
         if (Flushing) {
             glLoadMatrixf(view.pointer());
             view.setDefinitelyIdentityMatrix(false);
+        } else if (world.getDefinitelyIdentityMatrix()) {
+            // Also when both are identities: the world matrix keeps its flag,
+            // so batched vertices are copied as they are.
+            glLoadMatrixf(view.pointer());
+            view.setDefinitelyIdentityMatrix(false);
         } else if (view.getDefinitelyIdentityMatrix()) {
             glLoadMatrixf(world.pointer());
             world.setDefinitelyIdentityMatrix(false);
-        } else if (world.getDefinitelyIdentityMatrix()) {
-            glLoadMatrixf(view.pointer());
-            view.setDefinitelyIdentityMatrix(false);
         } else {
             f32 mv[16];
             multiply(view.pointer(), world.pointer(), mv);

@@ -137,6 +137,11 @@ void COpenGLESDriver::drawStencilShadowVolume(const core::vector3d<f32>* triangl
 {
     if (!StencilBuffer || !count || !triangles)
         return;
+    // Geometry still waiting in the batch must be in the depth buffer before
+    // the volume is counted against it, and the volume is drawn with the
+    // world and view matrices set for it.
+    flush();
+    applyMatricesChanges(false);
     if (RenderMode == ERM_3D) {
         if (IMaterialRenderer* r = getMaterialRenderer(LastMaterial.MaterialType))
             r->onUnsetMaterial();
@@ -184,12 +189,16 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 {
     if (!StencilBuffer)
         return;
+    // Batched geometry drawn before the shadow is shaded by it.
+    flush();
     disableTextures(0);
     SSavedStencilState saved;
     saved.save();
 
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
+    // The fill covers the whole target whatever the material culled.
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glShadeModel(GL_FLAT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
