@@ -144,12 +144,13 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
 
     std::unique_ptr<GLBackend> backend;
     if (!options.headless) {
-        if (script)
-            logf(LOG_WARNING, "input scripts play in headless runs only; ignoring %s", options.inputScript.c_str());
         backend = createWindowBackend(0);
         if (!backend) {
+            // A run that falls back to headless plays the script like one asked for.
             logf(LOG_WARNING, "no window could be opened: running headless");
             options.headless = true;
+        } else if (script) {
+            logf(LOG_WARNING, "input scripts play in headless runs only; ignoring %s", options.inputScript.c_str());
             script.reset();
         }
     }

@@ -37,11 +37,11 @@ protected:
 
     /// Runs the game with the arguments; returns its exit status and keeps
     /// its standard error in m_log.
-    int run(const std::string& args)
+    int run(const std::string& args, const std::string& env = "")
     {
         std::string log = m_dir + "/stderr.txt";
-        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' " + args + " > /dev/null 2> '" +
-                              log + "'";
+        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' " + env + " '" + kBinary + "' " + args +
+                              " > /dev/null 2> '" + log + "'";
         int status = std::system(command.c_str());
         std::ifstream in(log);
         std::stringstream text;
@@ -132,6 +132,23 @@ TEST_F(EndToEnd, InputScriptDrivesTheRunAndCanEndIt)
     ASSERT_EQ(run("--headless --input-script '" + script + "' --documents '" + m_dir + "/docs' -v"), 0) << m_log;
     // Frames at 45, 81, 117, 153 and 189 ms; the run ends at 200 ms.
     EXPECT_EQ(frameTimes(), (std::vector<long>{45, 81, 117, 153, 189}));
+    EXPECT_NE(m_log.find("5 game frames in 200 ms"), std::string::npos) << m_log;
+}
+
+TEST_F(EndToEnd, RunThatCannotOpenAWindowGoesHeadlessAndStillPlaysTheScript)
+{
+    const std::string script = m_dir + "/input.txt";
+    std::ofstream(script) << "60 touch 1 240 160\n"
+                             "80 release 1 240 160\n"
+                             "200 quit\n";
+    // No video driver by that name: the window cannot open.
+    // The frame limit only bounds a run that ignored the script.
+    ASSERT_EQ(run("--input-script '" + script + "' --frames 50 --documents '" + m_dir + "/docs' -v",
+                  "SDL_VIDEODRIVER=no-such-driver"),
+              0)
+        << m_log;
+    EXPECT_NE(m_log.find("running headless"), std::string::npos) << m_log;
+    EXPECT_EQ(frameTimes(), (std::vector<long>{45, 81, 117, 153, 189})) << m_log;
     EXPECT_NE(m_log.find("5 game frames in 200 ms"), std::string::npos) << m_log;
 }
 
