@@ -6,6 +6,7 @@
 #include "CZozDevice.h"
 #include "IFileSystem.h"
 #include "PlatformStandIns.h"
+#include "TTimer.h"
 #include "UIAccelerometer.h"
 
 #include "UIDevice.h"
@@ -295,6 +296,106 @@ TEST_F(ShellTest, AnimationIntervalIsStoredButTheTickStaysNineMilliseconds)
     view()->setAnimationInterval(0.005);
     EXPECT_FALSE(view()->animationTimer()) << "no timer pending: the interval is only stored";
     view()->startAnimation();
+}
+
+TEST_F(ShellTest, ATickRunsAFrameOnlyWhenTheClockMovedPastTheInterval)
+{
+    startGame();
+    struct Case {
+        int interval;
+        int delayMs; // from the previous frame's start to the tick
+        int frames;
+    } cases[] = {
+        {30, 30, 0}, {30, 31, 1}, {0, 0, 0}, {0, 1, 1}, {60, 60, 0}, {60, 61, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(runFrame());
+        game()->m_nFrameInterval = c.interval;
+        const int64_t frameStart = nowMs();
+        ASSERT_EQ(view()->end_time, frameStart);
+        const uint64_t before = m_app->gameFrames();
+        m_clock.advanceTo((frameStart + c.delayMs) * 1000);
+        view()->drawView();
+        EXPECT_EQ(m_app->gameFrames() - before, static_cast<uint64_t>(c.frames))
+            << "interval " << c.interval << ", " << c.delayMs << " ms later";
+        EXPECT_EQ(view()->end_time, c.frames ? frameStart + c.delayMs : frameStart);
+    }
+    game()->m_nFrameInterval = 30;
+}
+
+TEST_F(ShellTest, MovieRequestedDuringPlayTakesItsTickWholeAndLeavesTheAllScopeOpen)
+{
+    startGame();
+    ASSERT_TRUE(runFrame());
+    tick();
+    // An ordinary tick: "ot" is the 9 ms between two ticks, "all" the tick itself.
+    EXPECT_EQ(TTimer::TMap["ot"].last, 9);
+    EXPECT_EQ(TTimer::TMap["all"].end, nowMs());
+
+    game()->m_nFrameInterval = 0;
+    const int allEnd = TTimer::TMap["all"].end;
+    const uint64_t frames = m_app->gameFrames();
+    const uint64_t presents = view()->context()->presentCount();
+    startMovie(2, 0);
+    tick();
+    EXPECT_EQ(m_app->gameFrames(), frames) << "no frame while the movie has the tick";
+    EXPECT_EQ(view()->context()->presentCount(), presents);
+    EXPECT_EQ(TTimer::TMap["ot"].end, nowMs());
+    EXPECT_EQ(TTimer::TMap["all"].end, allEnd) << "the movie's tick leaves the all scope open";
+    EXPECT_TRUE(view()->animationTimer()->isValid()) << "the movie's tick re-arms";
+    // The movie over, the next tick runs a frame again (the game started once).
+    CGame* started = game();
+    tick();
+    EXPECT_EQ(m_app->gameFrames(), frames + 1);
+    EXPECT_EQ(game(), started);
+    game()->m_nFrameInterval = 30;
+}
+
+TEST_F(ShellTest, SharingAndMoreGamesLinksOpenOnceWhileNoConnectionExists)
+{
+    startGame();
+    ASSERT_TRUE(runFrame());
+    TwitterUtilityDelegate twitterConnection;
+    MoreThorskDelegate moreConnection;
+    struct Case {
+        int state;
+        bool* flag;
+        bool connectionExists;
+    } cases[] = {
+        {GAMESTATE_TWITTER, &g_bTouchTwitter, true},
+        {GAMESTATE_TWITTER, &g_bTouchTwitter, false},
+        {GAMESTATE_MORETHORSK, &g_bTouchMoreThorsk, true},
+        {GAMESTATE_MORETHORSK, &g_bTouchMoreThorsk, false},
+    };
+    for (const Case& c : cases) {
+        const bool twitter = c.state == GAMESTATE_TWITTER;
+        game()->EnterState(c.state, 0, 0);
+        g_pTwDelegate = twitter && c.connectionExists ? &twitterConnection : nullptr;
+        g_pMSDelegate = !twitter && c.connectionExists ? &moreConnection : nullptr;
+        *c.flag = true;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, c.state);
+        if (c.connectionExists) {
+            // Nothing is opened: the request and the connection stay as they were.
+            EXPECT_TRUE(*c.flag) << c.state;
+            EXPECT_EQ(twitter ? static_cast<void*>(g_pTwDelegate) : static_cast<void*>(g_pMSDelegate),
+                      twitter ? static_cast<void*>(&twitterConnection) : static_cast<void*>(&moreConnection));
+        } else {
+            // The link was opened: its request was taken up.
+            EXPECT_TRUE(!*c.flag || (twitter ? g_pTwDelegate != nullptr : g_pMSDelegate != nullptr)) << c.state;
+        }
+        g_pTwDelegate = nullptr;
+        g_pMSDelegate = nullptr;
+        *c.flag = false;
+    }
+}
+
+TEST(PromotionLanguage, GameLanguagesMapToThePromotionViewsNumbers)
+{
+    const int expected[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {6, 5}, {7, 0}, {8, 0}, {-1, 0}};
+    for (const auto& c : expected)
+        EXPECT_EQ(KPBLanguage(c[0]), c[1]) << "game language " << c[0];
 }
 
 } // namespace

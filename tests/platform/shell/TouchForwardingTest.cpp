@@ -144,3 +144,88 @@ TEST_F(ShellTest, WhileTheOnlineInterfaceIsUpOnlyMovesReachTheQueueOncePerCallba
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellTest, ViewPointsAreTurnedTruncatedAndMirroredOnlyWhenFlippedIsOne)
+{
+    startGame();
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    struct Case {
+        float px, py; // view point, portrait
+        int flipped;
+        int x, y;     // what the queue receives
+    } cases[] = {
+        {0, 0, 0, 480, -10},
+        {320, 480, 0, 0, 310},
+        {0, 0, 1, 0, 330},
+        {320, 480, 1, 480, 10},
+        // Truncated toward zero, not rounded: 0.9 and -0.5 both give 0.
+        {10.9f, 100, 0, 380, 0},
+        {9.5f, 100, 0, 380, 0},
+        {9.5f, 0.5f, 0, 479, 0},
+        {9.5f, 0.5f, 1, 1, 320},
+        // Only exactly 1 mirrors.
+        {0, 0, 2, 480, -10},
+        {0, 0, -1, 480, -10},
+    };
+    host::TouchTracker tracker;
+    for (const Case& c : cases) {
+        game()->m_nScreenFlipped = c.flipped;
+        queue->Clear();
+        ASSERT_TRUE(tracker.fingerDown(1, {c.px, c.py}, view()));
+        ASSERT_TRUE(tracker.fingerUp(1, {c.px, c.py}, view(), false));
+        ASSERT_EQ(queue->GetEventCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(queue->GetEvent(i)->x, c.x) << "(" << c.px << "," << c.py << ") flipped " << c.flipped;
+            EXPECT_EQ(queue->GetEvent(i)->y, c.y) << "(" << c.px << "," << c.py << ") flipped " << c.flipped;
+        }
+        EXPECT_EQ(queue->GetEvent(0)->type, CMouseEventManager::TOUCH_DOWN);
+        EXPECT_EQ(queue->GetEvent(1)->type, CMouseEventManager::TOUCH_UP);
+    }
+    game()->m_nScreenFlipped = 0;
+    queue->Clear();
+}
+
+TEST_F(ShellTest, WithTheOnlineInterfaceUpEveryMovedOrHeldFingerIsQueuedOnce)
+{
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    enum { MOVE = CMouseEventManager::TOUCH_MOVE };
+    struct Step {
+        bool online;
+        std::vector<Queued> expected; // for the whole sequence of two fingers
+    } steps[] = {
+        // Fingers down, lifts and cancels go to the online host only; a
+        // finger held still or moved is one move event per callback.
+        {true,
+         {{100, 140, MOVE, 0},                      // B down: A held
+          {110, 160, MOVE, 0}, {400, 50, MOVE, 1},  // A moves: B held
+          {110, 160, MOVE, 0}}},                    // B lifts: A held
+        // Without it, every finger is queued and held or moved ones twice.
+        {false,
+         {{100, 140, CMouseEventManager::TOUCH_DOWN, 0},
+          {100, 140, MOVE, 0}, {100, 140, MOVE, 0}, {400, 50, CMouseEventManager::TOUCH_DOWN, 1},
+          {110, 160, MOVE, 0}, {110, 160, MOVE, 0}, {400, 50, MOVE, 1}, {400, 50, MOVE, 1},
+          {110, 160, MOVE, 0}, {110, 160, MOVE, 0}, {400, 50, CMouseEventManager::TOUCH_UP, 1},
+          {110, 160, CMouseEventManager::TOUCH_CANCEL, 0}}},
+    };
+    for (const Step& s : steps) {
+        queue->Clear();
+        if (s.online)
+            view()->m_pVendrel = new CVendrel(m_app.get(), nullptr, view(), 0, "", false);
+        input(finger(InputEvent::FINGER_DOWN, 1, 200, 300));   // picture (100, 150)
+        input(finger(InputEvent::FINGER_DOWN, 2, 800, 120));   // picture (400, 60)
+        input(finger(InputEvent::FINGER_MOVE, 1, 220, 340));   // picture (110, 170)
+        input(finger(InputEvent::FINGER_UP, 2, 800, 120));
+        input(finger(InputEvent::FINGER_CANCEL, 1, 220, 340));
+        delete view()->m_pVendrel;
+        view()->m_pVendrel = nullptr;
+        EXPECT_EQ(queued(queue), s.expected) << (s.online ? "online" : "offline");
+    }
+    queue->Clear();
+}
+
+} // namespace
