@@ -2,11 +2,15 @@
 #include "CAIManager.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CBlackScreen.h"
+#include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGamePad.h"
+#include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
 #include "CTouchPad.h"
+#include "HUD.h"
 #include "Memory.h"
 #include "SettingBlock.h"
 
@@ -293,6 +297,45 @@ TEST_F(GamePadTest, NothingHappensWithoutAHeroOrDuringAHint)
     touches()->PadTouchEvent(440, 230, finger(1));
     frame();
     EXPECT_TRUE(heldKeys().empty());
+}
+
+TEST_F(GamePadTest, UpdateWaitsForHintsCinematicsAndTheBlackScreen)
+{
+    CGamePlay* play = GAME_NEW CGamePlay;
+    play->m_pHUD = GAME_NEW HUD;
+    game->m_pGamePlay = play;
+    game->m_pAIManager->m_pCinematicManager = GAME_NEW CCinematicManager;
+    game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
+    CActor_HeroMulrow companion;
+
+    struct Case { bool hint; int hintType; bool ridden; bool cinematic; int blackProgress; bool pressed; };
+    const Case cases[] = {
+        {false, -1, false, false, 0, true},
+        {true, 12, false, false, 0, false},   // a hint text holds the controls
+        {true, 43, false, false, 0, false},
+        {true, 43, true, false, 0, true},     // but the ridden companion keeps them for hint 43
+        {true, 12, true, false, 0, false},
+        {false, -1, false, true, 0, false},   // a cinematic plays
+        {false, -1, false, false, 1, false},  // a black-screen transition runs
+        {false, -1, false, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        actors.m_pHero = c.ridden ? static_cast<CActor_Hero*>(&companion) : &hero;
+        makePad(CGamePad::LAYOUT_PAD8);
+        play->m_pHUD->m_bTextOutActive = c.hint;
+        play->m_pHUD->m_nHintType = c.hintType;
+        game->m_pAIManager->m_pCinematicManager->m_bRunning = c.cinematic;
+        game->m_pBlackScreen->m_nProgress = c.blackProgress;
+        pad->m_bButtonTouched = 1;
+        touches()->PadTouchEvent(440, 230, finger(1)); // button 2
+        frame();
+        EXPECT_EQ(c.pressed, heldKeys() == std::set<int>{2}) << c.hint << " " << c.hintType << " " << c.ridden
+                                                            << " " << c.cinematic << " " << c.blackProgress;
+        EXPECT_EQ(c.pressed ? 1 : 0, pad->m_bButtonTouched); // cleared first, even when the frame is skipped
+        game->m_pPad->KeyClick(2, false);
+        frame();
+    }
+    actors.m_pHero = &hero;
 }
 
 TEST_F(GamePadTest, CleanLetsGoOfPadAndButtonsOneAndTwo)
