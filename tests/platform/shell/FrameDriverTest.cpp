@@ -4,6 +4,7 @@
 #include "CDevice.h"
 #include "CHQGameWndSession.h"
 #include "CZozDevice.h"
+#include "GameStart.h"
 #include "IFileSystem.h"
 #include "PlatformStandIns.h"
 #include "TTimer.h"
@@ -15,6 +16,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -389,6 +391,41 @@ TEST_F(ShellTest, SharingAndMoreGamesLinksOpenOnceWhileNoConnectionExists)
         g_pMSDelegate = nullptr;
         *c.flag = false;
     }
+}
+
+TEST_F(ShellTest, BecomingActiveDuringAMovieTicksAgainButLeavesTheGamePaused)
+{
+    startGame();
+    struct Case {
+        int movieState;
+        bool pausedAfter;
+    } cases[] = {{2, true}, {1, false}, {0, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(runFrame());
+        delegate()->applicationWillResignActive(m_app.get());
+        ASSERT_TRUE(game()->m_bPaused);
+        m_nMoviePlayState = c.movieState;
+        delegate()->applicationDidBecomeActive(m_app.get());
+        EXPECT_EQ(game()->m_bPaused, c.pausedAfter) << "movie state " << c.movieState;
+        EXPECT_TRUE(view()->animationTimer() && view()->animationTimer()->isValid()) << "movie state " << c.movieState;
+        EXPECT_DOUBLE_EQ(view()->animationInterval(), 0.005);
+        EXPECT_FALSE(g_bDisplaySubtitle) << "subtitles stay off after an interruption";
+        // The movie's end resumes the game.
+        m_nMoviePlayState = 0;
+        GameResume();
+    }
+}
+
+TEST_F(ShellTest, TerminatingBeforeTheGameStartedWritesNothing)
+{
+    ASSERT_FALSE(isInitilized);
+    delegate()->applicationWillTerminate(m_app.get());
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/thorsksave.sav"));
+    // After the start, terminating saves.
+    startGame();
+    delegate()->applicationWillTerminate(m_app.get());
+    EXPECT_TRUE(std::filesystem::exists(m_dir + "/thorsksave.sav"));
 }
 
 TEST(PromotionLanguage, GameLanguagesMapToThePromotionViewsNumbers)
