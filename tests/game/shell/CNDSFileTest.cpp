@@ -109,6 +109,43 @@ TEST_F(CNDSFileTest, TypedReadsAndSeeks)
     EXPECT_EQ(0, file.ReadUnsignedByte());
 }
 
+TEST_F(CNDSFileTest, OperationsWithoutTheRightFileDoNothing)
+{
+    shelltest::writeAll(bundle + "/data.bin", {0x34, 0x12});
+    enum Opened { NONE, READING, WRITING };
+    for (Opened opened : {NONE, READING, WRITING}) {
+        CNDSFile file;
+        if (opened == READING)
+            ASSERT_TRUE(file.Open("data.bin"));
+        if (opened == WRITING)
+            ASSERT_TRUE(file.OpenSaveFile("w.sav", true));
+        char bytes[2] = {7, 7};
+        if (opened != WRITING) {
+            EXPECT_EQ(0, file.Write(bytes, 2)) << opened;
+            continue;
+        }
+        // A stream open for writing has nothing to read.
+        EXPECT_EQ(0, file.Read(bytes, 2));
+        EXPECT_EQ(7, bytes[0]);
+        EXPECT_EQ(0, file.ReadShort());
+        EXPECT_EQ(0, file.ReadUnsignedShort());
+        EXPECT_EQ(0, file.ReadUnsignedByte());
+        EXPECT_EQ(0, file.GetFileSize());
+        file.Seek(2, 1);
+        EXPECT_EQ(0, file.Write(bytes, 0));
+        EXPECT_EQ(0, file.Write(bytes, -1));
+    }
+    CNDSFile closed;
+    EXPECT_EQ(0, closed.ReadShort());
+    EXPECT_EQ(0, closed.ReadUnsignedShort());
+    EXPECT_EQ(0, closed.ReadUnsignedByte());
+    closed.Seek(0, 1);
+    closed.Seek(2, 0);
+    // The file read stays as it was.
+    EXPECT_EQ((std::vector<uint8_t>{0x34, 0x12}), shelltest::readAll(bundle + "/data.bin"));
+    EXPECT_TRUE(shelltest::readAll(documents + "/w.sav").empty());
+}
+
 TEST_F(CNDSFileTest, ArchiveEntryWinsOverLooseFile)
 {
     shelltest::writeAll(bundle + "/dup.txt", {'f', 'i', 'l', 'e'});
