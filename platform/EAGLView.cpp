@@ -339,7 +339,7 @@ void EAGLView::drawView()
             m_context->presentRenderbuffer(GL_RENDERBUFFER_OES);
         }
         if (app)
-            app->gameFrameDidRun();
+            app->gameFrameDidRun(static_cast<uint32_t>(end_time));
     }
 
     now = static_cast<int>(zoz::os::Timer::getRealTime());

@@ -98,11 +98,12 @@ void UIApplication::handleInput(const InputEvent& event)
     }
 }
 
-void UIApplication::gameFrameDidRun()
+void UIApplication::gameFrameDidRun(int64_t startedMs)
 {
     ++m_gameFrames;
+    // Frames are paced by their starts; the log gives the start.
     logf(LOG_DEBUG, "game frame %llu at %lld ms", static_cast<unsigned long long>(m_gameFrames),
-         static_cast<long long>(m_clock.nowMicros() / 1000));
+         static_cast<long long>(startedMs));
     if (m_options.screenshotEvery > 0 && m_gameFrames % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
         if (m_picture.size() == static_cast<size_t>(kLandscapeWidth) * kLandscapeHeight * 4) {
             char name[64];

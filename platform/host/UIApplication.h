@@ -74,9 +74,10 @@ public:
     /// keys and tilts to the accelerometer, the rest to the delegate.
     void handleInput(const InputEvent& event) override;
 
-    /// Told by the GL view after each game frame: counts it, writes the
-    /// screenshot that is due and stops the run at the frame limit.
-    void gameFrameDidRun();
+    /// Told by the GL view after each game frame, with the host time (ms) at
+    /// which the frame started: counts it, writes the screenshot that is due
+    /// and stops the run at the frame limit.
+    void gameFrameDidRun(int64_t startedMs);
     uint64_t gameFrames() const { return m_gameFrames; }
     /// Told by the context after each present: keeps the picture for screenshots.
     void pictureWasPresented(const std::vector<uint8_t>& picture) { m_picture = picture; }

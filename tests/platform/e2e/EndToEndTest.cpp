@@ -152,6 +152,27 @@ TEST_F(EndToEnd, RunThatCannotOpenAWindowGoesHeadlessAndStillPlaysTheScript)
     EXPECT_NE(m_log.find("5 game frames in 200 ms"), std::string::npos) << m_log;
 }
 
+TEST_F(EndToEnd, WindowRunPresentsAndWritesScreenshotsOnTheRealClock)
+{
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(run("--frames 20 --screenshot-every 20 '" + shots + "' --documents '" + m_dir + "/docs' -v",
+                  "SDL_VIDEODRIVER=offscreen"),
+              0)
+        << m_log;
+    if (m_log.find("running headless") != std::string::npos)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    EXPECT_NE(m_log.find("picture scaled by "), std::string::npos) << m_log;
+    // Real time: frames are at least the 30 ms interval apart, one per tick.
+    std::vector<long> times = frameTimes();
+    ASSERT_EQ(times.size(), 20u) << m_log;
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT(times[i] - times[i - 1], 30) << "frame " << i + 1;
+    Png png = readPng(shots + "/frame-000020.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 480u);
+    EXPECT_EQ(png.height, 320u);
+}
+
 TEST_F(EndToEnd, BadCommandLinesStopBeforeStarting)
 {
     const std::string badScript = m_dir + "/bad.txt";
