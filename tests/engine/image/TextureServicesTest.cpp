@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -262,6 +263,29 @@ TEST_F(TextureServices, ImagesChosenByExtensionThenContent)
     EXPECT_EQ(driver->createImageFromFile(write("junk.bin", fixtures::Bytes(100, 0x42)).c_str()), nullptr);
     EXPECT_EQ(driver->createImageFromFile((dir + "/none.png").c_str()), nullptr);
     EXPECT_EQ(driver->createImageFromFile(static_cast<const c8*>(nullptr)), nullptr);
+}
+
+// A JPEG without the JFIF tag at offset 6 is found by its name only.
+TEST_F(TextureServices, JpegWithoutJfifTagLoadsByNameOnly)
+{
+    fixtures::Bytes jpeg =
+        fixtures::makeJpeg(8, 8, std::vector<fixtures::Rgba8>(64, fixtures::Rgba8{200, 10, 10, 255}));
+    ASSERT_EQ(std::string(jpeg.begin() + 6, jpeg.begin() + 10), "JFIF");
+    const char other[4] = {'E', 'x', 'i', 'f'};
+    std::copy(other, other + 4, jpeg.begin() + 6);
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    const Case cases[] = {{"photo.jpg", true}, {"photo.JPG", true}, {"photo.bin", false}};
+    for (const Case& c : cases) {
+        IImage* image = driver->createImageFromFile(write(c.name, jpeg).c_str());
+        EXPECT_EQ(image != nullptr, c.loads) << c.name;
+        if (image) {
+            EXPECT_NEAR(int(image->getPixel(3, 3).getRed()), 200, 12) << c.name;
+            image->drop();
+        }
+    }
 }
 
 TEST_F(TextureServices, WritesThroughTheWriterOfTheName)
