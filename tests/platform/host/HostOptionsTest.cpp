@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,71 @@ TEST(HostOptions, RejectsBadCommandLines)
         EXPECT_FALSE(parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+/// Sets or unsets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(HostOptions, DefaultFoldersAreTheBuildsBundleAndAFolderUnderTheDataHome)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/thorsk-options-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    struct Case {
+        bool set;
+        std::string dataHome;
+        std::string documents;
+    } cases[] = {
+        {true, dir + "/data", dir + "/data/thorsk"},
+        // A relative data home is ignored, as the base-directory rules say.
+        {true, "relative/data", dir + "/home/.local/share/thorsk"},
+        {false, "", dir + "/home/.local/share/thorsk"},
+        {true, "", dir + "/home/.local/share/thorsk"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv data("XDG_DATA_HOME", c.set ? c.dataHome.c_str() : nullptr);
+        ScopedEnv home("HOME", (dir + "/home").c_str());
+        host::HostOptions o;
+        ASSERT_TRUE(host::applyDefaultFolders(o));
+        EXPECT_EQ(o.documents, c.documents) << (c.set ? c.dataHome : "(unset)");
+        EXPECT_TRUE(fs::is_directory(o.documents)) << "made when missing";
+        EXPECT_EQ(fs::path(o.bundle), fs::path(THORSK_BINARY_DIR) / "bundle");
+    }
+    // Folders given on the command line are kept, made absolute.
+    host::HostOptions given;
+    given.bundle = "some/bundle";
+    given.documents = dir + "/docs";
+    ASSERT_TRUE(host::applyDefaultFolders(given));
+    EXPECT_EQ(given.bundle, (fs::current_path() / "some/bundle").string());
+    EXPECT_EQ(given.documents, dir + "/docs");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(DeviceFacts, LanguageAndCountryComeFromTheLocale)
