@@ -2,8 +2,8 @@
 
 // Stand-ins for the platform pieces that later work builds: the movie
 // player and its subtitle switch, the promotion web view controller and its
-// information request, the sharing and more-games link requests, the online
-// interface's host object and the profiling table of the debug overlay.
+// information request, the sharing and more-games link requests and the
+// online interface's host object.
 // Each keeps the real names so the GL view and the delegate call them as
 // they will call the real ones.
 

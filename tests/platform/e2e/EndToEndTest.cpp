@@ -173,6 +173,22 @@ TEST_F(EndToEnd, WindowRunPresentsAndWritesScreenshotsOnTheRealClock)
     EXPECT_EQ(png.height, 320u);
 }
 
+TEST_F(EndToEnd, StandardErrorHasWarningsAndErrorsUnlessVerbose)
+{
+    struct Case {
+        const char* flag;
+        bool everything;
+    } cases[] = {{"", false}, {"-v", true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(run(std::string("--headless --frames 5 --documents '") + m_dir + "/docs' " + c.flag), 0) << m_log;
+        std::regex quiet("^thorsk (info|debug): ", std::regex::multiline);
+        EXPECT_EQ(std::regex_search(m_log, quiet), c.everything) << c.flag << "\n" << m_log;
+        // The engine's own information lines come through with the rest.
+        EXPECT_EQ(m_log.find("thorsk info: Vudorede Engine version") != std::string::npos, c.everything) << c.flag;
+        EXPECT_EQ(frameTimes().size(), c.everything ? 5u : 0u) << c.flag;
+    }
+}
+
 TEST_F(EndToEnd, BadCommandLinesStopBeforeStarting)
 {
     const std::string badScript = m_dir + "/bad.txt";
