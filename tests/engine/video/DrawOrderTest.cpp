@@ -106,3 +106,36 @@ TEST_F(DrawOrderTest, IdentityWorldKeepsItsFlagSoAFlushLoadsTheModelviewOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawOrderTest, IndexedPrimitivesWithoutIndicesDrawNothing)
+{
+    struct Case {
+        const char* label;
+        scene::E_PRIMITIVE_TYPE type;
+        u32 count;
+        int draws;
+    };
+    const Case cases[] = {
+        {"triangles", scene::EPT_TRIANGLES, 2, 0},
+        {"triangle fan", scene::EPT_TRIANGLE_FAN, 2, 0},
+        {"lines", scene::EPT_LINES, 2, 0},
+        {"points need no indices", scene::EPT_POINTS, 4, 1},
+    };
+    std::vector<video::S3DVertex> v;
+    std::vector<u16> unused;
+    fullQuad(video::SColor(255, 255, 0, 0), v, unused);
+    beginFrame();
+    driver->setMaterial(material);
+    for (const Case& c : cases) {
+        GLCallRecorder::start();
+        driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, c.count, video::EVT_STANDARD, c.type,
+                                        video::EIT_16BIT, nullptr);
+        GLCallRecorder::stop();
+        EXPECT_EQ(GLCallRecorder::drawCalls(), c.draws) << c.label;
+    }
+    driver->endScene();
+}
+
+} // namespace

@@ -115,6 +115,10 @@ void CCommonGLDriver::drawVertexPrimitiveListInternal(const void* vertices, cons
     applyMatricesChanges(ResetRenderStates);
     if (vertexStart == vertexEnd || primitiveCount == 0 || !checkPrimitiveCount(primitiveCount))
         return;
+    // Every type but points reads an index list: without one (and without a
+    // bound index buffer) there is nothing to draw.
+    if (!indexList && !BoundElementBuffer && pType != scene::EPT_POINTS && pType != scene::EPT_POINT_SPRITES)
+        return;
     CNullDriver::drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType,
                                          iType, nullptr);
 
