@@ -128,4 +128,15 @@ TEST_F(ProcessBufferTest, ScratchBlocksComeFromTheHeapAndGoBack)
     driver->releaseProcessBuffer(video::EPBT_SCRATCH, a.Position.Pointer, 2, stride);
 }
 
+TEST_F(ProcessBufferTest, KeptBlockIsFreedWhenTheBindingOutlivesTheDriver)
+{
+    video::IDriverBinding* binding = nullptr;
+    S3DVertexComponentArrays a;
+    ASSERT_EQ(driver->getProcessBuffer(3, 9, 0x13, video::EPBT_KEPT, a, &binding, true), 4u);
+    a.Position.Pointer[8 * a.Position.Stride] = 1; // last vertex of the block
+    driver->drop();
+    driver = nullptr;
+    delete binding; // frees the block without reaching the driver
+}
+
 } // namespace

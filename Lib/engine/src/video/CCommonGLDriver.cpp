@@ -36,8 +36,11 @@ void colorToFloats(SColor c, GLfloat* out)
 
 CCommonGLDriver::SBinding::~SBinding()
 {
-    if (Buffer && Driver)
-        Driver->releaseProcessBuffer(EPBT_KEPT, this, Start, Stride);
+    // The kept block is freed here as the driver's type-1 release would: the
+    // mesh buffer that owns the binding may outlive the driver.
+    if (Buffer)
+        delete[] (Buffer + static_cast<size_t>(Start) * Stride);
+    Buffer = nullptr;
 }
 
 CCommonGLDriver::CCommonGLDriver(const SVudoredeCreationParameters& params, io::IFileSystem* io,
