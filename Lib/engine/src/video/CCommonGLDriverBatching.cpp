@@ -5,6 +5,7 @@
 
 #include "CBatchBuffer.h"
 #include "CProcessBufferHeap.h"
+#include "zozAllocator.h"
 
 #include <new>
 
@@ -172,7 +173,7 @@ u32 CCommonGLDriver::getProcessBuffer(u32 start, u32 end, u32 components, E_PROC
         return EPBR_NONE;
     }
     const u32 stride = detail::getStrides(components, A);
-    u8* block = new (std::nothrow) u8[static_cast<size_t>(end - start) * stride];
+    u8* block = new (EMH_DEFAULT) u8[static_cast<size_t>(end - start) * stride];
     if (!block) {
         b->Start = start;
         b->End = end;

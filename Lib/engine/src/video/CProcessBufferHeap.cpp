@@ -2,7 +2,7 @@
 
 #include "ILogger.h"
 #include "os.h"
-#include "zozAllocHook.h"
+#include "zozAllocator.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,7 +75,7 @@ void* CProcessBufferHeap::alloc(int bytes)
         bytes = 0;
     const int32_t need = roundedNeed(bytes);
     if (!m_begin || need > m_end - m_top)
-        return new (std::nothrow) char[bytes > 0 ? bytes : 1];
+        return new (EMH_DEFAULT) char[bytes > 0 ? bytes : 1];
     m_top[0] = need;
     m_top[need - 1] = need;
     void* p = m_top + 1;
@@ -138,7 +138,7 @@ int CProcessBufferHeap::setSize(int bytes)
     // One sentinel word before begin, and room to place the first header one
     // word before a 16-byte boundary.
     const size_t rawBytes = (static_cast<size_t>(words) + 1 + kAlignWords) * 4;
-    char* raw = new (std::nothrow) char[rawBytes];
+    char* raw = new (EMH_DEFAULT) char[rawBytes];
     if (!raw)
         return 2;
     uintptr_t b = reinterpret_cast<uintptr_t>(raw) + 4;           // room for the sentinel
