@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ namespace {
 
 TEST(Startup, SixArchivesMountInOrderWithTheirFlags)
 {
+    // The game saves its settings when it goes: into a folder of the test's.
+    shelltest::TempDir documents;
+    std::snprintf(g_AppDocumentPath, sizeof g_AppDocumentPath, "%s", documents.path().c_str());
     shelltest::PlainFileSystem* fs = new shelltest::PlainFileSystem;
     g_zozFileSystem = fs;
     {
@@ -35,6 +39,7 @@ TEST(Startup, SixArchivesMountInOrderWithTheirFlags)
         game->LoadArchive();
     }
     g_zozFileSystem = nullptr;
+    g_AppDocumentPath[0] = '\0';
     struct Expected { const char* name; bool ignorePaths; };
     const Expected expected[] = {
         {"sfx.bar", false}, {"sprite.bar", false}, {"strings.bar", true},
