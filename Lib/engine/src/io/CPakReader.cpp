@@ -1,5 +1,7 @@
 #include "CPakReader.h"
 
+#include "ArchiveNames.h"
+
 #include <cstring>
 
 #include "zozAllocator.h"
@@ -75,35 +77,13 @@ bool CPakReader::scanLocalHeader()
 
 void CPakReader::extractFilename(SPakFileEntry* entry)
 {
-    if (IgnoreCase)
-        entry->pakFileName.make_lower();
-    const s32 lastSlash = entry->pakFileName.findLast('/');
-    if (lastSlash > 0) {
-        const s32 size = s32(entry->pakFileName.size());
-        entry->simpleFileName = entry->pakFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
-        entry->path = entry->pakFileName.subString(0, lastSlash + 1);
-    } else {
-        entry->simpleFileName = entry->pakFileName;
-        entry->path = "";
-    }
-    if (!IgnorePaths)
-        entry->simpleFileName = entry->pakFileName;
+    splitArchiveName(entry->pakFileName, entry->simpleFileName, entry->path, IgnoreCase, IgnorePaths);
 }
 
 s32 CPakReader::findFile(const c8* filename)
 {
     SPakFileEntry entry;
-    entry.simpleFileName = filename ? filename : "";
-    if (IgnoreCase)
-        entry.simpleFileName.make_lower();
-    if (IgnorePaths) {
-        const c8 separators[] = {'/', '\\'};
-        const s32 lastSlash = entry.simpleFileName.findLastChar(separators, 2);
-        if (lastSlash > 0) {
-            const s32 size = s32(entry.simpleFileName.size());
-            entry.simpleFileName = entry.simpleFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
-        }
-    }
+    entry.simpleFileName = archiveLookupKey(filename, IgnoreCase, IgnorePaths);
     if (FileList.empty())
         return -1;
     return FileList.binary_search(entry);

@@ -1,5 +1,7 @@
 #include "CZipReader.h"
 
+#include "ArchiveNames.h"
+
 #include <zlib.h>
 
 #include "CReadFile.h"
@@ -166,35 +168,13 @@ void CZipReader::extractFilename(SZipFileEntry* entry)
 {
     if (!entry->header.FilenameLength)
         return;
-    if (IgnoreCase)
-        entry->zipFileName.make_lower();
-    const s32 lastSlash = entry->zipFileName.findLast('/');
-    if (lastSlash > 0) {
-        const s32 size = s32(entry->zipFileName.size());
-        entry->simpleFileName = entry->zipFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
-        entry->path = entry->zipFileName.subString(0, lastSlash + 1);
-    } else {
-        entry->simpleFileName = entry->zipFileName;
-        entry->path = "";
-    }
-    if (!IgnorePaths)
-        entry->simpleFileName = entry->zipFileName;
+    splitArchiveName(entry->zipFileName, entry->simpleFileName, entry->path, IgnoreCase, IgnorePaths);
 }
 
 s32 CZipReader::findFile(const c8* filename)
 {
     SZipFileEntry entry;
-    entry.simpleFileName = filename ? filename : "";
-    if (IgnoreCase)
-        entry.simpleFileName.make_lower();
-    if (IgnorePaths) {
-        const c8 separators[] = {'/', '\\'};
-        const s32 lastSlash = entry.simpleFileName.findLastChar(separators, 2);
-        if (lastSlash > 0) {
-            const s32 size = s32(entry.simpleFileName.size());
-            entry.simpleFileName = entry.simpleFileName.subString(u32(lastSlash + 1), size - lastSlash - 1);
-        }
-    }
+    entry.simpleFileName = archiveLookupKey(filename, IgnoreCase, IgnorePaths);
     if (FileList.empty())
         return -1;
     return FileList.binary_search(entry);
