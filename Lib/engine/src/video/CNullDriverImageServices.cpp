@@ -262,22 +262,31 @@ void applyColorKey(ITexture* texture, void* pixels, u32 key)
     }
 }
 
+// Locks a texture whose format can take a colour key; null (logged) when the
+// format cannot or the texture does not lock.
+void* lockForColorKey(ITexture* texture, ECOLOR_FORMAT& format)
+{
+    if (!texture)
+        return nullptr;
+    format = texture->getColorFormat();
+    if (format != ECF_A1R5G5B5 && format != ECF_A8R8G8B8) {
+        os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELL_ERROR);
+        return nullptr;
+    }
+    void* pixels = texture->lock(false);
+    if (!pixels)
+        os::Printer::log("Could not lock texture for making color key channel.", ELL_ERROR);
+    return pixels;
+}
+
 } // namespace
 
 void CNullDriver::makeColorKeyTexture(ITexture* texture, SColor color) const
 {
-    if (!texture)
+    ECOLOR_FORMAT format = ECF_A8R8G8B8;
+    void* pixels = lockForColorKey(texture, format);
+    if (!pixels)
         return;
-    const ECOLOR_FORMAT format = texture->getColorFormat();
-    if (format != ECF_A1R5G5B5 && format != ECF_A8R8G8B8) {
-        os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELL_ERROR);
-        return;
-    }
-    void* pixels = texture->lock(false);
-    if (!pixels) {
-        os::Printer::log("Could not lock texture for making color key channel.", ELL_ERROR);
-        return;
-    }
     const u32 key = format == ECF_A1R5G5B5 ? u32(color.toA1R5G5B5()) : color.toARGB();
     applyColorKey(texture, pixels, key);
     texture->unlock();
@@ -285,18 +294,10 @@ void CNullDriver::makeColorKeyTexture(ITexture* texture, SColor color) const
 
 void CNullDriver::makeColorKeyTexture(ITexture* texture, core::position2d<s32> colorKeyPixelPos) const
 {
-    if (!texture)
+    ECOLOR_FORMAT format = ECF_A8R8G8B8;
+    void* pixels = lockForColorKey(texture, format);
+    if (!pixels)
         return;
-    const ECOLOR_FORMAT format = texture->getColorFormat();
-    if (format != ECF_A1R5G5B5 && format != ECF_A8R8G8B8) {
-        os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELL_ERROR);
-        return;
-    }
-    void* pixels = texture->lock(false);
-    if (!pixels) {
-        os::Printer::log("Could not lock texture for making color key channel.", ELL_ERROR);
-        return;
-    }
     const core::dimension2d<s32>& size = texture->getSize();
     // A key position outside the texture keys nothing.
     if (colorKeyPixelPos.X < 0 || colorKeyPixelPos.Y < 0 || colorKeyPixelPos.X >= size.Width ||
