@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the built-in nodes issue adds the frame, speed and joint operations.
+// Stand-in: the real one adds the frame, speed and joint operations.
 /// A scene node that draws an animated mesh.
 class IAnimatedMeshSceneNode : public ISceneNode
 {

@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the built-in nodes issue adds the size and colour operations.
+// Stand-in: the real one adds the size and colour operations.
 /// A scene node that draws a quad facing the camera.
 class IBillboardSceneNode : public ISceneNode
 {

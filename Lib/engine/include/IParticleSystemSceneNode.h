@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the particle issue adds the emitter and affector operations.
+// Stand-in: the real one adds the emitter and affector operations.
 /// A scene node that emits and draws particles.
 class IParticleSystemSceneNode : public ISceneNode
 {

@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the collision issue gives the collision manager its picking and
+// Stand-in: the real one gives the collision manager its picking and
 // collide-and-slide queries.
 /// The scene manager's geometric queries.
 class ISceneCollisionManager : public virtual IReferenceCounted

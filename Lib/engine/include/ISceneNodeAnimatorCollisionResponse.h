@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the collision issue adds gravity, ellipsoid and falling queries.
+// Stand-in: the real one adds gravity, ellipsoid and falling queries.
 /// An animator that moves its node with collide-and-slide against a world.
 class ISceneNodeAnimatorCollisionResponse : public ISceneNodeAnimator
 {

@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the built-in nodes issue adds the patch and level-of-detail operations.
+// Stand-in: the real one adds the patch and level-of-detail operations.
 /// A scene node that draws a height-map terrain in patches.
 class ITerrainSceneNode : public ISceneNode
 {

@@ -5,7 +5,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the built-in nodes issue adds the text and colour operations.
+// Stand-in: the real one adds the text and colour operations.
 /// A scene node that draws a text at a 3D position.
 class ITextSceneNode : public ISceneNode
 {

@@ -6,7 +6,7 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the collision issue gives the selector its triangle queries
+// Stand-in: the real one gives the selector its triangle queries
 // (triangle count, triangles in a box or along a line).
 /// Source of a node's triangles for collision queries.
 class ITriangleSelector : public virtual IReferenceCounted
@@ -15,7 +15,7 @@ public:
     virtual ~ITriangleSelector() {}
 };
 
-// Stand-in: the collision issue gives the meta selector its list operations.
+// Stand-in: the real one gives the meta selector its list operations.
 /// A selector made of other selectors.
 class IMetaTriangleSelector : public ITriangleSelector
 {

@@ -10,7 +10,7 @@ class IMesh;
 class ISceneNode;
 class ITerrainSceneNode;
 
-// Stand-in: the real selector joins other selectors (collision issue); this one has no
+// Stand-in: the real selector joins other selectors; this one has no
 // triangles.
 class CMetaTriangleSelector : public IMetaTriangleSelector
 {

@@ -10,7 +10,7 @@ class IMesh;
 class ISceneNode;
 class ITerrainSceneNode;
 
-// Stand-in: the real selector sorts a mesh's triangles into an octree (collision issue); this one has no
+// Stand-in: the real selector sorts a mesh's triangles into an octree; this one has no
 // triangles.
 class COctTreeTriangleSelector : public ITriangleSelector
 {

@@ -10,8 +10,8 @@ namespace scene {
 
 class ISceneManager;
 
-// Stand-in: the real collision manager picks nodes and slides ellipsoids
-// (collision issue); this one answers no queries.
+// Stand-in: the real collision manager picks nodes and slides ellipsoids;
+// this one answers no queries.
 class CSceneCollisionManager : public ISceneCollisionManager
 {
 public:

@@ -544,7 +544,7 @@ const c8* CSceneManager::getAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type)
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-    // Stand-in: the scene-file issue writes the graph as an XML scene.
+    // Stand-in: the real one writes the graph as an XML scene.
     (void)filename;
     (void)userDataSerializer;
     return false;
@@ -552,7 +552,7 @@ bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* user
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
-    // Stand-in: the scene-file issue writes the graph as an XML scene.
+    // Stand-in: the real one writes the graph as an XML scene.
     (void)file;
     (void)userDataSerializer;
     return false;
@@ -560,7 +560,7 @@ bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* us
 
 bool CSceneManager::loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-    // Stand-in: the scene-file issue reads XML scenes through the factories.
+    // Stand-in: the real one reads XML scenes through the factories.
     (void)filename;
     (void)userDataSerializer;
     return false;
@@ -568,7 +568,7 @@ bool CSceneManager::loadScene(const c8* filename, ISceneUserDataSerializer* user
 
 bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
-    // Stand-in: the scene-file issue reads XML scenes through the factories.
+    // Stand-in: the real one reads XML scenes through the factories.
     (void)file;
     (void)userDataSerializer;
     return false;

@@ -10,7 +10,7 @@ class ISceneManager;
 class ITriangleSelector;
 
 // Stand-in: the real animator moves its node with gravity and
-// collide-and-slide against the world (collision issue); this one leaves
+// collide-and-slide against the world; this one leaves
 // the node alone.
 class CSceneNodeAnimatorCollisionResponse : public ISceneNodeAnimatorCollisionResponse
 {

@@ -10,7 +10,7 @@ class IMesh;
 class ISceneNode;
 class ITerrainSceneNode;
 
-// Stand-in: the real selector gives a terrain's triangles patch by patch (collision issue); this one has no
+// Stand-in: the real selector gives a terrain's triangles patch by patch; this one has no
 // triangles.
 class CTerrainTriangleSelector : public ITriangleSelector
 {

@@ -10,7 +10,7 @@ class IMesh;
 class ISceneNode;
 class ITerrainSceneNode;
 
-// Stand-in: the real selector gives the twelve triangles of a node's box (collision issue); this one has no
+// Stand-in: the real selector gives the twelve triangles of a node's box; this one has no
 // triangles.
 class CTriangleBBSelector : public ITriangleSelector
 {

@@ -10,7 +10,7 @@ class IMesh;
 class ISceneNode;
 class ITerrainSceneNode;
 
-// Stand-in: the real selector holds a mesh's triangles in world space (collision issue); this one has no
+// Stand-in: the real selector holds a mesh's triangles in world space; this one has no
 // triangles.
 class CTriangleSelector : public ITriangleSelector
 {
