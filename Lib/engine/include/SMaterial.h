@@ -58,7 +58,7 @@ public:
         Reserved[0] = Reserved[1] = 0;
     }
 
-    SMaterial(const SMaterial& other) : HashValue(1), MaterialType(EMT_SOLID) { *this = other; }
+    SMaterial(const SMaterial& other) : HashValue(1), MaterialType(EMT_SOLID), ChangeMarks(0) { *this = other; }
 
     /// Copies every field, the layers by their own rule (textures grabbed,
     /// matrices copied).

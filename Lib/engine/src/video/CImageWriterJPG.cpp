@@ -108,7 +108,8 @@ bool CImageWriterJPG::writeImage(io::IWriteFile* file, IImage* image, u32 qualit
 {
     if (!file || !image)
         return false;
-    RowConverter convert = nullptr;
+    // Volatile: it lives across the setjmp that catches libjpeg errors.
+    RowConverter volatile convert = nullptr;
     switch (image->getColorFormat()) {
     case ECF_A1R5G5B5: convert = a1r5g5b5ToRGB; break;
     case ECF_R5G6B5: convert = CColorConverter::convert_R5G6B5toR8G8B8; break;
