@@ -73,8 +73,9 @@ TEST(LightSceneNode, DebugShapeFollowsTheLightType)
         EXPECT_EQ(f.Driver->Boxes.size(), c.boxes) << c.type;
         EXPECT_EQ(f.Driver->Lines.size(), c.lines) << c.type;
         EXPECT_EQ(f.Driver->Lights.size(), 1u) << c.type;
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(f.Driver->BoxColors[0].color, video::SColor(255, 255, 127, 0).color);
+        }
         ASSERT_FALSE(f.Driver->Materials.empty());
         EXPECT_FALSE(f.Driver->Materials.back().getFlag(video::EMF_LIGHTING));
     }

@@ -31,14 +31,18 @@ TEST(ComponentArrays, StridesAndOffsetsOfInterleavedLayouts)
     for (const Case& c : cases) {
         S3DVertexComponentArrays a;
         EXPECT_EQ(video::detail::getStrides(c.components, a), c.stride) << c.components;
-        if (c.normal || (c.components & 2))
+        if (c.normal || (c.components & 2)) {
             EXPECT_EQ(off(a.Normal.Pointer), c.normal);
-        if (c.components & 4)
+        }
+        if (c.components & 4) {
             EXPECT_EQ(off(a.Color.Pointer), c.color);
-        if (c.components & 16)
+        }
+        if (c.components & 16) {
             EXPECT_EQ(off(a.TexCoord[0].Pointer), c.tex0);
-        if (c.components & 32)
+        }
+        if (c.components & 32) {
             EXPECT_EQ(off(a.TexCoord[1].Pointer), c.tex1);
+        }
     }
     S3DVertexComponentArrays a;
     ASSERT_EQ(video::detail::getStrides(3, a), 24u);

@@ -115,10 +115,12 @@ TEST_F(CNDSFileTest, OperationsWithoutTheRightFileDoNothing)
     enum Opened { NONE, READING, WRITING };
     for (Opened opened : {NONE, READING, WRITING}) {
         CNDSFile file;
-        if (opened == READING)
+        if (opened == READING) {
             ASSERT_TRUE(file.Open("data.bin"));
-        if (opened == WRITING)
+        }
+        if (opened == WRITING) {
             ASSERT_TRUE(file.OpenSaveFile("w.sav", true));
+        }
         char bytes[2] = {7, 7};
         if (opened != WRITING) {
             EXPECT_EQ(0, file.Write(bytes, 2)) << opened;

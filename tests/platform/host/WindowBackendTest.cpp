@@ -158,8 +158,9 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
                 EXPECT_FLOAT_EQ(e.point.x, c.x) << "case " << index;
                 EXPECT_FLOAT_EQ(e.point.y, c.y) << "case " << index;
             }
-            if (c.kind == InputEvent::KEY_PRESS || c.kind == InputEvent::KEY_RELEASE)
+            if (c.kind == InputEvent::KEY_PRESS || c.kind == InputEvent::KEY_RELEASE) {
                 EXPECT_EQ(e.key, host::KEY_LEFT) << "case " << index;
+            }
         }
         ++index;
     }
