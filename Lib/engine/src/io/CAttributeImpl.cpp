@@ -42,18 +42,6 @@ bool equalsFolded(const core::stringc& text, const c8* literal)
     return a == b;
 }
 
-/// Copies a text with its terminator into a buffer of `targetSize` characters, cut to fit.
-template <class T>
-void copyBounded(const T* text, T* target, s32 targetSize)
-{
-    if (!target || targetSize <= 0)
-        return;
-    s32 i = 0;
-    for (; text && text[i] && i < targetSize - 1; ++i)
-        target[i] = text[i];
-    target[i] = 0;
-}
-
 /// Channel of a float colour as 0-255, truncated and cut to its low 8 bits.
 u32 channelByte(f32 v)
 {
@@ -841,26 +829,7 @@ CQuaternionAttribute::CQuaternionAttribute(const c8* name, core::quaternion valu
 
 core::matrix4 CQuaternionAttribute::getMatrix()
 {
-    const f32 X = elementF(0), Y = elementF(1), Z = elementF(2), W = elementF(3);
-    core::matrix4 m;
-    f32* M = m.pointer();
-    M[0] = 1.f - 2.f * Y * Y - 2.f * Z * Z;
-    M[1] = 2.f * X * Y - 2.f * Z * W;
-    M[2] = 2.f * X * Z + 2.f * Y * W;
-    M[3] = 0.f;
-    M[4] = 2.f * X * Y + 2.f * Z * W;
-    M[5] = 1.f - 2.f * X * X - 2.f * Z * Z;
-    M[6] = 2.f * Y * Z - 2.f * X * W;
-    M[7] = 0.f;
-    M[8] = 2.f * X * Z - 2.f * Y * W;
-    M[9] = 2.f * Y * Z + 2.f * X * W;
-    M[10] = 1.f - 2.f * X * X - 2.f * Y * Y;
-    M[11] = 0.f;
-    M[12] = 0.f;
-    M[13] = 0.f;
-    M[14] = 0.f;
-    M[15] = 1.f;
-    return m;
+    return core::quaternion(elementF(0), elementF(1), elementF(2), elementF(3)).getMatrix();
 }
 
 CBBoxAttribute::CBBoxAttribute(const c8* name, core::aabbox3df value, bool flag)

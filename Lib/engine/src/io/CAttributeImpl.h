@@ -12,6 +12,18 @@ class IVideoDriver;
 
 namespace io {
 
+/// Copies a text with its terminator into a buffer of `targetSize` characters, cut to fit.
+template <class T>
+void copyBounded(const T* text, T* target, s32 targetSize)
+{
+    if (!target || targetSize <= 0)
+        return;
+    s32 i = 0;
+    for (; text && text[i] && i < targetSize - 1; ++i)
+        target[i] = text[i];
+    target[i] = 0;
+}
+
 /// Truncates toward zero; values outside the s32 range stay at its ends.
 s32 truncToInt(f32 f);
 

@@ -10,17 +10,6 @@ namespace io {
 
 namespace {
 
-template <class T>
-void copyBounded(const T* text, T* target, s32 targetSize)
-{
-    if (!target || targetSize <= 0)
-        return;
-    s32 i = 0;
-    for (; text && text[i] && i < targetSize - 1; ++i)
-        target[i] = text[i];
-    target[i] = 0;
-}
-
 s32 literalIndex(const c8* value, const c8* const* literals)
 {
     if (!value || !literals)

@@ -188,7 +188,7 @@ const core::CMatrix4<f32>& ISceneNode::getRelativeTransformation() const
         return RelativeTransformation;
     core::CMatrix4<f32>& m = RelativeTransformation;
     if (StateFlags & kFullRebuildBits) {
-        math::setRotationFromQuaternion(m, RelativeRotation);
+        RelativeRotation.getMatrix(m);
         const core::vector3d<f32>& s = RelativeScale;
         const bool unit = s.X + 1e-6f >= 1.f && s.X - 1e-6f <= 1.f &&
                           s.Y + 1e-6f >= 1.f && s.Y - 1e-6f <= 1.f &&

@@ -39,28 +39,6 @@ inline core::quaternion quaternionFromEuler(f32 x, f32 y, f32 z)
     return q;
 }
 
-/// Writes the rotation of a quaternion into the upper 3x3 part and zeroes
-/// the rest, with element 15 set to 1.
-inline void setRotationFromQuaternion(core::CMatrix4<f32>& m, const core::quaternion& q)
-{
-    const f32 X = q.X, Y = q.Y, Z = q.Z, W = q.W;
-    m[0] = 1.f - 2.f * Y * Y - 2.f * Z * Z;
-    m[1] = 2.f * X * Y - 2.f * Z * W;
-    m[2] = 2.f * X * Z + 2.f * Y * W;
-    m[3] = 0.f;
-    m[4] = 2.f * X * Y + 2.f * Z * W;
-    m[5] = 1.f - 2.f * X * X - 2.f * Z * Z;
-    m[6] = 2.f * Y * Z - 2.f * X * W;
-    m[7] = 0.f;
-    m[8] = 2.f * X * Z - 2.f * Y * W;
-    m[9] = 2.f * Y * Z + 2.f * X * W;
-    m[10] = 1.f - 2.f * Y * Y - 2.f * X * X;
-    m[11] = 0.f;
-    m[12] = m[13] = m[14] = 0.f;
-    m[15] = 1.f;
-    setIdentityFlag(m, false);
-}
-
 /// Transforms a point by a matrix (translation in elements 12 to 14).
 inline core::vector3d<f32> transformPoint(const core::CMatrix4<f32>& m, const core::vector3d<f32>& p)
 {

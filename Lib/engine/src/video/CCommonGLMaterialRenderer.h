@@ -263,9 +263,14 @@ public:
     }
 };
 
-class CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR : public CCommonGLMaterialRenderer {
+/// One texture modulated by the vertex colour, blended over the frame by its
+/// alpha with the given destination factor.
+class CCommonGLMaterialRenderer_MODULATED_BLEND : public CCommonGLMaterialRenderer {
 public:
-    using CCommonGLMaterialRenderer::CCommonGLMaterialRenderer;
+    CCommonGLMaterialRenderer_MODULATED_BLEND(CCommonGLDriver* driver, GLenum destinationFactor)
+        : CCommonGLMaterialRenderer(driver), DestinationFactor(destinationFactor)
+    {
+    }
     void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
                        IMaterialRendererServices* services) override
     {
@@ -273,13 +278,24 @@ public:
         Driver->setBasicRenderStates(material, lastMaterial, reset);
         if (unchanged(material, lastMaterial, reset))
             return;
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glBlendFunc(GL_SRC_ALPHA, DestinationFactor);
         env(GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glEnable(GL_BLEND);
     }
     void onUnsetMaterial() override { glDisable(GL_BLEND); }
     bool isTransparent() const override { return true; }
     u32 getVertexAttributeMask() const override { return 21; }
+
+private:
+    GLenum DestinationFactor;
+};
+
+class CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR : public CCommonGLMaterialRenderer_MODULATED_BLEND {
+public:
+    explicit CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR(CCommonGLDriver* driver)
+        : CCommonGLMaterialRenderer_MODULATED_BLEND(driver, GL_ONE)
+    {
+    }
 };
 
 /// The texture's alpha channel blends (or, as the reference form, is tested).
@@ -428,23 +444,12 @@ public:
     u32 getVertexAttributeMask() const override { return 21; }
 };
 
-class CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA : public CCommonGLMaterialRenderer {
+class CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA : public CCommonGLMaterialRenderer_MODULATED_BLEND {
 public:
-    using CCommonGLMaterialRenderer::CCommonGLMaterialRenderer;
-    void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    explicit CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA(CCommonGLDriver* driver)
+        : CCommonGLMaterialRenderer_MODULATED_BLEND(driver, GL_ONE_MINUS_SRC_ALPHA)
     {
-        bindOneTexture(material);
-        Driver->setBasicRenderStates(material, lastMaterial, reset);
-        if (unchanged(material, lastMaterial, reset))
-            return;
-        env(GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
     }
-    void onUnsetMaterial() override { glDisable(GL_BLEND); }
-    bool isTransparent() const override { return true; }
-    u32 getVertexAttributeMask() const override { return 21; }
 };
 
 /// The material of the driver's 2D drawing.

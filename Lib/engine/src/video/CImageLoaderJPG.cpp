@@ -2,6 +2,7 @@
 
 #include "CImage.h"
 #include "CImageLoaderLimits.h"
+#include "JpegErrorManager.h"
 #include "os.h"
 #include "zozAllocator.h"
 
@@ -18,27 +19,6 @@ namespace zoz {
 namespace video {
 
 namespace {
-
-/// The standard error manager with a jump back to the loader instead of
-/// ending the process.
-struct SJpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf setjmpBuffer;
-};
-
-void outputMessage(j_common_ptr cinfo)
-{
-    c8 buffer[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200];
-    (*cinfo->err->format_message)(cinfo, buffer);
-    os::Printer::log("JPEG FATAL ERROR", buffer, ELL_ERROR);
-}
-
-void errorExit(j_common_ptr cinfo)
-{
-    (*cinfo->err->output_message)(cinfo);
-    SJpegErrorManager* err = reinterpret_cast<SJpegErrorManager*>(cinfo->err);
-    std::longjmp(err->setjmpBuffer, 1);
-}
 
 void initSource(j_decompress_ptr) {}
 
@@ -108,9 +88,7 @@ IImage* CImageLoaderJPG::loadImage(io::IReadFile* file) const
     SJpegRead state;
     SJpegRead* volatile s = &state;
 
-    s->cinfo.err = jpeg_std_error(&s->err.pub);
-    s->err.pub.error_exit = errorExit;
-    s->err.pub.output_message = outputMessage;
+    s->cinfo.err = installJpegErrorManager(s->err);
 
     if (setjmp(s->err.setjmpBuffer)) {
         jpeg_destroy_decompress(&s->cinfo);

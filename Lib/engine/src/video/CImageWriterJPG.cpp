@@ -3,6 +3,7 @@
 #include "CColorConverter.h"
 #include "IImage.h"
 #include "IWriteFile.h"
+#include "JpegErrorManager.h"
 #include "os.h"
 #include "zozAllocator.h"
 
@@ -28,25 +29,6 @@ struct SJpegDestination {
     io::IWriteFile* file;
     JOCTET buffer[OutputBufferSize];
 };
-
-struct SJpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf setjmpBuffer;
-};
-
-void outputMessage(j_common_ptr cinfo)
-{
-    c8 buffer[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200];
-    (*cinfo->err->format_message)(cinfo, buffer);
-    os::Printer::log("JPEG FATAL ERROR", buffer, ELL_ERROR);
-}
-
-// Errors return to the writer, which then reports failure.
-void errorExit(j_common_ptr cinfo)
-{
-    (*cinfo->err->output_message)(cinfo);
-    std::longjmp(reinterpret_cast<SJpegErrorManager*>(cinfo->err)->setjmpBuffer, 1);
-}
 
 void initDestination(j_compress_ptr cinfo)
 {
@@ -124,9 +106,7 @@ bool CImageWriterJPG::writeImage(io::IWriteFile* file, IImage* image, u32 qualit
 
     SJpegWrite state;
     SJpegWrite* volatile s = &state;
-    s->cinfo.err = jpeg_std_error(&s->err.pub);
-    s->err.pub.error_exit = errorExit;
-    s->err.pub.output_message = outputMessage;
+    s->cinfo.err = installJpegErrorManager(s->err);
     if (setjmp(s->err.setjmpBuffer)) {
         if (s->locked)
             image->unlock();

@@ -155,6 +155,39 @@ std::vector<c8> readWhole(io::IReadFile* file)
     return text;
 }
 
+// The two program files of a shader material, opened by name and dropped
+// when the pair goes. A name that does not open is logged and fails the pair.
+struct ShaderFiles {
+    io::IReadFile* vertex = nullptr;
+    io::IReadFile* pixel = nullptr;
+    bool ok = false;
+
+    ShaderFiles(io::IFileSystem* fs, const c8* vertexName, const c8* pixelName)
+    {
+        ok = open(fs, vertexName, "Could not open vertex shader program file", vertex) &&
+             open(fs, pixelName, "Could not open pixel shader program file", pixel);
+    }
+    ~ShaderFiles()
+    {
+        if (pixel)
+            pixel->drop();
+        if (vertex)
+            vertex->drop();
+    }
+    ShaderFiles(const ShaderFiles&) = delete;
+    ShaderFiles& operator=(const ShaderFiles&) = delete;
+
+    static bool open(io::IFileSystem* fs, const c8* name, const c8* message, io::IReadFile*& file)
+    {
+        if (!name)
+            return true;
+        file = fs ? fs->createAndOpenFile(name) : nullptr;
+        if (!file)
+            os::Printer::log(message, name, ELL_WARNING);
+        return file != nullptr;
+    }
+};
+
 } // namespace
 
 s32 CNullDriver::addShaderMaterial(const c8*, const c8*, IShaderConstantSetCallBack*, E_MATERIAL_TYPE, s32)
@@ -178,29 +211,10 @@ s32 CNullDriver::addShaderMaterialFromFiles(const c8* vertexShaderProgramFileNam
                                             IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                                             s32 userData)
 {
-    io::IReadFile* vsfile = nullptr;
-    io::IReadFile* psfile = nullptr;
-    if (vertexShaderProgramFileName) {
-        vsfile = FileSystem ? FileSystem->createAndOpenFile(vertexShaderProgramFileName) : nullptr;
-        if (!vsfile) {
-            os::Printer::log("Could not open vertex shader program file", vertexShaderProgramFileName, ELL_WARNING);
-            return -1;
-        }
-    }
-    if (pixelShaderProgramFileName) {
-        psfile = FileSystem ? FileSystem->createAndOpenFile(pixelShaderProgramFileName) : nullptr;
-        if (!psfile) {
-            os::Printer::log("Could not open pixel shader program file", pixelShaderProgramFileName, ELL_WARNING);
-            if (vsfile)
-                vsfile->drop();
-            return -1;
-        }
-    }
-    const s32 result = addShaderMaterialFromFiles(vsfile, psfile, callback, baseMaterial, userData);
-    if (psfile)
-        psfile->drop();
-    if (vsfile)
-        vsfile->drop();
+    ShaderFiles files(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName);
+    if (!files.ok)
+        return -1;
+    const s32 result = addShaderMaterialFromFiles(files.vertex, files.pixel, callback, baseMaterial, userData);
     return result;
 }
 
@@ -220,31 +234,12 @@ s32 CNullDriver::addHighLevelShaderMaterialFromFiles(const c8* vertexShaderProgr
                                                      IShaderConstantSetCallBack* callback,
                                                      E_MATERIAL_TYPE baseMaterial, s32 userData)
 {
-    io::IReadFile* vsfile = nullptr;
-    io::IReadFile* psfile = nullptr;
-    if (vertexShaderProgramFileName) {
-        vsfile = FileSystem ? FileSystem->createAndOpenFile(vertexShaderProgramFileName) : nullptr;
-        if (!vsfile) {
-            os::Printer::log("Could not open vertex shader program file", vertexShaderProgramFileName, ELL_WARNING);
-            return -1;
-        }
-    }
-    if (pixelShaderProgramFileName) {
-        psfile = FileSystem ? FileSystem->createAndOpenFile(pixelShaderProgramFileName) : nullptr;
-        if (!psfile) {
-            os::Printer::log("Could not open pixel shader program file", pixelShaderProgramFileName, ELL_WARNING);
-            if (vsfile)
-                vsfile->drop();
-            return -1;
-        }
-    }
-    const s32 result = addHighLevelShaderMaterialFromFiles(vsfile, vertexShaderEntryPointName, vsCompileTarget,
-                                                           psfile, pixelShaderEntryPointName, psCompileTarget,
+    ShaderFiles files(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName);
+    if (!files.ok)
+        return -1;
+    const s32 result = addHighLevelShaderMaterialFromFiles(files.vertex, vertexShaderEntryPointName, vsCompileTarget,
+                                                           files.pixel, pixelShaderEntryPointName, psCompileTarget,
                                                            callback, baseMaterial, userData);
-    if (psfile)
-        psfile->drop();
-    if (vsfile)
-        vsfile->drop();
     return result;
 }
 
