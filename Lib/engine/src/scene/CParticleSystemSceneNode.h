@@ -1,42 +1,20 @@
 #pragma once
 
 #include "IParticleSystemSceneNode.h"
-#include "ETerrainElements.h"
-#include "SColor.h"
-#include "dimension2d.h"
+#include "CStandInSceneNode.h"
 
 namespace zoz {
-namespace gui {
-class IGUIFont;
-}
-namespace io {
-class IFileSystem;
-class IReadFile;
-}
-namespace video {
-class ITexture;
-}
 namespace scene {
 
-class ISceneCollisionManager;
-
 // Stand-in: the real node emits, moves and draws particles; this one draws nothing.
-class CParticleSystemSceneNode : public IParticleSystemSceneNode
+class CParticleSystemSceneNode : public CStandInSceneNode<IParticleSystemSceneNode, ESNT_PARTICLE_SYSTEM>
 {
 public:
     CParticleSystemSceneNode(bool createDefaultEmitter, s32 id, const core::vector3d<f32>& position, const core::vector3d<f32>& rotation, const core::vector3d<f32>& scale)
-        : IParticleSystemSceneNode(id, position, ISceneNode::eulerToQuaternion(rotation), scale),
-          Box(core::vector3d<f32>(-1, -1, -1), core::vector3d<f32>(1, 1, 1))
+        : CStandInSceneNode<IParticleSystemSceneNode, ESNT_PARTICLE_SYSTEM>(id, position, ISceneNode::eulerToQuaternion(rotation), scale)
     {
         (void)createDefaultEmitter;
     }
-
-    virtual void render(void* renderData) { (void)renderData; }
-    virtual const core::aabbox3d<f32>& getBoundingBox() const { return Box; }
-    virtual ESCENE_NODE_TYPE getType() const { return ESNT_PARTICLE_SYSTEM; }
-
-private:
-    core::aabbox3d<f32> Box;
 };
 
 } // namespace scene

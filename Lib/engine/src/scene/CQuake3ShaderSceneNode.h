@@ -1,48 +1,26 @@
 #pragma once
 
-#include "ISceneNode.h"
-#include "ETerrainElements.h"
-#include "SColor.h"
-#include "dimension2d.h"
+#include "CStandInSceneNode.h"
 
 namespace zoz {
-namespace gui {
-class IGUIFont;
-}
-namespace io {
-class IFileSystem;
-class IReadFile;
-}
-namespace video {
-class ITexture;
-}
 namespace scene {
 
-class ISceneCollisionManager;
 class IMeshBuffer;
 namespace quake3 {
 struct SShader;
 }
 
 // Stand-in: the real node draws one mesh buffer with a Quake 3 shader; this one draws nothing.
-class CQuake3ShaderSceneNode : public ISceneNode
+class CQuake3ShaderSceneNode : public CStandInSceneNode<ISceneNode, ESNT_Q3SHADER_SCENE_NODE>
 {
 public:
     CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, io::IFileSystem* fs, IMeshBuffer* buffer, const quake3::SShader* shader)
-        : ISceneNode(parent, mgr, id, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1)),
-          Box(core::vector3d<f32>(-1, -1, -1), core::vector3d<f32>(1, 1, 1))
+        : CStandInSceneNode<ISceneNode, ESNT_Q3SHADER_SCENE_NODE>(parent, mgr, id, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1))
     {
         (void)fs;
         (void)buffer;
         (void)shader;
     }
-
-    virtual void render(void* renderData) { (void)renderData; }
-    virtual const core::aabbox3d<f32>& getBoundingBox() const { return Box; }
-    virtual ESCENE_NODE_TYPE getType() const { return ESNT_Q3SHADER_SCENE_NODE; }
-
-private:
-    core::aabbox3d<f32> Box;
 };
 
 } // namespace scene

@@ -1,32 +1,16 @@
 #pragma once
 
-#include "ISceneNode.h"
-#include "ETerrainElements.h"
-#include "SColor.h"
-#include "dimension2d.h"
+#include "CStandInSceneNode.h"
 
 namespace zoz {
-namespace gui {
-class IGUIFont;
-}
-namespace io {
-class IFileSystem;
-class IReadFile;
-}
-namespace video {
-class ITexture;
-}
 namespace scene {
 
-class ISceneCollisionManager;
-
 // Stand-in: the real node draws a sky box in the sky box pass; this one draws nothing.
-class CSkyBoxSceneNode : public ISceneNode
+class CSkyBoxSceneNode : public CStandInSceneNode<ISceneNode, ESNT_SKY_BOX>
 {
 public:
     CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left, video::ITexture* right, video::ITexture* front, video::ITexture* back, s32 id)
-        : ISceneNode(id, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1)),
-          Box(core::vector3d<f32>(-1, -1, -1), core::vector3d<f32>(1, 1, 1))
+        : CStandInSceneNode<ISceneNode, ESNT_SKY_BOX>(id, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1))
     {
         (void)top;
         (void)bottom;
@@ -35,13 +19,6 @@ public:
         (void)front;
         (void)back;
     }
-
-    virtual void render(void* renderData) { (void)renderData; }
-    virtual const core::aabbox3d<f32>& getBoundingBox() const { return Box; }
-    virtual ESCENE_NODE_TYPE getType() const { return ESNT_SKY_BOX; }
-
-private:
-    core::aabbox3d<f32> Box;
 };
 
 } // namespace scene
