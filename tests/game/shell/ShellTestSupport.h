@@ -2,11 +2,16 @@
 
 // Small helpers of the shell tests: a temporary folder removed at the end of
 // the test, whole-file reads and writes, and a guard that puts the working
-// directory back.
+// directory back; zip archives of small text entries, and whole reads
+// through the game's file stream.
+
+#include "CNDSFile.h"
+#include "ZipWriter.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -68,5 +73,31 @@ inline void writeAll(const std::string& path, const std::vector<uint8_t>& bytes)
 }
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+struct ArchiveEntry {
+    const char* name;
+    const char* data;
+};
+
+/// Writes a zip archive of deflated text entries; false when it cannot.
+inline bool writeArchive(const std::string& path, std::initializer_list<ArchiveEntry> entries)
+{
+    fixtures::ZipWriter zip;
+    for (const ArchiveEntry& e : entries)
+        zip.add(e.name, e.data, true);
+    return zip.writeTo(path);
+}
+
+/// The whole of a file opened through the game's stream, or "<missing>".
+inline std::string readThroughGame(const char* name)
+{
+    CNDSFile file;
+    if (!file.Open(name))
+        return "<missing>";
+    std::string text(static_cast<size_t>(file.GetFileSize()), '\0');
+    if (!text.empty())
+        file.Read(&text[0], static_cast<long>(text.size()));
+    return text;
+}
 
 } // namespace shelltest

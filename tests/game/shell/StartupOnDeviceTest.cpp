@@ -52,24 +52,12 @@ protected:
         testsupport::GLTest::TearDown();
     }
 
-    struct Entry { const char* name; const char* data; };
-    void archive(const char* name, std::initializer_list<Entry> entries)
+    void archive(const char* name, std::initializer_list<shelltest::ArchiveEntry> entries)
     {
-        fixtures::ZipWriter zip;
-        for (const Entry& e : entries)
-            zip.add(e.name, e.data, true);
-        ASSERT_TRUE(zip.writeTo(bundle + "/" + name));
+        ASSERT_TRUE(shelltest::writeArchive(bundle + "/" + name, entries));
     }
 
-    static std::string read(const char* name)
-    {
-        CNDSFile file;
-        if (!file.Open(name))
-            return "<missing>";
-        std::string text(static_cast<size_t>(file.GetFileSize()), '\0');
-        file.Read(&text[0], static_cast<long>(text.size()));
-        return text;
-    }
+    static std::string read(const char* name) { return shelltest::readThroughGame(name); }
 
     shelltest::CwdGuard guard;
     shelltest::TempDir dir;
