@@ -89,12 +89,13 @@ fixtures::BmpImage bmpOf(int bpp)
     return b;
 }
 
-Bytes tga(int type, int depth, bool top)
+Bytes tga(int type, int depth, bool top, bool rightToLeft = false)
 {
     fixtures::TgaOptions o;
     o.imageType = type;
     o.depth = depth;
     o.topOrigin = top;
+    o.rightToLeft = rightToLeft;
     o.idLength = 3;
     return fixtures::makeTga(3, 2, kPicture, o);
 }
@@ -106,6 +107,9 @@ const LoaderCase kCases[] = {
     {"tga raw 24 top", [] { return tga(2, 24, true); }, createImageLoaderTGA, ECF_R8G8B8, false},
     {"tga raw 32 bottom", [] { return tga(2, 32, false); }, createImageLoaderTGA, ECF_A8R8G8B8, true},
     {"tga raw 32 top", [] { return tga(2, 32, true); }, createImageLoaderTGA, ECF_A8R8G8B8, true},
+    {"tga raw 24 right to left bottom", [] { return tga(2, 24, false, true); }, createImageLoaderTGA, ECF_R8G8B8, false},
+    {"tga raw 16 right to left top", [] { return tga(2, 16, true, true); }, createImageLoaderTGA, ECF_A1R5G5B5, true},
+    {"tga rle 32 right to left top", [] { return tga(10, 32, true, true); }, createImageLoaderTGA, ECF_A8R8G8B8, true},
     {"tga rle 16", [] { return tga(10, 16, false); }, createImageLoaderTGA, ECF_A1R5G5B5, true},
     {"tga rle 24", [] { return tga(10, 24, true); }, createImageLoaderTGA, ECF_R8G8B8, false},
     {"tga rle 32", [] { return tga(10, 32, false); }, createImageLoaderTGA, ECF_A8R8G8B8, true},
@@ -259,18 +263,18 @@ TEST(ImageLoaderPPM, GreyAndBitForms)
         EXPECT_EQ(imagetest::argbAt(image, 0, 1), argb(255, 200, 200, 200)) << kind;
         image->drop();
     }
-    // P1/P4: a set bit (written for black pixels) gives white 0xFFFF, a clear bit opaque black.
+    // P1/P4: a set bit is a black pixel (0x8000, opaque black), a clear bit white (0xFFFF).
     std::vector<Rgba8> bits(20, Rgba8{255, 255, 255, 255});
     bits[0] = bits[9] = bits[12] = Rgba8{0, 0, 0, 255};
     for (int kind : {1, 4}) {
         IImage* image = imagetest::load(createImageLoaderPPM, fixtures::makePnm(kind, 10, 2, bits), "b.pbm");
         ASSERT_NE(image, nullptr) << kind;
         EXPECT_EQ(image->getColorFormat(), ECF_A1R5G5B5);
-        EXPECT_EQ(imagetest::argbAt(image, 0, 0), 0xFFFFFFFFu) << kind;
-        EXPECT_EQ(imagetest::argbAt(image, 1, 0), 0xFF000000u) << kind;
-        EXPECT_EQ(imagetest::argbAt(image, 9, 0), 0xFFFFFFFFu) << kind;
-        EXPECT_EQ(imagetest::argbAt(image, 2, 1), 0xFFFFFFFFu) << kind;
-        EXPECT_EQ(imagetest::argbAt(image, 3, 1), 0xFF000000u) << kind;
+        EXPECT_EQ(imagetest::argbAt(image, 0, 0), 0xFF000000u) << kind;
+        EXPECT_EQ(imagetest::argbAt(image, 1, 0), 0xFFFFFFFFu) << kind;
+        EXPECT_EQ(imagetest::argbAt(image, 9, 0), 0xFF000000u) << kind;
+        EXPECT_EQ(imagetest::argbAt(image, 2, 1), 0xFF000000u) << kind;
+        EXPECT_EQ(imagetest::argbAt(image, 3, 1), 0xFFFFFFFFu) << kind;
         image->drop();
     }
 }
@@ -506,6 +510,118 @@ TEST(ImageLoaderJPG, DecodesNearTheColours)
     EXPECT_NEAR(int(bottom.getRed()), 200, 12);
     EXPECT_NEAR(int(bottom.getGreen()), 40, 12);
     image->drop();
+}
+
+TEST(ImageLoaderJPG, ProgressiveFiles)
+{
+    std::vector<Rgba8> pic(24 * 16, Rgba8{40, 200, 90, 255});
+    Bytes jpeg = fixtures::makeJpeg(24, 16, pic, 90, true);
+    IImage* image = imagetest::load(createImageLoaderJPG, jpeg, "p.jpg");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(24, 16));
+    EXPECT_NEAR(int(image->getPixel(20, 10).getGreen()), 200, 12);
+    image->drop();
+
+    // A few hundred bytes that claim 65,500 x 65,500: refused as soon as the
+    // header is read, before libjpeg sets up buffers for that size.
+    ASSERT_TRUE(fixtures::setJpegFrameSize(jpeg, 65500, 65500));
+    ASSERT_LT(jpeg.size(), 1000u);
+    imagetest::RecordingLogger log;
+    EXPECT_EQ(imagetest::load(createImageLoaderJPG, jpeg, "bomb.jpg"), nullptr);
+    EXPECT_EQ(log.Lines.size(), 1u);
+}
+
+// An 8-bit PCX header of the size with one plane, followed by `dataBytes` of full runs.
+Bytes pcxClaiming(int width, int height, size_t dataBytes)
+{
+    Bytes b = fixtures::makePcx(1, 1, {0}, {0xFFFFFF}, {});
+    b.resize(128);
+    b[8] = uint8_t((width - 1) & 0xFF);
+    b[9] = uint8_t((width - 1) >> 8);
+    b[10] = uint8_t((height - 1) & 0xFF);
+    b[11] = uint8_t((height - 1) >> 8);
+    b[65] = 1;
+    b[66] = uint8_t(width & 0xFF);
+    b[67] = uint8_t(width >> 8);
+    for (size_t i = 0; i < dataBytes; ++i)
+        b.push_back(i % 2 == 0 ? 0xFF : 0x07);
+    return b;
+}
+
+// A short header that claims a large image whose data is not in the file is
+// refused before the pixels are allocated; for run-length data, when even
+// the best ratio of the format could not fill the image. A file that just
+// holds enough data still loads.
+TEST(ImageLoaderHostile, DataThatCannotFillTheImage)
+{
+    struct Case {
+        const char* label;
+        std::function<Bytes()> make;
+        IImageLoader* (*create)();
+        bool loads;
+    };
+    const auto bmpHeader = [](int width, int height, int bpp, int compression, size_t dataBytes) {
+        fixtures::BmpImage img = bmpOf(24);
+        Bytes b = fixtures::makeBmp(img);
+        b.resize(54);
+        fixtures::Bytes v;
+        fixtures::putLE32(v, uint32_t(width));
+        fixtures::putLE32(v, uint32_t(height));
+        std::copy(v.begin(), v.end(), b.begin() + 18);
+        b[28] = uint8_t(bpp);
+        b[30] = uint8_t(compression);
+        b.resize(54 + dataBytes, 0);
+        return b;
+    };
+    // Run-length TGA of 32-bit pixels made of full runs (0xFF: 128 pixels).
+    const auto tgaRuns = [](int width, int height, int runs) {
+        Bytes b = fixtures::makeTgaHeader(10, width, height, 32, 0x20);
+        for (int i = 0; i < runs; ++i)
+            fixtures::putBytes(b, Bytes{0xFF, 1, 2, 3, 4});
+        return b;
+    };
+    const auto psd = [](int width, int height, bool rle, size_t dataBytes) {
+        fixtures::PsdOptions o;
+        o.rle = rle;
+        Bytes b = fixtures::makePsd(1, 1, {Rgba8{1, 2, 3, 255}}, o);
+        b.resize(26 + 12 + 2);
+        fixtures::Bytes v;
+        fixtures::putBE32(v, uint32_t(height));
+        fixtures::putBE32(v, uint32_t(width));
+        std::copy(v.begin(), v.end(), b.begin() + 14);
+        b.resize(b.size() + dataBytes, 0);
+        return b;
+    };
+    const Case cases[] = {
+        {"bmp raw 24 bit 8000 x 8000", [&] { return bmpHeader(8000, 8000, 24, 0, 16); }, createImageLoaderBMP, false},
+        {"bmp rle8 8000 x 8000", [&] { return bmpHeader(8000, 8000, 8, 1, 40); }, createImageLoaderBMP, false},
+        {"bmp rle4 8000 x 8000", [&] { return bmpHeader(8000, 8000, 4, 2, 40); }, createImageLoaderBMP, false},
+        {"bmp raw rows all there", [&] { return bmpHeader(3, 2, 24, 0, 24); }, createImageLoaderBMP, true},
+        {"bmp raw last padding missing", [&] { return bmpHeader(3, 2, 24, 0, 21); }, createImageLoaderBMP, true},
+        {"bmp raw a row byte missing", [&] { return bmpHeader(3, 2, 24, 0, 20); }, createImageLoaderBMP, false},
+        {"bmp rle8 best ratio", [&] { return bmpHeader(255, 2, 8, 1, 4); }, createImageLoaderBMP, true},
+        {"bmp rle8 below best ratio", [&] { return bmpHeader(255, 2, 8, 1, 2); }, createImageLoaderBMP, false},
+        {"tga rle 8000 x 8000", [&] { return tgaRuns(8000, 8000, 8); }, createImageLoaderTGA, false},
+        {"tga rle best ratio", [&] { return tgaRuns(128, 2, 2); }, createImageLoaderTGA, true},
+        {"tga rle below best ratio", [&] { return tgaRuns(129, 2, 2); }, createImageLoaderTGA, false},
+        {"tga raw 8000 x 8000", [] { Bytes b = fixtures::makeTgaHeader(2, 8000, 8000, 32, 0); b.resize(200, 0); return b; }, createImageLoaderTGA, false},
+        {"psd raw 8000 x 8000", [&] { return psd(8000, 8000, false, 64); }, createImageLoaderPSD, false},
+        {"psd raw planes all there", [&] { return psd(4, 2, false, 24); }, createImageLoaderPSD, true},
+        {"psd raw a plane short", [&] { return psd(4, 2, false, 23); }, createImageLoaderPSD, false},
+        {"psd rle 8000 x 8000", [&] { return psd(8000, 8000, true, 64); }, createImageLoaderPSD, false},
+        {"pcx 8000 x 8000", [] { return pcxClaiming(8000, 8000, 64); }, createImageLoaderPCX, false},
+        {"pcx best ratio", [] { return pcxClaiming(126, 1, 4); }, createImageLoaderPCX, true},
+        {"pcx below best ratio", [] { return pcxClaiming(127, 1, 4); }, createImageLoaderPCX, false},
+    };
+    for (const Case& c : cases) {
+        imagetest::RecordingLogger log;
+        IImage* image = imagetest::load(c.create, c.make(), "claims.img");
+        EXPECT_EQ(image != nullptr, c.loads) << c.label;
+        if (image)
+            image->drop();
+        else
+            EXPECT_EQ(log.Lines.size(), 1u) << c.label;
+    }
 }
 
 // Files that lie about their sizes, counts and offsets are refused or read

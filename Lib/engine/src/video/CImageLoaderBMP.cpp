@@ -207,6 +207,17 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
     // Whatever the file holds, the conversion below reads (row + pad) × height bytes.
     const s64 needed = (rowBytes + pad) * height;
     const s64 available = remainingBytes(file);
+
+    // Refused before anything of the image's size is allocated: a file that
+    // cannot fill the image it claims. Raw rows must all be there (the last
+    // row's padding may be missing); run-length data must reach every pixel
+    // even if each two-byte run covered the most pixels it can (255).
+    const s64 leastData =
+        compression == 0 ? needed - pad : (s64(width) * height + 254) / 255 * 2;
+    if (leastData > available) {
+        os::Printer::log("BMP file is too short for its pixels", file->getFileName(), ELL_ERROR);
+        return nullptr;
+    }
     s64 toRead = bitmapDataSize < available ? bitmapDataSize : available;
     if (toRead < 0)
         toRead = 0;

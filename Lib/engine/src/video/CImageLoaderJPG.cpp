@@ -97,6 +97,9 @@ IImage* CImageLoaderJPG::loadImage(io::IReadFile* file) const
     }
 
     jpeg_create_decompress(&s->cinfo);
+    // Progressive and multi-scan files keep whole-image coefficient buffers;
+    // past this much memory libjpeg reports an error instead of allocating.
+    s->cinfo.mem->max_memory_to_use = MaxJpegWorkBytes;
     s->src.next_input_byte = input.data();
     s->src.bytes_in_buffer = input.size();
     s->src.init_source = initSource;
@@ -107,6 +110,13 @@ IImage* CImageLoaderJPG::loadImage(io::IReadFile* file) const
     s->cinfo.src = &s->src;
 
     jpeg_read_header(&s->cinfo, TRUE);
+    // Checked before decompression starts: that is where libjpeg allocates
+    // its buffers for the size the header claims.
+    if (!isImageSizeAcceptable(s->cinfo.image_width, s->cinfo.image_height, 3)) {
+        os::Printer::log("JPEG image size or layout not accepted", file->getFileName(), ELL_ERROR);
+        jpeg_destroy_decompress(&s->cinfo);
+        return nullptr;
+    }
     s->cinfo.out_color_space = JCS_RGB;
     s->cinfo.out_color_components = 3;
     s->cinfo.do_fancy_upsampling = FALSE;

@@ -15,6 +15,11 @@ const s64 MaxImageSide = 16384;
 /// The most bytes of pixel data an image loader allocates for one image.
 const s64 MaxImageBytes = s64(256) << 20;
 
+/// The most memory libjpeg may use while decoding one image, beside the
+/// output rows: enough for the coefficient buffers of a progressive file of
+/// the largest accepted size with three full-resolution components.
+const long MaxJpegWorkBytes = long(3) * MaxImageBytes;
+
 /// True when width × height pixels of `bytesPerPixel` bytes are within the caps
 /// and both sides are positive.
 inline bool isImageSizeAcceptable(s64 width, s64 height, s64 bytesPerPixel)

@@ -78,9 +78,15 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
         os::Printer::log("PCX image size not accepted", file->getFileName(), ELL_ERROR);
         return nullptr;
     }
+    // Run-length data that could not fill the image even if every byte pair
+    // were a full run (63 bytes) is refused before anything is allocated.
+    const s64 rest = remainingBytes(file);
+    if ((imageBytes + 62) / 63 * 2 > rest) {
+        os::Printer::log("PCX file is too short for its pixels", file->getFileName(), ELL_ERROR);
+        return nullptr;
+    }
     std::vector<u8> data(size_t(imageBytes > needed ? imageBytes : needed), 0);
 
-    const s64 rest = remainingBytes(file);
     std::vector<u8> packed(static_cast<size_t>(rest > 0 ? rest : 0));
     const s32 got = packed.empty() ? 0 : file->read(packed.data(), u32(packed.size()));
     s64 in = 0;

@@ -126,16 +126,16 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const
 
     if (kind == 1 || kind == 4) {
         const s64 rowBytes = (width + 7) / 8;
+        if (kind == 4)
+            in.skipOneSpace();
+        else
+            in.skipToData();
+        if (in.remaining() < (kind == 4 ? rowBytes * height : 2 * pixels))
+            return nullptr;
         std::vector<u8> bits(size_t(rowBytes * height), 0);
         if (kind == 4) {
-            in.skipOneSpace();
-            if (in.remaining() < s64(bits.size()))
-                return nullptr;
             std::memcpy(bits.data(), in.here(), bits.size());
         } else {
-            in.skipToData();
-            if (in.remaining() < 2 * pixels)
-                return nullptr;
             for (s64 i = 0; i < pixels; ++i) {
                 if (in.token() == "1") {
                     const s64 y = i / width, x = i % width;
@@ -143,6 +143,10 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const
                 }
             }
         }
+        // In the bitmap forms a set bit is black, while the converter makes
+        // a set bit white.
+        for (u8& b : bits)
+            b = u8(~b);
         CImage* image = new (EMH_DEFAULT) CImage(ECF_A1R5G5B5, dim);
         if (!image)
             return nullptr;

@@ -104,6 +104,20 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
     const u32 height = header.height;
     const size_t planeSize = size_t(width) * height;
 
+    // Refused before the pixels are allocated: data that cannot fill the
+    // colour planes it claims. Raw planes must all be there; run-length rows
+    // need their byte counts and, at the best PackBits ratio, two bytes for
+    // every 128 bytes of a row.
+    const s64 colourPlanes = header.channels < 3 ? header.channels : 3;
+    const s64 leastData = compression == 0
+                              ? colourPlanes * s64(planeSize)
+                              : s64(header.channels) * height * 2 + colourPlanes * height * ((s64(width) + 127) / 128 * 2);
+    if (leastData > remainingBytes(file)) {
+        os::Printer::log(compression == 0 ? "Error reading color channel\n" : "Error reading rle rows\n", name,
+                         ELL_ERROR);
+        return nullptr;
+    }
+
     // Alpha stays opaque unless a channel fills it.
     std::vector<u8> pixels(planeSize * 4, 0);
     for (size_t i = 0; i < planeSize; ++i)

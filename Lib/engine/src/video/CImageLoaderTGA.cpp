@@ -5,6 +5,7 @@
 #include "os.h"
 #include "zozAllocator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -136,6 +137,16 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     }
     const u64 imageSize = u64(width) * u64(height) * bytesPerPixel;
 
+    // Refused before the pixels are allocated: data that cannot fill the
+    // image, raw or, for run-length data, even if every packet were a full
+    // run (one header byte and one pixel for 128 pixels).
+    const s64 pixelCount = s64(width) * height;
+    const s64 leastData = header.ImageType == 2 ? s64(imageSize) : (pixelCount + 127) / 128 * (1 + bytesPerPixel);
+    if (leastData > remainingBytes(file)) {
+        os::Printer::log("TGA file is too short for its pixels", file->getFileName(), ELL_ERROR);
+        return nullptr;
+    }
+
     // The pixels are decoded straight into the image's block (zero-filled,
     // so bytes that no packet reaches stay cleared) and put in order there.
     const core::dimension2d<s32> size(width, height);
@@ -150,7 +161,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     }
 
     if (header.ImageType == 2) {
-        if (s64(imageSize) > remainingBytes(file) || !readExactly(file, pixels, s64(imageSize))) {
+        if (!readExactly(file, pixels, s64(imageSize))) {
             os::Printer::log("TGA file is too short for its pixels", file->getFileName(), ELL_ERROR);
             image->drop();
             return nullptr;
@@ -167,6 +178,17 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     if (bytesPerPixel == 3)
         for (u64 i = 0; i < imageSize; i += 3)
             std::swap(pixels[i], pixels[i + 2]);
+
+    // With descriptor bit 4 the pixels of a row are stored right to left.
+    if (header.ImageDescriptor & 0x10) {
+        const size_t pitch = image->getPitch();
+        for (s32 y = 0; y < height; ++y) {
+            u8* row = pixels + size_t(y) * pitch;
+            for (s32 l = 0, r = width - 1; l < r; ++l, --r)
+                std::swap_ranges(row + size_t(l) * bytesPerPixel, row + size_t(l + 1) * bytesPerPixel,
+                                 row + size_t(r) * bytesPerPixel);
+        }
+    }
 
     // Without descriptor bit 5 the first stored row is the bottom row.
     if ((header.ImageDescriptor & 0x20) == 0) {
