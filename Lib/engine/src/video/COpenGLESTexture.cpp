@@ -2,6 +2,7 @@
 
 #include "CCommonGLDriver.h"
 #include "CImage.h"
+#include "CNativeTextureFile.h"
 #include "CPVRTCDecoder.h"
 #include "IReadFile.h"
 #include "os.h"
@@ -87,33 +88,28 @@ const SFramebufferFunctions& framebufferFunctions()
     return f;
 }
 
-// One PVR pixel type: GL formats, block layout and its fixed bits per pixel.
+// The GL formats of each PVR pixel type (its layout is read with the file).
 struct SPVRType {
     u32 type;
     GLenum internalFormat;
     GLenum pixelFormat;
     GLenum pixelType;
     bool compressed;
-    u32 blockWidth;
-    u32 blockHeight;
-    u32 minBlocks;
-    u32 bitsPerPixel;
 };
 
 const SPVRType PVRTypes[] = {
-    {1, GL_RGBA, GL_BGRA_FORMAT, GL_UNSIGNED_SHORT_5_5_5_1, false, 1, 1, 1, 16},
-    {16, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, false, 1, 1, 1, 16},
-    {17, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, false, 1, 1, 1, 16},
-    {18, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, false, 1, 1, 1, 32},
-    {19, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false, 1, 1, 1, 16},
-    {21, GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, false, 1, 1, 1, 24},
-    {22, GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, false, 1, 1, 1, 8},
-    {23, GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, false, 1, 1, 1, 16},
-    {24, GL_PVRTC_2BPP_RGB, GL_PVRTC_2BPP_RGB, 0, true, 8, 4, 2, 2},
-    {25, GL_PVRTC_4BPP_RGB, GL_PVRTC_4BPP_RGB, 0, true, 4, 4, 2, 4},
+    {1, GL_RGBA, GL_BGRA_FORMAT, GL_UNSIGNED_SHORT_5_5_5_1, false},
+    {16, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, false},
+    {17, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, false},
+    {18, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, false},
+    {19, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false},
+    {21, GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, false},
+    {22, GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, false},
+    {23, GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, false},
+    {24, GL_PVRTC_2BPP_RGB, GL_PVRTC_2BPP_RGB, 0, true},
+    {25, GL_PVRTC_4BPP_RGB, GL_PVRTC_4BPP_RGB, 0, true},
 };
 
-u32 readLE32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 
 } // namespace
 
@@ -648,40 +644,28 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
 {
     const s64 length = s64(file->getSize()) - payloadOffset;
-    if (length < 52 || length > (s64(256) << 20))
+    if (length < s64(PVRHeaderSize) || length > (s64(256) << 20))
         return false;
     std::vector<u8> data(size_t(length), 0);
     if (!file->seek(payloadOffset) || file->read(data.data(), u32(length)) != s32(length))
         return false;
-    const u8* h = data.data();
-    const u32 headerSize = readLE32(h);
-    const u32 height = readLE32(h + 4);
-    const u32 width = readLE32(h + 8);
-    const u32 mipCount = readLE32(h + 12);
-    const u32 flags = readLE32(h + 16);
-    const u32 dataSize = readLE32(h + 20);
-    const u32 bitsPerPixel = readLE32(h + 24);
-    if (headerSize != 52 || std::memcmp(h + 44, "PVR!", 4) != 0 || s64(dataSize) + 52 != length)
-        return false;
 
+    GLint maxSize = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    SNativeTextureLayout layout;
+    if (!readNativeTextureLayout(data.data(), u64(length), maxSize > 0 ? u32(maxSize) : 0, layout))
+        return false;
     const SPVRType* type = nullptr;
     for (const SPVRType& t : PVRTypes)
-        if (t.type == (flags & 0xFF))
+        if (t.type == layout.pixelType)
             type = &t;
     if (!type)
         return false;
-    // The level sizes follow from the pixel type, never from a header value
-    // that disagrees with it; sizes and level counts stay within the device.
-    GLint maxSize = 2048;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    u32 maxLevels = 1;
-    for (u32 s = width > height ? width : height; s > 1; s >>= 1)
-        ++maxLevels;
-    if (bitsPerPixel != type->bitsPerPixel || width == 0 || height == 0 || width > u32(maxSize) ||
-        height > u32(maxSize) || mipCount >= maxLevels)
-        return false;
+    const u32 width = layout.width;
+    const u32 height = layout.height;
+    const u32 mipCount = u32(layout.levels.size()) - 1;
 
-    const bool alpha = (flags & 0x8000) != 0;
+    const bool alpha = layout.alpha;
     GLenum internalFormat = type->internalFormat;
     if (type->compressed)
         internalFormat = type->type == 24 ? (alpha ? GL_PVRTC_2BPP_RGBA : GL_PVRTC_2BPP_RGB)
@@ -705,22 +689,12 @@ bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     bool ok = true;
-    u64 offset = 52;
-    u32 w = width, hgt = height;
     std::vector<u8> converted;
     for (u32 level = 0; level <= mipCount && ok; ++level) {
-        u64 across = w / type->blockWidth, down = hgt / type->blockHeight;
-        if (across < type->minBlocks)
-            across = type->minBlocks;
-        if (down < type->minBlocks)
-            down = type->minBlocks;
-        const u64 levelBytes =
-            across * (u64(type->blockWidth) * type->blockHeight * type->bitsPerPixel) * down / 8;
-        if (offset + levelBytes > u64(length)) {
-            ok = false;
-            break;
-        }
-        const u8* levelData = data.data() + offset;
+        const SNativeTextureLevel& lv = layout.levels[level];
+        const u32 w = lv.width, hgt = lv.height;
+        const u64 levelBytes = lv.bytes;
+        const u8* levelData = data.data() + lv.offset;
         if (decodeInSoftware) {
             converted.assign(size_t(w) * hgt * 4, 0);
             ok = decodePVRTC(levelData, u32(levelBytes), w, hgt, type->type == 24, converted.data());
@@ -751,9 +725,6 @@ bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
                                  ELL_ERROR);
             ok = false;
         }
-        offset += levelBytes;
-        w = w > 1 ? w / 2 : 1;
-        hgt = hgt > 1 ? hgt / 2 : 1;
     }
     if (unpack != 1)
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
