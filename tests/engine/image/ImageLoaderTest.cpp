@@ -714,7 +714,18 @@ TEST(ImageLoaderHostile, RefusedWithoutOverrun)
              o.bytesPerLine = 1;
              return fixtures::makePcx(3, 2, {}, {}, kPicture, o);
          },
-         createImageLoaderPCX, false},
+         createImageLoaderPCX, true},
+        {"pcx 8 bits with many planes of short lines",
+         [] {
+             fixtures::PcxOptions o;
+             o.planes = 255;
+             o.bytesPerLine = 2;
+             Bytes b = fixtures::makePcx(3, 2, kIndices, kPalette, {}, o);
+             b[8] = uint8_t(999 & 0xFF);
+             b[9] = uint8_t(999 >> 8);
+             return b;
+         },
+         createImageLoaderPCX, true},
         {"pcx 4 bits", [] { fixtures::PcxOptions o; o.bitsPerPixel = 4; return fixtures::makePcx(3, 2, kIndices, kPalette, {}, o); }, createImageLoaderPCX, true},
         {"psd huge", [] { Bytes b = fixtures::makePsd(3, 2, kPicture); fixtures::Bytes w; fixtures::putBE32(w, 0x7FFFFFFF); std::copy(w.begin(), w.end(), b.begin() + 18); return b; }, createImageLoaderPSD, true},
         {"psd section past the end", [] { fixtures::PsdOptions o; o.colorModeDataLength = 4; Bytes b = fixtures::makePsd(3, 2, kPicture, o); b[26] = 0x7F; return b; }, createImageLoaderPSD, true},

@@ -71,10 +71,12 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 
     const s64 imageBytes = s64(bitsPerPixel) * height * planes * bytesPerLine / 8;
     const s64 pad = std::llabs(bytesPerLine - s64(width) * planes * bitsPerPixel / 8);
-    // The conversion reads (row + pad) bytes per row, whatever the header
-    // promised; bytes the run-length data never reaches stay zero.
+    // The conversion reads (row + pad) bytes per row; bytes the run-length
+    // data never reaches stay zero.
     const s64 needed = (s64(width) * bytesPerPixel + pad) * height;
-    if (imageBytes > MaxImageBytes || needed > MaxImageBytes) {
+    // Rows shorter than the picture they claim (bytes per line below the
+    // width) would have the conversion read more than the data decodes to.
+    if (imageBytes > MaxImageBytes || needed > imageBytes) {
         os::Printer::log("PCX image size not accepted", file->getFileName(), ELL_ERROR);
         return nullptr;
     }
@@ -85,7 +87,7 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
         os::Printer::log("PCX file is too short for its pixels", file->getFileName(), ELL_ERROR);
         return nullptr;
     }
-    std::vector<u8> data(size_t(imageBytes > needed ? imageBytes : needed), 0);
+    std::vector<u8> data(size_t(imageBytes), 0);
 
     std::vector<u8> packed(static_cast<size_t>(rest > 0 ? rest : 0));
     const s32 got = packed.empty() ? 0 : file->read(packed.data(), u32(packed.size()));
