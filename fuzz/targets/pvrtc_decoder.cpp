@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const u32 width = 1 + ((u32(data[0]) | (u32(data[1]) << 8)) & 0x3FF);
     const u32 height = 1 + ((u32(data[2]) | (u32(data[3]) << 8)) & 0x3FF);
     const bool twoBit = (data[4] & 1) != 0;
-    std::vector<u8> rgba(size_t(width) * height * 4);
+    // Too little data must be refused without a write, so a tiny output
+    // buffer then shows any stray write (and keeps the runs fast).
+    const bool enough = video::getPVRTCDataSize(width, height, twoBit) <= size - 5;
+    std::vector<u8> rgba(enough ? size_t(width) * height * 4 : 4);
     video::decodePVRTC(data + 5, u32(size - 5), width, height, twoBit, rgba.data());
     return 0;
 }
