@@ -114,6 +114,22 @@ bool EAGLContext::presentRenderbuffer(unsigned target)
         logf(LOG_WARNING, "present: the drawable is %dx%d, not the portrait view's size", m_drawableWidth, m_drawableHeight);
         return false;
     }
+    ++m_presents;
+    if (UIApplication* app = UIApplication::sharedApplication()) {
+        app->pictureWasPresented();
+        if (app->backend())
+            app->backend()->present(m_drawableRenderbuffer, UIDevice::currentDevice()->heldOrientation());
+    }
+    return true;
+}
+
+EAGLContext* EAGLContext::sharedContext() { return g_owner; }
+
+bool EAGLContext::readPresentedPicture(std::vector<uint8_t>& picture)
+{
+    if (g_current != this || !m_drawableRenderbuffer || m_drawableWidth != kViewWidth ||
+        m_drawableHeight != kViewHeight)
+        return false;
     // Read the renderbuffer through a framebuffer of our own, leaving the
     // view's binding as it was.
     GLint previous = 0;
@@ -131,14 +147,7 @@ bool EAGLContext::presentRenderbuffer(unsigned target)
     glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
-
-    m_picture = portraitToLandscape(m_readBack.data(), UIDevice::currentDevice()->heldOrientation());
-    ++m_presents;
-    if (UIApplication* app = UIApplication::sharedApplication()) {
-        app->pictureWasPresented(m_picture);
-        if (app->backend())
-            app->backend()->present(m_picture);
-    }
+    picture = portraitToLandscape(m_readBack.data(), UIDevice::currentDevice()->heldOrientation());
     return true;
 }
 

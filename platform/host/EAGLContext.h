@@ -4,8 +4,8 @@
 // shape the GL view expects of them. The context comes from the host's
 // backend (a window or headless); the view makes its own framebuffer object
 // and takes its colour renderbuffer's storage "from the layer". Presenting
-// reads that renderbuffer back, turns it into the 480 x 320 landscape
-// picture and shows it.
+// hands that renderbuffer to the backend, which shows it as the 480 x 320
+// landscape picture with GL; the picture is read back only when asked for.
 
 #include "HostTypes.h"
 
@@ -54,9 +54,14 @@ public:
     /// Shows the drawable's renderbuffer, which must be bound to `target`.
     bool presentRenderbuffer(unsigned target);
 
-    /// The last presented landscape picture, 480 x 320 RGBA, top row first
-    /// (empty before the first present).
-    const std::vector<uint8_t>& presentedPicture() const { return m_picture; }
+    /// Reads the drawable's renderbuffer back as the 480 x 320 RGBA
+    /// landscape picture (top row first), turned the way the device is held.
+    /// The context must be current; false (picture untouched) otherwise. The
+    /// drawable keeps its contents after a present until the view draws the
+    /// next frame, so this is what was presented last.
+    bool readPresentedPicture(std::vector<uint8_t>& picture);
+    /// The context that owns the drawable, or null.
+    static EAGLContext* sharedContext();
     /// Number of presents so far.
     uint64_t presentCount() const { return m_presents; }
 
@@ -68,7 +73,6 @@ private:
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
     unsigned m_readFramebuffer = 0;
-    std::vector<uint8_t> m_picture;
     std::vector<uint8_t> m_readBack;
     uint64_t m_presents = 0;
 };

@@ -4,8 +4,10 @@
 // running: a window (SDL2, with an OpenGL ES 1.1 context) and headless (an
 // EGL pbuffer context of the same kind). Either gives the GL view one current
 // GL ES 1.1 context in which the view makes its own framebuffer object, shows
-// the presented landscape picture, and is the run loop's source of input.
+// the presented renderbuffer as the landscape picture, and is the run loop's
+// source of input.
 
+#include "HostTypes.h"
 #include "InputEvent.h"
 #include "InputScript.h"
 #include "RunLoop.h"
@@ -28,8 +30,11 @@ public:
     /// Releases the context.
     virtual void destroyContext() = 0;
 
-    /// Shows the 480 x 320 RGBA landscape picture (top row first).
-    virtual void present(const std::vector<uint8_t>& landscapeRgba) = 0;
+    /// Shows the portrait colour renderbuffer (a GL name of the current
+    /// context, kViewWidth x kViewHeight) as the landscape picture, turned
+    /// the way the device is held. The picture stays in GL: nothing is read
+    /// back for showing it.
+    virtual void present(unsigned renderbuffer, UIInterfaceOrientation held) = 0;
 
     /// The latest reading of a real accelerometer, in g on the portrait
     /// axes; false when the machine has none.

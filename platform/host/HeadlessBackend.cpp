@@ -32,7 +32,8 @@ public:
 
     void destroyContext() override { m_gl.destroy(); }
 
-    void present(const std::vector<uint8_t>&) override {}
+    // Nothing to show; a screenshot reads the renderbuffer back on demand.
+    void present(unsigned, UIInterfaceOrientation) override {}
 
     bool isHeadless() const override { return true; }
 

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -11,6 +12,12 @@ namespace {
 
 EGLDisplay openDisplay()
 {
+    // Draw on this thread only: llvmpipe otherwise keeps rasteriser worker
+    // threads for the life of the display (which stays open until exit), and
+    // LeakSanitizer's exit-time thread suspension sometimes crashes on them.
+    // The frames drawn without a window are small, so the threads buy little.
+    // A value given by the caller's environment is kept.
+    setenv("LP_NUM_THREADS", "0", 0);
     // Prefer the surfaceless platform: it needs no X server or DRM device.
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));

@@ -8,6 +8,10 @@ namespace host {
 
 namespace {
 
+// The latest time a script may name: about 292 years of microseconds fit an
+// int64; a thousand years of milliseconds is far beyond any run.
+const double kLatestMs = 3.15e13;
+
 bool parseKey(const std::string& name, HostKey& key)
 {
     static const struct {
@@ -50,7 +54,8 @@ bool InputScript::parse(const std::string& text)
             }
             continue; // blank or comment line
         }
-        if (ms < 0.0 || !(in >> verb)) {
+        // Times must count microseconds in 64 bits (this also turns away NaN).
+        if (!(ms >= 0.0 && ms <= kLatestMs) || !(in >> verb)) {
             m_error = "line " + std::to_string(number) + ": expected a time and an event";
             return false;
         }

@@ -1,5 +1,6 @@
 #include "UIApplication.h"
 
+#include "EAGLContext.h"
 #include "HostLog.h"
 #include "InputScript.h"
 #include "LandscapeMapping.h"
@@ -105,6 +106,7 @@ void UIApplication::gameFrameDidRun(int64_t startedMs)
     logf(LOG_DEBUG, "game frame %llu at %lld ms", static_cast<unsigned long long>(m_gameFrames),
          static_cast<long long>(startedMs));
     if (m_options.screenshotEvery > 0 && m_gameFrames % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
+        lastPicture();
         if (m_picture.size() == static_cast<size_t>(kLandscapeWidth) * kLandscapeHeight * 4) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(m_gameFrames));
@@ -116,6 +118,16 @@ void UIApplication::gameFrameDidRun(int64_t startedMs)
     }
     if (m_options.frames > 0 && m_gameFrames >= static_cast<uint64_t>(m_options.frames))
         terminate();
+}
+
+const std::vector<uint8_t>& UIApplication::lastPicture()
+{
+    if (m_pictureStale) {
+        EAGLContext* context = EAGLContext::sharedContext();
+        if (context && context->readPresentedPicture(m_picture))
+            m_pictureStale = false;
+    }
+    return m_picture;
 }
 
 int UIApplicationMain(int argc, char** argv, const char*, const char*)

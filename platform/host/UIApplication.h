@@ -79,9 +79,13 @@ public:
     /// and stops the run at the frame limit.
     void gameFrameDidRun(int64_t startedMs);
     uint64_t gameFrames() const { return m_gameFrames; }
-    /// Told by the context after each present: keeps the picture for screenshots.
-    void pictureWasPresented(const std::vector<uint8_t>& picture) { m_picture = picture; }
-    const std::vector<uint8_t>& lastPicture() const { return m_picture; }
+    /// Told by the context after each present. The picture itself is read
+    /// back only when asked for (a screenshot), never on every frame.
+    void pictureWasPresented() { m_pictureStale = true; }
+    /// The last presented 480 x 320 RGBA landscape picture (top row first),
+    /// read back from GL when a present came since the last read; empty
+    /// before the first present.
+    const std::vector<uint8_t>& lastPicture();
 
     /// Ends the run after the current timer or event.
     void terminate() { m_loop.stop(); }
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<UIApplicationDelegate> m_delegate;
     TouchTracker m_touches;
     std::vector<uint8_t> m_picture;
+    bool m_pictureStale = false;
     uint64_t m_gameFrames = 0;
     bool m_idleTimerDisabled = false;
     bool m_statusBarHidden = false;

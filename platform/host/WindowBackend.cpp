@@ -1,5 +1,6 @@
 #include "GLBackend.h"
 
+#include "GLFramebufferOES.h"
 #include "HostLog.h"
 #include "LandscapeMapping.h"
 
@@ -102,6 +103,9 @@ public:
             if (m_texture)
                 glDeleteTextures(1, &m_texture);
             m_texture = 0;
+            if (m_readFramebuffer)
+                oes::glDeleteFramebuffersOES(1, &m_readFramebuffer);
+            m_readFramebuffer = 0;
             SDL_GL_DeleteContext(m_presentContext);
             m_presentContext = nullptr;
         }
@@ -112,13 +116,17 @@ public:
         }
     }
 
-    // The picture is drawn with a context of its own, so the game's context
-    // keeps every state the engine has set and cached.
-    void present(const std::vector<uint8_t>& picture) override
+    // The picture is drawn with a context of its own that shares the game's
+    // objects, so the game's context keeps every state the engine has set and
+    // cached. The renderbuffer is copied into a texture inside GL and drawn
+    // turned onto the window; no pixel leaves GL.
+    void present(unsigned renderbuffer, UIInterfaceOrientation held) override
     {
         SDL_GLContext previous = SDL_GL_GetCurrentContext();
         if (!m_presentContext) {
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
             m_presentContext = SDL_GL_CreateContext(m_window);
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
             if (!m_presentContext) {
                 logf(LOG_ERROR, "cannot present: %s", SDL_GetError());
                 SDL_GL_MakeCurrent(m_window, previous);
@@ -127,7 +135,28 @@ public:
             SDL_GL_SetSwapInterval(0);
         }
         SDL_GL_MakeCurrent(m_window, m_presentContext);
-        const int texSize = 512;
+        drawRenderbuffer(renderbuffer, held);
+        SDL_GL_SwapWindow(m_window);
+        SDL_GL_MakeCurrent(m_window, previous);
+    }
+
+    /// Draws the portrait renderbuffer onto the window's framebuffer as the
+    /// landscape picture (the present context is current).
+    void drawRenderbuffer(unsigned renderbuffer, UIInterfaceOrientation held)
+    {
+        const int texSize = 512; // the smallest power of two holding 320 x 480
+        if (!m_readFramebuffer)
+            oes::glGenFramebuffersOES(1, &m_readFramebuffer);
+        oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_readFramebuffer);
+        oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                          renderbuffer);
+        if (oes::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES) {
+            oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+            if (!m_warnedIncomplete)
+                logf(LOG_ERROR, "cannot present: the view's renderbuffer cannot be read");
+            m_warnedIncomplete = true;
+            return;
+        }
         if (!m_texture) {
             glGenTextures(1, &m_texture);
             glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -135,12 +164,14 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texSize, texSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // RGB: a colour buffer without alpha may only be copied into a
+            // texture without alpha.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texSize, texSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         }
         glBindTexture(GL_TEXTURE_2D, m_texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kLandscapeWidth, kLandscapeHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                        picture.data());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kViewWidth, kViewHeight);
+        oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         glViewport(0, 0, w, h);
@@ -153,18 +184,22 @@ public:
         glDisable(GL_LIGHTING);
         glEnable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        const float s = float(kLandscapeWidth) / texSize;
-        const float t = float(kLandscapeHeight) / texSize;
-        // The picture's first row is the top of the window.
+        // The texture holds the portrait buffer with GL's bottom row first:
+        // s runs along the view's width, t along its height. Held with the
+        // home button on the left, landscape x is the view's GL row and
+        // landscape y its column; turned over, both run the other way.
+        const float s = float(kViewWidth) / texSize;
+        const float t = float(kViewHeight) / texSize;
+        // Window corners top left, top right, bottom left, bottom right.
         const GLfloat vertices[] = {-1, 1, 1, 1, -1, -1, 1, -1};
-        const GLfloat coords[] = {0, 0, s, 0, 0, t, s, t};
+        const GLfloat left[] = {0, 0, 0, t, s, 0, s, t};
+        const GLfloat right[] = {s, t, s, 0, 0, t, 0, 0};
+        const bool turned = heldLandscape(held) == UIInterfaceOrientationLandscapeRight;
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, vertices);
-        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glTexCoordPointer(2, GL_FLOAT, 0, turned ? right : left);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        SDL_GL_SwapWindow(m_window);
-        SDL_GL_MakeCurrent(m_window, previous);
     }
 
     bool readAccelerometer(double& x, double& y, double& z) override
@@ -306,6 +341,8 @@ private:
     SDL_GLContext m_presentContext = nullptr;
     SDL_Sensor* m_sensor = nullptr;
     GLuint m_texture = 0;
+    GLuint m_readFramebuffer = 0;
+    bool m_warnedIncomplete = false;
     bool m_active = true;
 };
 

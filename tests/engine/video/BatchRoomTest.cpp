@@ -4,6 +4,7 @@
 #include "VideoTestSupport.h"
 
 #include "CBatchBuffer.h"
+#include "CMeshBuffer.h"
 #include "S3DVertex.h"
 
 using namespace zoz;
@@ -60,6 +61,45 @@ TEST_F(BatchRoomTest, FlushComesOnlyWhenTheDrawWouldNotFit)
         EXPECT_EQ(driver->getBatchBuffer()->getIndexCount(), keptIndices + 3 * c.triangles) << c.label;
         driver->setOption(video::EDO_DYNAMIC_BATCHING, false);
         driver->endScene();
+    }
+}
+
+TEST_F(BatchRoomTest, DrawsWithoutIndicesStayOutOfTheBatch)
+{
+    // A draw that brings vertices but no indices must not pile vertices into
+    // the batch: a flush only happens when indices are held, so such vertices
+    // would never leave and later appends would run past the frame's space.
+    struct Case {
+        const char* label;
+        bool meshBuffer; // through drawMeshBuffer with 0 indices, else a null index list
+    };
+    const Case cases[] = {
+        {"null index list", false},
+        {"mesh buffer without indices", true},
+    };
+    video::SMaterial m;
+    m.setFlag(video::EMF_LIGHTING, false);
+    std::vector<video::S3DVertex> v(100, video::S3DVertex(0, 0, 0, 0, 0, 1, video::SColor(255, 1, 2, 3), 0, 0));
+    for (const Case& c : cases) {
+        scene::SMeshBuffer* mb = new scene::SMeshBuffer();
+        for (const auto& x : v)
+            mb->Vertices.push_back(x);
+        beginFrame();
+        driver->setOption(video::EDO_DYNAMIC_BATCHING, true);
+        driver->setMaterial(m);
+        draw(3, 1); // a batched triangle that must survive the draws below
+        // 40 draws of 100 vertices: twice the 2048 vertices the frame's space holds.
+        for (int i = 0; i < 40; ++i) {
+            if (c.meshBuffer)
+                driver->drawMeshBuffer(mb);
+            else
+                driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 100, 33, video::EVT_STANDARD,
+                                                scene::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+            ASSERT_LE(driver->getBatchBuffer()->getVertexCount(), 3u) << c.label << " draw " << i;
+        }
+        driver->setOption(video::EDO_DYNAMIC_BATCHING, false);
+        driver->endScene();
+        mb->drop();
     }
 }
 

@@ -143,4 +143,28 @@ TEST_F(ProcessBufferTest, KeptBlockIsFreedWhenTheBindingOutlivesTheDriver)
     delete binding; // frees the block without reaching the driver
 }
 
+TEST_F(ProcessBufferTest, RangesThatMakeNoBlockAreRefused)
+{
+    // An end before its start, or a size past what a block can hold, gives
+    // no block (8) instead of a wrapped or truncated size.
+    struct Case {
+        const char* label;
+        u32 start, end;
+        video::E_PROCESS_BUFFER_TYPE type;
+    };
+    const Case cases[] = {
+        {"scratch, end before start", 10, 4, video::EPBT_SCRATCH},
+        {"scratch, size past 2 GB", 0, 0x10000000, video::EPBT_SCRATCH},
+        {"kept, end before start", 10, 4, video::EPBT_KEPT},
+        {"kept, size past 2 GB", 0, 0x10000000, video::EPBT_KEPT},
+    };
+    for (const Case& c : cases) {
+        video::IDriverBinding* binding = nullptr;
+        S3DVertexComponentArrays a;
+        EXPECT_EQ(driver->getProcessBuffer(c.start, c.end, 0x13, c.type, a, &binding, true), 8u) << c.label;
+        EXPECT_EQ(a.Position.Pointer, nullptr) << c.label;
+        delete binding;
+    }
+}
+
 } // namespace

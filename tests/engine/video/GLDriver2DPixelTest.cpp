@@ -121,4 +121,25 @@ TEST_F(Landscape2DTest, ImageColourTintsTheTexture)
     tex->drop();
 }
 
+TEST_F(Landscape2DTest, RowOfImagesSkipsIndicesThatNameNoRectangle)
+{
+    // Two source rectangles: the left half (red over blue) and the right
+    // half (green over white). Indices outside the list draw nothing and do
+    // not move the row on.
+    video::ITexture* tex = testsupport::makeTexture(driver, 16, 16, kRed, kGreen, kBlue, kWhite);
+    ASSERT_NE(tex, nullptr);
+    core::array<core::rect<s32>> rects;
+    rects.push_back(core::rect<s32>(0, 0, 8, 16));
+    rects.push_back(core::rect<s32>(8, 0, 16, 16));
+    core::array<s32> indices;
+    for (s32 i : {0, 2, -1, 1000000, 1})
+        indices.push_back(i);
+    driver->draw2DImage(tex, core::position2d<s32>(40, 30), rects, indices);
+    finish();
+    EXPECT_TRUE(testsupport::near(landscape(43, 32), {255, 0, 0, 255}, 8)) << landscape(43, 32);
+    EXPECT_TRUE(testsupport::near(landscape(51, 32), {0, 255, 0, 255}, 8)) << landscape(51, 32);
+    EXPECT_TRUE(testsupport::near(landscape(57, 32), kBlack, 8)) << landscape(57, 32);
+    tex->drop();
+}
+
 } // namespace

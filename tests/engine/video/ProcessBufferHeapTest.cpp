@@ -121,4 +121,37 @@ TEST(ProcessBufferHeapWithoutArea, AllocationsFallThrough)
     zoz::releaseProcessBuffer(p);
 }
 
+TEST_F(ProcessBufferHeapTest, PointersThatAreNoBlockOfTheHeapAreNotTakenBack)
+{
+    void* a = zoz::allocProcessBuffer(100);
+    void* b = zoz::allocProcessBuffer(100);
+    // Payload words that look like small block lengths.
+    int32_t* words = static_cast<int32_t*>(a);
+    for (int i = 0; i < 25; ++i)
+        words[i] = 2;
+    char* top = static_cast<char*>(b) + 112; // the free space above b
+    struct Case {
+        const char* label;
+        void* pointer;
+    };
+    const Case cases[] = {
+        {"inside a block, on a 16-byte boundary", static_cast<char*>(a) + 16},
+        {"inside a block, misaligned", static_cast<char*>(a) + 6},
+        {"above the top block", top + 48},
+    };
+    for (const Case& c : cases) {
+        zoz::releaseProcessBuffer(c.pointer);
+        EXPECT_EQ(zoz::dumpProcessBufferAllocations(nullptr, 2), 2) << c.label;
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(words[i], 2) << c.label << ": payload word " << i;
+        // Both blocks are still whole: the next block comes right after b.
+        void* next = zoz::allocProcessBuffer(10);
+        EXPECT_EQ(next, static_cast<void*>(top)) << c.label;
+        zoz::releaseProcessBuffer(next);
+    }
+    zoz::releaseProcessBuffer(b);
+    zoz::releaseProcessBuffer(a);
+    EXPECT_EQ(zoz::dumpProcessBufferAllocations(nullptr, 2), 0);
+}
+
 } // namespace

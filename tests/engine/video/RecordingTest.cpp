@@ -114,6 +114,12 @@ TEST_F(RecordingTest, DrawsAreRecordedNotDrawnAndBuffersGetABinding)
     EXPECT_EQ(driver->getProcessBuffer(0, 3, video::EVC_POSITION, video::EPBT_KEPT, arrays, &b->DriverBinding, true),
               5u);
     EXPECT_EQ(arrays.Position.Pointer, reinterpret_cast<u8*>(batch->getPosition(3)));
+    // A range longer than the recorded segment would write past the batch:
+    // refused, with nothing assigned.
+    video::S3DVertexComponentArrays longer;
+    EXPECT_EQ(driver->getProcessBuffer(0, 4, video::EVC_POSITION, video::EPBT_KEPT, longer, &b->DriverBinding, true),
+              8u);
+    EXPECT_EQ(longer.Position.Pointer, nullptr);
     a->drop();
     b->drop();
 }

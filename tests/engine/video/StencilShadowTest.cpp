@@ -4,6 +4,7 @@
 #include "VideoTestSupport.h"
 
 #include "CBatchBuffer.h"
+#include "ITexture.h"
 #include "S3DVertex.h"
 
 #include <EGL/egl.h>
@@ -241,6 +242,38 @@ TEST_F(StencilShadowTest, PendingBatchIsDrawnBeforeTheShadow)
     // The red quad is shaded where the volume is, and red elsewhere.
     EXPECT_TRUE(testsupport::near(at(240, 160), kBlack, 8)) << at(240, 160);
     EXPECT_TRUE(testsupport::near(at(20, 20), RGBA{255, 0, 0, 255}, 8)) << at(20, 20);
+}
+
+TEST_F(StencilShadowTest, SameMaterialAfterTheFillIsTexturedAgain)
+{
+    // The fill unbinds every texture unit; the next draw with the material
+    // that was set before must bind its texture again.
+    beginFrame(1.f);
+    const video::SColor green(255, 0, 255, 0);
+    video::ITexture* tex = testsupport::makeTexture(driver, 4, 4, green, green, green, green);
+    ASSERT_NE(tex, nullptr);
+    video::SMaterial m;
+    m.setFlag(video::EMF_LIGHTING, false);
+    m.setTexture(0, tex);
+    const video::SColor white(255, 255, 255, 255);
+    auto drawQuad = [&](f32 x0, f32 x1) {
+        const video::S3DVertex quad[4] = {video::S3DVertex(x0, -1, 0.5f, 0, 0, 1, white, 0, 1),
+                                          video::S3DVertex(x0, 1, 0.5f, 0, 0, 1, white, 0, 0),
+                                          video::S3DVertex(x1, 1, 0.5f, 0, 0, 1, white, 1, 0),
+                                          video::S3DVertex(x1, -1, 0.5f, 0, 0, 1, white, 1, 1)};
+        const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+        driver->drawVertexPrimitiveList(quad, indices, 0, 4, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
+                                        video::EIT_16BIT, nullptr);
+    };
+    driver->setMaterial(m);
+    drawQuad(-1, 0);
+    shade(); // the stencil is 0 everywhere: nothing is shaded
+    driver->setMaterial(m);
+    drawQuad(0, 1);
+    driver->endScene();
+    EXPECT_TRUE(testsupport::near(at(120, 160), RGBA{0, 255, 0, 255}, 8)) << at(120, 160);
+    EXPECT_TRUE(testsupport::near(at(360, 160), RGBA{0, 255, 0, 255}, 8)) << at(360, 160);
+    tex->drop();
 }
 
 TEST_F(StencilShadowTest, WithoutAStencilBufferNothingIsDrawn)

@@ -65,6 +65,9 @@ TEST(InputScript, RejectsBadLinesNamingTheLine)
         {"-5 quit\n", "line 1: expected a time and an event"},
         {"100\n", "line 1: expected a time and an event"},
         {"100 tilt 0 0\n", "line 1: bad arguments"},
+        // A time past what 64 bits of microseconds hold.
+        {"1e300 quit\n", "line 1: expected a time and an event"},
+        {"100 quit\n9.3e15 quit\n", "line 2: expected a time and an event"},
     };
     for (const Case& c : cases) {
         host::InputScript script;

@@ -4,6 +4,8 @@
 // host's input with window points turned back into picture points.
 
 #include "GLBackend.h"
+#include "GLFramebufferOES.h"
+#include "LandscapeMapping.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -174,3 +176,65 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
 }
 
 } // namespace
+
+namespace {
+
+/// Fills the part [x0, x1) x [y0, y1) of the bound framebuffer with a colour.
+void fillRect(int x0, int y0, int x1, int y1, float r, float g, float b)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+TEST(WindowBackend, PresentShowsTheRenderbufferAsTheLandscapePicture)
+{
+    std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(1);
+    if (!backend)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    if (!backend->createContext())
+        GTEST_SKIP() << "no GL ES context on the offscreen window";
+    using namespace host::oes;
+    GLuint fb = 0, rb = 0;
+    glGenFramebuffersOES(1, &fb);
+    glGenRenderbuffersOES(1, &rb);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
+    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, host::kViewWidth, host::kViewHeight);
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+    ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    // A portrait buffer that tells every corner apart.
+    fillRect(0, 0, 320, 480, 0, 0, 0);
+    fillRect(0, 0, 40, 40, 0, 1, 0);
+    fillRect(280, 0, 320, 40, 1, 0, 0);
+    fillRect(0, 440, 40, 480, 0, 0, 1);
+    std::vector<uint8_t> portrait(320 * 480 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, portrait.data());
+
+    for (host::UIInterfaceOrientation held :
+         {host::UIInterfaceOrientationLandscapeLeft, host::UIInterfaceOrientationLandscapeRight}) {
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+        backend->present(rb, held);
+        // The window's own framebuffer, read through the game's context.
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        std::vector<uint8_t> window(480 * 320 * 4);
+        glReadPixels(0, 0, 480, 320, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+        const std::vector<uint8_t> expected = host::portraitToLandscape(portrait.data(), held);
+        const int points[][2] = {{5, 5}, {474, 5}, {5, 314}, {474, 314}, {240, 160}, {20, 300}, {300, 20}};
+        for (const auto& p : points) {
+            const int x = p[0], y = p[1];
+            const uint8_t* got = &window[((319 - y) * 480 + x) * 4]; // GL rows run bottom up
+            const uint8_t* want = &expected[(y * 480 + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 8) << "held " << held << " at " << x << "," << y << " channel " << c;
+        }
+    }
+    glDeleteFramebuffersOES(1, &fb);
+    glDeleteRenderbuffersOES(1, &rb);
+    backend->destroyContext();
+}

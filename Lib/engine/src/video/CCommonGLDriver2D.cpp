@@ -77,6 +77,9 @@ void CCommonGLDriver::draw2DImage(ITexture* texture, const core::position2d<s32>
     const SColor colors[4] = {color, color, color, color};
     s32 x = pos.X;
     for (u32 i = 0; i < indices.size(); ++i) {
+        // An index naming no rectangle is skipped.
+        if (indices[i] < 0 || static_cast<u32>(indices[i]) >= sourceRects.size())
+            continue;
         const core::rect<s32>& r = sourceRects[indices[i]];
         if (r.LowerRightCorner.X < r.UpperLeftCorner.X || r.LowerRightCorner.Y < r.UpperLeftCorner.Y)
             break;

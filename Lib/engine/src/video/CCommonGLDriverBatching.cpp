@@ -15,6 +15,14 @@ namespace video {
 namespace {
 // The largest vertex space: 65535 vertices of the widest layout.
 constexpr u32 kMaxBatchVertexBytes = 2883540;
+
+// Whether vertices start .. end - 1 of the given stride make a block the
+// allocators can be asked for: end not before start, and a size that fits
+// their signed 32-bit byte count.
+bool blockSizeFits(u32 start, u32 end, u32 stride)
+{
+    return end >= start && static_cast<u64>(end - start) * stride <= 0x7FFFFFFFu;
+}
 } // namespace
 
 void CCommonGLDriver::flush()
@@ -118,6 +126,8 @@ u32 CCommonGLDriver::getProcessBuffer(u32 start, u32 end, u32 components, E_PROC
         if (start == end || !components)
             return EPBR_NONE;
         const u32 stride = detail::getStrides(components, A);
+        if (!blockSizeFits(start, end, stride))
+            return EPBR_NONE;
         u8* block = static_cast<u8*>(allocProcessBuffer(static_cast<int>((end - start) * stride)));
         if (!block)
             return EPBR_NONE;
@@ -142,6 +152,10 @@ u32 CCommonGLDriver::getProcessBuffer(u32 start, u32 end, u32 components, E_PROC
             return EPBR_NONE;
         u16 first = 0, second = 0;
         b->BatchStore->getSegmentRange(b->BatchId, b->Segment, first, second);
+        // The caller writes vertices start .. end - 1 from the segment's
+        // first vertex on: they must lie inside the recorded batch.
+        if (end < start || first + static_cast<u64>(end - start) > batch->getVertexCount())
+            return EPBR_NONE;
         const S3DVertexComponentArrays& B = *static_cast<const S3DVertexComponentArrays*>(batch->getVertices());
         const s64 offset = (static_cast<s64>(first) - static_cast<s64>(start)) * B.Position.Stride;
         if (components & EVC_POSITION) {
@@ -173,7 +187,9 @@ u32 CCommonGLDriver::getProcessBuffer(u32 start, u32 end, u32 components, E_PROC
         return EPBR_NONE;
     }
     const u32 stride = detail::getStrides(components, A);
-    u8* block = new (EMH_DEFAULT) u8[static_cast<size_t>(end - start) * stride];
+    u8* block = blockSizeFits(start, end, stride)
+                    ? new (EMH_DEFAULT) u8[static_cast<size_t>(end - start) * stride]
+                    : nullptr;
     if (!block) {
         b->Start = start;
         b->End = end;

@@ -62,6 +62,10 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
                            (pType == scene::EPT_TRIANGLE_STRIP || pType == scene::EPT_TRIANGLE_FAN ||
                             pType == scene::EPT_TRIANGLES) &&
                            iType == EIT_16BIT && vertexEnd - vertexStart < EffectiveBatchingLimit &&
+                           // Without indices nothing would ever flush the appended
+                           // vertices (a flush needs indices): such draws take
+                           // the direct road, which draws nothing for them.
+                           indexList && primitiveCount > 0 &&
                            // A draw whose indices cannot fit even an empty batch is drawn directly.
                            3 * primitiveCount <= BatchBuffer->getIndexBytesCapacity() / 2;
     if (batchable) {

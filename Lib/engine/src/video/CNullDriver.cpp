@@ -247,6 +247,9 @@ void CNullDriver::draw2DImage(ITexture* texture, const core::position2d<s32>& po
 {
     core::position2d<s32> target(pos);
     for (u32 i = 0; i < indices.size(); ++i) {
+        // An index naming no rectangle is skipped.
+        if (indices[i] < 0 || static_cast<u32>(indices[i]) >= sourceRects.size())
+            continue;
         const core::rect<s32>& r = sourceRects[indices[i]];
         draw2DImage(texture, target, r, clipRect, color, useAlphaChannelOfTexture);
         target.X += r.getWidth() + kerningWidth;

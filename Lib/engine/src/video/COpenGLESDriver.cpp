@@ -192,6 +192,9 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
     // Batched geometry drawn before the shadow is shaded by it.
     flush();
     disableTextures(0);
+    // The units are empty now: the next material, even the one set before
+    // the fill, is applied in full so that its textures are bound again.
+    ResetRenderStates = true;
     SSavedStencilState saved;
     saved.save();
 

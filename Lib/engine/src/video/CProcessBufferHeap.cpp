@@ -90,10 +90,25 @@ void CProcessBufferHeap::release(void* pv)
         delete[] static_cast<char*>(pv);
         return;
     }
+    // Only a block this heap handed out is taken back: a pointer into the
+    // area that is no block's payload (inside a block, past top, misaligned)
+    // would otherwise rewrite tags in the middle of live blocks.
+    if (p >= m_top || reinterpret_cast<uintptr_t>(p) % (kAlignWords * 4) != 0) {
+        os::Printer::log("releaseProcessBuffer: not a block of the process buffer heap", ELL_ERROR);
+        return;
+    }
     int32_t* header = p - 1;
     const int32_t len = header[0];
     if (len <= 0)
         return; // already free: a second release is ignored
+    // Lengths are whole 16-byte units with matching tags, and the block below
+    // (when there is one) ends with a trailer that matches its own header.
+    const int32_t below = header > m_begin ? (header[-1] < 0 ? -header[-1] : header[-1]) : 0;
+    if (len < kAlignWords || len % kAlignWords != 0 || len > m_top - header || header[len - 1] != len ||
+        (header > m_begin && (below < kAlignWords || below > header - m_begin || header[-below] != header[-1]))) {
+        os::Printer::log("releaseProcessBuffer: not a block of the process buffer heap", ELL_ERROR);
+        return;
+    }
     header[0] = -len;
     header[len - 1] = -len;
 
