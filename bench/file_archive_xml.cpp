@@ -4,8 +4,17 @@
 // (the engine's wide XML reader against expat). The peers are loaded at run
 // time; when one is missing its benchmark is skipped. The ratios are printed
 // at the end.
+//
+// Three more pairs run at two sizes each, so that a cost growing faster than
+// the input shows as a ratio growing with the size: mounting an archive of
+// data-descriptor entries (sizes after the data, as streaming tools write
+// them; 4,000 and 32,000 entries) against libzip opening it; parsing a
+// document whose text and attribute are full of entities (32 KB and 256 KB)
+// against expat; and reading a "stringwarray" attribute of 2,000 and 16,000
+// values against expat parsing the same element.
 
 #include "CFileSystem.h"
+#include "IAttributes.h"
 #include "IReadFile.h"
 #include "zozXML.h"
 
@@ -166,6 +175,7 @@ struct Expat {
     int (*parse)(void*, const char*, int, int) = nullptr;
     void (*free)(void*) = nullptr;
     void (*setUserData)(void*, void*) = nullptr;
+    void (*setCharacterDataHandler)(void*, void (*)(void*, const char*, int)) = nullptr;
     bool ok = false;
 
     Expat()
@@ -178,6 +188,7 @@ struct Expat {
         parse = (decltype(parse))dlsym(h, "XML_Parse");
         free = (decltype(free))dlsym(h, "XML_ParserFree");
         setUserData = (decltype(setUserData))dlsym(h, "XML_SetUserData");
+        setCharacterDataHandler = (decltype(setCharacterDataHandler))dlsym(h, "XML_SetCharacterDataHandler");
         ok = create && setElementHandler && parse && free && setUserData;
     }
 };
@@ -295,10 +306,208 @@ void BM_ExpatParse(benchmark::State& state)
     state.counters["nodes"] = benchmark::Counter(double(nodes), benchmark::Counter::kAvgIterations);
 }
 
+/// Writes `text` to a file of the run's folder and returns its path.
+std::string writeTemp(const std::string& name, const std::string& text)
+{
+    const std::string p = tempPath(name.c_str());
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return p;
+}
+
+/// An archive of `count` small stored entries whose local headers carry bit 3
+/// and no sizes; the sizes follow each entry in a data descriptor and stand in
+/// the central directory.
+const std::string& descriptorArchivePath(int count)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[count];
+    if (!path.empty())
+        return path;
+    std::string out, central;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "streamed/file" + std::to_string(i) + ".txt";
+        const std::string data = "entry " + std::to_string(i) + "\n";
+        const uint32_t crc = uint32_t(crc32(0, (const Bytef*)data.data(), uInt(data.size())));
+        const uint32_t offset = uint32_t(out.size());
+        put32(out, 0x04034b50); put16(out, 20); put16(out, 8); put16(out, 0); put16(out, 0); put16(out, 0x21);
+        put32(out, 0); put32(out, 0); put32(out, 0);
+        put16(out, uint32_t(name.size())); put16(out, 0);
+        out += name;
+        out += data;
+        put32(out, 0x08074b50); put32(out, crc); put32(out, uint32_t(data.size())); put32(out, uint32_t(data.size()));
+        put32(central, 0x02014b50); put16(central, 20); put16(central, 20); put16(central, 8); put16(central, 0);
+        put16(central, 0); put16(central, 0x21); put32(central, crc); put32(central, uint32_t(data.size()));
+        put32(central, uint32_t(data.size())); put16(central, uint32_t(name.size())); put16(central, 0);
+        put16(central, 0); put16(central, 0); put16(central, 0); put32(central, 0); put32(central, offset);
+        central += name;
+    }
+    const uint32_t cdStart = uint32_t(out.size());
+    out += central;
+    put32(out, 0x06054b50); put16(out, 0); put16(out, 0); put16(out, uint32_t(count) & 0xffff);
+    put16(out, uint32_t(count) & 0xffff); put32(out, uint32_t(central.size())); put32(out, cdStart); put16(out, 0);
+    path = writeTemp("descriptor" + std::to_string(count) + ".bar", out);
+    return path;
+}
+
+void BM_ZozZipOpenDescriptors(benchmark::State& state)
+{
+    const std::string path = descriptorArchivePath(int(state.range(0)));
+    for (auto _ : state) {
+        io::CFileSystem* fs = new io::CFileSystem();
+        fs->addZipFileArchive(path.c_str(), false, false);
+        fs->drop();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_LibzipOpenDescriptors(benchmark::State& state)
+{
+    static LibZip zip;
+    if (!zip.ok) {
+        state.SkipWithError("libzip not found");
+        return;
+    }
+    const std::string path = descriptorArchivePath(int(state.range(0)));
+    for (auto _ : state) {
+        int err = 0;
+        void* z = zip.open(path.c_str(), 16 /* read only */, &err);
+        if (!z) {
+            state.SkipWithError("libzip could not open the archive");
+            return;
+        }
+        benchmark::DoNotOptimize(zip.numEntries(z, 0));
+        zip.close(z);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+/// A document of about `bytes` whose one text and one attribute are entities
+/// and short words by turns.
+const std::string& entityXmlPath(size_t bytes)
+{
+    static std::map<size_t, std::string> paths;
+    std::string& path = paths[bytes];
+    if (!path.empty())
+        return path;
+    std::string run;
+    while (run.size() < bytes / 2)
+        run += "a&amp;b&lt;c&gt;d&quot;e&apos;";
+    const std::string doc = "<?xml version=\"1.0\"?>\n<root value=\"" + run + "\">" + run + "</root>\n";
+    path = writeTemp("entities" + std::to_string(bytes) + ".xml", doc);
+    return path;
+}
+
+void BM_ZozXmlEntities(benchmark::State& state)
+{
+    const std::string path = entityXmlPath(size_t(state.range(0)));
+    for (auto _ : state) {
+        io::IReadFile* f = io::createReadFile(path.c_str());
+        io::IXMLReader* r = io::createIXMLReader(f);
+        f->drop();
+        while (r->read())
+            benchmark::DoNotOptimize(r->getNodeData());
+        r->drop();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void countText(void* user, const char*, int len) { *static_cast<int64_t*>(user) += len; }
+
+/// expat over a whole file, counting elements and, when asked, text.
+int64_t expatParseFile(const Expat& expat, const std::string& path, bool withText)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<char> text(size_t(size) + 1);
+    const size_t got = std::fread(text.data(), 1, size_t(size), f);
+    std::fclose(f);
+    int64_t count = 0;
+    void* p = expat.create(nullptr);
+    expat.setElementHandler(p, countStart, countEnd);
+    if (withText && expat.setCharacterDataHandler)
+        expat.setCharacterDataHandler(p, countText);
+    expat.setUserData(p, &count);
+    expat.parse(p, text.data(), int(got), 1);
+    expat.free(p);
+    return count;
+}
+
+void BM_ExpatEntities(benchmark::State& state)
+{
+    static Expat expat;
+    if (!expat.ok) {
+        state.SkipWithError("expat not found");
+        return;
+    }
+    const std::string path = entityXmlPath(size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(expatParseFile(expat, path, true));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+/// An attributes document holding one "stringwarray" of `count` values.
+const std::string& stringArrayXmlPath(int count)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[count];
+    if (!path.empty())
+        return path;
+    std::string doc = "<?xml version=\"1.0\"?>\n<attributes>\n<stringwarray name=\"Lines\" count=\"" +
+                      std::to_string(count) + "\"";
+    for (int i = 0; i < count; ++i)
+        doc += " value" + std::to_string(i) + "=\"line " + std::to_string(i) + "\"";
+    doc += " />\n</attributes>\n";
+    path = writeTemp("stringarray" + std::to_string(count) + ".xml", doc);
+    return path;
+}
+
+void BM_ZozStringArrayAttribute(benchmark::State& state)
+{
+    const std::string path = stringArrayXmlPath(int(state.range(0)));
+    io::CFileSystem* fs = new io::CFileSystem();
+    for (auto _ : state) {
+        io::IXMLReader* r = fs->createXMLReader(path.c_str());
+        io::IAttributes* a = fs->createEmptyAttributes();
+        a->read(r);
+        benchmark::DoNotOptimize(a->getAttributeCount());
+        a->drop();
+        r->drop();
+    }
+    fs->drop();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExpatStringArrayAttribute(benchmark::State& state)
+{
+    static Expat expat;
+    if (!expat.ok) {
+        state.SkipWithError("expat not found");
+        return;
+    }
+    const std::string path = stringArrayXmlPath(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(expatParseFile(expat, path, false));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_ZozZipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibzipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ZozXmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExpatParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZozZipOpenDescriptors)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibzipOpenDescriptors)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZozXmlEntities)->Arg(32 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatEntities)->Arg(32 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZozStringArrayAttribute)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatStringArrayAttribute)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 /// Keeps the time per iteration of every run to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -313,12 +522,15 @@ public:
     std::map<std::string, double> times;
 };
 
-void printRatio(const RatioReporter& rep, const char* ours, const char* peer, const char* what)
+/// Prints engine time / peer time; with `arg`, of the runs of that size only.
+void printRatio(const RatioReporter& rep, const char* ours, const char* peer, const char* what, int arg = -1)
 {
-    // Run names carry their options after a '/'.
+    // Run names carry their size and options after a '/'.
     double a = -1, b = -1;
     for (const auto& t : rep.times) {
         const std::string base = t.first.substr(0, t.first.find('/'));
+        if (arg >= 0 && t.first.find("/" + std::to_string(arg)) == std::string::npos)
+            continue;
         if (base == ours)
             a = t.second;
         if (base == peer)
@@ -340,9 +552,24 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "BM_ZozZipReadAll", "BM_LibzipReadAll", "zip, against libzip (goal <= 1)");
     printRatio(reporter, "BM_ZozXmlParse", "BM_ExpatParse", "XML, against expat (goal <= 2)");
+    // At two sizes: a ratio that grows with the size is a cost that grows
+    // faster than the input.
+    printRatio(reporter, "BM_ZozZipOpenDescriptors", "BM_LibzipOpenDescriptors",
+               "data-descriptor archive of 4,000 entries, against libzip", 4000);
+    printRatio(reporter, "BM_ZozZipOpenDescriptors", "BM_LibzipOpenDescriptors",
+               "data-descriptor archive of 32,000 entries, against libzip", 32000);
+    printRatio(reporter, "BM_ZozXmlEntities", "BM_ExpatEntities", "32 KB of entities, against expat", 32 << 10);
+    printRatio(reporter, "BM_ZozXmlEntities", "BM_ExpatEntities", "256 KB of entities, against expat", 256 << 10);
+    printRatio(reporter, "BM_ZozStringArrayAttribute", "BM_ExpatStringArrayAttribute",
+               "stringwarray of 2,000 values, against expat", 2000);
+    printRatio(reporter, "BM_ZozStringArrayAttribute", "BM_ExpatStringArrayAttribute",
+               "stringwarray of 16,000 values, against expat", 16000);
     // The generated files go with the run.
     std::remove(tempPath("bench.bar").c_str());
     std::remove(tempPath("bench.xml").c_str());
+    for (const char* name : {"descriptor4000.bar", "descriptor32000.bar", "entities32768.xml", "entities262144.xml",
+                             "stringarray2000.xml", "stringarray16000.xml"})
+        std::remove(tempPath(name).c_str());
     rmdir(tempPath("").c_str());
     benchmark::Shutdown();
     return 0;

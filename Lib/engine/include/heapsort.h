@@ -2,6 +2,8 @@
 
 // In-place heap sort by the element's less-than. Not stable.
 
+#include <utility>
+
 #include "zozTypes.h"
 
 namespace zoz {
@@ -17,9 +19,10 @@ inline void heapsink(T* array_, s32 element, s32 max)
             j = j + 1;
         if (!(array_[element] < array_[j]))
             return;
-        T t(array_[j]);
-        array_[j] = array_[element];
-        array_[element] = t;
+        // Moved, not copied: elements that own storage (strings) only hand it on.
+        T t(std::move(array_[j]));
+        array_[j] = std::move(array_[element]);
+        array_[element] = std::move(t);
         element = j;
     }
 }
@@ -33,9 +36,9 @@ inline void heapsort(T* array_, s32 size)
     for (s32 i = size / 2 - 1; i >= 0; --i)
         heapsink(array_, i, size);
     for (s32 i = size - 1; i > 0; --i) {
-        T t(array_[0]);
-        array_[0] = array_[i];
-        array_[i] = t;
+        T t(std::move(array_[0]));
+        array_[0] = std::move(array_[i]);
+        array_[i] = std::move(t);
         heapsink(array_, 0, i);
     }
 }

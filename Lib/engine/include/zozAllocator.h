@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "zozAllocHook.h"
 #include "zozTypes.h"
@@ -31,6 +32,9 @@ public:
 
     /// Copy-constructs e at ptr.
     void construct(T* ptr, const T& e) { new (static_cast<void*>(ptr)) T(e); }
+
+    /// Move-constructs e at ptr.
+    void construct(T* ptr, T&& e) { new (static_cast<void*>(ptr)) T(std::move(e)); }
 
     /// Default-constructs an element at ptr.
     void construct(T* ptr) { new (static_cast<void*>(ptr)) T(); }

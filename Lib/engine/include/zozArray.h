@@ -3,6 +3,8 @@
 // The engine's growable array. A full array grows to 2 * used + 1 slots,
 // rounded up to a multiple of its granularity.
 
+#include <utility>
+
 #include "heapsort.h"
 #include "zozAllocator.h"
 #include "zozMath.h"
@@ -47,8 +49,15 @@ public:
         data = new_size ? allocator.allocate(new_size) : nullptr;
         allocated = new_size;
         const u32 end = used < new_size ? used : new_size;
-        for (u32 i = 0; i < end; ++i)
-            allocator.construct(&data[i], old_data[i]);
+        // Elements of storage the array owns are moved, since that storage
+        // goes next; storage it does not own stays as it was.
+        if (free_when_destroyed) {
+            for (u32 i = 0; i < end; ++i)
+                allocator.construct(&data[i], std::move(old_data[i]));
+        } else {
+            for (u32 i = 0; i < end; ++i)
+                allocator.construct(&data[i], old_data[i]);
+        }
         if (free_when_destroyed) {
             for (u32 j = 0; j < used; ++j)
                 allocator.destruct(&old_data[j]);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "zozFloatCast.h"
 #include "zozTypes.h"
 
 namespace zoz {
@@ -76,9 +77,10 @@ inline f64 reciprocal_squareroot(const f64 f) { return 1.0 / std::sqrt(f); }
 inline f32 reciprocal(const f32 f) { return 1.f / f; }
 inline f64 reciprocal(const f64 f) { return 1.0 / f; }
 
-inline s32 floor32(f32 x) { return (s32)std::floor(x); }
-inline s32 ceil32(f32 x) { return (s32)std::ceil(x); }
-inline s32 round32(f32 x) { return (s32)std::round(x); }
+// Out-of-range values (and NaN) land at the s32 ends (0) instead of being undefined.
+inline s32 floor32(f32 x) { return checkedFloatToInt<s32>(std::floor(x)); }
+inline s32 ceil32(f32 x) { return checkedFloatToInt<s32>(std::ceil(x)); }
+inline s32 round32(f32 x) { return checkedFloatToInt<s32>(std::round(x)); }
 inline f32 round_(f32 x) { return std::round(x); }
 inline f32 fract(f32 x) { return x - std::floor(x); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <type_traits>
+#include <utility>
 
 #include "zozAllocator.h"
 #include "zozMath.h"
@@ -26,6 +27,15 @@ public:
     {
         setEmpty();
         *this = other;
+    }
+
+    /// Takes over the other string's block (or copies its inline text); the
+    /// other string is left empty. Sorting and array growth move strings
+    /// instead of copying their texts.
+    string(string<T, TAlloc>&& other) noexcept
+    {
+        setEmpty();
+        takeFrom(other);
     }
 
     /// From a string over the other character type, converted by value.
@@ -92,6 +102,15 @@ public:
         used = n;
         for (u32 i = 0; i < n; ++i)
             array[i] = other.array[i];
+        return *this;
+    }
+
+    string<T, TAlloc>& operator=(string<T, TAlloc>&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        freeBlock();
+        takeFrom(other);
         return *this;
     }
 
@@ -533,6 +552,24 @@ private:
             allocator.deallocate(array);
         array = inlineBuffer;
         DoNotFree = false;
+    }
+
+    // Moves the other string's text here and empties it. This string holds
+    // no block of its own.
+    void takeFrom(string<T, TAlloc>& other) noexcept
+    {
+        if (other.array == other.inlineBuffer) {
+            for (u32 i = 0; i < other.used; ++i)
+                inlineBuffer[i] = other.inlineBuffer[i];
+            array = inlineBuffer;
+            DoNotFree = false;
+        } else {
+            array = other.array;
+            DoNotFree = other.DoNotFree;
+        }
+        allocated = other.allocated;
+        used = other.used;
+        other.setEmpty();
     }
 
     // Points the data at storage for n characters, inline when n <= 15.

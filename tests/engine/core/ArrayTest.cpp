@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "zozArray.h"
@@ -299,6 +300,39 @@ TEST(List, AppendsIteratesBothWaysAndErases)
         EXPECT_EQ(9, l.getLast()->value);
     }
     EXPECT_EQ(0, Counted::live);
+}
+
+} // namespace
+
+namespace {
+
+// Sorting and growing an array of strings must move the texts, not copy them:
+// each long text keeps its block. Copying would take a fresh block per swap
+// (sorting many entry names that way cost more than reading them).
+TEST(Array, SortingAndGrowingMoveStringsInsteadOfCopyingThem)
+{
+    core::array<core::stringc> names;
+    std::vector<const c8*> blocks;
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        names.push_back(core::stringc(("entries/level" + std::to_string(random() % 100000) + ".bin").c_str()));
+        blocks.push_back(names.getLast().c_str());
+    }
+    // Growth moved the earlier texts without copying them.
+    for (u32 i = 0; i < names.size(); ++i)
+        EXPECT_EQ(blocks[i], names[i].c_str()) << i;
+
+    names.sort();
+    std::vector<const c8*> after;
+    for (u32 i = 0; i < names.size(); ++i) {
+        after.push_back(names[i].c_str());
+        if (i > 0) {
+            EXPECT_FALSE(names[i] < names[i - 1]) << i;
+        }
+    }
+    std::sort(blocks.begin(), blocks.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(blocks, after);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "zozString.h"
 
@@ -298,6 +299,51 @@ TEST(String, SearchesEraseAndCase)
     EXPECT_STREQ("abc-z[", mixed.c_str());
     EXPECT_TRUE(stringc("ABC").equals_ignore_case(stringc("abc")));
     EXPECT_FALSE(stringc("ABC").equals_ignore_case(stringc("abd")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(String, MovingHandsOnTheBlockAndEmptiesTheSource)
+{
+    struct Case {
+        const c8* text;
+        bool heap;
+    };
+    const Case cases[] = {{"", false}, {"short", false}, {"a text long enough to need a heap block", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stringc source(c.text);
+        const c8* block = source.c_str();
+        stringc moved(std::move(source));
+        EXPECT_STREQ(c.text, moved.c_str());
+        EXPECT_EQ(c.heap, moved.c_str() == block);
+        EXPECT_EQ(c.heap, !moved.isInline());
+        EXPECT_TRUE(source.empty());
+        EXPECT_TRUE(source.isInline());
+
+        // Assignment frees the target's own block first (the leak checker
+        // would see it otherwise) and leaves the source usable.
+        stringc target("the target's own long text, freed on assignment");
+        target = std::move(moved);
+        EXPECT_STREQ(c.text, target.c_str());
+        EXPECT_EQ(c.heap, target.c_str() == block);
+        EXPECT_TRUE(moved.empty());
+        moved = "usable again after the move, with a block of its own";
+        EXPECT_STREQ("usable again after the move, with a block of its own", moved.c_str());
+    }
+
+    // A block marked not to be freed stays so marked with its new holder.
+    stringc owner("a block that someone else owns, moved");
+    const c8* block = owner.c_str();
+    owner.setDoNotFree(true);
+    stringc holder(std::move(owner));
+    EXPECT_TRUE(holder.getDoNotFree());
+    EXPECT_FALSE(owner.getDoNotFree());
+    holder = "replaced";
+    EXPECT_EQ('a', block[0]);
+    ::operator delete(const_cast<c8*>(block));
 }
 
 } // namespace

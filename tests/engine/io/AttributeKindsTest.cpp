@@ -133,6 +133,41 @@ TEST(AttributeKinds, ScalarSetters)
     }
 }
 
+// Values beyond the integer range, read from a file or set as floats, land at
+// the ends of the range; NaN gives 0. None of them is undefined.
+TEST(AttributeKinds, OutOfRangeFloatsBecomeTheIntegerEnds)
+{
+    const f32 inf = HUGE_VALF;
+    const f32 nan = std::nanf("");
+    Attr i(new CIntAttribute("i", 1));
+    i->setFloat(inf);
+    EXPECT_EQ(i->getInt(), 2147483647);
+    i->setFloat(-inf);
+    EXPECT_EQ(i->getInt(), -2147483647 - 1);
+    i->setFloat(nan);
+    EXPECT_EQ(i->getInt(), 0);
+
+    Attr f(new CFloatAttribute("f", 0.f));
+    for (const char* text : {"1.0e99", "-1.0e99"}) {
+        f->setString(text);
+        EXPECT_EQ(f->getInt(), text[0] == '-' ? -2147483647 - 1 : 2147483647) << text;
+    }
+    f->setFloat(nan);
+    EXPECT_EQ(f->getInt(), 0);
+
+    Attr pos(new CPosition2DAttribute("p", core::position2di(4, 6)));
+    pos->setString("1.0e99, -1.0e99");
+    EXPECT_EQ(pos->getPosition(), core::position2di(2147483647, -2147483647 - 1));
+    pos->setVector(core::vector3df(nan, inf, 0.f));
+    EXPECT_EQ(pos->getPosition(), core::position2di(0, 2147483647));
+
+    Attr colour(new CColorfAttribute("c", video::SColorf(1.f, 1.f, 1.f, 1.f)));
+    colour->setFloat(nan);
+    EXPECT_EQ(colour->getInt(), 0);
+    colour->setFloat(-1.0e30f);
+    EXPECT_EQ(colour->getInt(), 0);
+}
+
 TEST(AttributeKinds, BinaryDataAsHexText)
 {
     unsigned char bytes[] = {0x0A, 0xFF};

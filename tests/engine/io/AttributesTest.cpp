@@ -336,6 +336,88 @@ TEST(Attributes, ReadingKeepsTheFirstValuesOfEachKind)
     a->drop();
 }
 
+// A reader that passes every call on and counts how many attributes the
+// calls look at: a lookup by name scans the element's attributes, a lookup by
+// index looks at one.
+class CountingReader : public IXMLReader {
+public:
+    explicit CountingReader(IXMLReader* inner) : Inner(inner) {}
+    ~CountingReader() override { Inner->drop(); }
+
+    bool read() override { return Inner->read(); }
+    EXML_NODE getNodeType() const override { return Inner->getNodeType(); }
+    int getAttributeCount() const override { return Inner->getAttributeCount(); }
+    const wchar_t* getAttributeName(int idx) const override { return ++Looked, Inner->getAttributeName(idx); }
+    const wchar_t* getAttributeValue(int idx) const override { return ++Looked, Inner->getAttributeValue(idx); }
+    const wchar_t* getAttributeValue(const wchar_t* name) const override
+    {
+        return scan(), Inner->getAttributeValue(name);
+    }
+    const wchar_t* getAttributeValueSafe(const wchar_t* name) const override
+    {
+        return scan(), Inner->getAttributeValueSafe(name);
+    }
+    int getAttributeValueAsInt(const wchar_t* name) const override
+    {
+        return scan(), Inner->getAttributeValueAsInt(name);
+    }
+    int getAttributeValueAsInt(int idx) const override { return ++Looked, Inner->getAttributeValueAsInt(idx); }
+    float getAttributeValueAsFloat(const wchar_t* name) const override
+    {
+        return scan(), Inner->getAttributeValueAsFloat(name);
+    }
+    float getAttributeValueAsFloat(int idx) const override { return ++Looked, Inner->getAttributeValueAsFloat(idx); }
+    const wchar_t* getNodeName() const override { return Inner->getNodeName(); }
+    const wchar_t* getNodeData() const override { return Inner->getNodeData(); }
+    bool isEmptyElement() const override { return Inner->isEmptyElement(); }
+    ETEXT_FORMAT getSourceFormat() const override { return Inner->getSourceFormat(); }
+    ETEXT_FORMAT getParserFormat() const override { return Inner->getParserFormat(); }
+
+    mutable long Looked = 0;
+
+private:
+    void scan() const { Looked += Inner->getAttributeCount(); }
+    IXMLReader* Inner;
+};
+
+TEST(Attributes, TextArraysAreReadInOnePassOverTheirValues)
+{
+    // Values in any order; a name other than "value" and a number without
+    // leading zeros is no entry; the first of two equal names wins; entries
+    // without a value are empty; names at or beyond the count are ignored.
+    IXMLReader* r = readerOver(
+        "<attributes><stringwarray name=\"s\" count=\"5\" value3=\"d\" value0=\"a\" value01=\"x\" "
+        "value1=\"b\" value1=\"second b\" Value2=\"y\" value5=\"beyond\" value=\"z\" value4x=\"w\" "
+        "value-1=\"v\"/></attributes>");
+    CAttributes* a = new CAttributes();
+    ASSERT_TRUE(a->read(r));
+    r->drop();
+    const core::array<core::stringw> s = a->getAttributeAsArray("s");
+    ASSERT_EQ(s.size(), 5u);
+    const wchar_t* const expected[] = {L"a", L"b", L"", L"d", L""};
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(s[i], core::stringw(expected[i])) << i;
+    a->drop();
+
+    // Reading 4,000 values looks at each attribute a few times, not at every
+    // attribute once per value.
+    const int count = 4000;
+    std::string doc = "<attributes><stringwarray name=\"big\" count=\"" + std::to_string(count) + "\"";
+    for (int i = count - 1; i >= 0; --i)
+        doc += " value" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+    doc += "/></attributes>";
+    CountingReader* counting = new CountingReader(readerOver(doc));
+    a = new CAttributes();
+    ASSERT_TRUE(a->read(counting));
+    EXPECT_LT(counting->Looked, 10L * count);
+    counting->drop();
+    const core::array<core::stringw> big = a->getAttributeAsArray("big");
+    ASSERT_EQ(big.size(), u32(count));
+    EXPECT_EQ(big[0], core::stringw(L"v0"));
+    EXPECT_EQ(big[count - 1], core::stringw(std::to_wstring(count - 1).insert(0, L"v").c_str()));
+    a->drop();
+}
+
 TEST(Attributes, WritingEmptyListsAndFailures)
 {
     CAttributes* a = new CAttributes();

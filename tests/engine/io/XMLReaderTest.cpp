@@ -221,6 +221,10 @@ TEST(XMLReader, EntitiesInValuesAndTexts)
         {"&unknown;", "&unknown;"},
         {"ab&", "ab&"},
         {"&amp;amp;", "&amp;"},
+        {"&&lt;", "&<"},
+        {"&lt&gt;", "&lt>"},
+        {"a&l", "a&l"},
+        {"&lt;", "<"},
     };
     for (const Case& c : cases) {
         const std::string doc = std::string("<e v=\"") + c.value + "\">" + c.value + "</e>";
@@ -233,6 +237,23 @@ TEST(XMLReader, EntitiesInValuesAndTexts)
         }
         r->drop();
     }
+}
+
+TEST(XMLReader, TextsFullOfEntitiesReadWhole)
+{
+    // Many entities in one value: each is replaced, in one pass over the text.
+    std::string source, expected;
+    for (int i = 0; i < 20000; ++i) {
+        source += "&lt;" + std::to_string(i % 10) + "&amp;";
+        expected += "<" + std::to_string(i % 10) + "&";
+    }
+    const std::string doc = "<e v=\"" + source + "\">" + source + "</e>";
+    IXMLReader* r = wideReader(doc);
+    ASSERT_TRUE(r->read());
+    EXPECT_EQ(narrow(r->getAttributeValue(L"v")), expected);
+    ASSERT_TRUE(r->read());
+    EXPECT_EQ(narrow(r->getNodeData()), expected);
+    r->drop();
 }
 
 TEST(XMLReader, AttributeLookups)
@@ -296,7 +317,8 @@ TEST(XMLReader, NumbersPassThroughTheDecimalReader)
     const Case cases[] = {
         {"16777217", 16777216}, {"-2.9", -2}, {"1e5", 1},  {"1.5e2", 150},
         {" 5", 0},              {"+5", 0},    {"7abc", 7}, {"1e99.0", 1},
-        {"1.0e30", INT_MAX},    {"-1.0e30", INT_MIN},
+        {"1.0e30", INT_MAX},    {"-1.0e30", INT_MIN}, {"1.0e99", INT_MAX}, {"-1.0e99", INT_MIN},
+        {"2147483647", INT_MAX}, {"nan", 0},
     };
     for (const Case& c : cases) {
         const std::string doc = std::string("<e v=\"") + c.text + "\"/>";

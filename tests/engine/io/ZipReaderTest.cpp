@@ -398,3 +398,23 @@ TEST(ZipReader, OpeningFailuresAreLoggedWithTheEntryName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZipReader, ManyStreamedEntriesEachFindTheirOwnSizes)
+{
+    // Every entry takes its sizes from the central directory record of its
+    // own local header; entries of different lengths show a mix-up.
+    ZipWriter w;
+    for (int i = 0; i < 300; ++i)
+        w.add("streamed/entry" + std::to_string(i) + ".txt", std::string(size_t(i % 37), char('a' + i % 26)), i % 2 == 1)
+            .dataDescriptor = true;
+    Reader r(w.bytes(), false, false);
+    ASSERT_EQ(r.zip->getFileCount(), 300u);
+    for (int i = 0; i < 300; i += 7)
+        EXPECT_EQ(r.content(("streamed/entry" + std::to_string(i) + ".txt").c_str()),
+                  std::string(size_t(i % 37), char('a' + i % 26)))
+            << i;
+}
+
+} // namespace

@@ -13,17 +13,6 @@
 namespace zoz {
 namespace io {
 
-s32 truncToInt(f32 f)
-{
-    if (f != f)
-        return 0;
-    if (f >= 2147483647.f)
-        return 2147483647;
-    if (f <= -2147483648.f)
-        return (-2147483647 - 1);
-    return (s32)f;
-}
-
 core::stringc floatText(f32 f)
 {
     c8 tmp[512];
@@ -364,7 +353,7 @@ void CNumbersAttribute::setComponents(const f32* values, u32 n)
         if (IsFloat)
             ValueF[i] = values[i];
         else
-            ValueI[i] = truncToInt(values[i]);
+            ValueI[i] = core::checkedFloatToInt<s32>(values[i]);
     }
 }
 
@@ -390,7 +379,7 @@ s32 CNumbersAttribute::elementI(u32 i) const
 {
     if (i >= Count)
         return 0;
-    return IsFloat ? truncToInt(ValueF[i]) : ValueI[i];
+    return IsFloat ? core::checkedFloatToInt<s32>(ValueF[i]) : ValueI[i];
 }
 
 s32 CNumbersAttribute::getInt()
@@ -525,7 +514,7 @@ core::array<s32> CNumbersAttribute::getIntArray()
     if (IsFloat) {
         ValueI.set_used(Count);
         for (u32 i = 0; i < Count; ++i)
-            ValueI[i] = truncToInt(ValueF[i]);
+            ValueI[i] = core::checkedFloatToInt<s32>(ValueF[i]);
     }
     return ValueI;
 }
@@ -546,7 +535,7 @@ void CNumbersAttribute::setFloat(f32 v)
         if (IsFloat)
             ValueF[i] = v;
         else
-            ValueI[i] = truncToInt(v);
+            ValueI[i] = core::checkedFloatToInt<s32>(v);
     }
 }
 
@@ -564,7 +553,7 @@ void CNumbersAttribute::setString(const c8* text)
         if (IsFloat)
             ValueF[i] = v;
         else
-            ValueI[i] = truncToInt(v);
+            ValueI[i] = core::checkedFloatToInt<s32>(v);
     }
 }
 
@@ -715,10 +704,7 @@ void CColorfAttribute::setInt(s32 v)
 void CColorfAttribute::setFloat(f32 v)
 {
     // Through 64 bits, so the float of an unsigned colour word comes back whole.
-    s64 whole = 0;
-    if (v == v && v < 9.2e18f && v > -9.2e18f)
-        whole = (s64)v;
-    setInt((s32)(u32)(u64)whole);
+    setInt((s32)(u32)(u64)core::checkedFloatToInt<s64>(v));
 }
 
 CColorAttribute::CColorAttribute(const c8* name, video::SColor value, bool flag)

@@ -4,6 +4,7 @@
 // user pointers, text arrays and the number lists with the kinds built on them.
 
 #include "IAttribute.h"
+#include "zozFloatCast.h"
 
 namespace zoz {
 namespace video {
@@ -23,9 +24,6 @@ void copyBounded(const T* text, T* target, s32 targetSize)
         target[i] = text[i];
     target[i] = 0;
 }
-
-/// Truncates toward zero; values outside the s32 range stay at its ends.
-s32 truncToInt(f32 f);
 
 /// "%0.6f" text of a float.
 core::stringc floatText(f32 f);
@@ -57,7 +55,7 @@ public:
     bool getBool() override { return Value != 0; }
     core::stringw getStringW() override { return core::stringw(Value); }
     void setInt(s32 v) override { Value = v; }
-    void setFloat(f32 v) override { Value = truncToInt(v); }
+    void setFloat(f32 v) override { Value = core::checkedFloatToInt<s32>(v); }
     void setString(const c8* text) override;
     E_ATTRIBUTE_TYPE getType() const override { return EAT_INT; }
     const wchar_t* getTypeString() const override { return L"int"; }
@@ -69,7 +67,7 @@ class CFloatAttribute : public IAttribute {
 public:
     CFloatAttribute(const c8* name, f32 value, bool flag = false);
     using IAttribute::setString;
-    s32 getInt() override { return truncToInt(Value); }
+    s32 getInt() override { return core::checkedFloatToInt<s32>(Value); }
     f32 getFloat() override { return Value; }
     bool getBool() override { return Value != 0.f; }
     core::stringw getStringW() override { return core::stringw(floatText(Value).c_str()); }
@@ -126,7 +124,7 @@ public:
     core::stringw getStringW() override { return core::stringw(Value.c_str()); }
     const c8* getEnum() override { return Value.c_str(); }
     void setInt(s32 v) override;
-    void setFloat(f32 v) override { setInt(truncToInt(v)); }
+    void setFloat(f32 v) override { setInt(core::checkedFloatToInt<s32>(v)); }
     void setString(const c8* text) override { Value = text ? text : ""; }
     void setEnum(const c8* enumValue, const c8* const* enumerationLiterals) override;
     E_ATTRIBUTE_TYPE getType() const override { return EAT_ENUM; }

@@ -484,6 +484,61 @@ void CAttributes::setAttribute(s32 index, video::ITexture* texture)
 
 // XML
 
+namespace {
+
+/// The index n of an attribute named "value<n>", n written as the decimal
+/// text of a number (no sign, no leading zero), or -1 when the name has
+/// another form or n is not below `count`.
+s32 arrayEntryIndex(const wchar_t* name, s32 count)
+{
+    static const wchar_t prefix[] = L"value";
+    if (!name)
+        return -1;
+    u32 i = 0;
+    for (; prefix[i]; ++i)
+        if (name[i] != prefix[i])
+            return -1;
+    const wchar_t* digits = name + i;
+    if (!digits[0] || (digits[0] == L'0' && digits[1]))
+        return -1;
+    s64 index = 0;
+    for (const wchar_t* d = digits; *d; ++d) {
+        if (*d < L'0' || *d > L'9')
+            return -1;
+        index = index * 10 + (*d - L'0');
+        if (index >= count)
+            return -1;
+    }
+    return s32(index);
+}
+
+} // namespace
+
+core::array<core::stringw> CAttributes::readArrayEntries(IXMLReader* reader, s32 count)
+{
+    core::array<core::stringw> entries;
+    if (count <= 0)
+        return entries;
+    // Entry i is the first attribute named "value<i>", empty when there is
+    // none. One walk over the element's attributes finds them all; looking
+    // each name up in turn would take time quadratic in the count.
+    entries.set_used(u32(count));
+    core::array<bool> found;
+    found.set_used(u32(count));
+    for (u32 i = 0; i < found.size(); ++i)
+        found[i] = false;
+    const int attributeCount = reader->getAttributeCount();
+    for (int a = 0; a < attributeCount; ++a) {
+        const s32 index = arrayEntryIndex(reader->getAttributeName(a), count);
+        if (index < 0 || found[u32(index)])
+            continue;
+        found[u32(index)] = true;
+        const wchar_t* value = reader->getAttributeValue(a);
+        entries[u32(index)] = value ? value : L"";
+    }
+    return entries;
+}
+
 bool CAttributes::read(IXMLReader* reader, bool readCurrentElementOnly, const wchar_t* elementName)
 {
     if (!reader)
@@ -558,14 +613,7 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         s32 count = reader->getAttributeValueAsInt(L"count");
         if (count > MaxArrayEntries)
             count = MaxArrayEntries;
-        core::array<core::stringw> entries;
-        for (s32 i = 0; i < count; ++i) {
-            core::stringw valueName(L"value");
-            valueName.append(core::stringw(i));
-            const wchar_t* entry = reader->getAttributeValue(valueName.c_str());
-            entries.push_back(core::stringw(entry ? entry : L""));
-        }
-        addArray(n, entries, false);
+        addArray(n, readArrayEntries(reader, count), false);
         return;
     } else {
         return;

@@ -179,6 +179,8 @@ public:
     static const s32 MaxArrayEntries = 65536;
 
 private:
+    /// The `count` entries "value0" to "value<count-1>" of a text array element.
+    static core::array<core::stringw> readArrayEntries(IXMLReader* reader, s32 count);
     IAttribute* getAttributeP(const c8* attributeName) const;
     IAttribute* at(s32 index) const;
     void append(IAttribute* attribute);

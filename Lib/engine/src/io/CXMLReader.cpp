@@ -5,23 +5,12 @@
 
 #include "IReadFile.h"
 #include "zozAllocator.h"
+#include "zozFloatCast.h"
 
 namespace zoz {
 namespace io {
 
 namespace {
-
-/// Truncates toward zero, keeping values outside the int range at its ends.
-int floatToInt(float f)
-{
-    if (f != f)
-        return 0;
-    if (f >= 2147483647.f)
-        return INT_MAX;
-    if (f <= -2147483648.f)
-        return INT_MIN;
-    return (int)f;
-}
 
 u16 swap16(u16 v) { return u16((v >> 8) | (v << 8)); }
 u32 swap32(u32 v) { return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24); }
@@ -341,39 +330,45 @@ CXMLReaderImpl<char_type, super_class>::replaceSpecialCharacters(const string_ty
     s32 pos = origstr.findFirst('&');
     if (pos == -1)
         return origstr;
-    const s32 len = (s32)origstr.size();
-    s32 oldPos = 0;
-    string_type newstr;
-    while (pos != -1 && pos < len - 2) {
+    // The text is built in one pass into a scratch block of the original's
+    // size (a replaced entity only shortens it) and becomes a string once:
+    // appending piece by piece would reallocate the string for every entity.
+    const u32 len = origstr.size();
+    const char_type* src = origstr.c_str();
+    core::array<char_type> out;
+    out.set_used(len + 1);
+    char_type* dst = out.pointer();
+    u32 n = 0;
+    u32 i = 0;
+    // An '&' among the last two characters is copied as it stands.
+    while (i < len) {
+        if (src[i] != '&' || i + 2 >= len) {
+            dst[n++] = src[i++];
+            continue;
+        }
         s32 specialChar = -1;
-        for (u32 i = 0; i < SpecialCharacters.size() && specialChar == -1; ++i) {
-            const string_type& sc = SpecialCharacters[i];
-            const char_type* p = origstr.c_str() + pos + 1;
+        for (u32 k = 0; k < SpecialCharacters.size() && specialChar == -1; ++k) {
+            const string_type& sc = SpecialCharacters[k];
+            const char_type* p = src + i + 1;
             bool match = true;
             // Stops at the first difference, at the latest at the terminator.
-            for (u32 k = 0; k + 1 < sc.size(); ++k) {
-                if (p[k] != sc[k + 1]) {
+            for (u32 c = 0; c + 1 < sc.size(); ++c) {
+                if (p[c] != sc[c + 1]) {
                     match = false;
                     break;
                 }
             }
             if (match)
-                specialChar = (s32)i;
+                specialChar = (s32)k;
         }
         if (specialChar != -1) {
-            newstr.append(origstr.subString((u32)oldPos, pos - oldPos));
-            newstr.append(SpecialCharacters[(u32)specialChar][0]);
-            pos += (s32)SpecialCharacters[(u32)specialChar].size();
+            dst[n++] = SpecialCharacters[(u32)specialChar][0];
+            i += SpecialCharacters[(u32)specialChar].size();
         } else {
-            newstr.append(origstr.subString((u32)oldPos, pos - oldPos + 1));
-            pos += 1;
+            dst[n++] = src[i++];
         }
-        oldPos = pos;
-        pos = origstr.findNext('&', (u32)pos);
     }
-    if (oldPos < len)
-        newstr.append(origstr.subString((u32)oldPos, len - oldPos));
-    return newstr;
+    return string_type(dst, n);
 }
 
 template <class char_type, class super_class>
@@ -444,13 +439,13 @@ float CXMLReaderImpl<char_type, super_class>::getAttributeValueAsFloat(int idx) 
 template <class char_type, class super_class>
 int CXMLReaderImpl<char_type, super_class>::getAttributeValueAsInt(const char_type* name) const
 {
-    return floatToInt(getAttributeValueAsFloat(name));
+    return core::checkedFloatToInt<int>(getAttributeValueAsFloat(name));
 }
 
 template <class char_type, class super_class>
 int CXMLReaderImpl<char_type, super_class>::getAttributeValueAsInt(int idx) const
 {
-    return floatToInt(getAttributeValueAsFloat(idx));
+    return core::checkedFloatToInt<int>(getAttributeValueAsFloat(idx));
 }
 
 template class CXMLReaderImpl<char, IReferenceCounted>;

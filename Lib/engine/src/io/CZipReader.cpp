@@ -151,17 +151,21 @@ bool CZipReader::readCentralSizes(u32 headerOffset, SZIPFileHeader& header)
             }
         }
         File->seek(resume);
+        // Sorted once, so each entry finds its record by halves: an archive of
+        // many data-descriptor entries opens in n log n, not n squared.
+        CentralSizes.sort();
     }
 
-    for (u32 i = 0; i < CentralSizes.size(); ++i) {
-        if (CentralSizes[i].offset == headerOffset) {
-            header.CRC32 = CentralSizes[i].crc;
-            header.CompressedSize = CentralSizes[i].compressedSize;
-            header.UncompressedSize = CentralSizes[i].uncompressedSize;
-            return true;
-        }
-    }
-    return false;
+    SCentralSizes key = SCentralSizes();
+    key.offset = headerOffset;
+    const s32 found = CentralSizes.binary_search(key);
+    if (found < 0)
+        return false;
+    const SCentralSizes& sizes = CentralSizes[u32(found)];
+    header.CRC32 = sizes.crc;
+    header.CompressedSize = sizes.compressedSize;
+    header.UncompressedSize = sizes.uncompressedSize;
+    return true;
 }
 
 void CZipReader::extractFilename(SZipFileEntry* entry)

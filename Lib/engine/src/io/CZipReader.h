@@ -75,11 +75,14 @@ protected:
     core::array<SZipFileEntry> FileList;
 
 private:
+    /// Sizes of one central directory record; ordered by local header offset.
     struct SCentralSizes {
         u32 offset;
         u32 crc;
         u32 compressedSize;
         u32 uncompressedSize;
+
+        bool operator<(const SCentralSizes& other) const { return offset < other.offset; }
     };
     bool CentralRead;
     core::array<SCentralSizes> CentralSizes;
