@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include <sys/resource.h>
 
 using fixtures::SettingsSaveBuilder;
 
@@ -204,6 +207,29 @@ TEST_F(SettingsSaveTest, InterruptedSaveLeavesTheOldSave)
     EXPECT_EQ(42, SettingsSaveBuilder::readInt32(kept, 60));
 }
 
+// Lets files of this process grow to a given size only, as a full disk
+// would; writes beyond it fail instead of raising the signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 TEST_F(SettingsSaveTest, SaveCutShortByAFullDiskLeavesTheOldSave)
 {
     SettingsSaveBuilder oldSave;
@@ -212,26 +238,48 @@ TEST_F(SettingsSaveTest, SaveCutShortByAFullDiskLeavesTheOldSave)
     game->GetSetting();
     SetSettingInt(game->m_Setting, 60, 42);
 
-    // The disk fills up: the write reports every byte, but the file keeps
-    // fewer (none, or part of the block).
-    for (long room : {0L, 100L, 419L}) {
-        fs->m_diskRoom = room;
-        game->SaveSetting();
+    // The disk fills up: the file keeps fewer bytes than the block (none, or
+    // part of it).
+    for (rlim_t room : {rlim_t(0), rlim_t(100), rlim_t(419)}) {
+        {
+            FileSizeLimit full(room);
+            game->SaveSetting();
+        }
         EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath())) << room;
         EXPECT_FALSE(shelltest::exists(savePath() + ".tmp")) << room;
     }
 
-    // A temporary name that leads elsewhere is not renamed over the save.
-    fs->m_diskRoom = -1;
-    std::filesystem::create_symlink("/dev/full", savePath() + ".tmp");
-    game->SaveSetting();
-    ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
-    EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath()));
-    EXPECT_FALSE(std::filesystem::is_symlink(savePath() + ".tmp"));
-
     // With room again the next save point writes the block.
     game->SaveSetting();
     EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
+}
+
+TEST_F(SettingsSaveTest, SaveNeverWritesThroughALinkAtTheTemporaryName)
+{
+    game->GetSetting();
+    SetSettingInt(game->m_Setting, 60, 42);
+    const std::string victim = dir.file("victim.txt");
+    const std::vector<uint8_t> victimBytes = {'k', 'e', 'e', 'p'};
+
+    // A link planted at the temporary name, to an existing file and to a
+    // file not there yet: neither is written or created through it.
+    for (bool victimExists : {true, false}) {
+        SCOPED_TRACE(victimExists);
+        std::remove(victim.c_str());
+        if (victimExists)
+            shelltest::writeAll(victim, victimBytes);
+        std::filesystem::create_symlink(victim, savePath() + ".tmp");
+        game->SaveSetting();
+        EXPECT_EQ(victimExists, shelltest::exists(victim));
+        if (victimExists) {
+            EXPECT_EQ(victimBytes, shelltest::readAll(victim));
+        }
+        ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
+        EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
+        EXPECT_FALSE(std::filesystem::is_symlink(savePath() + ".tmp"));
+        EXPECT_FALSE(shelltest::exists(savePath() + ".tmp"));
+        std::remove(savePath().c_str());
+    }
 }
 
 TEST_F(SettingsSaveTest, ResetKeepsVolumesLanguageAchievementsAndPadOffsets)
