@@ -171,19 +171,30 @@ CHQGameWndSession* CGame::GetStateSession(int state) const
     }
 }
 
-void CGame::DeleteStateSession(int state)
+CHQGameWndSession* CGame::TakeStateSession(int state)
 {
+    CHQGameWndSession* session = GetStateSession(state);
     switch (state) {
-    case GAMESTATE_SELECT: deleteAndNull(m_pSelect); break;
-    case GAMESTATE_PLAY: deleteAndNull(m_pGamePlay); break;
-    case GAMESTATE_SPLASH: deleteAndNull(m_pSplash); break;
-    case GAMESTATE_KPB: deleteAndNull(m_pKPB); break;
-    case GAMESTATE_TWITTER: deleteAndNull(m_pTwitter); break;
-    case GAMESTATE_VENDREL: deleteAndNull(m_pVendrelSession); break;
-    case GAMESTATE_MORETHORSK: deleteAndNull(m_pMoreThorsk); break;
-    case GAMESTATE_MINIGAME: deleteAndNull(m_pMiniGame); break;
+    case GAMESTATE_SELECT: m_pSelect = nullptr; break;
+    case GAMESTATE_PLAY: m_pGamePlay = nullptr; break;
+    case GAMESTATE_SPLASH: m_pSplash = nullptr; break;
+    case GAMESTATE_KPB: m_pKPB = nullptr; break;
+    case GAMESTATE_TWITTER: m_pTwitter = nullptr; break;
+    case GAMESTATE_VENDREL: m_pVendrelSession = nullptr; break;
+    case GAMESTATE_MORETHORSK: m_pMoreThorsk = nullptr; break;
+    case GAMESTATE_MINIGAME: m_pMiniGame = nullptr; break;
     default: break;
     }
+    return session;
+}
+
+void CGame::DeleteStateSession(int state)
+{
+    CHQGameWndSession* session = TakeStateSession(state);
+    if (session && session == m_pRunningSession)
+        m_pRetiredSession = session;
+    else
+        delete session;
 }
 
 void CGame::EnterState(GAMESTATE state, int a, int b)
@@ -265,13 +276,22 @@ void CGame::OnMainLoop()
         m_pZozDevice->BeginScene();
 
     if (session && session->m_bLoading) {
+        m_pRunningSession = session;
         session->LoadingLoop();
+        m_pRunningSession = nullptr;
+        DeleteRetiredSession();
         if (isPlatformViewState(m_nState))
             return;
     } else {
         TTimer::End("main1");
         TTimer::Start("main2");
-        const bool stopped = session && session->MainRenderLoop();
+        m_pRunningSession = session;
+        bool stopped = session && session->MainRenderLoop();
+        m_pRunningSession = nullptr;
+        // A session that entered its own state anew during its frame has
+        // been replaced: its stop no longer leads anywhere.
+        if (DeleteRetiredSession())
+            stopped = false;
         TTimer::End("main2");
         TTimer::Start("main3");
         if (stopped)
@@ -302,6 +322,15 @@ void CGame::OnMainLoop()
         m_pMouseEventManager->Clear();
     if (m_pTouchPad)
         m_pTouchPad->Clear();
+}
+
+bool CGame::DeleteRetiredSession()
+{
+    if (!m_pRetiredSession)
+        return false;
+    delete m_pRetiredSession;
+    m_pRetiredSession = nullptr;
+    return true;
 }
 
 void CGame::OnSessionStopped(unsigned int code, int arg)

@@ -186,10 +186,22 @@ public:
 private:
     /// Reacts to the stop of the current state's session.
     void OnSessionStopped(unsigned int code, int arg);
-    /// Deletes the session of a state and nulls its pointer.
+    /// Deletes the session of a state and nulls its pointer. The session
+    /// whose frame is running (it re-entered its own state) is only taken
+    /// out of its slot; it is deleted when its frame has returned.
     void DeleteStateSession(int state);
+    /// Deletes the session retired during the frame that just returned;
+    /// true when there was one.
+    bool DeleteRetiredSession();
+    /// Nulls the session pointer of a state; returns the session it held.
+    CHQGameWndSession* TakeStateSession(int state);
     /// Refreshes the HUD's music-player flag from the platform music player.
     void RefreshMusicPlayerFlag();
+
+    /// The session whose loading step or main loop is running, if any.
+    CHQGameWndSession* m_pRunningSession = nullptr;
+    /// That session once it was taken out of its slot during its frame.
+    CHQGameWndSession* m_pRetiredSession = nullptr;
 };
 
 /// The game object; set by its constructor, cleared by its destructor.

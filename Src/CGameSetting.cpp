@@ -7,6 +7,7 @@
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,45 +17,90 @@ const char* const kSettingFile = "thorsksave.sav";
 
 struct RangeRule {
     int offset;
+    int width;   // 4 for an int, 1 for a byte
+    int count;   // consecutive fields of the same rule
     int minimum;
     int maximum;
     int fallback;
     const char* what;
 };
 
-// Values of the save that index tables of the game or set gains; anything
-// outside its range falls back to the first-start value.
+const int kInt = 4;
+const int kByte = 1;
+const int kScreenReach = 480; // a control moved further is off the screen
+const int kMaxLives = 99;     // the lives count is drawn with two digits
+const int kMaxLevel = 11;     // highest level number of the stage table
+
+// The range of every field of the block that the game reads: the values the
+// game itself can store there. A value outside its range (a damaged or
+// foreign save) is replaced by the field's first-start value, so that no
+// table is indexed and no sum is formed with it. Fields that nothing reads
+// are left as they are.
 const RangeRule kRangeRules[] = {
-    {SETTING_MUSIC_VOLUME, 0, 100, 40, "music volume"},
-    {SETTING_SOUND_VOLUME, 0, 100, 70, "effects volume"},
-    {SETTING_MASTER_VOLUME, 0, 100, 100, "master volume"},
-    {SETTING_LANGUAGE, 0, 7, 0, "language"},
-    {SETTING_DIFFICULTY, 0, 2, 1, "difficulty"},
-    {SETTING_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "stage"},
-    {SETTING_CARRIED_STAGE, 0, SETTING_STAGE_SLOTS - 1, 0, "next stage"},
+    {SETTING_STAGE, kInt, 1, 0, SETTING_STAGE_SLOTS - 1, 0, "stage"},
+    {SETTING_COINS, kInt, 1, 0, 99, 0, "coins"},
+    // A death at no life left stores -1 until the game-over continue.
+    {SETTING_LIVES, kInt, 1, -1, kMaxLives, 2, "lives"},
+    {SETTING_CONTINUE_VALUE, kInt, 1, 0, 100, 100, "hero health"},
+    {SETTING_GIFT_COUNTER, kInt, 1, 0, 9, 0, "gift counter"},
+    {SETTING_FRESH_START, kByte, 1, 0, 1, 1, "fresh-start flag"},
+    {SETTING_SOUND_ON, kInt, 1, 0, 1, 1, "sound switch"},
+    {SETTING_MEET_VILLAGERS, kInt, 2, 0, 1, 0, "first-encounter flag"},
+    {SETTING_MEET_BALANCE, kInt, 3, 0, 1, 0, "first-encounter flag"},
+    {SETTING_AUDIO_BYTE, kByte, 1, 0, 1, 1, "audio byte"},
+    {SETTING_MUSIC_VOLUME, kInt, 1, 0, 100, 40, "music volume"},
+    {SETTING_SOUND_VOLUME, kInt, 1, 0, 100, 70, "effects volume"},
+    {SETTING_MASTER_VOLUME, kInt, 1, 0, 100, 100, "master volume"},
+    {SETTING_LANGUAGE, kInt, 1, 0, 7, 0, "language"},
+    {SETTING_ORIENTATION, kByte, 1, 0, 1, 0, "orientation"},
+    {SETTING_DIFFICULTY, kInt, 1, 0, 2, 1, "difficulty"},
+    {SETTING_LANGUAGE_FROM_DEVICE, kInt, 1, 0, 1, 1, "language-from-device flag"},
+    {SETTING_REACHED_LEVEL, kInt, 1, 0, kMaxLevel, 0, "reached level"},
+    // The game offers three mini-games to unlock.
+    {SETTING_MINIGAMES_MAX, kInt, 1, 0, 3, 3, "most mini-games"},
+    {SETTING_MINIGAMES_UNLOCKED, kInt, 1, 0, 3, 0, "unlocked mini-games"},
+    {SETTING_OGRE_CHALLENGE, kByte, 1, 0, 1, 0, "ogre-challenge flag"},
+    {SETTING_STAGE_GIFTS, kByte, SETTING_STAGE_SLOTS, 0, 1, 0, "stage gifts flag"},
+    {SETTING_CONTROL_LAYOUT, kInt, 1, 0, 1, 1, "control layout"},
     // Offsets of the on-screen controls: beyond a screen's width a control
     // can no longer be reached, and its rectangle's sums would overflow.
-    {SETTING_STICK_OFFSET, -480, 480, 0, "stick offset x"},
-    {SETTING_STICK_OFFSET + 4, -480, 480, 0, "stick offset y"},
-    {SETTING_PAD8_OFFSET, -480, 480, 0, "pad offset x"},
-    {SETTING_PAD8_OFFSET + 4, -480, 480, 0, "pad offset y"},
-    {SETTING_BUTTON1_OFFSET, -480, 480, 0, "button 1 offset x"},
-    {SETTING_BUTTON1_OFFSET + 4, -480, 480, 0, "button 1 offset y"},
-    {SETTING_BUTTON2_OFFSET, -480, 480, 0, "button 2 offset x"},
-    {SETTING_BUTTON2_OFFSET + 4, -480, 480, 0, "button 2 offset y"},
-    {SETTING_BUTTON3_OFFSET, -480, 480, 0, "button 3 offset x"},
-    {SETTING_BUTTON3_OFFSET + 4, -480, 480, 0, "button 3 offset y"},
+    {SETTING_STICK_OFFSET, kInt, 10, -kScreenReach, kScreenReach, 0, "control offset"},
+    {SETTING_ACHIEVEMENTS, kByte, 14, 0, 1, 0, "achievement flag"},
+    // Counters only grow, one event at a time.
+    {SETTING_ACHIEVEMENT_COUNTERS, kInt, 4, 0, INT32_MAX, 0, "achievement counter"},
+    {SETTING_ACHIEVEMENTS_EX, kByte, 4, 0, 1, 0, "achievement flag"},
+    {SETTING_STAGE_MISSION_0, kByte, 2 * SETTING_STAGE_SLOTS, 0, 1, 0, "stage mission flag"},
+    {SETTING_CARRIED_COINS, kInt, 1, 0, 99, 0, "carried coins"},
+    {SETTING_CARRIED_LIVES, kInt, 1, -1, kMaxLives, 0, "carried lives"},
+    {SETTING_CARRIED_STAGE, kInt, 1, 0, SETTING_STAGE_SLOTS - 1, 0, "next stage"},
 };
+
+int readField(const unsigned char* block, int offset, int width)
+{
+    return width == kByte ? block[offset] : GetSettingInt(block, offset);
+}
+
+void writeField(unsigned char* block, int offset, int width, int value)
+{
+    if (width == kByte)
+        block[offset] = static_cast<unsigned char>(value);
+    else
+        SetSettingInt(block, offset, value);
+}
 
 void checkRanges(unsigned char* block)
 {
     for (const RangeRule& rule : kRangeRules) {
-        const int value = GetSettingInt(block, rule.offset);
-        if (value < rule.minimum || value > rule.maximum) {
+        for (int i = 0; i < rule.count; ++i) {
+            const int offset = rule.offset + i * rule.width;
+            const int value = readField(block, offset, rule.width);
+            if (value >= rule.minimum && value <= rule.maximum)
+                continue;
             char message[128];
-            std::snprintf(message, sizeof(message), "%s out of range (%d), using %d", rule.what, value, rule.fallback);
+            std::snprintf(message, sizeof(message), "%s at %d out of range (%d), using %d", rule.what, offset, value,
+                          rule.fallback);
             zoz::os::Printer::log(message, kSettingFile, zoz::ELL_WARNING);
-            SetSettingInt(block, rule.offset, rule.fallback);
+            writeField(block, offset, rule.width, rule.fallback);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CHQGameWndSession.h"
 #include "CMouseEventManager.h"
+#include "CVendrel.h"
 #include "GameKPB.h"
 #include "CGameVendrel.h"
 #include "GameStart.h"

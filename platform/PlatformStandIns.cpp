@@ -61,11 +61,3 @@ void TouchMoreThorsk()
     host::logf(host::LOG_INFO, "the more-games link cannot be fetched here");
     g_bTouchMoreThorsk = false;
 }
-
-CVendrel::CVendrel(host::UIApplication*, host::UIWindow*, EAGLView*, int, const char*, bool) {}
-CVendrel::~CVendrel() = default;
-int CVendrel::Update() { return 1; }
-void CVendrel::SetOrientation(int) {}
-void CVendrel::SetInviteToPlay(bool) {}
-void CVendrel::handleTouch(float, float, bool) {}
-

@@ -2,8 +2,8 @@
 
 // Stand-ins for the platform pieces that later work builds: the movie
 // player and its subtitle switch, the promotion web view controller and its
-// information request, the sharing and more-games link requests and the
-// online interface's host object.
+// information request, and the sharing and more-games link requests. The
+// online interface's host object is the game's (CVendrel.h).
 // Each keeps the real names so the GL view and the delegate call them as
 // they will call the real ones.
 
@@ -14,11 +14,8 @@
 #include <string>
 
 namespace host {
-class UIApplication;
 class UIView;
-class UIWindow;
 } // namespace host
-class EAGLView;
 
 // Stand-in: the movie player. The real one plays the requested movie full
 // screen (pausing and resuming the game around it) and reports its end.
@@ -70,17 +67,3 @@ void TwitterInitialize();
 void TouchTwitter();
 void MoreThorskInitialize();
 void TouchMoreThorsk();
-
-// Stand-in: the online interface's host object. The real one runs the
-// online screens over the GL view and reports when the player leaves them.
-// This one reports that at its first update.
-class CVendrel {
-public:
-    CVendrel(host::UIApplication* application, host::UIWindow* window, EAGLView* view, int language,
-             const char* deviceToken, bool invited);
-    ~CVendrel();
-    int Update();
-    void SetOrientation(int orientation);
-    void SetInviteToPlay(bool invite);
-    void handleTouch(float x, float y, bool down);
-};

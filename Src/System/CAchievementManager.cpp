@@ -7,6 +7,8 @@
 #include "Memory.h"
 #include "SettingBlock.h"
 
+#include <cstdint>
+
 CAchievementManager* CAchievementManager::m_pInstance = nullptr;
 
 namespace {
@@ -79,7 +81,9 @@ void CAchievementManager::CompleteOne(ACHIEVE_COUNT_TYPE c)
     if (!m_pGame || c < 0 || c >= COUNTER_COUNT)
         return;
     const int offset = SETTING_ACHIEVEMENT_COUNTERS + 4 * c;
-    const int count = GetSettingInt(m_pGame->m_Setting, offset) + 1;
+    // A counter stops at the largest int instead of wrapping to negative.
+    const int before = GetSettingInt(m_pGame->m_Setting, offset);
+    const int count = before < INT32_MAX ? before + 1 : before;
     SetSettingInt(m_pGame->m_Setting, offset, count);
     for (const Threshold& t : kThresholds) {
         if (t.counter != c)

@@ -6,6 +6,7 @@
 #include "IReadFile.h"
 #include "IWriteFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -147,35 +148,61 @@ const char* CNDSFile::GetSaveFilePath(const char* name, char* buffer, unsigned l
     return buffer;
 }
 
+namespace {
+
+// Creates the temporary file as a new plain file of its own: an entry left
+// at that name (a file of an interrupted save, or a link planted there) is
+// removed first, never opened, so no link is followed and no existing file
+// is written through.
+int createTemporary(const std::string& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        if (unlink(path.c_str()) != 0)
+            return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const void* data, long size)
+{
+    const char* p = static_cast<const char*>(data);
+    long left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CNDSFile::WriteSaveFileWhole(const char* name, const void* data, long size)
 {
-    if (!name || size < 0)
+    // Save files are written only while the engine's file system is up, as
+    // every other file of the game.
+    if (!name || size < 0 || (size > 0 && !data) || !fileSystem())
         return false;
-    const std::string tempName = std::string(name) + ".tmp";
-    bool written = false;
-    {
-        CNDSFile file;
-        if (file.OpenSaveFile(tempName.c_str(), true))
-            written = file.Write(const_cast<void*>(data), size) == size;
-    }
-    const std::string tempPath = savePath(tempName.c_str());
-    if (written) {
-        // A write may report every byte and still lose some when the file
-        // closes (a full disk): only a plain file of the full length becomes
-        // the save, and its bytes reach the disk before the rename.
-        const int fd = open(tempPath.c_str(), O_RDONLY | O_NOFOLLOW);
-        struct stat info;
-        written = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size &&
-            fsync(fd) == 0;
-        if (fd >= 0)
-            close(fd);
-    }
-    if (!written) {
-        std::remove(tempPath.c_str());
+    const std::string tempPath = savePath((std::string(name) + ".tmp").c_str());
+    const int fd = createTemporary(tempPath);
+    if (fd < 0)
         return false;
-    }
-    if (std::rename(tempPath.c_str(), savePath(name).c_str()) != 0) {
-        std::remove(tempPath.c_str());
+    // Only a plain file of the full length becomes the save, and its bytes
+    // reach the disk before the rename.
+    struct stat info;
+    bool written = writeAll(fd, data, size) && fsync(fd) == 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_size == size;
+    if (close(fd) != 0)
+        written = false;
+    if (!written || std::rename(tempPath.c_str(), savePath(name).c_str()) != 0) {
+        unlink(tempPath.c_str());
         return false;
     }
     return true;

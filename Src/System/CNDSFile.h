@@ -37,8 +37,10 @@ public:
     void Close();
 
     /// Writes a save file whole or not at all: the bytes go to a temporary
-    /// file beside it, which then replaces the save in one rename. A failure
-    /// leaves the previous save as it was. True when the save was replaced.
+    /// file beside it, always newly created (whatever stood at its name,
+    /// a link included, is removed, never written through), which then
+    /// replaces the save in one rename. A failure leaves the previous save
+    /// as it was. True when the save was replaced.
     static bool WriteSaveFileWhole(const char* name, const void* data, long size);
 
     /// Full path of a file of the Documents folder.

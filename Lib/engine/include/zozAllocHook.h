@@ -1,8 +1,8 @@
 #pragma once
 
-// The allocation hook through which the engine takes its memory. The game
-// supplies ZozAlloc and ZozFree; their blocks come from the C heap, so they
-// may be given back with the ordinary delete as well as with ZozFree.
+// The allocation hook for raw engine blocks. The game supplies ZozAlloc and
+// ZozFree; their blocks come from the C heap and go back through ZozFree
+// only (objects and arrays made with the hinted new go back with delete).
 
 namespace zoz {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The engine's allocation: `new (zoz::EMH_DEFAULT) T(...)` takes memory from
-// the allocation hook. Objects made this way are destroyed with the ordinary
-// delete (the hook's blocks come from the C heap). A null from the hook is
-// passed on, and the new-expression then constructs nothing.
+// the global operator new (operator new[] for arrays), so objects and arrays
+// made this way are destroyed with the ordinary delete and delete[]. An
+// exhausted heap yields null, and the new-expression then constructs nothing.
 
 #include <cstddef>
 #include <new>
@@ -21,11 +21,11 @@ void operator delete[](void* block, zoz::MemHint hint) noexcept;
 namespace zoz {
 namespace core {
 
-/// Allocator of the engine containers: blocks from the hook, freed with delete.
+/// Allocator of the engine containers: blocks from the hinted new, freed with delete.
 template <typename T>
 class zozAllocator {
 public:
-    /// Raw storage for cnt elements, not constructed; null when the hook fails.
+    /// Raw storage for cnt elements, not constructed; null when the heap is exhausted.
     T* allocate(size_t cnt) { return static_cast<T*>(::operator new(cnt * sizeof(T), EMH_DEFAULT)); }
 
     void deallocate(T* ptr) { ::operator delete(static_cast<void*>(ptr)); }

@@ -286,5 +286,78 @@ TEST_F(GameLoopTest, StatesWithoutASessionRunEmptyFrames)
     }
 }
 
+// A stage whose own frame starts the stage anew (a level menu's restart):
+// from a loading step or from its main loop, with or without stopping first.
+class RestartingPlay : public CGamePlay {
+public:
+    enum When { DURING_LOADING, DURING_FRAME };
+    RestartingPlay(When when, bool stopFirst, int* deleted) : m_when(when), m_stopFirst(stopFirst), m_deleted(deleted) {}
+    ~RestartingPlay() override { ++*m_deleted; }
+
+    int InitiaState() override
+    {
+        if (m_when == DURING_LOADING)
+            Restart();
+        return 1;
+    }
+    void RenderPrivateData() override
+    {
+        if (m_when == DURING_FRAME)
+            Restart();
+    }
+
+private:
+    void Restart()
+    {
+        if (m_stopFirst)
+            StopGameWndSession(1);
+        CGame::GetGame()->EnterState(GAMESTATE_PLAY, 0, 0);
+        // The session goes on with its frame after the call.
+        m_nFrameCount += 100;
+    }
+
+    When m_when;
+    bool m_stopFirst;
+    int* m_deleted;
+};
+
+TEST_F(GameLoopTest, SessionEnteringItsOwnStateLivesUntilItsFrameReturns)
+{
+    struct Case {
+        RestartingPlay::When when;
+        bool stopFirst;
+    };
+    const Case cases[] = {
+        {RestartingPlay::DURING_LOADING, false},
+        {RestartingPlay::DURING_FRAME, false},
+        {RestartingPlay::DURING_FRAME, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "when " << c.when << " stop " << c.stopFirst);
+        ResetGame();
+        int deleted = 0;
+        RestartingPlay* restarting = GAME_NEW RestartingPlay(c.when, c.stopFirst, &deleted);
+        game->m_nState = GAMESTATE_PLAY;
+        game->m_pGamePlay = restarting;
+        restarting->StartSession();
+        if (c.when == RestartingPlay::DURING_FRAME) {
+            restarting->m_bLoading = false;
+            restarting->m_nLoadingStep = 7;
+        }
+        game->OnMainLoop();
+
+        // The old session is gone once its frame returned; the new one waits
+        // for its first loading step, and the old one's stop leads nowhere.
+        EXPECT_EQ(1, deleted);
+        EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
+        ASSERT_NE(nullptr, game->m_pGamePlay);
+        EXPECT_NE(static_cast<CGamePlay*>(restarting), game->m_pGamePlay);
+        EXPECT_TRUE(game->m_pGamePlay->m_bLoading);
+        EXPECT_EQ(0, game->m_pGamePlay->m_nLoadingStep);
+        EXPECT_EQ(7, RunUntilRunning());
+        EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
+    }
+}
+
 } // namespace
 } // namespace looptest

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -123,6 +124,20 @@ TEST_F(AchievementTest, OldSaveNearAThresholdUnlocksEverythingPassed)
         EXPECT_EQ(1, game->m_Setting[SETTING_ACHIEVEMENTS + n]) << n;
     EXPECT_EQ(3, CVendrel::s_nTrophyCount);
     EXPECT_EQ(9, hud()->m_nAchievementNumber); // the last notice raised shows
+}
+
+TEST_F(AchievementTest, CounterAtTheTopOfTheIntRangeStaysThere)
+{
+    // A counter saved at the largest int still unlocks every threshold and
+    // does not wrap to a negative count.
+    for (int c = 0; c < 4; ++c)
+        SetSettingInt(game->m_Setting, SETTING_ACHIEVEMENT_COUNTERS + 4 * c, INT32_MAX);
+    for (int c = 0; c < 4; ++c) {
+        manager->CompleteOne(c);
+        EXPECT_EQ(INT32_MAX, GetSettingInt(game->m_Setting, SETTING_ACHIEVEMENT_COUNTERS + 4 * c)) << c;
+    }
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9})
+        EXPECT_EQ(1, game->m_Setting[SETTING_ACHIEVEMENTS + n]) << n;
 }
 
 TEST_F(AchievementTest, StageMissions)

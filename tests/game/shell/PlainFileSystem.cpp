@@ -71,20 +71,12 @@ private:
 
 class PlainWriteFile : public zoz::io::IWriteFile {
 public:
-    PlainWriteFile(const std::string& name, FILE* file, long* diskRoom)
-        : m_name(name), m_file(file), m_diskRoom(diskRoom) {}
+    PlainWriteFile(const std::string& name, FILE* file) : m_name(name), m_file(file) {}
     ~PlainWriteFile() override { std::fclose(m_file); }
 
     zoz::s32 write(const void* buffer, zoz::u32 sizeToWrite) override
     {
-        if (*m_diskRoom < 0)
-            return static_cast<zoz::s32>(std::fwrite(buffer, 1, sizeToWrite, m_file));
-        // A full disk: the bytes beyond the room are lost, yet reported as
-        // written, as when a buffered write fails only when the file closes.
-        const long kept = std::min<long>(*m_diskRoom, static_cast<long>(sizeToWrite));
-        std::fwrite(buffer, 1, static_cast<size_t>(kept), m_file);
-        *m_diskRoom -= kept;
-        return static_cast<zoz::s32>(sizeToWrite);
+        return static_cast<zoz::s32>(std::fwrite(buffer, 1, sizeToWrite, m_file));
     }
     bool seek(long finalPos, bool relative) override
     {
@@ -96,7 +88,6 @@ public:
 private:
     std::string m_name;
     FILE* m_file;
-    long* m_diskRoom;
 };
 
 std::string baseName(const std::string& name)
@@ -124,7 +115,7 @@ zoz::io::IReadFile* PlainFileSystem::createAndOpenFile(const zoz::c8* filename)
 zoz::io::IWriteFile* PlainFileSystem::createAndWriteFile(const zoz::c8* filename, bool append)
 {
     FILE* file = std::fopen(filename, append ? "ab" : "wb");
-    return file ? new PlainWriteFile(filename, file, &m_diskRoom) : nullptr;
+    return file ? new PlainWriteFile(filename, file) : nullptr;
 }
 
 bool PlainFileSystem::addZipFileArchive(const zoz::c8* filename, bool ignoreCase, bool ignorePaths)

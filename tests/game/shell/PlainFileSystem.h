@@ -50,9 +50,6 @@ public:
     void addArchiveEntry(const std::string& name, const std::string& data) { m_archive[name] = data; }
 
     std::vector<Mount> m_mounts;
-    /// Bytes that writes may still store; negative for no limit. Bytes
-    /// beyond it are dropped while the write still reports them.
-    long m_diskRoom = -1;
 
 private:
     std::map<std::string, std::string> m_archive;

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include <sys/resource.h>
 
 using fixtures::SettingsSaveBuilder;
 
@@ -113,15 +116,30 @@ TEST_F(SettingsSaveTest, OutOfRangeValuesFallBackToDefaults)
 {
     struct Case { int offset; int32_t stored; int32_t expected; };
     const Case cases[] = {
+        {4, 40, 0}, {4, 39, 39}, {4, -1, 0},
+        {16, 101, 100}, {16, 0, 0},
+        {20, 10, 0}, {20, 9, 9}, {20, -1, 0},
+        {28, 2, 1}, {28, 0, 0},
+        {32, 7, 0}, {36, -1, 0}, {44, 2, 0}, {48, 1, 1}, {52, INT32_MIN, 0},
         {60, 150, 40}, {60, -1, 40}, {60, 100, 100},
         {64, 101, 70}, {64, 0, 0},
         {68, 1000, 100}, {68, 55, 55},
         {72, 8, 0}, {72, -1, 0}, {72, 7, 7},
         {80, 3, 1}, {80, -5, 1}, {80, 2, 2},
-        {4, 40, 0}, {4, 39, 39},
+        {84, 5, 1}, {84, 0, 0},
+        {88, 12, 0}, {88, -1, 0}, {88, 11, 11},
+        // The unlocked count is raised by one at each stage break: a count
+        // at the top of the int range would overflow there.
+        {96, INT32_MAX, 0}, {96, 4, 0}, {96, -1, 0}, {96, 3, 3},
+        {100, 4, 3}, {100, -1, 3}, {100, 0, 0},
+        {148, 2, 1}, {148, 0, 0},
         // Control offsets: a damaged value puts the control back in place.
         {152, 0x7FFFFFFF, 0}, {156, -481, 0}, {160, 480, 480}, {164, -480, -480},
         {168, 1 << 30, 0}, {176, -120, -120}, {188, INT32_MIN, 0},
+        // Achievement counters are raised by one at each event.
+        {208, -1, 0}, {212, INT32_MIN, 0}, {216, 799, 799}, {220, INT32_MAX, INT32_MAX},
+        // Unused fields are not read and keep what they hold.
+        {0, -7, -7}, {40, 1 << 30, 1 << 30}, {92, -3, -3}, {360, INT32_MIN, INT32_MIN},
     };
     for (const Case& c : cases) {
         SettingsSaveBuilder b;
@@ -132,13 +150,40 @@ TEST_F(SettingsSaveTest, OutOfRangeValuesFallBackToDefaults)
         EXPECT_EQ(c.expected, settingInt(c.offset)) << "offset " << c.offset << " stored " << c.stored;
     }
 
-    // A next stage beyond the per-stage tables starts at stage 0.
-    SettingsSaveBuilder b;
-    b.firstRunDefaults().carriedStage(64);
-    ASSERT_TRUE(b.writeTo(savePath()));
-    game->GetSetting();
-    EXPECT_EQ(0, game->m_nLoadStage);
-    EXPECT_EQ(0, settingInt(372));
+    // Flag bytes hold 0 or 1.
+    struct ByteCase { int offset; uint8_t stored; uint8_t expected; };
+    const ByteCase bytes[] = {
+        {24, 2, 1}, {24, 0, 0}, {56, 0xFF, 1}, {76, 1, 1}, {76, 9, 0}, {104, 3, 0},
+        {105, 2, 0}, {144, 1, 1}, {192, 5, 0}, {205, 1, 1}, {232, 0x80, 0}, {235, 1, 1},
+        {236, 2, 0}, {315, 7, 0}, {275, 1, 1},
+        {206, 0xAB, 0xAB}, // not used
+    };
+    for (const ByteCase& c : bytes) {
+        SettingsSaveBuilder b;
+        b.firstRunDefaults().byte(static_cast<size_t>(c.offset), c.stored);
+        ASSERT_TRUE(b.writeTo(savePath()));
+        game->GetSetting();
+        EXPECT_EQ(c.expected, game->m_Setting[c.offset]) << "offset " << c.offset << " stored " << int(c.stored);
+    }
+
+    // The carried values replace coins, lives and the next stage: each is
+    // checked before it is copied.
+    struct Carried { int offset; int32_t stored; int copiedTo; int32_t expected; };
+    const Carried carried[] = {
+        {356, 100, 8, 0}, {356, -1, 8, 0}, {356, 99, 8, 99},
+        {364, INT32_MAX, 12, 0}, {364, -1, 12, -1}, {364, 100, 12, 0},
+        {372, 64, 372, 0}, {372, 40, 372, 0}, {372, 39, 372, 39},
+    };
+    for (const Carried& c : carried) {
+        SettingsSaveBuilder b;
+        b.firstRunDefaults().int32(static_cast<size_t>(c.offset), c.stored);
+        ASSERT_TRUE(b.writeTo(savePath()));
+        game->GetSetting();
+        EXPECT_EQ(c.expected, settingInt(c.copiedTo)) << "offset " << c.offset << " stored " << c.stored;
+        if (c.offset == 372) {
+            EXPECT_EQ(c.expected, game->m_nLoadStage);
+        }
+    }
 }
 
 TEST_F(SettingsSaveTest, TruncatedFileKeepsWhatWasRead)
@@ -204,6 +249,29 @@ TEST_F(SettingsSaveTest, InterruptedSaveLeavesTheOldSave)
     EXPECT_EQ(42, SettingsSaveBuilder::readInt32(kept, 60));
 }
 
+// Lets files of this process grow to a given size only, as a full disk
+// would; writes beyond it fail instead of raising the signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 TEST_F(SettingsSaveTest, SaveCutShortByAFullDiskLeavesTheOldSave)
 {
     SettingsSaveBuilder oldSave;
@@ -212,26 +280,48 @@ TEST_F(SettingsSaveTest, SaveCutShortByAFullDiskLeavesTheOldSave)
     game->GetSetting();
     SetSettingInt(game->m_Setting, 60, 42);
 
-    // The disk fills up: the write reports every byte, but the file keeps
-    // fewer (none, or part of the block).
-    for (long room : {0L, 100L, 419L}) {
-        fs->m_diskRoom = room;
-        game->SaveSetting();
+    // The disk fills up: the file keeps fewer bytes than the block (none, or
+    // part of it).
+    for (rlim_t room : {rlim_t(0), rlim_t(100), rlim_t(419)}) {
+        {
+            FileSizeLimit full(room);
+            game->SaveSetting();
+        }
         EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath())) << room;
         EXPECT_FALSE(shelltest::exists(savePath() + ".tmp")) << room;
     }
 
-    // A temporary name that leads elsewhere is not renamed over the save.
-    fs->m_diskRoom = -1;
-    std::filesystem::create_symlink("/dev/full", savePath() + ".tmp");
-    game->SaveSetting();
-    ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
-    EXPECT_EQ(oldSave.bytes(), shelltest::readAll(savePath()));
-    EXPECT_FALSE(std::filesystem::is_symlink(savePath() + ".tmp"));
-
     // With room again the next save point writes the block.
     game->SaveSetting();
     EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
+}
+
+TEST_F(SettingsSaveTest, SaveNeverWritesThroughALinkAtTheTemporaryName)
+{
+    game->GetSetting();
+    SetSettingInt(game->m_Setting, 60, 42);
+    const std::string victim = dir.file("victim.txt");
+    const std::vector<uint8_t> victimBytes = {'k', 'e', 'e', 'p'};
+
+    // A link planted at the temporary name, to an existing file and to a
+    // file not there yet: neither is written or created through it.
+    for (bool victimExists : {true, false}) {
+        SCOPED_TRACE(victimExists);
+        std::remove(victim.c_str());
+        if (victimExists)
+            shelltest::writeAll(victim, victimBytes);
+        std::filesystem::create_symlink(victim, savePath() + ".tmp");
+        game->SaveSetting();
+        EXPECT_EQ(victimExists, shelltest::exists(victim));
+        if (victimExists) {
+            EXPECT_EQ(victimBytes, shelltest::readAll(victim));
+        }
+        ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
+        EXPECT_EQ(42, SettingsSaveBuilder::readInt32(shelltest::readAll(savePath()), 60));
+        EXPECT_FALSE(std::filesystem::is_symlink(savePath() + ".tmp"));
+        EXPECT_FALSE(shelltest::exists(savePath() + ".tmp"));
+        std::remove(savePath().c_str());
+    }
 }
 
 TEST_F(SettingsSaveTest, ResetKeepsVolumesLanguageAchievementsAndPadOffsets)

@@ -1,8 +1,10 @@
 #include "ShellFixture.h"
 
 #include "Application.h"
+#include "CAchievementManager.h"
 #include "CDevice.h"
 #include "CHQGameWndSession.h"
+#include "CVendrel.h"
 #include "CZozDevice.h"
 #include "GameStart.h"
 #include "IFileSystem.h"
@@ -285,6 +287,22 @@ TEST_F(ShellTest, OnlineHostIsMadeUpdatedAndDroppedWithTheGLStateRestored)
     for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_VENDREL; ++i)
         ASSERT_TRUE(runFrame());
     EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
+}
+
+TEST_F(ShellTest, OnlineHostOfTheViewIsTheOneTheAchievementsReportTo)
+{
+    // One class serves the GL view (the host it makes and drives) and the
+    // achievements (the trophies they report), in one program.
+    startGame();
+    ASSERT_TRUE(runFrame());
+    CVendrel host(m_app.get(), nullptr, view(), 0, "", false);
+    host.SetInviteToPlay(false);
+    host.handleTouch(10.0f, 20.0f, true);
+    CVendrel::s_nTrophyCount = 0;
+    CAchievementManager::GetInstance()->Complete(13);
+    EXPECT_EQ(13, CVendrel::s_nLastTrophy);
+    EXPECT_EQ(1, CVendrel::s_nTrophyCount);
+    EXPECT_NE(0, host.Update());
 }
 
 TEST_F(ShellTest, AnimationIntervalIsStoredButTheTickStaysNineMilliseconds)

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "CMouseEventManager.h"
+#include "CVendrel.h"
 #include "LandscapeMapping.h"
 #include "PlatformStandIns.h"
 

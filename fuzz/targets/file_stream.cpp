@@ -1,0 +1,186 @@
+// The game's file streams: the binary file stream over the engine's file
+// system and the platform layer's file handle, both reading one file with
+// a sequence of reads, seeks and skips taken from the input. The first byte
+// gives the length of that sequence; the rest of the input is the file.
+
+#include "FuzzTarget.h"
+
+#include "CFileSystem.h"
+#include "CNDSFile.h"
+#include "CZozDevice.h"
+#include "FileSystemIPhone.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class DataFolder {
+public:
+    DataFolder()
+    {
+        char pattern[] = "/tmp/thorsk_fuzz_stream_XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = std::string(pattern) + "/";
+    }
+    ~DataFolder()
+    {
+        if (m_path.empty())
+            return;
+        unlink(file().c_str());
+        rmdir(m_path.c_str());
+    }
+    const std::string& path() const { return m_path; }
+    std::string file() const { return m_path + "data.bin"; }
+
+private:
+    std::string m_path;
+};
+
+bool writeFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    while (ok && size > 0) {
+        const ssize_t n = write(fd, data, size);
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+    return close(fd) == 0 && ok;
+}
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "file stream: %s\n", what);
+        std::abort();
+    }
+}
+
+// Reads the operations' arguments from the script.
+class Script {
+public:
+    Script(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool done() const { return m_pos >= m_size; }
+    uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    int32_t int32()
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= uint32_t(byte()) << (8 * i);
+        return int32_t(v);
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+const long kBuffer = 3 * 255;
+
+void runStream(CNDSFile& file, Script script, long fileSize)
+{
+    char buffer[kBuffer];
+    require(file.GetFileSize() == fileSize, "size of the stream");
+    while (!script.done()) {
+        switch (script.byte() % 6) {
+        case 0: {
+            const long count = script.byte() * 3;
+            const long got = file.Read(buffer, count);
+            require(got >= 0 && got <= count, "read count");
+            break;
+        }
+        case 1: file.ReadShort(); break;
+        case 2: file.ReadUnsignedShort(); break;
+        case 3: file.ReadUnsignedByte(); break;
+        case 4: {
+            const int origin = script.byte() % 3;
+            file.Seek(origin, script.int32());
+            break;
+        }
+        default: require(file.GetFileSize() == fileSize, "size after seeks"); break;
+        }
+    }
+}
+
+void runHandle(FileSystemIPhone::_FileHandle& handle, Script script, uint64_t fileSize)
+{
+    char buffer[kBuffer];
+    require(handle.size() == fileSize, "size of the handle");
+    while (!script.done()) {
+        switch (script.byte() % 8) {
+        case 0: {
+            const uint64_t count = script.byte() * 3;
+            handle.read(buffer, count);
+            break;
+        }
+        case 1: handle.readByte(); break;
+        case 2: handle.readShort(); break;
+        case 3: handle.readInt(); break;
+        case 4: handle.readFloat(); break;
+        case 5: handle.seek(uint32_t(script.int32())); break;
+        case 6: handle.skip(script.int32()); break;
+        default: {
+            const uint64_t at = handle.tell();
+            require(handle.size() == fileSize && handle.tell() == at, "size keeps the offset");
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static DataFolder folder;
+    static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
+    if (folder.path().empty() || size == 0)
+        return 0;
+    const size_t scriptSize = data[0] < size - 1 ? data[0] : size - 1;
+    const uint8_t* script = data + 1;
+    const uint8_t* content = script + scriptSize;
+    const size_t contentSize = size - 1 - scriptSize;
+    if (!writeFile(folder.file(), content, contentSize))
+        return 0;
+
+    g_zozFileSystem = fs;
+    {
+        CNDSFile file;
+        if (file.Open(folder.file().c_str()))
+            runStream(file, Script(script, scriptSize), long(contentSize));
+    }
+    g_zozFileSystem = nullptr;
+
+    FileSystemIPhone::_FileHandle handle(folder.path().c_str(), "data.bin", false);
+    if (handle.isOpen())
+        runHandle(handle, Script(script, scriptSize), contentSize);
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    std::vector<std::string> seeds;
+    auto seed = [&](const std::string& script, const std::string& content) {
+        seeds.push_back(std::string(1, char(script.size())) + script + content);
+    };
+    const std::string content = std::string("\x34\x12\xFE\xFF", 4) + std::string(60, 'x') + std::string("\0\0\x80\x3F", 4);
+    // Reads of each width, then from the end and back.
+    seed(std::string("\x00\x05\x01\x02\x03\x05", 6), content);
+    seed(std::string("\x04\x02\x04\x00\x00\x00\x01\x04\x01\xFE\xFF\xFF\xFF\x02\x05", 15), content);
+    seed(std::string("\x05\x10\x00\x00\x00\x06\x0A\x00\x00\x00\x03\x04\x07", 13), content);
+    seed("", "");
+    return seeds;
+}
