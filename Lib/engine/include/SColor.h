@@ -143,10 +143,12 @@ public:
         a = c.getAlpha() * inv;
     }
 
-    /// The 8-bit colour (channels truncated).
+    /// The 8-bit colour (channels truncated, then cut to their low byte; NaN
+    /// and negative channels give 0, channels beyond the 32-bit range 255).
     SColor toSColor() const
     {
-        return SColor((u32)(a * 255.0f), (u32)(r * 255.0f), (u32)(g * 255.0f), (u32)(b * 255.0f));
+        return SColor(core::checkedFloatToInt<u32>(a * 255.0f), core::checkedFloatToInt<u32>(r * 255.0f),
+                      core::checkedFloatToInt<u32>(g * 255.0f), core::checkedFloatToInt<u32>(b * 255.0f));
     }
 
     void set(f32 rr, f32 gg, f32 bb) { r = rr; g = gg; b = bb; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "SColor.h"
 #include "zozFloatCast.h"
 #include "zozMath.h"
 
@@ -63,6 +64,21 @@ TEST(FloatCast, RoundingHelpersStayDefinedOutsideTheRange)
     EXPECT_EQ(core::floor32(1.0e30f), std::numeric_limits<s32>::max());
     EXPECT_EQ(core::ceil32(-kInf), std::numeric_limits<s32>::min());
     EXPECT_EQ(core::round32(kNaN), 0);
+}
+
+TEST(FloatCast, FloatColoursOutsideTheirRangeGiveDefinedChannels)
+{
+    const video::SColor c = video::SColorf(1.0e30f, kNaN, -1.f, 0.5f).toSColor();
+    EXPECT_EQ(c.getRed(), 255u);
+    EXPECT_EQ(c.getGreen(), 0u);
+    EXPECT_EQ(c.getBlue(), 0u);
+    EXPECT_EQ(c.getAlpha(), 127u);
+    // In range, channels are truncated as before.
+    const video::SColor d = video::SColorf(1.f, 0.5f, 0.2f, 0.f).toSColor();
+    EXPECT_EQ(d.getRed(), 255u);
+    EXPECT_EQ(d.getGreen(), 127u);
+    EXPECT_EQ(d.getBlue(), 51u);
+    EXPECT_EQ(d.getAlpha(), 0u);
 }
 
 } // namespace
