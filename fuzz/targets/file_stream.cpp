@@ -25,9 +25,11 @@ class DataFolder {
 public:
     DataFolder()
     {
-        char pattern[] = "/tmp/thorsk_fuzz_stream_XXXXXX";
-        if (mkdtemp(pattern))
-            m_path = std::string(pattern) + "/";
+        // In memory where the system offers it: the runs write a file each.
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/thorsk_fuzz_stream_XXXXXX";
+        if (mkdtemp(&pattern[0]))
+            m_path = pattern + "/";
     }
     ~DataFolder()
     {

@@ -28,8 +28,10 @@ class SaveFolder {
 public:
     SaveFolder()
     {
-        char pattern[] = "/tmp/thorsk_fuzz_settings_XXXXXX";
-        if (mkdtemp(pattern))
+        // In memory where the system offers it: the runs write a file each.
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/thorsk_fuzz_settings_XXXXXX";
+        if (mkdtemp(&pattern[0]))
             m_path = pattern;
     }
     ~SaveFolder()
