@@ -151,6 +151,35 @@ std::string TamblorWebComponent::Format(const char* format, ...)
     return text;
 }
 
+std::string TamblorWebComponent::FieldOf(const char* text, int n, char separator, int size)
+{
+    std::vector<char> out(size_t(size > 0 ? size : 1), '\0');
+    Mqbx_API_PARSE_DATA(text, out.data(), int(out.size()), n, separator);
+    return out.data();
+}
+
+int TamblorWebComponent::CountFields(const char* text, char separator)
+{
+    int count = 1;
+    for (const char* p = text; p && *p; ++p)
+        count += *p == separator;
+    return count;
+}
+
+std::string TamblorWebComponent::CompleteAvatarId(const std::string& id, const std::string& suffix, int size)
+{
+    std::string result = id;
+    if (!result.empty() && result[0] == 's') {
+        result += "-" + suffix;
+        for (char& c : result)
+            if (c == ':')
+                c = '@';
+    }
+    if (size > 0 && result.size() > size_t(size - 1))
+        result.resize(size_t(size - 1));
+    return result;
+}
+
 bool TamblorWebComponent::HoldsSeparator(const char* value)
 {
     return value && std::strpbrk(value, "|^,") != nullptr;

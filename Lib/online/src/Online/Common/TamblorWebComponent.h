@@ -77,6 +77,13 @@ protected:
     static bool HoldsFieldSeparator(const char* value);
     /// printf into a string.
     static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    /// Field n of `text` split at `separator`, cut to `size` - 1 characters.
+    static std::string FieldOf(const char* text, int n, char separator, int size);
+    /// Number of fields of `text` split at `separator` (one more than the separators).
+    static int CountFields(const char* text, char separator);
+    /// Turns an avatar id that begins with 's' into id-suffix with every ':'
+    /// made '@', cut to `size` - 1; other ids stay as they are.
+    static std::string CompleteAvatarId(const std::string& id, const std::string& suffix, int size);
     /// The user field of a request: the uid, or "" before a login.
     const char* User() const { return m_uid ? m_uid : ""; }
 
