@@ -9,6 +9,7 @@
 #include <gloox/gloox.h>
 #include <gloox/message.h>
 #include <gloox/rostermanager.h>
+#include <gloox/tlsdefault.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,14 +159,26 @@ int TamblorChat::Login(const char* user, const char* password)
     m_roomHandler = new TamblorChatRoomHandler(this, m_client);
     m_discoverHandler = new TamblorChatDiscoverHandler(this);
 
+    m_streamErrorWatch.condition = gloox::StreamErrorUndefined;
+    m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlIncoming, &m_streamErrorWatch);
     m_client->setPresence(gloox::Presence::Available, 5, "");
     if (m_server)
         m_client->setServer(m_server);
     // The stream carries the user's web password: it must be encrypted and
     // the server's certificate verified; PLAIN is allowed only then.
     m_client->setTls(m_requireTLS ? gloox::TLSRequired : gloox::TLSOptional);
-    m_client->setCACerts(gloox::StringList{m_caFile});
-    int mechanisms = gloox::SaslMechScramSha1 | gloox::SaslMechDigestMd5;
+    // The library set up its encryption when the client was made, before
+    // the certificates to trust were known, and does not hand them on later:
+    // it is set up again with them, checking the certificate's name against
+    // the host connected to.
+    auto* tls = new gloox::TLSDefault(m_client, m_server ? m_server : m_domain);
+    if (tls->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList{m_caFile})) {
+        tls->setCACerts(gloox::StringList{m_caFile});
+        m_client->setEncryptionImpl(tls);
+    }
+    else
+        delete tls;
+    int mechanisms = gloox::SaslMechScramSha1 | gloox::SaslMechScramSha1Plus | gloox::SaslMechDigestMd5;
     if (m_requireTLS)
         mechanisms |= gloox::SaslMechPlain;
     m_client->setSASLMechanisms(mechanisms);
@@ -264,6 +277,35 @@ int TamblorChat::RejectRoomInvitation(const char* roomAddress, const char* invit
     TamblorChatRoom declining(this, room.c_str(), name.c_str(), nick);
     declining.Decline(room.c_str(), inviter.c_str(), nick);
     return 1;
+}
+
+gloox::StreamError TamblorChat::GetStreamError() const
+{
+    if (m_client && m_client->streamError() != gloox::StreamErrorUndefined)
+        return m_client->streamError();
+    return m_streamErrorWatch.condition;
+}
+
+void TamblorChat::StreamErrorWatch::handleLog(gloox::LogLevel, gloox::LogArea, const std::string& message)
+{
+    static const char* const kConditions[] = {
+        "bad-format", "bad-namespace-prefix", "conflict", "connection-timeout", "host-gone", "host-unknown",
+        "improper-addressing", "internal-server-error", "invalid-from", "invalid-id", "invalid-namespace",
+        "invalid-xml", "not-authorized", "policy-violation", "remote-connection-failed", "resource-constraint",
+        "restricted-xml", "see-other-host", "system-shutdown", "undefined-condition", "unsupported-encoding",
+        "unsupported-stanza-type", "unsupported-version", "xml-not-well-formed",
+    };
+    const size_t error = message.find("<stream:error");
+    if (error == std::string::npos)
+        return;
+    const size_t child = message.find('<', message.find('>', error));
+    if (child == std::string::npos)
+        return;
+    const size_t end = message.find_first_of(" />", child + 1);
+    const std::string name = message.substr(child + 1, end == std::string::npos ? std::string::npos : end - child - 1);
+    for (size_t i = 0; i < sizeof kConditions / sizeof kConditions[0]; ++i)
+        if (name == kConditions[i])
+            condition = gloox::StreamError(gloox::StreamErrorBadFormat + int(i));
 }
 
 // --- reports -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
+#include <gloox/loghandler.h>
 #include <gloox/rosterlistener.h>
 
 #include <cstdint>
@@ -73,9 +74,11 @@ public:
     void OnChatMUCConfigResult(const char* roomName, bool success, int operation);
     void OnChatMUCInviteDecline(const char* roomName, const char* invitee, const char* reason);
 
-    /// The library client (null while logged out); its stream error tells
-    /// why the server ended the stream.
+    /// The library client (null while logged out).
     gloox::Client* GetClient() const { return m_client; }
+    /// Why the server ended the stream (the condition of its stream error;
+    /// "conflict" when the same address logged in elsewhere).
+    gloox::StreamError GetStreamError() const;
     bool IsLoggedIn() const { return m_loggedIn; }
     const char* GetDomain() const { return m_domain; }
     const char* GetConferenceDomain() const { return m_conferenceDomain; }
@@ -129,6 +132,13 @@ private:
     bool m_requireTLS = true;
     std::string m_caFile = "/etc/ssl/certs/ca-certificates.crt";
     std::string m_address;
+
+    // The library leaves its stream error undefined for conditions that
+    // carry their namespace; the condition is read from the stream itself.
+    struct StreamErrorWatch : gloox::LogHandler {
+        gloox::StreamError condition = gloox::StreamErrorUndefined;
+        void handleLog(gloox::LogLevel level, gloox::LogArea area, const std::string& message) override;
+    } m_streamErrorWatch;
 
     std::string RoomAddress(const char* roomName) const;
     TamblorChatRoom* JoinRoom(const char* roomAddress, const char* nick);

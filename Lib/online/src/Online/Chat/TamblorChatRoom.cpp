@@ -50,6 +50,37 @@ gloox::StanzaExtension* TamblorInvitorName::clone() const
     return new TamblorInvitorName(m_name);
 }
 
+TamblorMUCUserRequest::TamblorMUCUserRequest(const std::string& element, const std::string& to,
+                                             const std::string& reason)
+    : gloox::StanzaExtension(kType)
+    , m_element(element)
+    , m_to(to)
+    , m_reason(reason)
+{
+}
+
+const std::string& TamblorMUCUserRequest::filterString() const
+{
+    static const std::string none;
+    return none;
+}
+
+gloox::Tag* TamblorMUCUserRequest::tag() const
+{
+    auto* x = new gloox::Tag("x");
+    x->setXmlns(gloox::XMLNS_MUC_USER);
+    auto* request = new gloox::Tag(x, m_element);
+    request->addAttribute("to", m_to);
+    if (!m_reason.empty())
+        new gloox::Tag(request, "reason", m_reason);
+    return x;
+}
+
+gloox::StanzaExtension* TamblorMUCUserRequest::clone() const
+{
+    return new TamblorMUCUserRequest(m_element, m_to, m_reason);
+}
+
 void TamblorMUCRoom::Forget()
 {
     m_joined = false;
@@ -114,7 +145,7 @@ void TamblorChatRoom::Invite(const char* user, const char* reason, const char* i
     if (length < 0 || length >= int(sizeof invitee))
         return;
     gloox::Message message(gloox::Message::Normal, gloox::JID(m_roomJid));
-    message.addExtension(new gloox::MUCRoom::MUCUser(gloox::MUCRoom::OpInviteTo, invitee, reason ? reason : ""));
+    message.addExtension(new TamblorMUCUserRequest("invite", invitee, reason ? reason : ""));
     if (inviterName && *inviterName)
         message.addExtension(new TamblorInvitorName(inviterName));
     m_chat->GetClient()->send(message);
@@ -124,12 +155,9 @@ void TamblorChatRoom::Decline(const char* roomAddress, const char* inviterAddres
 {
     if (!m_chat || !m_chat->GetClient() || !roomAddress || !inviterAddress)
         return;
-    gloox::Message* decline = gloox::MUCRoom::declineInvitation(gloox::JID(roomAddress).bareJID(),
-                                                                gloox::JID(inviterAddress).bareJID(), "");
-    if (decline) {
-        m_chat->GetClient()->send(*decline);
-        delete decline;
-    }
+    gloox::Message decline(gloox::Message::Normal, gloox::JID(roomAddress).bareJID());
+    decline.addExtension(new TamblorMUCUserRequest("decline", gloox::JID(inviterAddress).bare(), ""));
+    m_chat->GetClient()->send(decline);
 }
 
 _TamblorChatRoomParticipant* TamblorChatRoom::GetParticipant(int i)

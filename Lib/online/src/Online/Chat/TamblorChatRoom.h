@@ -43,6 +43,22 @@ private:
     std::string m_name;
 };
 
+/// The room service's invitation or decline element as this client sends
+/// it: `x` of the MUC user namespace holding `invite` or `decline` with its
+/// `to` address, and a `reason` only when there is one.
+class TamblorMUCUserRequest : public gloox::StanzaExtension {
+public:
+    static const int kType = gloox::ExtUser + 30;
+    TamblorMUCUserRequest(const std::string& element, const std::string& to, const std::string& reason);
+    const std::string& filterString() const override;
+    gloox::StanzaExtension* newInstance(const gloox::Tag*) const override { return nullptr; }
+    gloox::Tag* tag() const override;
+    gloox::StanzaExtension* clone() const override;
+
+private:
+    std::string m_element, m_to, m_reason;
+};
+
 /// The library room, able to forget its room without sending anything so
 /// that it can be destroyed after the connection is gone.
 class TamblorMUCRoom : public gloox::MUCRoom {
