@@ -227,8 +227,8 @@ TEST_F(ChatServerTest, InvitationsCarryTheInvitersNameAndAddressAndCanBeDeclined
     ASSERT_EQ(invites.size(), 1u);
     EXPECT_LT(invites[0].find("</x>"), invites[0].find("<invitorName>Alice Wonder</invitorName>"));
 
-    room->Invite("carol", "", "");
     User& carol = Online("carol", "carol-pw");
+    room->Invite("carol", "", "");
     ASSERT_TRUE(Has(carol, "invitation "));
     EXPECT_TRUE(carol.observer.has("invitation party@conference.localhost party@conference.localhost/Alice [] [] []"))
         << carol.observer.events.back();
