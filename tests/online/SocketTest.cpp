@@ -241,6 +241,34 @@ TEST_F(SocketTest, ConnectRefusedEndsInError)
     EXPECT_EQ(socket->GetSocketDescriptor(), -1);
 }
 
+TEST_F(SocketTest, AConnectThatHangsFailsAfter30000Milliseconds)
+{
+    // A listener that accepts nothing and whose queue is full leaves further
+    // connects unanswered.
+    CIPhoneSocket listener(nullptr, 0, nullptr);
+    ASSERT_EQ(listener.CreateTcpSocket(), 1);
+    const int port = listener.Bind("127.0.0.1", 0);
+    ASSERT_EQ(listener.Listen(0), 1);
+    std::vector<std::unique_ptr<CIPhoneSocket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(std::make_unique<CIPhoneSocket>(nullptr, 0, nullptr));
+        fillers.back()->CreateTcpSocket();
+        fillers.back()->ConnectTo("127.0.0.1", port);
+    }
+    std::unique_ptr<TamblorSocket> socket(TamblorSocketFactory::GetSocket(const_cast<char*>("web.test"), port, &collector));
+    socket->Start();
+    ASSERT_TRUE(Pump([&] { socket->Run(); }, [&] { return socket->GetState() == TamblorSocket::Connect_; }));
+    socket->Run();
+    clock.advance(TamblorSocket::kConnectTimeout);
+    socket->Run();
+    if (socket->GetState() != TamblorSocket::Connect_)
+        GTEST_SKIP() << "the loopback queue took the connection; nothing hangs here";
+    clock.advance(1);
+    socket->Run();
+    EXPECT_EQ(socket->GetState(), TamblorSocket::Error);
+    EXPECT_EQ(socket->GetSocketDescriptor(), -1);
+}
+
 TEST_F(SocketTest, DatagramsAndListeningSockets)
 {
     CIPhoneSocket receiver(nullptr, 0, nullptr);

@@ -152,6 +152,17 @@ TEST_F(ChatServerTest, FailedLoginsReportTheLibrarysConnectionError)
     EXPECT_TRUE(untrusting.outgoing.containing("<auth").empty());
 }
 
+TEST_F(ChatServerTest, WithoutAServerSettingTheDomainIsConnectedTo)
+{
+    fixtures::OnlineConfig config;
+    config.set("ChatDomian", ProsodyServer::kDomain).set("ChatRoomDomian", ProsodyServer::kRoomDomain);
+    config.set("ChatPort", std::to_string(server->port())).set("ChatCAFile", server->certificate());
+    bundle.write(config);
+    User& alice = Online("alice", "alice-pw");
+    EXPECT_EQ(alice.chat->GetServer(), nullptr);
+    EXPECT_TRUE(alice.chat->IsLoggedIn());
+}
+
 TEST_F(ChatServerTest, OneToOneMessagesBothWays)
 {
     User& alice = Online("alice", "alice-pw");
@@ -166,6 +177,16 @@ TEST_F(ChatServerTest, OneToOneMessagesBothWays)
             chat.push_back(e);
     EXPECT_EQ(chat, (std::vector<std::string>{"session bob@localhost", "message bob@localhost hello alice",
                                               "message bob@localhost again"}));
+
+    // A message of another thread opens a second session for the same peer,
+    // which replaces the first without a second report of the session.
+    gloox::Message threaded(gloox::Message::Chat, gloox::JID("alice@localhost/TamblorChat"), "new thread", "", "t-2");
+    bob.chat->GetClient()->send(threaded);
+    ASSERT_TRUE(Has(alice, "message bob@localhost new thread"));
+    size_t sessions = 0;
+    for (const auto& e : alice.observer.events)
+        sessions += e.compare(0, 8, "session ") == 0;
+    EXPECT_EQ(sessions, 1u);
 
     Say(alice, "bob@localhost/TamblorChat", "hi bob", gloox::Message::Chat);
     ASSERT_TRUE(Has(bob, "message alice@localhost hi bob"));
