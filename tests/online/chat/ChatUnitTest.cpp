@@ -130,3 +130,24 @@ TEST(TamblorChatRoomList, KeepsRoomsInKeyOrder)
     EXPECT_EQ(list.Find("d@r"), second);
     delete first;
 }
+
+TEST(TamblorChat, StreamErrorConditionsAreReadFromTheStream)
+{
+    struct Case {
+        std::string xml;
+        gloox::StreamError condition;
+    };
+    const std::string head = "<stream:error xmlns:stream='http://etherx.jabber.org/streams'>";
+    const Case cases[] = {
+        {head + "<conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/><text>Replaced</text></stream:error>",
+         gloox::StreamErrorConflict},
+        {head + "<system-shutdown xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>", gloox::StreamErrorSystemShutdown},
+        {head + "<xml-not-well-formed/></stream:error>", gloox::StreamErrorXmlNotWellFormed},
+        {head + "<made-up/></stream:error>", gloox::StreamErrorUndefined},
+        {head, gloox::StreamErrorUndefined},
+        {"<stream:error", gloox::StreamErrorUndefined},
+        {"<message><conflict/></message>", gloox::StreamErrorUndefined},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TamblorChat::ReadStreamErrorCondition(c.xml), c.condition) << c.xml;
+}

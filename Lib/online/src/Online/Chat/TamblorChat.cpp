@@ -286,7 +286,7 @@ gloox::StreamError TamblorChat::GetStreamError() const
     return m_streamErrorWatch.condition;
 }
 
-void TamblorChat::StreamErrorWatch::handleLog(gloox::LogLevel, gloox::LogArea, const std::string& message)
+gloox::StreamError TamblorChat::ReadStreamErrorCondition(const std::string& xml)
 {
     static const char* const kConditions[] = {
         "bad-format", "bad-namespace-prefix", "conflict", "connection-timeout", "host-gone", "host-unknown",
@@ -295,17 +295,26 @@ void TamblorChat::StreamErrorWatch::handleLog(gloox::LogLevel, gloox::LogArea, c
         "restricted-xml", "see-other-host", "system-shutdown", "undefined-condition", "unsupported-encoding",
         "unsupported-stanza-type", "unsupported-version", "xml-not-well-formed",
     };
-    const size_t error = message.find("<stream:error");
+    const size_t error = xml.find("<stream:error");
     if (error == std::string::npos)
-        return;
-    const size_t child = message.find('<', message.find('>', error));
+        return gloox::StreamErrorUndefined;
+    const size_t close = xml.find('>', error);
+    const size_t child = close == std::string::npos ? std::string::npos : xml.find('<', close);
     if (child == std::string::npos)
-        return;
-    const size_t end = message.find_first_of(" />", child + 1);
-    const std::string name = message.substr(child + 1, end == std::string::npos ? std::string::npos : end - child - 1);
+        return gloox::StreamErrorUndefined;
+    const size_t end = xml.find_first_of(" />", child + 1);
+    const std::string name = xml.substr(child + 1, end == std::string::npos ? std::string::npos : end - child - 1);
     for (size_t i = 0; i < sizeof kConditions / sizeof kConditions[0]; ++i)
         if (name == kConditions[i])
-            condition = gloox::StreamError(gloox::StreamErrorBadFormat + int(i));
+            return gloox::StreamError(gloox::StreamErrorBadFormat + int(i));
+    return gloox::StreamErrorUndefined;
+}
+
+void TamblorChat::StreamErrorWatch::handleLog(gloox::LogLevel, gloox::LogArea, const std::string& message)
+{
+    const gloox::StreamError found = ReadStreamErrorCondition(message);
+    if (found != gloox::StreamErrorUndefined)
+        condition = found;
 }
 
 // --- reports -------------------------------------------------------------------

@@ -111,6 +111,9 @@ public:
     void handleNonrosterPresence(const gloox::Presence& presence) override;
     void handleRosterError(const gloox::IQ& iq) override;
 
+    /// The condition of the first `<stream:error>` in `xml` (undefined when none).
+    static gloox::StreamError ReadStreamErrorCondition(const std::string& xml);
+
     /// The presence code reported for a library presence (0 none to 6 unavailable).
     static int PresenceCode(gloox::Presence::PresenceType presence);
 
