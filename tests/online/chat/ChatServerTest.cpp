@@ -126,6 +126,10 @@ TEST_F(ChatServerTest, LogsInOverTlsAndSeesTheRosterPresencePerGroup)
 {
     User& alice = Online("Alice", "alice-pw");
     EXPECT_EQ(alice.chat->GetAddress(), "alice@localhost/TamblorChat");
+    // Logged in, the password is gone from the connection; a second login
+    // needs a Logout first.
+    EXPECT_TRUE(alice.chat->GetClient()->password().empty());
+    EXPECT_EQ(alice.chat->Login("alice", "alice-pw"), 0);
     User& bob = Online("bob", "bob-pw");
     ASSERT_TRUE(Has(alice, "presence bob@localhost Bob Team 1"));
     EXPECT_TRUE(alice.observer.has("presence bob@localhost Bob Friends 1"));

@@ -141,7 +141,8 @@ const char* TamblorChat::ToLower(const char* src, char* dst)
 int TamblorChat::Login(const char* user, const char* password)
 {
     std::string name;
-    if (!m_domain || !*m_domain || !password || !LowerBounded(user, kMaxUserName, name)) {
+    // A session still held (even a disconnected one) must be ended with Logout first.
+    if (m_client || !m_domain || !*m_domain || !password || !LowerBounded(user, kMaxUserName, name)) {
         Mqbx_DEBUG_OUT("[TamblorChat] login refused: no domain or a bad user name");
         return 0;
     }
@@ -155,6 +156,7 @@ int TamblorChat::Login(const char* user, const char* password)
     m_address = address;
 
     m_client = new gloox::Client(gloox::JID(address), password, m_port);
+    m_passwordLength = std::strlen(password);
     m_sessionHandler = new TamblorChatSessionHandler(this, m_client);
     m_roomHandler = new TamblorChatRoomHandler(this, m_client);
     m_discoverHandler = new TamblorChatDiscoverHandler(this);
@@ -371,6 +373,12 @@ void TamblorChat::OnChatMUCInviteDecline(const char*, const char*, const char*)
 
 void TamblorChat::onConnect()
 {
+    // Logged in: the password is not needed any more; its bytes in the
+    // library's copy are overwritten before the copy is emptied.
+    if (m_client) {
+        m_client->setPassword(std::string(m_passwordLength, '\0'));
+        m_client->setPassword(std::string());
+    }
     if (m_observer)
         m_observer->OnChatConnected();
 }

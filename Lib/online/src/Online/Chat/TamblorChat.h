@@ -135,6 +135,7 @@ private:
     bool m_requireTLS = true;
     std::string m_caFile = "/etc/ssl/certs/ca-certificates.crt";
     std::string m_address;
+    size_t m_passwordLength = 0;
 
     // The library leaves its stream error undefined for conditions that
     // carry their namespace; the condition is read from the stream itself.
