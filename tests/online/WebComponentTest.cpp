@@ -1,0 +1,271 @@
+// The web component: configuration, requests on the wire, reply parsing,
+// time-outs on the virtual clock and recovery after a failed lookup.
+
+#include "TamblorHttp.h"
+#include "WebFixture.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+
+using namespace vendrel;
+using namespace onlinetest;
+
+namespace {
+
+class WebComponentTest : public WebFixture {};
+
+std::atomic<bool> g_dnsDown{false};
+
+bool LoopbackResolver(const char* name, unsigned char* address, int* length)
+{
+    if (g_dnsDown || std::strcmp(name, "web.test") != 0)
+        return false;
+    inet_pton(AF_INET, "127.0.0.1", address);
+    *length = 4;
+    return true;
+}
+
+} // namespace
+
+TEST_F(WebComponentTest, ConfigurationLinesReadTheSameInEveryLayout)
+{
+    struct Case {
+        const char* name;
+        bool crlf;
+        const char* blanks;
+    };
+    const Case cases[] = {{"LF", false, ""}, {"CR LF", true, ""}, {"blanks after the colon", true, "  "}};
+    for (const Case& c : cases) {
+        fixtures::OnlineConfig config;
+        config.crlf = c.crlf;
+        config.blanksAfterColon = c.blanks;
+        config.set("QGI", "42").set("MarbexURL", "http://svc.example:8080/a/b.php").set("MqbxPHPVerNo", "2.1");
+        config.set("Other", "x").set("GameVer", "1.0.4");
+        bundle.write(config);
+        TamblorWebComponent component;
+        EXPECT_EQ(component.LoadConfig(), 1) << c.name;
+        EXPECT_EQ(component.GetGameID(), 42) << c.name;
+        EXPECT_STREQ(component.GetURL(), "http://svc.example:8080/a/b.php") << c.name;
+        EXPECT_STREQ(component.GetHost(), "svc.example:8080") << c.name;
+        EXPECT_STREQ(component.GetPath(), "/a/b.php") << c.name;
+        EXPECT_EQ(component.GetPort(), 8080) << c.name;
+        EXPECT_STREQ(component.GetProtocolVersion(), "2.1") << c.name;
+        EXPECT_STREQ(component.GetGameVersion(), "1.0.4") << c.name;
+    }
+}
+
+TEST_F(WebComponentTest, ConfigurationStopsAtTheFirstEmptyLineAndMatchesKeysExactly)
+{
+    fixtures::OnlineConfig config;
+    config.set("QGI ", "5").set("MqbxPHPVerNo", "2.1").set("", "").set("GameVer", "9");
+    bundle.write(config);
+    TamblorWebComponent component;
+    EXPECT_EQ(component.GetGameID(), 0);
+    EXPECT_STREQ(component.GetProtocolVersion(), "2.1");
+    EXPECT_EQ(component.GetGameVersion(), nullptr);
+    EXPECT_EQ(component.GetPort(), 80);
+
+    std::remove((bundle.dir() + "/oconf.bar").c_str());
+    TamblorWebComponent unconfigured;
+    EXPECT_EQ(unconfigured.LoadConfig(), 0);
+    EXPECT_EQ(unconfigured.GetURL(), nullptr);
+    unconfigured.RegisterObserver(&observer);
+    char text[] = "f|99|i|0|u||";
+    EXPECT_EQ(unconfigured.SendByGet(text), 1);
+    unconfigured.Update();
+    EXPECT_EQ(observer.events, std::vector<std::string>{"network"});
+}
+
+TEST_F(WebComponentTest, RequestsOnTheWireByteForByte)
+{
+    const std::string url = server.url();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        const char* text;
+        bool post;
+        std::string sentText;
+    };
+    const Case cases[] = {
+        {"f|99|i|3|u|7|", false, "f|99|i|3|u|7|"},
+        {"f|99|i|3|u|7", false, "f|99|i|3|u|7|"},  // GET adds the final '|'
+        {"f|71|i|3|u|7|d|x", true, "f|71|i|3|u|7|d|x"}, // POST never does
+    };
+    for (const Case& c : cases) {
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        const size_t before = server.requestCount();
+        if (c.post)
+            component.SendByPost(c.text);
+        else
+            component.SendByGet(c.text);
+        ASSERT_TRUE(Finish(component)) << c.text;
+        ASSERT_EQ(server.requestCount(), before + 1) << c.text;
+        const WebRequest sent = server.requests().back();
+        const std::string form = "b=" + Packed(c.sentText) + "&v=2.1";
+        std::string expected;
+        if (c.post)
+            expected = "POST " + url + " HTTP/1.1\r\nHost: " + host
+                       + "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: "
+                       + std::to_string(form.size()) + "\r\n\r\n" + form;
+        else
+            expected = "GET " + url + "?" + form + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+        EXPECT_EQ(sent.raw, expected) << c.text;
+        EXPECT_EQ(sent.text, c.sentText) << c.text;
+    }
+}
+
+TEST_F(WebComponentTest, RepliesAreParsedIntoOneReportEach)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"failure", "f|15|r|e|40", {"failure 15 40"}},
+        {"success of the second range", "g|3|r|s|x", {"success 503 [x] 1"}},
+        {"success with a payload of fields", "f|99|r|s|a|b^c|", {"success 99 [a|b^c|] 6"}},
+        {"unknown status", "f|15|r|x", {}},
+        {"error page", "<html><body>500 Internal Server Error</body></html>", {"network"}},
+        {"empty reply", "", {"network"}},
+        {"third field not r", "f|15|q|s|x", {"network"}},
+        {"truncated", "f|15", {"network"}},
+        {"failure without a code", "f|15|r|e", {"failure 15 0"}},
+        {"oversized token", "f|15|r|s|" + std::string(5000, 'x'), {"success 15 [" + std::string(5000, 'x') + "] 5000"}},
+    };
+    for (const Case& c : cases) {
+        server.setReplyBody(99, c.body);
+        observer.events.clear();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        component.SendByGet("f|99|i|3|u|7|");
+        ASSERT_TRUE(Finish(component)) << c.name;
+        EXPECT_EQ(observer.events, c.events) << c.name;
+    }
+}
+
+TEST_F(WebComponentTest, ATimeOutIsReportedOnceAfter18000Milliseconds)
+{
+    struct Case {
+        const char* name;
+        uint32_t start;
+    };
+    // The second start puts the clock's wrap inside the request.
+    const Case cases[] = {{"plain", 1000000}, {"across the wrap", 0xFFFFFFFFu - 100}};
+    for (const Case& c : cases) {
+        clock.set(c.start);
+        WebReply hold;
+        hold.hold = true;
+        server.setReply(99, hold);
+        observer.events.clear();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        const size_t before = server.requestCount();
+        component.SendByGet("f|99|i|3|u|7|");
+        ASSERT_TRUE(WaitForRequests(component, before + 1)) << c.name;
+        clock.advance(1000);
+        component.Update();
+        clock.advance(17000);
+        component.Update();
+        EXPECT_TRUE(observer.events.empty()) << c.name;
+        EXPECT_TRUE(component.IsRequestPending()) << c.name;
+        clock.advance(1);
+        component.Update();
+        EXPECT_EQ(observer.events, std::vector<std::string>{"timeout 99"}) << c.name;
+        EXPECT_EQ(component.GetRequestID(), -1);
+        component.Update();
+        EXPECT_EQ(observer.events.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(WebComponentTest, CancelThenUpdateReportsNothing)
+{
+    TamblorWebComponent component;
+    component.RegisterObserver(&observer);
+    component.SendByGet("f|99|i|3|u|7|");
+    component.Update();
+    component.Cancel();
+    for (int i = 0; i < 20; ++i)
+        component.Update();
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_FALSE(component.IsRequestPending());
+}
+
+TEST_F(WebComponentTest, ARequestSentFromInsideASuccessReportIsDriven)
+{
+    TamblorWebComponent component;
+    component.RegisterObserver(&observer);
+    bool resent = false;
+    observer.onSuccess = [&](int id, char*, int) {
+        if (!resent) {
+            resent = true;
+            component.SendByGet("f|98|i|3|u|7|");
+        }
+    };
+    component.SendByGet("f|99|i|3|u|7|");
+    ASSERT_TRUE(Pump([&] { component.Update(); }, [&] { return observer.events.size() == 2; }));
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"success 99 [] 0", "success 98 [] 0"}));
+}
+
+TEST_F(WebComponentTest, AFailedLookupIsANetworkErrorAndTheNextRequestRecovers)
+{
+    CIPhoneSocket::SetResolver(&LoopbackResolver);
+    writeConfig("http://web.test:" + std::to_string(server.port()) + "/svc/api.php");
+    TamblorWebComponent component;
+    component.RegisterObserver(&observer);
+    g_dnsDown = true;
+    component.SendByGet("f|99|i|3|u|7|");
+    ASSERT_TRUE(Finish(component));
+    g_dnsDown = false;
+    component.SendByGet("f|99|i|3|u|7|");
+    ASSERT_TRUE(Finish(component));
+    CIPhoneSocket::SetResolver(nullptr);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"network", "success 99 [] 0"}));
+}
+
+TEST_F(WebComponentTest, ARequestTooLongForItsBufferIsRefusedUnsent)
+{
+    TamblorWebComponent component;
+    component.RegisterObserver(&observer);
+    const std::string text = "f|99|i|3|u|7|n|" + std::string(800, 'n') + "|";
+    EXPECT_EQ(component.SendByGet(text.c_str()), 0);
+    EXPECT_EQ(observer.events, std::vector<std::string>{"failure 99 -100"});
+    EXPECT_FALSE(component.IsRequestPending());
+    // The same text goes as a form body, which has no such limit.
+    EXPECT_EQ(component.SendByPost(text.c_str()), 1);
+    ASSERT_TRUE(Finish(component));
+    EXPECT_EQ(LastText(), text);
+}
+
+TEST_F(WebComponentTest, OnlyPlainHttpUrlsReachTheNetwork)
+{
+    writeConfig("https://127.0.0.1:" + std::to_string(server.port()) + "/svc/api.php");
+    TamblorWebComponent component;
+    component.RegisterObserver(&observer);
+    component.SendByGet("f|99|i|3|u|7|");
+    ASSERT_TRUE(Finish(component));
+    EXPECT_EQ(observer.events, std::vector<std::string>{"network"});
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(TamblorHttp, AGetAfterAPostSendsTheGetAndTheHostComesFromTheUrl)
+{
+    WebTestServer server;
+    CIPhoneSocket::Startup();
+    TamblorHttp http("127.0.0.1", "2.1", "/a/b/c.php", server.port());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a/b/c.php";
+    ASSERT_TRUE(http.sendByPost(url.c_str(), "b=AB"));
+    ASSERT_TRUE(Pump([&] { http.UpdateRequest(); }, [&] { return !http.IsInProgress(); }));
+    ASSERT_TRUE(http.sendByGet(url.c_str(), "b=CD"));
+    EXPECT_EQ(http.GetResponse(), nullptr);
+    ASSERT_TRUE(Pump([&] { http.UpdateRequest(); }, [&] { return !http.IsInProgress(); }));
+    ASSERT_NE(http.GetResponse(), nullptr);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].raw, "GET " + url + "?b=CD&v=2.1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
+    EXPECT_NE(requests[0].raw.find("Content-length: 10\r\n"), std::string::npos);
+    EXPECT_FALSE(http.sendByGet(nullptr, "b=CD"));
+    EXPECT_FALSE(http.sendByGet(url.c_str(), std::string(1024, 'q').c_str()));
+    CIPhoneSocket::Clearup();
+}

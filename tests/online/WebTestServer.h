@@ -1,0 +1,85 @@
+#pragma once
+
+// A small web service of our own for the tests, on a free loopback port. It
+// reads GET and form POST requests, unpacks their request text with the
+// shared symbol table and answers in the service's pipe-separated form:
+// login, keep-alive and logout, canned replies per request id, raw replies
+// (error pages, split or oversized replies), and replies held back so that
+// the client's time-out runs out.
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace onlinetest {
+
+/// Reverses the 6-bit packing for texts of bytes below 0x80.
+std::string UnpackRequestText(const std::string& symbols);
+
+struct WebRequest {
+    std::string raw;      ///< the bytes received, header and body
+    std::string method;   ///< "GET" or "POST"
+    std::string target;   ///< the request target as sent
+    std::string host;     ///< the Host header
+    std::string packed;   ///< the value of b=
+    std::string version;  ///< the value of v=
+    std::string text;     ///< the unpacked request text
+    std::map<std::string, std::string> fields; ///< name -> value pairs of the text
+    int id = -1;          ///< the text's request id
+};
+
+struct WebReply {
+    std::string bytes;    ///< written to the connection as they stand
+    bool hold = false;    ///< answer nothing; keep the connection open
+    bool closeAt = false; ///< close the connection without answering
+    std::vector<size_t> splits; ///< write the bytes in pieces ending at these offsets
+};
+
+class WebTestServer {
+public:
+    WebTestServer();
+    ~WebTestServer();
+
+    int port() const { return m_port; }
+    /// "http://127.0.0.1:port/path".
+    std::string url(const std::string& path = "/svc/api.php") const;
+
+    /// Answers request `id` with this reply body from now on.
+    void setReplyBody(int id, const std::string& body);
+    /// Answers request `id` with this whole reply from now on.
+    void setReply(int id, const WebReply& reply);
+    /// Answers every request with this reply (over the per-id ones).
+    void setReplyForAll(const WebReply& reply);
+    void clearReplies();
+
+    /// The requests received so far, in order.
+    std::vector<WebRequest> requests() const;
+    size_t requestCount() const;
+
+    /// The login the protocol model accepts; its reply gives uid and time stamp.
+    std::string userName = "Hero";
+    std::string password = "secret";
+    std::string uid = "77";
+    int timeStamp = 5;
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::vector<WebRequest> m_requests;
+    std::map<int, WebReply> m_replies;
+    bool m_hasReplyForAll = false;
+    WebReply m_replyForAll;
+
+    void Serve();
+    WebReply Answer(const WebRequest& request);
+    WebReply ModelReply(const WebRequest& request);
+};
+
+} // namespace onlinetest
