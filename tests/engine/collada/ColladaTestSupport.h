@@ -1,0 +1,68 @@
+#pragma once
+
+// A null-driver device with a logger that keeps every line, a scratch folder,
+// and the small documents the Collada tests build on.
+
+#include "BdaeWriter.h"
+#include "ILogger.h"
+#include "zoz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace colladatest {
+
+using namespace zoz;
+
+class RecordingLogger : public ILogger {
+public:
+    ELOG_LEVEL getLogLevel() const override { return Level; }
+    void setLogLevel(ELOG_LEVEL ll) override { Level = ll; }
+    void log(const c8* text, ELOG_LEVEL ll) override
+    {
+        if (ll >= Level)
+            Lines.push_back(text);
+    }
+    void log(const c8* text, const c8* hint, ELOG_LEVEL ll) override
+    {
+        if (ll >= Level)
+            Lines.push_back(std::string(text) + ": " + (hint ? hint : ""));
+    }
+    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL) override {}
+    void log(const wchar_t*, ELOG_LEVEL) override {}
+    /// Lines containing the text.
+    int count(const std::string& text) const;
+
+    std::vector<std::string> Lines;
+    ELOG_LEVEL Level = ELL_INFORMATION;
+};
+
+/// A device (null driver unless a GL context is current) with a logger and
+/// a scratch folder.
+class ColladaTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// Makes the device; called by SetUp with the null driver.
+    void makeDevice(video::E_DRIVER_TYPE type);
+
+    /// Writes a file into the scratch folder and returns its path.
+    std::string write(const std::string& name, const std::string& bytes);
+
+    VudoredeDevice* Device = nullptr;
+    RecordingLogger* Logger = nullptr;
+    std::filesystem::path Dir;
+};
+
+/// A square of two triangles (0..1 in x and y at z = 0) facing +Z with
+/// normals, texture coordinates and colours.
+fixtures::BdaeMesh square(bool interleaved = false, bool quantised = false);
+
+/// One image, effect, material and square geometry, and a node "box" with an
+/// instance of the geometry bound to the material.
+fixtures::BdaeDocument boxDocument();
+
+} // namespace colladatest
