@@ -1,0 +1,183 @@
+// Real pixels on the GL ES driver: a .bdae scene loaded through the scene
+// manager's loader and drawn through its own Collada camera and light.
+
+#include "CColladaCameraSceneNode.h"
+#include "ColladaTestSupport.h"
+#include "GLTestContext.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+#include "TgaWriter.h"
+#include "VudoredeDevice.h"
+#include "os.h"
+
+#include <fstream>
+#include <unistd.h>
+
+using namespace zoz;
+
+namespace {
+
+using testsupport::RGBA;
+
+class ColladaPixelTest : public testsupport::GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        Dir = std::filesystem::temp_directory_path() /
+              ("thorsk-collada-px-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(Dir);
+        Logger = new colladatest::RecordingLogger();
+        os::Printer::Logger = Logger;
+        Device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 16);
+        ASSERT_NE(nullptr, Device);
+        std::vector<fixtures::Rgba8> green(16, fixtures::Rgba8{0, 255, 0, 255});
+        const fixtures::Bytes tga = fixtures::makeTga(4, 4, green, fixtures::TgaOptions());
+        std::ofstream(Dir / "grass.tga", std::ios::binary).write((const char*)tga.data(), (long)tga.size());
+    }
+
+    void TearDown() override
+    {
+        if (Device)
+            Device->drop();
+        os::Printer::Logger = nullptr;
+        if (Logger)
+            Logger->drop();
+        std::filesystem::remove_all(Dir);
+        GLTest::TearDown();
+    }
+
+    /// A textured green square on one side, a red one on the other, a camera
+    /// looking at both down -Z and, when lit, a light beside the camera.
+    static fixtures::BdaeDocument scene(bool quantised, bool lit)
+    {
+        fixtures::BdaeDocument d;
+        d.images.push_back({"grass", "./grass.tga"});
+        fixtures::BdaeEffect white;
+        white.id = "white";
+        d.effects.push_back(white);
+        fixtures::BdaeEffect red;
+        red.id = "red";
+        red.diffuse = {255, 0, 0, 255};
+        d.effects.push_back(red);
+        fixtures::BdaeMaterial textured;
+        textured.id = "textured";
+        textured.baseImage = 0;
+        d.materials.push_back(textured);
+        d.materials.push_back({"red", 1});
+        // Without vertex colours the material colour shows (the engine's
+        // materials track vertex colours by default).
+        fixtures::BdaeMesh square = colladatest::square(quantised, quantised);
+        square.colors.clear();
+        d.geometries.push_back({"square", square});
+        d.cameras.push_back({"eye", false, 60, 1.5f, ""});
+        d.lights.push_back({"lamp", 1, {255, 255, 255, 255}, 255, {1, 0, 0}});
+
+        auto squareNode = [](const char* id, float x, int material) {
+            fixtures::BdaeNode n;
+            n.id = id;
+            n.position[0] = x;
+            fixtures::BdaeInstance in;
+            in.url = "#square";
+            in.bindings.push_back({"", "", material});
+            n.instances.push_back(in);
+            return n;
+        };
+        d.nodes.push_back(squareNode("left", -1.2f, 0));
+        d.nodes.push_back(squareNode("right", 0.2f, 1));
+        fixtures::BdaeNode eye;
+        eye.id = "eye-node";
+        eye.position[1] = 0.5f;
+        eye.position[2] = 3;
+        fixtures::BdaeInstance camera;
+        camera.type = 1;
+        camera.url = "#eye";
+        eye.instances.push_back(camera);
+        if (lit) {
+            fixtures::BdaeInstance light;
+            light.type = 4;
+            light.url = "#lamp";
+            eye.instances.push_back(light);
+        }
+        d.nodes.push_back(eye);
+        return d;
+    }
+
+    /// Loads the file through the scene manager, draws a frame through its
+    /// camera and returns the frame; the scene is removed again.
+    std::vector<RGBA> draw(const std::string& name, const fixtures::BdaeDocument& d)
+    {
+        const std::string path = (Dir / name).string();
+        std::ofstream(path, std::ios::binary) << d.bytes();
+        scene::ISceneManager* smgr = Device->getSceneManager();
+        EXPECT_EQ(nullptr, smgr->getMesh(path.c_str())) << "the loader attaches a scene and yields no mesh";
+        scene::ISceneNode* root = smgr->getRootSceneNode()->getSceneNodeFromUID(std::filesystem::absolute(path).c_str());
+        EXPECT_NE(nullptr, root);
+        if (!root)
+            return {};
+        scene::ISceneNode* eye = root->getSceneNodeFromUID("eye");
+        EXPECT_NE(nullptr, eye);
+        smgr->setActiveCamera(dynamic_cast<scene::ICameraSceneNode*>(eye));
+        video::IVideoDriver* driver = Device->getVideoDriver();
+        driver->beginScene();
+        driver->setClearColor(video::SColor(255, 0, 0, 0));
+        driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
+        smgr->drawAll();
+        driver->endScene();
+        std::vector<RGBA> frame = testsupport::readPixels(0, 0, 320, 480);
+        smgr->setActiveCamera(nullptr);
+        root->remove();
+        return frame;
+    }
+
+    struct Counts {
+        int green = 0, red = 0, black = 0;
+    };
+    static Counts count(const std::vector<RGBA>& frame)
+    {
+        Counts c;
+        for (const RGBA& p : frame) {
+            if (p.g > 150 && p.r < 60 && p.b < 60)
+                ++c.green;
+            else if (p.r > 150 && p.g < 60 && p.b < 60)
+                ++c.red;
+            else if (p.r < 10 && p.g < 10 && p.b < 10)
+                ++c.black;
+        }
+        return c;
+    }
+
+    VudoredeDevice* Device = nullptr;
+    colladatest::RecordingLogger* Logger = nullptr;
+    std::filesystem::path Dir;
+};
+
+TEST_F(ColladaPixelTest, TexturedAndColouredSquaresAreLitThroughTheColladaCamera)
+{
+    const std::vector<RGBA> frame = draw("lit.bdae", scene(false, true));
+    ASSERT_EQ(320u * 480u, frame.size());
+    const Counts c = count(frame);
+    EXPECT_GT(c.green, 2000) << "the textured square";
+    EXPECT_GT(c.red, 2000) << "the coloured square";
+    EXPECT_GT(c.black, 50000) << "the background";
+
+    const Counts dark = count(draw("dark.bdae", scene(false, false)));
+    EXPECT_EQ(0, dark.green) << "without the light the squares stay dark";
+    EXPECT_EQ(0, dark.red);
+}
+
+TEST_F(ColladaPixelTest, QuantisedPositionsLandOnTheSamePixelsAsFloats)
+{
+    const std::vector<RGBA> floats = draw("float.bdae", scene(false, true));
+    const std::vector<RGBA> shorts = draw("short.bdae", scene(true, true));
+    ASSERT_EQ(floats.size(), shorts.size());
+    int different = 0;
+    for (size_t i = 0; i < floats.size(); ++i)
+        if (!testsupport::near(floats[i], shorts[i], 8))
+            ++different;
+    EXPECT_LE(different, 8) << "edge pixels may round differently";
+    EXPECT_GT(count(shorts).green, 2000);
+}
+
+} // namespace
