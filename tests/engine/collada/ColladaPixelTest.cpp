@@ -2,7 +2,10 @@
 // manager's loader and drawn through its own Collada camera and light.
 
 #include "CColladaCameraSceneNode.h"
+#include "BdaeSample.h"
 #include "ColladaTestSupport.h"
+#include "IFileSystem.h"
+#include "ZipWriter.h"
 #include "GLTestContext.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -72,7 +75,7 @@ protected:
         square.colors.clear();
         d.geometries.push_back({"square", square});
         d.cameras.push_back({"eye", false, 60, 1.5f, ""});
-        d.lights.push_back({"lamp", 1, {255, 255, 255, 255}, 255, {1, 0, 0}});
+        d.lights.push_back({"lamp", 1, {255, 255, 255, 255}, 1, {1, 0, 0}});
 
         auto squareNode = [](const char* id, float x, int material) {
             fixtures::BdaeNode n;
@@ -178,6 +181,44 @@ TEST_F(ColladaPixelTest, QuantisedPositionsLandOnTheSamePixelsAsFloats)
             ++different;
     EXPECT_LE(different, 8) << "edge pixels may round differently";
     EXPECT_GT(count(shorts).green, 2000);
+}
+
+TEST_F(ColladaPixelTest, SampleBundleSceneIsDrawnByTheSceneManager)
+{
+    // The archive holds what the bundle part puts into data.bar.
+    fixtures::ZipWriter data;
+    for (const auto& [name, bytes] : fixtures::sampleStageScene())
+        data.add(name, bytes, true);
+    const std::string archive = (Dir / "data.bar").string();
+    ASSERT_TRUE(fixtures::writeFileBytes(archive, data.bytes()));
+    ASSERT_TRUE(Device->getFileSystem()->addZipFileArchive(archive.c_str()));
+
+    scene::ISceneManager* smgr = Device->getSceneManager();
+    EXPECT_EQ(nullptr, smgr->getMesh("Stage/Stage1/scene.bdae"));
+    scene::ISceneNode* root = smgr->getRootSceneNode()->getSceneNodeFromUID("Stage/Stage1/scene.bdae");
+    ASSERT_NE(nullptr, root);
+    auto* camera = dynamic_cast<scene::ICameraSceneNode*>(root->getSceneNodeFromUID(fixtures::SAMPLE_CAMERA_ID));
+    ASSERT_NE(nullptr, camera);
+    EXPECT_EQ(root->getSceneNodeFromUID("target"), camera->getTargetNode());
+    smgr->setActiveCamera(camera);
+
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    driver->beginScene();
+    driver->setClearColor(video::SColor(255, 0, 0, 0));
+    driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
+    smgr->drawAll();
+    driver->endScene();
+    const std::vector<RGBA> frame = testsupport::readPixels(0, 0, 320, 480);
+    int greenish = 0, reddish = 0, blueish = 0;
+    for (const RGBA& p : frame) {
+        greenish += p.g > p.r + 20 && p.g > p.b + 20;
+        reddish += p.r > p.g + 60 && p.r > p.b + 60;
+        blueish += p.b > p.r + 60 && p.b > p.g + 30;
+    }
+    EXPECT_GT(greenish, 20000) << "the textured ground";
+    EXPECT_GT(reddish, 200) << "the red box";
+    EXPECT_GT(blueish, 200) << "the blue box";
+    smgr->setActiveCamera(nullptr);
 }
 
 } // namespace
