@@ -355,4 +355,21 @@ TEST_F(SceneTest, GetAnimationMatchesChannelFamilies)
     EXPECT_EQ(nullptr, database.constructAnimator());
 }
 
+TEST_F(SceneTest, CameraAimedAtItsOwnNodeDoesNotKeepTheTreeAlive)
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    d.cameras.push_back({"eye", false, 60, 1.5f, "#box"});
+    fixtures::BdaeInstance camera;
+    camera.type = 1;
+    camera.url = "#eye";
+    d.nodes[0].instances.push_back(camera);
+    ASSERT_NE(nullptr, build(d));
+    auto* eye = find<CCameraSceneNode>(Root);
+    ASSERT_NE(nullptr, eye);
+    EXPECT_EQ(Root->getSceneNodeFromUID("box"), eye->getTargetNode());
+    Root->drop();
+    Root = nullptr;
+    EXPECT_EQ(0u, Device->getResFileManager()->getCachedCount()) << "every node went, so did the file";
+}
+
 } // namespace

@@ -10,7 +10,7 @@ namespace collada {
 
 CCameraSceneNode::CCameraSceneNode(const CColladaDatabase& database, const SCamera* camera)
     : scene::CCameraSceneNode(-1, core::vector3d<f32>(0, 0, 0), core::vector3d<f32>(0, 0, 100)), IObject(database),
-      TargetNode(nullptr), Camera(camera)
+      TargetNode(nullptr), TargetHeldByTree(false), Camera(camera)
 {
     setId(camera->Id.c_str());
     const SCollada* doc = database.getDocument();
@@ -39,17 +39,27 @@ CCameraSceneNode::CCameraSceneNode(const CColladaDatabase& database, const SCame
 
 CCameraSceneNode::~CCameraSceneNode()
 {
-    if (TargetNode)
+    if (TargetNode && !TargetHeldByTree)
         TargetNode->drop();
+}
+
+bool CCameraSceneNode::isAncestor(const scene::ISceneNode* node) const
+{
+    for (const scene::ISceneNode* p = getParent(); p; p = p->getParent())
+        if (p == node)
+            return true;
+    return false;
 }
 
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* node)
 {
-    if (node)
+    // An ancestor outlives the camera; holding it would keep the tree alive.
+    if (node && !isAncestor(node))
         node->grab();
-    if (TargetNode)
+    if (TargetNode && !TargetHeldByTree)
         TargetNode->drop();
     TargetNode = node;
+    TargetHeldByTree = node && isAncestor(node);
 }
 
 const c8* CCameraSceneNode::getUID() const

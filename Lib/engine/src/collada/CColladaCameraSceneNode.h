@@ -25,7 +25,11 @@ public:
     const SCamera* getCameraRecord() const { return Camera; }
 
 private:
+    bool isAncestor(const scene::ISceneNode* node) const;
+
     scene::ISceneNode* TargetNode;
+    /// The target is an ancestor of the camera and is not referenced.
+    bool TargetHeldByTree;
     const SCamera* Camera;
 };
 
