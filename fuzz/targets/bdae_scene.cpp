@@ -60,15 +60,15 @@ std::vector<std::string> ThorskFuzzSeeds()
     mesh.colors = std::vector<uint8_t>(12, 200);
     mesh.buffers.push_back({{0, 1, 2}, 0});
     mesh.interleaved = true;
-    mesh.quantised = true;
+    mesh.positionType = 2;
     d.geometries.push_back({"tri", mesh});
     d.cameras.push_back({"cam", true, 10, 2, "#n"});
     d.lights.push_back({"spot", 2, {255, 255, 255, 255}, 1, {1, 0, 0, 30, 2}});
     fixtures::BdaeNode n;
     n.id = "n";
     n.instances.push_back({3, "#tri", "", {{"", "", 0}}, 0});
-    n.instances.push_back({1, "#cam"});
-    n.instances.push_back({4, "#spot"});
+    n.instances.push_back({1, "#cam", "", {}, 0});
+    n.instances.push_back({4, "#spot", "", {}, 0});
     n.instances.push_back({3, "#far", "other.bdae", {{"other.bdae", "#x", 0}}, 0});
     n.children.push_back(n);
     d.nodes.push_back(n);

@@ -53,7 +53,7 @@ protected:
 
     /// A textured green square on one side, a red one on the other, a camera
     /// looking at both down -Z and, when lit, a light beside the camera.
-    static fixtures::BdaeDocument scene(bool quantised, bool lit)
+    static fixtures::BdaeDocument scene(uint32_t positionType, bool lit)
     {
         fixtures::BdaeDocument d;
         d.images.push_back({"grass", "./grass.tga"});
@@ -71,7 +71,7 @@ protected:
         d.materials.push_back({"red", 1});
         // Without vertex colours the material colour shows (the engine's
         // materials track vertex colours by default).
-        fixtures::BdaeMesh square = colladatest::square(quantised, quantised);
+        fixtures::BdaeMesh square = colladatest::square(positionType != 6, positionType);
         square.colors.clear();
         d.geometries.push_back({"square", square});
         d.cameras.push_back({"eye", false, 60, 1.5f, ""});
@@ -158,29 +158,32 @@ protected:
 
 TEST_F(ColladaPixelTest, TexturedAndColouredSquaresAreLitThroughTheColladaCamera)
 {
-    const std::vector<RGBA> frame = draw("lit.bdae", scene(false, true));
+    const std::vector<RGBA> frame = draw("lit.bdae", scene(6, true));
     ASSERT_EQ(320u * 480u, frame.size());
     const Counts c = count(frame);
     EXPECT_GT(c.green, 2000) << "the textured square";
     EXPECT_GT(c.red, 2000) << "the coloured square";
     EXPECT_GT(c.black, 50000) << "the background";
 
-    const Counts dark = count(draw("dark.bdae", scene(false, false)));
+    const Counts dark = count(draw("dark.bdae", scene(6, false)));
     EXPECT_EQ(0, dark.green) << "without the light the squares stay dark";
     EXPECT_EQ(0, dark.red);
 }
 
 TEST_F(ColladaPixelTest, QuantisedPositionsLandOnTheSamePixelsAsFloats)
 {
-    const std::vector<RGBA> floats = draw("float.bdae", scene(false, true));
-    const std::vector<RGBA> shorts = draw("short.bdae", scene(true, true));
-    ASSERT_EQ(floats.size(), shorts.size());
-    int different = 0;
-    for (size_t i = 0; i < floats.size(); ++i)
-        if (!testsupport::near(floats[i], shorts[i], 8))
-            ++different;
-    EXPECT_LE(different, 8) << "edge pixels may round differently";
-    EXPECT_GT(count(shorts).green, 2000);
+    const std::vector<RGBA> floats = draw("float.bdae", scene(6, true));
+    // Signed and unsigned bytes and 16-bit values, each with its scale and offset.
+    for (uint32_t type : {2u, 3u, 0u, 1u}) {
+        const std::vector<RGBA> packed = draw("packed-" + std::to_string(type) + ".bdae", scene(type, true));
+        ASSERT_EQ(floats.size(), packed.size());
+        int different = 0;
+        for (size_t i = 0; i < floats.size(); ++i)
+            if (!testsupport::near(floats[i], packed[i], 8))
+                ++different;
+        EXPECT_LE(different, 8) << "type " << type << ": edge pixels may round differently";
+        EXPECT_GT(count(packed).green, 2000) << "type " << type;
+    }
 }
 
 TEST_F(ColladaPixelTest, SampleBundleSceneIsDrawnByTheSceneManager)

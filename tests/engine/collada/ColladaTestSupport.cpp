@@ -54,7 +54,7 @@ std::string ColladaTest::write(const std::string& name, const std::string& bytes
     return path.string();
 }
 
-fixtures::BdaeMesh square(bool interleaved, bool quantised)
+fixtures::BdaeMesh square(bool interleaved, uint32_t positionType)
 {
     fixtures::BdaeMesh m;
     m.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
@@ -65,7 +65,7 @@ fixtures::BdaeMesh square(bool interleaved, bool quantised)
     b.indices = {0, 1, 2, 0, 2, 3};
     m.buffers.push_back(b);
     m.interleaved = interleaved;
-    m.quantised = quantised;
+    m.positionType = positionType;
     return m;
 }
 

@@ -58,8 +58,9 @@ protected:
 };
 
 /// A square of two triangles (0..1 in x and y at z = 0) facing +Z with
-/// normals, texture coordinates and colours.
-fixtures::BdaeMesh square(bool interleaved = false, bool quantised = false);
+/// normals, texture coordinates and colours; interleaved meshes may store
+/// positions as integers of a component type.
+fixtures::BdaeMesh square(bool interleaved = false, uint32_t positionType = 6);
 
 /// One image, effect, material and square geometry, and a node "box" with an
 /// instance of the geometry bound to the material.

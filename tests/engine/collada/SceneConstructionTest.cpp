@@ -215,7 +215,7 @@ TEST_F(SceneTest, MeshBuffersDescribeTheFilesVertexMemory)
     lines.colors.clear();
     lines.buffers[0].kind = 2;
     d.geometries.push_back({"lines", lines});
-    d.geometries.push_back({"packed", colladatest::square(true, true)});
+    d.geometries.push_back({"packed", colladatest::square(true, 2)});
     for (const char* url : {"#lines", "#packed"}) {
         fixtures::BdaeNode n = d.nodes[0];
         n.id = url + 1;

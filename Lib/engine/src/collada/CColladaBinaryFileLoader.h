@@ -21,6 +21,8 @@ public:
     IAnimatedMesh* createMesh(io::IReadFile* file) override;
     virtual ISceneNode* createScene(io::IReadFile* file);
 
+    io::IFileSystem* getFileSystem() const { return FileSystem; }
+
 private:
     ISceneManager* SceneManager;
     io::IFileSystem* FileSystem;

@@ -35,12 +35,6 @@ T* findById(const res::vector<T>& lib, const c8* id)
     return nullptr;
 }
 
-void dropNode(scene::ISceneNode* node)
-{
-    if (node)
-        node->drop();
-}
-
 bool hasText(const res::String& s) { return s.c_str() && s.c_str()[0]; }
 
 } // namespace

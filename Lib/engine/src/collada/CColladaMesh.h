@@ -130,6 +130,7 @@ public:
     void setBoundingBox(const core::aabbox3d<f32>& box) override { Box = box; }
     void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
     E_TYPE getType() const override { return STATIC; }
+    const collada::SGeometry* getGeometry() const { return Geometry; }
 
 private:
     const collada::SGeometry* Geometry;

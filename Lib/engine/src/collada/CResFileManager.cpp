@@ -12,6 +12,7 @@
 #include "os.h"
 
 #include <cstring>
+#include <set>
 
 namespace zoz {
 namespace collada {
@@ -54,6 +55,43 @@ void convertTextureList(SColorOrTexture& p, SEffect& e)
     STextureList* list = reinterpret_cast<STextureList*>(p.Value.get());
     for (s32 i = 0; i < list->Count; ++i)
         indexToRef(list->Items.get()[i].Sampler, e.Samplers);
+}
+
+/// GL ES 1 draws positions of signed integer types only. Unsigned positions
+/// of an interleaved block are turned once into signed ones of the same
+/// width (the top bit flipped: v - 128 or v - 32768) and their offset moved by
+/// the same amount times the scale, so they land where they did.
+void signUnsignedPositions(SCollada* root)
+{
+    std::set<const void*> done;
+    for (SGeometry& g : root->Geometries) {
+        SMesh* mesh = g.Kind == 0 ? g.Mesh.get() : nullptr;
+        SInterleavedVertices* block = mesh && mesh->Layout ? reinterpret_cast<SInterleavedVertices*>(mesh->Data.get()) : nullptr;
+        if (!block)
+            continue;
+        for (SMeshBuffer& b : mesh->Buffers) {
+            const s8 slot = b.PositionSlot;
+            if (slot < 0)
+                continue;
+            u32& type = block->Types.get()[slot];
+            f32* dequantisation = block->Dequantisation.get()[slot].get();
+            if ((type != 1 && type != 3) || !dequantisation)
+                continue;
+            const bool wide = type == 3;
+            u8* data = block->Data.get();
+            if (data && done.insert(data + block->Offsets.get()[slot]).second) {
+                for (u32 v = 0; v < block->VertexCount; ++v) {
+                    u8* p = data + (size_t)v * block->Stride + block->Offsets.get()[slot];
+                    for (int a = 0; a < 3; ++a)
+                        p[wide ? 2 * a + 1 : a] ^= 0x80;
+                }
+            }
+            if (done.insert(dequantisation).second)
+                for (int a = 0; a < 3; ++a)
+                    dequantisation[3 + a] += (wide ? 32768.f : 128.f) * dequantisation[a];
+            type = wide ? 2 : 0;
+        }
+    }
 }
 
 core::stringc joinPath(const core::stringc& dir, const c8* name)
@@ -358,6 +396,7 @@ s32 CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* source, cons
         for (res::Ptr<SGeometry>& t : targets)
             indexToRef(t, root->Geometries);
     }
+    signUnsignedPositions(root);
     root->PostProcessed = 1;
     return 0;
 }
