@@ -1,20 +1,18 @@
 // Real pixels on the GL ES driver: a .bdae scene loaded through the scene
 // manager's loader and drawn through its own Collada camera and light.
 
-#include "CColladaCameraSceneNode.h"
 #include "BdaeSample.h"
+#include "CColladaCameraSceneNode.h"
 #include "ColladaTestSupport.h"
-#include "IFileSystem.h"
-#include "ZipWriter.h"
 #include "GLTestContext.h"
+#include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "TgaWriter.h"
 #include "VudoredeDevice.h"
+#include "ZipWriter.h"
 #include "os.h"
 
-#include <fstream>
-#include <unistd.h>
 
 using namespace zoz;
 
@@ -22,33 +20,14 @@ namespace {
 
 using testsupport::RGBA;
 
-class ColladaPixelTest : public testsupport::GLTest {
+class ColladaPixelTest : public colladatest::ColladaGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        Dir = std::filesystem::temp_directory_path() /
-              ("thorsk-collada-px-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(Dir);
-        Logger = new colladatest::RecordingLogger();
-        os::Printer::Logger = Logger;
-        Device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 16);
-        ASSERT_NE(nullptr, Device);
+        ColladaGLTest::SetUp();
         std::vector<fixtures::Rgba8> green(16, fixtures::Rgba8{0, 255, 0, 255});
         const fixtures::Bytes tga = fixtures::makeTga(4, 4, green, fixtures::TgaOptions());
-        std::ofstream(Dir / "grass.tga", std::ios::binary).write((const char*)tga.data(), (long)tga.size());
-    }
-
-    void TearDown() override
-    {
-        if (Device)
-            Device->drop();
-        os::Printer::Logger = nullptr;
-        if (Logger)
-            Logger->drop();
-        std::filesystem::remove_all(Dir);
-        GLTest::TearDown();
+        write("grass.tga", std::string(tga.begin(), tga.end()));
     }
 
     /// A textured green square on one side, a red one on the other, a camera
@@ -111,8 +90,7 @@ protected:
     /// camera and returns the frame; the scene is removed again.
     std::vector<RGBA> draw(const std::string& name, const fixtures::BdaeDocument& d)
     {
-        const std::string path = (Dir / name).string();
-        std::ofstream(path, std::ios::binary) << d.bytes();
+        const std::string path = write(name, d.bytes());
         scene::ISceneManager* smgr = Device->getSceneManager();
         EXPECT_EQ(nullptr, smgr->getMesh(path.c_str())) << "the loader attaches a scene and yields no mesh";
         scene::ISceneNode* root = smgr->getRootSceneNode()->getSceneNodeFromUID(std::filesystem::absolute(path).c_str());
@@ -151,9 +129,6 @@ protected:
         return c;
     }
 
-    VudoredeDevice* Device = nullptr;
-    colladatest::RecordingLogger* Logger = nullptr;
-    std::filesystem::path Dir;
 };
 
 TEST_F(ColladaPixelTest, TexturedAndColouredSquaresAreLitThroughTheColladaCamera)

@@ -16,25 +16,20 @@ int RecordingLogger::count(const std::string& text) const
     return n;
 }
 
-void ColladaTest::SetUp()
+void DeviceWithLog::open(video::E_DRIVER_TYPE type)
 {
     Dir = std::filesystem::temp_directory_path() /
           ("thorsk-collada-" + std::to_string(getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
-    makeDevice(video::EDT_NULL);
-}
-
-void ColladaTest::makeDevice(video::E_DRIVER_TYPE type)
-{
     Logger = new RecordingLogger();
     os::Printer::Logger = Logger;
     Device = createDevice(type, core::dimension2d<s32>(320, 480), 16);
     ASSERT_NE(nullptr, Device);
 }
 
-void ColladaTest::TearDown()
+void DeviceWithLog::close()
 {
     if (Device)
         Device->drop();
@@ -46,7 +41,7 @@ void ColladaTest::TearDown()
     std::filesystem::remove_all(Dir);
 }
 
-std::string ColladaTest::write(const std::string& name, const std::string& bytes)
+std::string DeviceWithLog::write(const std::string& name, const std::string& bytes)
 {
     const std::filesystem::path path = Dir / name;
     std::filesystem::create_directories(path.parent_path());

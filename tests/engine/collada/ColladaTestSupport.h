@@ -4,6 +4,7 @@
 // and the small documents the Collada tests build on.
 
 #include "BdaeWriter.h"
+#include "GLTestContext.h"
 #include "ILogger.h"
 #include "zoz.h"
 
@@ -40,21 +41,38 @@ public:
     ELOG_LEVEL Level = ELL_INFORMATION;
 };
 
-/// A device (null driver unless a GL context is current) with a logger and
-/// a scratch folder.
-class ColladaTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    /// Makes the device; called by SetUp with the null driver.
-    void makeDevice(video::E_DRIVER_TYPE type);
-
+/// A device with a logger that keeps every line, and a scratch folder.
+struct DeviceWithLog {
+    void open(video::E_DRIVER_TYPE type);
+    void close();
     /// Writes a file into the scratch folder and returns its path.
     std::string write(const std::string& name, const std::string& bytes);
 
     VudoredeDevice* Device = nullptr;
     RecordingLogger* Logger = nullptr;
     std::filesystem::path Dir;
+};
+
+/// Tests over a null-driver device.
+class ColladaTest : public ::testing::Test, public DeviceWithLog {
+protected:
+    void SetUp() override { open(video::EDT_NULL); }
+    void TearDown() override { close(); }
+};
+
+/// Tests over a GL ES device on the test's offscreen context.
+class ColladaGLTest : public testsupport::GLTest, public DeviceWithLog {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        open(video::EDT_OGLES1);
+    }
+    void TearDown() override
+    {
+        close();
+        GLTest::TearDown();
+    }
 };
 
 /// A square of two triangles (0..1 in x and y at z = 0) facing +Z with

@@ -163,6 +163,19 @@ TEST_F(SceneTest, MaterialsFollowTheirRecordsAndEffects)
              m.overrideColor = {10, 20, 30, 40};
          },
          video::EMT_TRANSPARENT_ADD_COLOR, 40, false},
+        {"reflection",
+         [](fixtures::BdaeEffect&, fixtures::BdaeMaterial& m) {
+             m.baseImage = 0;
+             m.reflectionImage = 0;
+         },
+         video::EMT_REFLECTION_2_LAYER, 255, false},
+        {"transparent reflection",
+         [](fixtures::BdaeEffect&, fixtures::BdaeMaterial& m) {
+             m.baseImage = 0;
+             m.reflectionImage = 0;
+             m.transparent = 1;
+         },
+         video::EMT_TRANSPARENT_REFLECTION_2_LAYER, 255, false},
         {"back faces culled",
          [](fixtures::BdaeEffect&, fixtures::BdaeMaterial& m) { m.backFaceCulling = 1; }, video::EMT_SOLID, 255, true},
         {"double sided wins",
@@ -370,6 +383,49 @@ TEST_F(SceneTest, CameraAimedAtItsOwnNodeDoesNotKeepTheTreeAlive)
     Root->drop();
     Root = nullptr;
     EXPECT_EQ(0u, Device->getResFileManager()->getCachedCount()) << "every node went, so did the file";
+}
+
+TEST_F(SceneTest, CollapseModeMakesASingleMeshInstanceTheNodeItself)
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    d.nodes[0].position[1] = 2;
+    d.nodes.push_back(d.nodes[0]);
+    d.nodes[1].id = "two";
+    d.nodes[1].instances.push_back(d.nodes[1].instances[0]);
+    CColladaDatabase::OptimizeSceneNodes = true;
+    build(d);
+    CColladaDatabase::OptimizeSceneNodes = false;
+    ASSERT_NE(nullptr, Root);
+    scene::ISceneNode* box = Root->getSceneNodeFromName("Box");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(ESNT_COLLADA_MESH, box->getType()) << "one instance: the mesh node carries the node";
+    EXPECT_EQ(2.f, box->getPosition().Y);
+    scene::ISceneNode* two = Root->getSceneNodeFromUID("two");
+    ASSERT_NE(nullptr, two);
+    EXPECT_EQ(ESNT_COLLADA_NODE, two->getType());
+    EXPECT_EQ(2u, children(two).size());
+}
+
+TEST(ColladaMeshBufferRef, PointsAtBorrowedDataAndCountsChanges)
+{
+    video::SMaterial material;
+    video::S3DVertexComponentArrays arrays;
+    f32 positions[6] = {1, 2, 3, 4, 5, 6};
+    arrays.Position.Pointer = reinterpret_cast<u8*>(positions);
+    arrays.Position.Stride = 12;
+    u16 indices[3] = {0, 1, 1};
+    const core::aabbox3d<f32> box(0, 0, 0, 1, 1, 1);
+    scene::CColladaMeshBufferRef ref(material, arrays, 0, 2, indices, 3, box);
+    EXPECT_EQ(scene::EPT_TRIANGLES, ref.getPrimitiveType());
+    EXPECT_EQ(2u, ref.getVertexCount());
+    EXPECT_EQ(4.f, ref.getPosition(1)->X);
+    EXPECT_EQ(1u, ref.getChangedID_Vertex());
+    ref.setReferences(material, arrays, 1, 2, indices, 3, box);
+    ref.setReferences(material, arrays, 1, 2, indices, 3, box);
+    EXPECT_EQ(3u, ref.getChangedID_Vertex());
+    EXPECT_EQ(3u, ref.getChangedID_Index());
+    EXPECT_EQ(1u, ref.getVertexCount());
+    EXPECT_EQ(&material, &ref.getMaterial());
 }
 
 } // namespace
