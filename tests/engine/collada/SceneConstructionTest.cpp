@@ -15,6 +15,7 @@
 #include "VudoredeDevice.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace zoz;
@@ -358,14 +359,62 @@ TEST_F(SceneTest, InstancesOfUnknownRecordsOrTypesBuildNothing)
 
 TEST_F(SceneTest, GetAnimationMatchesChannelFamilies)
 {
-    // No animation records yet: look-ups find nothing rather than failing.
-    ASSERT_NE(nullptr, build(colladatest::boxDocument()));
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    auto animation = [](const char* target, int type, uint8_t sub) {
+        fixtures::BdaeAnimation a;
+        a.target = target;
+        a.channelType = type;
+        a.subIndex = sub;
+        a.times = {0, 100};
+        a.values = std::vector<uint8_t>(24, 0);
+        return a;
+    };
+    d.animations = {animation("box", 3, 255), animation("box", 9, 255), animation("morph", 6, 2),
+                    animation("light", 0x105, 255)};
+    ASSERT_NE(nullptr, build(d));
     CResFile* file = Device->getResFileManager()->get((Dir / "scene.bdae").c_str(), false);
     ASSERT_NE(nullptr, file);
-    CColladaDatabase database(file, &CColladaDatabase::DefaultFactory);
-    EXPECT_EQ(nullptr, database.getAnimation("box", 1, 0));
+    const CColladaDatabase database(file, &CColladaDatabase::DefaultFactory);
+    struct Case {
+        const char* target;
+        s32 type;
+        u8 sub;
+        int expected;
+    };
+    const Case cases[] = {
+        {"box", 1, 0, 0},       {"box", 4, 0, 0},    {"box", 5, 0, 1},   {"morph", 6, 2, 2},
+        {"morph", 6, 1, -1},    {"light", 256, 0, 3}, {"nobody", 1, 0, -1}, {"box", 7, 255, -1},
+    };
+    for (const Case& c : cases) {
+        SAnimation* found = database.getAnimation(c.target, c.type, c.sub);
+        SAnimation* expected = c.expected < 0 ? nullptr : database.getAnimation(c.expected);
+        EXPECT_EQ(expected, found) << c.target << " " << c.type;
+    }
+    // The sampler's source indices became references to the sources.
+    SAnimation* first = database.getAnimation(0);
+    SSampler* sampler = first->Samplers.get();
+    EXPECT_EQ(first->Sources.get(), sampler->Input.get());
+    EXPECT_EQ(first->Sources.get() + 1, sampler->Output.get());
+    EXPECT_EQ(nullptr, sampler->InTangent.get());
     EXPECT_STREQ("0,0,0,324", database.getVersion());
-    EXPECT_EQ(nullptr, database.constructAnimator());
+}
+
+TEST_F(SceneTest, AnimationKeySourceLongerThanTheFileIsRefused)
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeAnimation a;
+    a.target = "box";
+    a.times = {0, 1000000};
+    a.values = {1};
+    d.animations.push_back(a);
+    std::string bytes = d.bytes();
+    // The key values claim far more keys than the file holds.
+    const size_t at = bytes.find(std::string("\x40\x42\x0f\x00", 4));
+    ASSERT_NE(std::string::npos, at);
+    const u32 huge = 0x10000000;
+    std::memcpy(&bytes[at - 12], &huge, 4); // the value source's count, just before the times
+    EXPECT_EQ(nullptr, CColladaDatabase::constructScene(write("anim.bdae", bytes).c_str(), false));
+    EXPECT_EQ(1, Logger->count("Refused binary Collada file"));
 }
 
 TEST_F(SceneTest, CameraAimedAtItsOwnNodeDoesNotKeepTheTreeAlive)
