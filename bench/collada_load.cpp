@@ -61,8 +61,12 @@ const Scenes& scenes()
     static const Scenes s = [] {
         Scenes out;
         fixtures::BdaeDocument d;
-        d.effects.push_back({"fx"});
-        d.materials.push_back({"m"});
+        fixtures::BdaeEffect effect;
+        effect.id = "fx";
+        d.effects.push_back(effect);
+        fixtures::BdaeMaterial material;
+        material.id = "m";
+        d.materials.push_back(material);
         std::string obj;
         char line[128];
         int vertexBase = 1;
