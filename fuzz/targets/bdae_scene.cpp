@@ -43,7 +43,8 @@ std::vector<std::string> ThorskFuzzSeeds()
             seeds.push_back(bytes);
 
     fixtures::BdaeDocument d;
-    d.images.push_back({"img", "./tex.tga"});
+    d.images.push_back({"img", "./tex.tga", {}});
+    d.images.push_back({"frames", "", {"a.tga", "b.tga"}});
     fixtures::BdaeEffect e;
     e.id = "fx";
     e.diffuseImage = 0;
@@ -63,6 +64,11 @@ std::vector<std::string> ThorskFuzzSeeds()
     mesh.positionType = 2;
     d.geometries.push_back({"tri", mesh});
     d.cameras.push_back({"cam", true, 10, 2, "#n"});
+    fixtures::BdaeAnimation a;
+    a.target = "n";
+    a.times = {0, 50, 100};
+    a.values = std::vector<uint8_t>(36, 1);
+    d.animations.push_back(a);
     d.lights.push_back({"spot", 2, {255, 255, 255, 255}, 1, {1, 0, 0, 30, 2}});
     fixtures::BdaeNode n;
     n.id = "n";

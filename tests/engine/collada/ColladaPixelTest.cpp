@@ -35,7 +35,7 @@ protected:
     static fixtures::BdaeDocument scene(uint32_t positionType, bool lit)
     {
         fixtures::BdaeDocument d;
-        d.images.push_back({"grass", "./grass.tga"});
+        d.images.push_back({"grass", "./grass.tga", {}});
         fixtures::BdaeEffect white;
         white.id = "white";
         d.effects.push_back(white);

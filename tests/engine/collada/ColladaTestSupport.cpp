@@ -67,7 +67,7 @@ fixtures::BdaeMesh square(bool interleaved, uint32_t positionType)
 fixtures::BdaeDocument boxDocument()
 {
     fixtures::BdaeDocument d;
-    d.images.push_back({"img", "tex.tga"});
+    d.images.push_back({"img", "tex.tga", {}});
     fixtures::BdaeEffect e;
     e.id = "fx";
     e.diffuse = {255, 0, 0, 255};

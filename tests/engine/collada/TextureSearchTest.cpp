@@ -3,6 +3,10 @@
 // with only that leading part removed; let go of when the file goes.
 
 #include "CColladaDatabase.h"
+#include "CColladaMaterial.h"
+#include "CColladaMeshSceneNode.h"
+#include "CRootSceneNode.h"
+#include "ISceneNode.h"
 #include "CResFileManager.h"
 #include "ColladaTestSupport.h"
 #include "IFileSystem.h"
@@ -73,6 +77,47 @@ TEST_F(ColladaGLTest, MissingTextureLeavesTheImageWithoutOne)
     CResFile* file = Device->getResFileManager()->get(path.c_str(), true);
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(nullptr, file->getImageTexture(&file->getDocument()->Images[0]));
+}
+
+TEST_F(ColladaGLTest, AnimatedImageGivesSharedImageObjectsWhoseTextureReachesLayerZero)
+{
+    write("f0.tga", tga());
+    write("f1.tga", tga());
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    d.images[0].frames = {"f0.tga", "f1.tga"};
+    d.effects[0].diffuseImage = 0;
+    d.materials.push_back({"second"});
+    d.nodes.push_back(d.nodes[0]);
+    d.nodes[1].id = "box2";
+    d.nodes[1].instances[0].bindings[0].index = 1;
+    const std::string path = write("anim.bdae", d.bytes());
+
+    scene::ISceneNode* root = CColladaDatabase::constructScene(path.c_str(), false);
+    ASSERT_NE(nullptr, root);
+    CResFile* file = Device->getResFileManager()->get(path.c_str(), false);
+    const SImage* image = &file->getDocument()->Images[0];
+    video::ITexture* frame0 = file->getFrameTexture(image, 0);
+    video::ITexture* frame1 = file->getFrameTexture(image, 1);
+    ASSERT_NE(nullptr, frame0);
+    ASSERT_NE(nullptr, frame1);
+    EXPECT_NE(frame0, frame1);
+
+    auto meshNode = [root](const char* id) {
+        return dynamic_cast<scene::CColladaMeshSceneNode*>(*root->getSceneNodeFromUID(id)->getChildren().begin());
+    };
+    scene::CColladaMeshSceneNode* a = meshNode("box");
+    scene::CColladaMeshSceneNode* b = meshNode("box2");
+    EXPECT_EQ(1u, dynamic_cast<CRootSceneNode*>(root)->Images.size()) << "both materials share one image object";
+    CImage* object = a->getColladaMaterial(0)->getImageObject();
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(object, b->getColladaMaterial(0)->getImageObject());
+    EXPECT_EQ(frame0, a->getMaterial(0).getTexture(0));
+
+    // A track that moves the image to its next frame shows on layer 0.
+    object->setCurrentTexture(frame1);
+    EXPECT_EQ(frame1, a->getMaterial(0).getTexture(0));
+    EXPECT_EQ(frame1, b->getMaterial(0).getTexture(0));
+    root->drop();
 }
 
 } // namespace
