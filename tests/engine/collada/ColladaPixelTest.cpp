@@ -47,7 +47,7 @@ protected:
         textured.id = "textured";
         textured.baseImage = 0;
         d.materials.push_back(textured);
-        d.materials.push_back({"red", 1});
+        d.materials.push_back(fixtures::material("red", 1));
         // Without vertex colours the material colour shows (the engine's
         // materials track vertex colours by default).
         fixtures::BdaeMesh square = colladatest::square(positionType != 6, positionType);

@@ -94,7 +94,7 @@ protected:
     void build()
     {
         fixtures::BdaeDocument d = colladatest::boxDocument();
-        d.materials.push_back({"glow", 0});
+        d.materials.push_back(fixtures::material("glow"));
         d.materials[1].additive = true;
         fixtures::BdaeNode added = d.nodes[0];
         added.id = "added";

@@ -147,7 +147,7 @@ TEST_F(ColladaTest, ForeignMaterialSurvivesItsFilesForcedUnload)
     blue.id = "fx-blue";
     blue.diffuse = {0, 0, 255, 255};
     materials.effects.push_back(blue);
-    materials.materials.push_back({"blue"});
+    materials.materials.push_back(fixtures::material("blue"));
     const std::string materialPath = write("shared/materials.bdae", materials.bytes());
 
     fixtures::BdaeDocument scene = colladatest::boxDocument();

@@ -207,7 +207,7 @@ TEST_F(SceneTest, TextureTransformIsSetOnlyWhenItIsNotTheIdentity)
     d.effects.push_back(d.effects[0]);
     d.effects[1].id = "fx2";
     d.effects[1].scaleU = 2;
-    d.materials.push_back({"stretched", 1});
+    d.materials.push_back(fixtures::material("stretched", 1));
     d.nodes.push_back(d.nodes[0]);
     d.nodes[1].id = "box2";
     d.nodes[1].instances[0].bindings[0].index = 1;

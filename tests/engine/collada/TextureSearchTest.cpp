@@ -86,7 +86,7 @@ TEST_F(ColladaGLTest, AnimatedImageGivesSharedImageObjectsWhoseTextureReachesLay
     fixtures::BdaeDocument d = colladatest::boxDocument();
     d.images[0].frames = {"f0.tga", "f1.tga"};
     d.effects[0].diffuseImage = 0;
-    d.materials.push_back({"second"});
+    d.materials.push_back(fixtures::material("second"));
     d.nodes.push_back(d.nodes[0]);
     d.nodes[1].id = "box2";
     d.nodes[1].instances[0].bindings[0].index = 1;
