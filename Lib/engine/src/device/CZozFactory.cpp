@@ -1,6 +1,7 @@
 #include "CZozFactory.h"
 
 #include "CFileSystem.h"
+#include "CResFileManager.h"
 #include "CGUIEnvironment.h"
 #include "CNullDriver.h"
 #include "COpenGLESDriver.h"
@@ -52,16 +53,15 @@ video::IVideoDriver* CZozFactory::createOpenGLES1Driver(const SVudoredeCreationP
     return video::createOpenGLES1Driver(params, fs, device);
 }
 
-collada::CResFileManager* CZozFactory::createResFileManager(VudoredeDevice*)
+collada::CResFileManager* CZozFactory::createResFileManager(VudoredeDevice* device)
 {
-    // Stand-in: the real factory returns a new collada::CResFileManager for
-    // the device, which installs itself as the process-wide cache.
-    return nullptr;
+    return new collada::CResFileManager(device);
 }
 
-void CZozFactory::releaseResFileManager(collada::CResFileManager*)
+void CZozFactory::releaseResFileManager(collada::CResFileManager* cache)
 {
-    // Stand-in: the real factory drops the cache (cache->drop()).
+    if (cache)
+        cache->drop();
 }
 
 } // namespace zoz

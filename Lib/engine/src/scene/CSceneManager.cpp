@@ -20,6 +20,7 @@
 #include "SceneMath.h"
 #include "os.h"
 
+#include "CColladaBinaryFileLoader.h"
 #include "CColladaDatabase.h"
 
 #include <string.h>

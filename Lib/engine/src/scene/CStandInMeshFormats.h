@@ -56,12 +56,6 @@ public:
     CCSMLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read binary Collada files.
-class CColladaBinaryFileLoader : public CStandInMeshLoader {
-public:
-    CColladaBinaryFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read DMF levels.
 class CDMFLoader : public CStandInMeshLoader {
 public:

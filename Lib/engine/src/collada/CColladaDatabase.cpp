@@ -1,0 +1,524 @@
+#include "CColladaDatabase.h"
+
+#include "CColladaCameraSceneNode.h"
+
+#include "CColladaFactory.h"
+#include "CColladaMaterial.h"
+#include "CColladaMesh.h"
+#include "CColladaMeshSceneNode.h"
+#include "CColladaSceneNode.h"
+#include "CResFileManager.h"
+#include "CRootSceneNode.h"
+#include "ECullingTypes.h"
+#include "SColladaRecords.h"
+#include "os.h"
+
+#include <cstring>
+
+namespace zoz {
+namespace collada {
+
+CColladaFactory CColladaDatabase::DefaultFactory;
+bool CColladaDatabase::OptimizeSceneNodes = false;
+int CColladaDatabase::VersionCheckBehavior = 0;
+
+namespace {
+
+template <class T>
+T* findById(const res::vector<T>& lib, const c8* id)
+{
+    if (!id)
+        return nullptr;
+    for (T& record : lib)
+        if (sameText(record.Id, id))
+            return &record;
+    return nullptr;
+}
+
+bool hasText(const res::String& s) { return s.c_str() && s.c_str()[0]; }
+
+} // namespace
+
+// ---- handle ----
+
+CColladaDatabase::CColladaDatabase(CResFile* file, CColladaFactory* factory) : File(file), Factory(factory)
+{
+    if (File && File->getReferenceCount() > 0)
+        File->grab();
+}
+
+CColladaDatabase::CColladaDatabase(const CColladaDatabase& other) : File(other.File), Factory(other.Factory)
+{
+    if (File && File->getReferenceCount() > 0)
+        File->grab();
+}
+
+CColladaDatabase& CColladaDatabase::operator=(const CColladaDatabase& other)
+{
+    if (this != &other) {
+        CColladaDatabase copy(other);
+        std::swap(File, copy.File);
+        std::swap(Factory, copy.Factory);
+    }
+    return *this;
+}
+
+CColladaDatabase::~CColladaDatabase()
+{
+    if (!File || File->getReferenceCount() <= 0)
+        return;
+    if (CResFileManager::s_Inst)
+        CResFileManager::s_Inst->releaseFile(File);
+    else
+        File->drop();
+    File = nullptr;
+}
+
+SCollada* CColladaDatabase::getDocument() const { return File ? File->getDocument() : nullptr; }
+
+// ---- entry points ----
+
+namespace {
+
+scene::ISceneNode* buildScene(CResFile* file, bool withAnimator, CColladaFactory* factory)
+{
+    if (!file)
+        return nullptr;
+    SAutoUnloadOff off(CResFileManager::s_Inst);
+    const CColladaDatabase database(file, factory ? factory : &CColladaDatabase::DefaultFactory);
+    scene::ISceneNode* scene = database.constructScene();
+    if (scene && withAnimator) {
+        if (ISceneNodeAnimator* animator = database.constructAnimator()) {
+            // Stand-in: the animator is added to the root and released once
+            // animators are built.
+            (void)animator;
+        }
+    }
+    return scene;
+}
+
+} // namespace
+
+scene::ISceneNode* CColladaDatabase::constructScene(const c8* fileName, bool withAnimator, CColladaFactory* factory)
+{
+    CResFileManager* manager = CResFileManager::s_Inst;
+    return manager ? buildScene(manager->load(fileName, false), withAnimator, factory) : nullptr;
+}
+
+scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory)
+{
+    CResFileManager* manager = CResFileManager::s_Inst;
+    return manager ? buildScene(manager->load(file, false, nullptr, false), withAnimator, factory) : nullptr;
+}
+
+ISceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* fileName, CColladaFactory* factory)
+{
+    CResFileManager* manager = CResFileManager::s_Inst;
+    CResFile* file = manager ? manager->load(fileName, false) : nullptr;
+    if (!file)
+        return nullptr;
+    SAutoUnloadOff off(manager);
+    const CColladaDatabase database(file, factory ? factory : &DefaultFactory);
+    return database.constructAnimator();
+}
+
+IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel)
+{
+    // Stand-in: track kinds are not built yet, so no channel type has one.
+    (void)channel;
+    return nullptr;
+}
+
+IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)
+{
+    return animation ? getAnimationTrackEx(animation->Channels.get()) : nullptr;
+}
+
+// ---- scene ----
+
+scene::ISceneNode* CColladaDatabase::constructScene() const
+{
+    SCollada* doc = getDocument();
+    if (!doc || !Factory)
+        return nullptr;
+    CRootSceneNode* root = Factory->createScene(*this);
+    if (!root)
+        return nullptr;
+    scene::ISceneNode* n = root->getSceneNode();
+    for (const SSceneInstance& entry : doc->SceneInstances) {
+        if (entry.Type != 6)
+            continue;
+        const SVisualScene* visual = findById(doc->VisualScenes, urlTarget(entry.Instance->Url));
+        if (!visual)
+            continue;
+        scene::ISceneNode* built = constructVisualScene(visual, root);
+        if (built) {
+            n->addChild(built);
+            built->drop();
+        }
+    }
+    n->updateAbsolutePosition(true);
+    root->computeBoundingBox(root->getSceneBox());
+    // Stand-in: registered skinned meshes are attached here once skins are
+    // built; particle systems likewise.
+    for (u32 i = 0; i < root->Cameras.size(); ++i) {
+        CCameraSceneNode* camera = dynamic_cast<CCameraSceneNode*>(root->Cameras[i]);
+        if (!camera || !camera->getCameraRecord())
+            continue;
+        const c8* target = urlTarget(camera->getCameraRecord()->Target);
+        if (target)
+            camera->setTargetNode(n->getSceneNodeFromUID(target));
+    }
+    root->setConstructed(true);
+    return n;
+}
+
+ISceneNodeAnimator* CColladaDatabase::constructAnimator() const
+{
+    SCollada* doc = getDocument();
+    if (!doc || !Factory)
+        return nullptr;
+    s32 animatedImages = 0;
+    for (const SImage& image : doc->Images)
+        if (image.Animated)
+            ++animatedImages;
+    if (doc->Animations.size() == 0 && animatedImages == 0 && !doc->TriggeredEvents)
+        return nullptr;
+    // Stand-in: the factory's animator is not built yet, so tracks and events
+    // are not added.
+    return Factory->createAnimator(*this, &doc->AnimationClips);
+}
+
+scene::ISceneNode* CColladaDatabase::constructVisualScene(const SVisualScene* visual, IRootSceneNode* root) const
+{
+    if (!visual)
+        return nullptr;
+    scene::ISceneNode* node = Factory->createNode(*this, nullptr);
+    if (!node)
+        return nullptr;
+    node->setName(visual->Name.c_str() ? visual->Name.c_str() : "");
+    for (const SNode& child : visual->Nodes) {
+        scene::ISceneNode* built = constructNode(&child, root);
+        if (built) {
+            node->addChild(built);
+            built->drop();
+        }
+    }
+    return node;
+}
+
+scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNode* root) const
+{
+    if (!n)
+        return nullptr;
+    SCollada* doc = getDocument();
+    const bool collapse = OptimizeSceneNodes && n->Instances.size() == 1;
+    scene::ISceneNode* own = nullptr;
+    if (!collapse)
+        own = n->Billboard ? Factory->createBillboard(*this, n) : Factory->createNode(*this, n);
+
+    for (const SNodeInstance& entry : n->Instances) {
+        scene::ISceneNode* built = nullptr;
+        switch (entry.Type) {
+        case SNodeInstance::CAMERA: {
+            const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
+            const SCamera* camera = findById(doc->Cameras, urlTarget(in->Url));
+            if (camera) {
+                built = Factory->createCameraNode(*this, camera);
+                root->Cameras.push_back(built);
+            }
+            break;
+        }
+        case SNodeInstance::CONTROLLER: {
+            const SInstanceController* in = reinterpret_cast<const SInstanceController*>(entry.Instance.get());
+            scene::IColladaMesh* mesh = constructController(in, root);
+            if (!mesh)
+                break;
+            const scene::IColladaMesh::E_TYPE type = mesh->getType();
+            built = type == scene::IColladaMesh::SKINNED || type == scene::IColladaMesh::MODULAR_SKINNED
+                        ? Factory->createSkinNode(*this, mesh, root, n->UserProperty.get())
+                        : Factory->createMeshNode(*this, mesh, root, n->UserProperty.get());
+            mesh->drop();
+            if (built) {
+                built->setRenderingLayer(in->RenderingLayer);
+                if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(built))
+                    meshNode->prepareMaterial();
+                built->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+            }
+            break;
+        }
+        case SNodeInstance::GEOMETRY: {
+            const SInstanceGeometry* in = reinterpret_cast<const SInstanceGeometry*>(entry.Instance.get());
+            scene::IColladaMesh* mesh = constructGeometry(in, root);
+            if (!mesh)
+                break;
+            built = Factory->createMeshNode(*this, mesh, root, n->UserProperty.get());
+            mesh->drop();
+            if (built) {
+                built->setRenderingLayer(in->RenderingLayer);
+                if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(built))
+                    meshNode->prepareMaterial();
+            }
+            break;
+        }
+        case SNodeInstance::LIGHT: {
+            const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
+            const SLight* light = findById(doc->Lights, urlTarget(in->Url));
+            if (light) {
+                built = Factory->createLight(*this, light);
+                root->Lights.push_back(built);
+            }
+            break;
+        }
+        case SNodeInstance::EMITTER:
+            built = constructEmitter(reinterpret_cast<const SInstanceEmitter*>(entry.Instance.get()), root);
+            if (built)
+                built->setRenderingLayer(reinterpret_cast<const SInstanceEmitter*>(entry.Instance.get())->RenderingLayer);
+            break;
+        case SNodeInstance::FORCE:
+            // Stand-in: force nodes are built by the particle runtime.
+            break;
+        case SNodeInstance::MODULAR_SKIN: {
+            // Stand-in: modular skins are built with the skinned meshes.
+            scene::IColladaMesh* skin = Factory->createModularSkin(
+                *this, reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get()), root);
+            if (skin) {
+                built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
+                skin->drop();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!built)
+            continue;
+        if (collapse) {
+            own = built;
+        } else {
+            own->addChild(built);
+            built->drop();
+        }
+    }
+    if (!own) {
+        // A collapsed node whose instance built nothing still carries its
+        // name, transform and children on a plain node.
+        own = Factory->createNode(*this, n);
+        if (!own)
+            return nullptr;
+    }
+    own->setName(n->Name.c_str() ? n->Name.c_str() : "");
+    own->setPosition(core::vector3d<f32>(n->Position[0], n->Position[1], n->Position[2]));
+    own->setRotation(core::quaternion(n->Rotation[0], n->Rotation[1], n->Rotation[2], n->Rotation[3]));
+    own->setScale(core::vector3d<f32>(n->Scale[0], n->Scale[1], n->Scale[2]));
+    for (const SNode& child : n->Children) {
+        scene::ISceneNode* built = constructNode(&child, root);
+        if (built) {
+            own->addChild(built);
+            built->drop();
+        }
+    }
+    return own;
+}
+
+// ---- geometry ----
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const SGeometry* geometry, IRootSceneNode* root) const
+{
+    (void)root;
+    if (!geometry || geometry->Kind != 0)
+        return nullptr;
+    return Factory->createGeometry(*this, geometry);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const c8* id, IRootSceneNode* root) const
+{
+    SCollada* doc = getDocument();
+    return doc ? constructGeometry(findById(doc->Geometries, id), root) : nullptr;
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const c8* fileName, const c8* id, IRootSceneNode* root) const
+{
+    CResFileManager* manager = CResFileManager::s_Inst;
+    CResFile* other = manager ? manager->get(File, fileName, true) : nullptr;
+    if (!other) {
+        os::Printer::log("File not found", fileName, ELL_ERROR);
+        return nullptr;
+    }
+    SAutoUnloadOff off(manager);
+    const CColladaDatabase database(other, &DefaultFactory);
+    const SGeometry* geometry = findById(other->getDocument()->Geometries, id);
+    if (!geometry || geometry->Kind != 0) {
+        core::stringc line = "Geometry not found: ";
+        line += fileName;
+        line += " ";
+        line += id ? id : "";
+        os::Printer::log(line.c_str(), ELL_ERROR);
+        return nullptr;
+    }
+    return database.constructGeometry(geometry, root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const SInstanceGeometry* instance, IRootSceneNode* root) const
+{
+    if (!instance)
+        return nullptr;
+    SCollada* doc = getDocument();
+    scene::IColladaMesh* mesh;
+    if (hasText(instance->File))
+        mesh = constructGeometry(instance->File.c_str(), urlTarget(instance->Url), root);
+    else
+        mesh = constructGeometry(findById(doc->Geometries, urlTarget(instance->Url)), root);
+    if (!mesh)
+        return nullptr;
+    const u32 buffers = mesh->getMeshBufferCount();
+    for (s32 k = 0; k < instance->Bindings.size() && (u32)k < buffers; ++k) {
+        const SMaterialBinding& binding = instance->Bindings[k];
+        if (hasText(binding.File)) {
+            // A material of another file: the mesh keeps that file loaded.
+            CResFileManager* manager = CResFileManager::s_Inst;
+            CResFile* other = manager ? manager->get(File, binding.File.c_str(), true) : nullptr;
+            if (!other)
+                continue;
+            SAutoUnloadOff off(manager);
+            const CColladaDatabase database(other, &DefaultFactory);
+            const SMaterial* material = findById(other->getDocument()->Materials, urlTarget(binding.Url));
+            if (material)
+                mesh->setMaterial((u32)k, material, database);
+        } else {
+            mesh->setMaterial((u32)k, &doc->Materials[binding.Index], *this);
+        }
+    }
+    return mesh;
+}
+
+// ---- controllers ----
+
+scene::IColladaMesh* CColladaDatabase::constructController(const SController* controller, IRootSceneNode* root) const
+{
+    if (!controller)
+        return nullptr;
+    scene::IColladaMesh* mesh = nullptr;
+    if (controller->Kind == 0) {
+        mesh = Factory->createSkin(*this, controller, nullptr, root);
+        // Stand-in: a built skin is registered with the root here.
+    } else if (controller->Kind == 1) {
+        mesh = Factory->createMorph(*this, controller);
+        // Stand-in: a built morph is registered with the root here.
+    }
+    return mesh;
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(const c8* id, IRootSceneNode* root) const
+{
+    SCollada* doc = getDocument();
+    return doc ? constructController(findById(doc->Controllers, id), root) : nullptr;
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(const SInstanceGeometry* instance, IRootSceneNode* root) const
+{
+    SCollada* doc = getDocument();
+    if (!instance || !doc)
+        return nullptr;
+    const SController* controller = findById(doc->Controllers, urlTarget(instance->Url));
+    scene::IColladaMesh* mesh = constructController(controller, root);
+    if (!mesh)
+        return nullptr;
+    for (s32 k = 0; k < instance->Bindings.size() && (u32)k < mesh->getMeshBufferCount(); ++k)
+        mesh->setMaterial((u32)k, &doc->Materials[instance->Bindings[k].Index], *this);
+    return mesh;
+}
+
+// ---- materials, images, emitters, animations ----
+
+CMaterial* CColladaDatabase::constructMaterial(const c8* id, IRootSceneNode* root) const
+{
+    SCollada* doc = getDocument();
+    const SMaterial* material = doc ? findById(doc->Materials, id) : nullptr;
+    return material ? Factory->createMaterial(*this, material, root) : nullptr;
+}
+
+CImage* CColladaDatabase::constructImage(const c8* id, IRootSceneNode* root) const
+{
+    (void)root;
+    SCollada* doc = getDocument();
+    const SImage* image = doc ? findById(doc->Images, id) : nullptr;
+    if (!image)
+        return nullptr;
+    video::ITexture* texture = image->Animated ? File->getFrameTexture(image, 0) : File->getImageTexture(image);
+    return new CImage(*this, image, texture);
+}
+
+scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* instance, IRootSceneNode* root) const
+{
+    SCollada* doc = getDocument();
+    if (!instance || !doc)
+        return nullptr;
+    const SEmitter* emitter = findById(doc->Emitters, urlTarget(instance->Url));
+    if (!emitter)
+        return nullptr;
+    // Stand-in: the particle node takes the bound materials once it is built.
+    return Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
+}
+
+CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animation) const
+{
+    // Stand-in: animation tracks are not built yet.
+    (void)animation;
+    return nullptr;
+}
+
+SAnimation* CColladaDatabase::getAnimation(s32 i) const { return &getDocument()->Animations[i]; }
+SGeometry* CColladaDatabase::getGeometry(s32 i) const { return &getDocument()->Geometries[i]; }
+SController* CColladaDatabase::getController(s32 i) const { return &getDocument()->Controllers[i]; }
+
+const c8* CColladaDatabase::getVersion() const
+{
+    SCollada* doc = getDocument();
+    return doc ? doc->Version.c_str() : nullptr;
+}
+
+SAnimation* CColladaDatabase::getAnimation(const c8* target, s32 type, u8 subType) const
+{
+    SCollada* doc = getDocument();
+    if (!doc || !target)
+        return nullptr;
+    for (SAnimation& a : doc->Animations) {
+        const SChannel* channel = a.ChannelCount > 0 ? a.Channels.get() : nullptr;
+        if (!channel)
+            continue;
+        const s32 t = channel->Type;
+        bool matches;
+        if (type == 5 || type == 9)
+            matches = t == 5 || t == 9;
+        else if (type >= 1 && type <= 4)
+            matches = t >= 1 && t <= 4;
+        else if (type == 256)
+            matches = (t & 0x100) != 0;
+        else
+            matches = t == type && channel->SubIndex == subType;
+        if (matches && sameText(channel->Target, target))
+            return &a;
+    }
+    return nullptr;
+}
+
+// ---- objects ----
+
+CImage::CImage(const CColladaDatabase& database, const SImage* record, video::ITexture* texture)
+    : IObject(database), Record(record), Texture(texture)
+{
+    setId(record->Id.c_str());
+}
+
+void FxEchoNotHandledEvents(const STriggeredEvent* event, void* userData)
+{
+    (void)userData;
+    os::Printer::log("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback",
+                     ELL_INFORMATION);
+    if (event && event->Text.c_str())
+        os::Printer::log(event->Text.c_str(), ELL_INFORMATION);
+}
+
+} // namespace collada
+} // namespace zoz

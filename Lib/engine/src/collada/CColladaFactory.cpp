@@ -1,0 +1,153 @@
+#include "CColladaFactory.h"
+
+#include "CColladaCameraSceneNode.h"
+#include "CColladaLightSceneNode.h"
+#include "CColladaMaterial.h"
+#include "CColladaMesh.h"
+#include "CColladaMeshSceneNode.h"
+#include "CRootSceneNode.h"
+
+namespace zoz {
+namespace collada {
+
+CAnimationTrack* CColladaFactory::createAnimation() { return nullptr; }
+
+ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase& database, const SLibraryAnimationClips* clips)
+{
+    // Stand-in: the scene node animator is not built yet.
+    (void)database;
+    (void)clips;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createLight(const CColladaDatabase& database, const SLight* light)
+{
+    return new CLightSceneNode(database, light);
+}
+
+CMaterial* CColladaFactory::createMaterial(const CColladaDatabase& database, const SMaterial* material, IRootSceneNode* root)
+{
+    CMaterial* m = new CMaterial(database, material);
+    m->prepareMaterial(root);
+    return m;
+}
+
+scene::IColladaMesh* CColladaFactory::createGeometry(const CColladaDatabase& database, const SGeometry* geometry)
+{
+    return new scene::CColladaMesh(database, geometry);
+}
+
+scene::IColladaMesh* CColladaFactory::createMorph(const CColladaDatabase& database, const SController* controller)
+{
+    // Stand-in: the morphing mesh is not built yet.
+    (void)database;
+    (void)controller;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createNode(const CColladaDatabase& database, const SNode* node)
+{
+    return new CSceneNode(database, node);
+}
+
+scene::ISceneNode* CColladaFactory::createBillboard(const CColladaDatabase& database, const SNode* node)
+{
+    return new CBillboardSceneNode(database, node);
+}
+
+scene::ISceneNode* CColladaFactory::createCameraNode(const CColladaDatabase& database, const SCamera* camera)
+{
+    return new CCameraSceneNode(database, camera);
+}
+
+scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
+                                                   IRootSceneNode* root, const void* userProperty)
+{
+    (void)database;
+    (void)userProperty;
+    return new scene::CColladaMeshSceneNode(mesh, root, nullptr, -1, core::vector3d<f32>(0, 0, 0),
+                                            core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1));
+}
+
+scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
+                                                   IRootSceneNode* root, const void* userProperty)
+{
+    // Stand-in: the skinned mesh node is not built yet.
+    (void)database;
+    (void)mesh;
+    (void)root;
+    (void)userProperty;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
+                                                          IRootSceneNode* root, const void* userProperty)
+{
+    // Stand-in: the modular skinned mesh node is not built yet.
+    (void)database;
+    (void)mesh;
+    (void)root;
+    (void)userProperty;
+    return nullptr;
+}
+
+CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) { return new CRootSceneNode(database); }
+
+scene::IColladaMesh* CColladaFactory::createSkin(const CColladaDatabase& database, const SController* controller,
+                                                 const res::vector<res::String>* names, IRootSceneNode* root)
+{
+    // Stand-in: the skinned mesh is not built yet.
+    (void)database;
+    (void)controller;
+    (void)names;
+    (void)root;
+    return nullptr;
+}
+
+scene::IColladaMesh* CColladaFactory::createModularSkin(const CColladaDatabase& database,
+                                                        const SInstanceModularSkin* instance, IRootSceneNode* root)
+{
+    // Stand-in: the modular skinned mesh is not built yet.
+    (void)database;
+    (void)instance;
+    (void)root;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase& database, const SEmitter* emitter,
+                                                         const res::vector<res::String>* names, IRootSceneNode* root)
+{
+    // Stand-in: the particle system node is not built yet.
+    (void)database;
+    (void)emitter;
+    (void)names;
+    (void)root;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemGravityForce(const CColladaDatabase& database, const SForce* force)
+{
+    // Stand-in: force nodes are not built yet.
+    (void)database;
+    (void)force;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemWindForce(const CColladaDatabase& database, const SForce* force)
+{
+    // Stand-in: force nodes are not built yet.
+    (void)database;
+    (void)force;
+    return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemDeflectorForce(const CColladaDatabase& database, const SForce* force)
+{
+    // Stand-in: force nodes are not built yet.
+    (void)database;
+    (void)force;
+    return nullptr;
+}
+
+} // namespace collada
+} // namespace zoz

@@ -1,0 +1,584 @@
+#include "CColladaValidator.h"
+
+#include "SColladaRecords.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace zoz {
+namespace collada {
+
+bool sameText(const res::String& text, const c8* name)
+{
+    const c8* t = text.c_str();
+    return t && name && std::strcmp(t, name) == 0;
+}
+
+const c8* urlTarget(const res::String& url)
+{
+    const c8* t = url.c_str();
+    return t && t[0] ? t + 1 : nullptr;
+}
+
+bool isConfinedName(const c8* name)
+{
+    if (!name)
+        return true;
+    if (name[0] == '/' || name[0] == '\\' || std::strchr(name, ':'))
+        return false;
+    const c8* part = name;
+    for (const c8* p = name;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == 0) {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.')
+                return false;
+            if (*p == 0)
+                return true;
+            part = p + 1;
+        }
+    }
+}
+
+const c8* stripLeadingDot(const c8* name)
+{
+    if (name && name[0] == '.' && (name[1] == '/' || name[1] == '\\'))
+        return name + 2;
+    return name;
+}
+
+namespace {
+
+const s32 MAX_NODE_DEPTH = 256;
+const u32 MAX_NODE_VISITS = 1u << 20;
+const s32 MAX_SLOT = 31;
+
+/// Bytes of one scalar of a component type, 0 for an unknown type.
+u32 typeSize(u32 type)
+{
+    switch (type) {
+    case 0:
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 4:
+    case 5:
+    case 6:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+class Checker {
+public:
+    Checker(const u8* image, u32 size) : Base(image), Size(size) {}
+
+    const c8* run()
+    {
+        const res::Ptr<SCollada>* rootSlot = reinterpret_cast<const res::Ptr<SCollada>*>(Base + 28);
+        const SCollada* root = ref(*rootSlot, sizeof(SCollada), "document root outside the image");
+        if (!root)
+            return Problem;
+        Doc = root;
+        Post = root->PostProcessed != 0;
+        str(root->Version, true, "version string");
+        library(root->Animations, "animation library") && animations();
+        if (root->TriggeredEvents)
+            ref(root->TriggeredEvents, 4, "triggered events outside the image");
+        library(root->AnimationClips.Clips, "clip library");
+        library(root->Cameras, "camera library") && cameras();
+        library(root->Lights, "light library") && lights();
+        library(root->Images, "image library") && images();
+        library(root->Effects, "effect library") && effects();
+        library(root->Materials, "material library") && materials();
+        library(root->Geometries, "geometry library") && geometries();
+        library(root->Controllers, "controller library") && controllers();
+        library(root->Emitters, "emitter library") && emitters();
+        library(root->Forces, "force library");
+        library(root->VisualScenes, "visual scene library") && visualScenes();
+        library(root->SceneInstances, "scene instance library") && sceneInstances();
+        return Problem;
+    }
+
+private:
+    bool fail(const c8* problem)
+    {
+        if (!Problem)
+            Problem = problem;
+        return false;
+    }
+
+    bool inImage(const void* p, u64 bytes, u32 align) const
+    {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t b = reinterpret_cast<uintptr_t>(Base);
+        if (a < b)
+            return false;
+        const u64 off = a - b;
+        if (off > Size || bytes > Size - off)
+            return false;
+        return align <= 1 || a % align == 0;
+    }
+
+    template <class T>
+    const T* ref(const res::Ptr<T>& p, u64 bytes, const c8* problem, u32 align = 4)
+    {
+        const T* t = p.get();
+        if (!t || !inImage(t, bytes, align)) {
+            fail(problem);
+            return nullptr;
+        }
+        return t;
+    }
+
+    bool str(const res::String& s, bool optional, const c8* what)
+    {
+        (void)what;
+        if (!s.text)
+            return optional || fail("string missing");
+        const c8* t = s.c_str();
+        if (!inImage(t, 1, 1))
+            return fail("string outside the image");
+        const u64 left = Size - (u64)(reinterpret_cast<const u8*>(t) - Base);
+        if (!std::memchr(t, 0, left))
+            return fail("string without terminator");
+        return true;
+    }
+
+    bool name(const res::String& s)
+    {
+        if (!str(s, true, "file name"))
+            return false;
+        return isConfinedName(s.c_str()) || fail("file name leaves the bundle (absolute or \"..\")");
+    }
+
+    template <class T>
+    bool library(const res::vector<T>& v, const c8* what)
+    {
+        (void)what;
+        if (v.count <= 0)
+            return true;
+        return inImage(v.items.get(), (u64)v.count * sizeof(T), 4) || fail("vector range outside the image");
+    }
+
+    /// A field that holds an index into lib in the file and a reference to
+    /// one of its records once the document is post-processed.
+    template <class T>
+    bool libRef(const res::Ptr<T>& field, const res::vector<T>& lib, bool allowNone)
+    {
+        if (!Post) {
+            const s32 index = field.Offset;
+            if (index == -1 && allowNone)
+                return true;
+            return (index >= 0 && index < lib.size()) || fail("index past the end of a library");
+        }
+        const T* t = field.get();
+        if (!t)
+            return allowNone || fail("reference missing");
+        const intptr_t d = reinterpret_cast<const u8*>(t) - reinterpret_cast<const u8*>(lib.begin());
+        return (lib.size() > 0 && d >= 0 && d % (intptr_t)sizeof(T) == 0 && d / (intptr_t)sizeof(T) < lib.size()) ||
+               fail("reference outside its library");
+    }
+
+    /// A source field of a sampler: an index into sources, or a reference.
+    bool sourceRef(const res::Ptr<SSource>& field, const SSource* sources, bool allowNone, const SSource** out)
+    {
+        const SSource* s;
+        if (!Post) {
+            const s32 index = field.Offset;
+            if (index == -1 && allowNone)
+                return true;
+            if (index < 0 || !sources)
+                return fail("source index out of range");
+            s = sources + index;
+        } else {
+            s = field.get();
+            if (!s)
+                return allowNone || fail("source reference missing");
+        }
+        if (!inImage(s, sizeof(SSource), 4))
+            return fail("source index out of range");
+        if (s->Count > 0 && !inImage(s->Data.get(), (u64)s->Count, 1))
+            return fail("key source outside the image");
+        if (out)
+            *out = s;
+        return true;
+    }
+
+    bool animation(const SAnimation& a)
+    {
+        const SSource* sources = a.Sources.get();
+        if (a.SamplerCount > 0) {
+            const SSampler* samplers = ref(a.Samplers, (u64)a.SamplerCount * sizeof(SSampler), "samplers outside the image");
+            if (!samplers)
+                return false;
+            for (s32 i = 0; i < a.SamplerCount; ++i) {
+                const SSampler& s = samplers[i];
+                const SSource* input = nullptr;
+                if (!sourceRef(s.Input, sources, false, &input) || !sourceRef(s.Output, sources, false, nullptr) ||
+                    !sourceRef(s.InTangent, sources, true, nullptr) || !sourceRef(s.OutTangent, sources, true, nullptr))
+                    return false;
+                if (input->Count > 0 && !inImage(input->Data.get(), (u64)input->Count * 4, 4))
+                    return fail("key times outside the image");
+            }
+        }
+        if (a.ChannelCount > 0) {
+            const SChannel* channels = ref(a.Channels, (u64)a.ChannelCount * sizeof(SChannel), "channels outside the image");
+            if (!channels)
+                return false;
+            for (s32 i = 0; i < a.ChannelCount; ++i)
+                if (!str(channels[i].Target, true, "channel target"))
+                    return false;
+        }
+        if (a.DefaultValue && !ref(a.DefaultValue, 4, "default value outside the image", 1))
+            return false;
+        return true;
+    }
+
+    bool animations()
+    {
+        for (const SAnimation& a : Doc->Animations)
+            if (!animation(a))
+                return false;
+        return true;
+    }
+
+    bool cameras()
+    {
+        for (const SCamera& c : Doc->Cameras)
+            if (!str(c.Id, true, "camera id") || !str(c.Target, true, "camera target"))
+                return false;
+        return true;
+    }
+
+    bool lights()
+    {
+        for (const SLight& l : Doc->Lights) {
+            if (!str(l.Id, true, "light id"))
+                return false;
+            const u32 params = l.Kind == 1 ? 3 : l.Kind == 2 ? 5 : 0;
+            if (params && !ref(l.Parameters, params * 4, "light parameters outside the image"))
+                return false;
+        }
+        return true;
+    }
+
+    bool images()
+    {
+        for (const SImage& im : Doc->Images) {
+            if (!str(im.Id, true, "image id") || !name(im.FileName))
+                return false;
+            if (!im.Animated)
+                continue;
+            const SImageSequence* q = ref(im.Sequence, sizeof(SImageSequence), "image sequence outside the image");
+            if (!q || !animation(q->Animation))
+                return false;
+            // The frame sources: 0 the count, 1 the texture slots, 2 the names.
+            const SSource* sources = ref(q->Animation.Sources, 3 * sizeof(SSource), "frame sources outside the image");
+            if (!sources)
+                return false;
+            const s32 frames = sources[0].Count;
+            if (frames > 0) {
+                if (!inImage(sources[1].Data.get(), (u64)frames * 4, 4) ||
+                    !inImage(sources[2].Data.get(), (u64)frames * 4, 4))
+                    return fail("frame list outside the image");
+                const res::String* names = reinterpret_cast<const res::String*>(sources[2].Data.get());
+                for (s32 k = 0; k < frames; ++k)
+                    if (!name(names[k]))
+                        return false;
+            }
+        }
+        return true;
+    }
+
+    bool textureList(const SColorOrTexture& p, const SEffect& e, bool indexed)
+    {
+        if (!p.isTexture())
+            return !p.Value || ref(p.Value, 4, "colour outside the image", 1);
+        const STextureList* list = reinterpret_cast<const STextureList*>(
+            ref(p.Value, sizeof(STextureList), "texture list outside the image"));
+        if (!list)
+            return false;
+        if (list->Count <= 0)
+            return true;
+        const STextureEntry* items = ref(list->Items, (u64)list->Count * sizeof(STextureEntry), "texture list outside the image");
+        if (!items)
+            return false;
+        if (indexed)
+            for (s32 i = 0; i < list->Count; ++i)
+                if (!libRef(items[i].Sampler, e.Samplers, false))
+                    return false;
+        return true;
+    }
+
+    bool effects()
+    {
+        for (const SEffect& e : Doc->Effects) {
+            if (!str(e.Id, true, "effect id") || !library(e.Samplers, "samplers") || !library(e.Surfaces, "surfaces"))
+                return false;
+            for (const SSamplerRef& s : e.Samplers)
+                if (!libRef(s.Surface, e.Surfaces, false))
+                    return false;
+            for (const SSurface& s : e.Surfaces)
+                if (!libRef(s.Image, Doc->Images, false))
+                    return false;
+            if (!textureList(e.Ambient, e, true) || !textureList(e.Diffuse, e, true) ||
+                !textureList(e.Specular, e, true) || !textureList(e.Emission, e, false) ||
+                !textureList(e.Fifth, e, true) || !textureList(e.Transparent, e, true))
+                return false;
+        }
+        return true;
+    }
+
+    bool materials()
+    {
+        for (const SMaterial& m : Doc->Materials) {
+            if (!str(m.Id, true, "material id") || !libRef(m.Effect, Doc->Effects, false) ||
+                !libRef(m.BaseImage, Doc->Images, true) || !libRef(m.ReflectionImage, Doc->Images, true))
+                return false;
+        }
+        return true;
+    }
+
+    bool component(const SMesh& m, s8 slot, u32 scalars, u32 vertexCount)
+    {
+        if (slot < 0)
+            return true;
+        if (m.Layout == 0) {
+            const SMeshSource& s = m.sources()[slot];
+            const u32 size = typeSize(s.Type);
+            if (!size)
+                return fail("unknown vertex component type");
+            if (s.ValueCount < 0 || (u64)s.ValueCount < (u64)vertexCount * scalars)
+                return fail("vertex source shorter than the vertex count");
+            return inImage(s.Values.get(), (u64)s.ValueCount * size, size) || fail("vertex source outside the image");
+        }
+        const SInterleavedVertices* v = m.interleaved();
+        const u32 type = v->Types.get()[slot];
+        const u32 size = typeSize(type);
+        if (!size)
+            return fail("unknown vertex component type");
+        const u32 offset = v->Offsets.get()[slot];
+        if ((u64)offset + (u64)scalars * size > v->Stride || offset % size != 0 || v->Stride % size != 0)
+            return fail("vertex component outside its stride");
+        const res::Ptr<f32>& dq = v->Dequantisation.get()[slot];
+        if (dq && !ref(dq, 24, "dequantisation record outside the image"))
+            return false;
+        return true;
+    }
+
+    bool mesh(const SMesh& m)
+    {
+        if (!library(m.Buffers, "mesh buffers"))
+            return false;
+        s32 maxSlot = -1;
+        for (const SMeshBuffer& b : m.Buffers) {
+            const s8 slots[5] = {b.PositionSlot, b.NormalSlot, b.TexCoord0Slot, b.TexCoord1Slot, b.ColorSlot};
+            for (s8 s : slots) {
+                if (s < -1 || s > MAX_SLOT)
+                    return fail("vertex slot out of range");
+                if (s > maxSlot)
+                    maxSlot = s;
+            }
+            if (b.PrimitiveKind > 4)
+                return fail("unknown primitive kind");
+        }
+        const u32 slots = (u32)(maxSlot + 1);
+        u32 blockVertices = 0;
+        if (m.Layout == 0) {
+            if (slots && !ref(m.Data, (u64)slots * sizeof(SMeshSource), "vertex sources outside the image"))
+                return false;
+        } else {
+            const SInterleavedVertices* v = reinterpret_cast<const SInterleavedVertices*>(
+                ref(m.Data, sizeof(SInterleavedVertices), "vertex block outside the image"));
+            if (!v)
+                return false;
+            if (slots && (!ref(v->Offsets, slots * 4, "vertex offsets outside the image") ||
+                          !ref(v->Types, slots * 4, "vertex types outside the image") ||
+                          !ref(v->Dequantisation, slots * 4, "dequantisation table outside the image")))
+                return false;
+            if (v->VertexCount && !ref(v->Data, (u64)v->Stride * v->VertexCount, "vertex data outside the image"))
+                return false;
+            blockVertices = v->VertexCount;
+        }
+        for (const SMeshBuffer& b : m.Buffers) {
+            u32 vertexCount = blockVertices;
+            if (m.Layout == 0)
+                vertexCount = b.PositionSlot >= 0 && m.sources()[b.PositionSlot].ValueCount > 0
+                                  ? (u32)m.sources()[b.PositionSlot].ValueCount / 3
+                                  : 0;
+            if (!component(m, b.PositionSlot, 3, vertexCount) || !component(m, b.NormalSlot, 3, vertexCount) ||
+                !component(m, b.TexCoord0Slot, 2, vertexCount) || !component(m, b.TexCoord1Slot, 2, vertexCount) ||
+                !component(m, b.ColorSlot, 4, vertexCount))
+                return false;
+            if (!b.IndexCount)
+                continue;
+            if (b.FirstVertex < 0 || b.LastVertex < b.FirstVertex || (u32)b.LastVertex >= vertexCount)
+                return fail("vertex range outside the vertices");
+            const u16* indices = ref(b.Indices, (u64)b.IndexCount * 2, "indices outside the image", 2);
+            if (!indices)
+                return false;
+            for (u32 i = 0; i < b.IndexCount; ++i)
+                if (indices[i] < (u32)b.FirstVertex || indices[i] > (u32)b.LastVertex)
+                    return fail("index outside the buffer's vertex range");
+        }
+        return true;
+    }
+
+    bool geometries()
+    {
+        for (const SGeometry& g : Doc->Geometries) {
+            if (!str(g.Id, true, "geometry id"))
+                return false;
+            if (g.Kind != 0)
+                continue;
+            const SMesh* m = ref(g.Mesh, sizeof(SMesh), "mesh outside the image");
+            if (!m || !mesh(*m))
+                return false;
+        }
+        return true;
+    }
+
+    bool controllers()
+    {
+        for (const SController& c : Doc->Controllers) {
+            if (!str(c.Id, true, "controller id"))
+                return false;
+            if (c.Kind != 1)
+                continue;
+            // A morph: its target list names geometries.
+            const u8* body = ref(c.Body, 24, "morph outside the image");
+            if (!body)
+                return false;
+            const res::vector<SGeometry>& targets = *reinterpret_cast<const res::vector<SGeometry>*>(body + 16);
+            if (targets.count <= 0)
+                continue;
+            const res::Ptr<SGeometry>* slots = reinterpret_cast<const res::Ptr<SGeometry>*>(
+                ref(targets.items, (u64)targets.count * 4, "morph targets outside the image"));
+            if (!slots)
+                return false;
+            for (s32 i = 0; i < targets.count; ++i)
+                if (!libRef(slots[i], Doc->Geometries, false))
+                    return false;
+        }
+        return true;
+    }
+
+    bool emitters()
+    {
+        for (const SEmitter& e : Doc->Emitters)
+            if (!str(e.Id, true, "emitter id"))
+                return false;
+        return true;
+    }
+
+    bool instance(const SNodeInstance& in)
+    {
+        switch (in.Type) {
+        case SNodeInstance::CAMERA:
+        case SNodeInstance::LIGHT:
+        case SNodeInstance::FORCE: {
+            const SInstance* i = reinterpret_cast<const SInstance*>(ref(in.Instance, sizeof(SInstance), "instance outside the image"));
+            return i && str(i->Url, true, "instance url");
+        }
+        case SNodeInstance::CONTROLLER:
+        case SNodeInstance::GEOMETRY:
+        case SNodeInstance::EMITTER: {
+            const u64 bytes = in.Type == SNodeInstance::EMITTER ? sizeof(SInstanceEmitter) : sizeof(SInstanceGeometry);
+            const SInstanceGeometry* i = reinterpret_cast<const SInstanceGeometry*>(
+                ref(in.Instance, bytes, "instance outside the image"));
+            if (!i || !str(i->Url, true, "instance url") || !name(i->File) || !library(i->Bindings, "bindings"))
+                return false;
+            for (const SMaterialBinding& b : i->Bindings) {
+                if (!name(b.File) || !str(b.Url, true, "binding url"))
+                    return false;
+                const bool foreign = in.Type == SNodeInstance::GEOMETRY && b.File.c_str() && b.File.c_str()[0];
+                if (!foreign && (b.Index < 0 || b.Index >= Doc->Materials.size()))
+                    return fail("material index past the end of the library");
+            }
+            if (in.Type == SNodeInstance::EMITTER) {
+                const SInstanceEmitter* e = static_cast<const SInstanceEmitter*>(i);
+                if (!library(e->Emitters, "emitter names"))
+                    return false;
+                for (const res::String& s : e->Emitters)
+                    if (!str(s, true, "emitter name"))
+                        return false;
+            }
+            return true;
+        }
+        case SNodeInstance::MODULAR_SKIN:
+            return ref(in.Instance, sizeof(SInstanceGeometry), "instance outside the image") != nullptr;
+        default:
+            return true;
+        }
+    }
+
+    bool node(const SNode& n, s32 depth)
+    {
+        if (depth > MAX_NODE_DEPTH)
+            return fail("node tree too deep");
+        if (++Visits > MAX_NODE_VISITS)
+            return fail("node tree too large");
+        if (!str(n.Id, true, "node id") || !str(n.Name, true, "node name") || !str(n.ScopeId, true, "node scope id"))
+            return false;
+        if (n.UserProperty) {
+            const SUserProperty* u = ref(n.UserProperty, sizeof(SUserProperty), "user property outside the image");
+            if (!u || !str(u->Text, true, "user property"))
+                return false;
+        }
+        if (!library(n.Instances, "node instances") || !library(n.Children, "node children"))
+            return false;
+        for (const SNodeInstance& in : n.Instances)
+            if (!instance(in))
+                return false;
+        for (const SNode& c : n.Children)
+            if (!node(c, depth + 1))
+                return false;
+        return true;
+    }
+
+    bool visualScenes()
+    {
+        for (const SVisualScene& v : Doc->VisualScenes) {
+            if (!str(v.Id, true, "visual scene id") || !str(v.Name, true, "visual scene name") ||
+                !library(v.Nodes, "visual scene nodes"))
+                return false;
+            for (const SNode& n : v.Nodes)
+                if (!node(n, 0))
+                    return false;
+        }
+        return true;
+    }
+
+    bool sceneInstances()
+    {
+        for (const SSceneInstance& s : Doc->SceneInstances) {
+            if (s.Type != 6)
+                continue;
+            const SInstance* i = ref(s.Instance, sizeof(SInstance), "scene instance outside the image");
+            if (!i || !str(i->Url, true, "scene url"))
+                return false;
+        }
+        return true;
+    }
+
+    const u8* Base;
+    u32 Size;
+    const SCollada* Doc = nullptr;
+    bool Post = false;
+    u32 Visits = 0;
+    const c8* Problem = nullptr;
+};
+
+} // namespace
+
+const c8* validateDocument(const u8* image, u32 imageSize)
+{
+    if (!image || imageSize < res::File::HEADER_SIZE)
+        return "shorter than the container header";
+    return Checker(image, imageSize).run();
+}
+
+} // namespace collada
+} // namespace zoz

@@ -1,0 +1,70 @@
+#pragma once
+
+// The head of every built scene and its registries of what was built in it.
+
+#include "CColladaSceneNode.h"
+#include "CColladaStandIns.h"
+#include "zozArray.h"
+
+namespace zoz {
+namespace collada {
+
+class CMaterial;
+
+/// The registries of a built scene, in insertion order. Materials and images
+/// are held with one reference each; the others are not referenced.
+class IRootSceneNode {
+public:
+    virtual ~IRootSceneNode() {}
+    /// Appends to the skinned-mesh registry.
+    virtual void addSkinnedMesh(scene::CColladaSkinnedMesh* mesh) { SkinnedMeshes.push_back(mesh); }
+
+    /// The scene-node side of the root.
+    virtual scene::ISceneNode* getSceneNode() = 0;
+
+    /// The cached material or image whose id equals the name, or null.
+    CMaterial* findMaterial(const c8* id) const;
+    CImage* findImage(const c8* id) const;
+
+    core::array<CParticleSystemSceneNode*> ParticleSystems;
+    core::array<scene::CColladaSkinnedMesh*> SkinnedMeshes;
+    core::array<scene::CColladaMorphingMesh*> MorphingMeshes;
+    core::array<scene::ISceneNode*> Cameras;
+    core::array<CMaterial*> Materials;
+    core::array<CImage*> Images;
+    core::array<scene::ISceneNode*> Lights;
+};
+
+class CRootSceneNode : public IRootSceneNode, public CSceneNode {
+public:
+    explicit CRootSceneNode(const CColladaDatabase& database);
+    ~CRootSceneNode() override;
+
+    void addSkinnedMesh(scene::CColladaSkinnedMesh* mesh) override;
+    scene::ISceneNode* getSceneNode() override { return this; }
+
+    /// The absolute path of the file the scene was built from.
+    const c8* getUID() const override;
+    void OnAnimate(u32 timeMs) override;
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+    void OnRegisterSceneNode() override;
+    scene::ESCENE_NODE_TYPE getType() const override { return ESNT_COLLADA_ROOT; }
+
+    bool isConstructed() const { return Constructed; }
+    void setConstructed(bool constructed) { Constructed = constructed; }
+    /// 1 animate every frame; 0 only while the scene box is in view; else never.
+    s32 getAnimationMode() const { return AnimationMode; }
+    void setAnimationMode(s32 mode) { AnimationMode = mode; }
+    const core::aabbox3d<f32>& getSceneBox() const { return SceneBox; }
+    core::aabbox3d<f32>& getSceneBox() { return SceneBox; }
+
+private:
+    bool Constructed;
+    s32 AnimationMode;
+    u32 LastAnimationTime;
+    core::aabbox3d<f32> SceneBox;
+};
+
+} // namespace collada
+} // namespace zoz
