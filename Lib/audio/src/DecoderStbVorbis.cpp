@@ -1,0 +1,152 @@
+#include "DecoderStbVorbis.h"
+
+// The library's own headers first, so that the redirections below reach only
+// its code.
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "PellixAlloc.h"
+#include "StreamInterface.h"
+
+namespace {
+
+using pellix::StreamCursorInterface;
+
+StreamCursorInterface* AsCursor(FILE* file) { return reinterpret_cast<StreamCursorInterface*>(file); }
+
+int PellixFgetc(FILE* file)
+{
+    StreamCursorInterface* cursor = AsCursor(file);
+    if (!cursor)
+        return -1;
+    unsigned char byte = 0;
+    return cursor->Read(&byte, 1) == 1 ? byte : -1;
+}
+
+size_t PellixFread(void* destination, size_t size, size_t count, FILE* file)
+{
+    StreamCursorInterface* cursor = AsCursor(file);
+    if (!cursor || size == 0 || size * count > 0x7fffffff)
+        return 0;
+    const int read = cursor->Read(destination, int(size * count));
+    return read > 0 ? size_t(read) / size : 0;
+}
+
+long PellixFtell(FILE* file)
+{
+    StreamCursorInterface* cursor = AsCursor(file);
+    return cursor ? cursor->Tell() : -1;
+}
+
+int PellixFseek(FILE* file, long offset, int origin)
+{
+    StreamCursorInterface* cursor = AsCursor(file);
+    if (!cursor || offset > 0x7fffffffL || offset < -0x7fffffffL)
+        return -1;
+    return cursor->Seek(int(offset), origin) == 0 ? 0 : -1;
+}
+
+// The cursor belongs to the engine's emitter.
+int PellixFclose(FILE*) { return 0; }
+
+FILE* PellixFopen(const char*, const char*) { return nullptr; }
+
+} // namespace
+
+#define fgetc PellixFgetc
+#define fread PellixFread
+#define ftell PellixFtell
+#define fseek PellixFseek
+#define fclose PellixFclose
+#define fopen PellixFopen
+#define malloc(size) PellixAlloc(size, __FILE__, __func__, __LINE__)
+#define free PellixFree
+
+#define STB_VORBIS_NO_PUSHDATA_API
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <stb/stb_vorbis.h>
+#pragma GCC diagnostic pop
+
+#undef fgetc
+#undef fread
+#undef ftell
+#undef fseek
+#undef fclose
+#undef fopen
+#undef malloc
+#undef free
+
+namespace pellix {
+
+DecoderCursorInterface* DecoderStbVorbis::CreateNewCursor(StreamCursorInterface* stream)
+{
+    if (!stream)
+        return nullptr;
+    return PellixNew<DecoderStbVorbisCursor>(this, stream);
+}
+
+void DecoderStbVorbis::DestroyCursor(DecoderCursorInterface* cursor) { PellixDelete(cursor); }
+
+DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, StreamCursorInterface* stream)
+    : DecoderCursorInterface(decoder, stream)
+{
+    int error = 0;
+    m_vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(stream), 0, &error, nullptr);
+    if (!m_vorbis)
+        return;
+    const stb_vorbis_info info = stb_vorbis_get_info(m_vorbis);
+    TrackParams params;
+    params.channels = info.channels;
+    params.samplingRate = int(info.sample_rate);
+    params.bitsPerSample = 16;
+    const unsigned length = stb_vorbis_stream_length_in_samples(m_vorbis);
+    params.numSamples = length > 0x7fffffffu ? 0x7fffffff : int(length);
+    // Streams the mixer cannot play (more than two channels) are refused here.
+    if (IsPlayableTrack(params))
+        m_trackParams = params;
+}
+
+DecoderStbVorbisCursor::~DecoderStbVorbisCursor()
+{
+    if (m_vorbis)
+        stb_vorbis_close(m_vorbis);
+}
+
+int DecoderStbVorbisCursor::Decode(void* destination, int length)
+{
+    if (!m_vorbis || !destination || m_trackParams.channels == 0 || length <= 0)
+        return 0;
+    const int channels = m_trackParams.channels;
+    const int frames = stb_vorbis_get_samples_short_interleaved(m_vorbis, channels, static_cast<short*>(destination),
+                                                                length / 2);
+    m_position += frames;
+    if (m_loop && (frames == 0 || m_position >= m_trackParams.numSamples))
+        Seek(0);
+    return frames * channels * 2;
+}
+
+bool DecoderStbVorbisCursor::HasData() { return m_position < m_trackParams.numSamples; }
+
+int DecoderStbVorbisCursor::Seek(unsigned sample)
+{
+    if (!m_vorbis || sample != 0)
+        return -1;
+    stb_vorbis_seek_start(m_vorbis);
+    m_position = 0;
+    return 0;
+}
+
+DecoderInterface* DecoderStbVorbisFactory(void*) { return PellixNew<DecoderStbVorbis>(); }
+
+} // namespace pellix
