@@ -84,6 +84,7 @@ public:
     const HandlableContainer& GetEmitters() const { return m_emitters; }
     const HandlableContainer& GetDataObjects() const { return m_dataObjects; }
     float GetEffectiveGroupGain(int group) const { return m_effectiveGains[group & 31]; }
+    const Fader& GetGroupFader(int group) const { return m_groupFaders[group & 31]; }
 
 protected:
     void Play(EmitterObj* emitter, bool loop, float fade);
