@@ -107,16 +107,19 @@ TEST(Emitter, FinishedEmittersWithoutHandlesAreFreed)
 
 TEST(Emitter, LoopWrapsWithoutAGap)
 {
-    Playback p;
-    const std::vector<int16_t> source = distinctStereo(3000);
-    DataHandle data = p.load(fixtures::writeSoundFile(fixtures::pcmSound(2, 32000, source, 2)));
-    EmitterHandle e = p.engine->CreateEmitter(data, 2, nullptr);
-    p.engine->Play(e, true, 0.0f);
-    p.run(6);
-    for (size_t f = 128; f < 12000; ++f)
-        for (int c = 0; c < 2; ++c)
-            ASSERT_EQ(source[2 * (f % 3000) + c], p.heard[2 * f + c]) << f;
-    EXPECT_TRUE(p.engine->IsPlaying(e));
+    // 16,000 frames end exactly where a quarter-second decode ends.
+    for (size_t length : {size_t(3000), size_t(16000)}) {
+        Playback p;
+        const std::vector<int16_t> source = distinctStereo(length);
+        DataHandle data = p.load(fixtures::writeSoundFile(fixtures::pcmSound(2, 32000, source, 2)));
+        EmitterHandle e = p.engine->CreateEmitter(data, 2, nullptr);
+        p.engine->Play(e, true, 0.0f);
+        p.run(24);
+        for (size_t f = 128; f < 48000; ++f)
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(source[2 * (f % length) + c], p.heard[2 * f + c]) << length << ": " << f;
+        EXPECT_TRUE(p.engine->IsPlaying(e));
+    }
 }
 
 TEST(Emitter, ReplayRestartsFromTheBeginningOverTwoSteps)

@@ -198,7 +198,11 @@ int PellixMSWavSubDecoderPCM::Seek(unsigned sample)
     return 0;
 }
 
-bool PellixMSWavSubDecoderPCM::HasData() { return m_stream && !m_stream->EndOfStream(); }
+// A looping sound has data at its end too: the next Decode starts it over.
+bool PellixMSWavSubDecoderPCM::HasData()
+{
+    return m_stream && ((m_loop && m_trackParams.numSamples > 0) || !m_stream->EndOfStream());
+}
 
 // ---- IMA ADPCM -------------------------------------------------------------
 
@@ -322,6 +326,8 @@ int PellixMSWavSubDecoderIMAADPCM::Seek(unsigned sample)
 
 bool PellixMSWavSubDecoderIMAADPCM::HasData()
 {
+    if (m_loop && m_trackParams.numSamples > 0)
+        return true;
     if (m_position >= uint32_t(m_trackParams.numSamples))
         return false;
     if (m_consumed < m_dataSize)
