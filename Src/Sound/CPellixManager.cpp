@@ -1,7 +1,9 @@
 #include "CPellixManager.h"
 
+#include "CZozDevice.h"
 #include "PellixIphone.h"
 #include "PellixUtils.h"
+#include "StreamReadFile.h"
 
 namespace {
 
@@ -33,8 +35,10 @@ CPellixManager::~CPellixManager()
     m_musicData.clear();
     m_voiceEmitters.clear();
     m_voiceData.clear();
-    if (g_pPellix == this)
+    if (g_pPellix == this) {
         g_pPellix = nullptr;
+        pellix::StreamReadFile::SetFileSystem(nullptr);
+    }
 }
 
 CPellixManager* CPellixManager::GetPellix() { return g_pPellix; }
@@ -45,6 +49,8 @@ void CPellixManager::Init()
         return;
     m_pEngine = pellix::PellixIphone::GetPellixEngine();
     m_pEngine->Initialize();
+    // Sounds are read through the engine's file system, so "sound.bar" is searched first.
+    pellix::StreamReadFile::SetFileSystem(CZozDevice::GetFileSystem());
     m_soundEmitters.clear();
     m_soundPlayCounts.clear();
     m_soundData.clear();
