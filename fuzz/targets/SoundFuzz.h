@@ -21,8 +21,10 @@ inline void FuzzSoundDecoder(const uint8_t* data, size_t size, pellix::DecoderIn
         pellix::StreamCursorInterface* streamCursor = stream->CreateNewCursor();
         pellix::DecoderCursorInterface* cursor = decoder->CreateNewCursor(streamCursor);
         cursor->SetLoop(loop == 1);
-        for (int i = 0; i < 64 && cursor->HasData(); ++i) {
-            if (cursor->Decode(buffer.data(), int(buffer.size()) - i) <= 0 && loop == 0)
+        // A looping cursor never runs dry: a few requests show its wrap.
+        const int requests = loop ? 4 : 64;
+        for (int i = 0; i < requests && cursor->HasData(); ++i) {
+            if (cursor->Decode(buffer.data(), int(buffer.size()) - 3 * i) <= 0 && loop == 0)
                 break;
         }
         cursor->Seek(0);
