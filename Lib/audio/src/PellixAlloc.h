@@ -11,6 +11,7 @@
 
 void* PellixAlloc(size_t size);
 /// The form the Vorbis decoder's allocations pass their source location to; the location is ignored.
+/// Sizes taken from a stream's headers are bounded: a block over 32 MB is refused (null). Blocks are zeroed.
 void* PellixAlloc(size_t size, const char* file, const char* function, int line);
 void PellixFree(void* pointer);
 
