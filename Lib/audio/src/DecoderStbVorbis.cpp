@@ -10,10 +10,32 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <set>
+
 #include "PellixAlloc.h"
 #include "StreamInterface.h"
 
 namespace {
+
+// The blocks the library takes while it opens a stream. On some damaged
+// headers it returns without freeing its temporary blocks; those still
+// listed when the open fails are freed here.
+thread_local std::set<void*>* t_openBlocks = nullptr;
+
+void* VorbisAlloc(size_t size, const char* file, const char* function, int line)
+{
+    void* block = PellixAlloc(size, file, function, line);
+    if (block && t_openBlocks)
+        t_openBlocks->insert(block);
+    return block;
+}
+
+void VorbisFree(void* block)
+{
+    if (t_openBlocks)
+        t_openBlocks->erase(block);
+    PellixFree(block);
+}
 
 using pellix::StreamCursorInterface;
 
@@ -64,8 +86,8 @@ FILE* PellixFopen(const char*, const char*) { return nullptr; }
 #define fseek PellixFseek
 #define fclose PellixFclose
 #define fopen PellixFopen
-#define malloc(size) PellixAlloc(size, __FILE__, __func__, __LINE__)
-#define free PellixFree
+#define malloc(size) VorbisAlloc(size, __FILE__, __func__, __LINE__)
+#define free VorbisFree
 
 #define STB_VORBIS_NO_PUSHDATA_API
 #pragma GCC diagnostic push
@@ -102,9 +124,15 @@ DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, Stream
     : DecoderCursorInterface(decoder, stream)
 {
     int error = 0;
+    std::set<void*> blocks;
+    t_openBlocks = &blocks;
     m_vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(stream), 0, &error, nullptr);
-    if (!m_vorbis)
+    t_openBlocks = nullptr;
+    if (!m_vorbis) {
+        for (void* block : blocks)
+            PellixFree(block);
         return;
+    }
     const stb_vorbis_info info = stb_vorbis_get_info(m_vorbis);
     TrackParams params;
     params.channels = info.channels;
