@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cstring>
 #include <set>
 
 #include "PellixAlloc.h"
@@ -78,6 +79,36 @@ int PellixFclose(FILE*) { return 0; }
 
 FILE* PellixFopen(const char*, const char*) { return nullptr; }
 
+/// Checks the comment header's counts against the stream's size before the library
+/// reads them: it sizes a table from the comment count and, when that table cannot
+/// be had, walks it anyway while cleaning up. False for a count no stream of this
+/// size can hold; true when the header is sound or not found in the first 64 KB.
+bool CommentHeaderFits(StreamCursorInterface* cursor)
+{
+    const int start = cursor->Tell();
+    const int size = cursor->GetStream() ? cursor->GetStream()->Size() : 0;
+    unsigned char head[65536];
+    const int n = cursor->Read(head, int(sizeof head));
+    cursor->Seek(start, 0);
+    auto le32 = [&](int at) {
+        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
+               uint32_t(head[at + 3]) << 24;
+    };
+    static const unsigned char marker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    for (int at = 0; at + 11 <= n; ++at) {
+        if (std::memcmp(head + at, marker, sizeof marker) != 0)
+            continue;
+        const uint32_t vendor = le32(at + 7);
+        if (vendor > uint32_t(size))
+            return false;
+        const int64_t countAt = int64_t(at) + 11 + vendor;
+        if (countAt + 4 > n)
+            return true;
+        return le32(int(countAt)) <= uint32_t(size) / 4;
+    }
+    return true;
+}
+
 } // namespace
 
 #define fgetc PellixFgetc
@@ -123,6 +154,8 @@ void DecoderStbVorbis::DestroyCursor(DecoderCursorInterface* cursor) { PellixDel
 DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, StreamCursorInterface* stream)
     : DecoderCursorInterface(decoder, stream)
 {
+    if (!CommentHeaderFits(stream))
+        return;
     int error = 0;
     std::set<void*> blocks;
     t_openBlocks = &blocks;
