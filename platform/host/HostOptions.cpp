@@ -30,13 +30,15 @@ bool parseCount(const char* text, long& value)
 const char* hostUsage()
 {
     return "usage: thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]\n"
-           "              [--screenshot-every N DIR] [--input-script FILE] [-v] [--help]\n"
+           "              [--screenshot-every N DIR] [--input-script FILE] [--audio-wav SECONDS FILE]\n"
+           "              [-v] [--help]\n"
            "  --bundle DIR            the game's data (default: the sample bundle of the build)\n"
            "  --documents DIR         where saves go (default: $XDG_DATA_HOME/thorsk)\n"
            "  --headless              no window: offscreen drawing on a virtual clock\n"
            "  --frames N              stop after N game frames\n"
            "  --screenshot-every N DIR  write the picture as PNG every N game frames\n"
            "  --input-script FILE     timed touches, moves, releases, tilts and keys (headless)\n"
+           "  --audio-wav SECONDS FILE  write the first SECONDS of the mixed sound to a WAV file\n"
            "  -v                      log everything, not only warnings and errors\n";
 }
 
@@ -88,6 +90,18 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             if (!v)
                 return false;
             options.inputScript = v;
+        } else if (arg == "--audio-wav") {
+            const char* n = value("a count of seconds and a file");
+            if (!n)
+                return false;
+            if (!parseCount(n, options.audioWavSeconds) || options.audioWavSeconds == 0) {
+                error = "--audio-wav needs a count of seconds above 0, not \"" + std::string(n) + "\"";
+                return false;
+            }
+            const char* file = value("a file");
+            if (!file)
+                return false;
+            options.audioWav = file;
         } else if (arg == "-h" || arg == "--help") {
             options.help = true;
         } else if (arg == "-v" || arg == "--verbose") {
@@ -130,6 +144,8 @@ bool applyDefaultFolders(HostOptions& options)
     // The game changes its working directory; keep the folders absolute.
     options.bundle = fs::absolute(options.bundle, ec).string();
     options.documents = fs::absolute(options.documents, ec).string();
+    if (!options.audioWav.empty())
+        options.audioWav = fs::absolute(options.audioWav, ec).string();
     if (!options.screenshotDir.empty()) {
         fs::create_directories(options.screenshotDir, ec);
         options.screenshotDir = fs::absolute(options.screenshotDir, ec).string();

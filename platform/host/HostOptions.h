@@ -3,7 +3,8 @@
 // The command line of the game on this host.
 //
 //   thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]
-//          [--screenshot-every N DIR] [--input-script FILE] [-v] [--help]
+//          [--screenshot-every N DIR] [--input-script FILE] [--audio-wav SECONDS FILE]
+//          [-v] [--help]
 
 #include <string>
 
@@ -23,6 +24,9 @@ struct HostOptions {
     std::string screenshotDir;
     /// Timed input for a headless run.
     std::string inputScript;
+    /// Write the first seconds of the mixed audio to this WAV file; empty: never.
+    std::string audioWav;
+    long audioWavSeconds = 0;
     /// Log every line, not only warnings and errors.
     bool verbose = false;
     /// Print the usage and stop.

@@ -1,6 +1,7 @@
 #include "UIApplication.h"
 
 #include "EAGLContext.h"
+#include "HostAudio.h"
 #include "HostLog.h"
 #include "InputScript.h"
 #include "LandscapeMapping.h"
@@ -102,6 +103,7 @@ void UIApplication::handleInput(const InputEvent& event)
 void UIApplication::gameFrameDidRun(int64_t startedMs)
 {
     ++m_gameFrames;
+    pumpHostAudio(m_clock.nowMicros());
     // Frames are paced by their starts; the log gives the start.
     logf(LOG_DEBUG, "game frame %llu at %lld ms", static_cast<unsigned long long>(m_gameFrames),
          static_cast<long long>(startedMs));
@@ -173,6 +175,7 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
     MonotonicClock realClock;
     VirtualClock virtualClock;
     Clock& clock = options.headless ? static_cast<Clock&>(virtualClock) : static_cast<Clock&>(realClock);
+    HostAudio audio(options, options.headless);
     UIApplication application(options, std::move(backend), clock);
     return application.run(g_mainInterface);
 }

@@ -10,9 +10,21 @@
 #include "CPellixManager.h"
 #include "HUD.h"
 #include "PellixSoundManager.h"
+#include "SoundFileNames.h"
 
 namespace looptest {
 namespace {
+
+/// Plays the title music and a looping menu sound, so that pausing and resuming them shows.
+void StartMusicAndEffect(CGame* game)
+{
+    const int music = 311, effect = 288;
+    testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[music]);
+    testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[effect]);
+    game->m_pPellixManager->PlayMusic(music, true, 0.0f);
+    game->m_pPellixManager->PlaySound(effect, true, 0.0f);
+    game->m_pPellixManager->Update(0.0f); // both start playing
+}
 
 TEST_F(GameLoopTest, FirstFrameStartsTheSoundOnce)
 {
@@ -24,7 +36,7 @@ TEST_F(GameLoopTest, FirstFrameStartsTheSoundOnce)
     CPellixManager* sound = game->m_pPellixManager;
     game->OnMainLoop();
     EXPECT_EQ(sound, game->m_pPellixManager);
-    EXPECT_EQ(2, sound->m_nUpdateCount); // updated on each frame, loading or not
+    EXPECT_EQ(2, testsupport::SoundProbe::steps()); // updated on each frame, loading or not
 }
 
 TEST_F(GameLoopTest, SplashLoadsInSevenFramesThenRuns)
@@ -48,7 +60,7 @@ TEST_F(GameLoopTest, PlatformViewStatesLeaveSoundAndTouchesAlone)
         SCOPED_TRACE(state);
         ResetGame();
         game->OnMainLoop(); // starts the sound
-        const int updates = game->m_pPellixManager->m_nUpdateCount;
+        const int updates = testsupport::SoundProbe::steps();
         Enter(state);
         game->m_pMouseEventManager->PadTouchEvent(100, 100, this);
         game->m_pTouchPad->Touch(16);
@@ -56,7 +68,7 @@ TEST_F(GameLoopTest, PlatformViewStatesLeaveSoundAndTouchesAlone)
         game->OnMainLoop();
         EXPECT_EQ(1, game->m_pMouseEventManager->GetEventCount());
         EXPECT_EQ(1, game->m_pTouchPad->IsPadTouched(16));
-        EXPECT_EQ(updates, game->m_pPellixManager->m_nUpdateCount);
+        EXPECT_EQ(updates, testsupport::SoundProbe::steps());
 
         // Handing back to the menus ends that frame like any other.
         StopCurrent(0);
@@ -173,22 +185,24 @@ TEST_F(GameLoopTest, PauseBeforeTheSoundOnlyMarksPaused)
 TEST_F(GameLoopTest, PauseAndResumeInTheMenus)
 {
     Enter(1);
+    StartMusicAndEffect(game);
     CPellixManager* sound = game->m_pPellixManager;
-    const int updates = sound->m_nUpdateCount;
+    const int updates = testsupport::SoundProbe::steps();
     game->Pause();
     EXPECT_TRUE(game->m_bPaused);
-    EXPECT_TRUE(sound->m_bMusicPaused);
-    EXPECT_TRUE(sound->m_bSoundPaused);
+    EXPECT_TRUE(testsupport::SoundProbe::musicPaused());
+    EXPECT_TRUE(testsupport::SoundProbe::soundPaused());
     game->Resume();
     EXPECT_FALSE(game->m_bPaused);
-    EXPECT_FALSE(sound->m_bMusicPaused);
-    EXPECT_FALSE(sound->m_bSoundPaused);
-    EXPECT_EQ(updates + 2, sound->m_nUpdateCount);
+    EXPECT_FALSE(testsupport::SoundProbe::musicPaused());
+    EXPECT_FALSE(testsupport::SoundProbe::soundPaused());
+    EXPECT_EQ(updates + 2, testsupport::SoundProbe::steps());
 }
 
 TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
 {
     Enter(2);
+    StartMusicAndEffect(game);
     CGamePlay* play = game->m_pGamePlay;
     play->m_pGamePad->m_Button[0].down = true;
     game->Pause();
@@ -197,7 +211,7 @@ TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
     ASSERT_NE(nullptr, play->m_pMenu);
     EXPECT_EQ(2, play->m_pMenu->m_nType);
     EXPECT_FALSE(play->m_pGamePad->m_Button[0].down); // the on-screen controls were let go
-    EXPECT_TRUE(game->m_pPellixManager->m_bMusicPaused); // the pause menu keeps the music paused
+    EXPECT_TRUE(testsupport::SoundProbe::musicPaused()); // the pause menu keeps the music paused
 
     CGameMenuBase* menu = play->m_pMenu;
     play->m_pGamePad->m_Button[0].down = true;
@@ -205,13 +219,13 @@ TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
     game->Resume();
     EXPECT_EQ(menu, play->m_pMenu); // no second menu
     EXPECT_TRUE(play->m_pGamePad->m_Button[0].down);
-    EXPECT_FALSE(game->m_pPellixManager->m_bSoundPaused);
-    EXPECT_TRUE(game->m_pPellixManager->m_bMusicPaused);
+    EXPECT_FALSE(testsupport::SoundProbe::soundPaused());
+    EXPECT_TRUE(testsupport::SoundProbe::musicPaused());
 
     menu->m_bResumeMusic = true;
     game->Pause();
     game->Resume();
-    EXPECT_FALSE(game->m_pPellixManager->m_bMusicPaused);
+    EXPECT_FALSE(testsupport::SoundProbe::musicPaused());
 }
 
 TEST_F(GameLoopTest, PauseAndResumeShowTheMusicPlayerOnTheHud)
@@ -220,15 +234,15 @@ TEST_F(GameLoopTest, PauseAndResumeShowTheMusicPlayerOnTheHud)
     HUD* hud = game->m_pGamePlay->m_pHUD;
     ASSERT_NE(nullptr, hud);
     struct PlayerStops {
-        ~PlayerStops() { PellixSoundManager::s_bPlayerPlaying = false; }
+        ~PlayerStops() { testsupport::SoundProbe::library().setState(0); }
     } playerStops;
-    PellixSoundManager::s_bPlayerPlaying = true;
+    testsupport::SoundProbe::library().setState(1);
     game->Pause();
     EXPECT_TRUE(hud->m_bIpodPlaying);
-    PellixSoundManager::s_bPlayerPlaying = false;
+    testsupport::SoundProbe::library().setState(2);
     game->Resume();
     EXPECT_FALSE(hud->m_bIpodPlaying);
-    PellixSoundManager::s_bPlayerPlaying = true;
+    testsupport::SoundProbe::library().setState(1);
     game->Resume(); // the pause menu is open now: the flag is refreshed all the same
     EXPECT_TRUE(hud->m_bIpodPlaying);
 }
@@ -250,13 +264,14 @@ TEST_F(GameLoopTest, ResumeDoesNotOpenTheMenuWhileTheStageIsBusy)
         SCOPED_TRACE(c.what);
         ResetGame();
         Enter(2);
+        StartMusicAndEffect(game);
         c.setUp(game);
         game->Pause();
         game->Resume();
         EXPECT_EQ(nullptr, game->m_pGamePlay->m_pMenu);
         EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
-        EXPECT_FALSE(game->m_pPellixManager->m_bSoundPaused);
-        EXPECT_FALSE(game->m_pPellixManager->m_bMusicPaused);
+        EXPECT_FALSE(testsupport::SoundProbe::soundPaused());
+        EXPECT_FALSE(testsupport::SoundProbe::musicPaused());
     }
 }
 
@@ -278,6 +293,7 @@ TEST_F(GameLoopTest, ResumeInAMiniGame)
         SCOPED_TRACE(testing::Message() << "state " << c.miniGameState << " menu " << c.menuOpen);
         ResetGame();
         Enter(9);
+        StartMusicAndEffect(game);
         CGameMiniGame* mini = game->m_pMiniGame;
         mini->m_nMiniGameState = c.miniGameState;
         if (c.menuOpen)
@@ -286,7 +302,7 @@ TEST_F(GameLoopTest, ResumeInAMiniGame)
         game->Resume();
         EXPECT_EQ(c.pauseMenuOpened, mini->m_nMenuType == 16);
         EXPECT_EQ(c.pauseMenuOpened, mini->m_bPause);
-        EXPECT_EQ(c.musicResumed, !game->m_pPellixManager->m_bMusicPaused);
+        EXPECT_EQ(c.musicResumed, !testsupport::SoundProbe::musicPaused());
     }
 }
 

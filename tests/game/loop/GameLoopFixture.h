@@ -14,7 +14,9 @@
 #include "CTouchPad.h"
 #include "CZozDevice.h"
 #include "GLTestContext.h"
+#include "SoundProbe.h"
 #include "Memory.h"
+#include "SettingBlock.h"
 #include "StringManager.h"
 
 #include <cstring>
@@ -37,6 +39,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(buffer.data()));
         m_tempDir = buffer.data();
         ASSERT_EQ(0, chdir(m_tempDir.c_str()));
+        testsupport::SoundProbe::reset();
         BuildGame();
     }
 
@@ -62,6 +65,7 @@ protected:
         game->m_pMouseEventManager = GAME_NEW CMouseEventManager;
         game->m_pStringManager = GAME_NEW StringManager;
         SetSettingInt(100, 3); // the most mini-games that can be unlocked
+        SetSettingInt(SETTING_SOUND_ON, 1);
     }
 
     void DestroyGame()
@@ -74,6 +78,7 @@ protected:
     void ResetGame()
     {
         DestroyGame();
+        testsupport::SoundProbe::reset(); // the engine outlives the game: start it afresh too
         BuildGame();
     }
 

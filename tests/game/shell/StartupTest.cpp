@@ -6,6 +6,8 @@
 #include "CGameSplash.h"
 #include "CPellixManager.h"
 #include "CZozDevice.h"
+#include "PellixEngine.h"
+#include "SoundProbe.h"
 #include "GamePaths.h"
 #include "GameStart.h"
 #include "Memory.h"
@@ -81,7 +83,7 @@ TEST(Startup, LanguagePreloadSkipsTheCurrentLanguage)
 
 class SoundStartTest : public ::testing::Test {
 protected:
-    void TearDown() override { PellixSoundManager::s_bPlayerPlaying = false; }
+    void TearDown() override { testsupport::SoundProbe::reset(); }
 };
 
 TEST_F(SoundStartTest, SoundManagerTakesTheSavedSettings)
@@ -100,17 +102,21 @@ TEST_F(SoundStartTest, SoundManagerTakesTheSavedSettings)
         SetSettingInt(game->m_Setting, SETTING_MUSIC_VOLUME, c.music);
         SetSettingInt(game->m_Setting, SETTING_SOUND_VOLUME, c.effects);
         SetSettingInt(game->m_Setting, SETTING_MASTER_VOLUME, c.master);
-        PellixSoundManager::s_bPlayerPlaying = c.playerPlaying;
+        testsupport::SoundProbe::reset(c.playerPlaying ? 1 : 0);
         game->OnInitializeDelayInGameSplashStep2_1();
         CPellixManager* sound = game->m_pPellixManager;
         ASSERT_NE(nullptr, sound);
         EXPECT_EQ(c.soundOn != 0, sound->m_bSoundEnabled);
-        EXPECT_EQ(c.music, sound->GetMusicVolume());
-        EXPECT_EQ(c.effects, sound->GetSoundVolume());
-        EXPECT_EQ(c.master, sound->GetMasterVolume());
+        // Sound off: the engine is never taken, and every volume reads 0.
+        const float effects = c.effects / 100.0f, master = c.master / 100.0f;
+        EXPECT_EQ(c.soundOn ? c.music : 0, sound->GetMusicVolume());
+        EXPECT_EQ(c.soundOn ? int(master * master * 100.0f) : 0, sound->GetMasterVolume());
+        if (c.soundOn)
+            EXPECT_EQ(int(effects * effects * 100.0f),
+                      int(pellix::PellixEngine::GetPellixEngine()->GetGroupGain(2) * 100.0f));
         PellixSoundManager* player = PellixSoundManager::GetInstance();
         ASSERT_NE(nullptr, player);
-        EXPECT_EQ(c.playerPaused ? 1 : 0, player->m_nIpodPauseCount);
+        EXPECT_EQ(c.playerPaused ? 1 : 0, testsupport::SoundProbe::library().m_pauseCount);
     }
 }
 
@@ -126,6 +132,7 @@ protected:
         SetPlatformDocumentsPath(documents.c_str());
         g_AppPath[0] = '\0';
         g_AppDocumentPath[0] = '\0';
+        testsupport::SoundProbe::reset();
     }
     void TearDown() override
     {
@@ -248,20 +255,20 @@ TEST_F(GameStartTest, PauseAndResumePairUp)
     GameStart();
     CGame* game = m_pMyGame;
     GameLoop(); // starts the sound
-    const int updates = game->m_pPellixManager->m_nUpdateCount;
+    const int updates = testsupport::SoundProbe::steps();
     GamePause();
     GamePause();
     EXPECT_TRUE(game->m_bPaused);
-    EXPECT_EQ(updates + 1, game->m_pPellixManager->m_nUpdateCount);
+    EXPECT_EQ(updates + 1, testsupport::SoundProbe::steps());
     GameResume();
     EXPECT_FALSE(game->m_bPaused);
-    const int afterResume = game->m_pPellixManager->m_nUpdateCount;
+    const int afterResume = testsupport::SoundProbe::steps();
     GameResume();
-    EXPECT_EQ(afterResume, game->m_pPellixManager->m_nUpdateCount);
+    EXPECT_EQ(afterResume, testsupport::SoundProbe::steps());
 
     g_bAppExit = true;
     GameLoop();
-    EXPECT_EQ(afterResume, game->m_pPellixManager->m_nUpdateCount);
+    EXPECT_EQ(afterResume, testsupport::SoundProbe::steps());
     g_bAppExit = false;
 }
 
