@@ -128,7 +128,7 @@ TEST_F(SpritePaint, FilledRectanglesAreOpaqueAndEmptyModulesDrawNothing)
     const Draw& d = only();
     ASSERT_TRUE(d.rect);
     EXPECT_EQ(zoz::video::SColor(255, 0x11, 0x22, 0x33), d.color);
-    EXPECT_EQ(zoz::core::rect<zoz::s32>(7, 25, 13, 32), d.area); // mirrored: 10 - 3 - 6
+    EXPECT_EQ(zoz::core::rect<zoz::s32>(1, 25, 7, 32), d.area); // mirrored: 10 - 3 - 6
 
     scope.driver->draws.clear();
     sprite->PaintFModule(3, 0, 10, 20, 0, 0, 0, 255, 0, 100, 100, nullptr);
