@@ -62,6 +62,8 @@ DriverScope::DriverScope() : driver(new RecordingDriver)
 
 DriverScope::~DriverScope()
 {
+    if (!m_previousDir.empty() && chdir(m_previousDir.c_str()) != 0) {
+    }
     g_zozFileSystem = m_previousFileSystem;
     m_fileSystem->drop();
     ASprite::SetVideoDriver(nullptr);
@@ -69,6 +71,14 @@ DriverScope::~DriverScope()
     std::error_code ec;
     if (!dir.empty())
         std::filesystem::remove_all(dir, ec);
+}
+
+void DriverScope::enterDir()
+{
+    if (m_previousDir.empty())
+        m_previousDir = std::filesystem::current_path().string();
+    if (chdir(dir.c_str()) != 0) {
+    }
 }
 
 std::string DriverScope::writeFile(const std::string& name, const fixtures::Bytes& bytes)

@@ -70,6 +70,8 @@ public:
     DriverScope();
     ~DriverScope();
 
+    /// Makes the temporary folder the working directory until the scope ends.
+    void enterDir();
     /// Writes a file into the temporary folder; returns its full path.
     std::string writeFile(const std::string& name, const fixtures::Bytes& bytes);
     /// A sprite loaded from the description's file, with the ';'-separated
@@ -83,6 +85,7 @@ public:
 private:
     zoz::io::IFileSystem* m_previousFileSystem = nullptr;
     zoz::io::IFileSystem* m_fileSystem = nullptr;
+    std::string m_previousDir;
 };
 
 /// Left, top, right and bottom of a recorded quad.
