@@ -177,9 +177,16 @@ void StringManager::LoadString(int language)
     if (language < 0 || language >= LANGUAGE_COUNT)
         return;
     m_bLoaded[language] = true;
+    LoadStringFile(language, kStringFiles[language]);
+}
+
+void StringManager::LoadStringFile(int language, const char* fileName)
+{
+    if (language < 0 || language >= LANGUAGE_COUNT || !fileName)
+        return;
     CNDSFile file;
-    if (!file.Open(kStringFiles[language])) {
-        os::Printer::log("String file not found", kStringFiles[language], ELL_WARNING);
+    if (!file.Open(fileName)) {
+        os::Printer::log("String file not found", fileName, ELL_WARNING);
         return;
     }
     const int fileSize = file.GetFileSize();
@@ -205,7 +212,7 @@ void StringManager::LoadString(int language)
         }
     }
     if (!ok) {
-        os::Printer::log("Damaged string table", kStringFiles[language], ELL_ERROR);
+        os::Printer::log("Damaged string table", fileName, ELL_ERROR);
         file.Close();
         return;
     }

@@ -43,6 +43,8 @@ public:
     /// Loads the string file of a language; a file that cannot be opened or
     /// whose pack table is damaged leaves the language's packs empty.
     void LoadString(int language);
+    /// Reads a string file into a language's packs (LoadString with the language's own file).
+    void LoadStringFile(int language, const char* fileName);
     /// The string of an id in the current language, or null.
     wchar_t* GetString(int id);
     bool IsAsianLanguage() const { return m_nLanguage >= 5 && m_nLanguage <= 7; }
