@@ -12,6 +12,8 @@ public:
     void Update() { ++m_nUpdateCount; }
     void Render() {}
 
+    /// The full-screen fade drawn over the level (3: the white helix fade).
+    int m_nFadeMode = 0;
     /// The platform music player is playing; written by the game object on pause and resume.
     bool m_bIpodPlaying = false;
     /// A hint text is shown, and its kind (43: the ridden companion keeps its controls).

@@ -38,6 +38,17 @@ void RecordingDriver::draw2DRectangle(video::SColor color, const core::rect<s32>
     draws.push_back(d);
 }
 
+void RecordingDriver::draw2DImage(video::ITexture* texture, const core::rect<s32>& destRect,
+                                  const core::rect<s32>& sourceRect, const core::rect<s32>*, const video::SColor*,
+                                  bool)
+{
+    Draw d;
+    d.texture = texture;
+    d.area = destRect;
+    d.source = sourceRect;
+    draws.push_back(d);
+}
+
 void RecordingDriver::set2DTexture(video::ITexture* texture, bool) { current2DTexture = texture; }
 
 void RecordingDriver::set2DMaterial(video::SMaterial& material) { current2DMaterial = material.getMaterialType(); }

@@ -39,6 +39,8 @@ struct Draw {
     zoz::core::rect<zoz::s32> area;
     zoz::video::SColor color;
     zoz::video::E_MATERIAL_TYPE material2D = zoz::video::EMT_SOLID;
+    /// draw2DImage: the source rectangle.
+    zoz::core::rect<zoz::s32> source;
 };
 
 class RecordingDriver : public zoz::video::CNullDriver {
@@ -54,6 +56,9 @@ public:
                          const zoz::core::rect<zoz::s32>* clip) override;
     void set2DTexture(zoz::video::ITexture* texture, bool useAlpha) override;
     void set2DMaterial(zoz::video::SMaterial& material) override;
+    void draw2DImage(zoz::video::ITexture* texture, const zoz::core::rect<zoz::s32>& destRect,
+                     const zoz::core::rect<zoz::s32>& sourceRect, const zoz::core::rect<zoz::s32>* clipRect,
+                     const zoz::video::SColor* colors, bool useAlpha) override;
 
     /// A texture of that size, named, in the driver's cache.
     zoz::video::ITexture* makeTexture(const char* name, int w, int h);
