@@ -40,8 +40,14 @@ CBlackScreen::CBlackScreen(CGame* game)
 
 CBlackScreen::~CBlackScreen()
 {
+    // The game object holds the same cached texture and removes it from the
+    // cache itself: the iris keeps a reference of its own and takes the
+    // texture out of the cache only when the cache alone still holds it.
     if (m_pMask) {
-        if (video::IVideoDriver* driver = ASprite::GetVideoDriver())
+        const bool lastHolder = m_pMask->getReferenceCount() == 2;
+        m_pMask->drop();
+        video::IVideoDriver* driver = ASprite::GetVideoDriver();
+        if (lastHolder && driver)
             driver->removeTexture(m_pMask);
         m_pMask = nullptr;
     }
@@ -51,7 +57,11 @@ void CBlackScreen::Initialize()
 {
     m_nStep = 0;
     video::IVideoDriver* driver = ASprite::GetVideoDriver();
+    if (m_pMask)
+        m_pMask->drop();
     m_pMask = driver ? driver->getTexture("Sprites/s.tga") : nullptr;
+    if (m_pMask)
+        m_pMask->grab();
     m_nProgress = 0;
 }
 

@@ -78,6 +78,24 @@ TEST_F(Iris, TurningRoundKeepsTheStepAndSurroundOffDrawsNothing)
     EXPECT_EQ(2, quiet.GetBackState());
 }
 
+TEST_F(Iris, TheMaskOutlivesAnEarlierRemovalFromTheCache)
+{
+    zoz::video::ITexture* mask = iris->m_pMask;
+    scope.driver->removeTexture(mask); // the game object lets go of the same texture first
+    EXPECT_EQ(0u, scope.driver->getTextureCount());
+    iris->EnterState(3, true);
+    for (int n = 0; n < 16; ++n)
+        iris->Render();
+    EXPECT_EQ(mask, scope.driver->draws.back().texture);
+    iris.reset();
+
+    scope.driver->makeTexture("sprites/s.tga", 8, 8);
+    iris.reset(new CBlackScreen(nullptr));
+    iris->Initialize();
+    iris.reset();
+    EXPECT_EQ(0u, scope.driver->getTextureCount()); // the last holder took it out of the cache
+}
+
 TEST_F(Iris, AtTheFirstStepOfAnOpenTheBandsCoverTheScreen)
 {
     iris->EnterState(3, true);
