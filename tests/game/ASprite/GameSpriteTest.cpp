@@ -2,6 +2,7 @@
 // stage and level tables.
 
 #include "ASprite.h"
+#include "CFog.h"
 #include "CGame.h"
 #include "SpriteTestSupport.h"
 #include "StringManager.h"
@@ -60,6 +61,16 @@ TEST_F(GameSprites, SlotsLoadOnceAndUnloadInGroups)
     game->UnLoadSprite(25);
     EXPECT_EQ(nullptr, game->m_pStringManager->m_pFonts[4]);
     game->UnLoadSprite(99);
+}
+
+TEST_F(GameSprites, FogTakesTheMistSprite)
+{
+    CFog fog;
+    fog.Initialize(game.get());
+    EXPECT_NE(nullptr, game->m_pSprite[6]);
+    fog.Update();
+    fog.Render();
+    EXPECT_TRUE(scope.driver->draws.empty());
 }
 
 TEST_F(GameSprites, RimTexturesAndScale)
