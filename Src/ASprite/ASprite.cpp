@@ -9,6 +9,7 @@
 #include "os.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 using namespace zoz;
@@ -124,6 +125,14 @@ private:
 
 int16_t s16At(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
 
+// How many sprites hold each texture: several sprites may be handed the
+// same cached texture, and the cache may forget it only with the last one.
+std::map<video::ITexture*, int>& spriteHolders()
+{
+    static std::map<video::ITexture*, int> holders;
+    return holders;
+}
+
 } // namespace
 
 video::IVideoDriver* ASprite::s_pVideoDriver = nullptr;
@@ -195,12 +204,17 @@ ASprite::~ASprite()
     for (video::ITexture* texture : m_Textures) {
         if (!texture)
             continue;
-        // Another sprite may have been handed the same cached texture: the
-        // cache forgets it only when this sprite was its last other holder.
-        const bool lastHolder = texture->getReferenceCount() == 2;
+        // The cache forgets the texture with the last sprite that holds it;
+        // the sprite's own reference keeps it alive until then.
+        auto it = spriteHolders().find(texture);
+        const bool lastSprite = it == spriteHolders().end() || --it->second <= 0;
+        if (lastSprite) {
+            if (it != spriteHolders().end())
+                spriteHolders().erase(it);
+            if (driver)
+                driver->removeTexture(texture);
+        }
         texture->drop();
-        if (lastHolder && driver)
-            driver->removeTexture(texture);
     }
 }
 
@@ -258,8 +272,10 @@ void ASprite::LoadSprite(const char* spriteFile, const char* textures)
         const size_t end = list.find(';', start);
         const std::string name = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
         video::ITexture* texture = driver ? driver->getTexture(name.c_str()) : nullptr;
-        if (texture)
+        if (texture) {
             texture->grab(); // the sprite's own reference, beside the driver cache's
+            ++spriteHolders()[texture];
+        }
         m_Textures.push_back(texture);
         if (end == std::string::npos)
             break;

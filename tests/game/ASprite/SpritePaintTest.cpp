@@ -185,9 +185,14 @@ TEST(SpriteTextures, TwoSpritesShareACachedTexture)
     ASSERT_EQ(2u, scope.driver->draws.size());
     EXPECT_EQ(scope.driver->draws[0].texture, scope.driver->draws[1].texture);
     EXPECT_FLOAT_EQ(13, boxOf(scope.driver->draws[1]).r);
+    // The driver's current material may still hold the texture: the last
+    // sprite takes it out of the cache all the same.
+    zoz::video::ITexture* held = scope.driver->draws[1].texture;
+    held->grab();
     second->drop();
-    // The last sprite took it out of the cache.
     EXPECT_EQ(0u, scope.driver->getTextureCount());
+    EXPECT_EQ(1, held->getReferenceCount());
+    held->drop();
 }
 
 } // namespace
