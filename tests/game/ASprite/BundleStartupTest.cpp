@@ -7,6 +7,8 @@
 #include "CZozDevice.h"
 #include "GLTestContext.h"
 #include "GameStart.h"
+#include "ICameraSceneNode.h"
+#include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "PlatformPaths.h"
 #include "SettingsSaveBuilder.h"
@@ -106,6 +108,48 @@ TEST_F(BundleStartup, SplashCardAndAStringOfTheSampleBundle)
     const int text = litPixels();
     EXPECT_GT(text, 150);
     EXPECT_LT(text, 4000);
+}
+
+// A module painted as a camera-facing quad at a point of the world shows
+// where the camera looks.
+TEST_F(BundleStartup, ModuleFacingTheCameraInTheWorld)
+{
+    if (!std::filesystem::exists(bundle + "/sprite.bar"))
+        GTEST_SKIP() << "the sample bundle is not built";
+    GameStart();
+    ASSERT_NE(nullptr, m_pMyGame);
+    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::scene::ISceneManager* scene = CZozDevice::GetSceneManager();
+    if (!driver || !scene)
+        GTEST_SKIP() << "no engine device on this context";
+    zoz::scene::ICameraSceneNode* camera = scene->addCameraSceneNode(
+        nullptr, zoz::core::vector3df(0, 0, -100), zoz::core::vector3df(0, 0, 0));
+    scene->setActiveCamera(camera);
+    ASprite* splash = m_pMyGame->GetSprite(3);
+    ASSERT_NE(nullptr, splash);
+
+    auto frame = [&](bool paint) {
+        driver->beginScene();
+        driver->setClearColor(zoz::video::SColor(255, 0, 0, 0));
+        driver->clearBuffers(zoz::video::ECBF_COLOR | zoz::video::ECBF_DEPTH);
+        scene->drawAll();
+        if (paint) // the card module, 480 x 320 pixels at 0.1 world units each, centred on its offset
+            splash->PaintModule3D(0, zoz::core::vector3df(0, 0, 0), 0, true, 240, 160, 0.1f, 0.1f);
+        driver->endScene();
+    };
+    frame(false);
+    EXPECT_EQ(0, litPixels());
+    frame(true);
+    const int lit = litPixels();
+    EXPECT_GT(lit, 1000) << lit;
+    EXPECT_LT(lit, 320 * 480 / 2) << lit;
+    // The middle of the screen, where the camera looks, shows the card's blue.
+    EXPECT_TRUE(testsupport::near(testsupport::readPixel(160, 240), {20, 40, 70, 255}, 12))
+        << testsupport::readPixel(160, 240);
+    // Nothing without a camera.
+    scene->setActiveCamera(nullptr);
+    frame(true);
+    EXPECT_EQ(0, litPixels());
 }
 
 } // namespace
