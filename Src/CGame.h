@@ -201,6 +201,10 @@ public:
     bool m_bDebugInfo;
     /// Next language whose strings are preloaded.
     int m_nPreloadLanguage;
+    /// The HUD offers its music panel (set by the HUD for firmware 3 and later).
+    unsigned char m_bMusicButtons;
+    /// 1 while a level resumes from the status save.
+    int m_nContinueState;
 
 private:
     /// Reacts to the stop of the current state's session.
