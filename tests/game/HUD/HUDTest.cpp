@@ -7,6 +7,7 @@
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
 #include "CActor_Hero.h"
+#include "CActor_QTEReactor.h"
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
@@ -14,6 +15,7 @@
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
+#include "CPointTracer.h"
 #include "CTouchPad.h"
 #include "HUD.h"
 #include "SettingBlock.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -487,6 +490,70 @@ TEST_F(HudTest, NothingWithoutAHero)
     hud->Render();
     EXPECT_EQ(0, hud->m_nCoinCounterFrames);
     EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(HudTest, InteractionButtonReportsTheGestureToTheReactor)
+{
+    struct Case {
+        int x0, y0, x1, y1;
+        int outcome;
+    };
+    // A type-2 stroke around the point (100, 100) runs from (130, 95) to (297, 257).
+    const Case cases[] = {{130, 95, 297, 257, 0}, {297, 95, 130, 257, 1}};
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    for (const Case& c : cases) {
+        CActor_QTEReactor reactor;
+        reactor.m_nTracerType = 2;
+        reactor.m_nScreenX = 100;
+        reactor.m_nScreenY = 100;
+        reactor.m_bAwaiting = true;
+        hud->StartInteractionButton(&reactor);
+        ASSERT_NE(nullptr, hud->m_pTracerManager);
+        touches->PadTouchEvent(c.x0, c.y0, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        touches->PadMoveEvent((c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        EXPECT_EQ(-1, reactor.m_nOutcome);
+        touches->PadUntouchEvent(c.x1, c.y1, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        for (int i = 0; i < 3 && reactor.m_nOutcome == -1; ++i)
+            hud->DrawInteractionButton();
+        EXPECT_EQ(c.outcome, reactor.m_nOutcome) << c.x0;
+        EXPECT_EQ(1, reactor.m_nUpdateCount) << c.x0;
+        // The reactor has its outcome: the tracer finishes its animation, then lets it go.
+        reactor.m_bAwaiting = false;
+        for (int i = 0; i < 100 && hud->m_pReactor; ++i)
+            hud->DrawInteractionButton();
+        EXPECT_EQ(nullptr, hud->m_pReactor) << c.x0;
+    }
+}
+
+TEST_F(HudTest, FlyTargetScalesWithDistance)
+{
+    hero.m_bFlyStage = true;
+    hero.m_bHasFlyTarget = true;
+    hero.m_nFlyTargetX = 200;
+    hero.m_nFlyTargetY = 100;
+    hero.m_fFlyTargetDistance = 0.0f;
+    hud->DrawFlyTarget();
+    EXPECT_EQ((std::vector<Drawn>{{36, 128, 174}}), drawn()); // full size, not turned
+
+    hero.m_fFlyTargetDistance = 1000.0f;
+    for (int frame : {0, 1}) {
+        play->m_nFrameCount = frame;
+        hud->DrawFlyTarget();
+        const std::vector<Drawn> d = drawn();
+        ASSERT_EQ(2u, d.size());
+        EXPECT_EQ((frame ? Drawn{37, 128, 169} : Drawn{38, 128, 170}), d[0]); // the blinking marker
+    }
+    // Beyond 600 units the target is drawn at 40 %.
+    hud->DrawFlyTarget();
+    ASSERT_EQ(2u, scope.driver->draws.size());
+    const Box b = boxOf(scope.driver->draws[1]);
+    EXPECT_NEAR(37 * 0.4f, std::abs(b.r - b.l), 1.0f);
 }
 
 } // namespace

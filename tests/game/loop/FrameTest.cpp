@@ -1,17 +1,17 @@
 #include "GameLoopFixture.h"
 
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
 #include "CCinematicManager.h"
 #include "CGameCamera.h"
-#include "CGameObjectManager.h"
 #include "CGameMenuBase.h"
 #include "CGameMiniGame.h"
+#include "CGameObjectManager.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "HUD.h"
-#include "CAIManager.h"
-#include "CActorsManager.h"
-#include "CActor_Hero.h"
 #include "PellixSoundManager.h"
 
 namespace looptest {

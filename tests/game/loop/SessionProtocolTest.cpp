@@ -1,11 +1,11 @@
 #include "GameLoopFixture.h"
 
-#include "CGamePad.h"
-#include "CGamePlay.h"
-#include "HUD.h"
 #include "CAIManager.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
+#include "HUD.h"
 
 #include <string>
 #include <vector>
