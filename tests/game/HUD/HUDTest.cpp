@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -554,6 +555,129 @@ TEST_F(HudTest, FlyTargetScalesWithDistance)
     ASSERT_EQ(2u, scope.driver->draws.size());
     const Box b = boxOf(scope.driver->draws[1]);
     EXPECT_NEAR(37 * 0.4f, std::abs(b.r - b.l), 1.0f);
+}
+
+TEST_F(HudTest, ScoreMarksRiseOrSinkAndFade)
+{
+    struct Case {
+        int amount;
+        bool gain;
+        std::vector<Drawn> first;
+    };
+    const Case cases[] = {
+        {20, true, {{106, 400, 100}, {96, 422, 100}, {94, 440, 100}}},
+        {5, true, {{106, 400, 100}, {99, 425, 100}}},
+        {10, false, {{117, 400, 65}, {108, 425, 65}, {107, 435, 65}}},
+    };
+    ai->m_nAIFPSMode = 0; // the 60 ms update mode
+    for (const Case& c : cases) {
+        hud->PlayGetOrLostScore(c.amount, c.gain);
+        hud->RenderGetOrLostScore();
+        EXPECT_EQ(c.first, drawn()) << c.amount;
+        hud->RenderGetOrLostScore(); // the 60 ms mode steps by 2
+        const std::vector<Drawn> second = drawn();
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(c.gain ? 98 : 67, second[0].y) << c.amount;
+        int calls = 2;
+        while (hud->m_bScoreActive && calls < 100) {
+            hud->RenderGetOrLostScore();
+            ++calls;
+        }
+        EXPECT_EQ(18, calls) << c.amount; // the step passes -35 after 18 draws
+        drawn();
+    }
+}
+
+TEST_F(HudTest, AchievementPopupOpensShowsAndCloses)
+{
+    hud->SetShowAchievementDialog(0x5803, 3);
+    int calls = 0;
+    while (hud->m_bAchieveOpening && calls < 50) {
+        hud->RenderAchieveAnim();
+        ++calls;
+    }
+    EXPECT_EQ(20, hud->m_pPopupPanel->m_nAnim);
+    drawn();
+    hud->RenderAchieveAnim();
+    const std::vector<Drawn> shown = drawn();
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), Drawn{51, -44, 300}));
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), Drawn{3, 257, 56}));
+    while (hud->m_bAchieveActive && calls < 200) {
+        hud->RenderAchieveAnim();
+        ++calls;
+    }
+    EXPECT_FALSE(hud->m_bAchieveActive);
+    EXPECT_EQ(6, hud->m_pPopupPanel->m_nAnim);
+}
+
+TEST_F(HudTest, ProgressCounterCountsToItsTarget)
+{
+    hud->SetScaleCountActive(12);
+    EXPECT_EQ(1, objects()->m_bCounterActive);
+    hud->m_nCountCurrent = 3;
+    hud->RenderScaleCount();
+    const std::vector<Drawn> d = drawn();
+    ASSERT_EQ(5u, d.size());
+    EXPECT_EQ((std::vector<Drawn>{{25, 323, 60}, {21, 337, 60}, {23, 351, 60}, {24, 365, 60}}),
+              std::vector<Drawn>(d.begin() + 1, d.end()));
+    hud->m_nCountCurrent = 12;
+    for (int i = 0; i < 21; ++i)
+        hud->RenderScaleCount();
+    EXPECT_EQ(0, objects()->m_bCounterActive);
+
+    hud->SetScaleCountActive(5);
+    hud->m_nCountCurrent = 2;
+    hud->SetScaleCountActive(-1);
+    EXPECT_EQ(0, objects()->m_bCounterActive);
+    EXPECT_EQ(0, hud->m_nCountCurrent);
+    EXPECT_EQ(0, hud->m_nCountTarget);
+}
+
+TEST_F(HudTest, GiftCheckNeedsTheHintsCount)
+{
+    objects()->m_pApplication = new CGameObject_Application;
+    objects()->m_bHintAcknowledged = 1;
+    setWord(199, 4);
+    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 2;
+    hud->SetTextOutActive(true, 10, 3, 0, 0); // a hint asking for 3 gifts
+    hud->StopRenderHintAnim();
+    hud->CheckGiftEat(1, 2, 3);
+    EXPECT_EQ(32, hud->m_nHintType);
+    EXPECT_EQ(0, objects()->m_pApplication->m_nLoadSceneCount);
+
+    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 3;
+    hud->SetTextOutActive(true, 10, 3, 0, 0);
+    hud->CheckGiftEat(1, 2, 3);
+    EXPECT_EQ(1, objects()->m_pApplication->m_nLoadSceneCount);
+    EXPECT_EQ(3, objects()->m_pApplication->m_nLastScene[2]);
+    EXPECT_EQ(0, objects()->m_bHintAcknowledged);
+}
+
+TEST_F(HudTest, DropInTextOutFallsBouncesAndHides)
+{
+    hud->SetTextOutActive(false, 41, -1, -1, 0);
+    int frames = 0;
+    bool rested = false;
+    while (hud->m_bTextOutActive && frames < 1000) {
+        hud->RenderTextOut();
+        rested = rested || hud->m_bResting;
+        ++frames;
+    }
+    EXPECT_TRUE(rested);
+    EXPECT_FALSE(hud->m_bTextOutActive);
+    EXPECT_LT(frames, 1000);
+
+    // The timed form lasts 6 s of steps: 66.7 ms in the 60 ms mode, 40 ms otherwise.
+    for (int mode : {0, 1}) {
+        ai->m_nAIFPSMode = mode;
+        hud->SetTextOutActive(true, 42, -1, -1, 0);
+        frames = 0;
+        while (hud->m_bTextOutActive && frames < 1000) {
+            hud->RenderTextOut();
+            ++frames;
+        }
+        EXPECT_EQ(mode == 0 ? 90 : 150, frames);
+    }
 }
 
 } // namespace
