@@ -117,6 +117,8 @@ CGame::CGame()
     , m_bSoundStarted(false)
     , m_bDebugInfo(false)
     , m_nPreloadLanguage(0)
+    , m_bMusicButtons(0)
+    , m_nContinueState(0)
 {
     g_pGame = this;
 }

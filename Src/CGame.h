@@ -122,6 +122,26 @@ public:
     void LoadSprite(int id);
     /// The sprite of `id`, loaded first when its slot is empty; null for an id outside 0-42.
     ASprite* GetSprite(int id);
+    /// Drops the slot's sprite and forgets the font slot bound to that sprite id.
+    void UnLoadSprite(int id);
+    /// Frees the fonts, then unloads sprites 0-21 except 8, 9, 10, 14 and 15.
+    void Release2DData();
+    /// Unloads sprites 0-21 except 1, 6, 8, 11, 14, 15 and 18.
+    void Reset2DData();
+    /// Rim texture i (0-31), or null.
+    zoz::video::ITexture* GetRimTextrue(int i);
+    /// An opaque black rectangle over the whole 480 x 320 screen.
+    void DrawBlackSrceen();
+    /// The 2D scale between logical and physical pixels: always 1.
+    int GetGameScale();
+    /// Creates the stage's effects manager and hands it to the AI manager.
+    void LoadSFX();
+    void ReleaseSFX();
+    void UnLoadSFXSound();
+    /// The level of a stage (-1 none); stages outside 0-63 have none.
+    int GetLevelIDFromStageID(int stage);
+    /// The first stage of a level; levels outside 0-63 have none (-1).
+    int GetStageIDFromLevelID(int level);
 
     CAIManager* m_pAIManager;
     CSpecialFXManager* m_pSFXManager;
@@ -182,6 +202,10 @@ public:
     bool m_bDebugInfo;
     /// Next language whose strings are preloaded.
     int m_nPreloadLanguage;
+    /// The HUD offers its music panel (set by the HUD for firmware 3 and later).
+    unsigned char m_bMusicButtons;
+    /// 1 while a level resumes from the status save.
+    int m_nContinueState;
 
 private:
     /// Reacts to the stop of the current state's session.

@@ -31,6 +31,7 @@ int CGamePlay::InitiaTexture()
     m_pGamePad = GAME_NEW CGamePad;
     m_pGamePad->Init();
     m_pHUD = GAME_NEW HUD;
+    m_pHUD->Init();
     return 1;
 }
 

@@ -26,6 +26,8 @@ public:
     void Resume();
     /// Closes the open menu and opens the menu of `kind` (-1 none).
     void EnterGameMenu(int kind, int);
+    /// Starts the ready-go intro. Stand-in: it finishes when a test sets its flag.
+    void StartReadyGO() { m_bReadyGoIntro = true; }
 
     HUD* m_pHUD = nullptr;
     CGamePad* m_pGamePad = nullptr;
@@ -37,4 +39,11 @@ public:
     bool m_bInGameMenu = false;
     /// Non-zero while the level script shows the fog.
     int m_nShowFog = 0;
+    /// Milliseconds of the current frame.
+    int m_nFrameTime = 0;
+    /// The HUD's timed challenge counts down.
+    unsigned char m_bChallengeRunning = 0;
+    /// The ready-go intro runs, and has finished.
+    bool m_bReadyGoIntro = false;
+    bool m_bReadyGoFinished = false;
 };

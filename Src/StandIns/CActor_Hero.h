@@ -2,8 +2,8 @@
 
 // Stand-in: the real actor base carries the scene node, position, animation
 // and scripting surface of every actor, and the real hero runs the player's
-// state machine. These keep only the fields that the on-screen pad and the
-// debug overlay read and write.
+// state machine. These keep only the fields that the on-screen pad, the HUD
+// and the debug overlay read and write.
 class CActorBase {
 public:
     virtual ~CActorBase() {}
@@ -22,6 +22,29 @@ public:
     int m_nFlyMode = 0;
     /// Frames since a run started; the game pad resets it when it lets go.
     int m_nRunStartCounter = 0;
+
+    /// Hit points, 0 to 100.
+    int m_nHP = 100;
+    /// Balancing while flying.
+    bool m_bFlyBalance = false;
+    /// The balance value, its range and the facing (the needle turns the other way when clear).
+    int m_nBalance = 0;
+    int m_nBalanceRange = 1;
+    bool m_bDirection = false;
+    /// The balance gauge is enabled, suppressed, and asked to play its scale animation.
+    bool m_bCursorEnabled = false;
+    bool m_bCursorSuppressed = false;
+    bool m_bCursorAnimRequest = false;
+    /// Toggled by the HUD's run switch.
+    unsigned char m_bRunSwitch = 0;
+    /// Flying stage with a target: the target's distance and screen point.
+    bool m_bFlyStage = false;
+    bool m_bHasFlyTarget = false;
+    float m_fFlyTargetDistance = 0.0f;
+    int m_nFlyTargetX = 0;
+    int m_nFlyTargetY = 0;
+    // Stand-in: whether the faint effect node is visible (the real one is a scene node).
+    bool m_bFaintVisible = true;
 };
 
 class CActor_HeroMulrow : public CActor_Hero {

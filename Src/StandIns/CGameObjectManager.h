@@ -16,6 +16,10 @@ public:
     int m_nLoading = 0;
     /// The mini-game is played between stages.
     bool m_bMiniGameBetweenStages = false;
+    /// Set by the HUD when the first hint ends; cleared by the gift check.
+    unsigned char m_bHintAcknowledged = 0;
+    /// The HUD's progress counter is shown and counted.
+    unsigned char m_bCounterActive = 0;
     /// The level object of the running stage, or null.
     CGameObject_Application* m_pApplication = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "GameLoopFixture.h"
 
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
 #include "CCinematicManager.h"
 #include "CGameCamera.h"
-#include "CGameObjectManager.h"
 #include "CGameMenuBase.h"
 #include "CGameMiniGame.h"
+#include "CGameObjectManager.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
@@ -165,12 +168,22 @@ TEST_F(GameLoopTest, StagePlayUpdatesHudAndPadOnlyWhenRunning)
     CGamePlay* play = game->m_pGamePlay;
     ASSERT_NE(nullptr, play->m_pHUD);
     ASSERT_NE(nullptr, play->m_pGamePad);
-    EXPECT_EQ(0, play->m_pHUD->m_nPadEventCount); // nothing while loading
-    EXPECT_EQ(0, play->m_pHUD->m_nUpdateCount);
+    HUD* hud = play->m_pHUD;
+    EXPECT_EQ(0, hud->m_nCoinCounterFrames); // nothing while loading
+    // The HUD counts its frames while a hero exists, and reads the pause corner.
+    CActorsManager actors;
+    CActor_Hero hero;
+    actors.m_pHero = &hero;
+    struct Restore {
+        CAIManager* ai;
+        ~Restore() { ai->m_pActorsManager = nullptr; }
+    } restore{game->m_pAIManager};
+    game->m_pAIManager->m_pActorsManager = &actors;
+    game->m_pMouseEventManager->PadTouchEvent(10, 10, &hero);
     game->OnMainLoop();
     game->OnMainLoop();
-    EXPECT_EQ(2, play->m_pHUD->m_nPadEventCount);
-    EXPECT_EQ(2, play->m_pHUD->m_nUpdateCount);
+    EXPECT_EQ(2, hud->m_nCoinCounterFrames);
+    EXPECT_TRUE(hud->m_bHeld[HUD::CONTROL_PAUSE]);
 }
 
 TEST_F(GameLoopTest, PauseBeforeTheSoundOnlyMarksPaused)

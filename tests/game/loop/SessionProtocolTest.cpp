@@ -1,5 +1,8 @@
 #include "GameLoopFixture.h"
 
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "HUD.h"
@@ -164,9 +167,18 @@ TEST_F(GameLoopTest, HudUpdateIsSkippedWhenTheFrameLeavesStagePlay)
     play->InitiaTexture(); // creates the HUD and the pad
     game->m_pGamePlay = play;
     game->m_nState = 2;
+    CActorsManager actors;
+    CActor_Hero hero;
+    actors.m_pHero = &hero;
+    struct Restore {
+        CAIManager* ai;
+        ~Restore() { ai->m_pActorsManager = nullptr; }
+    } restore{game->m_pAIManager};
+    game->m_pAIManager->m_pActorsManager = &actors;
+    game->m_pMouseEventManager->PadTouchEvent(10, 10, &hero);
     play->MainRenderLoop();
-    EXPECT_EQ(1, play->m_pHUD->m_nPadEventCount);
-    EXPECT_EQ(0, play->m_pHUD->m_nUpdateCount);
+    EXPECT_TRUE(play->m_pHUD->m_bHeld[HUD::CONTROL_PAUSE]); // the touches were read
+    EXPECT_EQ(0, play->m_pHUD->m_nCoinCounterFrames);       // the update was not run
 }
 
 } // namespace

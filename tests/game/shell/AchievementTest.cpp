@@ -65,14 +65,14 @@ TEST_F(AchievementTest, EachAchievementWritesItsFlagOnce)
         cases.push_back({n, 0, 0});
     for (const Case& c : cases) {
         std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
-        const int notices = hud()->m_nAchievementDialogCount;
+        hud()->m_bAchieveActive = false;
         const int trophies = CVendrel::s_nTrophyCount;
         manager->Complete(c.n);
         manager->Complete(c.n); // a second unlock does nothing
         SettingsSaveBuilder expected;
         expected.achievement(c.n, 1);
         EXPECT_EQ(expected.bytes(), block()) << c.n;
-        EXPECT_EQ(notices + c.notices, hud()->m_nAchievementDialogCount) << c.n;
+        EXPECT_EQ(c.notices != 0, hud()->m_bAchieveActive) << c.n;
         EXPECT_EQ(trophies + c.trophies, CVendrel::s_nTrophyCount) << c.n;
         if (c.notices) {
             EXPECT_EQ(0x5800 + c.n, hud()->m_nAchievementTextId);
@@ -158,7 +158,7 @@ TEST_F(AchievementTest, WithoutAStageOnlyFlagAndTrophy)
     manager->Complete(6);
     EXPECT_EQ(1, game->m_Setting[SETTING_ACHIEVEMENTS + 6]);
     EXPECT_EQ(6, CVendrel::s_nLastTrophy);
-    EXPECT_EQ(0, hud()->m_nAchievementDialogCount);
+    EXPECT_FALSE(hud()->m_bAchieveActive);
     game->m_pGamePlay = play;
 }
 

@@ -13,6 +13,7 @@
 #include "HUD.h"
 #include "Memory.h"
 #include "SettingBlock.h"
+#include "SpriteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,34 @@ namespace {
 
 void* finger(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x1000 + n)); }
 
+// A controls sprite whose frame f is module f alone, at the frame's anchor,
+// recording the modules it paints instead of drawing them.
+class RecordingSprite : public ASprite {
+public:
+    RecordingSprite()
+    {
+        fixtures::SpriteDesc d;
+        for (int f = 0; f < 80; ++f) {
+            d.modules.push_back({0, 0, 0, 0, 1, 1});
+            fixtures::SpriteFModule m;
+            m.index = f;
+            d.frames.push_back({{m}});
+        }
+        const fixtures::Bytes bytes = fixtures::makeSprite(d);
+        Load(bytes.data(), int(bytes.size()));
+    }
+    void PaintModule(int module, int x, int y, int flags, int, int scaleX, int scaleY, int alpha,
+                     EXT_DRAW_INFO*) override
+    {
+        m_Painted.push_back({module, 0, x, y, flags, alpha, scaleX, scaleY});
+    }
+
+    struct Paint {
+        int frame, module, x, y, flags, alpha, scaleX, scaleY;
+    };
+    std::vector<Paint> m_Painted;
+};
+
 class GamePadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +65,8 @@ protected:
         game->m_pAIManager = GAME_NEW CAIManager;
         game->m_pAIManager->m_pActorsManager = &actors;
         actors.m_pHero = &hero;
+        sprite = new RecordingSprite;
+        game->m_pSprite[14] = sprite;
     }
     void TearDown() override
     {
@@ -71,6 +102,7 @@ protected:
     std::unique_ptr<CGamePad> pad;
     CActorsManager actors;
     CActor_Hero hero;
+    RecordingSprite* sprite = nullptr;
 };
 
 TEST_F(GamePadTest, EightWayPadDirectionsFromTheCentre)
@@ -359,10 +391,10 @@ TEST_F(GamePadTest, CleanLetsGoOfPadAndButtonsOneAndTwo)
     EXPECT_FALSE(pad->m_pPad8->active);
 }
 
-std::vector<int> paintedFrames(ASprite* sprite)
+std::vector<int> paintedFrames(RecordingSprite* sprite)
 {
     std::vector<int> frames;
-    for (const ASprite::Paint& p : sprite->m_Painted)
+    for (const RecordingSprite::Paint& p : sprite->m_Painted)
         frames.push_back(p.frame);
     sprite->m_Painted.clear();
     return frames;
@@ -371,7 +403,6 @@ std::vector<int> paintedFrames(ASprite* sprite)
 TEST_F(GamePadTest, RenderDrawsTheLayoutThenTheButtons)
 {
     makePad(CGamePad::LAYOUT_PAD8);
-    ASprite* sprite = game->GetSprite(14);
     ASSERT_EQ(sprite, pad->m_pSprite);
     pad->Render();
     EXPECT_EQ((std::vector<int>{52, 4, 2}), paintedFrames(sprite));
@@ -392,7 +423,7 @@ TEST_F(GamePadTest, RenderDrawsTheLayoutThenTheButtons)
 
     makePad(CGamePad::LAYOUT_STICK);
     pad->Render();
-    const std::vector<ASprite::Paint> paints = sprite->m_Painted;
+    const std::vector<RecordingSprite::Paint> paints = sprite->m_Painted;
     EXPECT_EQ((std::vector<int>{0, 1, 4, 2}), paintedFrames(sprite));
     ASSERT_GE(paints.size(), 2u);
     EXPECT_EQ(50, paints[1].x); // knob at the anchor + (20, -28)

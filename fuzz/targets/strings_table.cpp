@@ -1,0 +1,54 @@
+// String tables: loads the bytes as a language's string file through the
+// game's file stream, then looks up every string of every pack.
+
+#include "FuzzTarget.h"
+
+#include "CFileSystem.h"
+#include "CZozDevice.h"
+#include "StringManager.h"
+#include "StringTableWriter.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static zoz::io::IFileSystem* fs = nullptr;
+    static std::string path;
+    if (!fs) {
+        fs = zoz::io::createFileSystem();
+        g_zozFileSystem = fs;
+        path = "/tmp/thorsk_fuzz_strings_" + std::to_string(getpid()) + ".bar";
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    StringManager strings;
+    strings.LoadStringFile(0, path.c_str());
+    size_t total = 0;
+    for (int pack = 0; pack < StringManager::PACK_COUNT; ++pack)
+        for (int index = 0; index < 1024; ++index)
+            if (const wchar_t* s = strings.GetString(pack * 1024 + index))
+                total += std::wcslen(s);
+    std::remove(path.c_str());
+    return int(total & 0);
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    using namespace fixtures;
+    std::vector<std::string> seeds;
+    std::map<int, StringPackDesc> packs;
+    packs[0] = {utf16("New game"), utf16("caf\xc3\xa9"), utf16("")};
+    packs[23] = {utf16("last")};
+    Bytes b = makeStringTable(packs);
+    seeds.emplace_back(b.begin(), b.end());
+    b = makeStringTable({}, 24);
+    seeds.emplace_back(b.begin(), b.end());
+    return seeds;
+}

@@ -1,0 +1,683 @@
+// The in-level HUD drawn through a recording driver: hearts, lives, coins
+// and letters; hints and text-outs; the timed challenge verdict; the pause
+// corner, the hint dismiss touch and the fades.
+
+#include "../ASprite/SpriteTestSupport.h"
+
+#include "ASpriteInstance.h"
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActor_QTEReactor.h"
+#include "CActorsManager.h"
+#include "CGame.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CGamePlay.h"
+#include "CMouseEventManager.h"
+#include "CPad.h"
+#include "CPointTracer.h"
+#include "CTouchPad.h"
+#include "HUD.h"
+#include "SettingBlock.h"
+#include "StringManager.h"
+#include "os.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace spritetest;
+
+namespace {
+
+/// A sprite whose frame f paints one module f pixels + 1 wide, so that a
+/// drawn quad tells its frame; animation a shows frame a for four ticks.
+fixtures::SpriteDesc numberedSprite()
+{
+    fixtures::SpriteDesc d;
+    for (int m = 0; m < 160; ++m) {
+        fixtures::SpriteModule module;
+        module.w = m + 1;
+        module.h = 2;
+        d.modules.push_back(module);
+        fixtures::SpriteFrame frame;
+        fixtures::SpriteFModule fm;
+        fm.index = m;
+        frame.modules.push_back(fm);
+        d.frames.push_back(frame);
+    }
+    for (int a = 0; a < 30; ++a) {
+        fixtures::SpriteAnim anim;
+        fixtures::SpriteAFrame af;
+        af.frame = a;
+        af.duration = 4;
+        anim.frames.push_back(af);
+        d.anims.push_back(anim);
+    }
+    return d;
+}
+
+struct Drawn {
+    int frame;
+    int x, y;
+    bool operator==(const Drawn& o) const { return frame == o.frame && x == o.x && y == o.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Drawn& d)
+{
+    return os << "frame " << d.frame << " at (" << d.x << ", " << d.y << ")";
+}
+
+unsigned s_now = 0;
+zoz::u32 readClock(void*) { return s_now; }
+
+void* finger(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x3000 + n)); }
+
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_now = 100000;
+        zoz::os::Timer::setRealTimeSource(&readClock);
+        scope.enterDir();
+        scope.driver->makeTexture("t0", 256, 8);
+        game.reset(new CGame);
+        game->m_pStringManager = new StringManager;
+        game->m_pMouseEventManager = new CMouseEventManager;
+        game->m_pPad = new CPad;
+        game->m_pTouchPad = new CTouchPad(game->m_pPad);
+        for (int id : {1, 8, 11, 14, 15, 18, 20})
+            game->m_pSprite[id] = scope.makeSprite(numberedSprite());
+        ai = new CAIManager;
+        ai->InitializeAIManagerByStep();
+        ai->m_pActorsManager = &actors;
+        actors.m_pHero = &hero;
+        game->m_pAIManager = ai;
+        play = new CGamePlay;
+        play->m_nFrameTime = 60;
+        game->m_pGamePlay = play;
+        hud = play->m_pHUD = new HUD;
+        hud->Init();
+        hud->m_bCoinCounterVisible = false;
+    }
+    void TearDown() override
+    {
+        game->m_pGamePlay = nullptr;
+        delete play;
+        ai->m_pActorsManager = nullptr;
+        game->m_pAIManager = nullptr;
+        delete ai;
+        delete game->m_pTouchPad;
+        game->m_pTouchPad = nullptr;
+        delete game->m_pPad;
+        game->m_pPad = nullptr;
+        delete game->m_pMouseEventManager;
+        game->m_pMouseEventManager = nullptr;
+        delete game->m_pStringManager;
+        game->m_pStringManager = nullptr;
+        game.reset();
+        zoz::os::Timer::setRealTimeSource(nullptr);
+    }
+
+    /// The unscaled frames drawn since the last call, with their positions.
+    std::vector<Drawn> drawn()
+    {
+        std::vector<Drawn> out;
+        for (const Draw& d : scope.driver->draws) {
+            if (d.rect)
+                continue;
+            const Box b = boxOf(d);
+            out.push_back({static_cast<int>(b.r - b.l) - 1, static_cast<int>(b.l), static_cast<int>(b.t)});
+        }
+        scope.driver->draws.clear();
+        return out;
+    }
+    void setWord(int word, int value) { SetSettingInt(game->m_Setting, (word - 198) * 4, value); }
+    int word(int word) { return GetSettingInt(game->m_Setting, (word - 198) * 4); }
+    CGameObjectManager* objects() { return ai->m_pGameObjectManager; }
+
+    DriverScope scope;
+    std::unique_ptr<CGame> game;
+    CAIManager* ai = nullptr;
+    CActorsManager actors;
+    CActor_Hero hero;
+    CGamePlay* play = nullptr;
+    HUD* hud = nullptr;
+};
+
+TEST_F(HudTest, HeartsFollowTheHitPoints)
+{
+    struct Case {
+        int hp;
+        int shown[5];
+        std::vector<Drawn> still; // hearts drawn from their still frames
+    };
+    const Case cases[] = {
+        {100, {0, 0, 0, 0, 0}, {{13, 80, 38}, {13, 100, 30}, {13, 120, 38}, {13, 140, 27}, {13, 160, 38}}},
+        {55, {0, 0, 1, 2, 2}, {{13, 80, 38}, {13, 100, 30}}},
+        {9, {2, 2, 2, 2, 2}, {}},
+        {-20, {2, 2, 2, 2, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        HudTest::TearDown();
+        HudTest::SetUp();
+        hero.m_nHP = c.hp;
+        hud->RenderLifes();
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(c.shown[j], hud->m_nHeartShown[j]) << c.hp << " heart " << j;
+        std::vector<Drawn> still;
+        for (const Drawn& d : drawn())
+            if ((d.frame == 13 || d.frame == 16) && d.y < 60)
+                still.push_back(d);
+        EXPECT_EQ(c.still, still) << c.hp;
+    }
+}
+
+TEST_F(HudTest, AHeartTurnsHalfThenEmpty)
+{
+    hero.m_nHP = 60;
+    hud->RenderLifes();
+    hero.m_nHP = 50;
+    hud->RenderLifes(); // heart 2 starts its half animation
+    EXPECT_EQ(2, hud->m_pHearts[2]->m_nAnim);
+    EXPECT_FALSE(hud->m_bHeartStatic[2]);
+    EXPECT_EQ(1, hud->m_nHeartShown[2]);
+    hero.m_nHP = 40;
+    hud->RenderLifes();
+    EXPECT_EQ(3, hud->m_pHearts[2]->m_nAnim);
+    EXPECT_EQ(2, hud->m_nHeartShown[2]);
+}
+
+TEST_F(HudTest, LivesAndCoinsAreDrawnAsDigits)
+{
+    struct Case {
+        int coins, lives;
+        std::vector<Drawn> digits;
+    };
+    const Case cases[] = {
+        {7, 3, {{22 + 7, 440, 58}, {22 + 3, 110, 72}}},
+        {42, 12, {{22 + 4, 440, 58}, {22 + 2, 455, 58}, {22 + 1, 110, 72}, {22 + 2, 127, 72}}},
+        {0, -5, {{22, 440, 58}, {22, 110, 72}}},
+    };
+    for (const Case& c : cases) {
+        setWord(200, c.coins);
+        setWord(201, c.lives);
+        hud->RenderBonus();
+        hud->RenderLifes();
+        std::vector<Drawn> digits;
+        for (const Drawn& d : drawn())
+            if (d.frame >= 22 && d.frame <= 31)
+                digits.push_back(d);
+        EXPECT_EQ(c.digits, digits) << c.coins << " coins, " << c.lives << " lives";
+    }
+}
+
+TEST_F(HudTest, AHundredCoinsMakeALifeCappedAtNinetyNine)
+{
+    setWord(200, 100);
+    setWord(201, 99);
+    hud->RenderBonus();
+    EXPECT_EQ(0, word(200));
+    EXPECT_EQ(99, word(201));
+    EXPECT_TRUE(hud->m_bExtraLife);
+    EXPECT_TRUE(hud->m_bLivesGrow);
+
+    // 11 lives become 12: the old count grows in for a second, then the new one shows.
+    setWord(200, 105);
+    setWord(201, 11);
+    hud->RenderBonus();
+    EXPECT_EQ(5, word(200));
+    EXPECT_EQ(12, word(201));
+    drawn();
+    play->m_nFrameTime = 100;
+    std::vector<Drawn> lives;
+    for (int i = 0; i < 11; ++i) {
+        hud->RenderLifes();
+        lives.clear();
+        for (const Drawn& d : drawn())
+            if (d.y == 72 && d.frame >= 22)
+                lives.push_back(d);
+        if (i < 9)
+            EXPECT_EQ((std::vector<Drawn>{{23, 110, 72}, {23, 127, 72}}), lives) << i;
+    }
+    EXPECT_FALSE(hud->m_bLivesGrow);
+    EXPECT_EQ((std::vector<Drawn>{{23, 110, 72}, {24, 127, 72}}), lives);
+}
+
+TEST_F(HudTest, LettersShowForFortyFiveFrames)
+{
+    hud->m_bLetter[0] = true;
+    hud->m_bLetter[2] = true;
+    hud->SetLetterActive(true);
+    hud->RenderLetter();
+    EXPECT_EQ((std::vector<Drawn>{{12, 190, 63}, {16, 230, 63}, {14, 270, 63}}), drawn());
+    for (int i = 1; i < 45; ++i)
+        hud->RenderLetter();
+    EXPECT_FALSE(hud->m_bLettersShown);
+    hud->Reset();
+    EXPECT_FALSE(hud->m_bLetter[0] || hud->m_bLetter[2]);
+}
+
+TEST_F(HudTest, HintTypesPickTheirStringsAndForms)
+{
+    struct Case {
+        int type;
+        int string;
+        bool panel;
+        bool textOut;
+    };
+    const Case cases[] = {
+        {6, 0x101E, true, false},  {16, 0x102F, true, false}, {39, 0x1036, true, false},
+        {41, 0x1022, false, true}, {44, 0x1020, false, true}, {40, -1, false, false},
+        {5, -1, false, false},     {45, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        hud->m_bHintActive = false;
+        hud->m_bTextOutActive = false;
+        hud->SetTextOutActive(true, c.type, 1, 2, 0);
+        EXPECT_EQ(c.string, hud->m_nHintString) << c.type;
+        EXPECT_EQ(c.panel, hud->m_bHintActive) << c.type;
+        EXPECT_EQ(c.textOut, hud->m_bTextOutActive) << c.type;
+    }
+    hud->SetTextOutActive(true, -1, 0, 0, 0);
+    EXPECT_FALSE(hud->m_bTextOutActive);
+}
+
+TEST_F(HudTest, APanelHintLastsSixtyTwoFramesAndChains)
+{
+    hud->SetTextOutActive(true, 16, -1, -1, 0);
+    EXPECT_EQ(23, hud->m_pHintPanel->m_nAnim); // few lines: the short panel
+    int frames = 0;
+    while (hud->m_nHintType == 16 && frames < 200) {
+        hud->RenderHintAnim();
+        ++frames;
+        if (frames == 61)
+            ASSERT_TRUE(hud->m_bHintActive);
+    }
+    EXPECT_EQ(62, frames);
+    // The end of hint 16 raises hint 37 at once.
+    EXPECT_TRUE(hud->m_bHintActive);
+    EXPECT_EQ(37, hud->m_nHintType);
+    EXPECT_EQ(0x1023, hud->m_nHintString);
+
+    hud->SetTextOutActive(true, 6, -1, -1, 0);
+    hud->StopRenderHintAnim();
+    EXPECT_FALSE(hud->m_bHintActive);
+    EXPECT_EQ(1, objects()->m_bHintAcknowledged);
+}
+
+TEST_F(HudTest, ChallengeVerdictAtTheTarget)
+{
+    objects()->m_pApplication = new CGameObject_Application;
+    for (int score : {149, 150}) {
+        hud->SetOgreGameActive(7);
+        play->m_nFrameTime = 1000;
+        play->m_bReadyGoFinished = false;
+        // Six seconds of intro, then the ready-go; the countdown starts when it finishes.
+        for (int i = 0; i < 7; ++i) {
+            hud->Update();
+            hud->RenderOgreGame();
+        }
+        EXPECT_TRUE(play->m_bReadyGoIntro);
+        EXPECT_FALSE(hud->m_bOgreCountdown);
+        play->m_bReadyGoFinished = true;
+        hud->RenderOgreGame();
+        EXPECT_TRUE(hud->m_bOgreCountdown);
+        EXPECT_EQ(1, play->m_bChallengeRunning);
+        EXPECT_EQ(100, hud->m_nOgreSeconds);
+        hud->m_nOgreScore = score;
+        for (int k = 1; k <= 99; ++k) {
+            hud->Update();
+            ASSERT_EQ(99 - k, hud->m_nOgreSeconds);
+            ASSERT_TRUE(hud->m_bOgreActive);
+        }
+        hud->Update(); // 99 - 100 turns negative: the verdict
+        EXPECT_EQ(0, play->m_bChallengeRunning);
+        if (score == 150) {
+            EXPECT_FALSE(hud->m_bOgreActive);
+            EXPECT_EQ(7, objects()->m_pApplication->m_nLastScript);
+            EXPECT_FALSE(hero.m_bFaintVisible);
+        } else {
+            EXPECT_TRUE(hud->m_bOgreActive);
+            EXPECT_EQ(100, hud->m_nOgreSeconds);
+            EXPECT_EQ(0, hud->m_nOgreScore);
+            EXPECT_TRUE(hud->m_bTextOutActive);
+            EXPECT_FALSE(hud->m_bTextOutTimed);
+            EXPECT_EQ(44, hud->m_nHintType);
+            EXPECT_EQ(0, objects()->m_pApplication->m_nScriptCount);
+        }
+    }
+}
+
+TEST_F(HudTest, ChallengeDisplayDrawsSecondsScoreAndTarget)
+{
+    hud->SetOgreGameActive(1);
+    hud->m_nOgreScore = 25;
+    drawn();
+    hud->RenderOgreGame();
+    const std::vector<Drawn> expected = {
+        {39, 200, 90},                                // HUD2 frame
+        {95, 237, 45}, {94, 252, 45}, {94, 271, 45},  // 100 seconds
+        {96, 364, 45}, {99, 383, 45},                 // score 25
+        {138, 402, 45}, {95, 415, 45}, {99, 432, 45}, {94, 450, 45}, // / 150
+    };
+    EXPECT_EQ(expected, drawn());
+}
+
+TEST_F(HudTest, PauseCornerAndHintDismissUnderTouches)
+{
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    struct Case {
+        bool keyTextOut;
+        bool released;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        game->m_pTouchPad->Clear();
+        hud->m_bTextOutActive = c.keyTextOut;
+        hud->m_nHintType = c.keyTextOut ? 43 : 0;
+        touches->PadTouchEvent(20, 20, finger(1));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        EXPECT_EQ(1, game->m_pTouchPad->IsPadTouched(16));
+        EXPECT_TRUE(hud->m_bHeld[HUD::CONTROL_PAUSE]);
+        hud->Render(); // a key's text-out hides the rest of the HUD
+        bool corner = false;
+        for (const Drawn& d : drawn())
+            corner = corner || (d == Drawn{47, 10, 15});
+        EXPECT_EQ(!c.keyTextOut, corner);
+        touches->PadUntouchEvent(20, 20, finger(1));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        EXPECT_EQ(c.released ? 1 : 0, game->m_pTouchPad->IsPadUnTouched(16)) << c.keyTextOut;
+        EXPECT_FALSE(hud->m_bHeld[HUD::CONTROL_PAUSE]);
+    }
+
+    // The pause button is drawn held or not.
+    hud->m_bTextOutActive = false;
+    hud->m_bHeld[HUD::CONTROL_PAUSE] = true;
+    hud->Render();
+    bool held = false;
+    for (const Drawn& d : drawn())
+        held = held || (d == Drawn{47, 10, 15});
+    EXPECT_TRUE(held);
+    hud->m_bHeld[HUD::CONTROL_PAUSE] = false;
+
+    // A touch in the top right ends a hint once its text shows.
+    hud->SetTextOutActive(true, 7, -1, -1, 0);
+    touches->PadTouchEvent(400, 50, finger(2));
+    hud->UpdatePadEvent();
+    EXPECT_TRUE(hud->m_bHintActive); // still opening
+    hud->m_bHintTextShown = true;
+    hud->UpdatePadEvent();
+    touches->Clear();
+    EXPECT_FALSE(hud->m_bHintActive);
+}
+
+TEST_F(HudTest, MusicPanelButtonsAreDebounced)
+{
+    game->m_bMusicButtons = 1;
+    hud->m_bMusicOpen = true;
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    auto tap = [&](int x, int y, int n) {
+        touches->PadTouchEvent(x, y, finger(n));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        touches->PadUntouchEvent(x, y, finger(n));
+        hud->UpdatePadEvent();
+        touches->Clear();
+    };
+    hud->m_bIpodPlaying = false;
+    tap(110, 80, 3); // play/pause
+    EXPECT_TRUE(hud->m_bIpodPlaying);
+    s_now += 200;
+    tap(110, 80, 4); // within 300 ms: dropped
+    EXPECT_TRUE(hud->m_bIpodPlaying);
+    s_now += 400;
+    tap(110, 80, 5);
+    EXPECT_FALSE(hud->m_bIpodPlaying);
+}
+
+TEST_F(HudTest, DeveloperTapsToggleKey22)
+{
+    game->m_bCheatOpened = 1;
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    for (int i = 1; i <= 7; ++i) {
+        s_now += 500;
+        touches->PadTouchEvent(50, 50, finger(10 + i));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        EXPECT_EQ(i == 6, hud->m_bKey22) << i;
+    }
+}
+
+TEST_F(HudTest, FadeAlphasFollowTheClock)
+{
+    struct Case {
+        int mode, duration, t;
+        int alpha; // -1: nothing drawn
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {0, 500, 0, 255, true},    {0, 500, 500, 255, true},  {0, 500, 1000, 127, true},
+        {0, 500, 1499, 0, true},   {0, 500, 1500, 0, false},  {1, 500, 1000, 127, true},
+        {2, 500, 750, 127, true},  {2, 500, 1500, 0, true},   {2, 500, 1501, -1, false},
+        {3, 500, 750, 127, true},  {5, 500, 10, -1, true},
+    };
+    for (const Case& c : cases) {
+        const unsigned start = s_now;
+        hud->SetBlackScreenActive(c.duration, c.mode);
+        s_now = start + c.t;
+        drawn();
+        hud->RenderBlackScreen();
+        int alpha = -1;
+        for (const Draw& d : scope.driver->draws)
+            if (d.rect)
+                alpha = d.color.getAlpha();
+        scope.driver->draws.clear();
+        EXPECT_EQ(c.alpha, alpha) << c.mode << " at " << c.t;
+        EXPECT_EQ(c.activeAfter, hud->m_bFadeActive) << c.mode << " at " << c.t;
+        hud->m_bFadeActive = false;
+    }
+}
+
+TEST_F(HudTest, NothingWithoutAHero)
+{
+    actors.m_pHero = nullptr;
+    hud->m_bCoinCounterVisible = true;
+    hud->Update();
+    hud->Render();
+    EXPECT_EQ(0, hud->m_nCoinCounterFrames);
+    EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(HudTest, InteractionButtonReportsTheGestureToTheReactor)
+{
+    struct Case {
+        int x0, y0, x1, y1;
+        int outcome;
+    };
+    // A type-2 stroke around the point (100, 100) runs from (130, 95) to (297, 257).
+    const Case cases[] = {{130, 95, 297, 257, 0}, {297, 95, 130, 257, 1}};
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    for (const Case& c : cases) {
+        CActor_QTEReactor reactor;
+        reactor.m_nTracerType = 2;
+        reactor.m_nScreenX = 100;
+        reactor.m_nScreenY = 100;
+        reactor.m_bAwaiting = true;
+        hud->StartInteractionButton(&reactor);
+        ASSERT_NE(nullptr, hud->m_pTracerManager);
+        touches->PadTouchEvent(c.x0, c.y0, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        touches->PadMoveEvent((c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        EXPECT_EQ(-1, reactor.m_nOutcome);
+        touches->PadUntouchEvent(c.x1, c.y1, finger(20));
+        hud->DrawInteractionButton();
+        touches->Clear();
+        for (int i = 0; i < 3 && reactor.m_nOutcome == -1; ++i)
+            hud->DrawInteractionButton();
+        EXPECT_EQ(c.outcome, reactor.m_nOutcome) << c.x0;
+        EXPECT_EQ(1, reactor.m_nUpdateCount) << c.x0;
+        // The reactor has its outcome: the tracer finishes its animation, then lets it go.
+        reactor.m_bAwaiting = false;
+        for (int i = 0; i < 100 && hud->m_pReactor; ++i)
+            hud->DrawInteractionButton();
+        EXPECT_EQ(nullptr, hud->m_pReactor) << c.x0;
+    }
+}
+
+TEST_F(HudTest, FlyTargetScalesWithDistance)
+{
+    hero.m_bFlyStage = true;
+    hero.m_bHasFlyTarget = true;
+    hero.m_nFlyTargetX = 200;
+    hero.m_nFlyTargetY = 100;
+    hero.m_fFlyTargetDistance = 0.0f;
+    hud->DrawFlyTarget();
+    EXPECT_EQ((std::vector<Drawn>{{36, 128, 174}}), drawn()); // full size, not turned
+
+    hero.m_fFlyTargetDistance = 1000.0f;
+    for (int frame : {0, 1}) {
+        play->m_nFrameCount = frame;
+        hud->DrawFlyTarget();
+        const std::vector<Drawn> d = drawn();
+        ASSERT_EQ(2u, d.size());
+        EXPECT_EQ((frame ? Drawn{37, 128, 169} : Drawn{38, 128, 170}), d[0]); // the blinking marker
+    }
+    // Beyond 600 units the target is drawn at 40 %.
+    hud->DrawFlyTarget();
+    ASSERT_EQ(2u, scope.driver->draws.size());
+    const Box b = boxOf(scope.driver->draws[1]);
+    EXPECT_NEAR(37 * 0.4f, std::abs(b.r - b.l), 1.0f);
+}
+
+TEST_F(HudTest, ScoreMarksRiseOrSinkAndFade)
+{
+    struct Case {
+        int amount;
+        bool gain;
+        std::vector<Drawn> first;
+    };
+    const Case cases[] = {
+        {20, true, {{106, 400, 100}, {96, 422, 100}, {94, 440, 100}}},
+        {5, true, {{106, 400, 100}, {99, 425, 100}}},
+        {10, false, {{117, 400, 65}, {108, 425, 65}, {107, 435, 65}}},
+    };
+    ai->m_nAIFPSMode = 0; // the 60 ms update mode
+    for (const Case& c : cases) {
+        hud->PlayGetOrLostScore(c.amount, c.gain);
+        hud->RenderGetOrLostScore();
+        EXPECT_EQ(c.first, drawn()) << c.amount;
+        hud->RenderGetOrLostScore(); // the 60 ms mode steps by 2
+        const std::vector<Drawn> second = drawn();
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(c.gain ? 98 : 67, second[0].y) << c.amount;
+        int calls = 2;
+        while (hud->m_bScoreActive && calls < 100) {
+            hud->RenderGetOrLostScore();
+            ++calls;
+        }
+        EXPECT_EQ(18, calls) << c.amount; // the step passes -35 after 18 draws
+        drawn();
+    }
+}
+
+TEST_F(HudTest, AchievementPopupOpensShowsAndCloses)
+{
+    hud->SetShowAchievementDialog(0x5803, 3);
+    int calls = 0;
+    while (hud->m_bAchieveOpening && calls < 50) {
+        hud->RenderAchieveAnim();
+        ++calls;
+    }
+    EXPECT_EQ(20, hud->m_pPopupPanel->m_nAnim);
+    drawn();
+    hud->RenderAchieveAnim();
+    const std::vector<Drawn> shown = drawn();
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), Drawn{51, -44, 300}));
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), Drawn{3, 257, 56}));
+    while (hud->m_bAchieveActive && calls < 200) {
+        hud->RenderAchieveAnim();
+        ++calls;
+    }
+    EXPECT_FALSE(hud->m_bAchieveActive);
+    EXPECT_EQ(6, hud->m_pPopupPanel->m_nAnim);
+}
+
+TEST_F(HudTest, ProgressCounterCountsToItsTarget)
+{
+    hud->SetScaleCountActive(12);
+    EXPECT_EQ(1, objects()->m_bCounterActive);
+    hud->m_nCountCurrent = 3;
+    hud->RenderScaleCount();
+    const std::vector<Drawn> d = drawn();
+    ASSERT_EQ(5u, d.size());
+    EXPECT_EQ((std::vector<Drawn>{{25, 323, 60}, {21, 337, 60}, {23, 351, 60}, {24, 365, 60}}),
+              std::vector<Drawn>(d.begin() + 1, d.end()));
+    hud->m_nCountCurrent = 12;
+    for (int i = 0; i < 21; ++i)
+        hud->RenderScaleCount();
+    EXPECT_EQ(0, objects()->m_bCounterActive);
+
+    hud->SetScaleCountActive(5);
+    hud->m_nCountCurrent = 2;
+    hud->SetScaleCountActive(-1);
+    EXPECT_EQ(0, objects()->m_bCounterActive);
+    EXPECT_EQ(0, hud->m_nCountCurrent);
+    EXPECT_EQ(0, hud->m_nCountTarget);
+}
+
+TEST_F(HudTest, GiftCheckNeedsTheHintsCount)
+{
+    objects()->m_pApplication = new CGameObject_Application;
+    objects()->m_bHintAcknowledged = 1;
+    setWord(199, 4);
+    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 2;
+    hud->SetTextOutActive(true, 10, 3, 0, 0); // a hint asking for 3 gifts
+    hud->StopRenderHintAnim();
+    hud->CheckGiftEat(1, 2, 3);
+    EXPECT_EQ(32, hud->m_nHintType);
+    EXPECT_EQ(0, objects()->m_pApplication->m_nLoadSceneCount);
+
+    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 3;
+    hud->SetTextOutActive(true, 10, 3, 0, 0);
+    hud->CheckGiftEat(1, 2, 3);
+    EXPECT_EQ(1, objects()->m_pApplication->m_nLoadSceneCount);
+    EXPECT_EQ(3, objects()->m_pApplication->m_nLastScene[2]);
+    EXPECT_EQ(0, objects()->m_bHintAcknowledged);
+}
+
+TEST_F(HudTest, DropInTextOutFallsBouncesAndHides)
+{
+    hud->SetTextOutActive(false, 41, -1, -1, 0);
+    int frames = 0;
+    bool rested = false;
+    while (hud->m_bTextOutActive && frames < 1000) {
+        hud->RenderTextOut();
+        rested = rested || hud->m_bResting;
+        ++frames;
+    }
+    EXPECT_TRUE(rested);
+    EXPECT_FALSE(hud->m_bTextOutActive);
+    EXPECT_LT(frames, 1000);
+
+    // The timed form lasts 6 s of steps: 66.7 ms in the 60 ms mode, 40 ms otherwise.
+    for (int mode : {0, 1}) {
+        ai->m_nAIFPSMode = mode;
+        hud->SetTextOutActive(true, 42, -1, -1, 0);
+        frames = 0;
+        while (hud->m_bTextOutActive && frames < 1000) {
+            hud->RenderTextOut();
+            ++frames;
+        }
+        EXPECT_EQ(mode == 0 ? 90 : 150, frames);
+    }
+}
+
+} // namespace

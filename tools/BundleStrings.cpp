@@ -1,0 +1,47 @@
+// The sample bundle's string tables, one per language: a few menu words in
+// pack 0 (translated for the Latin languages, English elsewhere) and the
+// achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
+
+#include "BundleArt.h"
+#include "BundleParts.h"
+#include "StringTableWriter.h"
+
+namespace {
+
+using fixtures::utf16;
+
+const char* const kFiles[8] = {"EN", "FR", "DE", "IT", "ES", "KO", "JA", "ZH"};
+
+const char* const kMenu[5][10] = {
+    {"New game", "Continue", "Options", "Help", "Yes", "No", "Loading", "Pause", "Resume", "Quit"},
+    {"Nouvelle partie", "Continuer", "Options", "Aide", "Oui", "Non", "Chargement", "Pause", "Reprendre",
+     "Quitter"},
+    {"Neues Spiel", "Weiter", "Optionen", "Hilfe", "Ja", "Nein", "Laden", "Pause", "Fortsetzen", "Beenden"},
+    {"Nuova partita", "Continua", "Opzioni", "Aiuto", "S\xc3\xac", "No", "Caricamento", "Pausa", "Riprendi",
+     "Esci"},
+    {"Nueva partida", "Continuar", "Opciones", "Ayuda", "S\xc3\xad", "No", "Cargando", "Pausa", "Reanudar",
+     "Salir"},
+};
+
+const char* const kAchievements[13] = {
+    "First steps", "Coin keeper", "Rope swinger", "Box breaker", "Cart rider", "Archer", "Balancer",
+    "Dancer", "Hoop shooter", "Boss bane", "Collector", "Explorer", "Champion",
+};
+
+bool writeStrings(BundleArchives& bundle)
+{
+    for (int language = 0; language < 8; ++language) {
+        std::map<int, fixtures::StringPackDesc> packs;
+        for (const char* word : kMenu[language < 5 ? language : 0])
+            packs[0].push_back(utf16(word));
+        for (const char* name : kAchievements)
+            packs[22].push_back(utf16(std::string("Achievement: ") + name));
+        bundle.add("strings.bar", std::string("strings/") + kFiles[language] + ".bar",
+                   bundleart::bytesToString(fixtures::makeStringTable(packs)));
+    }
+    return true;
+}
+
+RegisterBundlePart part("strings", &writeStrings);
+
+} // namespace
