@@ -3,6 +3,7 @@
 // a sequence of reads, seeks and skips taken from the input. The first byte
 // gives the length of that sequence; the rest of the input is the file.
 
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 
 #include "CFileSystem.h"
@@ -20,47 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-class DataFolder {
-public:
-    DataFolder()
-    {
-        // In memory where the system offers it: the runs write a file each.
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/thorsk_fuzz_stream_XXXXXX";
-        if (mkdtemp(&pattern[0]))
-            m_path = pattern + "/";
-    }
-    ~DataFolder()
-    {
-        if (m_path.empty())
-            return;
-        unlink(file().c_str());
-        rmdir(m_path.c_str());
-    }
-    const std::string& path() const { return m_path; }
-    std::string file() const { return m_path + "data.bin"; }
-
-private:
-    std::string m_path;
-};
-
-bool writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t n = write(fd, data, size);
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-    return close(fd) == 0 && ok;
-}
 
 void require(bool condition, const char* what)
 {
@@ -147,7 +107,7 @@ void runHandle(FileSystemIPhone::_FileHandle& handle, Script script, uint64_t fi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static DataFolder folder;
+    static FuzzScratchFolder folder("stream");
     static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
     if (folder.path().empty() || size == 0)
         return 0;
@@ -155,18 +115,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* script = data + 1;
     const uint8_t* content = script + scriptSize;
     const size_t contentSize = size - 1 - scriptSize;
-    if (!writeFile(folder.file(), content, contentSize))
+    if (!writeFuzzFile(folder.file("data.bin"), content, contentSize))
         return 0;
 
     g_zozFileSystem = fs;
     {
         CNDSFile file;
-        if (file.Open(folder.file().c_str()))
+        if (file.Open(folder.file("data.bin").c_str()))
             runStream(file, Script(script, scriptSize), long(contentSize));
     }
     g_zozFileSystem = nullptr;
 
-    FileSystemIPhone::_FileHandle handle(folder.path().c_str(), "data.bin", false);
+    FileSystemIPhone::_FileHandle handle((folder.path() + "/").c_str(), "data.bin", false);
     if (handle.isOpen())
         runHandle(handle, Script(script, scriptSize), contentSize);
     return 0;

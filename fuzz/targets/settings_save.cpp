@@ -3,6 +3,7 @@
 // must have come out in its range, and the achievement counters and the
 // stage break's unlock count must take one more event.
 
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 
 #include "CAchievementManager.h"
@@ -22,48 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The Documents folder of the runs: made once, removed at exit.
-class SaveFolder {
-public:
-    SaveFolder()
-    {
-        // In memory where the system offers it: the runs write a file each.
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/thorsk_fuzz_settings_XXXXXX";
-        if (mkdtemp(&pattern[0]))
-            m_path = pattern;
-    }
-    ~SaveFolder()
-    {
-        if (m_path.empty())
-            return;
-        for (const char* name : {"thorsksave.sav", "thorsksave.sav.tmp"})
-            unlink((m_path + "/" + name).c_str());
-        rmdir(m_path.c_str());
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-bool writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t n = write(fd, data, size);
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-    return close(fd) == 0 && ok;
-}
 
 void require(bool condition, const char* what)
 {
@@ -102,12 +61,12 @@ void checkLoaded(const CGame& game)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SaveFolder folder;
+    static FuzzScratchFolder folder("settings");
     static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
     if (folder.path().empty() || folder.path().size() + 2 > sizeof(g_AppDocumentPath))
         return 0;
     std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", folder.path().c_str());
-    if (!writeFile(folder.path() + "/thorsksave.sav", data, size))
+    if (!writeFuzzFile(folder.file("thorsksave.sav"), data, size))
         return 0;
 
     g_zozFileSystem = fs;
