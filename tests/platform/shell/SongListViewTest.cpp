@@ -1,10 +1,13 @@
 #include "CSongListView.h"
 #include "EAGLView.h"
 #include "HostLabels.h"
+#include "ShellFixture.h"
 #include "UILabel.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -203,6 +206,52 @@ TEST_F(SongListViewTest, MoreThanSixteenRowsAreCut)
     big.SetText(15, "last");
     big.SetText(16, "none");
     EXPECT_EQ(row(15)->text(), "last");
+}
+
+// In a running game the shown rows are drawn over the presented picture,
+// read the way the device is held when the view's top is on the left.
+TEST_F(ShellTest, ShownRowsAppearInThePresentedPicture)
+{
+    startGame();
+    game()->m_nScreenFlipped = 1;
+    glClearColor(0, 0, 0, 1);
+    CSongListView list(7, 320, 178, 260, 230, 47, 16, 13);
+    list.SetText(0, "MMMM");
+    list.SetText(1, "MMMM");
+
+    auto whiteBox = [this](int& count, int& minX, int& maxX, int& minY, int& maxY) {
+        const std::vector<uint8_t>& p = m_app->lastPicture();
+        count = 0;
+        minX = minY = 1 << 20;
+        maxX = maxY = -1;
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                const uint8_t* c = &p[(static_cast<size_t>(y) * 480 + x) * 4];
+                if (c[0] < 200 || c[1] < 200 || c[2] < 200)
+                    continue;
+                ++count;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    };
+    int count, minX, maxX, minY, maxY;
+    ASSERT_TRUE(runFrame());
+    whiteBox(count, minX, maxX, minY, maxY);
+    EXPECT_EQ(count, 0) << "hidden list";
+
+    list.SetVisible(true);
+    ASSERT_TRUE(runFrame());
+    whiteBox(count, minX, maxX, minY, maxY);
+    // Rows 0 and 1 of the list, whose left edge is at x 190 and top at y 63.
+    EXPECT_GT(count, 40);
+    EXPECT_GE(minX, 190);
+    EXPECT_LT(maxX, 260);
+    EXPECT_GE(minY, 63 + 13);
+    EXPECT_LT(maxY, 63 + 47 + 13 + 16);
+    EXPECT_GT(maxY - minY, 47);
 }
 
 TEST(SongListViewWithoutPlatform, MakesNothingAndIgnoresCalls)
