@@ -86,13 +86,15 @@ CSongListView::CSongListView(int labels, int centerX, int centerY, int width, in
         s_labels[k] = platform->CreateView(LabelDesc(0.0f, static_cast<float>(firstRowOffset + k * rowSpacing),
                                                      static_cast<float>(width), static_cast<float>(rowHeight),
                                                      static_cast<float>(rowHeight)));
-        s_listClip->AddSubview(s_labels[k]);
+        if (s_listClip)
+            s_listClip->AddSubview(s_labels[k]);
     }
 
     s_miniClip = platform->CreateView(ClipDesc(201.0f, 353.0f, 112.0f, 14.0f));
     platform->AddToGLView(s_miniClip);
     s_miniLabel = platform->CreateView(LabelDesc(0.0f, 0.0f, static_cast<float>(kMiniLabelWidth), 14.0f, 14.0f));
-    s_miniClip->AddSubview(s_miniLabel);
+    if (s_miniClip)
+        s_miniClip->AddSubview(s_miniLabel);
 
     PlatformLabelDesc title = LabelDesc(152.0f, 322.0f, 260.0f, 16.0f, 16.0f);
     title.angle = kQuarterTurn;
