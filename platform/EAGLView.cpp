@@ -10,6 +10,7 @@
 #include "GameStart.h"
 #include "GLFramebufferOES.h"
 #include "HostLog.h"
+#include "LabelDrawing.h"
 #include "PlatformStandIns.h"
 #include "StringManager.h"
 #include "TTimer.h"
@@ -336,6 +337,9 @@ void EAGLView::drawView()
         }
         GameLoop();
         if (!isKPBRunning) {
+            // The labels over the GL view show on top of the game's picture.
+            glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
+            host::drawLabels(*this, m_backingWidth, m_backingHeight);
             glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
             m_context->presentRenderbuffer(GL_RENDERBUFFER_OES);
         }

@@ -6,6 +6,7 @@
 #include "CGame.h"
 #include "EAGLView.h"
 #include "GameStart.h"
+#include "HostLabels.h"
 #include "HostLogger.h"
 #include "PlatformPaths.h"
 #include "PlatformStandIns.h"
@@ -132,6 +133,7 @@ std::unique_ptr<host::UIApplicationDelegate> LoadMainWindow(host::UIApplication*
     const host::HostOptions& options = application->options();
     SetPlatformBundlePath(options.bundle.c_str());
     SetPlatformDocumentsPath(options.documents.c_str());
+    InstallHostLabels();
     HostLogger::InstallEngineHooks();
 
     std::unique_ptr<ThorskAppDelegate> delegate(new ThorskAppDelegate());

@@ -1,6 +1,7 @@
 #include "UIView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -18,6 +19,37 @@ UIView::~UIView()
     for (UIView* child : m_subviews)
         child->m_superview = nullptr;
     removeFromSuperview();
+}
+
+CGRect UIView::frame() const
+{
+    if (m_angle == 0.0f)
+        return m_frame;
+    CGPoint c = center();
+    float c0 = std::fabs(std::cos(m_angle));
+    float s0 = std::fabs(std::sin(m_angle));
+    // Rounded so that quarter turns give whole points despite the float turn.
+    float w = std::round((m_frame.size.width * c0 + m_frame.size.height * s0) * 1024.0f) / 1024.0f;
+    float h = std::round((m_frame.size.width * s0 + m_frame.size.height * c0) * 1024.0f) / 1024.0f;
+    return CGRectMake(c.x - w / 2, c.y - h / 2, w, h);
+}
+
+void UIView::setFrame(CGRect frame)
+{
+    m_frame = frame;
+    m_bounds.size = frame.size;
+    m_layer.size = frame.size;
+}
+
+CGPoint UIView::center() const
+{
+    return CGPoint{m_frame.origin.x + m_frame.size.width / 2, m_frame.origin.y + m_frame.size.height / 2};
+}
+
+void UIView::setCenter(CGPoint center)
+{
+    m_frame.origin.x = center.x - m_frame.size.width / 2;
+    m_frame.origin.y = center.y - m_frame.size.height / 2;
 }
 
 UIWindow* UIView::window() const

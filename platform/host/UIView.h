@@ -1,9 +1,11 @@
 #pragma once
 
-// Views and the window, in the shape the GL view and the promotion view
-// expect: a rectangle in portrait points, a hidden flag, a transform that is
-// either the identity or not, a drawable layer, layout, and touch callbacks.
-// Views do not own each other: whoever creates a view keeps it.
+// Views and the window, in the shape the GL view, the promotion view and the
+// labels over the GL view expect: a rectangle in portrait points, a hidden
+// flag, a transform that is the identity or a turn about the view's centre,
+// clipping of subviews, a background colour, a drawable layer, layout, and
+// touch callbacks. Views do not own each other: whoever creates a view keeps
+// it.
 
 #include "EAGLContext.h"
 #include "HostTypes.h"
@@ -15,6 +17,21 @@ namespace host {
 
 class UIWindow;
 
+/// A colour with components from 0 to 1.
+struct UIColor {
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+    float alpha = 0.0f;
+
+    static UIColor clearColor() { return {}; }
+    static UIColor whiteColor() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+    bool operator==(const UIColor& o) const
+    {
+        return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha;
+    }
+};
+
 class UIView {
 public:
     explicit UIView(CGRect frame = CGRectMake(0, 0, kViewWidth, kViewHeight));
@@ -24,7 +41,14 @@ public:
 
     CGRect bounds() const { return m_bounds; }
     void setBounds(CGRect bounds) { m_bounds = bounds; }
-    CGRect frame() const { return m_frame; }
+    /// The rectangle the view covers in its superview: with a turn, the box
+    /// around the turned bounds.
+    CGRect frame() const;
+    /// Places and sizes the view (meant for a view without a turn).
+    void setFrame(CGRect frame);
+    CGPoint center() const;
+    /// Moves the view so that its centre is at `center`; the size stays.
+    void setCenter(CGPoint center);
 
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
@@ -32,9 +56,20 @@ public:
     bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
 
-    /// The view's transform: only the identity is ever set.
-    void setTransformIdentity() { m_transformIdentity = true; }
-    bool isTransformIdentity() const { return m_transformIdentity; }
+    /// The view's transform: the identity, or a turn of `angle` radians
+    /// about its centre (positive turns from +x towards +y, y down).
+    void setTransformIdentity() { m_angle = 0.0f; }
+    void setTransformRotation(float angle) { m_angle = angle; }
+    bool isTransformIdentity() const { return m_angle == 0.0f; }
+    float transformAngle() const { return m_angle; }
+
+    /// Whether subviews are cut to the view's bounds.
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    UIColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(UIColor color) { m_backgroundColor = color; }
 
     CAEAGLLayer* layer() { return &m_layer; }
 
@@ -64,7 +99,10 @@ private:
     CGRect m_bounds;
     bool m_hidden = false;
     bool m_multipleTouch = false;
-    bool m_transformIdentity = true;
+    float m_angle = 0.0f;
+    bool m_clipsToBounds = false;
+    bool m_opaque = true;
+    UIColor m_backgroundColor;
     bool m_needsLayout = true;
     CAEAGLLayer m_layer;
     UIView* m_superview = nullptr;
