@@ -9,9 +9,16 @@
 #include "rect.h"
 
 namespace zoz {
+namespace io {
+class IFileSystem;
+}
+namespace video {
+class IVideoDriver;
+}
 namespace gui {
 
 class IGUIElement;
+class IGUISpriteBank;
 class IGUIStaticText;
 
 class IGUIEnvironment : public virtual IReferenceCounted {
@@ -32,6 +39,17 @@ public:
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;
+
+    /// The driver everything is drawn with (not counted for the caller).
+    virtual video::IVideoDriver* getVideoDriver() const = 0;
+    /// The file system that names are looked up in (not counted for the caller).
+    virtual io::IFileSystem* getFileSystem() const = 0;
+
+    /// The sprite bank registered under the lower-cased name, or null.
+    virtual IGUISpriteBank* getSpriteBank(const c8* filename) = 0;
+    /// Registers a new empty sprite bank under the name as passed; null when
+    /// the name is taken. The environment keeps the only reference.
+    virtual IGUISpriteBank* addEmptySpriteBank(const c8* filename) = 0;
 };
 
 } // namespace gui

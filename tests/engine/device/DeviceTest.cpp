@@ -55,6 +55,10 @@ public:
     {
         return nullptr;
     }
+    video::IVideoDriver* getVideoDriver() const override { return nullptr; }
+    io::IFileSystem* getFileSystem() const override { return nullptr; }
+    gui::IGUISpriteBank* getSpriteBank(const c8*) override { return nullptr; }
+    gui::IGUISpriteBank* addEmptySpriteBank(const c8*) override { return nullptr; }
 
     int Events = 0;
     bool Absorb = false;
