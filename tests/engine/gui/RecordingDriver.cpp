@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "IImage.h"
+
 namespace guitest {
 
 namespace {
@@ -85,6 +87,37 @@ void RecordingDriver::draw2DRectangle(const core::rect<s32>& pos, video::SColor 
 {
     Calls.push_back(makeCall(DrawCall::Rectangle, pos, core::recti(), clip, colorLeftUp.toARGB(), colorRightUp.toARGB(),
                              colorLeftDown.toARGB(), colorRightDown.toARGB(), nullptr, false));
+}
+
+video::ITexture* RecordingDriver::createDeviceDependentTexture(video::IImage* image, const c8* name)
+{
+    return new FakeTexture(name, image->getDimension(), image->getColorFormat());
+}
+
+video::IImage* RecordingDriver::createImageFromFile(const c8* filename)
+{
+    auto it = ImageFiles.find(filename ? filename : "");
+    if (it == ImageFiles.end())
+        return nullptr;
+    it->second->grab();
+    return it->second;
+}
+
+void RecordingDriver::makeColorKeyTexture(video::ITexture* texture, core::position2d<s32>) const
+{
+    ColorKeyed.push_back(texture);
+}
+
+void RecordingDriver::addImageFile(const std::string& name, video::IImage* image)
+{
+    image->grab();
+    ImageFiles[name] = image;
+}
+
+RecordingDriver::~RecordingDriver()
+{
+    for (auto& entry : ImageFiles)
+        entry.second->drop();
 }
 
 } // namespace guitest

@@ -4,6 +4,7 @@
 // rectangles, colours and clip, and a texture that holds only a name and a
 // size.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,22 @@ using namespace zoz;
 
 class FakeTexture : public video::ITexture {
 public:
-    FakeTexture(const c8* name, core::dimension2d<s32> size) : video::ITexture(name), Size(size) {}
+    FakeTexture(const c8* name, core::dimension2d<s32> size, video::ECOLOR_FORMAT format = video::ECF_A8R8G8B8)
+        : video::ITexture(name), Size(size), Format(format)
+    {
+    }
     void* lock(bool = false) override { return nullptr; }
     void unlock() override {}
     const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
     const core::dimension2d<s32>& getSize() const override { return Size; }
     video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+    video::ECOLOR_FORMAT getColorFormat() const override { return Format; }
     u32 getPitch() const override { return (u32)Size.Width * 4; }
     void regenerateMipMapLevels() override {}
 
 private:
     core::dimension2d<s32> Size;
+    video::ECOLOR_FORMAT Format;
 };
 
 /// One logged 2D draw. Images drawn at a position record the destination as
@@ -75,7 +80,19 @@ public:
                          video::SColor colorRightUp, video::SColor colorRightDown,
                          const core::rect<s32>* clip) override;
 
+    /// Textures made from images are fakes of the image's size and format.
+    video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override;
+    /// Images by file name, handed out with a new reference each time.
+    video::IImage* createImageFromFile(const c8* filename) override;
+    void makeColorKeyTexture(video::ITexture* texture, core::position2d<s32> pos) const override;
+
+    /// Registers an image under a file name (the driver takes a reference).
+    void addImageFile(const std::string& name, video::IImage* image);
+    ~RecordingDriver() override;
+
     std::vector<DrawCall> Calls;
+    mutable std::vector<video::ITexture*> ColorKeyed;
+    std::map<std::string, video::IImage*> ImageFiles;
 };
 
 } // namespace guitest
