@@ -4,7 +4,6 @@
 #include "CGUIEnvironment.h"
 #include "CGUIFont.h"
 #include "IGUISpriteBank.h"
-#include "IReadFile.h"
 #include "RecordingDriver.h"
 
 using namespace zoz;
@@ -62,11 +61,9 @@ TEST(BuiltInFont, LoadsAsAMarkerFontOf247Glyphs)
 {
     guitest::RecordingDriver* driver = new guitest::RecordingDriver();
     CGUIEnvironment* env = new CGUIEnvironment(nullptr, driver, nullptr);
-    io::IReadFile* file = io::createMemoryReadFile((void*)BuiltInFontData, (long)BuiltInFontDataSize,
-                                                   "#DefaultFont", false);
-    CGUIFont* font = new CGUIFont(env, "#DefaultFont");
-    ASSERT_TRUE(font->load(file));
-    file->drop();
+    // The environment loads it while it is built.
+    CGUIFont* font = static_cast<CGUIFont*>(env->getBuiltInFont());
+    ASSERT_NE(font, nullptr);
 
     IGUISpriteBank* bank = font->getSpriteBank();
     EXPECT_EQ(bank->getSprites().size(), 247u);
@@ -81,7 +78,6 @@ TEST(BuiltInFont, LoadsAsAMarkerFontOf247Glyphs)
     EXPECT_EQ(font->getSpriteNoFromChar(&lastIcon), 246u);
     EXPECT_EQ(font->getSpriteNoFromChar(&firstIcon), 225u);
     EXPECT_GT(font->getDimension(L"Wide text").Width, font->getDimension(L"ii").Width);
-    font->drop();
     env->drop();
     driver->drop();
 }

@@ -98,7 +98,7 @@ video::IImage* RecordingDriver::createImageFromFile(const c8* filename)
 {
     auto it = ImageFiles.find(filename ? filename : "");
     if (it == ImageFiles.end())
-        return nullptr;
+        return video::CNullDriver::createImageFromFile(filename);
     it->second->grab();
     return it->second;
 }

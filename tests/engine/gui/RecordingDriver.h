@@ -66,8 +66,9 @@ DrawCall imageCall(video::ITexture* t, core::position2di pos, const core::recti&
 
 class RecordingDriver : public video::CNullDriver {
 public:
-    explicit RecordingDriver(core::dimension2d<s32> screen = core::dimension2d<s32>(480, 320))
-        : video::CNullDriver(nullptr, screen)
+    explicit RecordingDriver(core::dimension2d<s32> screen = core::dimension2d<s32>(480, 320),
+                             io::IFileSystem* fs = nullptr)
+        : video::CNullDriver(fs, screen)
     {
     }
 
@@ -82,7 +83,8 @@ public:
 
     /// Textures made from images are fakes of the image's size and format.
     video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override;
-    /// Images by file name, handed out with a new reference each time.
+    /// Images registered by file name, handed out with a new reference each
+    /// time; other names are read through the file system.
     video::IImage* createImageFromFile(const c8* filename) override;
     void makeColorKeyTexture(video::ITexture* texture, core::position2d<s32> pos) const override;
 
