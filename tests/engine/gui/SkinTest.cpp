@@ -225,3 +225,25 @@ TEST_F(Skin, AttributesRoundTrip)
     loaded->drop();
     skin->drop();
 }
+
+TEST_F(Skin, MenuPaneAndToolBar)
+{
+    auto menu = [](IGUISkin* s, const recti* c) { s->draw3DMenuPane(nullptr, recti(0, 10, 50, 30), c); };
+    auto toolbar = [](IGUISkin* s, const recti* c) { s->draw3DToolBar(nullptr, recti(0, 0, 50, 20), c); };
+
+    const std::vector<DrawCall> metallicMenu = calls(EGST_WINDOWS_METALLIC, menu);
+    ASSERT_EQ(metallicMenu.size(), 7u);
+    EXPECT_EQ(metallicMenu[0], rectCall(Highlight, recti(0, 10, 50, 11), &clip));
+    EXPECT_EQ(metallicMenu[3], rectCall(Shadow, recti(48, 11, 49, 29), &clip));
+    EXPECT_EQ(metallicMenu[6], grad(recti(1, 11, 48, 28), Face, Face, Shadow, Shadow, &clip));
+    // The burning look draws a standard pane raised by 3 pixels: a sunken
+    // pane one pixel larger than that on every side.
+    EXPECT_EQ(calls(EGST_BURNING_SKIN, menu)[0].dest, recti(-1, 6, 51, 31));
+
+    EXPECT_EQ(calls(EGST_WINDOWS_CLASSIC, toolbar),
+              (std::vector<DrawCall>{rectCall(Shadow, recti(0, 19, 50, 20), &clip),
+                                     rectCall(Face, recti(0, 0, 50, 19), &clip)}));
+    EXPECT_EQ(calls(EGST_WINDOWS_METALLIC, toolbar)[1], grad(recti(0, 0, 50, 19), Face, Face, Shadow, Shadow, &clip));
+    const u32 a = 0xF0CBD2D9, b = 0xF0E4E8F1; // burning face and shadow, alpha ORed with 0xF0
+    EXPECT_EQ(calls(EGST_BURNING_SKIN, toolbar)[1], grad(recti(0, 0, 50, 20), a, b, a, b, &clip));
+}
