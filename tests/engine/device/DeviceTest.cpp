@@ -55,6 +55,18 @@ public:
     {
         return nullptr;
     }
+    video::IVideoDriver* getVideoDriver() const override { return nullptr; }
+    io::IFileSystem* getFileSystem() const override { return nullptr; }
+    gui::IGUIFont* getFont(const c8*) override { return nullptr; }
+    gui::IGUIFont* getTTFont(const c8*, u32) override { return nullptr; }
+    gui::IGUIFont* getTTFont(io::IReadFile*, u32) override { return nullptr; }
+    bool removeTTFont(const c8*, u32) override { return true; }
+    bool removeTTFont(io::IReadFile*, u32) override { return true; }
+    bool removeTTFontFace(const c8*) override { return true; }
+    bool removeTTFontFace(io::IReadFile*) override { return true; }
+    gui::IGUIFont* getBuiltInFont() override { return nullptr; }
+    gui::IGUISpriteBank* getSpriteBank(const c8*) override { return nullptr; }
+    gui::IGUISpriteBank* addEmptySpriteBank(const c8*) override { return nullptr; }
 
     int Events = 0;
     bool Absorb = false;
