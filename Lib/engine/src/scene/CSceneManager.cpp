@@ -1,5 +1,7 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
+#include "CSTLMeshFileLoader.h"
+#include "CSTLMeshWriter.h"
 
 #include "CCameraSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"

@@ -116,12 +116,6 @@ public:
     CRuzEzedFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read STL meshes.
-class CSTLMeshFileLoader : public CStandInMeshLoader {
-public:
-    CSTLMeshFileLoader() {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
@@ -140,13 +134,6 @@ class CRuzEzedWriter : public CStandInMeshWriter {
 public:
     CRuzEzedWriter(video::IVideoDriver*, io::IFileSystem*) {}
     EMESH_WRITER_TYPE getType() const override { return EMWT_ZOZ_MESH; }
-};
-
-/// Will write meshes as STL.
-class CSTLMeshWriter : public CStandInMeshWriter {
-public:
-    explicit CSTLMeshWriter(ISceneManager*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_STL; }
 };
 
 } // namespace scene
