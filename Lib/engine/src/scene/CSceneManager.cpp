@@ -1,5 +1,6 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
+#include "COBJMeshFileLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 

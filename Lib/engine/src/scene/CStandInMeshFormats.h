@@ -92,12 +92,6 @@ public:
     CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read OBJ meshes.
-class COBJMeshFileLoader : public CStandInMeshLoader {
-public:
-    COBJMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read OCT levels.
 class COCTLoader : public CStandInMeshLoader {
 public:
