@@ -4,6 +4,8 @@
 // scene manager over the null driver, and access to loaded buffers.
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
 #include "ILogger.h"
+#include "IImage.h"
 #include "IReadFile.h"
+#include "ITexture.h"
 #include "IWriteFile.h"
 #include "os.h"
 #include "zozAllocator.h"
@@ -86,6 +90,68 @@ struct SceneFixture {
     }
     video::CNullDriver* Driver;
     scene::CSceneManager* Smgr;
+};
+
+class FakeTexture : public video::ITexture {
+public:
+    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4) {}
+    void* lock(bool) override { return 0; }
+    void unlock() override {}
+    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+    const core::dimension2d<s32>& getSize() const override { return Size; }
+    video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
+    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+    u32 getPitch() const override { return 0; }
+    void regenerateMipMapLevels() override {}
+    core::dimension2d<s32> Size;
+};
+
+/// A null driver whose textures are the names the test declares present;
+/// it records every name asked for and every normal-map conversion.
+class TextureDriver : public video::CNullDriver {
+public:
+    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64)) {}
+    ~TextureDriver() override
+    {
+        for (auto& t : Made)
+            t.second->drop();
+    }
+    video::ITexture* getTexture(const c8* name) override
+    {
+        Asked.push_back(name);
+        if (!Present.count(name))
+            return 0;
+        video::ITexture*& t = Made[name];
+        if (!t)
+            t = new FakeTexture(name);
+        return t;
+    }
+    video::ITexture* addTexture(const c8* name, video::IImage* image) override
+    {
+        Added.push_back(name);
+        AddedCorners.push_back({image->getPixel(0, 0), image->getPixel(0, 127)});
+        video::ITexture*& t = Made[name];
+        if (!t)
+            t = new FakeTexture(name);
+        return t;
+    }
+    void setOption(u32 option, bool value) override
+    {
+        Options.push_back(std::to_string(option) + (value ? "+" : "-"));
+        video::CNullDriver::setOption(option, value);
+    }
+    void makeNormalMapTexture(video::ITexture* texture, f32 amplitude) const override
+    {
+        NormalMaps.push_back({texture, amplitude});
+    }
+
+    std::set<std::string> Present;
+    std::map<std::string, video::ITexture*> Made;
+    std::vector<std::string> Asked;
+    std::vector<std::string> Added;
+    std::vector<std::pair<video::SColor, video::SColor>> AddedCorners; // pixels (0,0) and (0,127)
+    std::vector<std::string> Options;
+    mutable std::vector<std::pair<video::ITexture*, f32>> NormalMaps;
 };
 
 using StandardBuffer = scene::CMeshBuffer<video::S3DVertex>;

@@ -24,51 +24,6 @@ using fixtures::ObjText;
 
 namespace {
 
-class FakeTexture : public video::ITexture {
-public:
-    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4) {}
-    void* lock(bool) override { return 0; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    core::dimension2d<s32> Size;
-};
-
-/// A null driver whose textures are the names the test declares present;
-/// it records every name asked for and every normal-map conversion.
-class TextureDriver : public video::CNullDriver {
-public:
-    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64)) {}
-    ~TextureDriver() override
-    {
-        for (auto& t : Made)
-            t.second->drop();
-    }
-    video::ITexture* getTexture(const c8* name) override
-    {
-        Asked.push_back(name);
-        if (!Present.count(name))
-            return 0;
-        video::ITexture*& t = Made[name];
-        if (!t)
-            t = new FakeTexture(name);
-        return t;
-    }
-    void makeNormalMapTexture(video::ITexture* texture, f32 amplitude) const override
-    {
-        NormalMaps.push_back({texture, amplitude});
-    }
-
-    std::set<std::string> Present;
-    std::map<std::string, video::ITexture*> Made;
-    std::vector<std::string> Asked;
-    mutable std::vector<std::pair<video::ITexture*, f32>> NormalMaps;
-};
-
 /// A folder with the OBJ file and its libraries, and a loader over a scene
 /// manager whose driver serves declared textures.
 struct ObjFixture {

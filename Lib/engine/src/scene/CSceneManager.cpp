@@ -1,6 +1,7 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
 #include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 

@@ -92,12 +92,6 @@ public:
     CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read OCT levels.
-class COCTLoader : public CStandInMeshLoader {
-public:
-    COCTLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read Ogre meshes.
 class COgreMeshFileLoader : public CStandInMeshLoader {
 public:
