@@ -1,5 +1,9 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
+#include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
+#include "CSTLMeshFileLoader.h"
+#include "CSTLMeshWriter.h"
 
 #include "CCameraSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"

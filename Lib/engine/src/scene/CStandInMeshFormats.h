@@ -92,18 +92,6 @@ public:
     CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read OBJ meshes.
-class COBJMeshFileLoader : public CStandInMeshLoader {
-public:
-    COBJMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read OCT levels.
-class COCTLoader : public CStandInMeshLoader {
-public:
-    COCTLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read Ogre meshes.
 class COgreMeshFileLoader : public CStandInMeshLoader {
 public:
@@ -114,12 +102,6 @@ public:
 class CRuzEzedFileLoader : public CStandInMeshLoader {
 public:
     CRuzEzedFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read STL meshes.
-class CSTLMeshFileLoader : public CStandInMeshLoader {
-public:
-    CSTLMeshFileLoader() {}
 };
 
 /// Will read X meshes.
@@ -140,13 +122,6 @@ class CRuzEzedWriter : public CStandInMeshWriter {
 public:
     CRuzEzedWriter(video::IVideoDriver*, io::IFileSystem*) {}
     EMESH_WRITER_TYPE getType() const override { return EMWT_ZOZ_MESH; }
-};
-
-/// Will write meshes as STL.
-class CSTLMeshWriter : public CStandInMeshWriter {
-public:
-    explicit CSTLMeshWriter(ISceneManager*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_STL; }
 };
 
 } // namespace scene

@@ -1,0 +1,567 @@
+#include "COBJMeshFileLoader.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "IAttributes.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+#include "ISceneManager.h"
+#include "ITexture.h"
+#include "IVideoDriver.h"
+#include "MeshFormatPaths.h"
+#include "MeshTextNumber.h"
+#include "SAnimatedMesh.h"
+#include "SMesh.h"
+
+namespace zoz {
+namespace scene {
+
+namespace {
+
+using Buffer = CMeshBuffer<video::S3DVertex>;
+using TangentBuffer = CMeshBuffer<video::S3DVertexTangents>;
+
+// One buffer addresses its vertices with 16 bits.
+const u32 MaxBufferVertices = 65535;
+
+bool isSpace(c8 c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/// The whitespace-separated words of one line.
+std::vector<std::string> splitWords(const c8* begin, const c8* end)
+{
+    std::vector<std::string> words;
+    const c8* p = begin;
+    while (p < end) {
+        while (p < end && isSpace(*p))
+            ++p;
+        const c8* start = p;
+        while (p < end && !isSpace(*p))
+            ++p;
+        if (p > start)
+            words.emplace_back(start, p);
+    }
+    return words;
+}
+
+f32 number(const std::vector<std::string>& words, size_t i)
+{
+    f32 v = 0.f;
+    if (i < words.size())
+        meshformats::readNumber(words[i].data(), words[i].data() + words[i].size(), v);
+    return v;
+}
+
+bool startsWith(const std::string& s, const char* prefix)
+{
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+/// A component times 255, truncated, of which the low 8 bits count.
+u32 channel(f32 v)
+{
+    const f64 scaled = f64(v) * 255.0;
+    if (!(scaled > -2147483648.0 && scaled < 2147483648.0))
+        return 0;
+    return u32(s32(scaled)) & 0xFF;
+}
+
+video::SColor readColor(const std::vector<std::string>& words)
+{
+    return video::SColor(255, channel(number(words, 1)), channel(number(words, 2)), channel(number(words, 3)));
+}
+
+/// Vertices weld when every field is bit-for-bit the same.
+struct VertexKey {
+    u32 bits[9];
+    explicit VertexKey(const video::S3DVertex& v)
+    {
+        const f32 f[8] = {v.Pos.X, v.Pos.Y, v.Pos.Z, v.Normal.X, v.Normal.Y, v.Normal.Z, v.TCoords.X, v.TCoords.Y};
+        std::memcpy(bits, f, sizeof f);
+        bits[8] = v.Color.color;
+    }
+    bool operator==(const VertexKey& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+};
+
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& k) const
+    {
+        u64 h = 1469598103934665603ull;
+        for (u32 b : k.bits)
+            h = (h ^ b) * 1099511628211ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+/// Flat normals: each triangle's plane normal on its three vertices.
+void recalculateFlatNormals(Buffer* buffer)
+{
+    for (u32 i = 0; i + 2 < buffer->Indices.size(); i += 3) {
+        video::S3DVertex& a = buffer->Vertices[buffer->Indices[i]];
+        video::S3DVertex& b = buffer->Vertices[buffer->Indices[i + 1]];
+        video::S3DVertex& c = buffer->Vertices[buffer->Indices[i + 2]];
+        core::vector3df n = (b.Pos - a.Pos).crossProduct(c.Pos - a.Pos);
+        n.normalize();
+        a.Normal = b.Normal = c.Normal = n;
+    }
+}
+
+/// A copy of the buffer with per-triangle tangents and binormals from the
+/// texture coordinates, for normal-mapped materials.
+TangentBuffer* withTangents(const Buffer* source)
+{
+    TangentBuffer* out = new TangentBuffer();
+    out->Material = source->Material;
+    for (u32 i = 0; i < source->Vertices.size(); ++i) {
+        const video::S3DVertex& v = source->Vertices[i];
+        out->Vertices.push_back(video::S3DVertexTangents(v.Pos, v.Normal, v.Color, v.TCoords));
+    }
+    for (u32 i = 0; i < source->Indices.size(); ++i)
+        out->Indices.push_back(source->Indices[i]);
+    for (u32 i = 0; i + 2 < out->Indices.size(); i += 3) {
+        video::S3DVertexTangents* v[3] = {&out->Vertices[out->Indices[i]], &out->Vertices[out->Indices[i + 1]],
+                                           &out->Vertices[out->Indices[i + 2]]};
+        const core::vector3df e1 = v[1]->Pos - v[0]->Pos;
+        const core::vector3df e2 = v[2]->Pos - v[0]->Pos;
+        const f32 du1 = v[1]->TCoords.X - v[0]->TCoords.X, dv1 = v[1]->TCoords.Y - v[0]->TCoords.Y;
+        const f32 du2 = v[2]->TCoords.X - v[0]->TCoords.X, dv2 = v[2]->TCoords.Y - v[0]->TCoords.Y;
+        const f32 det = du1 * dv2 - du2 * dv1;
+        const f32 r = det != 0.f ? 1.f / det : 0.f;
+        core::vector3df tangent = (e1 * dv2 - e2 * dv1) * r;
+        core::vector3df binormal = (e2 * du1 - e1 * du2) * r;
+        tangent.normalize();
+        binormal.normalize();
+        for (video::S3DVertexTangents* t : v) {
+            t->Tangent = tangent;
+            t->Binormal = binormal;
+        }
+    }
+    out->recalculateBoundingBox();
+    return out;
+}
+
+} // namespace
+
+struct COBJMeshFileLoader::SObjMtl {
+    SObjMtl() : Meshbuffer(new Buffer())
+    {
+        video::SMaterial& m = Meshbuffer->Material;
+        m.setShininess(0.f);
+        m.setAmbientColor(video::SColor(255, 51, 51, 51));
+        m.setDiffuseColor(video::SColor(255, 204, 204, 204));
+        m.setSpecularColor(video::SColor(255, 255, 255, 255));
+    }
+    /// A material of the same settings for another group, without vertices.
+    SObjMtl(const SObjMtl& o) : Meshbuffer(new Buffer()), Name(o.Name), Group(o.Group)
+    {
+        Meshbuffer->Material = o.Meshbuffer->Material;
+    }
+    ~SObjMtl()
+    {
+        Meshbuffer->drop();
+        for (Buffer* b : Full)
+            b->drop();
+    }
+
+    /// Starts a fresh buffer of the same material when the current one cannot
+    /// take `corners` more vertices.
+    void reserveFor(u32 corners)
+    {
+        if (Meshbuffer->Vertices.size() + corners <= MaxBufferVertices)
+            return;
+        Full.push_back(Meshbuffer);
+        Buffer* next = new Buffer();
+        next->Material = Meshbuffer->Material;
+        Meshbuffer = next;
+        VertMap.clear();
+    }
+
+    std::unordered_map<VertexKey, u16, VertexKeyHash> VertMap;
+    Buffer* Meshbuffer;
+    std::vector<Buffer*> Full; // earlier buffers of this material, already full
+    std::string Name;
+    std::string Group;
+    bool RecalculateNormals = false;
+};
+
+struct COBJMeshFileLoader::LoadState {
+    std::vector<std::unique_ptr<SObjMtl>> Materials;
+    std::string BaseDir;
+};
+
+COBJMeshFileLoader::COBJMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+    : SceneManager(manager), FileSystem(fileSystem)
+{
+    if (FileSystem)
+        FileSystem->grab();
+}
+
+COBJMeshFileLoader::~COBJMeshFileLoader()
+{
+    if (FileSystem)
+        FileSystem->drop();
+}
+
+bool COBJMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
+{
+    return fileName && std::strstr(fileName, ".obj") != 0;
+}
+
+COBJMeshFileLoader::SObjMtl* COBJMeshFileLoader::findMtl(LoadState& state, const std::string& name,
+                                                         const std::string& group)
+{
+    SObjMtl* def = 0;
+    for (const std::unique_ptr<SObjMtl>& m : state.Materials) {
+        if (m->Name != name)
+            continue;
+        if (m->Group == group)
+            return m.get();
+        if (m->Group.empty())
+            def = m.get();
+    }
+    if (!def)
+        return 0;
+    std::unique_ptr<SObjMtl> copy(new SObjMtl(*def));
+    copy->Group = group;
+    state.Materials.push_back(std::move(copy));
+    return state.Materials.back().get();
+}
+
+video::ITexture* COBJMeshFileLoader::findTexture(LoadState& state, const std::string& name)
+{
+    video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
+    const std::string confined = meshformats::confinedName(name);
+    if (!driver || confined.empty())
+        return 0;
+    return driver->getTexture((state.BaseDir + confined).c_str());
+}
+
+void COBJMeshFileLoader::readTextures(LoadState& state, const std::vector<std::string>& words, SObjMtl* material)
+{
+    enum Kind { Diffuse, Bump, Opacity, Reflection } kind = Diffuse;
+    const std::string& keyword = words[0];
+    if (startsWith(keyword, "map_bump") || startsWith(keyword, "bump"))
+        kind = Bump;
+    else if (startsWith(keyword, "map_d"))
+        kind = Opacity;
+    else if (startsWith(keyword, "map_refl"))
+        kind = Reflection;
+
+    video::SMaterial& m = material->Meshbuffer->Material;
+    bool clamp = false;
+    size_t i = 1;
+    auto isDigitWord = [&](size_t k) { return k < words.size() && words[k][0] >= '0' && words[k][0] <= '9'; };
+    while (i < words.size() && words[i][0] == '-') {
+        const std::string& option = words[i];
+        ++i;
+        if (startsWith(option, "-bm")) {
+            m.setMaterialTypeParam(number(words, i));
+            ++i;
+        } else if (startsWith(option, "-blendu") || startsWith(option, "-blendv") || startsWith(option, "-cc")) {
+            ++i;
+        } else if (startsWith(option, "-clamp")) {
+            clamp = i < words.size() && words[i].substr(0, 7) != "off";
+            ++i;
+        } else if (startsWith(option, "-texres") || startsWith(option, "-type")) {
+            ++i;
+        } else if (startsWith(option, "-mm")) {
+            i += 2;
+        } else if (startsWith(option, "-o") || startsWith(option, "-s") || startsWith(option, "-t")) {
+            ++i;
+            if (isDigitWord(i))
+                ++i;
+            if (isDigitWord(i))
+                ++i;
+        }
+    }
+    if (kind == Bump && isDigitWord(i)) {
+        m.setMaterialTypeParam(number(words, i));
+        ++i;
+    }
+    if (i >= words.size())
+        return;
+    video::ITexture* texture = findTexture(state, words[i]);
+    if (!texture)
+        return;
+    if (clamp) {
+        texture->setWrapS(video::ETW_CLAMP);
+        texture->setWrapT(video::ETW_CLAMP);
+    }
+    switch (kind) {
+    case Diffuse:
+        m.setTexture(0, texture);
+        break;
+    case Bump:
+        SceneManager->getVideoDriver()->makeNormalMapTexture(texture, 6.0f);
+        m.setTexture(1, texture);
+        m.setMaterialType(video::EMT_PARALLAX_MAP_SOLID);
+        m.setMaterialTypeParam(0.035f);
+        break;
+    case Opacity:
+        m.setTexture(0, texture);
+        m.setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+        break;
+    case Reflection:
+        break;
+    }
+    const video::SColor d = m.getDiffuseColor();
+    m.setDiffuseColor(video::SColor(d.getAlpha(), 255, 255, 255));
+}
+
+void COBJMeshFileLoader::readMTL(LoadState& state, const std::string& fileName)
+{
+    const std::string confined = meshformats::confinedName(fileName);
+    if (!FileSystem || confined.empty())
+        return;
+    io::IReadFile* file = FileSystem->createAndOpenFile((state.BaseDir + confined).c_str());
+    if (!file)
+        return;
+    const long size = file->getSize();
+    std::vector<c8> data(size > 0 ? static_cast<size_t>(size) : 0);
+    const bool complete = size > 0 && file->read(data.data(), u32(size)) == s32(size);
+    file->drop();
+    if (!complete)
+        return;
+
+    std::unique_ptr<SObjMtl> current;
+    const c8* p = data.data();
+    const c8* end = p + data.size();
+    while (p < end) {
+        const c8* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        const std::vector<std::string> words = splitWords(p, lineEnd);
+        p = lineEnd + 1;
+        if (words.empty())
+            continue;
+        const std::string& key = words[0];
+        if (key[0] == 'n') {
+            if (current)
+                state.Materials.push_back(std::move(current));
+            current.reset(new SObjMtl());
+            current->Name = words.size() > 1 ? words[1] : std::string();
+            continue;
+        }
+        if (!current)
+            continue;
+        video::SMaterial& m = current->Meshbuffer->Material;
+        const c8 second = key.size() > 1 ? key[1] : 0;
+        switch (key[0]) {
+        case 'K':
+            if (second == 'a')
+                m.setAmbientColor(readColor(words));
+            else if (second == 'd')
+                m.setDiffuseColor(readColor(words));
+            else if (second == 's')
+                m.setSpecularColor(readColor(words));
+            else if (second == 'e')
+                m.setEmissiveColor(readColor(words));
+            break;
+        case 'N':
+            if (second == 's')
+                m.setShininess(number(words, 1) * 0.128f);
+            break;
+        case 'd':
+        case 'T': {
+            if (key[0] == 'T' && second != 'f')
+                break;
+            const f32 t = key[0] == 'd' ? number(words, 1)
+                                        : (number(words, 1) + number(words, 2) + number(words, 3)) / 3.f;
+            video::SColor c = m.getDiffuseColor();
+            c.setAlpha(channel(t));
+            m.setDiffuseColor(c);
+            if (t < 1.0f)
+                m.setMaterialType(video::EMT_TRANSPARENT_VERTEX_ALPHA);
+            break;
+        }
+        case 'b':
+        case 'm':
+            readTextures(state, words, current.get());
+            break;
+        default:
+            break;
+        }
+    }
+    if (current)
+        state.Materials.push_back(std::move(current));
+}
+
+IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
+{
+    if (!file)
+        return 0;
+    const long size = file->getSize() - file->getPos();
+    if (size <= 0)
+        return 0;
+    std::vector<c8> data(static_cast<size_t>(size));
+    if (file->read(data.data(), u32(size)) != s32(size))
+        return 0;
+
+    LoadState state;
+    state.Materials.emplace_back(new SObjMtl());
+    SObjMtl* current = state.Materials.back().get();
+    std::string group;
+    const c8* name = file->getFileName();
+    state.BaseDir = (FileSystem && name ? std::string(FileSystem->getFileDir(name).c_str()) : std::string(".")) + "/";
+    const bool useGroups = !(SceneManager && SceneManager->getParameters() &&
+                             SceneManager->getParameters()->getAttributeAsBool("OBJ_IgnoreGroups"));
+
+    std::vector<core::vector3df> positions, normals;
+    std::vector<core::vector2df> tcoords;
+    std::vector<u16> corners;
+
+    const c8* p = data.data();
+    const c8* end = p + data.size();
+    while (p < end) {
+        while (p < end && isSpace(*p))
+            ++p;
+        const c8* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        const c8* line = p;
+        p = lineEnd;
+        if (line == lineEnd)
+            continue;
+        const c8 second = line + 1 < lineEnd ? line[1] : 0;
+        switch (line[0]) {
+        case 'v': {
+            const std::vector<std::string> w = splitWords(line, lineEnd);
+            if (second == ' ')
+                positions.emplace_back(-number(w, 1), number(w, 2), number(w, 3));
+            else if (second == 'n')
+                normals.emplace_back(-number(w, 1), number(w, 2), number(w, 3));
+            else if (second == 't')
+                tcoords.emplace_back(number(w, 1), -number(w, 2));
+            break;
+        }
+        case 'g': {
+            const std::vector<std::string> w = splitWords(line, lineEnd);
+            if (useGroups)
+                group = w.size() > 1 ? w[1] : std::string("default");
+            break;
+        }
+        case 'u': {
+            const std::vector<std::string> w = splitWords(line, lineEnd);
+            if (SObjMtl* found = findMtl(state, w.size() > 1 ? w[1] : std::string(), group))
+                current = found;
+            break;
+        }
+        case 'm': {
+            const std::vector<std::string> w = splitWords(line, lineEnd);
+            if (w.size() > 1)
+                readMTL(state, w[1]);
+            break;
+        }
+        case 'f': {
+            const std::vector<std::string> w = splitWords(line, lineEnd);
+            // Each corner: position, texture coordinate and normal numbers
+            // separated by "/", counted from 1, or from the end when negative.
+            struct Corner {
+                s32 idx[3];
+            };
+            std::vector<Corner> faceCorners;
+            bool valid = true;
+            const s32 counts[3] = {s32(positions.size()), s32(tcoords.size()), s32(normals.size())};
+            for (size_t k = 1; k < w.size() && valid; ++k) {
+                Corner c = {{-1, -1, -1}};
+                u32 kind = 0;
+                std::string digits;
+                const std::string& word = w[k];
+                for (size_t ci = 0; ci <= word.size(); ++ci) {
+                    const c8 ch = ci < word.size() ? word[ci] : 0;
+                    if ((ch >= '0' && ch <= '9') || ch == '-') {
+                        if (digits.size() < 15)
+                            digits += ch;
+                        continue;
+                    }
+                    if (ch != '/' && ch != 0)
+                        continue;
+                    if (kind < 3) {
+                        if (digits.empty())
+                            c.idx[kind] = -1;
+                        else if (digits[0] == '-')
+                            c.idx[kind] = counts[kind] - s32(std::strtol(digits.c_str() + 1, 0, 10));
+                        else
+                            c.idx[kind] = s32(std::strtol(digits.c_str(), 0, 10)) - 1;
+                    }
+                    digits.clear();
+                    ++kind;
+                }
+                // A corner must name a position read so far; texture
+                // coordinates and normals are either absent or read so far.
+                if (c.idx[0] < 0 || c.idx[0] >= counts[0])
+                    valid = false;
+                for (int t = 1; t < 3; ++t)
+                    if (c.idx[t] < -1 || c.idx[t] >= counts[t])
+                        valid = false;
+                faceCorners.push_back(c);
+            }
+            if (!valid || faceCorners.empty())
+                break;
+            current->reserveFor(u32(faceCorners.size()));
+            Buffer* buffer = current->Meshbuffer;
+            const video::SColor color = buffer->Material.getDiffuseColor();
+            corners.clear();
+            for (const Corner& c : faceCorners) {
+                video::S3DVertex v;
+                v.Pos = positions[size_t(c.idx[0])];
+                v.TCoords = c.idx[1] >= 0 ? tcoords[size_t(c.idx[1])] : core::vector2df(0.f, 0.f);
+                if (c.idx[2] >= 0) {
+                    v.Normal = normals[size_t(c.idx[2])];
+                } else {
+                    v.Normal = core::vector3df(0.f, 0.f, 0.f);
+                    current->RecalculateNormals = true;
+                }
+                v.Color = color;
+                const auto inserted = current->VertMap.emplace(VertexKey(v), u16(buffer->Vertices.size()));
+                if (inserted.second)
+                    buffer->Vertices.push_back(v);
+                corners.push_back(inserted.first->second);
+            }
+            for (size_t k = 1; k + 1 < corners.size(); ++k) {
+                buffer->Indices.push_back(corners[k + 1]);
+                buffer->Indices.push_back(corners[k]);
+                buffer->Indices.push_back(corners[0]);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    SMesh* mesh = new SMesh();
+    for (const std::unique_ptr<SObjMtl>& m : state.Materials) {
+        m->Full.push_back(m->Meshbuffer);
+        m->Meshbuffer->grab();
+        for (Buffer* buffer : m->Full) {
+            if (buffer->Indices.size() == 0)
+                continue;
+            buffer->recalculateBoundingBox();
+            if (m->RecalculateNormals)
+                recalculateFlatNormals(buffer);
+            if (buffer->Material.getMaterialType() == video::EMT_PARALLAX_MAP_SOLID) {
+                TangentBuffer* tangents = withTangents(buffer);
+                mesh->addMeshBuffer(tangents);
+                tangents->drop();
+            } else {
+                mesh->addMeshBuffer(buffer);
+            }
+        }
+    }
+    if (mesh->getMeshBufferCount() == 0) {
+        mesh->drop();
+        return 0;
+    }
+    mesh->recalculateBoundingBox();
+    SAnimatedMesh* result = new SAnimatedMesh(mesh, EAMT_OBJ);
+    mesh->drop();
+    return result;
+}
+
+} // namespace scene
+} // namespace zoz

@@ -1,0 +1,173 @@
+// Loading the same large meshes with this engine's loaders and with assimp in
+// the same run: an OBJ grid of about one million triangles and a binary STL
+// of the same triangles, both from memory. assimp is loaded at run time; when
+// it is missing its benchmarks are skipped. The ratios are printed at the end.
+
+#include "COBJMeshFileLoader.h"
+#include "CSTLMeshFileLoader.h"
+#include "IAnimatedMesh.h"
+#include "IReadFile.h"
+#include "ObjWriter.h"
+#include "StlWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zoz;
+
+namespace {
+
+const int kSide = 708; // 708 x 708 quads: 1,002,528 triangles
+
+struct Files {
+    std::string obj;
+    std::string stl;
+};
+
+const Files& files()
+{
+    static const Files f = [] {
+        Files out;
+        fixtures::ObjText obj;
+        std::vector<fixtures::StlFacet> facets;
+        for (int y = 0; y <= kSide; ++y)
+            for (int x = 0; x <= kSide; ++x) {
+                obj.v(float(x), float(y), float((x * 7 + y * 3) % 5) * 0.25f);
+                obj.vt(float(x) / kSide, float(y) / kSide);
+            }
+        obj.vn(0, 0, 1);
+        auto corner = [](int x, int y) {
+            const int i = y * (kSide + 1) + x + 1;
+            return std::to_string(i) + "/" + std::to_string(i) + "/1";
+        };
+        auto pos = [](int x, int y, float* out) {
+            out[0] = float(x);
+            out[1] = float(y);
+            out[2] = float((x * 7 + y * 3) % 5) * 0.25f;
+        };
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                obj.f({corner(x, y), corner(x + 1, y), corner(x + 1, y + 1), corner(x, y + 1)});
+                fixtures::StlFacet a, b;
+                a.normal[0] = a.normal[1] = 0;
+                a.normal[2] = 1;
+                b = a;
+                pos(x, y, a.corners[0]);
+                pos(x + 1, y, a.corners[1]);
+                pos(x + 1, y + 1, a.corners[2]);
+                pos(x, y, b.corners[0]);
+                pos(x + 1, y + 1, b.corners[1]);
+                pos(x, y + 1, b.corners[2]);
+                facets.push_back(a);
+                facets.push_back(b);
+            }
+        out.obj = obj.text();
+        const fixtures::Bytes stl = fixtures::makeStlBinary(facets);
+        out.stl.assign(stl.begin(), stl.end());
+        return out;
+    }();
+    return f;
+}
+
+template <class Loader> void loadWith(benchmark::State& state, const std::string& bytes, const char* name)
+{
+    Loader loader(0, 0);
+    for (auto _ : state) {
+        io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), name, false);
+        scene::IAnimatedMesh* mesh = loader.createMesh(file);
+        file->drop();
+        if (!mesh) {
+            state.SkipWithError("the engine refused the file");
+            break;
+        }
+        mesh->drop();
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+struct StlLoader : scene::CSTLMeshFileLoader {
+    StlLoader(void*, void*) {}
+};
+
+void BM_EngineObj(benchmark::State& state) { loadWith<scene::COBJMeshFileLoader>(state, files().obj, "grid.obj"); }
+void BM_EngineStl(benchmark::State& state) { loadWith<StlLoader>(state, files().stl, "grid.stl"); }
+
+/// assimp's C interface, looked up at run time.
+struct Assimp {
+    using Import = const void* (*)(const char*, unsigned, unsigned, const char*);
+    using Release = void (*)(const void*);
+    Import import = nullptr;
+    Release release = nullptr;
+    Assimp()
+    {
+        for (const char* name : {"libassimp.so.5", "libassimp.so"}) {
+            if (void* lib = dlopen(name, RTLD_NOW)) {
+                import = reinterpret_cast<Import>(dlsym(lib, "aiImportFileFromMemory"));
+                release = reinterpret_cast<Release>(dlsym(lib, "aiReleaseImport"));
+                break;
+            }
+        }
+    }
+};
+
+void assimpRead(benchmark::State& state, const std::string& bytes, const char* hint)
+{
+    static const Assimp assimp;
+    if (!assimp.import || !assimp.release) {
+        state.SkipWithError("assimp not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const void* scene = assimp.import(bytes.data(), unsigned(bytes.size()), 0, hint);
+        if (!scene) {
+            state.SkipWithError("assimp refused the file");
+            break;
+        }
+        assimp.release(scene);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_AssimpObj(benchmark::State& state) { assimpRead(state, files().obj, "obj"); }
+void BM_AssimpStl(benchmark::State& state) { assimpRead(state, files().stl, "stl"); }
+
+BENCHMARK(BM_EngineObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AssimpObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineStl)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AssimpStl)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* format : {"Obj", "Stl"}) {
+        const auto ours = reporter.times.find(std::string("BM_Engine") + format);
+        const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
+        if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
+            std::printf("%s, one million triangles: engine / assimp time = %.3f\n", format, ours->second / peer->second);
+        else
+            std::printf("%s: ratio not available\n", format);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// OBJ meshes: loads the input as an OBJ file (without material libraries)
+// and walks every buffer's indices against its vertices.
+
+#include "FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "COBJMeshFileLoader.h"
+#include "IAnimatedMesh.h"
+#include "IMeshBuffer.h"
+#include "IReadFile.h"
+#include "ObjWriter.h"
+
+using namespace zoz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.obj", false);
+    scene::COBJMeshFileLoader loader(0, 0);
+    scene::IAnimatedMesh* mesh = loader.createMesh(file);
+    file->drop();
+    if (!mesh)
+        return 0;
+    scene::IMesh* frame = mesh->getMesh(0);
+    for (u32 i = 0; i < frame->getMeshBufferCount(); ++i) {
+        const scene::IMeshBuffer* b = frame->getMeshBuffer(i);
+        const u16* indices = static_cast<const u16*>(b->getIndices());
+        for (u32 k = 0; k < b->getIndexCount(); ++k)
+            if (indices[k] >= b->getVertexCount())
+                std::abort();
+    }
+    mesh->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    std::vector<std::string> seeds;
+    seeds.push_back(fixtures::unitSquareObj("lib.mtl", "m").text());
+    fixtures::ObjText obj("\r\n", "%e");
+    obj.line("# seed").g("a").v(1, 2, 3).v(-4, 5, 6).v(7, -8, 9).v(0, 0, 1);
+    obj.vt(0.5f, 0.25f).vn(0, 0, 1);
+    obj.f({"1/1/1", "2/1/1", "3/1/1", "4/1/1"}).f({"-1", "-2", "-3"}).f({"1//1", "2//1", "4//1"}).g("");
+    obj.usemtl("none").f({"1", "2"});
+    seeds.push_back(obj.text());
+    return seeds;
+}

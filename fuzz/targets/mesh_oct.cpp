@@ -1,0 +1,52 @@
+// OCT levels: loads the input over the null driver (lightmaps become driver
+// textures) and walks every buffer's indices against its vertices.
+
+#include "FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "CNullDriver.h"
+#include "COCTLoader.h"
+#include "CSceneManager.h"
+#include "IAnimatedMesh.h"
+#include "IMeshBuffer.h"
+#include "IReadFile.h"
+#include "OctWriter.h"
+
+using namespace zoz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static video::CNullDriver* driver = new video::CNullDriver(0, core::dimension2d<s32>(64, 64));
+    static scene::CSceneManager* manager = new scene::CSceneManager(driver, 0, 0, 0, 0);
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.oct", false);
+    scene::COCTLoader loader(manager, 0);
+    scene::IAnimatedMesh* mesh = loader.createMesh(file);
+    file->drop();
+    if (!mesh)
+        return 0;
+    scene::IMesh* frame = mesh->getMesh(0);
+    for (u32 i = 0; i < frame->getMeshBufferCount(); ++i) {
+        const scene::IMeshBuffer* b = frame->getMeshBuffer(i);
+        const u16* indices = static_cast<const u16*>(b->getIndices());
+        for (u32 k = 0; k < b->getIndexCount(); ++k)
+            if (indices[k] >= b->getVertexCount())
+                std::abort();
+    }
+    mesh->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    fixtures::OctFile f;
+    for (int i = 0; i < 5; ++i)
+        f.vertices.push_back({{float(i), 0}, {0, float(i)}, {float(i), float(i * i), 3}});
+    f.faces = {{0, 4, 0, -1}, {0, 5, -1, -1}, {1, 3, 1, -1}};
+    f.textures = {{0, "wall.tga"}, {1, "sub\\floor.tga"}};
+    f.lights = 1;
+    std::vector<std::string> seeds;
+    const fixtures::Bytes plain = fixtures::makeOct(f);
+    seeds.emplace_back(plain.begin(), plain.end());
+    return seeds;
+}
