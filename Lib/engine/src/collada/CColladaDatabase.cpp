@@ -1,5 +1,6 @@
 #include "CColladaDatabase.h"
 
+#include "CAnimationTrackKinds.h"
 #include "CColladaCameraSceneNode.h"
 
 #include "CColladaFactory.h"
@@ -124,9 +125,7 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* fileName, CCol
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel)
 {
-    // Stand-in: track kinds are not built yet, so no channel type has one.
-    (void)channel;
-    return nullptr;
+    return channel ? animation_track::trackExForType(channel->Type) : nullptr;
 }
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)
@@ -463,9 +462,7 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
 
 CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animation) const
 {
-    // Stand-in: animation tracks are not built yet.
-    (void)animation;
-    return nullptr;
+    return animation_track::createTrack(animation);
 }
 
 SAnimation* CColladaDatabase::getAnimation(s32 i) const { return &getDocument()->Animations[i]; }
