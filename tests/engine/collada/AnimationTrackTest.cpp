@@ -9,6 +9,7 @@
 #include "ISceneNode.h"
 #include "ColladaTestSupport.h"
 #include "SColladaRecords.h"
+#include "SMaterial.h"
 #include "quaternion.h"
 #include "vector3d.h"
 
@@ -337,6 +338,150 @@ TEST_F(TrackTest, ValueSourceWithFewerElementsThanKeysIsRefusedAtLoad)
     EXPECT_NE(nullptr, Device->getResFileManager()->load(write("good.bdae", good).c_str()));
     EXPECT_EQ(nullptr, Device->getResFileManager()->load(write("bad.bdae", bad).c_str()));
     EXPECT_EQ(1, Logger->count("Refused binary Collada file"));
+}
+
+
+TEST_F(TrackTest, TransparencySetsTheDiffuseAlphaOnlyWhenItChanges)
+{
+    const SAnimation& anim = only(animation(26, {0, 100, 200}, floatBytes({0.5f, 1.01f, -0.2f})));
+    IAnimationTrackEx* kind = CColladaDatabase::getAnimationTrackEx(&anim);
+    ASSERT_EQ(&animation_track::CTransparencyEx::Instance, kind);
+    video::SMaterial m;
+    m.setChangeMarks(0);
+    kind->applyValue(anim, 0, &m, true);
+    EXPECT_EQ(127u, m.getDiffuseColor().getAlpha());
+    EXPECT_EQ((u32)video::EMC_DIFFUSE, m.getChangeMarks() & video::EMC_DIFFUSE);
+    m.setChangeMarks(0);
+    kind->applyValue(anim, 0, &m, true);
+    EXPECT_EQ(0u, m.getChangeMarks()) << "the same alpha again changes nothing";
+    // Opacity beyond 1 stays opaque rather than wrapping to almost clear;
+    // below 0 it is clear.
+    kind->applyValue(anim, 100, &m, true);
+    EXPECT_EQ(255u, m.getDiffuseColor().getAlpha());
+    kind->applyValue(anim, 200, &m, true);
+    EXPECT_EQ(0u, m.getDiffuseColor().getAlpha());
+}
+
+TEST_F(TrackTest, TextureTransformChannelsSampleTheirOwnKeys)
+{
+    fixtures::BdaeAnimation a = animation(257, {0, 100}, floatBytes({0.f, 1.f})); // offset U ends at 100
+    a.more.push_back({259, {0, 1000}, floatBytes({0.f, core::PI}), 1});          // rotation goes on
+    a.defaultValue = floatBytes({0.f, 0.25f, 0.f, 2.f, 3.f});
+    const SAnimation& anim = only(a);
+    auto& kind = animation_track::CTextureTransformEx::s_Instance;
+    ASSERT_EQ(&kind, CColladaDatabase::getAnimationTrackEx(&anim));
+    f32 v[5] = {};
+    s32 key = -1;
+    kind.getValue(anim, 500, v, key, true);
+    const f32 expected[5] = {1.f, 0.25f, core::PI / 2.f, 2.f, 3.f};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FLOAT_EQ(expected[c], v[c]) << c;
+    EXPECT_EQ(-1, key) << "the key index is not written";
+
+    CAnimationTrack* track = CColladaDatabase().constructAnimation(&anim);
+    ASSERT_NE(nullptr, track);
+    video::SMaterial m;
+    m.setChangeMarks(0);
+    track->applyValue(500, &m, key, true);
+    const f32* M = m.getTextureMatrix(0).pointer();
+    // Rotation by 90 degrees: cos 0, sin 1.
+    EXPECT_NEAR(0.f, M[0], 1e-6f);
+    EXPECT_NEAR(3.f, M[1], 1e-6f);
+    EXPECT_NEAR(-2.f, M[4], 1e-6f);
+    EXPECT_NEAR(0.f, M[5], 1e-6f);
+    EXPECT_FLOAT_EQ(1.f, M[8]);
+    EXPECT_FLOAT_EQ(0.25f, M[9]);
+    EXPECT_FLOAT_EQ(1.f, M[10]);
+    EXPECT_FLOAT_EQ(1.f, M[15]);
+    EXPECT_FLOAT_EQ(0.f, M[12]);
+    EXPECT_EQ((u32)video::EMC_TEXTURE_MATRIX, m.getChangeMarks() & video::EMC_TEXTURE_MATRIX);
+    track->drop();
+
+    const f32 none[1] = {};
+    f32 blend[5] = {9, 9, 9, 9, 9};
+    kind.getBlendedValue(nullptr, none, 0, blend);
+    const f32 neutral[5] = {0.f, 0.f, 0.f, 1.f, 1.f};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FLOAT_EQ(neutral[c], blend[c]) << c;
+}
+
+struct ColourCase {
+    int type;
+    std::vector<uint8_t> keys;
+    std::vector<uint8_t> defaultValue;
+    s32 t;
+    video::SColor expected; // (a, r, g, b)
+};
+
+TEST_F(TrackTest, MaterialColourKeysStartFromTheDefaultColour)
+{
+    const ColourCase cases[] = {
+        // A red track over the default (10, 20, 30, 40).
+        {22, {200, 100}, {10, 20, 30, 40}, 0, video::SColor(40, 200, 20, 30)},
+        // A whole colour overwrites the default.
+        {21, {1, 2, 3, 4, 5, 6, 7, 8}, {10, 20, 30, 40}, 0, video::SColor(4, 1, 2, 3)},
+        // Whole colours halfway between black and white: truncated to 127.
+        {52, {0, 0, 0, 0, 255, 255, 255, 255}, {}, 50, video::SColor(127, 127, 127, 127)},
+        // A component halfway between 0 and 255.
+        {61, {0, 255}, {0, 0, 0, 0}, 50, video::SColor(127, 0, 0, 0)},
+    };
+    for (const ColourCase& c : cases) {
+        fixtures::BdaeAnimation a = animation(c.type, {0, 100}, c.keys);
+        a.defaultValue = c.defaultValue;
+        const SAnimation& anim = only(a);
+        IAnimationTrackEx* kind = CColladaDatabase::getAnimationTrackEx(&anim);
+        ASSERT_NE(nullptr, kind) << c.type;
+        video::SColor got(0xDEADBEEF);
+        kind->getValue(anim, c.t, &got, true);
+        EXPECT_EQ(c.expected.color, got.color) << c.type;
+        CAnimationTrack* track = CColladaDatabase().constructAnimation(&anim);
+        ASSERT_NE(nullptr, track);
+        EXPECT_EQ(kind, track->getAnimationTrackEx());
+        video::SColor again(0xDEADBEEF);
+        track->getValue(c.t, &again, true);
+        EXPECT_EQ(got.color, again.color);
+        track->drop();
+    }
+}
+
+TEST_F(TrackTest, MaterialColourWritesMarkChangesAndDeriveTheColourMaterialFlag)
+{
+    const video::SColor grey(255, 128, 128, 128);
+    std::vector<uint8_t> key = {128, 128, 128, 255};
+    const SAnimation& diffuse = only(animation(21, {0}, key));
+    const SAnimation& specular = only(animation(52, {0}, key));
+
+    video::SMaterial m;
+    m.setFlag(video::EMF_LIGHTING, true);
+    m.setFlag(video::EMF_COLOR_MATERIAL, false); // no request: the flag follows the colours
+    m.setAmbientColor(grey);
+    m.setDiffuseColor(video::SColor(255, 0, 0, 0));
+    ASSERT_FALSE(m.getFlag(video::EMF_COLOR_MATERIAL)) << "diffuse differs from ambient";
+    m.setChangeMarks(0);
+    CColladaDatabase::getAnimationTrackEx(&diffuse)->applyValue(diffuse, 0, &m, true);
+    EXPECT_EQ(grey.color, m.getDiffuseColor().color);
+    EXPECT_TRUE(m.getFlag(video::EMF_COLOR_MATERIAL)) << "diffuse now equals ambient";
+    EXPECT_EQ((u32)(video::EMC_DIFFUSE | video::EMC_HASH_PART1), m.getChangeMarks());
+    m.setChangeMarks(0);
+    CColladaDatabase::getAnimationTrackEx(&diffuse)->applyValue(diffuse, 0, &m, true);
+    EXPECT_EQ(0u, m.getChangeMarks()) << "the current colour again changes nothing";
+
+    const u32 flags = m.getFlags();
+    CColladaDatabase::getAnimationTrackEx(&specular)->applyValue(specular, 0, &m, true);
+    EXPECT_EQ(grey.color, m.getSpecularColor().color);
+    EXPECT_EQ(flags, m.getFlags()) << "specular never touches the derived flag";
+    EXPECT_EQ((u32)video::EMC_HASH_PART3, m.getChangeMarks());
+
+    // Blends: a zero weight picks the other colour.
+    const video::SColor pair[] = {video::SColor(255, 10, 10, 10), video::SColor(255, 200, 200, 200)};
+    const f32 first[] = {0.f, 0.7f};
+    const f32 second[] = {0.3f, 0.f};
+    video::SColor out;
+    IAnimationTrackEx* kind = CColladaDatabase::getAnimationTrackEx(&diffuse);
+    kind->getBlendedValue(pair, first, 2, &out);
+    EXPECT_EQ(pair[1].color, out.color);
+    kind->getBlendedValue(pair, second, 2, &out);
+    EXPECT_EQ(pair[0].color, out.color);
 }
 
 } // namespace

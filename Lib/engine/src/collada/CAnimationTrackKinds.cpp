@@ -1,6 +1,8 @@
 #include "CAnimationTrackKinds.h"
 
 #include "ISceneNode.h"
+#include "SMaterial.h"
+#include "matrix4.h"
 #include "SColladaRecords.h"
 #include "quaternion.h"
 #include "vector3d.h"
@@ -23,6 +25,8 @@ CWeightEx CWeightEx::s_Instance;
 CFloatEx CFloatEx::s_Instance;
 CLightColorEx CLightColorEx::s_Instance;
 CVisibilityEx CVisibilityEx::s_Instance;
+CTransparencyEx CTransparencyEx::Instance;
+CTextureTransformEx CTextureTransformEx::s_Instance;
 
 namespace {
 
@@ -409,6 +413,296 @@ void CVisibilityEx::retrieveValue(const void* target, void* out) const
     *static_cast<u8*>(out) = static_cast<const scene::ISceneNode*>(target)->isVisible() ? 1 : 0;
 }
 
+// ---- transparency ----
+
+namespace {
+video::SMaterial& material(void* target) { return *static_cast<video::SMaterial*>(target); }
+
+/// Opacity x (1 opaque) as an alpha byte; values outside 0..1 are held at
+/// the nearest end rather than wrapping.
+u32 alphaOf(f32 x)
+{
+    const f32 scaled = x * 255.f;
+    if (!(scaled > 0.f))
+        return 0;
+    return scaled >= 255.f ? 255u : (u32)scaled;
+}
+
+void setAlpha(void* target, f32 x)
+{
+    video::SMaterial& m = material(target);
+    video::SColor c = m.getDiffuseColor();
+    c.setAlpha(alphaOf(x));
+    m.setDiffuseColor(c);
+}
+} // namespace
+
+s32 CTransparencyEx::getValueSize() const { return (s32)sizeof(video::SMaterial); }
+
+void CTransparencyEx::getKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f, void* out) const
+{
+    setAlpha(out, lerp(keyFloat(anim, i), keyFloat(anim, j), f));
+}
+
+void CTransparencyEx::getKeyBasedValue(const SAnimation& anim, s32 i, void* out) const
+{
+    setAlpha(out, keyFloat(anim, i));
+}
+
+void CTransparencyEx::applyValue(const void* value, void* target) const
+{
+    material(target) = *static_cast<const video::SMaterial*>(value);
+}
+
+void CTransparencyEx::retrieveValue(const void* target, void* out) const
+{
+    material(out) = *static_cast<const video::SMaterial*>(target);
+}
+
+// ---- texture transform ----
+
+namespace {
+enum { OFFSET_U, OFFSET_V, ROTATION, SCALE_U, SCALE_V, COMPONENTS };
+
+f32 samplerFloat(const SSampler& sampler, s32 i)
+{
+    return load<f32>(sampler.Output->Data.get(), i);
+}
+} // namespace
+
+void CTextureTransformEx::getBlendedValue(const void* values, const f32* weights, s32 count, void* out) const
+{
+    f32 r[COMPONENTS] = {0.f, 0.f, 0.f, 1.f, 1.f};
+    if (count > 0) {
+        // Every component is the weighted sum, the scales included.
+        r[SCALE_U] = r[SCALE_V] = 0.f;
+        for (s32 k = 0; k < count; ++k)
+            for (s32 c = 0; c < COMPONENTS; ++c)
+                r[c] += weights[k] * load<f32>(values, COMPONENTS * k + c);
+    }
+    std::memcpy(out, r, sizeof(r));
+}
+
+void CTextureTransformEx::applyBlendedValue(const void* values, const f32* weights, s32 count, void* target) const
+{
+    f32 value[COMPONENTS];
+    getBlendedValue(values, weights, count, value);
+    applyValue(value, target);
+}
+
+void CTextureTransformEx::getValue(const SAnimation& anim, s32 t, void* out, s32&, bool interpolate) const
+{
+    f32 r[COMPONENTS] = {0.f, 0.f, 0.f, 1.f, 1.f};
+    if (anim.DefaultValue)
+        std::memcpy(r, anim.DefaultValue.get(), sizeof(r));
+    const s32 channels = anim.ChannelCount < anim.SamplerCount ? anim.ChannelCount : anim.SamplerCount;
+    for (s32 c = 0; c < channels; ++c) {
+        const SSampler& sampler = anim.Samplers.get()[c];
+        const u32 component = (u32)(anim.Channels.get()[c].Type & 0xff);
+        SKeyPick p;
+        if (component < 1 || component > COMPONENTS || !pickKeys(sampler, t, interpolate, p))
+            continue;
+        const f32 a = samplerFloat(sampler, p.I);
+        r[component - 1] = p.Between ? lerp(a, samplerFloat(sampler, p.I + 1), p.F) : a;
+    }
+    std::memcpy(out, r, sizeof(r));
+}
+
+void CTextureTransformEx::applyValue(const void* value, void* target) const
+{
+    f32 v[COMPONENTS];
+    std::memcpy(v, value, sizeof(v));
+    const f32 c = std::cos(v[ROTATION]);
+    const f32 s = std::sin(v[ROTATION]);
+    core::matrix4 m(core::matrix4::EM4CONST_NOTHING);
+    f32* M = m.pointer();
+    for (s32 k = 0; k < 16; ++k)
+        M[k] = 0.f;
+    M[0] = v[SCALE_U] * c;
+    M[1] = v[SCALE_V] * s;
+    M[4] = -v[SCALE_U] * s;
+    M[5] = v[SCALE_V] * c;
+    M[8] = v[OFFSET_U];
+    M[9] = v[OFFSET_V];
+    M[10] = M[15] = 1.f;
+    m.setDefinitelyIdentityMatrix(false);
+    material(target).setTextureMatrix(0, m);
+}
+
+void CTextureTransform::applyValue(s32 t, void* target, s32&, bool interpolate) const
+{
+    f32 value[COMPONENTS];
+    s32 unused = 0;
+    CTextureTransformEx::s_Instance.getValue(*Animation, t, value, unused, interpolate);
+    CTextureTransformEx::s_Instance.applyValue(value, target);
+}
+
+// ---- material colours ----
+
+video::SColor CColorMaterialDiffuseApplyValueEx::get(const video::SMaterial& m) { return m.getDiffuseColor(); }
+void CColorMaterialDiffuseApplyValueEx::set(video::SMaterial& m, video::SColor c) { m.setDiffuseColor(c); }
+video::SColor CColorMaterialAmbientApplyValueEx::get(const video::SMaterial& m) { return m.getAmbientColor(); }
+void CColorMaterialAmbientApplyValueEx::set(video::SMaterial& m, video::SColor c) { m.setAmbientColor(c); }
+video::SColor CColorMaterialSpecularApplyValueEx::get(const video::SMaterial& m) { return m.getSpecularColor(); }
+void CColorMaterialSpecularApplyValueEx::set(video::SMaterial& m, video::SColor c) { m.setSpecularColor(c); }
+video::SColor CColorMaterialEmissiveApplyValueEx::get(const video::SMaterial& m) { return m.getEmissiveColor(); }
+void CColorMaterialEmissiveApplyValueEx::set(video::SMaterial& m, video::SColor c) { m.setEmissiveColor(c); }
+
+namespace {
+/// Bytes a + f (b - a), clamped to 0..255 and truncated, red first.
+void interpolateBytes(const u8* a, const u8* b, f32 f, u8* out, s32 count)
+{
+    f = clamp01(f);
+    for (s32 k = 0; k < count; ++k) {
+        const f32 v = (f32)a[k] + f * ((f32)b[k] - (f32)a[k]);
+        out[k] = (u8)(v <= 0.f ? 0.f : (v >= 255.f ? 255.f : v));
+    }
+}
+
+template <class Key>
+void colourKey(const SAnimation& anim, s32 i, s32 j, f32 f, bool between, void* out)
+{
+    u8* c = static_cast<u8*>(out);
+    if (anim.DefaultValue)
+        std::memcpy(c, anim.DefaultValue.get(), 4);
+    const u8* keys = keyValues(anim);
+    if (Key::Component < 0) {
+        if (between)
+            interpolateBytes(keys + 4 * (size_t)i, keys + 4 * (size_t)j, f, c, 4);
+        else
+            std::memcpy(c, keys + 4 * (size_t)i, 4);
+    } else {
+        const f32 a = keys[i];
+        c[Key::Component] = between ? (u8)(a + f * ((f32)keys[j] - a)) : keys[i];
+    }
+}
+} // namespace
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::getBlendedValue(const void* values, const f32* weights, s32 count,
+                                                      void* out) const
+{
+    if (count <= 0)
+        return;
+    const u8* v = static_cast<const u8*>(values);
+    u8 acc[4];
+    std::memcpy(acc, v, 4);
+    if (count == 2) {
+        if (weights[0] == 0.f)
+            std::memcpy(acc, v + 4, 4);
+        else if (weights[1] != 0.f)
+            interpolateBytes(v, v + 4, weights[1] / (weights[0] + weights[1]), acc, 4);
+    } else if (count > 2) {
+        f32 sum = weights[0];
+        for (s32 k = 1; k < count; ++k) {
+            if (weights[k] == 0.f)
+                continue;
+            sum += weights[k];
+            u8 next[4];
+            interpolateBytes(acc, v + 4 * k, weights[k] / sum, next, 4);
+            std::memcpy(acc, next, 4);
+        }
+    }
+    std::memcpy(out, acc, 4);
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::applyBlendedValue(const void* values, const f32* weights, s32 count,
+                                                        void* target) const
+{
+    if (count <= 0)
+        return;
+    video::SColor c;
+    getBlendedValue(values, weights, count, &c);
+    Apply::set(material(target), c);
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::getKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f,
+                                                       void* out) const
+{
+    colourKey<Key>(anim, i, j, f, true, out);
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::getKeyBasedValue(const SAnimation& anim, s32 i, void* out) const
+{
+    colourKey<Key>(anim, i, i, 0.f, false, out);
+}
+
+// A component kind without a default colour starts from the material's own.
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::applyKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f,
+                                                         void* target) const
+{
+    video::SColor c = Apply::get(material(target));
+    colourKey<Key>(anim, i, j, f, true, &c);
+    Apply::set(material(target), c);
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::applyKeyBasedValue(const SAnimation& anim, s32 i, void* target) const
+{
+    video::SColor c = Apply::get(material(target));
+    colourKey<Key>(anim, i, i, 0.f, false, &c);
+    Apply::set(material(target), c);
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::applyValue(const void* value, void* target) const
+{
+    Apply::set(material(target), load<video::SColor>(value));
+}
+
+template <class Apply, class Key>
+void CColorCommonVirtualEx<Apply, Key>::retrieveValue(const void* target, void* out) const
+{
+    store(out, Apply::get(*static_cast<const video::SMaterial*>(target)));
+}
+
+namespace {
+template <class Apply>
+IAnimationTrackEx* colourEx(s32 component)
+{
+    switch (component) {
+    case 0: return CColorCommonVirtualEx<Apply, CColorSetComponent>::getInstance();
+    case 1: return CColorCommonVirtualEx<Apply, CColorRedSetComponent>::getInstance();
+    case 2: return CColorCommonVirtualEx<Apply, CColorGreenSetComponent>::getInstance();
+    case 3: return CColorCommonVirtualEx<Apply, CColorBlueSetComponent>::getInstance();
+    default: return CColorCommonVirtualEx<Apply, CColorAlphaSetComponent>::getInstance();
+    }
+}
+
+template <class Apply>
+CAnimationTrack* colourTrack(s32 component, const SAnimation* animation)
+{
+    switch (component) {
+    case 0: return new CColorCommonVirtual<Apply, CColorSetComponent>(animation);
+    case 1: return new CColorCommonVirtual<Apply, CColorRedSetComponent>(animation);
+    case 2: return new CColorCommonVirtual<Apply, CColorGreenSetComponent>(animation);
+    case 3: return new CColorCommonVirtual<Apply, CColorBlueSetComponent>(animation);
+    default: return new CColorCommonVirtual<Apply, CColorAlphaSetComponent>(animation);
+    }
+}
+
+/// The material colour of a channel type (0 diffuse, 1 ambient, 2 specular,
+/// 3 emissive) and its component (0 whole), or false.
+bool colourType(s32 type, s32& colour, s32& component)
+{
+    if (type >= 21 && type <= 25) {
+        colour = 0;
+        component = type - 21;
+        return true;
+    }
+    if (type >= 47 && type <= 61) {
+        colour = 1 + (type - 47) / 5;
+        component = (type - 47) % 5;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 // ---- the table of channel types ----
 
 IAnimationTrackEx* trackExForType(s32 type)
@@ -424,12 +718,24 @@ IAnimationTrackEx* trackExForType(s32 type)
     case 14: return &CWeightEx::s_Instance;
     case 16: return &CLightColorEx::s_Instance;
     case 20: return &CVisibilityEx::s_Instance;
+    case 26: return &CTransparencyEx::Instance;
     case 33:
     case 39: return &CVector3dEx::s_Instance;
     default: break;
     }
     if ((type >= 28 && type <= 32) || (type >= 34 && type <= 38) || (type >= 40 && type <= 46))
         return &CFloatEx::s_Instance;
+    if (type >= 257 && type <= 261)
+        return &CTextureTransformEx::s_Instance;
+    s32 colour, component;
+    if (colourType(type, colour, component)) {
+        switch (colour) {
+        case 0: return colourEx<CColorMaterialDiffuseApplyValueEx>(component);
+        case 1: return colourEx<CColorMaterialAmbientApplyValueEx>(component);
+        case 2: return colourEx<CColorMaterialSpecularApplyValueEx>(component);
+        default: return colourEx<CColorMaterialEmissiveApplyValueEx>(component);
+        }
+    }
     return nullptr;
 }
 
@@ -453,12 +759,24 @@ CAnimationTrack* createTrack(const SAnimation* animation)
     case 14: return new CWeight(animation);
     case 16: return new CLightColor(animation);
     case 20: return new CVisibility(animation);
+    case 26: return new CTransparency(animation);
     case 33:
     case 39: return new CVector3d(animation);
     default: break;
     }
     if ((type >= 28 && type <= 32) || (type >= 34 && type <= 38) || (type >= 40 && type <= 46))
         return new CFloat(animation);
+    if (type >= 257 && type <= 261)
+        return new CTextureTransform(animation);
+    s32 colour, component;
+    if (colourType(type, colour, component)) {
+        switch (colour) {
+        case 0: return colourTrack<CColorMaterialDiffuseApplyValueEx>(component, animation);
+        case 1: return colourTrack<CColorMaterialAmbientApplyValueEx>(component, animation);
+        case 2: return colourTrack<CColorMaterialSpecularApplyValueEx>(component, animation);
+        default: return colourTrack<CColorMaterialEmissiveApplyValueEx>(component, animation);
+        }
+    }
     return nullptr;
 }
 

@@ -5,6 +5,13 @@
 // and a reference-counted form over one record that computes the same values.
 
 #include "CAnimationTrack.h"
+#include "SColor.h"
+
+namespace zoz {
+namespace video {
+class SMaterial;
+}
+} // namespace zoz
 
 namespace zoz {
 namespace collada {
@@ -159,46 +166,46 @@ public:
 
 /// The reference-counted form of a kind: every key and blend operation is the
 /// shared instance's, over this track's record.
-template <class Ex>
+template <class Ex, Ex* Shared = &Ex::s_Instance>
 class TTrack : public CAnimationTrack {
 public:
     explicit TTrack(const SAnimation* animation) : CAnimationTrack(animation) {}
 
-    s32 getValueSize() const override { return Ex::s_Instance.getValueSize(); }
+    s32 getValueSize() const override { return Shared->getValueSize(); }
     void getBlendedValue(const void* values, const f32* weights, s32 count, void* out) const override
     {
-        Ex::s_Instance.getBlendedValue(values, weights, count, out);
+        Shared->getBlendedValue(values, weights, count, out);
     }
     void applyBlendedValue(const void* values, const f32* weights, s32 count, void* target) const override
     {
-        Ex::s_Instance.applyBlendedValue(values, weights, count, target);
+        Shared->applyBlendedValue(values, weights, count, target);
     }
     void getKeyBasedValue(s32 i, s32 j, f32 f, void* out) const override
     {
-        Ex::s_Instance.getKeyBasedValue(*Animation, i, j, f, out);
+        Shared->getKeyBasedValue(*Animation, i, j, f, out);
     }
     void applyKeyBasedValue(s32 i, s32 j, f32 f, void* target) const override
     {
-        Ex::s_Instance.applyKeyBasedValue(*Animation, i, j, f, target);
+        Shared->applyKeyBasedValue(*Animation, i, j, f, target);
     }
-    void getKeyBasedValue(s32 i, void* out) const override { Ex::s_Instance.getKeyBasedValue(*Animation, i, out); }
+    void getKeyBasedValue(s32 i, void* out) const override { Shared->getKeyBasedValue(*Animation, i, out); }
     void applyKeyBasedValue(s32 i, void* target) const override
     {
-        Ex::s_Instance.applyKeyBasedValue(*Animation, i, target);
+        Shared->applyKeyBasedValue(*Animation, i, target);
     }
     void getBlendedValue(const void* values, const f32* weights, s32 count, void* out, f32 w) const override
     {
-        Ex::s_Instance.getBlendedValue(values, weights, count, out, w);
+        Shared->getBlendedValue(values, weights, count, out, w);
     }
     void getKeyBasedValue(s32 i, s32 j, f32 f, void* out, f32 w) const override
     {
-        Ex::s_Instance.getKeyBasedValue(*Animation, i, j, f, out, w);
+        Shared->getKeyBasedValue(*Animation, i, j, f, out, w);
     }
     void getKeyBasedValue(s32 i, void* out, f32 w) const override
     {
-        Ex::s_Instance.getKeyBasedValue(*Animation, i, out, w);
+        Shared->getKeyBasedValue(*Animation, i, out, w);
     }
-    IAnimationTrackEx* getAnimationTrackEx() const override { return &Ex::s_Instance; }
+    IAnimationTrackEx* getAnimationTrackEx() const override { return Shared; }
     using CAnimationTrack::applyKeyBasedValue;
     using CAnimationTrack::getBlendedValue;
     using CAnimationTrack::getKeyBasedValue;
@@ -245,6 +252,168 @@ public:
     void getKeyBasedValue(s32 i, void* out, f32 w) const override;
     using TTrack::getBlendedValue;
     using TTrack::getKeyBasedValue;
+};
+
+/// A material's diffuse alpha from float keys (1 opaque); the value is the
+/// engine material itself (video::SMaterial).
+class CTransparencyEx : public CAnimationTrackEx {
+public:
+    s32 getValueSize() const override;
+    void getBlendedValue(const void*, const f32*, s32, void*) const override {}
+    void getKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f, void* out) const override;
+    void getKeyBasedValue(const SAnimation& anim, s32 i, void* out) const override;
+    /// Copies a whole material by assignment, so texture references are counted.
+    void applyValue(const void* value, void* target) const override;
+    void retrieveValue(const void* target, void* out) const override;
+    using CAnimationTrackEx::applyValue;
+    using CAnimationTrackEx::getBlendedValue;
+    using CAnimationTrackEx::getKeyBasedValue;
+    static CTransparencyEx Instance;
+};
+
+class CTransparency : public TTrack<CTransparencyEx, &CTransparencyEx::Instance> {
+    using TTrack::TTrack;
+};
+
+/// A material's first texture matrix from one channel per component (offset
+/// U, offset V, rotation, scale U, scale V), each with its own sampler. Values
+/// are those five floats; the target is the engine material.
+class CTextureTransformEx : public CAnimationTrackEx {
+public:
+    s32 getValueSize() const override { return 20; }
+    void getBlendedValue(const void* values, const f32* weights, s32 count, void* out) const override;
+    void applyBlendedValue(const void* values, const f32* weights, s32 count, void* target) const override;
+    void getKeyBasedValue(const SAnimation&, s32, s32, f32, void*) const override {}
+    void getKeyBasedValue(const SAnimation&, s32, void*) const override {}
+    void applyKeyBasedValue(const SAnimation&, s32, s32, f32, void*) const override {}
+    void applyKeyBasedValue(const SAnimation&, s32, void*) const override {}
+    void getValue(const SAnimation&, s32, void*, bool) const override {}
+    void applyValue(const SAnimation&, s32, void*, bool) const override {}
+    /// The five components at time t, each channel searching its own keys.
+    void getValue(const SAnimation& anim, s32 t, void* out, s32& keyIndex, bool interpolate) const override;
+    void applyValue(const SAnimation&, s32, void*, s32&, bool) const override {}
+    /// Builds the texture matrix from five components into the material.
+    void applyValue(const void* value, void* target) const override;
+    void retrieveValue(const void*, void*) const override {}
+    using CAnimationTrackEx::applyBlendedValue;
+    using CAnimationTrackEx::applyKeyBasedValue;
+    using CAnimationTrackEx::applyValue;
+    using CAnimationTrackEx::getBlendedValue;
+    using CAnimationTrackEx::getKeyBasedValue;
+    using CAnimationTrackEx::getValue;
+    static CTextureTransformEx s_Instance;
+};
+
+class CTextureTransform : public TTrack<CTextureTransformEx> {
+public:
+    using TTrack::TTrack;
+    void getValue(s32, void*, bool) const override {}
+    void applyValue(s32, void*, bool) const override {}
+    void getValue(s32, void*, s32&, bool) const override {}
+    void applyValue(s32 t, void* target, s32& keyIndex, bool interpolate) const override;
+    using TTrack::applyValue;
+    using TTrack::getValue;
+};
+
+/// How a colour is read from and written into one colour of a material; a
+/// change sets the material's change marks and, for diffuse and ambient,
+/// re-derives its colour-material flag.
+struct CColorMaterialDiffuseApplyValueEx {
+    static video::SColor get(const video::SMaterial& m);
+    static void set(video::SMaterial& m, video::SColor c);
+};
+struct CColorMaterialAmbientApplyValueEx {
+    static video::SColor get(const video::SMaterial& m);
+    static void set(video::SMaterial& m, video::SColor c);
+};
+struct CColorMaterialSpecularApplyValueEx {
+    static video::SColor get(const video::SMaterial& m);
+    static void set(video::SMaterial& m, video::SColor c);
+};
+struct CColorMaterialEmissiveApplyValueEx {
+    static video::SColor get(const video::SMaterial& m);
+    static void set(video::SMaterial& m, video::SColor c);
+};
+
+/// Whole-colour keys (four bytes, red first) and single-byte component keys.
+struct CColorSetComponent {
+    static const s32 Component = -1;
+};
+struct CColorRedSetComponent {
+    static const s32 Component = 0;
+};
+struct CColorGreenSetComponent {
+    static const s32 Component = 1;
+};
+struct CColorBlueSetComponent {
+    static const s32 Component = 2;
+};
+struct CColorAlphaSetComponent {
+    static const s32 Component = 3;
+};
+
+/// A material colour kind: values are 4-byte colours, the target is the
+/// engine material. Values start from the record's default colour.
+template <class Apply, class Key>
+class CColorCommonVirtualEx : public CAnimationTrackEx {
+public:
+    s32 getValueSize() const override { return 4; }
+    void getBlendedValue(const void* values, const f32* weights, s32 count, void* out) const override;
+    void applyBlendedValue(const void* values, const f32* weights, s32 count, void* target) const override;
+    void getKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f, void* out) const override;
+    void getKeyBasedValue(const SAnimation& anim, s32 i, void* out) const override;
+    void applyKeyBasedValue(const SAnimation& anim, s32 i, s32 j, f32 f, void* target) const override;
+    void applyKeyBasedValue(const SAnimation& anim, s32 i, void* target) const override;
+    void applyValue(const void* value, void* target) const override;
+    /// Reads the material's own colour of this kind.
+    void retrieveValue(const void* target, void* out) const override;
+    using CAnimationTrackEx::applyBlendedValue;
+    using CAnimationTrackEx::applyKeyBasedValue;
+    using CAnimationTrackEx::applyValue;
+    using CAnimationTrackEx::getBlendedValue;
+    using CAnimationTrackEx::getKeyBasedValue;
+
+    static CColorCommonVirtualEx* getInstance()
+    {
+        static CColorCommonVirtualEx instance;
+        return &instance;
+    }
+};
+
+template <class Apply, class Key>
+class CColorCommonVirtual : public CAnimationTrack {
+public:
+    using Ex = CColorCommonVirtualEx<Apply, Key>;
+    explicit CColorCommonVirtual(const SAnimation* animation) : CAnimationTrack(animation) {}
+    s32 getValueSize() const override { return 4; }
+    void getBlendedValue(const void* values, const f32* weights, s32 count, void* out) const override
+    {
+        Ex::getInstance()->getBlendedValue(values, weights, count, out);
+    }
+    void applyBlendedValue(const void* values, const f32* weights, s32 count, void* target) const override
+    {
+        Ex::getInstance()->applyBlendedValue(values, weights, count, target);
+    }
+    void getKeyBasedValue(s32 i, s32 j, f32 f, void* out) const override
+    {
+        Ex::getInstance()->getKeyBasedValue(*Animation, i, j, f, out);
+    }
+    void getKeyBasedValue(s32 i, void* out) const override { Ex::getInstance()->getKeyBasedValue(*Animation, i, out); }
+    void applyKeyBasedValue(s32 i, s32 j, f32 f, void* target) const override
+    {
+        Ex::getInstance()->applyKeyBasedValue(*Animation, i, j, f, target);
+    }
+    void applyKeyBasedValue(s32 i, void* target) const override
+    {
+        Ex::getInstance()->applyKeyBasedValue(*Animation, i, target);
+    }
+    IAnimationTrackEx* getAnimationTrackEx() const override { return Ex::getInstance(); }
+    void applyValue(const void* value, void* target) const { Ex::getInstance()->applyValue(value, target); }
+    using CAnimationTrack::applyBlendedValue;
+    using CAnimationTrack::applyKeyBasedValue;
+    using CAnimationTrack::applyValue;
+    using CAnimationTrack::getBlendedValue;
+    using CAnimationTrack::getKeyBasedValue;
 };
 
 /// The stateless kind of a channel type, or null.

@@ -254,6 +254,8 @@ private:
         const s32 sampled = perChannel ? a.ChannelCount : 1;
         if (keyElementSize(type) == 0)
             return true;
+        if (perChannel && a.DefaultValue && !inImage(a.DefaultValue.get(), 20, 1))
+            return fail("default value outside the image");
         // Without a sampler a track writes nothing; the texture transform
         // samples one per channel.
         if (a.SamplerCount < sampled)
