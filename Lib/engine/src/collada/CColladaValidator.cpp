@@ -87,7 +87,7 @@ public:
         library(root->Animations, "animation library") && animations();
         if (root->TriggeredEvents)
             ref(root->TriggeredEvents, 4, "triggered events outside the image");
-        library(root->AnimationClips.Clips, "clip library");
+        library(root->AnimationClips.Clips, "clip library") && clips();
         library(root->Cameras, "camera library") && cameras();
         library(root->Lights, "light library") && lights();
         library(root->Images, "image library") && images();
@@ -271,6 +271,14 @@ private:
             if (output->Count < keys || !inImage(output->Data.get(), (u64)keys * (u64)size, 1))
                 return fail("key values shorter than the key times");
         }
+        return true;
+    }
+
+    bool clips()
+    {
+        for (const SAnimationClip& c : Doc->AnimationClips.Clips)
+            if (!str(c.Name, true, "clip name"))
+                return false;
         return true;
     }
 
