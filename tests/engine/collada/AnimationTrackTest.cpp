@@ -10,6 +10,7 @@
 #include "ColladaTestSupport.h"
 #include "SColladaRecords.h"
 #include "SMaterial.h"
+#include "TgaWriter.h"
 #include "quaternion.h"
 #include "vector3d.h"
 
@@ -484,4 +485,68 @@ TEST_F(TrackTest, MaterialColourWritesMarkChangesAndDeriveTheColourMaterialFlag)
     EXPECT_EQ(pair[0].color, out.color);
 }
 
+
+// Frame textures are loaded by a real driver.
+class ImageListTest : public colladatest::ColladaGLTest {
+protected:
+    void SetUp() override
+    {
+        ColladaGLTest::SetUp();
+        Device->getResFileManager()->setAutoUnload(false);
+    }
+};
+
+TEST_F(ImageListTest, ImageFileListCyclesThroughTheFramesByItsLastKeyTime)
+{
+    const fixtures::Bytes tga = fixtures::makeTga(2, 2, std::vector<fixtures::Rgba8>(4, fixtures::Rgba8{1, 2, 3, 255}),
+                                                  fixtures::TgaOptions());
+    for (const char* name : {"f0.tga", "f1.tga", "f2.tga"})
+        write(name, std::string(tga.begin(), tga.end()));
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    d.images.push_back({"frames", "", {"f0.tga", "f1.tga", "f2.tga"}}); // keys at 0, 100, 200
+    CResFile* file = Device->getResFileManager()->load(write("frames.bdae", d.bytes()).c_str());
+    ASSERT_NE(nullptr, file);
+    const CColladaDatabase database(file, &CColladaDatabase::DefaultFactory);
+    const auto& images = database.getDocument()->Images;
+    const SImage* image = &images[images.size() - 1];
+    CAnimationTrack* track = database.constructAnimation(&image->Sequence->Animation);
+    ASSERT_NE(nullptr, track);
+    auto* list = dynamic_cast<animation_track::CImageFileList*>(track);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(nullptr, track->getAnimationTrackEx()) << "no shared form";
+    EXPECT_EQ(200, list->getCycleLength());
+    const video::ITexture* frame[3];
+    for (s32 k = 0; k < 3; ++k) {
+        frame[k] = file->getFrameTexture(image, k);
+        ASSERT_NE(nullptr, frame[k]);
+    }
+    // Its own forms wrap at the cycle length; the common one holds at the end.
+    const struct {
+        s32 t;
+        int cyclic;
+        int clamped;
+    } cases[] = {{0, 0, 0}, {150, 1, 1}, {250, 0, 2}, {350, 1, 2}, {-50, 0, 0}};
+    for (const auto& c : cases) {
+        video::ITexture* got = nullptr;
+        list->getValue(c.t, &got);
+        EXPECT_EQ(frame[c.cyclic], got) << c.t;
+        track->getValue(c.t, &got, true);
+        EXPECT_EQ(frame[c.clamped], got) << c.t;
+    }
+    track->drop();
+
+    // One frame: a cycle of length 0, through which the own forms write nothing.
+    d.images.back().frames = {"f0.tga"};
+    CResFile* single = Device->getResFileManager()->load(write("single.bdae", d.bytes()).c_str());
+    ASSERT_NE(nullptr, single);
+    const CColladaDatabase singleDatabase(single, &CColladaDatabase::DefaultFactory);
+    const auto& singleImages = singleDatabase.getDocument()->Images;
+    CAnimationTrack* still = singleDatabase.constructAnimation(&singleImages[singleImages.size() - 1].Sequence->Animation);
+    ASSERT_NE(nullptr, still);
+    EXPECT_EQ(0, static_cast<animation_track::CImageFileList*>(still)->getCycleLength());
+    video::ITexture* untouched = nullptr;
+    static_cast<animation_track::CImageFileList*>(still)->getValue(50, &untouched);
+    EXPECT_EQ(nullptr, untouched);
+    still->drop();
+}
 } // namespace

@@ -3,6 +3,7 @@
 #include "ISceneNode.h"
 #include "SMaterial.h"
 #include "matrix4.h"
+#include "CResFileManager.h"
 #include "SColladaRecords.h"
 #include "quaternion.h"
 #include "vector3d.h"
@@ -535,6 +536,37 @@ void CTextureTransform::applyValue(s32 t, void* target, s32&, bool interpolate) 
     s32 unused = 0;
     CTextureTransformEx::s_Instance.getValue(*Animation, t, value, unused, interpolate);
     CTextureTransformEx::s_Instance.applyValue(value, target);
+}
+
+// ---- image file list ----
+
+CImageFileList::CImageFileList(const SAnimation* animation, const CResFile* file, const SImage* image)
+    : CAnimationTrack(animation), File(file), Image(image), CycleLength(0)
+{
+    const SSource* first = animation ? animation->Sources.get() : nullptr;
+    if (first && first->Count > 0)
+        CycleLength = load<s32>(first->Data.get(), first->Count - 1);
+}
+
+void CImageFileList::getKeyBasedValue(s32 i, s32, f32, void* out) const { getKeyBasedValue(i, out); }
+
+void CImageFileList::getKeyBasedValue(s32 i, void* out) const
+{
+    store(out, File && Image ? File->getFrameTexture(Image, i) : nullptr);
+}
+
+void CImageFileList::getValue(s32 t, void* out) const
+{
+    s32 keyIndex;
+    getValue(t, out, keyIndex);
+}
+
+void CImageFileList::getValue(s32 t, void* out, s32&) const
+{
+    SKeyPick p;
+    if (CycleLength == 0 || !Animation || !pickKeys(*Animation, t % CycleLength, false, p))
+        return;
+    getKeyBasedValue(p.I, out);
 }
 
 // ---- material colours ----

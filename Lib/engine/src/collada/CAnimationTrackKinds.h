@@ -15,6 +15,9 @@ class SMaterial;
 
 namespace zoz {
 namespace collada {
+class CResFile;
+struct SImage;
+
 namespace animation_track {
 
 /// A vector of three floats: positions, scales and particle vectors.
@@ -313,6 +316,33 @@ public:
     void applyValue(s32 t, void* target, s32& keyIndex, bool interpolate) const override;
     using TTrack::applyValue;
     using TTrack::getValue;
+};
+
+/// The frames of an animated image: keys are the frame textures
+/// (video::ITexture*, kept by the resource file beside the image record);
+/// the value is the image object's current-texture slot.
+class CImageFileList : public CAnimationTrack {
+public:
+    CImageFileList(const SAnimation* animation, const CResFile* file, const SImage* image);
+
+    s32 getValueSize() const override { return (s32)sizeof(void*); }
+    void getBlendedValue(const void*, const f32*, s32, void*) const override {}
+    void getKeyBasedValue(s32 i, s32 j, f32 f, void* out) const override;
+    void getKeyBasedValue(s32 i, void* out) const override;
+    IAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
+    /// The frame at t within the cycle (t modulo the last key time); nothing
+    /// is written for a cycle of length 0.
+    virtual void getValue(s32 t, void* out) const;
+    virtual void getValue(s32 t, void* out, s32& keyIndex) const;
+    using CAnimationTrack::getKeyBasedValue;
+    using CAnimationTrack::getValue;
+
+    s32 getCycleLength() const { return CycleLength; }
+
+private:
+    const CResFile* File;
+    const SImage* Image;
+    s32 CycleLength;
 };
 
 /// How a colour is read from and written into one colour of a material; a

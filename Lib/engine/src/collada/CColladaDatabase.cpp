@@ -462,6 +462,18 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
 
 CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animation) const
 {
+    const SChannel* channel = animation && animation->ChannelCount > 0 ? animation->Channels.get() : nullptr;
+    if (channel && channel->Type == 15) {
+        // The frames of an animated image: the image is the one whose
+        // sequence carries this animation.
+        SCollada* doc = getDocument();
+        if (!doc)
+            return nullptr;
+        for (const SImage& image : doc->Images)
+            if (image.Animated && image.Sequence && &image.Sequence->Animation == animation)
+                return new animation_track::CImageFileList(animation, File, &image);
+        return nullptr;
+    }
     return animation_track::createTrack(animation);
 }
 
