@@ -130,7 +130,8 @@ IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)
 {
-    return animation ? getAnimationTrackEx(animation->Channels.get()) : nullptr;
+    // The channel array is only read (and checked at load) when it has channels.
+    return animation && animation->ChannelCount > 0 ? getAnimationTrackEx(animation->Channels.get()) : nullptr;
 }
 
 // ---- scene ----
