@@ -5,15 +5,49 @@
 
 #include "BdaeSample.h"
 #include "BdaeWriter.h"
+#include "CAnimationTrackKinds.h"
 #include "CColladaDatabase.h"
 #include "CResFileManager.h"
 #include "IReadFile.h"
 #include "ISceneNode.h"
+#include "SColladaRecords.h"
+#include "SMaterial.h"
 
 #include <cstring>
 #include <vector>
 
 using namespace zoz;
+
+namespace {
+
+/// Samples every animation of an accepted file through both track forms, at
+/// times around and between its keys.
+void sampleTracks(collada::CResFile* file)
+{
+    const collada::CColladaDatabase database(file, &collada::CColladaDatabase::DefaultFactory);
+    collada::SCollada* doc = database.getDocument();
+    if (!doc)
+        return;
+    for (collada::SAnimation& anim : doc->Animations) {
+        collada::IAnimationTrackEx* kind = collada::CColladaDatabase::getAnimationTrackEx(&anim);
+        collada::CAnimationTrack* track = database.constructAnimation(&anim);
+        const bool material = kind == &collada::animation_track::CTransparencyEx::Instance;
+        for (s32 t : {-1, 0, 1, 49, 50, 1000, 0x7fffffff}) {
+            video::SMaterial m;
+            alignas(16) u8 buffer[64] = {};
+            void* out = material ? static_cast<void*>(&m) : static_cast<void*>(buffer);
+            s32 key = 0;
+            if (kind)
+                kind->getValue(anim, t, out, key, true);
+            if (track)
+                track->getValue(t, out, key, 0.5f, true);
+        }
+        if (track)
+            track->drop();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size)
         std::memcpy(copy.data(), data, size);
     io::IReadFile* memory = io::createMemoryReadFile(copy.data(), long(size), "fuzz-in-place.bdae", false);
-    manager->get(memory, true, true);
+    if (collada::CResFile* loaded = manager->get(memory, true, true))
+        sampleTracks(loaded);
     manager->unload("fuzz-in-place.bdae", true);
     memory->drop();
     return 0;
@@ -69,6 +104,21 @@ std::vector<std::string> ThorskFuzzSeeds()
     a.times = {0, 50, 100};
     a.values = std::vector<uint8_t>(36, 1);
     d.animations.push_back(a);
+    // One animation of every value layout: rotations, angles, light colours,
+    // visibility, transparency, material colours and a texture transform.
+    for (int type : {5, 9, 16, 20, 26, 21, 25, 257}) {
+        fixtures::BdaeAnimation k;
+        k.target = "n";
+        k.channelType = type;
+        k.times = {0, 50, 100};
+        k.values = std::vector<uint8_t>(48, 0x3f);
+        k.interpolation = type == 20 ? 0 : 1;
+        if (type == 257) {
+            k.defaultValue = std::vector<uint8_t>(20, 0);
+            k.more.push_back({259, {10, 60}, std::vector<uint8_t>(8, 0x3f), 1});
+        }
+        d.animations.push_back(k);
+    }
     d.lights.push_back({"spot", 2, {255, 255, 255, 255}, 1, {1, 0, 0, 30, 2}});
     fixtures::BdaeNode n;
     n.id = "n";

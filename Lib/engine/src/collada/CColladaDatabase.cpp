@@ -1,5 +1,6 @@
 #include "CColladaDatabase.h"
 
+#include "CAnimationTrackKinds.h"
 #include "CColladaCameraSceneNode.h"
 
 #include "CColladaFactory.h"
@@ -124,14 +125,13 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* fileName, CCol
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel)
 {
-    // Stand-in: track kinds are not built yet, so no channel type has one.
-    (void)channel;
-    return nullptr;
+    return channel ? animation_track::trackExForType(channel->Type) : nullptr;
 }
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)
 {
-    return animation ? getAnimationTrackEx(animation->Channels.get()) : nullptr;
+    // The channel array is only read (and checked at load) when it has channels.
+    return animation && animation->ChannelCount > 0 ? getAnimationTrackEx(animation->Channels.get()) : nullptr;
 }
 
 // ---- scene ----
@@ -463,9 +463,19 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
 
 CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animation) const
 {
-    // Stand-in: animation tracks are not built yet.
-    (void)animation;
-    return nullptr;
+    const SChannel* channel = animation && animation->ChannelCount > 0 ? animation->Channels.get() : nullptr;
+    if (channel && channel->Type == 15) {
+        // The frames of an animated image: the image is the one whose
+        // sequence carries this animation.
+        SCollada* doc = getDocument();
+        if (!doc)
+            return nullptr;
+        for (const SImage& image : doc->Images)
+            if (image.Animated && image.Sequence && &image.Sequence->Animation == animation)
+                return new animation_track::CImageFileList(animation, File, &image);
+        return nullptr;
+    }
+    return animation_track::createTrack(animation);
 }
 
 SAnimation* CColladaDatabase::getAnimation(s32 i) const { return &getDocument()->Animations[i]; }

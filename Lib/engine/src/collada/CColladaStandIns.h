@@ -13,10 +13,6 @@ namespace collada {
 class CSceneNodeAnimator;
 // Stand-in: the animator base that binds tracks to targets by id.
 class ISceneNodeAnimator;
-// Stand-in: one track over one animation record.
-class CAnimationTrack;
-// Stand-in: the stateless track of a channel kind.
-class IAnimationTrackEx;
 // Stand-in: the Collada particle system node.
 class CParticleSystemSceneNode;
 // Stand-in: the modular skin instance record.

@@ -1,5 +1,6 @@
 #include "CColladaValidator.h"
 
+#include "CAnimationTrack.h"
 #include "SColladaRecords.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ public:
         library(root->Animations, "animation library") && animations();
         if (root->TriggeredEvents)
             ref(root->TriggeredEvents, 4, "triggered events outside the image");
-        library(root->AnimationClips.Clips, "clip library");
+        library(root->AnimationClips.Clips, "clip library") && clips();
         library(root->Cameras, "camera library") && cameras();
         library(root->Lights, "light library") && lights();
         library(root->Images, "image library") && images();
@@ -236,10 +237,55 @@ private:
         return true;
     }
 
+    const SSource* resolvedSource(const res::Ptr<SSource>& field, const SSource* sources) const
+    {
+        return Post ? field.get() : sources + field.Offset;
+    }
+
+    /// Every key a track reads has its value: the value source of each
+    /// sampler a track samples holds one element per key time.
+    bool keyValues(const SAnimation& a)
+    {
+        if (a.ChannelCount <= 0)
+            return true;
+        const SChannel* channels = a.Channels.get();
+        const s32 type = channels[0].Type;
+        const bool perChannel = type >= 257 && type <= 261;
+        const s32 sampled = perChannel ? a.ChannelCount : 1;
+        if (keyElementSize(type) == 0)
+            return true;
+        if (perChannel && a.DefaultValue && !inImage(a.DefaultValue.get(), 20, 1))
+            return fail("default value outside the image");
+        // Without a sampler a track writes nothing; the texture transform
+        // samples one per channel.
+        if (a.SamplerCount < sampled)
+            return !perChannel || fail("animation without a sampler per channel");
+        const SSampler* samplers = a.Samplers.get();
+        for (s32 c = 0; c < sampled; ++c) {
+            const s32 size = keyElementSize(perChannel ? channels[c].Type : type);
+            const SSource* input = resolvedSource(samplers[c].Input, a.Sources.get());
+            const SSource* output = resolvedSource(samplers[c].Output, a.Sources.get());
+            const s32 keys = input->Count > 0 ? input->Count : 0;
+            if (size == 0 || keys == 0)
+                continue;
+            if (output->Count < keys || !inImage(output->Data.get(), (u64)keys * (u64)size, 1))
+                return fail("key values shorter than the key times");
+        }
+        return true;
+    }
+
+    bool clips()
+    {
+        for (const SAnimationClip& c : Doc->AnimationClips.Clips)
+            if (!str(c.Name, true, "clip name"))
+                return false;
+        return true;
+    }
+
     bool animations()
     {
         for (const SAnimation& a : Doc->Animations)
-            if (!animation(a))
+            if (!animation(a) || !keyValues(a))
                 return false;
         return true;
     }

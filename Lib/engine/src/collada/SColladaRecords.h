@@ -56,9 +56,11 @@ struct SAnimation {
     res::Ptr<u8> DefaultValue;
 };
 
-/// The twelve bytes of an animation clip.
+/// A named range of the document's animations, in milliseconds.
 struct SAnimationClip {
-    u32 Words[3];
+    res::String Name;
+    s32 Start;
+    s32 End;
 };
 
 struct SLibraryAnimationClips {
