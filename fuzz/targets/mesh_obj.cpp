@@ -2,34 +2,17 @@
 // and walks every buffer's indices against its vertices.
 
 #include "FuzzTarget.h"
-
-#include <cstdlib>
+#include "MeshLoaderFuzz.h"
 
 #include "COBJMeshFileLoader.h"
-#include "IAnimatedMesh.h"
-#include "IMeshBuffer.h"
-#include "IReadFile.h"
 #include "ObjWriter.h"
 
 using namespace zoz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.obj", false);
     scene::COBJMeshFileLoader loader(0, 0);
-    scene::IAnimatedMesh* mesh = loader.createMesh(file);
-    file->drop();
-    if (!mesh)
-        return 0;
-    scene::IMesh* frame = mesh->getMesh(0);
-    for (u32 i = 0; i < frame->getMeshBufferCount(); ++i) {
-        const scene::IMeshBuffer* b = frame->getMeshBuffer(i);
-        const u16* indices = static_cast<const u16*>(b->getIndices());
-        for (u32 k = 0; k < b->getIndexCount(); ++k)
-            if (indices[k] >= b->getVertexCount())
-                std::abort();
-    }
-    mesh->drop();
+    fuzzMeshLoader(loader, data, size, "fuzz.obj");
     return 0;
 }
 

@@ -2,15 +2,11 @@
 // textures) and walks every buffer's indices against its vertices.
 
 #include "FuzzTarget.h"
-
-#include <cstdlib>
+#include "MeshLoaderFuzz.h"
 
 #include "CNullDriver.h"
 #include "COCTLoader.h"
 #include "CSceneManager.h"
-#include "IAnimatedMesh.h"
-#include "IMeshBuffer.h"
-#include "IReadFile.h"
 #include "OctWriter.h"
 
 using namespace zoz;
@@ -19,21 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static video::CNullDriver* driver = new video::CNullDriver(0, core::dimension2d<s32>(64, 64));
     static scene::CSceneManager* manager = new scene::CSceneManager(driver, 0, 0, 0, 0);
-    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.oct", false);
     scene::COCTLoader loader(manager, 0);
-    scene::IAnimatedMesh* mesh = loader.createMesh(file);
-    file->drop();
-    if (!mesh)
-        return 0;
-    scene::IMesh* frame = mesh->getMesh(0);
-    for (u32 i = 0; i < frame->getMeshBufferCount(); ++i) {
-        const scene::IMeshBuffer* b = frame->getMeshBuffer(i);
-        const u16* indices = static_cast<const u16*>(b->getIndices());
-        for (u32 k = 0; k < b->getIndexCount(); ++k)
-            if (indices[k] >= b->getVertexCount())
-                std::abort();
-    }
-    mesh->drop();
+    fuzzMeshLoader(loader, data, size, "fuzz.oct");
     return 0;
 }
 
