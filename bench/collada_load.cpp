@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
@@ -129,23 +131,6 @@ void BM_BdaeLoadAndConstruct(benchmark::State& state)
     benchmark::DoNotOptimize(nodes);
 }
 
-/// assimp's C interface, looked up at run time.
-struct Assimp {
-    using Import = const void* (*)(const char*, unsigned, unsigned, const char*);
-    using Release = void (*)(const void*);
-    Import import = nullptr;
-    Release release = nullptr;
-    Assimp()
-    {
-        for (const char* name : {"libassimp.so.5", "libassimp.so"}) {
-            if (void* lib = dlopen(name, RTLD_NOW)) {
-                import = reinterpret_cast<Import>(dlsym(lib, "aiImportFileFromMemory"));
-                release = reinterpret_cast<Release>(dlsym(lib, "aiReleaseImport"));
-                break;
-            }
-        }
-    }
-};
 
 void BM_AssimpObjRead(benchmark::State& state)
 {
@@ -169,17 +154,6 @@ void BM_AssimpObjRead(benchmark::State& state)
 BENCHMARK(BM_BdaeLoadAndConstruct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AssimpObjRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
@@ -97,23 +99,6 @@ struct StlLoader : scene::CSTLMeshFileLoader {
 void BM_EngineObj(benchmark::State& state) { loadWith<scene::COBJMeshFileLoader>(state, files().obj, "grid.obj"); }
 void BM_EngineStl(benchmark::State& state) { loadWith<StlLoader>(state, files().stl, "grid.stl"); }
 
-/// assimp's C interface, looked up at run time.
-struct Assimp {
-    using Import = const void* (*)(const char*, unsigned, unsigned, const char*);
-    using Release = void (*)(const void*);
-    Import import = nullptr;
-    Release release = nullptr;
-    Assimp()
-    {
-        for (const char* name : {"libassimp.so.5", "libassimp.so"}) {
-            if (void* lib = dlopen(name, RTLD_NOW)) {
-                import = reinterpret_cast<Import>(dlsym(lib, "aiImportFileFromMemory"));
-                release = reinterpret_cast<Release>(dlsym(lib, "aiReleaseImport"));
-                break;
-            }
-        }
-    }
-};
 
 void assimpRead(benchmark::State& state, const std::string& bytes, const char* hint)
 {
@@ -141,17 +126,6 @@ BENCHMARK(BM_AssimpObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineStl)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AssimpStl)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
