@@ -1,51 +1,77 @@
 #pragma once
 
-// Stand-in: the part of the GUI environment that the device and the game use;
-// the GUI toolkit's environment also owns a skin, fonts and a tree of
-// elements that it draws and offers events to.
+// The GUI's central object: the root of the element tree, the keyboard focus
+// and the hovered element, the skin, fonts, sprite banks and element
+// factories, the creation of elements and the GUI files.
 
+#include "IAttributeExchangingObject.h"
 #include "IEventReceiver.h"
-#include "IReferenceCounted.h"
+#include "IGUISkin.h"
+#include "position2d.h"
 #include "rect.h"
 
 namespace zoz {
+
+class IOSOperator;
+
 namespace io {
 class IFileSystem;
 class IReadFile;
+class IWriteFile;
 }
 namespace video {
 class IVideoDriver;
+class ITexture;
 }
 namespace gui {
 
 class IGUIElement;
+class IGUIElementFactory;
 class IGUIFont;
+class IGUIImage;
+class IGUIInOutFader;
 class IGUISpriteBank;
 class IGUIStaticText;
 
-class IGUIEnvironment : public virtual IReferenceCounted {
+class IGUIEnvironment : public virtual io::IAttributeExchangingObject {
 public:
     virtual ~IGUIEnvironment() {}
 
-    /// Draws every visible element.
+    /// Fits the root to the 2D screen, draws the tree back to front and
+    /// runs the post-render step (tool tips) with the frame's time.
     virtual void drawAll() = 0;
 
-    /// Offers an input event to the elements; true when absorbed.
-    virtual bool postEventFromUser(const SEvent& event) = 0;
-
-    /// The receiver to which GUI events are reported (not counted; may be null).
-    virtual void setUserEventReceiver(IEventReceiver* evr) = 0;
-
-    /// Adds a static text element; the environment keeps it, the caller does
-    /// not own the returned pointer.
-    virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
-                                          bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
-                                          bool fillBackground = false) = 0;
+    /// Moves the keyboard focus (null or the root removes it); false when
+    /// the element is already focused or the old or new owner refuses.
+    virtual bool setFocus(IGUIElement* element) = 0;
+    virtual IGUIElement* getFocus() const = 0;
+    /// Takes the focus from `element` when it holds it; false when it refuses.
+    virtual bool removeFocus(IGUIElement* element) = 0;
+    virtual bool hasFocus(IGUIElement* element) const = 0;
 
     /// The driver everything is drawn with (not counted for the caller).
     virtual video::IVideoDriver* getVideoDriver() const = 0;
     /// The file system that names are looked up in (not counted for the caller).
     virtual io::IFileSystem* getFileSystem() const = 0;
+    /// The clipboard service (not counted for the caller; may be null).
+    virtual IOSOperator* getOSOperator() const = 0;
+
+    /// Takes the focus and the hover away and removes every element.
+    virtual void clear() = 0;
+
+    /// Offers a pointer or key event to the elements; true when absorbed.
+    virtual bool postEventFromUser(const SEvent& event) = 0;
+
+    /// The receiver to which GUI events reaching the root are reported (not
+    /// counted; may be null).
+    virtual void setUserEventReceiver(IEventReceiver* evr) = 0;
+
+    virtual IGUISkin* getSkin() const = 0;
+    /// Makes the skin current (the environment keeps a reference).
+    virtual void setSkin(IGUISkin* skin) = 0;
+    /// A new skin of that look holding the built-in font; the caller owns
+    /// the reference and the skin is not made current.
+    virtual IGUISkin* createSkin(EGUI_SKIN_TYPE type) = 0;
 
     /// The font of that file, loaded on first request (an XML description
     /// or a marker-pixel image); null when it cannot be loaded. The
@@ -67,6 +93,30 @@ public:
     /// Registers a new empty sprite bank under the name as passed; null when
     /// the name is taken. The environment keeps the only reference.
     virtual IGUISpriteBank* addEmptySpriteBank(const c8* filename) = 0;
+
+    /// The root of the element tree: the environment itself.
+    virtual IGUIElement* getRootGUIElement() = 0;
+
+    // Creation operations: the element joins `parent` (the root when null)
+    // as its front-most child and the returned pointer is borrowed.
+
+    virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+                                          bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
+                                          bool fillBackground = false) = 0;
+    /// A fader over the rectangle, or over the whole screen when it is null.
+    virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
+                                          s32 id = -1) = 0;
+
+    /// Factory 0, the one that knows the toolkit's own elements.
+    virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
+    /// Appends a factory (the environment keeps a reference); null is ignored.
+    virtual void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) = 0;
+    virtual u32 getRegisteredGUIElementFactoryCount() const = 0;
+    /// Null for an index out of range.
+    virtual IGUIElementFactory* getGUIElementFactory(u32 index) const = 0;
+    /// The element the first factory that knows the name creates under
+    /// `parent` (the root when null); null when none does.
+    virtual IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = nullptr) = 0;
 };
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CGUIEnvironment.h"
 #include "CLogger.h"
 #include "CProcessBufferHeap.h"
 #include "CSceneManager.h"
@@ -41,45 +42,33 @@ public:
     std::vector<std::string> Lines;
 };
 
-// A GUI environment that records what reaches it.
-class FakeGUI : public gui::IGUIEnvironment {
+// An element of the real GUI that counts the pointer and key input that
+// reaches it and absorbs it or not.
+class CountingElement : public gui::IGUIElement {
 public:
-    void drawAll() override {}
-    bool postEventFromUser(const SEvent&) override
+    explicit CountingElement(gui::IGUIEnvironment* env)
+        : gui::IGUIElement(gui::EGUIET_STATIC_TEXT, env, env->getRootGUIElement(), 7, core::recti(0, 0, 100, 100))
     {
+    }
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType != EET_MOUSE_INPUT_EVENT && event.EventType != EET_KEY_INPUT_EVENT)
+            return gui::IGUIElement::OnEvent(event);
         ++Events;
         return Absorb;
     }
-    void setUserEventReceiver(IEventReceiver* evr) override { Receiver = evr; }
-    gui::IGUIStaticText* addStaticText(const wchar_t*, const core::rect<s32>&, bool, bool, gui::IGUIElement*, s32, bool) override
-    {
-        return nullptr;
-    }
-    video::IVideoDriver* getVideoDriver() const override { return nullptr; }
-    io::IFileSystem* getFileSystem() const override { return nullptr; }
-    gui::IGUIFont* getFont(const c8*) override { return nullptr; }
-    gui::IGUIFont* getTTFont(const c8*, u32) override { return nullptr; }
-    gui::IGUIFont* getTTFont(io::IReadFile*, u32) override { return nullptr; }
-    bool removeTTFont(const c8*, u32) override { return true; }
-    bool removeTTFont(io::IReadFile*, u32) override { return true; }
-    bool removeTTFontFace(const c8*) override { return true; }
-    bool removeTTFontFace(io::IReadFile*) override { return true; }
-    gui::IGUIFont* getBuiltInFont() override { return nullptr; }
-    gui::IGUISpriteBank* getSpriteBank(const c8*) override { return nullptr; }
-    gui::IGUISpriteBank* addEmptySpriteBank(const c8*) override { return nullptr; }
-
     int Events = 0;
     bool Absorb = false;
-    IEventReceiver* Receiver = nullptr;
 };
 
-// A factory that hands out the fake GUI and records the arguments it got.
+// A factory that records the arguments the device passes; the GUI it makes
+// is the real one.
 class TestFactory : public CZozFactory {
 public:
     gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op) override
     {
         GuiArgsOperator = op;
-        Gui = new FakeGUI();
+        Gui = static_cast<gui::CGUIEnvironment*>(CZozFactory::createGUIEnvironment(fs, driver, op));
         Gui->grab(); // the test keeps one reference
         return Gui;
     }
@@ -91,15 +80,28 @@ public:
         return nullptr;
     }
 
-    FakeGUI* Gui = nullptr;
+    /// A focused element under the pointer that counts what the GUI passes on.
+    CountingElement* addElement()
+    {
+        CountingElement* e = new CountingElement(Gui);
+        e->drop();
+        Gui->setFocus(e);
+        return e;
+    }
+
+    gui::CGUIEnvironment* Gui = nullptr;
     IOSOperator* GuiArgsOperator = nullptr;
     gui::ICursorControl* SceneArgsCursor = nullptr;
     gui::IGUIEnvironment* SceneArgsGui = nullptr;
 };
 
+// Counts the input offered to it; the GUI's own events (focus, hover) are
+// let through uncounted.
 struct Receiver : public IEventReceiver {
-    bool OnEvent(const SEvent&) override
+    bool OnEvent(const SEvent& event) override
     {
+        if (event.EventType == EET_GUI_EVENT)
+            return false;
         ++Events;
         return Absorb;
     }
@@ -305,11 +307,12 @@ TEST_F(Device, EventsReachTheUserReceiverFirst)
         VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 16, false, false, false, &receiver);
         ASSERT_NE(nullptr, device);
         ASSERT_EQ(factory.Gui, device->getGUIEnvironment());
-        EXPECT_EQ(&receiver, factory.Gui->Receiver);
+        EXPECT_EQ(&receiver, factory.Gui->getUserEventReceiver());
         EXPECT_EQ(device->getOSOperator(), factory.GuiArgsOperator);
         EXPECT_EQ(device->getCursorControl(), factory.SceneArgsCursor);
         EXPECT_EQ(device->getGUIEnvironment(), factory.SceneArgsGui);
-        factory.Gui->Absorb = c.guiAbsorbs;
+        CountingElement* element = factory.addElement();
+        element->Absorb = c.guiAbsorbs;
 
         SEvent event;
         event.EventType = EET_KEY_INPUT_EVENT;
@@ -319,10 +322,10 @@ TEST_F(Device, EventsReachTheUserReceiverFirst)
         event.KeyInput.Shift = event.KeyInput.Control = false;
         EXPECT_EQ(c.absorbed, device->postEventFromUser(event));
         EXPECT_EQ(1, receiver.Events);
-        EXPECT_EQ(c.guiEvents, factory.Gui->Events);
+        EXPECT_EQ(c.guiEvents, element->Events);
 
         device->setEventReceiver(nullptr);
-        EXPECT_EQ(nullptr, factory.Gui->Receiver);
+        EXPECT_EQ(nullptr, factory.Gui->getUserEventReceiver());
         device->drop();
         EXPECT_EQ(1, factory.Gui->getReferenceCount());
         factory.Gui->drop();
@@ -384,7 +387,8 @@ TEST_F(Device, EventsGoToTheInputReceivingSceneManagerWhenSet)
         VudoredeDevice* device = createDevice(video::EDT_NULL, core::dimension2di(320, 480), 16, false, false, false, &receiver);
         ASSERT_NE(nullptr, device);
         ASSERT_EQ(factory.Scene, device->getSceneManager());
-        factory.Gui->Absorb = c.guiAbsorbs;
+        CountingElement* element = factory.addElement();
+        element->Absorb = c.guiAbsorbs;
         factory.Scene->Absorb = true;
 
         CountingSceneManager* input = new CountingSceneManager(device->getVideoDriver(), device->getFileSystem(),
@@ -403,7 +407,7 @@ TEST_F(Device, EventsGoToTheInputReceivingSceneManagerWhenSet)
         event.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
         EXPECT_TRUE(device->postEventFromUser(event));
         EXPECT_EQ(1, receiver.Events);
-        EXPECT_EQ(c.guiEvents, factory.Gui->Events);
+        EXPECT_EQ(c.guiEvents, element->Events);
         EXPECT_EQ(c.deviceSceneEvents, factory.Scene->Events);
         EXPECT_EQ(c.inputSceneEvents, input->Events);
 

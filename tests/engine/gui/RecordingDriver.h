@@ -88,11 +88,16 @@ public:
     video::IImage* createImageFromFile(const c8* filename) override;
     void makeColorKeyTexture(video::ITexture* texture, core::position2d<s32> pos) const override;
 
+    /// The 2D orientation is kept, as a GL driver keeps it.
+    void setOrthoOrientation(video::E_ORTHO_ORIENTATION o) override { Orientation = o; }
+    video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return Orientation; }
+
     /// Registers an image under a file name (the driver takes a reference).
     void addImageFile(const std::string& name, video::IImage* image);
     ~RecordingDriver() override;
 
     std::vector<DrawCall> Calls;
+    video::E_ORTHO_ORIENTATION Orientation = video::EOO_0;
     mutable std::vector<video::ITexture*> ColorKeyed;
     std::map<std::string, video::IImage*> ImageFiles;
 };

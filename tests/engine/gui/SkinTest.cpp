@@ -154,12 +154,13 @@ TEST_F(Skin, ValuesSlotsAndLooks)
     CGUIEnvironment* env = new CGUIEnvironment(nullptr, driver, nullptr);
     IGUIFont* font = env->getBuiltInFont();
     ASSERT_NE(font, nullptr);
+    const s32 references = font->getReferenceCount();
     EXPECT_EQ(skin->getFont(EGDF_MENU), nullptr);
     skin->setFont(font);
     EXPECT_EQ(skin->getFont(EGDF_MENU), font);
     EXPECT_EQ(skin->getFont((EGUI_DEFAULT_FONT)7), font);
     skin->setFont(nullptr, (EGUI_DEFAULT_FONT)7);
-    EXPECT_EQ(font->getReferenceCount(), 2);
+    EXPECT_EQ(font->getReferenceCount(), references + 1);
 
     // Icons are drawn centred in opaque black from the sprite bank.
     IGUISpriteBank* bank = env->addEmptySpriteBank("icons");

@@ -2,9 +2,14 @@
 
 #include "BuiltInFont.h"
 #include "CGUIFont.h"
+#include "CGUIInOutFader.h"
+#include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "IAttributes.h"
 #include "IFileSystem.h"
+#include "IGUIElementFactory.h"
+#include "IGUIFontBitmap.h"
 #include "IOSOperator.h"
 #include "IReadFile.h"
 #include "IVideoDriver.h"
@@ -13,54 +18,450 @@
 namespace zoz {
 namespace gui {
 
-CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
-    : FileSystem(fs), Driver(driver), Operator(op), UserReceiver(nullptr)
+namespace {
+
+core::rect<s32> screenRect(const video::IVideoDriver* driver)
 {
-    if (FileSystem)
-        FileSystem->grab();
+    if (!driver)
+        return core::rect<s32>(0, 0, 0, 0);
+    const core::dimension2d<s32>& size = driver->getScreenSize();
+    return core::rect<s32>(0, 0, size.Width, size.Height);
+}
+
+} // namespace
+
+CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
+    : IGUIElement(EGUIET_ELEMENT, this, nullptr, 0, screenRect(driver)), Driver(driver), Hovered(nullptr),
+      Focus(nullptr), LastHoveredMousePos(0, 0), CurrentSkin(nullptr), FileSystem(fs), UserReceiver(nullptr),
+      Operator(op)
+{
+    ToolTip.LastTime = 0;
+    ToolTip.LaunchTime = 1000;
+    ToolTip.Element = nullptr;
+
     if (Driver)
         Driver->grab();
+    if (FileSystem)
+        FileSystem->grab();
     if (Operator)
         Operator->grab();
+
     loadBuiltInFont();
+
+    IGUISkin* skin = createSkin(EGST_WINDOWS_METALLIC);
+    setSkin(skin);
+    skin->drop();
+
+    IsTabGroup = true;
 }
 
 CGUIEnvironment::~CGUIEnvironment()
 {
-    for (u32 i = 0; i < Texts.size(); ++i)
-        Texts[i]->drop();
-    for (u32 i = 0; i < Fonts.size(); ++i)
-        Fonts[i].Font->drop();
+    // The tree goes first, while the driver, the skin and the fonts its
+    // elements may still use are certainly alive.
+    while (!Children.empty())
+        (*Children.getLast())->remove();
+
+    if (Hovered && Hovered != this)
+        Hovered->drop();
+    Hovered = nullptr;
+    if (Focus)
+        Focus->drop();
+    Focus = nullptr;
+    if (ToolTip.Element)
+        ToolTip.Element->drop();
+    ToolTip.Element = nullptr;
+    if (CurrentSkin)
+        CurrentSkin->drop();
     for (u32 i = 0; i < Banks.size(); ++i)
-        Banks[i].Bank->drop();
-    if (Operator)
-        Operator->drop();
+        if (Banks[i].Bank)
+            Banks[i].Bank->drop();
+    for (u32 i = 0; i < Fonts.size(); ++i)
+        if (Fonts[i].Font)
+            Fonts[i].Font->drop();
+    for (u32 i = 0; i < Factories.size(); ++i)
+        Factories[i]->drop();
     if (Driver)
         Driver->drop();
     if (FileSystem)
         FileSystem->drop();
+    if (Operator)
+        Operator->drop();
 }
 
-void CGUIEnvironment::drawAll() {}
-
-bool CGUIEnvironment::postEventFromUser(const SEvent&)
+core::dimension2d<s32> CGUIEnvironment::screenSize() const
 {
+    const core::rect<s32> r = screenRect(Driver);
+    return core::dimension2d<s32>(r.getWidth(), r.getHeight());
+}
+
+void CGUIEnvironment::drawAll()
+{
+    if (Driver) {
+        core::dimension2d<s32> size = screenSize();
+        const s32 orientation = (s32)Driver->getOrthoOrientation();
+        // A quarter-turned 2D system has the screen's sides swapped.
+        if (orientation == 1 || orientation == 3) {
+            const s32 w = size.Width;
+            size.Width = size.Height;
+            size.Height = w;
+        }
+        const core::position2d<s32> target(size.Width, size.Height);
+        if (AbsoluteRect.LowerRightCorner != target) {
+            DesiredRect.LowerRightCorner = target;
+            AbsoluteRect = DesiredRect;
+            AbsoluteClippingRect = DesiredRect;
+            updateAbsolutePosition();
+        }
+    }
+
+    if (ToolTip.Element)
+        bringToFront(ToolTip.Element);
+
+    draw();
+    OnPostRender(os::Timer::getTime());
+}
+
+bool CGUIEnvironment::sendGUIEvent(IGUIElement* caller, IGUIElement* other, EGUI_EVENT_TYPE type)
+{
+    SEvent e;
+    e.EventType = EET_GUI_EVENT;
+    e.GUIEvent.Caller = caller;
+    e.GUIEvent.Element = other;
+    e.GUIEvent.EventType = type;
+    return caller->OnEvent(e);
+}
+
+bool CGUIEnvironment::setFocus(IGUIElement* element)
+{
+    if (element == Focus)
+        return false;
+    if (element == this)
+        element = nullptr;
+
+    // Both elements are held while their handlers run, which may remove
+    // them from the tree.
+    if (element)
+        element->grab();
+
+    if (Focus) {
+        IGUIElement* current = Focus;
+        current->grab();
+        const bool refused = sendGUIEvent(current, element, GUI_EVENT_FOCUS_LOST);
+        current->drop();
+        if (refused) {
+            if (element)
+                element->drop();
+            return false;
+        }
+    }
+
+    if (element && sendGUIEvent(element, Focus, GUI_EVENT_FOCUSED)) {
+        element->drop();
+        return false;
+    }
+
+    if (Focus)
+        Focus->drop();
+    Focus = element;
+    return true;
+}
+
+bool CGUIEnvironment::removeFocus(IGUIElement* element)
+{
+    // Only the owner of the focus can give it up; any other element leaves
+    // it where it is, so the owner never misses its focus-lost event.
+    if (!Focus || element != Focus)
+        return true;
+
+    IGUIElement* current = Focus;
+    current->grab();
+    const bool refused = sendGUIEvent(current, nullptr, GUI_EVENT_FOCUS_LOST);
+    if (refused) {
+        current->drop();
+        return false;
+    }
+    if (Focus == current) {
+        Focus->drop();
+        Focus = nullptr;
+    }
+    current->drop();
+    return true;
+}
+
+void CGUIEnvironment::clear()
+{
+    if (Focus) {
+        Focus->drop();
+        Focus = nullptr;
+    }
+    if (Hovered && Hovered != this) {
+        Hovered->drop();
+        Hovered = nullptr;
+    }
+    while (!Children.empty())
+        (*Children.getLast())->remove();
+}
+
+void CGUIEnvironment::updateHoveredElement(core::position2d<s32> mousePos)
+{
+    IGUIElement* previous = Hovered;
+    LastHoveredMousePos = mousePos;
+
+    // The root answers for itself when no child is under the point.
+    Hovered = getElementFromPoint(mousePos);
+
+    if (Hovered) {
+        const u32 now = os::Timer::getTime();
+        if (Hovered != this)
+            Hovered->grab();
+        if (Hovered != previous) {
+            if (previous)
+                sendGUIEvent(previous, nullptr, GUI_EVENT_LEFT);
+
+            if (ToolTip.Element) {
+                ToolTip.Element->remove();
+                ToolTip.Element->drop();
+                ToolTip.Element = nullptr;
+                ToolTip.LastTime += 500;
+            } else if (now - ToolTip.LastTime < ToolTip.LastTime) {
+                ToolTip.LastTime += 500;
+            } else {
+                ToolTip.LastTime = now;
+            }
+
+            IGUIElement* hovered = Hovered;
+            hovered->grab();
+            sendGUIEvent(hovered, nullptr, GUI_EVENT_HOVERED);
+            hovered->drop();
+        }
+    }
+
+    if (previous && previous != this)
+        previous->drop();
+}
+
+bool CGUIEnvironment::postEventFromUser(const SEvent& event)
+{
+    switch (event.EventType) {
+    case EET_MOUSE_INPUT_EVENT: {
+        updateHoveredElement(core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y));
+
+        if (event.MouseInput.Event == EMIE_LMOUSE_PRESSED_DOWN)
+            if ((Hovered && Hovered != Focus) || !Focus)
+                setFocus(Hovered);
+
+        if (Focus) {
+            IGUIElement* focus = Focus;
+            focus->grab();
+            const bool absorbed = focus->OnEvent(event);
+            focus->drop();
+            if (absorbed)
+                return true;
+            if (Focus)
+                return false;
+        }
+        if (!Hovered)
+            return false;
+        IGUIElement* hovered = Hovered;
+        hovered->grab();
+        const bool absorbed = hovered->OnEvent(event);
+        hovered->drop();
+        return absorbed;
+    }
+    case EET_KEY_INPUT_EVENT: {
+        if (event.KeyInput.PressedDown && event.KeyInput.Key == KEY_TAB) {
+            IGUIElement* next = findNextTabElement(event.KeyInput.Shift, event.KeyInput.Control);
+            if (next && next != Focus && setFocus(next))
+                return true;
+        }
+        if (!Focus)
+            return false;
+        IGUIElement* focus = Focus;
+        focus->grab();
+        const bool absorbed = focus->OnEvent(event);
+        focus->drop();
+        return absorbed;
+    }
+    default:
+        return false;
+    }
+}
+
+IGUIElement* CGUIEnvironment::findNextTabElement(bool reverse, bool group)
+{
+    IGUIElement* startGroup = Focus ? Focus->getTabGroup() : nullptr;
+
+    s32 startOrder = -1;
+    if (group && startGroup) {
+        startOrder = startGroup->getTabOrder();
+    } else if (!group && Focus && !Focus->isTabGroup()) {
+        startOrder = Focus->getTabOrder();
+        // An element without an order of its own starts from its nearest
+        // ordered ancestor.
+        IGUIElement* el = Focus;
+        while (startOrder == -1 && el->getParent()) {
+            el = el->getParent();
+            startOrder = el->getTabOrder();
+        }
+    }
+
+    IGUIElement* searchRoot = (group || !startGroup) ? this : startGroup;
+    IGUIElement* first = nullptr;
+    IGUIElement* closest = nullptr;
+    searchRoot->getNextElement(startOrder, reverse, group, first, closest, false);
+
+    if (closest)
+        return closest;
+    if (first)
+        return first;
+    return group ? this : nullptr;
+}
+
+bool CGUIEnvironment::OnEvent(const SEvent& event)
+{
+    if (UserReceiver && event.EventType != EET_MOUSE_INPUT_EVENT && event.EventType != EET_KEY_INPUT_EVENT &&
+        !(event.EventType == EET_GUI_EVENT && event.GUIEvent.Caller == this))
+        return UserReceiver->OnEvent(event);
     return false;
 }
 
-void CGUIEnvironment::setUserEventReceiver(IEventReceiver* evr)
+void CGUIEnvironment::OnPostRender(u32 time)
 {
-    UserReceiver = evr;
+    launchToolTip(time);
+    IGUIElement::OnPostRender(time);
 }
 
-IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool, bool,
-                                               IGUIElement*, s32 id, bool)
+void CGUIEnvironment::launchToolTip(u32 time)
 {
-    CGUIStaticText* element = new (EMH_DEFAULT) CGUIStaticText(text, rectangle, id);
-    if (!element)
-        return nullptr;
-    Texts.push_back(element);
+    if (time - ToolTip.LastTime < ToolTip.LaunchTime || !Hovered || Hovered == this || ToolTip.Element ||
+        Hovered->getToolTipText().size() == 0 || !CurrentSkin || !CurrentSkin->getFont(EGDF_TOOLTIP))
+        return;
+
+    IGUIFont* font = CurrentSkin->getFont(EGDF_TOOLTIP);
+    const core::dimension2d<s32> dim = font->getDimension(Hovered->getToolTipText().c_str());
+    const s32 dx = CurrentSkin->getSize(EGDS_TEXT_DISTANCE_X);
+    const s32 dy = CurrentSkin->getSize(EGDS_TEXT_DISTANCE_Y);
+    const s32 x = LastHoveredMousePos.X;
+    const s32 y = LastHoveredMousePos.Y;
+
+    core::rect<s32> pos;
+    pos.UpperLeftCorner.X = x;
+    pos.LowerRightCorner.X = x + dim.Width + 2 * dx;
+    pos.UpperLeftCorner.Y = y - 1 - (dim.Height + 2 * dy);
+    pos.LowerRightCorner.Y = pos.UpperLeftCorner.Y + dim.Height + 2 * dy - 1;
+
+    // Kept on screen unless it is larger than the screen.
+    const core::rect<s32>& root = AbsoluteRect;
+    if (root.getWidth() >= pos.getWidth() && root.getHeight() >= pos.getHeight()) {
+        if (pos.LowerRightCorner.X > root.LowerRightCorner.X)
+            pos -= core::position2d<s32>(pos.LowerRightCorner.X - root.LowerRightCorner.X, 0);
+        if (pos.LowerRightCorner.Y > root.LowerRightCorner.Y)
+            pos -= core::position2d<s32>(0, pos.LowerRightCorner.Y - root.LowerRightCorner.Y);
+        if (pos.UpperLeftCorner.X < root.UpperLeftCorner.X)
+            pos += core::position2d<s32>(root.UpperLeftCorner.X - pos.UpperLeftCorner.X, 0);
+        if (pos.UpperLeftCorner.Y < root.UpperLeftCorner.Y)
+            pos += core::position2d<s32>(0, root.UpperLeftCorner.Y - pos.UpperLeftCorner.Y);
+    }
+
+    IGUIStaticText* tip = addStaticText(Hovered->getToolTipText().c_str(), pos, true, true, this, -1, true);
+    tip->setOverrideColor(CurrentSkin->getColor(EGDC_TOOLTIP));
+    tip->setBackgroundColor(CurrentSkin->getColor(EGDC_TOOLTIP_BACKGROUND));
+    tip->setOverrideFont(font);
+    tip->setSubElement(true);
+    tip->grab();
+    ToolTip.Element = tip;
+
+    core::rect<s32> fitted = tip->getRelativePosition();
+    fitted.LowerRightCorner.Y = fitted.UpperLeftCorner.Y + tip->getTextHeight();
+    tip->setRelativePosition(fitted);
+}
+
+void CGUIEnvironment::setSkin(IGUISkin* skin)
+{
+    if (skin == CurrentSkin)
+        return;
+    if (skin)
+        skin->grab();
+    if (CurrentSkin)
+        CurrentSkin->drop();
+    CurrentSkin = skin;
+}
+
+IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
+{
+    IGUISkin* skin = new (EMH_DEFAULT) CGUISkin(type, Driver);
+    IGUIFont* builtIn = getBuiltInFont();
+    skin->setFont(builtIn);
+    IGUISpriteBank* bank = nullptr;
+    if (builtIn && builtIn->getType() == EGFT_BITMAP)
+        bank = static_cast<IGUIFontBitmap*>(builtIn)->getSpriteBank();
+    skin->setSpriteBank(bank);
+    return skin;
+}
+
+void CGUIEnvironment::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    if (!CurrentSkin)
+        return;
+    out->addEnum("Skin", CurrentSkin->getType(), GUISkinTypeNames, false);
+    CurrentSkin->serializeAttributes(out, options);
+}
+
+void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (in->existsAttribute("Skin")) {
+        const EGUI_SKIN_TYPE type = (EGUI_SKIN_TYPE)in->getAttributeAsEnumeration("Skin", GUISkinTypeNames);
+        if (!CurrentSkin || CurrentSkin->getType() != type) {
+            IGUISkin* skin = createSkin(type);
+            setSkin(skin);
+            skin->drop();
+        }
+        if (CurrentSkin)
+            CurrentSkin->deserializeAttributes(in, options);
+    }
+    RelativeRect = AbsoluteRect = screenRect(Driver);
+}
+
+void CGUIEnvironment::registerGUIElementFactory(IGUIElementFactory* factoryToAdd)
+{
+    if (!factoryToAdd)
+        return;
+    factoryToAdd->grab();
+    Factories.push_back(factoryToAdd);
+}
+
+IGUIElementFactory* CGUIEnvironment::getGUIElementFactory(u32 index) const
+{
+    return index < Factories.size() ? Factories[index] : nullptr;
+}
+
+IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* parent)
+{
+    for (u32 i = 0; i < Factories.size(); ++i) {
+        IGUIElement* element = Factories[i]->addGUIElement(elementName, parent ? parent : this);
+        if (element)
+            return element;
+    }
+    return nullptr;
+}
+
+IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                               bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
+{
+    CGUIStaticText* element = new (EMH_DEFAULT)
+        CGUIStaticText(text, border, this, parent ? parent : this, id, rectangle, fillBackground);
+    element->setWordWrap(wordWrap);
+    element->drop();
     return element;
+}
+
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+{
+    const core::rect<s32> r = rectangle ? *rectangle : screenRect(Driver);
+    CGUIInOutFader* fader = new (EMH_DEFAULT) CGUIInOutFader(this, parent ? parent : this, id, r);
+    fader->drop();
+    return fader;
 }
 
 void CGUIEnvironment::loadBuiltInFont()

@@ -1,11 +1,6 @@
 #pragma once
 
-// Stand-in: a GUI environment that keeps its static text elements, its
-// fonts, its sprite banks and the user receiver, draws nothing and absorbs no event.
-// The GUI toolkit's environment owns a skin, fonts and a tree of elements
-// that it draws and offers events to (hovered and focused element, tab
-// navigation).
-
+#include "IGUIElement.h"
 #include "IGUIEnvironment.h"
 #include "zozArray.h"
 #include "zozString.h"
@@ -23,23 +18,36 @@ class IVideoDriver;
 
 namespace gui {
 
-class CGUIStaticText;
+class IGUIStaticText;
 
-class CGUIEnvironment : public IGUIEnvironment {
+/// The environment is also the root element of its tree.
+class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
 public:
-    /// Keeps a reference to each of the three (any may be null).
+    /// Keeps a reference to each of the three (any may be null), registers
+    /// the default element factory, loads the built-in font and makes a
+    /// metallic skin current.
     CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
     ~CGUIEnvironment() override;
 
     void drawAll() override;
-    bool postEventFromUser(const SEvent& event) override;
-    void setUserEventReceiver(IEventReceiver* evr) override;
-    IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
-                                  bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
-                                  bool fillBackground = false) override;
+
+    bool setFocus(IGUIElement* element) override;
+    IGUIElement* getFocus() const override { return Focus; }
+    bool removeFocus(IGUIElement* element) override;
+    bool hasFocus(IGUIElement* element) const override { return element == Focus; }
 
     video::IVideoDriver* getVideoDriver() const override { return Driver; }
     io::IFileSystem* getFileSystem() const override { return FileSystem; }
+    IOSOperator* getOSOperator() const override { return Operator; }
+
+    void clear() override;
+    bool postEventFromUser(const SEvent& event) override;
+    void setUserEventReceiver(IEventReceiver* evr) override { UserReceiver = evr; }
+
+    IGUISkin* getSkin() const override { return CurrentSkin; }
+    void setSkin(IGUISkin* skin) override;
+    IGUISkin* createSkin(EGUI_SKIN_TYPE type) override;
+
     IGUIFont* getFont(const c8* filename) override;
     IGUIFont* getTTFont(const c8*, u32) override { return nullptr; }
     IGUIFont* getTTFont(io::IReadFile*, u32) override { return nullptr; }
@@ -51,8 +59,31 @@ public:
     IGUISpriteBank* getSpriteBank(const c8* filename) override;
     IGUISpriteBank* addEmptySpriteBank(const c8* filename) override;
 
+    IGUIElement* getRootGUIElement() override { return this; }
+
+    IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+                                  bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
+                                  bool fillBackground = false) override;
+    IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
+                                  s32 id = -1) override;
+
+    IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }
+    void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
+    u32 getRegisteredGUIElementFactoryCount() const override { return Factories.size(); }
+    IGUIElementFactory* getGUIElementFactory(u32 index) const override;
+    IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = nullptr) override;
+
+    /// Stores the skin's look and attributes; restores them and sets the
+    /// root to the screen's size.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
+    /// GUI events that reach the root go to the user receiver.
+    bool OnEvent(const SEvent& event) override;
+    /// Launches a due tool tip, then passes the time to the children.
+    void OnPostRender(u32 time) override;
+
     IEventReceiver* getUserEventReceiver() const { return UserReceiver; }
-    IOSOperator* getOSOperator() const { return Operator; }
 
 private:
     /// A registered sprite bank; ordered by name for the binary search.
@@ -71,17 +102,36 @@ private:
         bool operator==(const SFont& other) const { return Filename == other.Filename; }
     };
 
+    struct SToolTip {
+        u32 LastTime;
+        u32 LaunchTime;
+        IGUIStaticText* Element;
+    };
+
     void loadBuiltInFont();
     /// Unregisters and releases a bank (that of a font that failed to load).
     void removeSpriteBank(IGUISpriteBank* bank);
+    /// The screen size as the driver reports it, (0, 0) without a driver.
+    core::dimension2d<s32> screenSize() const;
+    void updateHoveredElement(core::position2d<s32> mousePos);
+    /// The element tab navigation moves the focus to, or null.
+    IGUIElement* findNextTabElement(bool reverse, bool group);
+    void launchToolTip(u32 time);
+    /// Sends a GUI event of that kind to `caller` and returns its answer.
+    static bool sendGUIEvent(IGUIElement* caller, IGUIElement* other, EGUI_EVENT_TYPE type);
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    IOSOperator* Operator;
-    IEventReceiver* UserReceiver;
-    core::array<CGUIStaticText*> Texts;
-    core::array<SSpriteBank> Banks;
+    SToolTip ToolTip;
+    core::array<IGUIElementFactory*> Factories;
     core::array<SFont> Fonts;
+    core::array<SSpriteBank> Banks;
+    video::IVideoDriver* Driver;
+    IGUIElement* Hovered;
+    IGUIElement* Focus;
+    core::position2d<s32> LastHoveredMousePos;
+    IGUISkin* CurrentSkin;
+    io::IFileSystem* FileSystem;
+    IEventReceiver* UserReceiver;
+    IOSOperator* Operator;
 };
 
 } // namespace gui
