@@ -2,6 +2,7 @@
 
 #include "BuiltInFont.h"
 #include "CGUIFont.h"
+#include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
@@ -12,6 +13,7 @@
 #include "IGUIFontBitmap.h"
 #include "IOSOperator.h"
 #include "IReadFile.h"
+#include "ITexture.h"
 #include "IVideoDriver.h"
 #include "os.h"
 
@@ -444,6 +446,34 @@ IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* 
             return element;
     }
     return nullptr;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
+                                     IGUIElement* parent, s32 id, const wchar_t* text)
+{
+    core::dimension2d<s32> size(0, 0);
+    if (image)
+        size = image->getOriginalSize();
+    CGUIImage* img = new (EMH_DEFAULT) CGUIImage(this, parent ? parent : this, id,
+                                                 core::rect<s32>(pos, core::position2d<s32>(pos.X + size.Width, pos.Y + size.Height)));
+    if (text)
+        img->setText(text);
+    if (useAlphaChannel)
+        img->setUseAlphaChannel(true);
+    if (image)
+        img->setImage(image);
+    img->drop();
+    return img;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     const wchar_t* text)
+{
+    CGUIImage* img = new (EMH_DEFAULT) CGUIImage(this, parent ? parent : this, id, rectangle);
+    if (text)
+        img->setText(text);
+    img->drop();
+    return img;
 }
 
 IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
