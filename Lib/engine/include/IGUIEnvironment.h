@@ -9,6 +9,7 @@
 #include "IGUISkin.h"
 #include "position2d.h"
 #include "rect.h"
+#include "zozXML.h"
 
 namespace zoz {
 
@@ -18,6 +19,9 @@ namespace io {
 class IFileSystem;
 class IReadFile;
 class IWriteFile;
+}
+namespace io {
+class IXMLWriter;
 }
 namespace video {
 class IVideoDriver;
@@ -123,6 +127,20 @@ public:
     /// The element the first factory that knows the name creates under
     /// `parent` (the root when null); null when none does.
     virtual IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = nullptr) = 0;
+
+    /// Writes the tree below `start` (the whole tree and the skin when null)
+    /// as a GUI file.
+    virtual bool saveGUI(const c8* filename, IGUIElement* start = nullptr) = 0;
+    virtual bool saveGUI(io::IWriteFile* file, IGUIElement* start = nullptr) = 0;
+    /// Creates the elements of a GUI file under `parent` (the root when
+    /// null); texture names in it are taken relative to the file.
+    virtual bool loadGUI(const c8* filename, IGUIElement* parent = nullptr) = 0;
+    virtual bool loadGUI(io::IReadFile* file, IGUIElement* parent = nullptr) = 0;
+    /// Writes one element with its attributes and, nested, its children
+    /// that are not sub-elements.
+    virtual void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) = 0;
+    /// Reads the element the reader stands on, with its nested elements.
+    virtual void readGUIElement(io::IXMLReader* reader, IGUIElement* node) = 0;
 };
 
 } // namespace gui

@@ -7,6 +7,10 @@
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CDefaultGUIElementFactory.h"
+#include "GUIFileNames.h"
+#include "IWriteFile.h"
+#include "IXMLWriter.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
 #include "IGUIElementFactory.h"
@@ -21,6 +25,60 @@ namespace zoz {
 namespace gui {
 
 namespace {
+
+/// Passes a GUI file's XML through to an attribute set, with the value of
+/// every texture attribute replaced by its name inside `folder`, or by ""
+/// when the name is absolute or climbs out with "..". Texture attributes
+/// load their texture from that value as they are read.
+class CTextureNameReader : public io::IXMLReader {
+public:
+    CTextureNameReader(io::IXMLReader* source, const core::stringc& folder) : Source(source), Folder(folder) {}
+
+    bool read() override { return Source->read(); }
+    io::EXML_NODE getNodeType() const override { return Source->getNodeType(); }
+    int getAttributeCount() const override { return Source->getAttributeCount(); }
+    const wchar_t* getAttributeName(int idx) const override { return Source->getAttributeName(idx); }
+    const wchar_t* getAttributeValue(int idx) const override
+    {
+        const wchar_t* name = Source->getAttributeName(idx);
+        return name ? getAttributeValue(name) : Source->getAttributeValue(idx);
+    }
+    const wchar_t* getAttributeValue(const wchar_t* name) const override
+    {
+        const wchar_t* value = Source->getAttributeValue(name);
+        if (!value || !isTextureValue(name))
+            return value;
+        Resolved = core::stringw(resolveNextTo(Folder, core::stringc(value)).c_str());
+        return Resolved.c_str();
+    }
+    const wchar_t* getAttributeValueSafe(const wchar_t* name) const override
+    {
+        const wchar_t* value = getAttributeValue(name);
+        return value ? value : L"";
+    }
+    int getAttributeValueAsInt(const wchar_t* name) const override { return Source->getAttributeValueAsInt(name); }
+    int getAttributeValueAsInt(int idx) const override { return Source->getAttributeValueAsInt(idx); }
+    float getAttributeValueAsFloat(const wchar_t* name) const override
+    {
+        return Source->getAttributeValueAsFloat(name);
+    }
+    float getAttributeValueAsFloat(int idx) const override { return Source->getAttributeValueAsFloat(idx); }
+    const wchar_t* getNodeName() const override { return Source->getNodeName(); }
+    const wchar_t* getNodeData() const override { return Source->getNodeData(); }
+    bool isEmptyElement() const override { return Source->isEmptyElement(); }
+    io::ETEXT_FORMAT getSourceFormat() const override { return Source->getSourceFormat(); }
+    io::ETEXT_FORMAT getParserFormat() const override { return Source->getParserFormat(); }
+
+private:
+    bool isTextureValue(const wchar_t* name) const
+    {
+        return core::stringw(L"value") == name && core::stringw(L"texture") == Source->getNodeName();
+    }
+
+    io::IXMLReader* Source;
+    core::stringc Folder;
+    mutable core::stringw Resolved;
+};
 
 core::rect<s32> screenRect(const video::IVideoDriver* driver)
 {
@@ -47,6 +105,10 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
         FileSystem->grab();
     if (Operator)
         Operator->grab();
+
+    IGUIElementFactory* factory = new (EMH_DEFAULT) CDefaultGUIElementFactory(this);
+    registerGUIElementFactory(factory);
+    factory->drop();
 
     loadBuiltInFont();
 
@@ -446,6 +508,186 @@ IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* 
             return element;
     }
     return nullptr;
+}
+
+bool CGUIEnvironment::saveGUI(const c8* filename, IGUIElement* start)
+{
+    io::IWriteFile* file = FileSystem ? FileSystem->createAndWriteFile(filename, false) : nullptr;
+    if (!file)
+        return false;
+    const bool saved = saveGUI(file, start);
+    file->drop();
+    return saved;
+}
+
+bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
+{
+    if (!file || !FileSystem)
+        return false;
+    io::IXMLWriter* writer = FileSystem->createXMLWriter(file);
+    if (!writer)
+        return false;
+    writer->writeXMLHeader();
+    writeGUIElement(writer, start ? start : this);
+    writer->drop();
+    return true;
+}
+
+bool CGUIEnvironment::loadGUI(const c8* filename, IGUIElement* parent)
+{
+    io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : nullptr;
+    if (!file) {
+        os::Printer::log("Unable to open gui file", filename ? filename : "", ELL_ERROR);
+        return false;
+    }
+    const bool loaded = loadGUI(file, parent);
+    file->drop();
+    return loaded;
+}
+
+bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement* parent)
+{
+    if (!file) {
+        os::Printer::log("Unable to open GUI file", ELL_ERROR);
+        return false;
+    }
+    io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
+    if (!reader) {
+        os::Printer::log("GUI is not a valid XML file", file->getFileName(), ELL_ERROR);
+        return false;
+    }
+    // Texture names in the file are taken relative to it.
+    const core::stringc previousFolder = LoadingFolder;
+    LoadingFolder = folderOf(core::stringc(file->getFileName()));
+    while (reader->read())
+        readGUIElement(reader, parent);
+    LoadingFolder = previousFolder;
+    reader->drop();
+    return true;
+}
+
+void CGUIEnvironment::writeGUIElement(io::IXMLWriter* writer, IGUIElement* node)
+{
+    if (!writer || !node || !FileSystem)
+        return;
+
+    io::IAttributes* attributes = FileSystem->createEmptyAttributes(nullptr);
+    node->serializeAttributes(attributes);
+
+    const wchar_t* name = nullptr;
+    const bool written = attributes->getAttributeCount() != 0;
+    if (written) {
+        if (node == getRootGUIElement()) {
+            name = L"zoz_gui";
+            writer->writeElement(name, false);
+        } else {
+            name = L"element";
+            const core::stringw type(node->getTypeName());
+            writer->writeElement(name, false, L"type", type.c_str());
+        }
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+        attributes->write(writer, false, nullptr);
+        writer->writeLineBreak();
+    }
+
+    const core::list<IGUIElement*>& children = node->getChildren();
+    for (core::list<IGUIElement*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+        if (!(*it)->isSubElement())
+            writeGUIElement(writer, *it);
+
+    if (written) {
+        writer->writeClosingTag(name);
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+    }
+    attributes->drop();
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* node)
+{
+    readGUIElement(reader, node, 0);
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* node, u32 depth)
+{
+    if (!reader)
+        return;
+    const io::EXML_NODE kind = reader->getNodeType();
+    if (kind == io::EXN_NONE || kind == io::EXN_UNKNOWN || kind == io::EXN_ELEMENT_END)
+        return;
+
+    const core::stringw guiName(L"zoz_gui");
+    const core::stringw elementName(L"element");
+
+    if (depth >= MaxGUIFileDepth) {
+        // A hostile file cannot nest deeper than this: the subtree is
+        // skipped without recursion.
+        os::Printer::log("GUI file nests its elements too deeply, skipped a part", ELL_ERROR);
+        if (reader->isEmptyElement())
+            return;
+        u32 open = 1;
+        while (open && reader->read()) {
+            const io::EXML_NODE k = reader->getNodeType();
+            const bool gui = guiName == reader->getNodeName() || elementName == reader->getNodeName();
+            if (k == io::EXN_ELEMENT && gui && !reader->isEmptyElement())
+                ++open;
+            else if (k == io::EXN_ELEMENT_END && gui)
+                --open;
+        }
+        return;
+    }
+
+    IGUIElement* current = nullptr;
+    if (!node && guiName == reader->getNodeName()) {
+        current = this;
+    } else if (elementName == reader->getNodeName()) {
+        const core::stringc type(reader->getAttributeValueSafe(L"type"));
+        current = addGUIElement(type.c_str(), node);
+        if (!current)
+            os::Printer::log("Could not create GUI element of unknown type", type.c_str(), ELL_INFORMATION);
+    }
+
+    // The element is held while its file is read: attributes may not remove
+    // it, but an application's factory element might.
+    if (current)
+        current->grab();
+
+    while (reader->read()) {
+        switch (reader->getNodeType()) {
+        case io::EXN_ELEMENT: {
+            const core::stringw name(reader->getNodeName());
+            if (name == L"attributes") {
+                if (FileSystem) {
+                    io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+                    CTextureNameReader* filtered = new (EMH_DEFAULT) CTextureNameReader(reader, LoadingFolder);
+                    attributes->read(filtered, true, nullptr);
+                    filtered->drop();
+                    if (current)
+                        current->deserializeAttributes(attributes);
+                    attributes->drop();
+                }
+            } else if (name == elementName || name == guiName) {
+                readGUIElement(reader, current, depth + 1);
+            } else {
+                os::Printer::log("Found unknown element in vudorede GUI file", core::stringc(name).c_str(),
+                                 ELL_INFORMATION);
+            }
+            break;
+        }
+        case io::EXN_ELEMENT_END:
+            if (elementName == reader->getNodeName() || guiName == reader->getNodeName()) {
+                if (current)
+                    current->drop();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (current)
+        current->drop();
 }
 
 IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,

@@ -4,6 +4,7 @@
 #include "IGUIEnvironment.h"
 #include "zozArray.h"
 #include "zozString.h"
+#include "zozXML.h"
 
 namespace zoz {
 
@@ -77,6 +78,16 @@ public:
     IGUIElementFactory* getGUIElementFactory(u32 index) const override;
     IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = nullptr) override;
 
+    bool saveGUI(const c8* filename, IGUIElement* start = nullptr) override;
+    bool saveGUI(io::IWriteFile* file, IGUIElement* start = nullptr) override;
+    bool loadGUI(const c8* filename, IGUIElement* parent = nullptr) override;
+    bool loadGUI(io::IReadFile* file, IGUIElement* parent = nullptr) override;
+    void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) override;
+    void readGUIElement(io::IXMLReader* reader, IGUIElement* node) override;
+
+    /// Elements nested deeper than this in a GUI file are skipped.
+    static const u32 MaxGUIFileDepth = 256;
+
     /// Stores the skin's look and attributes; restores them and sets the
     /// root to the screen's size.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
@@ -121,6 +132,7 @@ private:
     /// The element tab navigation moves the focus to, or null.
     IGUIElement* findNextTabElement(bool reverse, bool group);
     void launchToolTip(u32 time);
+    void readGUIElement(io::IXMLReader* reader, IGUIElement* node, u32 depth);
     /// Sends a GUI event of that kind to `caller` and returns its answer.
     static bool sendGUIEvent(IGUIElement* caller, IGUIElement* other, EGUI_EVENT_TYPE type);
 
@@ -136,6 +148,8 @@ private:
     io::IFileSystem* FileSystem;
     IEventReceiver* UserReceiver;
     IOSOperator* Operator;
+    /// The folder of the GUI file being loaded, with its trailing '/'.
+    core::stringc LoadingFolder;
 };
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #include "CGUIFont.h"
 
 #include "CImage.h"
+#include "GUIFileNames.h"
 #include "IGUIEnvironment.h"
 #include "IGUISpriteBank.h"
 #include "IReadFile.h"
@@ -38,22 +39,6 @@ void skipSeparators(const c8*& p)
 {
     while (*p == ',' || *p == ' ')
         ++p;
-}
-
-bool isSafeRelativeName(const core::stringc& name)
-{
-    if (name.size() == 0 || name[0] == '/' || name[0] == '\\')
-        return false;
-    // No ".." component anywhere.
-    u32 start = 0;
-    for (u32 i = 0; i <= name.size(); ++i) {
-        if (i == name.size() || name[i] == '/' || name[i] == '\\') {
-            if (i - start == 2 && name[start] == '.' && name[start + 1] == '.')
-                return false;
-            start = i + 1;
-        }
-    }
-    return true;
 }
 
 /// Marker scan over one pixel size; `opaque` is the format's opaque bit.
@@ -125,17 +110,7 @@ CGUIFont::~CGUIFont()
 
 core::stringc CGUIFont::resolveTextureName(const core::stringc& name) const
 {
-    if (!isSafeRelativeName(name))
-        return core::stringc();
-    s32 cut = -1;
-    for (u32 i = 0; i < Filename.size(); ++i)
-        if (Filename[i] == '/' || Filename[i] == '\\')
-            cut = (s32)i;
-    if (cut < 0)
-        return name;
-    core::stringc resolved = Filename.subString(0, cut + 1);
-    resolved += name;
-    return resolved;
+    return resolveNextTo(Filename, name);
 }
 
 bool CGUIFont::load(io::IXMLReader* xml)

@@ -585,9 +585,10 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         addInt(n, 0, false);
     else if (sameText(element, L"bool"))
         addBool(n, false, false);
-    else if (sameText(element, L"string"))
-        addString(n, "", false);
-    else if (sameText(element, L"texture"))
+    else if (sameText(element, L"string")) {
+        // Wide, so that text beyond one byte a character reads back unchanged.
+        addString(n, L"", false);
+    } else if (sameText(element, L"texture"))
         addTexture(n, 0, false);
     else if (sameText(element, L"vector3d"))
         addVector3d(n, core::vector3df(), false);

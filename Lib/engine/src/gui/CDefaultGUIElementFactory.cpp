@@ -1,0 +1,61 @@
+#include "CDefaultGUIElementFactory.h"
+
+#include "IGUIEnvironment.h"
+#include "IGUIImage.h"
+#include "IGUIInOutFader.h"
+#include "IGUIStaticText.h"
+
+#include <cstring>
+
+namespace zoz {
+namespace gui {
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IGUIElement* parent)
+{
+    const core::rect<s32> r(0, 0, 100, 100);
+    switch (type) {
+    case EGUIET_IN_OUT_FADER:
+        return Environment->addInOutFader(nullptr, parent, -1);
+    case EGUIET_IMAGE:
+        return Environment->addImage(nullptr, core::position2d<s32>(0, 0), true, parent, -1, nullptr);
+    case EGUIET_STATIC_TEXT:
+        return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
+    default:
+        // Stand-in: buttons, check boxes, list boxes, windows and the other
+        // widgets are created here once the toolkit has them; until then
+        // their type names are reported as unknown.
+        return nullptr;
+    }
+}
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(const c8* typeName, IGUIElement* parent)
+{
+    EGUI_ELEMENT_TYPE type = EGUIET_ELEMENT;
+    if (typeName) {
+        for (s32 i = 0; GUIElementTypeNames[i]; ++i) {
+            if (!std::strcmp(typeName, GUIElementTypeNames[i])) {
+                type = (EGUI_ELEMENT_TYPE)i;
+                break;
+            }
+        }
+    }
+    return addGUIElement(type, parent);
+}
+
+EGUI_ELEMENT_TYPE CDefaultGUIElementFactory::getCreateableGUIElementType(s32 idx) const
+{
+    return (u32)idx < (u32)EGUIET_COUNT ? (EGUI_ELEMENT_TYPE)idx : EGUIET_ELEMENT;
+}
+
+const c8* CDefaultGUIElementFactory::getCreateableGUIElementTypeName(s32 idx) const
+{
+    return (u32)idx < (u32)EGUIET_COUNT ? GUIElementTypeNames[idx] : nullptr;
+}
+
+const c8* CDefaultGUIElementFactory::getCreateableGUIElementTypeName(EGUI_ELEMENT_TYPE type) const
+{
+    return (u32)type < (u32)EGUIET_COUNT ? GUIElementTypeNames[type] : nullptr;
+}
+
+} // namespace gui
+} // namespace zoz

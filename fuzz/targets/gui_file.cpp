@@ -1,0 +1,87 @@
+// GUI files: the bytes are loaded as a GUI file into an environment, then the
+// tree that came of it is drawn, saved and loaded once more.
+
+#include "FuzzTarget.h"
+
+#include "CFileSystem.h"
+#include "CGUIEnvironment.h"
+#include "CNullDriver.h"
+#include "GuiFileWriter.h"
+#include "IReadFile.h"
+#include "IWriteFile.h"
+
+using namespace zoz;
+
+namespace {
+
+class MemoryWriteFile : public io::IWriteFile {
+public:
+    s32 write(const void* buffer, u32 size) override
+    {
+        Data.append(static_cast<const char*>(buffer), size);
+        return (s32)size;
+    }
+    bool seek(long, bool) override { return false; }
+    long getPos() const override { return (long)Data.size(); }
+    const c8* getFileName() const override { return "saved.xml"; }
+    std::string Data;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    io::IFileSystem* fs = new io::CFileSystem();
+    // The driver has no file system: texture names in the file find nothing.
+    video::IVideoDriver* driver = video::createNullDriver(nullptr, core::dimension2d<s32>(480, 320));
+    gui::CGUIEnvironment* env = new gui::CGUIEnvironment(fs, driver, nullptr);
+
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "ui/fuzz.xml", false);
+    env->loadGUI(file);
+    file->drop();
+    env->drawAll();
+
+    MemoryWriteFile* saved = new MemoryWriteFile();
+    env->saveGUI(saved);
+    gui::CGUIEnvironment* copy = new gui::CGUIEnvironment(fs, driver, nullptr);
+    file = io::createMemoryReadFile((void*)saved->Data.data(), long(saved->Data.size()), "saved.xml", false);
+    copy->loadGUI(file);
+    file->drop();
+    saved->drop();
+
+    copy->drop();
+    env->drop();
+    driver->drop();
+    fs->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    std::vector<std::string> seeds;
+
+    fixtures::GuiElement root;
+    root.attr("enum", "Skin", "burning").attr("color", "Window", "ff102030").attr("int", "TextDistanceX", "4");
+    fixtures::GuiElement& text = root.child("staticText");
+    text.attr("int", "Id", "1")
+        .attr("string", "Caption", "debug text that wraps over several lines")
+        .attr("rect", "Rect", "370, 70, 480, 320")
+        .attr("bool", "WordWrap", "true")
+        .attr("bool", "Border", "true")
+        .attr("enum", "HTextAlign", "center")
+        .attr("enum", "VTextAlign", "lowerRight");
+    text.child("image").attr("texture", "Texture", "tex.png").attr("bool", "ScaleImage", "true");
+    root.child("inOutFader").attr("rect", "Rect", "0, 0, 480, 320").attr("color", "FullColor", "ff000000");
+    fixtures::GuiElement& unknown = root.child("button");
+    unknown.child("staticText");
+    root.child("x").hasType = false;
+    seeds.push_back(fixtures::guiFile(root));
+    seeds.push_back(fixtures::guiFile(root, fixtures::XmlEncoding::Utf32LE));
+
+    fixtures::GuiElement deep("staticText");
+    fixtures::GuiElement* level = &deep;
+    for (int i = 0; i < 20; ++i)
+        level = &level->child(i % 2 ? "image" : "staticText");
+    seeds.push_back(fixtures::guiFile(deep, fixtures::XmlEncoding::Utf16LE));
+    return seeds;
+}
