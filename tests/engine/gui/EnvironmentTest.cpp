@@ -449,6 +449,11 @@ TEST_F(Environment, SkinsAndTheirAttributes)
     EXPECT_EQ(env->getSkin()->getType(), EGST_BURNING_SKIN);
     EXPECT_EQ(env->getSkin()->getColor(EGDC_WINDOW), video::SColor(0x12345678));
     EXPECT_EQ(env->getSkin()->getReferenceCount(), 1);
+
+    // A look the table does not name gives the unknown look.
+    out->setAttribute("Skin", "no such look");
+    env->deserializeAttributes(out);
+    EXPECT_EQ(env->getSkin()->getType(), EGST_UNKNOWN);
     out->drop();
 
     env->setSkin(nullptr);

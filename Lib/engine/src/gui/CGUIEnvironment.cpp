@@ -475,7 +475,9 @@ void CGUIEnvironment::serializeAttributes(io::IAttributes* out, io::SAttributeRe
 void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
 {
     if (in->existsAttribute("Skin")) {
-        const EGUI_SKIN_TYPE type = (EGUI_SKIN_TYPE)in->getAttributeAsEnumeration("Skin", GUISkinTypeNames);
+        // A look without a name in the table is the unknown look.
+        const s32 index = in->getAttributeAsEnumeration("Skin", GUISkinTypeNames);
+        const EGUI_SKIN_TYPE type = index < 0 ? EGST_UNKNOWN : (EGUI_SKIN_TYPE)index;
         if (!CurrentSkin || CurrentSkin->getType() != type) {
             IGUISkin* skin = createSkin(type);
             setSkin(skin);
