@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltInFont.h"
 #include "CAttributes.h"
+#include "CGUIFont.h"
 #include "CGUIEnvironment.h"
 #include "CGUIStaticText.h"
 #include "IGUIFont.h"
+#include "IReadFile.h"
 #include "RecordingDriver.h"
 #include "os.h"
 
@@ -270,4 +273,34 @@ TEST_F(StaticText, ToolTipShowsAfterTheDelayAndGoesOnTheNextHoverChange)
     env->postEventFromUser(move);
     EXPECT_EQ(env->getChildren().size(), 2u) << "a hover change takes the tool tip away";
     (void)b;
+}
+
+TEST_F(StaticText, FontChangesRebuildTheLines)
+{
+    // A second font: the built-in one with wider letter spacing.
+    io::IReadFile* file =
+        io::createMemoryReadFile((void*)BuiltInFontData, (long)BuiltInFontDataSize, "#DefaultFont", false);
+    CGUIFont* wide = new CGUIFont(env, "wide");
+    ASSERT_TRUE(wide->load(file));
+    file->drop();
+    wide->setKerningWidth(3);
+
+    const s32 fits = w(L"aa") + w(L" ") + w(L"b") + w(L"b") + 1;
+    CGUIStaticText* t = text(L"aa bb", recti(0, 0, fits + 6, 100));
+    EXPECT_EQ(lines(t), Lines{L"aa bb"});
+
+    t->setOverrideFont(wide);
+    EXPECT_EQ(lines(t), (Lines{L"aa", L"bb"})) << "a new override font rebuilds at once";
+    EXPECT_EQ(t->getOverrideFont(), wide);
+    t->setOverrideFont(nullptr);
+    EXPECT_EQ(lines(t), Lines{L"aa bb"});
+
+    // The skin's font is looked at when drawing.
+    env->getSkin()->setFont(wide);
+    EXPECT_EQ(lines(t), Lines{L"aa bb"});
+    t->draw();
+    EXPECT_EQ(lines(t), (Lines{L"aa", L"bb"}));
+
+    env->getSkin()->setFont(font);
+    wide->drop();
 }
