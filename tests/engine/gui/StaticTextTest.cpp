@@ -177,7 +177,8 @@ TEST_F(StaticText, TheDebugOverlayDrawsItsWrappedLinesInItsCorner)
     EXPECT_EQ(expected[0].first, L"X:120\tY:45 ");
     EXPECT_EQ(expected[3].first, L" 30HZ Mode");
 
-    const std::vector<DrawCall> want = fontCalls(expected, e->getSkin()->getColor(EGDC_BUTTON_TEXT), clip, portrait, e->getBuiltInFont());
+    const std::vector<DrawCall> want =
+        fontCalls(expected, e->getSkin()->getColor(EGDC_BUTTON_TEXT), clip, portrait, e->getBuiltInFont());
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(portrait->Calls, want);
     e->drop();

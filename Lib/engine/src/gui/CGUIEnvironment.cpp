@@ -1,16 +1,14 @@
 #include "CGUIEnvironment.h"
 
 #include "BuiltInFont.h"
+#include "CDefaultGUIElementFactory.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
-#include "CDefaultGUIElementFactory.h"
 #include "GUIFileNames.h"
-#include "IWriteFile.h"
-#include "IXMLWriter.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
 #include "IGUIElementFactory.h"
@@ -19,6 +17,8 @@
 #include "IReadFile.h"
 #include "ITexture.h"
 #include "IVideoDriver.h"
+#include "IWriteFile.h"
+#include "IXMLWriter.h"
 #include "os.h"
 
 namespace zoz {
@@ -698,8 +698,8 @@ IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s3
     core::dimension2d<s32> size(0, 0);
     if (image)
         size = image->getOriginalSize();
-    CGUIImage* img = new (EMH_DEFAULT) CGUIImage(this, parent ? parent : this, id,
-                                                 core::rect<s32>(pos, core::position2d<s32>(pos.X + size.Width, pos.Y + size.Height)));
+    const core::rect<s32> r(pos, core::position2d<s32>(pos.X + size.Width, pos.Y + size.Height));
+    CGUIImage* img = new (EMH_DEFAULT) CGUIImage(this, parent ? parent : this, id, r);
     if (text)
         img->setText(text);
     if (useAlphaChannel)

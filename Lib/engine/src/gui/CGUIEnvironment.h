@@ -4,7 +4,6 @@
 #include "IGUIEnvironment.h"
 #include "zozArray.h"
 #include "zozString.h"
-#include "zozXML.h"
 
 namespace zoz {
 
