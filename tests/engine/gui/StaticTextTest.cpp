@@ -273,7 +273,17 @@ TEST_F(StaticText, ToolTipShowsAfterTheDelayAndGoesOnTheNextHoverChange)
     move.MouseInput.X = 10;
     env->postEventFromUser(move);
     EXPECT_EQ(env->getChildren().size(), 2u) << "a hover change takes the tool tip away";
-    (void)b;
+
+    // A tool tip wider than the screen stays at the pointer.
+    std::wstring wide;
+    while (w(wide.c_str()) <= 480)
+        wide += L"wide tool tip ";
+    b->setToolTipText(wide.c_str());
+    os::Timer::setTime(20000);
+    env->drawAll();
+    ASSERT_EQ(env->getChildren().size(), 3u);
+    tip = static_cast<IGUIStaticText*>(*env->getChildren().getLast());
+    EXPECT_EQ(tip->getRelativePosition().UpperLeftCorner.X, 10);
 }
 
 TEST_F(StaticText, FontChangesRebuildTheLines)
