@@ -6,8 +6,6 @@
 namespace zoz {
 namespace scene {
 
-class IMesh;
-class ISceneNode;
 class ITerrainSceneNode;
 
 // Stand-in: the real selector gives a terrain's triangles patch by patch; this one has no
@@ -19,6 +17,21 @@ public:
     {
         (void)node;
         (void)LOD;
+    }
+    s32 getTriangleCount() const override { return 0; }
+    void getTriangles(core::triangle3df*, s32, s32& outTriangleCount, const core::matrix4* = 0) const override
+    {
+        outTriangleCount = 0;
+    }
+    void getTriangles(core::triangle3df*, s32, s32& outTriangleCount, const core::aabbox3d<f32>&,
+                      const core::matrix4* = 0) const override
+    {
+        outTriangleCount = 0;
+    }
+    void getTriangles(core::triangle3df*, s32, s32& outTriangleCount, const core::line3d<f32>&,
+                      const core::matrix4* = 0) const override
+    {
+        outTriangleCount = 0;
     }
 };
 
