@@ -6,6 +6,7 @@
 #include "ISceneNodeAnimatorCollisionResponse.h"
 #include "ISceneNodeFactory.h"
 #include "ISceneUserDataSerializer.h"
+#include "SceneFileWriter.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -289,4 +290,41 @@ TEST(SceneFile, DeeplyNestedNodesDoNotExhaustTheStack)
         ++depth;
     EXPECT_LE(depth, 300);
     EXPECT_GE(depth, 200);
+}
+
+TEST(SceneFile, ScenesWrittenElsewhereLoadInEveryEncoding)
+{
+    fixtures::SceneNode root;
+    root.attr("string", "Name", "root").attr("colorf", "AmbientLight", "0.5, 0.25, 0.125, 1");
+    fixtures::SceneNode& parent = root.child("empty");
+    parent.attr("string", "Name", "parent").attr("vector3d", "Position", "1, 2, 3");
+    parent.animators.push_back({"flyCircle", {{"float", "Radius", "7"}}});
+    parent.userData.push_back({{"string", "Tag", "one"}});
+    parent.userData.push_back({{"string", "Tag", "two"}});
+    parent.child("dummyTransformation").attr("string", "Name", "inner");
+    parent.child("nosuchkind").child("empty").attr("string", "Name", "lost");
+    root.child("light").attr("string", "Name", "lamp");
+
+    for (fixtures::XmlEncoding encoding : {fixtures::XmlEncoding::Bytes, fixtures::XmlEncoding::Utf16LE,
+                                           fixtures::XmlEncoding::Utf16BE, fixtures::XmlEncoding::Utf32LE,
+                                           fixtures::XmlEncoding::Utf32BE}) {
+        SCOPED_TRACE((int)encoding);
+        FileScene s;
+        RecordingSerializer serializer;
+        ASSERT_TRUE(s.load(fixtures::sceneFile(root, encoding), &serializer));
+        ISceneNode* r = s.Smgr->getRootSceneNode();
+        EXPECT_STREQ(r->getName(), "root");
+        ISceneNode* p = r->getSceneNodeFromName("parent");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getPosition(), core::vector3df(1, 2, 3));
+        ASSERT_EQ(animators(p).size(), 1u);
+        EXPECT_EQ(animators(p)[0]->getType(), ESNAT_FLY_CIRCLE);
+        ASSERT_EQ(children(p).size(), 1u);
+        EXPECT_STREQ(children(p)[0]->getName(), "inner");
+        EXPECT_EQ(r->getSceneNodeFromName("lost"), nullptr);
+        ASSERT_NE(r->getSceneNodeFromName("lamp"), nullptr);
+        EXPECT_EQ(r->getSceneNodeFromName("lamp")->getType(), ESNT_LIGHT);
+        EXPECT_EQ(serializer.Log, (std::vector<std::string>{"data parent one", "data parent two", "read inner",
+                                                            "read parent", "read lamp", "read root"}));
+    }
 }
