@@ -2,9 +2,10 @@
 // triangles, through the octree triangle selector and through the plain mesh
 // selector that hands out every triangle for every query. Each benchmark does
 // 10,000 queries; main prints the plain / octree time ratio of both kinds, the
-// reason the octree selector exists.
+// reason the octree selector exists. The ratios are of CPU time, which a
+// machine shared with other work disturbs less than wall time.
 
-#include "BenchPeers.h"
+#include <benchmark/benchmark.h>
 
 #include "CMeshBuffer.h"
 #include "COctTreeTriangleSelector.h"
@@ -14,6 +15,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace zoz;
 
@@ -116,18 +120,32 @@ BENCHMARK(BM_PlainPicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OctreeSlides)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSlides)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// Keeps the CPU time of every finished run by benchmark name without its arguments.
+class CpuTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* kind : {"Picks", "Slides"}) {
         const auto octree = reporter.times.find(std::string("BM_Octree") + kind);
         const auto plain = reporter.times.find(std::string("BM_Plain") + kind);
         if (octree != reporter.times.end() && plain != reporter.times.end() && octree->second > 0)
-            std::printf("%s, 10,000 against 100,352 triangles: plain / octree time = %.1f\n", kind,
+            std::printf("%s, 10,000 against 100,352 triangles: plain / octree CPU time = %.1f\n", kind,
                         plain->second / octree->second);
         else
             std::printf("%s: ratio not available\n", kind);
