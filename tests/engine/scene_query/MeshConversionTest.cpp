@@ -72,6 +72,15 @@ TEST(MeshConversion, UniquePrimitivesGiveEveryIndexItsOwnVertex)
     unique->drop();
     mesh->drop();
 
+    // A grid whose 9 vertices are shared by 8 triangles: three vertices per triangle afterwards.
+    SMesh* grid = querytest::makeFlatGrid(2, 1.f);
+    ASSERT_EQ(grid->getMeshBuffer(0)->getVertexCount(), 9u);
+    unique = m.createMeshUniquePrimitives(grid);
+    EXPECT_EQ(unique->getMeshBuffer(0)->getVertexCount(), 3u * 8u);
+    EXPECT_EQ(m.getPolyCount(unique), 8);
+    unique->drop();
+    grid->drop();
+
     // A triangle naming a vertex the buffer lacks is left out rather than read.
     SMesh* bad = querytest::makeMesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 0, 1)}, {0, 1, 2, 0, 9, 1});
     unique = m.createMeshUniquePrimitives(bad);
