@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <pthread.h>
 #include <iterator>
 
 using namespace zoz;
@@ -283,13 +284,40 @@ TEST(SceneFile, DeeplyNestedNodesDoNotExhaustTheStack)
     std::string xml = "<?xml version=\"1.0\"?><zoz_scene>";
     for (int i = 0; i < 20000; ++i)
         xml += "<node type=\"empty\">";
-    FileScene s;
-    EXPECT_TRUE(s.load(xml));
-    int depth = 0;
-    for (ISceneNode* n = s.Smgr->getRootSceneNode(); !n->getChildren().empty(); n = *n->getChildren().begin())
-        ++depth;
-    EXPECT_LE(depth, 300);
-    EXPECT_GE(depth, 200);
+    for (int i = 0; i < 20000; ++i)
+        xml += "</node>";
+    xml += "<node type=\"empty\"><attributes><string name=\"Name\" value=\"after\" /></attributes></node></zoz_scene>";
+
+    // Loaded on a thread with a small stack, which 20,000 nested calls would overrun.
+    struct Job {
+        std::string xml;
+        int depth = 0;
+        bool loaded = false;
+        bool afterFound = false;
+    } job;
+    job.xml = xml;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr,
+                             [](void* arg) -> void* {
+                                 Job* j = static_cast<Job*>(arg);
+                                 FileScene s;
+                                 j->loaded = s.load(j->xml);
+                                 for (ISceneNode* n = s.Smgr->getRootSceneNode(); !n->getChildren().empty();
+                                      n = *n->getChildren().begin())
+                                     ++j->depth;
+                                 j->afterFound = s.Smgr->getRootSceneNode()->getSceneNodeFromName("after") != 0;
+                                 return 0;
+                             },
+                             &job),
+              0);
+    pthread_join(thread, 0);
+    pthread_attr_destroy(&attr);
+    EXPECT_TRUE(job.loaded);
+    EXPECT_EQ(job.depth, 255);
+    EXPECT_TRUE(job.afterFound); // the skipped subtree ends where it should
 }
 
 TEST(SceneFile, ScenesWrittenElsewhereLoadInEveryEncoding)

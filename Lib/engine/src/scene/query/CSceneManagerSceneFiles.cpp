@@ -28,7 +28,7 @@ const wchar_t* const kAnimatorsElement = L"animators";
 const wchar_t* const kUserDataElement = L"userData";
 const c8* const kCreateInstances = "COLLADA_CreateSceneInstances";
 
-/// Nested node elements deeper than this are read and skipped, so that a
+/// Node elements nested deeper than this are passed over whole, so that a
 /// hostile file cannot exhaust the stack.
 const u32 kMaxNodeDepth = 256;
 
@@ -143,7 +143,7 @@ public:
         const wchar_t* name = reader->getNodeName();
         if (!parent && same(name, kSceneElement)) {
             node = Manager->getRootSceneNode();
-        } else if (parent && same(name, kNodeElement) && depth <= kMaxNodeDepth) {
+        } else if (parent && same(name, kNodeElement)) {
             const core::stringc type = narrow(reader->getAttributeValue(L"type"));
             node = Manager->addSceneNode(type.c_str(), parent);
             if (!node)
@@ -172,7 +172,10 @@ public:
             } else if (same(element, kUserDataElement)) {
                 readUserData(reader, node);
             } else if (same(element, kNodeElement) || same(element, kSceneElement)) {
-                readNode(reader, node, depth + 1);
+                if (depth < kMaxNodeDepth)
+                    readNode(reader, node, depth + 1);
+                else
+                    skipElement(reader);
             } else {
                 os::Printer::log("Found unknown element in vudorede scene file", narrow(element).c_str(),
                                  ELL_INFORMATION);
@@ -184,6 +187,20 @@ public:
     }
 
 private:
+    /// Passes over the element the reader stands on and everything inside it.
+    static void skipElement(io::IXMLReader* reader)
+    {
+        if (reader->isEmptyElement())
+            return;
+        u32 open = 1;
+        while (open && reader->read()) {
+            if (reader->getNodeType() == io::EXN_ELEMENT && !reader->isEmptyElement())
+                ++open;
+            else if (reader->getNodeType() == io::EXN_ELEMENT_END)
+                --open;
+        }
+    }
+
     /// Calls take(set) for each attribute set up to the end of the enclosing element.
     template <class Take>
     void readSets(io::IXMLReader* reader, const wchar_t* enclosing, Take take)
