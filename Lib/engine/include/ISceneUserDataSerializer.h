@@ -8,15 +8,21 @@ namespace scene {
 
 class ISceneNode;
 
-/// Reads and writes the user's own data of nodes in scene files.
+/// The application's own data of nodes in scene files; the engine has no
+/// implementation of its own.
 class ISceneUserDataSerializer
 {
 public:
     virtual ~ISceneUserDataSerializer() {}
-    /// Called for every node read with the user data found for it.
-    virtual void OnReadUserData(ISceneNode* forSceneNode, io::IAttributes* userData) = 0;
-    /// The user data to write for a node (one reference for the caller), or null.
-    virtual io::IAttributes* createUserData(ISceneNode* forSceneNode) = 0;
+
+    /// A node (or the scene's root) was read completely, its children included.
+    virtual void onSceneNodeRead(ISceneNode* node) = 0;
+
+    /// One attribute set of the node's user data (owned by the reader).
+    virtual void readNodeUserData(ISceneNode* node, io::IAttributes* userData) = 0;
+
+    /// The user data to write for a node, or null; the writer drops it after writing.
+    virtual io::IAttributes* createNodeUserData(ISceneNode* node) = 0;
 };
 
 } // namespace scene

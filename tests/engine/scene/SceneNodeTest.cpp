@@ -3,7 +3,7 @@
 #include "CAttributes.h"
 #include "CDummyTransformationSceneNode.h"
 #include "CEmptySceneNode.h"
-#include "ITriangleSelector.h"
+#include "CMetaTriangleSelector.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -302,8 +302,7 @@ TEST(SceneNode, AnimatorsBindRunAndUnbindWhenTheNodeGoes)
 
 TEST(SceneNode, SameTriangleSelectorTwiceStaysAlive)
 {
-    class Selector : public ITriangleSelector {};
-    Selector* s = new Selector();
+    CMetaTriangleSelector* s = new CMetaTriangleSelector();
     BoxNode node;
     node.setTriangleSelector(s);
     node.setTriangleSelector(s);

@@ -545,39 +545,7 @@ const c8* CSceneManager::getAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type)
     return 0;
 }
 
-// ---- scene files ----
-
-bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
-{
-    // Stand-in: the real one writes the graph as an XML scene.
-    (void)filename;
-    (void)userDataSerializer;
-    return false;
-}
-
-bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
-{
-    // Stand-in: the real one writes the graph as an XML scene.
-    (void)file;
-    (void)userDataSerializer;
-    return false;
-}
-
-bool CSceneManager::loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
-{
-    // Stand-in: the real one reads XML scenes through the factories.
-    (void)filename;
-    (void)userDataSerializer;
-    return false;
-}
-
-bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer)
-{
-    // Stand-in: the real one reads XML scenes through the factories.
-    (void)file;
-    (void)userDataSerializer;
-    return false;
-}
+// Scene files are read and written in CSceneManagerSceneFiles.cpp.
 
 // ---- the root node ----
 

@@ -1,0 +1,74 @@
+// XML scene files: loads the file into a fresh scene manager through the node
+// and animator factories, then saves what was built.
+
+#include "FuzzTarget.h"
+
+#include "CFileSystem.h"
+#include "CNullDriver.h"
+#include "CSceneManager.h"
+#include "IReadFile.h"
+#include "IWriteFile.h"
+#include "SceneFileWriter.h"
+
+using namespace zoz;
+
+namespace {
+
+/// Takes the saved scene and throws it away.
+class NullWriteFile : public io::IWriteFile
+{
+public:
+    s32 write(const void*, u32 size) override
+    {
+        Pos += size;
+        return s32(size);
+    }
+    bool seek(long, bool) override { return false; }
+    long getPos() const override { return Pos; }
+    const c8* getFileName() const override { return "fuzz-out.xml"; }
+    long Pos = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    io::IFileSystem* fs = io::createFileSystem();
+    video::CNullDriver* driver = new video::CNullDriver(fs, core::dimension2d<s32>(320, 480));
+    scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, 0, 0, 0);
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.xml", false);
+    if (smgr->loadScene(file)) {
+        NullWriteFile* out = new NullWriteFile();
+        smgr->saveScene(out);
+        out->drop();
+    }
+    file->drop();
+    smgr->drop();
+    driver->drop();
+    fs->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    using fixtures::SceneNode;
+    SceneNode root;
+    root.attr("string", "Name", "root").attr("colorf", "AmbientLight", "0.1, 0.2, 0.3, 1.0");
+    SceneNode& mesh = root.child("mesh");
+    mesh.attr("string", "Name", "ball").attr("vector3d", "Position", "1, 2, 3").attr("string", "Mesh", "missing.obj");
+    mesh.materials.push_back({{"enum", "Type", "solid"}, {"float", "Shininess", "20"}});
+    mesh.animators.push_back({"flyCircle", {{"vector3d", "Center", "0, 0, 0"}, {"float", "Radius", "5"}}});
+    mesh.animators.push_back({"collisionResponse", {{"vector3d", "Radius", "1, 2, 1"}, {"bool", "AnimateCameraTarget", "false"}}});
+    mesh.userData.push_back({{"string", "Tag", "player"}});
+    SceneNode& light = mesh.child("light");
+    light.attr("colorf", "DiffuseColor", "1, 1, 1, 1");
+    root.child("camera").attr("vector3d", "Target", "0, 0, 100");
+    root.child("dummyTransformation").child("empty").child("nosuchkind").child("empty");
+    root.child("billBoard");
+
+    std::vector<std::string> seeds;
+    seeds.push_back(fixtures::sceneFile(root));
+    seeds.push_back(fixtures::sceneFile(root, fixtures::XmlEncoding::Bytes));
+    seeds.push_back(fixtures::sceneFile(root, fixtures::XmlEncoding::Utf16BE));
+    return seeds;
+}
