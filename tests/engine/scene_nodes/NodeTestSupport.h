@@ -112,4 +112,56 @@ public:
     bool ZFail = false;
 };
 
+/// A recording driver that also keeps the vertex lists and 2D images drawn.
+class PrimitiveDriver : public scenetest::RecordingDriver
+{
+public:
+    struct Primitive {
+        const void* vertices;
+        u32 vertexCount;
+        u32 primitiveCount;
+        scene::E_PRIMITIVE_TYPE type;
+        core::CMatrix4<f32> world;
+    };
+    struct Image {
+        video::ITexture* texture;
+        core::rect<s32> dest, source;
+    };
+    void drawVertexPrimitiveList(const void* vertices, const void* indices, u32 vertexStart, u32 vertexEnd,
+                                 u32 primitiveCount, video::E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType,
+                                 video::E_INDEX_TYPE iType, video::IDriverBinding** binding) override
+    {
+        (void)indices; (void)vertexStart; (void)vType; (void)iType; (void)binding;
+        Primitives.push_back({vertices, vertexEnd, primitiveCount, pType, Transforms[video::ETS_WORLD]});
+    }
+    void draw2DImage(video::ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
+                     const core::rect<s32>* clipRect, const video::SColor* colors, bool useAlpha) override
+    {
+        (void)clipRect; (void)colors; (void)useAlpha;
+        Images.push_back({texture, destRect, sourceRect});
+    }
+    using scenetest::RecordingDriver::draw2DImage;
+    std::vector<Primitive> Primitives;
+    std::vector<Image> Images;
+};
+
+/// A scene manager over a primitive-recording driver.
+struct PrimitiveScene
+{
+    PrimitiveScene()
+    {
+        Driver = new PrimitiveDriver();
+        Smgr = new scene::CSceneManager(Driver, 0, 0, 0, 0);
+        Mgr = Smgr;
+    }
+    ~PrimitiveScene()
+    {
+        Smgr->drop();
+        Driver->drop();
+    }
+    PrimitiveDriver* Driver;
+    scene::CSceneManager* Smgr;
+    scene::ISceneManager* Mgr;
+};
+
 } // namespace nodetest
