@@ -7,6 +7,7 @@
 #include "CSkinnedMesh.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
+#include "os.h"
 
 namespace nodetest {
 
@@ -112,6 +113,27 @@ public:
     bool ZFail = false;
 };
 
+/// Keeps the engine's log lines while it lives.
+class LogCapture : public ILogger
+{
+public:
+    LogCapture() : Previous(os::Printer::Logger) { os::Printer::Logger = this; }
+    ~LogCapture() override { os::Printer::Logger = Previous; }
+    ELOG_LEVEL getLogLevel() const override { return ELL_INFORMATION; }
+    void setLogLevel(ELOG_LEVEL) override {}
+    void log(const c8* text, ELOG_LEVEL) override { Lines.push_back(text); }
+    void log(const c8* text, const c8* hint, ELOG_LEVEL) override
+    {
+        Lines.push_back(std::string(text) + " | " + (hint ? hint : ""));
+    }
+    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL) override {}
+    void log(const wchar_t*, ELOG_LEVEL) override {}
+    std::vector<std::string> Lines;
+
+private:
+    ILogger* Previous;
+};
+
 /// A recording driver that also keeps the vertex lists and 2D images drawn.
 class PrimitiveDriver : public scenetest::RecordingDriver
 {
@@ -122,6 +144,7 @@ public:
         u32 primitiveCount;
         scene::E_PRIMITIVE_TYPE type;
         core::CMatrix4<f32> world;
+        std::vector<u16> indices;
     };
     struct Image {
         video::ITexture* texture;
@@ -131,8 +154,13 @@ public:
                                  u32 primitiveCount, video::E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType,
                                  video::E_INDEX_TYPE iType, video::IDriverBinding** binding) override
     {
-        (void)indices; (void)vertexStart; (void)vType; (void)iType; (void)binding;
-        Primitives.push_back({vertices, vertexEnd, primitiveCount, pType, Transforms[video::ETS_WORLD]});
+        (void)vertexStart; (void)vType; (void)binding;
+        Primitive p{vertices, vertexEnd, primitiveCount, pType, Transforms[video::ETS_WORLD], {}};
+        if (pType == scene::EPT_TRIANGLES && iType == video::EIT_16BIT) {
+            const u16* idx = static_cast<const u16*>(indices);
+            p.indices.assign(idx, idx + primitiveCount * 3);
+        }
+        Primitives.push_back(p);
     }
     void draw2DImage(video::ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
                      const core::rect<s32>* clipRect, const video::SColor* colors, bool useAlpha) override
