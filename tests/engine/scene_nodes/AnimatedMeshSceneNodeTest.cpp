@@ -11,6 +11,7 @@
 #include "os.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace zoz;
 using namespace zoz::scene;
@@ -29,6 +30,43 @@ public:
         ++Calls;
     }
     int Calls = 0;
+};
+
+/// An MD2 mesh of 200 frames with the built-in stand animation and one
+/// named animation, "run".
+class FakeMD2 : public IAnimatedMeshMD2
+{
+public:
+    FakeMD2() : Frame(framedMesh(1)) {}
+    ~FakeMD2() override { Frame->drop(); }
+    u32 getMeshBufferCount() const override { return Frame->getMeshBufferCount(); }
+    IMeshBuffer* getMeshBuffer(u32 i) const override { return Frame->getMeshBuffer(i); }
+    IMeshBuffer* getMeshBuffer(const video::SMaterial& m) const override { return Frame->getMeshBuffer(m); }
+    const core::aabbox3d<f32>& getBoundingBox() const override { return Frame->getBoundingBox(); }
+    void setBoundingBox(const core::aabbox3d<f32>& box) override { Frame->setBoundingBox(box); }
+    void setMaterialFlag(video::E_MATERIAL_FLAG flag, bool on) override { Frame->setMaterialFlag(flag, on); }
+    u32 getFrameCount() const override { return 200; }
+    IMesh* getMesh(s32, s32, s32, s32) override { return Frame->getMesh(0); }
+    E_ANIMATED_MESH_TYPE getMeshType() const override { return EAMT_MD2; }
+    void getFrameLoop(EMD2_ANIMATION_TYPE, s32& begin, s32& end, s32& fps) const override
+    {
+        begin = 0;
+        end = 159;
+        fps = 36;
+    }
+    bool getFrameLoop(const c8* name, s32& begin, s32& end, s32& fps) const override
+    {
+        if (!name || std::string(name) != "run")
+            return false;
+        begin = 160;
+        end = 183;
+        fps = 28;
+        return true;
+    }
+    s32 getAnimationCount() const override { return 1; }
+    const c8* getAnimationName(s32 nr) const override { return nr == 0 ? "run" : 0; }
+
+    SAnimatedMesh* Frame;
 };
 
 class AnimatedMeshSceneNodeTest : public ::testing::Test
@@ -316,6 +354,30 @@ TEST_F(AnimatedMeshSceneNodeTest, CloneCopiesPlaybackButNotBoneNodes)
     ASSERT_NE(arm, nullptr);
     EXPECT_EQ(arm->getParent()->getParent(), copy);
     copy->drop();
+}
+
+TEST_F(AnimatedMeshSceneNodeTest, MD2AnimationsSetLoopAndSpeed)
+{
+    FakeMD2* md2 = new FakeMD2();
+    CAnimatedMeshSceneNode* node =
+        new CAnimatedMeshSceneNode(md2, -1, core::vector3d<f32>(), core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1));
+    md2->drop();
+    EXPECT_TRUE(node->setMD2Animation(EMAT_STAND));
+    EXPECT_EQ(node->getStartFrame(), 0);
+    EXPECT_EQ(node->getEndFrame(), 159);
+    EXPECT_TRUE(node->setMD2Animation("run"));
+    EXPECT_EQ(node->getStartFrame(), 160);
+    EXPECT_EQ(node->getEndFrame(), 183);
+    // 28 frames per second: 0.028 per millisecond.
+    EXPECT_FLOAT_EQ(node->buildFrameNr(kStart + 250), 167.f);
+    EXPECT_FALSE(node->setMD2Animation("walk"));
+    EXPECT_EQ(node->getStartFrame(), 160);
+
+    CAnimatedMeshSceneNode* plain = makeNode(4);
+    EXPECT_FALSE(plain->setMD2Animation(EMAT_STAND));
+    EXPECT_FALSE(plain->setMD2Animation("run"));
+    plain->drop();
+    node->drop();
 }
 
 TEST_F(AnimatedMeshSceneNodeTest, ShadowNeedsAStencilBuffer)

@@ -71,7 +71,12 @@ void CTextSceneNode::render(void* renderData)
         return;
     const core::position2d<s32> pos = screenPosition();
     const core::rect<s32> r(pos, core::dimension2d<s32>(1, 1));
+    // The driver draws fonts in its 2D mode; the 3D state comes back after.
+    video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
+    const bool twoD = driver && driver->beginScene2D();
     Font->draw(Text.c_str(), r, Color, true, true, 0);
+    if (twoD)
+        driver->endScene2D();
 }
 
 } // namespace scene
