@@ -173,7 +173,7 @@ public:
     virtual ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
         video::SColor color = video::SColor(100, 255, 255, 255), ISceneNode* parent = 0,
         const core::vector3d<f32>& position = core::vector3d<f32>(0, 0, 0), s32 id = -1) = 0;
-    virtual IBillboardSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+    virtual ITextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
         ISceneNode* parent = 0, const core::dimension2d<f32>& size = core::dimension2d<f32>(10.0f, 10.0f),
         const core::vector3d<f32>& position = core::vector3d<f32>(0, 0, 0), s32 id = -1,
         video::SColor colorTop = 0xFFFFFFFF, video::SColor colorBottom = 0xFFFFFFFF) = 0;

@@ -46,7 +46,10 @@ public:
 
     void render(void*) override {}
     const core::aabbox3d<f32>& getBoundingBox() const override { return Box; }
-    core::aabbox3d<f32> getBoundingBox(s32 px, s32 pz) const override { return Boxes[(size_t)(px * Patches + pz)]; }
+    const core::aabbox3d<f32>& getBoundingBox(s32 px, s32 pz) const override
+    {
+        return Boxes[(size_t)(px * Patches + pz)];
+    }
     IMeshBuffer* getRenderBuffer() override { return Buffer; }
     s32 getPatchCount() const override { return Patches; }
 
@@ -67,6 +70,22 @@ public:
             }
         return (s32)indices.size();
     }
+
+    // The rest of the terrain interface is not used by the selector.
+    u32 getIndexCount() const override { return 0; }
+    IMesh* getMesh() override { return 0; }
+    void getMeshBufferForLOD(IDynamicMeshBuffer&, s32) const override {}
+    s32 getCurrentLODOfPatches(core::array<s32>&) const override { return 0; }
+    void setLODOfPatch(s32, s32, s32) override {}
+    const core::vector3d<f32>& getTerrainCenter() const override { return Center; }
+    f32 getHeight(f32, f32) const override { return 0; }
+    void setCameraMovementDelta(f32) override {}
+    void setCameraRotationDelta(f32) override {}
+    void setDynamicSelectorUpdate(bool) override {}
+    bool overrideLODDistance(s32, f64) override { return false; }
+    void scaleTexture(f32, f32) override {}
+    bool loadHeightMap(io::IReadFile*, video::SColor, s32) override { return false; }
+    bool loadHeightMapRAW(io::IReadFile*, s32, video::SColor, s32) override { return false; }
 
     /// The same terrain at full detail as a mesh of one buffer.
     SMesh* fullMesh()
@@ -94,6 +113,7 @@ private:
     SMeshBufferLightMap* Buffer;
     std::vector<core::aabbox3df> Boxes;
     core::aabbox3df Box = core::aabbox3df(0, -5, 0, 64, 5, 64);
+    core::vector3df Center = core::vector3df(32, 0, 32);
 };
 
 /// A triangle whatever the order of its corners.

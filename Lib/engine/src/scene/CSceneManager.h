@@ -87,7 +87,7 @@ public:
     virtual ISceneNode* addDummyTransformationSceneNode(ISceneNode* parent, s32 id);
     virtual ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color,
         ISceneNode* parent, const core::vector3d<f32>& position, s32 id);
-    virtual IBillboardSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+    virtual ITextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
         ISceneNode* parent, const core::dimension2d<f32>& size, const core::vector3d<f32>& position, s32 id,
         video::SColor colorTop, video::SColor colorBottom);
     virtual IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2d<f32>& tileSize,

@@ -315,7 +315,7 @@ ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar
     return node;
 }
 
-IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+ITextSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
                                                               ISceneNode* parent,
                                                               const core::dimension2d<f32>& size,
                                                               const core::vector3d<f32>& position, s32 id,

@@ -1,0 +1,261 @@
+// The octree node: how triangles are split among octree nodes, which of
+// them a camera facing each way draws, passes, debug boxes and attributes.
+
+#include "NodeTestSupport.h"
+
+#include "CAttributes.h"
+#include "COctTreeSceneNode.h"
+#include "ICameraSceneNode.h"
+#include "IMeshCache.h"
+#include "SViewFrustum.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+
+using namespace zoz;
+using namespace zoz::scene;
+using namespace nodetest;
+
+namespace {
+
+typedef OctTree<video::S3DVertex> Tree;
+
+/// A buffer of small triangles, one at each given point (each spans `size`
+/// along X and along Y and Z, or lies flat in its Y plane).
+CMeshBuffer<video::S3DVertex>* trianglesAt(const std::vector<core::vector3d<f32>>& points,
+                                          video::E_MATERIAL_TYPE type = video::EMT_SOLID, f32 size = 0.2f,
+                                          bool flat = false)
+{
+    CMeshBuffer<video::S3DVertex>* mb = new CMeshBuffer<video::S3DVertex>();
+    const video::SColor white(255, 255, 255, 255);
+    for (const core::vector3d<f32>& p : points) {
+        const u16 base = (u16)mb->Vertices.size();
+        mb->Vertices.push_back(video::S3DVertex(p.X, p.Y, p.Z, 0, 1, 0, white, 0, 0));
+        mb->Vertices.push_back(video::S3DVertex(p.X + size, p.Y, p.Z, 0, 1, 0, white, 1, 0));
+        mb->Vertices.push_back(video::S3DVertex(p.X, p.Y + (flat ? 0.f : size), p.Z + size, 0, 1, 0, white, 0, 1));
+        for (u16 k = 0; k < 3; ++k)
+            mb->Indices.push_back((u16)(base + k));
+    }
+    mb->recalculateBoundingBox();
+    mb->getMaterial().setMaterialType(type);
+    return mb;
+}
+
+SMesh* meshOf(std::initializer_list<IMeshBuffer*> buffers)
+{
+    SMesh* mesh = new SMesh();
+    for (IMeshBuffer* b : buffers) {
+        mesh->addMeshBuffer(b);
+        b->drop();
+    }
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+std::vector<core::vector3d<f32>> row(u32 count)
+{
+    std::vector<core::vector3d<f32>> points;
+    for (u32 i = 0; i < count; ++i)
+        points.push_back(core::vector3d<f32>((f32)(i % 20), (f32)(i / 20), (f32)(i % 7)));
+    return points;
+}
+
+u32 nodeCountFor(SMesh* mesh, s32 minimal)
+{
+    COctTreeSceneNode* node = new COctTreeSceneNode(-1, minimal);
+    node->createTree(mesh);
+    const u32 n = node->getStandardTree() ? node->getStandardTree()->getNodeCount() : 0;
+    node->drop();
+    return n;
+}
+
+TEST(OctTreeSceneNodeTest, SplitsOnlyAboveTheMinimalCountAndOnlyNonPoints)
+{
+    struct Case {
+        const char* what;
+        std::vector<core::vector3d<f32>> points;
+        bool split;
+    };
+    std::vector<core::vector3d<f32>> flat;
+    for (u32 i = 0; i < 400; ++i)
+        flat.push_back(core::vector3d<f32>((f32)(i % 20), 0, (f32)(i / 20)));
+    const Case cases[] = {
+        {"400 triangles, 1200 indices", row(400), true},
+        {"300 triangles, 900 indices", row(300), false},
+        {"all in one plane", flat, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SMesh* mesh = meshOf({trianglesAt(c.points, video::EMT_SOLID, 0.2f, true)});
+        EXPECT_EQ(nodeCountFor(mesh, 1024) > 1, c.split);
+        mesh->drop();
+    }
+
+    // Triangles whose corners all share one position form a point box.
+    CMeshBuffer<video::S3DVertex>* same = new CMeshBuffer<video::S3DVertex>();
+    same->Vertices.push_back(video::S3DVertex(1, 1, 1, 0, 1, 0, video::SColor(0), 0, 0));
+    for (u32 i = 0; i < 1500; ++i)
+        same->Indices.push_back(0);
+    SMesh* mesh = meshOf({same});
+    EXPECT_EQ(nodeCountFor(mesh, 1024), 1u);
+    mesh->drop();
+}
+
+TEST(OctTreeSceneNodeTest, TrianglesOnCentrePlanesGoToTheFirstChildThatHoldsThem)
+{
+    // Box (0,0,0)-(4,4,4), centre (2,2,2). Triangle a lies in the plane
+    // y = 2 inside child boxes 0 and 1; triangle b crosses x = 2.
+    CMeshBuffer<video::S3DVertex>* mb = new CMeshBuffer<video::S3DVertex>();
+    const video::SColor c(0);
+    const f32 pts[][3] = {{0, 0, 0}, {4, 4, 4}, {0, 0, 0.1f},                  // spans the box
+                          {0.5f, 2, 0.5f}, {1, 2, 0.5f}, {0.5f, 2, 1},       // a
+                          {1.5f, 3, 3}, {2.5f, 3, 3}, {1.5f, 3.5f, 3}};     // b
+    for (auto& p : pts)
+        mb->Vertices.push_back(video::S3DVertex(p[0], p[1], p[2], 0, 1, 0, c, 0, 0));
+    for (u16 i = 0; i < 9; ++i)
+        mb->Indices.push_back(i);
+    SMesh* mesh = meshOf({mb});
+    COctTreeSceneNode* node = new COctTreeSceneNode(-1, 3);
+    node->createTree(mesh);
+    const Tree::OctTreeNode* root = node->getStandardTree()->getRoot();
+    // The spanning triangle and b stay in the root; a moves to child 0 only.
+    const core::array<u16>& kept = (*root->getChunks())[0].Indices;
+    ASSERT_EQ(kept.size(), 6u);
+    EXPECT_EQ(kept[3], 6);
+    ASSERT_NE(root->getChild(0), nullptr);
+    EXPECT_EQ((*root->getChild(0)->getChunks())[0].Indices[0], 3);
+    EXPECT_EQ(root->getChild(1), nullptr);
+    EXPECT_EQ(root->getChild(0)->getDepth(), 2u);
+    node->drop();
+    mesh->drop();
+}
+
+TEST(OctTreeSceneNodeTest, LogsPolygonsAndSkipsBadTriangles)
+{
+    LogCapture log;
+    CMeshBuffer<video::S3DVertex>* a = trianglesAt(row(4));
+    CMeshBuffer<video::S3DVertex>* b = trianglesAt(row(8));
+    b->Indices[4] = 200; // past the vertices: that triangle is left out
+    SMesh* mesh = meshOf({a, b});
+    COctTreeSceneNode* node = new COctTreeSceneNode(-1, 1024);
+    EXPECT_FALSE(node->createTree(0));
+    EXPECT_TRUE(node->createTree(mesh));
+    bool reported = false, skipped = false;
+    for (const std::string& line : log.Lines) {
+        reported |= line.find("(1 nodes, 12 polys)") != std::string::npos;
+        skipped |= line.find("1 triangles skipped") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ((*node->getStandardTree()->getRoot()->getChunks())[1].Indices.size(), 21u);
+    EXPECT_EQ(node->getType(), (ESCENE_NODE_TYPE)1953784687);
+    EXPECT_EQ(node->getMaterialCount(), 2u);
+    node->drop();
+    mesh->drop();
+}
+
+/// Points around the origin, 5 apart on each axis. Triangles shrunk to
+/// these points never cross a node's centre plane, so each ends in a leaf
+/// whose box is no larger than the lattice step.
+std::vector<core::vector3d<f32>> lattice()
+{
+    std::vector<core::vector3d<f32>> points;
+    for (int x = -4; x <= 4; ++x)
+        for (int y = -4; y <= 4; ++y)
+            for (int z = -4; z <= 4; ++z)
+                if (x || y || z)
+                    points.push_back(core::vector3d<f32>(x * 5.f, y * 5.f, z * 5.f));
+    return points;
+}
+
+bool insideFrustum(const SViewFrustum& f, const core::vector3d<f32>& p)
+{
+    for (u32 i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i)
+        if (f.planes[i].Normal.dotProduct(p) + f.planes[i].D > 0.f)
+            return false;
+    return true;
+}
+
+TEST(OctTreeSceneNodeTest, DrawsWhatEachCameraDirectionSees)
+{
+    const core::vector3d<f32> directions[] = {
+        core::vector3d<f32>(1, 0, 0),  core::vector3d<f32>(-1, 0, 0), core::vector3d<f32>(0, 0, 1),
+        core::vector3d<f32>(0, 0, -1), core::vector3d<f32>(0, 1, 0.01f), core::vector3d<f32>(1, -1, 1),
+    };
+    const std::vector<core::vector3d<f32>> points = lattice();
+    for (const core::vector3d<f32>& dir : directions) {
+        SCOPED_TRACE(testing::Message() << dir.X << "," << dir.Y << "," << dir.Z);
+        PrimitiveScene s;
+        ICameraSceneNode* camera = s.Mgr->addCameraSceneNode(0, core::vector3d<f32>(0, 0, 0), dir * 100.f);
+        camera->setFarValue(100.f);
+        SMesh* mesh = meshOf({trianglesAt(points, video::EMT_SOLID, 0.f)});
+        s.Mgr->addOctTreeSceneNode(mesh, 0, -1, 6);
+        mesh->drop();
+        s.Smgr->drawAll();
+        ASSERT_EQ(s.Driver->Primitives.size(), 1u);
+        std::set<u32> drawn;
+        for (u16 i : s.Driver->Primitives[0].indices)
+            drawn.insert(i / 3);
+
+        const SViewFrustum* f = camera->getViewFrustum();
+        u32 inside = 0, behind = 0;
+        for (u32 t = 0; t < points.size(); ++t) {
+            if (insideFrustum(*f, points[t])) {
+                ++inside;
+                EXPECT_TRUE(drawn.count(t)) << "visible triangle " << t << " not drawn";
+            }
+            // Well behind the camera: never drawn.
+            if (points[t].dotProduct(dir) < -12.f * dir.getLength()) {
+                ++behind;
+                EXPECT_FALSE(drawn.count(t)) << "triangle " << t << " behind the camera drawn";
+            }
+        }
+        EXPECT_GT(inside, 20u);
+        EXPECT_GT(behind, 20u);
+        EXPECT_LT(drawn.size(), points.size() / 2);
+    }
+}
+
+TEST(OctTreeSceneNodeTest, MaterialsChooseTheirPass)
+{
+    PrimitiveScene s;
+    s.Mgr->addCameraSceneNode(0, core::vector3d<f32>(0, 0, -50), core::vector3d<f32>(0, 0, 0));
+    SMesh* mesh = meshOf({trianglesAt(row(10)), trianglesAt(row(5), scenetest::kTransparentType)});
+    ISceneNode* node = s.Mgr->addOctTreeSceneNode(mesh, 0, -1, 1024);
+    mesh->drop();
+    node->setDebugDataVisible(EDS_BBOX | EDS_BBOX_BUFFERS);
+    s.Smgr->drawAll();
+    ASSERT_EQ(s.Driver->Primitives.size(), 2u);
+    EXPECT_EQ(s.Driver->Primitives[0].primitiveCount, 10u);
+    EXPECT_EQ(s.Driver->Primitives[1].primitiveCount, 5u);
+    // One tree node box in white and the mesh box in red, once per frame.
+    ASSERT_EQ(s.Driver->Boxes.size(), 2u);
+    EXPECT_EQ(s.Driver->BoxColors[1], video::SColor(0, 255, 0, 0));
+}
+
+TEST(OctTreeSceneNodeTest, AttributesRebuildOnlyOnChange)
+{
+    PrimitiveScene s;
+    SAnimatedMesh* animated = new SAnimatedMesh();
+    SMesh* mesh = meshOf({trianglesAt(row(400))});
+    animated->addMesh(mesh);
+    mesh->drop();
+    s.Smgr->getMeshCache()->addMesh("lattice.mesh", animated);
+    animated->drop();
+    COctTreeSceneNode* node = static_cast<COctTreeSceneNode*>(s.Mgr->addOctTreeSceneNode(animated, 0, -1, 1024));
+
+    io::CAttributes* attr = new io::CAttributes();
+    node->serializeAttributes(attr);
+    EXPECT_STREQ(attr->getAttributeAsString("Mesh").c_str(), "lattice.mesh");
+    const Tree* first = node->getStandardTree();
+    node->deserializeAttributes(attr);
+    EXPECT_EQ(node->getStandardTree(), first);
+    attr->setAttribute("MinimalPolysPerNode", 2048);
+    node->deserializeAttributes(attr);
+    EXPECT_NE(node->getStandardTree(), first);
+    EXPECT_EQ(node->getStandardTree()->getNodeCount(), 1u);
+    attr->drop();
+}
+
+} // namespace
