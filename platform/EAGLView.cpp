@@ -11,7 +11,11 @@
 #include "GLFramebufferOES.h"
 #include "HostLog.h"
 #include "LabelDrawing.h"
+#include "MPMoviePlayerController.h"
+#include "MoviePlayback.h"
+#include "NSNotificationCenter.h"
 #include "PlatformStandIns.h"
+#include "substView.h"
 #include "StringManager.h"
 #include "TTimer.h"
 #include "ThorskAppDelegate.h"
@@ -80,6 +84,13 @@ EAGLView* EAGLView::initWithCoder()
 EAGLView::~EAGLView()
 {
     stopAnimation();
+    host::NSNotificationCenter::defaultCenter()->removeObserver(this);
+    delete m_subtitles;
+    m_subtitles = nullptr;
+    delete mpmpc;
+    mpmpc = nullptr;
+    if (m_nMoviePlayState == 2)
+        m_nMoviePlayState = 0;
     delete m_pVendrel;
     m_pVendrel = nullptr;
     if (m_context) {

@@ -8,7 +8,9 @@
 #include "CZozDevice.h"
 #include "GameStart.h"
 #include "IFileSystem.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "VideoSubtitles.h"
 #include "TTimer.h"
 #include "UIAccelerometer.h"
 

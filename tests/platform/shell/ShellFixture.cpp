@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "GameStart.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "VideoSubtitles.h"
 
 #include <climits>
 #include <cstdlib>
