@@ -18,6 +18,11 @@ void ShellTest::SetUp()
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_dir = pattern;
     g_bDisplaySubtitle = true;
+    gDisplaySubtitle = true;
+    m_nMoviePlayState = 0;
+    m_nCurMovieId = -1;
+    m_nMovieUIType = 2;
+    g_isPlayingUserMusic = false;
     m_paused = false;
 
     host::HostOptions options;
