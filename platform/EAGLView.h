@@ -115,9 +115,6 @@ extern EAGLView* g_sharedInstanceUIView;
 extern bool isInitilized;
 /// True while the promotion web view covers the screen.
 extern bool isKPBRunning;
-/// The sharing and more-games sessions ask for their link to be opened.
-extern bool g_bTouchTwitter;
-extern bool g_bTouchMoreThorsk;
 /// Device token handed to the online interface; nothing fills it.
 extern char devTokenStr[256];
 /// The online interface's language number for each game language.

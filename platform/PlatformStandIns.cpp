@@ -17,24 +17,3 @@ void kpbhtmlViewController::startKpbHtmlWithLanguage(int language)
 }
 
 void sendInfoInterface::KPBSendGameInfo(int, const char*) {}
-
-TwitterUtilityDelegate* g_pTwDelegate = nullptr;
-MoreThorskDelegate* g_pMSDelegate = nullptr;
-extern bool g_bTouchTwitter;
-extern bool g_bTouchMoreThorsk;
-
-void TwitterInitialize() {}
-
-void TouchTwitter()
-{
-    host::logf(host::LOG_INFO, "the sharing link cannot be fetched here");
-    g_bTouchTwitter = false;
-}
-
-void MoreThorskInitialize() {}
-
-void TouchMoreThorsk()
-{
-    host::logf(host::LOG_INFO, "the more-games link cannot be fetched here");
-    g_bTouchMoreThorsk = false;
-}

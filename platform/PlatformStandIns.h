@@ -1,9 +1,7 @@
 #pragma once
 
 // Stand-ins for the platform pieces that later work builds: the promotion
-// web view controller and its information request, and the sharing and
-// more-games link requests. The
-// online interface's host object is the game's (CVendrel.h).
+// web view controller and its information request.
 // Each keeps the real names so the GL view and the delegate call them as
 // they will call the real ones.
 
@@ -38,16 +36,3 @@ class sendInfoInterface {
 public:
     static void KPBSendGameInfo(int language, const char* version);
 };
-
-// Stand-in: the sharing and more-games link requests. The real ones fetch the
-// link over the network with a spinner over the GL view and open it in the
-// browser. Without them a request fails at once, as with no network: the
-// flag is cleared and nothing is opened.
-class TwitterUtilityDelegate {};
-class MoreThorskDelegate {};
-extern TwitterUtilityDelegate* g_pTwDelegate;
-extern MoreThorskDelegate* g_pMSDelegate;
-void TwitterInitialize();
-void TouchTwitter();
-void MoreThorskInitialize();
-void TouchMoreThorsk();

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "GameStart.h"
+#include "LoopbackWebServer.h"
+#include "NetworkSettings.h"
 #include "MoviePlayback.h"
 #include "PlatformStandIns.h"
 #include "VideoSubtitles.h"
@@ -23,6 +25,9 @@ void ShellTest::SetUp()
     m_nCurMovieId = -1;
     m_nMovieUIType = 2;
     g_isPlayingUserMusic = false;
+    // No test talks to anything but loopback servers of its own.
+    host::networkSettings().promotionServer = LoopbackWebServer::refusedBase();
+    host::networkSettings().moreGamesLink = host::networkSettings().promotionServer + "/m";
     m_paused = false;
 
     host::HostOptions options;
