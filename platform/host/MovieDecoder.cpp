@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -67,7 +68,15 @@ MovieDecoder::~MovieDecoder() = default;
 bool MovieDecoder::open(const std::string& path)
 {
     Impl& d = *m_impl;
-    if (avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) < 0) {
+    // The libraries' own messages stay quiet: a movie that fails says why in ours.
+    av_log_set_level(AV_LOG_QUIET);
+    // Movies are MPEG-4 files read from disk: no other container, no other protocol.
+    const AVInputFormat* mp4 = av_find_input_format("mp4");
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int opened = avformat_open_input(&d.format, path.c_str(), mp4, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         m_error = "cannot open " + path;
         return false;
     }
