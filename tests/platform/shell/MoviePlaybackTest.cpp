@@ -230,6 +230,8 @@ TEST_F(MovieTest, DecodedPicturesReachTheScreenFittedWithTheirAspect)
         tick();
     ASSERT_EQ(m_nMoviePlayState, 2);
     ASSERT_GT(view()->mpmpc->picturesShown(), 1);
+    // Its sound is decoded along (and played where there is a sound device).
+    EXPECT_GT(view()->mpmpc->soundFramesPlayed(), 0);
     const std::vector<uint8_t>& picture = m_app->lastPicture();
     ASSERT_EQ(picture.size(), 480u * 320u * 4u);
     auto at = [&](int x, int y) { return &picture[(static_cast<size_t>(y) * 480 + x) * 4]; };
