@@ -172,6 +172,15 @@ TEST_F(EndToEnd, LogoMoviePlaysBeforeTheGameAndFillsTheFirstScreenshots)
     EXPECT_TRUE(fs::exists(shots + "/frame-000150.png"));
 }
 
+TEST_F(EndToEnd, QuitDuringTheLogoMovieEndsTheRunCleanly)
+{
+    const std::string script = m_dir + "/input.txt";
+    std::ofstream(script) << "200 quit\n";
+    ASSERT_EQ(run("--headless --input-script '" + script + "' -v", "", true), 0) << m_log;
+    EXPECT_TRUE(frameTimes().empty());
+    EXPECT_NE(m_log.find("0 game frames in 200 ms"), std::string::npos) << m_log;
+}
+
 TEST_F(EndToEnd, InputScriptDrivesTheRunAndCanEndIt)
 {
     const std::string script = m_dir + "/input.txt";
