@@ -121,15 +121,15 @@ bool writeMovies(BundleArchives& bundle)
         {"thorsk.m4v", 240, 160, 12, 144, 220, &paintIntro},
     };
     for (const Movie& m : movies) {
-        fixtures::MovieSpec spec;
-        spec.width = m.width;
-        spec.height = m.height;
-        spec.fps = m.fps;
-        spec.frames = m.frames;
-        spec.toneHz = m.tone;
-        spec.paint = m.paint;
+        fixtures::MovieDesc desc;
+        desc.width = m.width;
+        desc.height = m.height;
+        desc.fps = m.fps;
+        desc.frames = m.frames;
+        desc.toneHz = m.tone;
+        desc.paint = m.paint;
         std::string error;
-        if (!fixtures::writeMovie((bundle.dir / m.name).string(), spec, &error)) {
+        if (!fixtures::writeMovie((bundle.dir / m.name).string(), desc, &error)) {
             std::fprintf(stderr, "make_bundle: %s: %s\n", m.name, error.c_str());
             return false;
         }

@@ -46,18 +46,18 @@ std::vector<std::string> ThorskFuzzSeeds()
     if (fd < 0)
         return seeds;
     close(fd);
-    fixtures::MovieSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.frames = 4;
-    if (fixtures::writeMovie(path, spec)) {
+    fixtures::MovieDesc desc;
+    desc.width = 32;
+    desc.height = 16;
+    desc.frames = 4;
+    if (fixtures::writeMovie(path, desc)) {
         std::ifstream in(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         seeds.push_back(bytes);
         seeds.push_back(bytes.substr(0, bytes.size() / 2));
     }
-    spec.toneHz = 0;
-    if (fixtures::writeMovie(path, spec)) {
+    desc.toneHz = 0;
+    if (fixtures::writeMovie(path, desc)) {
         std::ifstream in(path, std::ios::binary);
         seeds.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }

@@ -8,13 +8,13 @@
 
 void MovieTest::writeMovie(const std::string& name, int frames, int fps)
 {
-    fixtures::MovieSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    spec.frames = frames;
-    spec.fps = fps;
+    fixtures::MovieDesc desc;
+    desc.width = 64;
+    desc.height = 48;
+    desc.frames = frames;
+    desc.fps = fps;
     std::string error;
-    ASSERT_TRUE(fixtures::writeMovie(m_dir + "/" + name, spec, &error)) << error;
+    ASSERT_TRUE(fixtures::writeMovie(m_dir + "/" + name, desc, &error)) << error;
 }
 
 bool MovieTest::tickUntilMovieState(int state, int limit)
