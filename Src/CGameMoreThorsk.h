@@ -2,16 +2,19 @@
 
 #include "CHQGameWndSession.h"
 
-// Stand-in: the real more-games session asks the GL view to fetch and open
-// the more-games link and stops itself once the link has been handled. This
-// one opens nothing and stops after RUN_FRAMES running frames.
+// The more-games session (game state 8): asks the GL view to probe the
+// more-games link and open it, and stops once the request has ended.
 class CGameMoreThorsk : public CHQGameWndSession {
 public:
-    static constexpr int RUN_FRAMES = 30;
-
-    void RenderPrivateData() override
-    {
-        if (m_nFrameCount == RUN_FRAMES)
-            m_bStop = true;
-    }
+    /// Sets the request flag and records the game language.
+    CGameMoreThorsk();
+    /// Stops the music; done at once.
+    int InitiaState() override;
+    /// Stops the session once the request has ended.
+    void RenderPrivateData() override;
 };
+
+/// The more-games request is wanted and not yet finished.
+extern bool g_bTouchMoreThorsk;
+/// The game language 0 to 7 when the session was made.
+extern int MS_languageSelectedNumber;

@@ -2,8 +2,11 @@
 
 #include "CHQGameWndSession.h"
 
-// Stand-in: the real online hand-off session stands for the online social
-// interface, which the GL view drives and, once it is done, stops by setting
-// the session's stopped flag. This one does the same: nothing of its own.
+// The online hand-off session (game state 7): the GL view drives the online
+// interface's host object and, once it is done, stops this session.
 class CGameVendrel : public CHQGameWndSession {
+public:
+    /// Stops the music; done at once.
+    int InitiaState() override;
+    void RenderPrivateData() override;
 };

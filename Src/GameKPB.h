@@ -2,8 +2,11 @@
 
 #include "CHQGameWndSession.h"
 
-// Stand-in: the real promotion session stands for the promotion web view,
-// which the GL view opens and, once the view has closed, stops by setting
-// the session's stopped flag. This one does the same: nothing of its own.
+// The promotion session (game state 5): the GL view shows the promotion web
+// view and, once it has closed, stops this session.
 class GameKPB : public CHQGameWndSession {
+public:
+    /// Stops the music; done at once.
+    int InitiaState() override;
+    void RenderPrivateData() override;
 };

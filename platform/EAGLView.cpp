@@ -6,12 +6,19 @@
 #include "CMouseEventManager.h"
 #include "CVendrel.h"
 #include "GameKPB.h"
+#include "CGameMoreThorsk.h"
+#include "CGameTwitter.h"
 #include "CGameVendrel.h"
 #include "GameStart.h"
 #include "GLFramebufferOES.h"
 #include "HostLog.h"
 #include "LabelDrawing.h"
+#include "MPMoviePlayerController.h"
+#include "MoviePlayback.h"
+#include "NSNotificationCenter.h"
 #include "PlatformStandIns.h"
+#include "SharingLinks.h"
+#include "substView.h"
 #include "StringManager.h"
 #include "TTimer.h"
 #include "ThorskAppDelegate.h"
@@ -29,8 +36,6 @@ using namespace host::oes;
 EAGLView* g_sharedInstanceUIView = nullptr;
 bool isInitilized = false;
 bool isKPBRunning = false;
-bool g_bTouchTwitter = false;
-bool g_bTouchMoreThorsk = false;
 char devTokenStr[256] = "";
 const int VENDREL_LANG[8] = {0, 3, 2, 4, 5, 0, 0, 0};
 
@@ -80,6 +85,14 @@ EAGLView* EAGLView::initWithCoder()
 EAGLView::~EAGLView()
 {
     stopAnimation();
+    host::NSNotificationCenter::defaultCenter()->removeObserver(this);
+    CancelLinkRequests();
+    delete m_subtitles;
+    m_subtitles = nullptr;
+    delete mpmpc;
+    mpmpc = nullptr;
+    if (m_nMoviePlayState == 2)
+        m_nMoviePlayState = 0;
     delete m_pVendrel;
     m_pVendrel = nullptr;
     if (m_context) {
@@ -339,7 +352,9 @@ void EAGLView::drawView()
         if (!isKPBRunning) {
             // The labels over the GL view show on top of the game's picture.
             glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
-            host::drawLabels(*this, m_backingWidth, m_backingHeight);
+            // Alerts lie over the GL view in the window.
+            host::UIWindow* shown = window();
+            host::drawLabels(shown ? static_cast<const host::UIView&>(*shown) : *this, m_backingWidth, m_backingHeight);
             glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
             m_context->presentRenderbuffer(GL_RENDERBUFFER_OES);
         }

@@ -12,8 +12,15 @@
 #include "UIView.h"
 
 #include <cstdint>
+#include <string>
 
 class CVendrel;
+class substView;
+
+namespace host {
+class MPMoviePlayerController;
+struct NSNotification;
+} // namespace host
 
 class EAGLView : public host::UIView {
 public:
@@ -60,6 +67,26 @@ public:
     void touchesChangedWithEvent(const host::UITouchSet& touches, host::UIEvent* event);
 
 
+    /// The movie gate, first thing of every tick: true while the tick
+    /// belongs to a movie (requested: it starts; playing: its picture and
+    /// subtitles are shown).
+    bool checkMoviePlay();
+    /// Plays a movie of the bundle full screen.
+    void playMovie(const char* name);
+    void moviePreloadFinishedCallback(const host::NSNotification& notification);
+    void movieFinishedCallback(const host::NSNotification& notification);
+    /// Ends the playing movie; its end is reported as for a movie that ran out.
+    void stopMovie();
+    /// The subtitle overlay's line: the alpha of its shadow, then its text.
+    void setSubstAlpha(float alpha);
+    void setSubstText(const std::string& text);
+
+    /// The movie player, from playMovie to the movie's end.
+    host::MPMoviePlayerController* mpmpc = nullptr;
+    /// The subtitle overlay while a movie of UI type 2 plays.
+    substView* m_subtitles = nullptr;
+    float m_substAlpha = 1.0f;
+
     int32_t start_time = 0;
     int32_t end_time = 0;
     /// The online interface's host object while the online state runs.
@@ -67,6 +94,8 @@ public:
 
 private:
     void driveOnlineInterface();
+    /// Shows the movie's picture with what lies over it, when it changed.
+    void showMoviePicture();
     void applyStatusBarMode(int mode);
 
     int m_backingWidth = 0;
@@ -77,6 +106,7 @@ private:
     unsigned depthRenderbuffer = 0;
     host::NSTimerRef m_animationTimer;
     double m_animationInterval = 0.0;
+    int m_shownMoviePicture = -1;
 };
 
 /// The view, for the movie and subtitle functions; set when it is made.
@@ -85,9 +115,6 @@ extern EAGLView* g_sharedInstanceUIView;
 extern bool isInitilized;
 /// True while the promotion web view covers the screen.
 extern bool isKPBRunning;
-/// The sharing and more-games sessions ask for their link to be opened.
-extern bool g_bTouchTwitter;
-extern bool g_bTouchMoreThorsk;
 /// Device token handed to the online interface; nothing fills it.
 extern char devTokenStr[256];
 /// The online interface's language number for each game language.

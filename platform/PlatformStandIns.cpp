@@ -3,29 +3,6 @@
 #include "HostLog.h"
 #include "UIView.h"
 
-int m_nMoviePlayState = 0;
-int m_nCurMovieId = 0;
-int m_nMovieUIType = 0;
-bool g_bDisplaySubtitle = true;
-
-void startMovie(int movie, int uiType)
-{
-    if (m_nMoviePlayState > 0)
-        return;
-    m_nCurMovieId = movie;
-    m_nMovieUIType = uiType;
-    m_nMoviePlayState = 1;
-}
-
-bool checkMoviePlay()
-{
-    if (m_nMoviePlayState == 0)
-        return false;
-    host::logf(host::LOG_INFO, "movie %d cannot be played here; it ends at once", m_nCurMovieId);
-    m_nMoviePlayState = 0;
-    return true;
-}
-
 kpbhtmlViewController::kpbhtmlViewController() : m_view(new host::UIView()) {}
 
 kpbhtmlViewController::~kpbhtmlViewController()
@@ -40,24 +17,3 @@ void kpbhtmlViewController::startKpbHtmlWithLanguage(int language)
 }
 
 void sendInfoInterface::KPBSendGameInfo(int, const char*) {}
-
-TwitterUtilityDelegate* g_pTwDelegate = nullptr;
-MoreThorskDelegate* g_pMSDelegate = nullptr;
-extern bool g_bTouchTwitter;
-extern bool g_bTouchMoreThorsk;
-
-void TwitterInitialize() {}
-
-void TouchTwitter()
-{
-    host::logf(host::LOG_INFO, "the sharing link cannot be fetched here");
-    g_bTouchTwitter = false;
-}
-
-void MoreThorskInitialize() {}
-
-void TouchMoreThorsk()
-{
-    host::logf(host::LOG_INFO, "the more-games link cannot be fetched here");
-    g_bTouchMoreThorsk = false;
-}

@@ -1,9 +1,7 @@
 #pragma once
 
-// Stand-ins for the platform pieces that later work builds: the movie
-// player and its subtitle switch, the promotion web view controller and its
-// information request, and the sharing and more-games link requests. The
-// online interface's host object is the game's (CVendrel.h).
+// Stand-ins for the platform pieces that later work builds: the promotion
+// web view controller and its information request.
 // Each keeps the real names so the GL view and the delegate call them as
 // they will call the real ones.
 
@@ -16,22 +14,6 @@
 namespace host {
 class UIView;
 } // namespace host
-
-// Stand-in: the movie player. The real one plays the requested movie full
-// screen (pausing and resuming the game around it) and reports its end.
-// No movie can be played here: a requested movie ends on the tick that
-// would start it, so the gate takes that one tick.
-extern int m_nMoviePlayState;
-extern int m_nCurMovieId;
-extern int m_nMovieUIType;
-/// Requests a movie; ignored while one is requested or playing.
-void startMovie(int movie, int uiType);
-/// The movie gate: true while the tick belongs to a movie.
-bool checkMoviePlay();
-
-// Stand-in: the subtitle overlay's switch; the real overlay shows subtitled
-// movies only while it is set.
-extern bool g_bDisplaySubtitle;
 
 // Stand-in: the promotion web view controller. The real one shows the
 // promotion pages in a web view over the window and removes its view when the
@@ -54,16 +36,3 @@ class sendInfoInterface {
 public:
     static void KPBSendGameInfo(int language, const char* version);
 };
-
-// Stand-in: the sharing and more-games link requests. The real ones fetch the
-// link over the network with a spinner over the GL view and open it in the
-// browser. Without them a request fails at once, as with no network: the
-// flag is cleared and nothing is opened.
-class TwitterUtilityDelegate {};
-class MoreThorskDelegate {};
-extern TwitterUtilityDelegate* g_pTwDelegate;
-extern MoreThorskDelegate* g_pMSDelegate;
-void TwitterInitialize();
-void TouchTwitter();
-void MoreThorskInitialize();
-void TouchMoreThorsk();

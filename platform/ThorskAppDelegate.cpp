@@ -9,7 +9,9 @@
 #include "HostLabels.h"
 #include "HostLogger.h"
 #include "PlatformPaths.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "VideoSubtitles.h"
 
 ThorskAppDelegate* appDelegatePtr = nullptr;
 host::UIApplication* _application = nullptr;

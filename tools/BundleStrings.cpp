@@ -1,8 +1,9 @@
 // The sample bundle's string tables, one per language: a few menu words in
-// pack 0 (translated for the Latin languages, English elsewhere) and the
-// achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
+// pack 0 (translated for the Latin languages, English elsewhere), the intro
+// movie's subtitles in pack 5 and the achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
 
 #include "BundleArt.h"
+#include "BundleMovies.h"
 #include "BundleParts.h"
 #include "StringTableWriter.h"
 
@@ -34,6 +35,8 @@ bool writeStrings(BundleArchives& bundle)
         std::map<int, fixtures::StringPackDesc> packs;
         for (const char* word : kMenu[language < 5 ? language : 0])
             packs[0].push_back(utf16(word));
+        for (int line = 0; line < 12; ++line)
+            packs[5].push_back(utf16(bundlemovies::subtitleLine(language, line)));
         for (const char* name : kAchievements)
             packs[22].push_back(utf16(std::string("Achievement: ") + name));
         bundle.add("strings.bar", std::string("strings/") + kFiles[language] + ".bar",

@@ -36,7 +36,7 @@ const char* hostUsage()
            "  --documents DIR         where saves go (default: $XDG_DATA_HOME/thorsk)\n"
            "  --headless              no window: offscreen drawing on a virtual clock\n"
            "  --frames N              stop after N game frames\n"
-           "  --screenshot-every N DIR  write the picture as PNG every N game frames\n"
+           "  --screenshot-every N DIR  write the picture as PNG every N pictures (game frames and movie pictures)\n"
            "  --input-script FILE     timed touches, moves, releases, tilts and keys (headless)\n"
            "  --audio-wav SECONDS FILE  write the first SECONDS of the mixed sound to a WAV file\n"
            "  -v                      log everything, not only warnings and errors\n";

@@ -19,7 +19,7 @@ struct HostOptions {
     bool headless = false;
     /// Stop after this many game frames; 0 runs until closed.
     long frames = 0;
-    /// Write the presented picture as PNG every N game frames into the folder; 0: never.
+    /// Write the shown picture as PNG every N pictures (game frames and movie pictures) into the folder; 0: never.
     long screenshotEvery = 0;
     std::string screenshotDir;
     /// Timed input for a headless run.

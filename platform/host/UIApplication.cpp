@@ -107,19 +107,31 @@ void UIApplication::gameFrameDidRun(int64_t startedMs)
     // Frames are paced by their starts; the log gives the start.
     logf(LOG_DEBUG, "game frame %llu at %lld ms", static_cast<unsigned long long>(m_gameFrames),
          static_cast<long long>(startedMs));
-    if (m_options.screenshotEvery > 0 && m_gameFrames % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
+    pictureDidShow();
+    if (m_options.frames > 0 && m_gameFrames >= static_cast<uint64_t>(m_options.frames))
+        terminate();
+}
+
+void UIApplication::moviePictureDidShow()
+{
+    pictureDidShow();
+}
+
+void UIApplication::pictureDidShow()
+{
+    // Screenshots go by pictures shown, so a movie before the game shows in them.
+    ++m_pictures;
+    if (m_options.screenshotEvery > 0 && m_pictures % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
         lastPicture();
         if (m_picture.size() == static_cast<size_t>(kLandscapeWidth) * kLandscapeHeight * 4) {
             char name[64];
-            std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(m_gameFrames));
+            std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(m_pictures));
             writePng(m_options.screenshotDir + name, m_picture.data(), kLandscapeWidth, kLandscapeHeight);
         } else {
             logf(LOG_WARNING, "no picture presented yet for the screenshot of frame %llu",
-                 static_cast<unsigned long long>(m_gameFrames));
+                 static_cast<unsigned long long>(m_pictures));
         }
     }
-    if (m_options.frames > 0 && m_gameFrames >= static_cast<uint64_t>(m_options.frames))
-        terminate();
 }
 
 const std::vector<uint8_t>& UIApplication::lastPicture()

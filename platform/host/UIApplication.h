@@ -76,9 +76,14 @@ public:
 
     /// Told by the GL view after each game frame, with the host time (ms) at
     /// which the frame started: counts it, writes the screenshot that is due
-    /// and stops the run at the frame limit.
+    /// and stops the run at the frame limit (which counts game frames only).
     void gameFrameDidRun(int64_t startedMs);
     uint64_t gameFrames() const { return m_gameFrames; }
+    /// Told by the GL view each time it shows a new picture of a movie:
+    /// counts it with the game frames for the screenshots.
+    void moviePictureDidShow();
+    /// Pictures shown so far: game frames and movie pictures.
+    uint64_t picturesShown() const { return m_pictures; }
     /// Told by the context after each present. The picture itself is read
     /// back only when asked for (a screenshot), never on every frame.
     void pictureWasPresented() { m_pictureStale = true; }
@@ -91,6 +96,8 @@ public:
     void terminate() { m_loop.stop(); }
 
 private:
+    void pictureDidShow();
+
     HostOptions m_options;
     std::unique_ptr<GLBackend> m_backend;
     Clock& m_clock;
@@ -100,6 +107,7 @@ private:
     std::vector<uint8_t> m_picture;
     bool m_pictureStale = false;
     uint64_t m_gameFrames = 0;
+    uint64_t m_pictures = 0;
     bool m_idleTimerDisabled = false;
     bool m_statusBarHidden = false;
     UIInterfaceOrientation m_statusBarOrientation = UIInterfaceOrientationPortrait;

@@ -36,8 +36,6 @@ UIDevice* UIDevice::currentDevice()
 
 std::string UIDevice::systemVersion() const { return "3.1.3"; }
 
-std::string UIDevice::model() const { return "iPhone"; }
-
 std::string UIDevice::uniqueIdentifier() const { return std::string(40, '0'); }
 
 void UIDevice::setHeldOrientation(UIInterfaceOrientation orientation) { m_held = heldLandscape(orientation); }

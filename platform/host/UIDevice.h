@@ -18,8 +18,9 @@ public:
 
     /// "3.1.3".
     std::string systemVersion() const;
-    /// "iPhone".
-    std::string model() const;
+    /// "iPhone" unless set otherwise.
+    std::string model() const { return m_model; }
+    void setModel(const std::string& model) { m_model = model; }
     /// Forty zeros: the same on every machine.
     std::string uniqueIdentifier() const;
 
@@ -29,6 +30,7 @@ public:
     void setHeldOrientation(UIInterfaceOrientation orientation);
 
 private:
+    std::string m_model = "iPhone";
     UIInterfaceOrientation m_held = UIInterfaceOrientationLandscapeLeft;
 };
 

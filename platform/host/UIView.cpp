@@ -52,6 +52,21 @@ void UIView::setCenter(CGPoint center)
     m_frame.origin.y = center.y - m_frame.size.height / 2;
 }
 
+CGPoint UIView::convertPointFromSuperview(CGPoint p) const
+{
+    CGPoint c = center();
+    float dx = p.x - c.x, dy = p.y - c.y;
+    float a = -m_angle;
+    float ca = std::cos(a), sa = std::sin(a);
+    CGSize size = m_bounds.size;
+    return CGPoint{size.width / 2 + dx * ca - dy * sa, size.height / 2 + dx * sa + dy * ca};
+}
+
+bool UIView::pointInside(CGPoint p) const
+{
+    return p.x >= 0 && p.y >= 0 && p.x < m_bounds.size.width && p.y < m_bounds.size.height;
+}
+
 UIWindow* UIView::window() const
 {
     const UIView* v = this;

@@ -52,6 +52,9 @@ public:
 
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
+    /// Opacity from 0 to 1; a view at 0 is not drawn and takes no touches.
+    float alpha() const { return m_alpha; }
+    void setAlpha(float alpha) { m_alpha = alpha; }
 
     bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
@@ -72,6 +75,11 @@ public:
     void setBackgroundColor(UIColor color) { m_backgroundColor = color; }
 
     CAEAGLLayer* layer() { return &m_layer; }
+
+    /// A point of the superview in this view's own points (through its turn).
+    CGPoint convertPointFromSuperview(CGPoint point) const;
+    /// Whether a point of the view's own points lies in its bounds.
+    bool pointInside(CGPoint point) const;
 
     UIView* superview() const { return m_superview; }
     /// The window the view is in, or null.
@@ -98,6 +106,7 @@ private:
     CGRect m_frame;
     CGRect m_bounds;
     bool m_hidden = false;
+    float m_alpha = 1.0f;
     bool m_multipleTouch = false;
     float m_angle = 0.0f;
     bool m_clipsToBounds = false;

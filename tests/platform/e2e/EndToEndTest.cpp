@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
+const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -36,11 +37,14 @@ protected:
     }
 
     /// Runs the game with the arguments; returns its exit status and keeps
-    /// its standard error in m_log.
-    int run(const std::string& args, const std::string& env = "")
+    /// its standard error in m_log. Unless `withMovies`, the game reads a
+    /// bundle without its movies, so the logo movie ends at once and the
+    /// game starts on the second tick.
+    int run(const std::string& args, const std::string& env = "", bool withMovies = false)
     {
+        std::string bundle = withMovies ? kBundle : bundleWithoutMovies();
         std::string log = m_dir + "/stderr.txt";
-        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' " + env + " '" + kBinary + "' " + args +
+        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' " + env + " '" + kBinary + "' --bundle '" + bundle + "' " + args +
                               " > /dev/null 2> '" + log + "'";
         int status = std::system(command.c_str());
         std::ifstream in(log);
@@ -48,6 +52,20 @@ protected:
         text << in.rdbuf();
         m_log = text.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// The sample bundle but for its movies (links to its files).
+    std::string bundleWithoutMovies()
+    {
+        std::string dir = m_dir + "/bundle";
+        if (!fs::exists(dir)) {
+            fs::create_directories(dir);
+            for (const auto& entry : fs::directory_iterator(kBundle)) {
+                if (entry.path().extension() != ".m4v")
+                    fs::create_symlink(entry.path(), dir + "/" + entry.path().filename().string());
+            }
+        }
+        return dir;
     }
 
     /// Times (ms) of the game frames the log reports, in order.
@@ -116,6 +134,51 @@ TEST_F(EndToEnd, HeadlessRunPacesFramesAndWritesLandscapeScreenshots)
     }
     // The saves folder defaults to one under $XDG_DATA_HOME.
     EXPECT_TRUE(fs::is_directory(m_dir + "/data/thorsk"));
+}
+
+TEST_F(EndToEnd, LogoMoviePlaysBeforeTheGameAndFillsTheFirstScreenshots)
+{
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(run("--headless --frames 40 --screenshot-every 30 '" + shots + "' -v", "", true), 0) << m_log;
+
+    // The logo runs 5 s (120 pictures at 24 per second); the game starts on
+    // the first tick after its end.
+    std::vector<long> times = frameTimes();
+    ASSERT_EQ(times.size(), 40u) << m_log;
+    EXPECT_GE(times.front(), 5000);
+    EXPECT_LT(times.front(), 5100);
+
+    auto pixel = [](const Png& png, int x, int y) {
+        const png_byte* p = &png.rgb[(static_cast<size_t>(y) * png.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto gold = [](const std::vector<int>& c) { return c[0] > 180 && c[1] > 130 && c[2] < 100; };
+    // Pictures 30 to 120 are the logo's, fitted to the screen (twice its
+    // size): a gold core at the centre on a dark field, and the ring, which
+    // closes clockwise from the top, already on the right of the centre
+    // but not yet on the left.
+    for (const char* name : {"frame-000030.png", "frame-000060.png", "frame-000090.png", "frame-000120.png"}) {
+        Png png = readPng(shots + "/" + name);
+        ASSERT_TRUE(png.ok) << name;
+        ASSERT_EQ(png.width, 480u);
+        EXPECT_TRUE(gold(pixel(png, 240, 160))) << name;
+        EXPECT_FALSE(gold(pixel(png, 10, 10))) << name;
+        EXPECT_LT(pixel(png, 10, 10)[0], 60) << name;
+        EXPECT_TRUE(gold(pixel(png, 240 + 102, 160))) << name;
+    }
+    EXPECT_FALSE(gold(pixel(readPng(shots + "/frame-000030.png"), 240 - 102, 160)));
+    EXPECT_TRUE(gold(pixel(readPng(shots + "/frame-000120.png"), 240 - 102, 160)));
+    // The game's frames follow in the same count.
+    EXPECT_TRUE(fs::exists(shots + "/frame-000150.png"));
+}
+
+TEST_F(EndToEnd, QuitDuringTheLogoMovieEndsTheRunCleanly)
+{
+    const std::string script = m_dir + "/input.txt";
+    std::ofstream(script) << "200 quit\n";
+    ASSERT_EQ(run("--headless --input-script '" + script + "' -v", "", true), 0) << m_log;
+    EXPECT_TRUE(frameTimes().empty());
+    EXPECT_NE(m_log.find("0 game frames in 200 ms"), std::string::npos) << m_log;
 }
 
 TEST_F(EndToEnd, InputScriptDrivesTheRunAndCanEndIt)

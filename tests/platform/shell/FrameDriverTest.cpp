@@ -8,7 +8,12 @@
 #include "CZozDevice.h"
 #include "GameStart.h"
 #include "IFileSystem.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "SharingLinks.h"
+#include "CGameMoreThorsk.h"
+#include "CGameTwitter.h"
+#include "VideoSubtitles.h"
 #include "TTimer.h"
 #include "UIAccelerometer.h"
 

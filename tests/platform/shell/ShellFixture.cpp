@@ -1,7 +1,11 @@
 #include "ShellFixture.h"
 
 #include "GameStart.h"
+#include "LoopbackWebServer.h"
+#include "NetworkSettings.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "VideoSubtitles.h"
 
 #include <climits>
 #include <cstdlib>
@@ -16,6 +20,14 @@ void ShellTest::SetUp()
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_dir = pattern;
     g_bDisplaySubtitle = true;
+    gDisplaySubtitle = true;
+    m_nMoviePlayState = 0;
+    m_nCurMovieId = -1;
+    m_nMovieUIType = 2;
+    g_isPlayingUserMusic = false;
+    // No test talks to anything but loopback servers of its own.
+    host::networkSettings().promotionServer = LoopbackWebServer::refusedBase();
+    host::networkSettings().moreGamesLink = host::networkSettings().promotionServer + "/m";
     m_paused = false;
 
     host::HostOptions options;

@@ -3,7 +3,9 @@
 #include "CMouseEventManager.h"
 #include "CVendrel.h"
 #include "LandscapeMapping.h"
+#include "MoviePlayback.h"
 #include "PlatformStandIns.h"
+#include "VideoSubtitles.h"
 
 #include <vector>
 

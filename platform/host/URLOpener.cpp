@@ -1,0 +1,67 @@
+#include "URLOpener.h"
+
+#include "GLBackend.h"
+#include "HostLog.h"
+#include "NSURLConnection.h"
+#include "UIApplication.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace host {
+
+namespace {
+
+std::function<void(const std::string&)>& opener()
+{
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+void launchBrowser(const std::string& url)
+{
+    UIApplication* app = UIApplication::sharedApplication();
+    if (!app || !app->backend() || app->backend()->isHeadless()) {
+        logf(LOG_INFO, "headless: not opening %s", url.c_str());
+        return;
+    }
+    std::string program = "xdg-open";
+    char* argv[] = {&program[0], const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        logf(LOG_WARNING, "cannot start xdg-open for %s", url.c_str());
+        return;
+    }
+    // xdg-open hands the address over and ends at once; wait for it so no
+    // zombie stays behind.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+} // namespace
+
+bool openURL(const std::string& url)
+{
+    // Control characters never reach the browser's command line.
+    bool clean = isWebAddress(url);
+    for (unsigned char c : url)
+        clean = clean && c > 0x20 && c != 0x7F;
+    if (!clean) {
+        logf(LOG_WARNING, "not opening \"%s\": only http and https addresses are opened", url.c_str());
+        return false;
+    }
+    if (opener())
+        opener()(url);
+    else
+        launchBrowser(url);
+    return true;
+}
+
+void setURLOpener(std::function<void(const std::string&)> f)
+{
+    opener() = std::move(f);
+}
+
+} // namespace host

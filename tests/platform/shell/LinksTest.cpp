@@ -1,0 +1,194 @@
+// The sharing and more-games links against a loopback server of the tests'
+// own: the request on the wire, the link handed to the opener, the
+// no-network alert when the connection is refused, and one request per
+// visit of the menu entry.
+
+#include "ShellFixture.h"
+
+#include "CGame.h"
+#include "CGameMoreThorsk.h"
+#include "CGameTwitter.h"
+#include "LoopbackWebServer.h"
+#include "NetworkSettings.h"
+#include "SharingLinks.h"
+#include "StringManager.h"
+#include "UIAlertView.h"
+#include "UIDevice.h"
+#include "URLOpener.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kEnglish = "Cannot connect to server. No network found. Please try again later.";
+
+class LinksTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_saved = host::networkSettings();
+        host::networkSettings().promotionServer = m_server.base();
+        host::networkSettings().moreGamesLink = m_server.base() + "/m/thorsk";
+        host::setURLOpener([this](const std::string& url) { m_opened.push_back(url); });
+        host::UIAlertView::clearHistory();
+        startGame();
+        ASSERT_TRUE(runFrame());
+    }
+    void TearDown() override
+    {
+        host::setURLOpener(nullptr);
+        host::networkSettings() = m_saved;
+        host::UIDevice::currentDevice()->setModel("iPhone");
+        ShellTest::TearDown();
+    }
+
+    /// Enters a link state in a game language and runs frames until the
+    /// game is back in the menus.
+    void visit(int state, int language)
+    {
+        game()->m_pStringManager->m_nLanguage = language;
+        game()->EnterState(state, 0, 0);
+        for (int i = 0; i < 300 && game()->m_nState == state; ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT) << "the link state never ended";
+    }
+
+    std::string country() const
+    {
+        std::string c = host::localeCountryCode();
+        return c.empty() ? "XX" : c;
+    }
+
+    LoopbackWebServer m_server;
+    host::NetworkSettings m_saved;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(LinksTest, SharingAsksThePromotionServerAndOpensTheLinkItGets)
+{
+    m_server.setReply("/redir/", 200, "https://share.example/thorsk?via=game\n");
+    host::UIDevice::currentDevice()->setModel("iPod touch");
+    struct Case {
+        int language;
+        const char* code;
+    } cases[] = {{0, "EN"}, {4, "SP"}, {5, "EN"}, {6, "JP"}};
+    for (const Case& c : cases) {
+        m_opened.clear();
+        const size_t before = m_server.requests().size();
+        visit(GAMESTATE_TWITTER, c.language);
+        std::vector<LoopbackRequest> requests = m_server.requests();
+        ASSERT_EQ(requests.size(), before + 1) << "one request per visit";
+        EXPECT_EQ(requests.back().method, "GET");
+        EXPECT_EQ(requests.back().target, "/redir/?from=TKVB&op=IPHO&pp=1&t=twitter&game=TKVB&ver=1.0.0&lg=" +
+                                              std::string(c.code) + "&country=" + country() +
+                                              "&d=iPod_touch&f=3.1.3&udid=" + std::string(40, '0'));
+        EXPECT_EQ(m_opened, std::vector<std::string>{"https://share.example/thorsk?via=game"});
+        EXPECT_TRUE(host::UIAlertView::history().empty());
+        EXPECT_FALSE(g_bTouchTwitter);
+        EXPECT_EQ(g_pTwDelegate, nullptr);
+        EXPECT_EQ(activity, nullptr) << "the spinner is gone";
+    }
+}
+
+TEST_F(LinksTest, RefusedConnectionShowsTheNoNetworkAlertInTheGameLanguage)
+{
+    host::networkSettings().promotionServer = LoopbackWebServer::refusedBase();
+    host::networkSettings().moreGamesLink = LoopbackWebServer::refusedBase() + "/m/thorsk";
+    struct Case {
+        int state;
+        int language;
+        const char* message;
+        const char* button;
+    } cases[] = {
+        {GAMESTATE_TWITTER, 0, kEnglish, "OK"},
+        {GAMESTATE_TWITTER, 4,
+         "No se puede conectar con el servidor. No se encuentra ninguna red de conexi\xc3\xb3n. Por favor, "
+         "int\xc3\xa9ntalo m\xc3\xa1s tarde.",
+         "Acep."},
+        {GAMESTATE_TWITTER, 5, kEnglish, "Ok"},
+        {GAMESTATE_MORETHORSK, 1,
+         "Impossible de se connecter au serveur. Aucun r\xc3\xa9seau trouv\xc3\xa9. Veuillez r\xc3\xa9" "essayer plus "
+         "tard.",
+         "OK"},
+        {GAMESTATE_MORETHORSK, 7, kEnglish, "OK"},
+    };
+    for (const Case& c : cases) {
+        host::UIAlertView::clearHistory();
+        visit(c.state, c.language);
+        ASSERT_EQ(host::UIAlertView::history().size(), 1u) << c.state << "/" << c.language;
+        EXPECT_EQ(host::UIAlertView::history()[0].title, "");
+        EXPECT_EQ(host::UIAlertView::history()[0].message, c.message);
+        EXPECT_EQ(host::UIAlertView::history()[0].button, c.button);
+        // The alert lies over the window until tapped.
+        ASSERT_NE(host::UIAlertView::visibleAlert(), nullptr);
+        EXPECT_EQ(host::UIWindow::keyWindow()->touchTarget(), host::UIAlertView::visibleAlert());
+        host::UIAlertView::dismissVisible();
+    }
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(LinksTest, MoreGamesProbesTheFixedLinkThenOpensIt)
+{
+    m_server.setReply("/m/thorsk", 200, "<html>whatever the page says</html>");
+    visit(GAMESTATE_MORETHORSK, 2);
+    std::vector<LoopbackRequest> requests = m_server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/m/thorsk");
+    EXPECT_EQ(m_opened, std::vector<std::string>{m_server.base() + "/m/thorsk"});
+    EXPECT_FALSE(g_bTouchMoreThorsk);
+    EXPECT_EQ(MS_activity, nullptr);
+    // A new visit makes a fresh request.
+    visit(GAMESTATE_MORETHORSK, 2);
+    EXPECT_EQ(m_server.requests().size(), 2u);
+}
+
+TEST_F(LinksTest, SharingReplyThatIsNoWebLinkOpensNothingButEndsTheState)
+{
+    const char* replies[] = {"javascript:alert(1)", "file:///etc/passwd", "--help", "", "http://a b/"};
+    for (const char* reply : replies) {
+        m_server.setReply("/redir/", 200, reply);
+        m_opened.clear();
+        visit(GAMESTATE_TWITTER, 0);
+        EXPECT_TRUE(m_opened.empty()) << reply;
+        EXPECT_TRUE(host::UIAlertView::history().empty()) << reply;
+    }
+}
+
+TEST_F(LinksTest, AddressThatCannotBeRequestedFailsAtOnce)
+{
+    host::networkSettings().promotionServer = "ftp://127.0.0.1";
+    game()->EnterState(GAMESTATE_TWITTER, 0, 0);
+    ASSERT_TRUE(g_bTouchTwitter);
+    for (int i = 0; i < 3 && g_bTouchTwitter; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_FALSE(g_bTouchTwitter);
+    EXPECT_EQ(g_pTwDelegate, nullptr);
+    ASSERT_EQ(host::UIAlertView::history().size(), 1u);
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(LinksTest, OpenerTakesOnlyWebAddresses)
+{
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {{"http://example.org/a", true},  {"HTTPS://example.org/", true}, {"https://example.org/a?b=c&d", true},
+                 {"ftp://example.org/", false},   {"javascript:x", false},       {"-http://x", false},
+                 {"http://x/\nrm", false},        {"", false},                   {"httpx://y", false}};
+    for (const Case& c : cases) {
+        m_opened.clear();
+        EXPECT_EQ(host::openURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(m_opened.size(), c.opened ? 1u : 0u) << c.url;
+    }
+}
+
+TEST_F(LinksTest, ValuesInTheQueryArePercentEncoded)
+{
+    host::UIDevice::currentDevice()->setModel("x&y=z/..");
+    std::string address = TwitterRequestAddress(0);
+    EXPECT_NE(address.find("&d=x%26y%3Dz%2F..&"), std::string::npos) << address;
+}
+
+} // namespace
