@@ -8,8 +8,10 @@
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaSceneNode.h"
+#include "CColladaMorphingMesh.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "ECullingTypes.h"
 #include "SColladaRecords.h"
 #include "os.h"
@@ -37,6 +39,8 @@ T* findById(const res::vector<T>& lib, const c8* id)
 }
 
 bool hasText(const res::String& s) { return s.c_str() && s.c_str()[0]; }
+
+const s32 MAX_CONTROLLER_DEPTH = 8;
 
 } // namespace
 
@@ -90,9 +94,8 @@ scene::ISceneNode* buildScene(CResFile* file, bool withAnimator, CColladaFactory
     scene::ISceneNode* scene = database.constructScene();
     if (scene && withAnimator) {
         if (ISceneNodeAnimator* animator = database.constructAnimator()) {
-            // Stand-in: the animator is added to the root and released once
-            // animators are built.
-            (void)animator;
+            scene->addAnimator(animator);
+            animator->drop();
         }
     }
     return scene;
@@ -184,9 +187,26 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator() const
             ++animatedImages;
     if (doc->Animations.size() == 0 && animatedImages == 0 && !doc->TriggeredEvents)
         return nullptr;
-    // Stand-in: the factory's animator is not built yet, so tracks and events
-    // are not added.
-    return Factory->createAnimator(*this, &doc->AnimationClips);
+    ISceneNodeAnimator* built = Factory->createAnimator(*this, &doc->AnimationClips);
+    CSceneNodeAnimator* animator = dynamic_cast<CSceneNodeAnimator*>(built);
+    if (!animator)
+        return built;
+    for (const SAnimation& a : doc->Animations)
+        if (CAnimationTrack* track = constructAnimation(&a)) {
+            animator->addAnimationTrack(track);
+            track->drop();
+        }
+    animator->setEventsManager(nullptr);
+    if (doc->TriggeredEvents)
+        animator->setEventsManager(new CEventsManager(doc->TriggeredEvents.get(), animator->getEventsCallback(),
+                                                      animator->getEventsUserData()));
+    for (const SImage& image : doc->Images)
+        if (image.Animated && image.Sequence)
+            if (CAnimationTrack* track = constructAnimation(&image.Sequence->Animation)) {
+                animator->addAnimationTrack(track);
+                track->drop();
+            }
+    return animator;
 }
 
 scene::ISceneNode* CColladaDatabase::constructVisualScene(const SVisualScene* visual, IRootSceneNode* root) const
@@ -399,13 +419,23 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
     if (!controller)
         return nullptr;
     scene::IColladaMesh* mesh = nullptr;
+    // A controller whose source leads back to itself would build forever.
+    static s32 depth = 0;
+    if (depth >= MAX_CONTROLLER_DEPTH) {
+        os::Printer::log("Controller sources nested too deeply", controller->Id.c_str(), ELL_ERROR);
+        return nullptr;
+    }
+    ++depth;
     if (controller->Kind == 0) {
         mesh = Factory->createSkin(*this, controller, nullptr, root);
         // Stand-in: a built skin is registered with the root here.
     } else if (controller->Kind == 1) {
         mesh = Factory->createMorph(*this, controller);
-        // Stand-in: a built morph is registered with the root here.
+        if (scene::CColladaMorphingMesh* morph = dynamic_cast<scene::CColladaMorphingMesh*>(mesh))
+            if (root)
+                root->MorphingMeshes.push_back(morph);
     }
+    --depth;
     return mesh;
 }
 
@@ -519,15 +549,6 @@ CImage::CImage(const CColladaDatabase& database, const SImage* record, video::IT
     : IObject(database), Record(record), Texture(texture)
 {
     setId(record->Id.c_str());
-}
-
-void FxEchoNotHandledEvents(const STriggeredEvent* event, void* userData)
-{
-    (void)userData;
-    os::Printer::log("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback",
-                     ELL_INFORMATION);
-    if (event && event->Text.c_str())
-        os::Printer::log(event->Text.c_str(), ELL_INFORMATION);
 }
 
 } // namespace collada

@@ -5,6 +5,8 @@
 #include "CColladaMaterial.h"
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaMorphingMesh.h"
+#include "CSceneNodeAnimator.h"
 #include "CRootSceneNode.h"
 
 namespace zoz {
@@ -14,10 +16,7 @@ CAnimationTrack* CColladaFactory::createAnimation() { return nullptr; }
 
 ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase& database, const SLibraryAnimationClips* clips)
 {
-    // Stand-in: the scene node animator is not built yet.
-    (void)database;
-    (void)clips;
-    return nullptr;
+    return new CSceneNodeAnimator(database, clips);
 }
 
 scene::ISceneNode* CColladaFactory::createLight(const CColladaDatabase& database, const SLight* light)
@@ -39,10 +38,7 @@ scene::IColladaMesh* CColladaFactory::createGeometry(const CColladaDatabase& dat
 
 scene::IColladaMesh* CColladaFactory::createMorph(const CColladaDatabase& database, const SController* controller)
 {
-    // Stand-in: the morphing mesh is not built yet.
-    (void)database;
-    (void)controller;
-    return nullptr;
+    return new scene::CColladaMorphingMesh(database, controller, true, nullptr);
 }
 
 scene::ISceneNode* CColladaFactory::createNode(const CColladaDatabase& database, const SNode* node)

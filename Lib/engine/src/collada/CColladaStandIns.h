@@ -9,9 +9,7 @@
 namespace zoz {
 namespace collada {
 
-// Stand-in: the animator that plays a file's animations on its clip timeline.
 class CSceneNodeAnimator;
-// Stand-in: the animator base that binds tracks to targets by id.
 class ISceneNodeAnimator;
 // Stand-in: the Collada particle system node.
 class CParticleSystemSceneNode;
@@ -28,10 +26,9 @@ public:
 } // namespace collada
 
 namespace scene {
+class CColladaMorphingMesh;
 // Stand-in: the skinned mesh deformed on the CPU before each draw.
 class CColladaSkinnedMesh;
-// Stand-in: the morphing mesh.
-class CColladaMorphingMesh;
 // Stand-in: the modular skinned mesh.
 class CColladaModularSkinnedMesh;
 } // namespace scene
