@@ -9,6 +9,7 @@
 #include "CColladaMeshSceneNode.h"
 #include "CColladaSceneNode.h"
 #include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
 #include "CSceneNodeAnimator.h"
@@ -162,8 +163,9 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
     }
     n->updateAbsolutePosition(true);
     root->computeBoundingBox(root->getSceneBox());
-    // Stand-in: registered skinned meshes are attached here once skins are
-    // built; particle systems likewise.
+    for (u32 i = 0; i < root->SkinnedMeshes.size(); ++i)
+        root->SkinnedMeshes[i]->attach(n);
+    // Stand-in: particle systems are attached here once they are built.
     for (u32 i = 0; i < root->Cameras.size(); ++i) {
         CCameraSceneNode* camera = dynamic_cast<CCameraSceneNode*>(root->Cameras[i]);
         if (!camera || !camera->getCameraRecord())
@@ -428,7 +430,9 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
     ++depth;
     if (controller->Kind == 0) {
         mesh = Factory->createSkin(*this, controller, nullptr, root);
-        // Stand-in: a built skin is registered with the root here.
+        if (scene::CColladaSkinnedMesh* skin = dynamic_cast<scene::CColladaSkinnedMesh*>(mesh))
+            if (root)
+                root->addSkinnedMesh(skin);
     } else if (controller->Kind == 1) {
         mesh = Factory->createMorph(*this, controller);
         if (scene::CColladaMorphingMesh* morph = dynamic_cast<scene::CColladaMorphingMesh*>(mesh))

@@ -6,6 +6,8 @@
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
+#include "CSkinnedMeshSceneNode.h"
 #include "CSceneNodeAnimator.h"
 #include "CRootSceneNode.h"
 
@@ -68,12 +70,10 @@ scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase& datab
 scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
                                                    IRootSceneNode* root, const void* userProperty)
 {
-    // Stand-in: the skinned mesh node is not built yet.
     (void)database;
-    (void)mesh;
-    (void)root;
     (void)userProperty;
-    return nullptr;
+    return new CSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1),
+                                     core::vector3d<f32>(1, 1, 1));
 }
 
 scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
@@ -92,12 +92,7 @@ CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) {
 scene::IColladaMesh* CColladaFactory::createSkin(const CColladaDatabase& database, const SController* controller,
                                                  const res::vector<res::String>* names, IRootSceneNode* root)
 {
-    // Stand-in: the skinned mesh is not built yet.
-    (void)database;
-    (void)controller;
-    (void)names;
-    (void)root;
-    return nullptr;
+    return new scene::CColladaSkinnedMesh(database, controller, names, root, true, nullptr);
 }
 
 scene::IColladaMesh* CColladaFactory::createModularSkin(const CColladaDatabase& database,

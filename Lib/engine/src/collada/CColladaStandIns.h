@@ -27,7 +27,6 @@ public:
 
 namespace scene {
 class CColladaMorphingMesh;
-// Stand-in: the skinned mesh deformed on the CPU before each draw.
 class CColladaSkinnedMesh;
 // Stand-in: the modular skinned mesh.
 class CColladaModularSkinnedMesh;
