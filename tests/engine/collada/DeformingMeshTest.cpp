@@ -3,7 +3,10 @@
 
 #include "CColladaDatabase.h"
 #include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
+#include "CResFileManager.h"
 #include "CRootSceneNode.h"
+#include "CSkinnedMeshSceneNode.h"
 #include "ColladaTestSupport.h"
 #include "SColladaRecords.h"
 
@@ -166,6 +169,185 @@ TEST_F(MorphTest, RegistrationAsksForKeptStorageThenDrawTakesAScratchBuffer)
     Driver.GiveKept = true;
     EXPECT_EQ(4, mesh->onPrepareBufferForRendering(0, &Driver, 0));
     EXPECT_FLOAT_EQ(2.f, mesh->getMeshBuffer(0)->getPosition(0)->Y);
+}
+
+/// Two joints: j0 on a node at (5, 0, 0) with an identity inverse bind
+/// matrix, j1 on a node at (0, 0, 3) with an inverse bind matrix scaling by 2.
+/// The square's vertices: v0 all j0; v1 j0 0.5 and j1 0.25; v2 j1 1 and j0
+/// at weight 0; v3 only a weight-0 influence. A second geometry splits the
+/// square into two buffers.
+fixtures::BdaeDocument skinDocument(const float* bindShape = nullptr, const char* source = "#sq")
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeMesh split = colladatest::square();
+    split.buffers = {{{0, 1, 2}, 0}, {{2, 3, 3}, 0}};
+    d.geometries.push_back({"split", split});
+    fixtures::BdaeController c;
+    c.id = "skin";
+    c.kind = 0;
+    c.skin.source = source;
+    if (bindShape)
+        std::copy(bindShape, bindShape + 16, c.skin.bindShape);
+    c.skin.joints = {"j0", "j1"};
+    c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    c.skin.weights = {1.f, 0.5f, 0.25f, 0.f};
+    c.skin.counts = {1, 2, 2, 1};
+    c.skin.pairs = {0, 0, 0, 1, 1, 2, 1, 0, 0, 3, 0, 3};
+    d.controllers.push_back(c);
+    fixtures::BdaeNode bone0, bone1, body;
+    bone0.id = "bone0";
+    bone0.scope = "j0";
+    bone0.position[0] = 5;
+    bone1.id = "bone1";
+    bone1.scope = "j1";
+    bone1.position[2] = 3;
+    body.id = "body";
+    fixtures::BdaeInstance in = fixtures::instance(2, "#skin");
+    in.bindings.push_back({"", "", 0});
+    in.bindings.push_back({"", "", 0});
+    body.instances.push_back(in);
+    d.nodes = {bone0, bone1, body};
+    return d;
+}
+
+class SkinTest : public MorphTest {
+protected:
+    scene::CColladaSkinnedMesh* buildSkin(const fixtures::BdaeDocument& d)
+    {
+        Root = CColladaDatabase::constructScene(write("skin.bdae", d.bytes()).c_str(), false);
+        CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+        return root && root->SkinnedMeshes.size() == 1 ? root->SkinnedMeshes[0] : nullptr;
+    }
+    /// Skins buffer i for drawing and reads its positions and normals.
+    std::vector<core::vector3d<f32>> skinned(scene::CColladaSkinnedMesh* mesh, u32 i, std::vector<core::vector3d<f32>>* normals = nullptr)
+    {
+        std::vector<core::vector3d<f32>> out;
+        mesh->getMeshBuffer(i)->getMaterial().setFlag(video::EMF_LIGHTING, true);
+        EXPECT_EQ(4, mesh->onPrepareBufferForRendering(1, &Driver, i));
+        scene::IMeshBuffer* b = mesh->getMeshBuffer(i);
+        for (u32 v = b->getVertexIndexStart(); v < b->getVertexIndexEnd(); ++v) {
+            out.push_back(*b->getPosition(v));
+            if (normals)
+                normals->push_back(*b->getNormal(v));
+        }
+        mesh->releaseProcessBuffer(&Driver, i);
+        return out;
+    }
+};
+
+void expectNear(const core::vector3d<f32>& want, const core::vector3d<f32>& got, const char* what)
+{
+    EXPECT_NEAR(want.X, got.X, 1e-5f) << what;
+    EXPECT_NEAR(want.Y, got.Y, 1e-5f) << what;
+    EXPECT_NEAR(want.Z, got.Z, 1e-5f) << what;
+}
+
+TEST_F(SkinTest, VerticesAreBlendedByTheirJoints)
+{
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument());
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_TRUE(mesh->isBindShapeIdentity());
+    std::vector<core::vector3d<f32>> normals;
+    const std::vector<core::vector3d<f32>> p = skinned(mesh, 0, &normals);
+    ASSERT_EQ(4u, p.size());
+    expectNear({5, 0, 0}, p[0], "one influence of weight 1: the joint's matrix alone");
+    expectNear({(0.5f * 6 + 0.25f * 2) / 0.75f, 0, 0.25f * 3 / 0.75f}, p[1], "weights 0.5 and 0.25, divided by 0.75");
+    expectNear({2, 2, 3}, p[2], "a weight-0 influence neither moves nor counts");
+    expectNear({0, 1, 0}, p[3], "no weight at all: the source position");
+    expectNear({0, 0, 1}, normals[0], "normal turned by the joint");
+    expectNear({0, 0, (0.5f + 0.25f * 2) / 0.75f}, normals[1], "normals are not renormalised");
+    expectNear({0, 0, 2}, normals[2], "scaled normal");
+    // Moving a joint moves its vertices once the frame marks the matrices stale.
+    Root->getSceneNodeFromUID("bone0")->setPosition(core::vector3d<f32>(7, 0, 0));
+    Root->updateAbsolutePosition(true);
+    mesh->onAnimate(16);
+    expectNear({7, 0, 0}, skinned(mesh, 0)[0], "second pose");
+}
+
+TEST_F(SkinTest, BufferStartingLaterReadsItsOwnInfluences)
+{
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(nullptr, "#split"));
+    ASSERT_NE(nullptr, mesh);
+    ASSERT_EQ(2u, mesh->getMeshBufferCount());
+    const std::vector<core::vector3d<f32>> p = skinned(mesh, 1);
+    ASSERT_EQ(2u, p.size()) << "vertices 2 and 3";
+    expectNear({2, 2, 3}, p[0], "vertex 2");
+    expectNear({0, 1, 0}, p[1], "vertex 3");
+}
+
+TEST_F(SkinTest, BindShapeIsFoldedIntoTheJoints)
+{
+    const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(shifted));
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_FALSE(mesh->isBindShapeIdentity());
+    expectNear({5, 1, 0}, skinned(mesh, 0)[0], "A (I (S v))");
+    Root->drop();
+
+    const struct {
+        float diagonal, offDiagonal;
+        bool identity;
+    } cases[] = {{1.0000005f, 0, true}, {1, 2e-6f, false}, {1, 5e-7f, true}};
+    for (const auto& c : cases) {
+        const float m[16] = {c.diagonal, c.offDiagonal, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        Root = nullptr;
+        scene::CColladaSkinnedMesh* other = buildSkin(skinDocument(m));
+        ASSERT_NE(nullptr, other);
+        EXPECT_EQ(c.identity, other->isBindShapeIdentity()) << c.diagonal << " " << c.offDiagonal;
+        Root->drop();
+    }
+    Root = nullptr;
+}
+
+TEST_F(SkinTest, NodeDrawsSkinnedVerticesWithoutItsOwnTransform)
+{
+    const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(shifted));
+    ASSERT_NE(nullptr, mesh);
+    scene::ISceneNode* body = Root->getSceneNodeFromUID("body");
+    ASSERT_NE(nullptr, body);
+    CSkinnedMeshSceneNode* node = nullptr;
+    for (scene::ISceneNode* child : body->getChildren())
+        node = node ? node : dynamic_cast<CSkinnedMeshSceneNode*>(child);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(MAKE_ZOZ_ID('d', 'a', 'e', 's'), (u32)node->getType());
+    Root->setPosition(core::vector3d<f32>(0, 0, 9));
+    Root->updateAbsolutePosition(true);
+    EXPECT_TRUE(node->getDrawTransformation().isIdentity());
+    // The box is the joints' box in world space.
+    mesh->onAnimate(0);
+    EXPECT_FLOAT_EQ(5.f, mesh->getBoundingBox().MaxEdge.X);
+    EXPECT_FLOAT_EQ(12.f, mesh->getBoundingBox().MaxEdge.Z);
+    EXPECT_FLOAT_EQ(9.f, mesh->getBoundingBox().MinEdge.Z);
+
+    // Skinning off: the source is drawn where the node and the bind shape put it.
+    mesh->setIsSkinningEnabled(false);
+    const core::CMatrix4<f32> m = node->getDrawTransformation();
+    EXPECT_FLOAT_EQ(1.f, m[13]);
+    EXPECT_FLOAT_EQ(9.f, m[14]);
+    EXPECT_FLOAT_EQ(1.f, mesh->getMeshBuffer(0)->getPosition(2)->Y) << "the proxy shows the source";
+    mesh->setIsSkinningEnabled(true);
+    EXPECT_EQ(nullptr, mesh->getMeshBuffer(0)->getPosition(0));
+}
+
+TEST_F(SkinTest, InfluencesPastTheirArraysAreRefusedAtLoad)
+{
+    const struct {
+        const char* what;
+        std::vector<uint16_t> pairs;
+        std::vector<uint8_t> counts;
+    } cases[] = {
+        {"joint index", {0, 0, 0, 1, 2, 2, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 1}},
+        {"weight index", {0, 0, 0, 1, 1, 4, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 1}},
+        {"more influences than pairs", {0, 0, 0, 1, 1, 2, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 200}},
+    };
+    for (const auto& c : cases) {
+        fixtures::BdaeDocument d = skinDocument();
+        d.controllers[0].skin.pairs = c.pairs;
+        d.controllers[0].skin.counts = c.counts;
+        EXPECT_EQ(nullptr, Device->getResFileManager()->load(write(std::string("bad-") + c.what + ".bdae", d.bytes()).c_str()))
+            << c.what;
+    }
 }
 
 } // namespace
