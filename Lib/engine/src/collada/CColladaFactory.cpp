@@ -1,5 +1,6 @@
 #include "CColladaFactory.h"
 
+#include "CColladaBillboardSceneNode.h"
 #include "CColladaCameraSceneNode.h"
 #include "CColladaLightSceneNode.h"
 #include "CColladaMaterial.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-// The animation, skin, morph, billboard and particle parts of the binary
-// scene runtime that are not built yet. Their records are read and checked
-// with the rest of the document; nothing is constructed from them.
+// The modular skin and particle parts of the binary scene runtime that are
+// not built yet. Their records are read and checked with the rest of the
+// document; nothing is constructed from them.
 
 #include "CColladaSceneNode.h"
 
@@ -16,12 +16,6 @@ class CParticleSystemSceneNode;
 // Stand-in: the modular skin instance record.
 struct SInstanceModularSkin;
 
-// Stand-in: a billboard node turns to the camera; until it is built the node
-// keeps the plain node's transform, name and children.
-class CBillboardSceneNode : public CSceneNode {
-public:
-    CBillboardSceneNode(const CColladaDatabase& database, const SNode* node) : CSceneNode(database, node) {}
-};
 
 } // namespace collada
 

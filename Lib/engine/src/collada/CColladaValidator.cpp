@@ -673,6 +673,8 @@ private:
             if (!u || !str(u->Text, true, "user property"))
                 return false;
         }
+        if (n.Billboard && !ref(n.Billboard, sizeof(SBillboard), "billboard parameters outside the image"))
+            return false;
         if (!library(n.Instances, "node instances") || !library(n.Children, "node children"))
             return false;
         for (const SNodeInstance& in : n.Instances)

@@ -348,6 +348,19 @@ struct SUserProperty {
     res::String Text;
 };
 
+/// How a billboard node turns to the viewer.
+struct SBillboard {
+    /// 2: turn about the second axis only; otherwise turn freely.
+    u32 AxisMode;
+    /// 2: face the view plane; otherwise face the camera's position.
+    u32 TargetMode;
+    /// The node-local axis turned toward the viewer.
+    f32 FirstAxis[3];
+    /// Free turning: the axis kept closest to the camera's up; otherwise the
+    /// rotation axis.
+    f32 SecondAxis[3];
+};
+
 struct SNode {
     res::String Id;
     res::String Name;
@@ -359,7 +372,8 @@ struct SNode {
     res::vector<SNode> Children;
     res::vector<SNodeInstance> Instances;
     res::Ptr<SUserProperty> UserProperty;
-    s32 Billboard;
+    /// The billboard parameters of a node that faces the viewer, or null.
+    res::Ptr<SBillboard> Billboard;
 };
 
 struct SVisualScene {
@@ -434,6 +448,7 @@ static_assert(sizeof(SMaterialBinding) == 20, "material binding");
 static_assert(sizeof(SInstanceGeometry) == 24, "instance header");
 static_assert(sizeof(SInstanceEmitter) == 32, "emitter instance");
 static_assert(sizeof(SNode) == 80, "node record");
+static_assert(sizeof(SBillboard) == 32, "billboard parameters");
 static_assert(sizeof(SVisualScene) == 16, "visual scene record");
 static_assert(sizeof(SCollada) == 124, "document root");
 static_assert(sizeof(STriggeredEvents) == 20, "triggered events record");
