@@ -174,5 +174,14 @@ std::vector<std::string> ThorskFuzzSeeds()
     body.instances.push_back({2, "#morph", "", {{"", "", 0}}, 0});
     d.nodes.push_back(body);
     seeds.push_back(d.bytes());
+
+    // A modular body whose categories offer the skin.
+    fixtures::BdaeInstance modular;
+    modular.type = 11;
+    modular.categories = {{"torso", "#skin", {{2, "#skin", "", {{"", "", 0}}, 0}}}, {"head", "", {}}};
+    modular.furtherSlots = 1;
+    body.instances = {modular};
+    d.nodes.push_back(body);
+    seeds.push_back(d.bytes());
     return seeds;
 }

@@ -2,7 +2,11 @@
 // the driver's process buffers, checked against hand-computed blends.
 
 #include "CColladaDatabase.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
+#include "CModularSkinnedMeshSceneNode.h"
+#include "IAttributes.h"
+#include "IFileSystem.h"
 #include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
@@ -348,6 +352,139 @@ TEST_F(SkinTest, InfluencesPastTheirArraysAreRefusedAtLoad)
         EXPECT_EQ(nullptr, Device->getResFileManager()->load(write(std::string("bad-") + c.what + ".bdae", d.bytes()).c_str()))
             << c.what;
     }
+}
+
+/// A body of two categories: head (A red, B blue) and legs (head B offered
+/// too, then the red legs). Every module is one joint at (5, 0, 0) with
+/// weight 1.
+fixtures::BdaeDocument modularDocument()
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeEffect blue = fixtures::effect("fx2");
+    blue.diffuse = {0, 0, 255, 255};
+    d.effects.push_back(blue);
+    d.materials.push_back(fixtures::material("blue", 1));
+    fixtures::BdaeMesh tri;
+    tri.positions = {0, 0, 0, 2, 0, 0, 0, 2, 0};
+    tri.uvs = {0, 0, 1, 0, 0, 1};
+    tri.buffers.push_back({{0, 1, 2}, 0});
+    d.geometries.push_back({"tri", tri});
+    auto skin = [&](const char* id, const char* source, int vertices) {
+        fixtures::BdaeController c;
+        c.id = id;
+        c.skin.source = source;
+        c.skin.joints = {"j0"};
+        c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        c.skin.weights = {1};
+        c.skin.counts.assign(vertices, 1);
+        c.skin.pairs.assign(2 * vertices, 0);
+        d.controllers.push_back(c);
+    };
+    skin("headA", "#sq", 4);
+    skin("headB", "#tri", 3);
+    skin("legs", "#sq", 4);
+    auto module = [](const char* url, int material) {
+        fixtures::BdaeInstance in = fixtures::instance(2, url);
+        in.bindings.push_back({"", "", material});
+        return in;
+    };
+    fixtures::BdaeInstance body;
+    body.type = 11;
+    body.categories = {{"head", "#headA", {module("#headA", 0), module("#headB", 1)}},
+                       {"legs", "#legs", {module("#headB", 1), module("#legs", 0)}}};
+    fixtures::BdaeNode bone, n;
+    bone.id = "bone0";
+    bone.scope = "j0";
+    bone.position[0] = 5;
+    n.id = "body";
+    n.instances.push_back(body);
+    d.nodes = {bone, n};
+    return d;
+}
+
+class ModularTest : public MorphTest {
+protected:
+    void SetUp() override
+    {
+        MorphTest::SetUp();
+        Root = CColladaDatabase::constructScene(write("body.bdae", modularDocument().bytes()).c_str(), false);
+        ASSERT_NE(nullptr, Root);
+        for (scene::ISceneNode* child : Root->getSceneNodeFromUID("body")->getChildren())
+            Node = Node ? Node : dynamic_cast<CModularSkinnedMeshSceneNode*>(child);
+        ASSERT_NE(nullptr, Node);
+        Mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(Node->getMesh());
+        ASSERT_NE(nullptr, Mesh);
+    }
+    CModularSkinnedMeshSceneNode* Node = nullptr;
+    scene::CColladaModularSkinnedMesh* Mesh = nullptr;
+};
+
+TEST_F(ModularTest, ModulesOfEqualMaterialsShareOneBuffer)
+{
+    EXPECT_EQ(MAKE_ZOZ_ID('d', 'a', 'e', 'M'), (u32)Node->getType());
+    ASSERT_EQ(1u, Mesh->getMeshBufferCount());
+    scene::IMeshBuffer* b = Mesh->getMeshBuffer(0);
+    EXPECT_EQ(8u, b->getVertexCount());
+    ASSERT_EQ(12u, b->getIndexCount());
+    const u16* idx = static_cast<const u16*>(b->getIndices());
+    EXPECT_EQ((std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), std::vector<u16>(idx, idx + 12))
+        << "the second module's indices follow the first module's vertices";
+    EXPECT_FLOAT_EQ(1.f, b->getTCoords(4)->Y) << "texture coordinates copied into the second slice";
+    EXPECT_STREQ("red", Mesh->getMaterialRecord(0)->Id.c_str());
+
+    // Both modules are skinned into their slices of the merged positions.
+    ASSERT_EQ(4, Mesh->onPrepareBufferForRendering(1, &Driver, 0));
+    for (u32 v = 0; v < 8; ++v) {
+        const f32 x[4] = {0, 1, 1, 0};
+        EXPECT_FLOAT_EQ(5.f + x[v % 4], b->getPosition(v)->X) << v;
+    }
+    Mesh->releaseProcessBuffer(&Driver, 0);
+    EXPECT_EQ(nullptr, b->getPosition(0));
+}
+
+TEST_F(ModularTest, SwitchingACategoryModuleRemergesTheBuffers)
+{
+    EXPECT_EQ(1, Mesh->getModuleId("#headB")) << "found first among the heads";
+    EXPECT_EQ(1, Mesh->getModuleId("#legs"));
+    EXPECT_EQ(-1, Mesh->getModuleId("#arms"));
+    EXPECT_EQ(nullptr, Mesh->getModuleName(0, 2));
+    CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+    EXPECT_EQ(2u, root->SkinnedMeshes.size());
+    Mesh->setCategoryModule(0, 1);
+    ASSERT_EQ(2u, Mesh->getMeshBufferCount()) << "the blue head needs a buffer of its own";
+    EXPECT_EQ(3u, Mesh->getMeshBuffer(0)->getVertexCount()) << "head B, in slot order";
+    EXPECT_EQ(4u, Mesh->getMeshBuffer(1)->getVertexCount()) << "the legs";
+    EXPECT_STREQ("blue", Mesh->getMaterialRecord(0)->Id.c_str());
+    EXPECT_STREQ("red", Mesh->getMaterialRecord(1)->Id.c_str());
+    ASSERT_EQ(4, Mesh->onPrepareBufferForRendering(1, &Driver, 0));
+    EXPECT_FLOAT_EQ(7.f, Mesh->getMeshBuffer(0)->getPosition(1)->X);
+    Mesh->releaseProcessBuffer(&Driver, 0);
+    // The swapped-out module left the scene's registry of skinned meshes.
+    ASSERT_EQ(2u, root->SkinnedMeshes.size());
+    EXPECT_EQ(Mesh->getModuleMesh(0), static_cast<scene::IColladaSkinnedMesh*>(root->SkinnedMeshes[1]));
+}
+
+TEST_F(ModularTest, CategoriesAreEnumerationAttributes)
+{
+    io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes();
+    Node->serializeAttributes(attributes);
+    EXPECT_STREQ("#headA", attributes->getAttributeAsEnumeration("head"));
+    std::vector<std::string> literals;
+    core::array<core::stringc> found;
+    attributes->getAttributeEnumerationLiteralsOfEnumeration("head", found);
+    for (u32 i = 0; i < found.size(); ++i)
+        literals.push_back(found[i].c_str());
+    EXPECT_EQ((std::vector<std::string>{"#headA", "#headB", "not used (-1)"}), literals);
+    EXPECT_STREQ("#legs", attributes->getAttributeAsEnumeration("legs"));
+
+    // Removing the head through the attributes leaves the legs alone.
+    const c8* const names[] = {"#headA", "#headB", "not used (-1)", nullptr};
+    attributes->setAttribute("head", "not used (-1)", names);
+    Node->deserializeAttributes(attributes);
+    EXPECT_EQ(-1, Mesh->getCurrentModuleId(0));
+    ASSERT_EQ(1u, Mesh->getMeshBufferCount());
+    EXPECT_EQ(4u, Mesh->getMeshBuffer(0)->getVertexCount());
+    attributes->drop();
 }
 
 } // namespace

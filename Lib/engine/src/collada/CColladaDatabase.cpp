@@ -301,12 +301,17 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             // Stand-in: force nodes are built by the particle runtime.
             break;
         case SNodeInstance::MODULAR_SKIN: {
-            // Stand-in: modular skins are built with the skinned meshes.
             scene::IColladaMesh* skin = Factory->createModularSkin(
                 *this, reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get()), root);
             if (skin) {
                 built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
                 skin->drop();
+            }
+            if (built) {
+                // The layer is not part of the modular record: the node keeps its default.
+                if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(built))
+                    meshNode->prepareMaterial();
+                built->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
             }
             break;
         }

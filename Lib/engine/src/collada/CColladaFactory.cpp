@@ -6,7 +6,9 @@
 #include "CColladaMaterial.h"
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
+#include "CModularSkinnedMeshSceneNode.h"
 #include "CColladaSkinnedMesh.h"
 #include "CSkinnedMeshSceneNode.h"
 #include "CSceneNodeAnimator.h"
@@ -80,12 +82,10 @@ scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase& datab
 scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
                                                           IRootSceneNode* root, const void* userProperty)
 {
-    // Stand-in: the modular skinned mesh node is not built yet.
     (void)database;
-    (void)mesh;
-    (void)root;
     (void)userProperty;
-    return nullptr;
+    return new CModularSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3d<f32>(0, 0, 0),
+                                            core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1));
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) { return new CRootSceneNode(database); }
@@ -99,11 +99,7 @@ scene::IColladaMesh* CColladaFactory::createSkin(const CColladaDatabase& databas
 scene::IColladaMesh* CColladaFactory::createModularSkin(const CColladaDatabase& database,
                                                         const SInstanceModularSkin* instance, IRootSceneNode* root)
 {
-    // Stand-in: the modular skinned mesh is not built yet.
-    (void)database;
-    (void)instance;
-    (void)root;
-    return nullptr;
+    return new scene::CColladaModularSkinnedMesh(database, instance, root, -1, true, nullptr);
 }
 
 scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase& database, const SEmitter* emitter,

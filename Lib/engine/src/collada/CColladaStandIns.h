@@ -1,8 +1,8 @@
 #pragma once
 
-// The modular skin and particle parts of the binary scene runtime that are
-// not built yet. Their records are read and checked with the rest of the
-// document; nothing is constructed from them.
+// The particle parts of the binary scene runtime that are not built yet.
+// Their records are read and checked with the rest of the document; nothing
+// is constructed from them.
 
 #include "CColladaSceneNode.h"
 
@@ -13,7 +13,6 @@ class CSceneNodeAnimator;
 class ISceneNodeAnimator;
 // Stand-in: the Collada particle system node.
 class CParticleSystemSceneNode;
-// Stand-in: the modular skin instance record.
 struct SInstanceModularSkin;
 
 
@@ -22,7 +21,6 @@ struct SInstanceModularSkin;
 namespace scene {
 class CColladaMorphingMesh;
 class CColladaSkinnedMesh;
-// Stand-in: the modular skinned mesh.
 class CColladaModularSkinnedMesh;
 } // namespace scene
 } // namespace zoz

@@ -51,6 +51,8 @@ namespace {
 const s32 MAX_NODE_DEPTH = 256;
 const u32 MAX_NODE_VISITS = 1u << 20;
 const s32 MAX_SLOT = 31;
+/// Module slots of a modular skin (categories and further slots).
+const s32 MAX_MODULAR_SLOTS = 256;
 
 /// Bytes of one scalar of a component type, 0 for an unknown type.
 u32 typeSize(u32 type)
@@ -654,10 +656,53 @@ private:
             return true;
         }
         case SNodeInstance::MODULAR_SKIN:
-            return ref(in.Instance, sizeof(SInstanceGeometry), "instance outside the image") != nullptr;
+            return modularSkin(*reinterpret_cast<const res::Ptr<SInstanceModularSkin>*>(&in.Instance));
         default:
             return true;
         }
+    }
+
+    /// Controller instances with their material bindings.
+    bool controllerInstance(const res::Ptr<SInstanceGeometry>& p)
+    {
+        const SInstanceGeometry* i = ref(p, sizeof(SInstanceGeometry), "module instance outside the image");
+        if (!i || !str(i->Url, false, "module url") || !library(i->Bindings, "bindings"))
+            return false;
+        for (const SMaterialBinding& b : i->Bindings)
+            if (b.Index < 0 || b.Index >= Doc->Materials.size())
+                return fail("material index past the end of the library");
+        return true;
+    }
+
+    bool modularSkin(const res::Ptr<SInstanceModularSkin>& p)
+    {
+        const SInstanceModularSkin* m = ref(p, sizeof(SInstanceModularSkin), "instance outside the image");
+        if (!m)
+            return false;
+        if (m->CategoryCount < 0 || m->CategoryCount > MAX_MODULAR_SLOTS || m->FurtherSlots < 0 ||
+            m->FurtherSlots > MAX_MODULAR_SLOTS - m->CategoryCount)
+            return fail("modular skin slot count out of range");
+        if (m->CategoryCount == 0)
+            return true;
+        const SModularCategory* categories =
+            ref(m->Categories, (u64)m->CategoryCount * sizeof(SModularCategory), "categories outside the image");
+        if (!categories)
+            return false;
+        for (s32 c = 0; c < m->CategoryCount; ++c) {
+            const SModularCategory& cat = categories[c];
+            if (!str(cat.Name, false, "category name") || !str(cat.DefaultModule, true, "default module"))
+                return false;
+            if (cat.ModuleCount <= 0)
+                continue;
+            const SModularModule* modules =
+                ref(cat.Modules, (u64)cat.ModuleCount * sizeof(SModularModule), "modules outside the image");
+            if (!modules)
+                return false;
+            for (s32 k = 0; k < cat.ModuleCount; ++k)
+                if (!controllerInstance(modules[k].Instance))
+                    return false;
+        }
+        return true;
     }
 
     bool node(const SNode& n, s32 depth)

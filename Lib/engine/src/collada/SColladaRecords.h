@@ -330,6 +330,29 @@ struct SInstanceEmitter : SInstanceGeometry {
     res::vector<res::String> Emitters;
 };
 
+/// One interchangeable module of a category: a skin controller instance,
+/// whose URL ("#" and the controller id) names the module.
+struct SModularModule {
+    u32 Reserved;
+    res::Ptr<SInstanceGeometry> Instance;
+};
+
+struct SModularCategory {
+    res::String Name;
+    /// The name of the module chosen when the mesh is built.
+    res::String DefaultModule;
+    s32 ModuleCount;
+    res::Ptr<SModularModule> Modules;
+};
+
+/// A body assembled from one module per category.
+struct SInstanceModularSkin {
+    s32 CategoryCount;
+    res::Ptr<SModularCategory> Categories;
+    /// Slots beyond the categories (without a category record).
+    s32 FurtherSlots;
+};
+
 struct SNodeInstance {
     enum E_TYPE {
         CAMERA = 1,
@@ -448,6 +471,9 @@ static_assert(sizeof(SMaterialBinding) == 20, "material binding");
 static_assert(sizeof(SInstanceGeometry) == 24, "instance header");
 static_assert(sizeof(SInstanceEmitter) == 32, "emitter instance");
 static_assert(sizeof(SNode) == 80, "node record");
+static_assert(sizeof(SModularCategory) == 16, "modular skin category");
+static_assert(sizeof(SModularModule) == 8, "modular skin module");
+static_assert(sizeof(SInstanceModularSkin) == 12, "modular skin instance");
 static_assert(sizeof(SBillboard) == 32, "billboard parameters");
 static_assert(sizeof(SVisualScene) == 16, "visual scene record");
 static_assert(sizeof(SCollada) == 124, "document root");
