@@ -2,6 +2,7 @@
 // added to, evaluated on its clip timeline, and triggered events delivered
 // once each as the timeline passes them, also across the wrap of a loop.
 
+#include "BdaeSample.h"
 #include "CColladaDatabase.h"
 #include "CColladaLightSceneNode.h"
 #include "CColladaMaterial.h"
@@ -13,6 +14,7 @@
 #include "SColladaRecords.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -362,6 +364,30 @@ TEST_F(AnimatorTest, UnbindingLeavesEveryNodeAndForgetsTheRoot)
     animator->onUnbind(box);
     EXPECT_EQ(nullptr, animator->getTarget(4));
     EXPECT_NE(nullptr, animator->getTarget(1));
+}
+
+TEST_F(AnimatorTest, TitleButterflyBobsOnALoopingTimeline)
+{
+    const std::map<std::string, std::string> actors = fixtures::sampleActors();
+    scene::ISceneNode* root = CColladaDatabase::constructScene(
+        write("obj_forest_butterfly.bdae", actors.at("Actors/obj_forest_butterfly.bdae")).c_str(), true);
+    ASSERT_NE(nullptr, root);
+    Roots.push_back(root);
+    scene::ISceneNode* dummy = root->getSceneNodeFromUID("Dummy01");
+    ASSERT_NE(nullptr, dummy);
+    CSceneNodeAnimator* animator = animatorOf(root);
+    ASSERT_NE(nullptr, animator);
+    EXPECT_EQ(0, animator->getAnimationClipIndex("fly"));
+    animator->getTimelineCtrl()->setLoop(true);
+    const struct {
+        u32 clock;
+        f32 y;
+    } cases[] = {{0, 0}, {500, 0.3f}, {1000, 0}, {1500, 0.3f}, {2250, 0.15f}};
+    for (const auto& c : cases) {
+        root->OnAnimate(c.clock);
+        EXPECT_NEAR(c.y, dummy->getPosition().Y, 1e-5f) << c.clock << " ms";
+    }
+    EXPECT_NE(0.f, root->getSceneNodeFromUID("WingL")->getRotation().Y) << "the wings flap";
 }
 
 } // namespace
