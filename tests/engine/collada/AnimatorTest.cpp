@@ -390,4 +390,21 @@ TEST_F(AnimatorTest, TitleButterflyBobsOnALoopingTimeline)
     EXPECT_NE(0.f, root->getSceneNodeFromUID("WingL")->getRotation().Y) << "the wings flap";
 }
 
+TEST_F(AnimatorTest, AnimatorOutlivingItsSceneIsLeftUnbound)
+{
+    scene::ISceneNode* root = CColladaDatabase::constructScene(write("outlive.bdae", targetsDocument().bytes()).c_str(), true);
+    ASSERT_NE(nullptr, root);
+    CSceneNodeAnimator* animator = animatorOf(root);
+    ASSERT_NE(nullptr, animator);
+    animator->grab();
+    root->drop();
+    // The scene's nodes, materials and lights are gone: nothing is written.
+    EXPECT_EQ(nullptr, animator->getBoundRoot());
+    for (s32 i = 0; i < animator->getTargetCount(); ++i)
+        EXPECT_EQ(nullptr, animator->getTarget(i)) << i;
+    animator->applyAnimationValues(50);
+    animator->forceUnbindAll();
+    animator->drop();
+}
+
 } // namespace

@@ -136,6 +136,13 @@ void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node)
 {
     if (!node)
         return;
+    // Every target lies under the bound root (nodes, and materials, lights
+    // and images the root owns): when the root lets the animator go, as it
+    // does before it is deleted, nothing may stay bound.
+    if (node == BoundRoot) {
+        forceUnbindAll();
+        return;
+    }
     const c8* uid = node->getUID();
     for (s32 i = 0; i < getTargetCount(); ++i) {
         const SChannel* channel = getAnimationTrack(i);
@@ -260,14 +267,16 @@ void ISceneNodeAnimator::forceBind()
 
 void ISceneNodeAnimator::forceUnbindAll()
 {
-    if (!BoundRoot)
+    scene::ISceneNode* root = BoundRoot;
+    if (!root)
         return;
+    // Forgotten first: leaving a node calls back into onUnbind.
+    BoundRoot = nullptr;
     for (s32 i = 0; i < getTargetCount(); ++i) {
-        if (scene::ISceneNode* node = BoundRoot->getSceneNodeFromUID(getBindURI(i)))
+        if (scene::ISceneNode* node = root->getSceneNodeFromUID(getBindURI(i)))
             node->removeBindedAnimator(this);
         setTarget(i, nullptr);
     }
-    BoundRoot = nullptr;
 }
 
 } // namespace collada
