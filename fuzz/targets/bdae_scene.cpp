@@ -7,7 +7,9 @@
 #include "BdaeWriter.h"
 #include "CAnimationTrackKinds.h"
 #include "CColladaDatabase.h"
+#include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
+#include "CRootSceneNode.h"
 #include "IReadFile.h"
 #include "ISceneNode.h"
 #include "SColladaRecords.h"
@@ -53,8 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static collada::CResFileManager* manager = new collada::CResFileManager(nullptr);
     io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.bdae", false);
-    if (scene::ISceneNode* root = collada::CColladaDatabase::constructScene(file, true))
+    if (scene::ISceneNode* root = collada::CColladaDatabase::constructScene(file, true)) {
+        for (u32 t : {0u, 40u, 90u, 1000u}) {
+            root->OnAnimate(t);
+            root->updateAbsolutePosition(true);
+        }
+        if (collada::CRootSceneNode* r = dynamic_cast<collada::CRootSceneNode*>(root))
+            for (u32 i = 0; i < r->SkinnedMeshes.size(); ++i)
+                r->SkinnedMeshes[i]->getBoundingBox();
         root->drop();
+    }
     manager->unload("fuzz.bdae", true);
     file->drop();
 
@@ -128,6 +138,50 @@ std::vector<std::string> ThorskFuzzSeeds()
     n.instances.push_back({3, "#far", "other.bdae", {{"other.bdae", "#x", 0}}, 0});
     n.children.push_back(n);
     d.nodes.push_back(n);
+    seeds.push_back(d.bytes());
+
+    // Triggered events, a morph of two targets and a skin of two joints
+    // over the morph, animated through a weight channel.
+    d.events = {{0, {"a"}}, {50, {"b", "c"}}};
+    d.clips = {{"all", 0, 100}};
+    d.geometries.push_back({"tri2", mesh});
+    fixtures::BdaeController morph;
+    morph.id = "morph";
+    morph.kind = 1;
+    morph.morph.source = "#tri";
+    morph.morph.targets = {0, 1};
+    morph.morph.weights = {0.5f, 0.25f};
+    fixtures::BdaeController skin;
+    skin.id = "skin";
+    skin.skin.source = "#morph";
+    skin.skin.joints = {"n", "j"};
+    skin.skin.inverseBind = std::vector<float>(32, 0.5f);
+    skin.skin.weights = {1, 0.5f, 0};
+    skin.skin.counts = {1, 2, 1};
+    skin.skin.pairs = {0, 0, 0, 1, 1, 1, 1, 2};
+    d.controllers = {morph, skin};
+    fixtures::BdaeAnimation weight;
+    weight.target = "morph";
+    weight.channelType = 14;
+    weight.subIndex = 1;
+    weight.times = {0, 100};
+    weight.values = std::vector<uint8_t>(8, 0x3f);
+    d.animations.push_back(weight);
+    fixtures::BdaeNode body;
+    body.id = "body";
+    body.scope = "j";
+    body.instances.push_back({2, "#skin", "", {{"", "", 0}}, 0});
+    body.instances.push_back({2, "#morph", "", {{"", "", 0}}, 0});
+    d.nodes.push_back(body);
+    seeds.push_back(d.bytes());
+
+    // A modular body whose categories offer the skin.
+    fixtures::BdaeInstance modular;
+    modular.type = 11;
+    modular.categories = {{"torso", "#skin", {{2, "#skin", "", {{"", "", 0}}, 0}}}, {"head", "", {}}};
+    modular.furtherSlots = 1;
+    body.instances = {modular};
+    d.nodes.push_back(body);
     seeds.push_back(d.bytes());
     return seeds;
 }

@@ -3,6 +3,9 @@
 
 #include "BdaeSample.h"
 #include "CColladaCameraSceneNode.h"
+#include "CColladaDatabase.h"
+#include "CSkinnedMeshSceneNode.h"
+#include "ICameraSceneNode.h"
 #include "ColladaTestSupport.h"
 #include "GLTestContext.h"
 #include "IFileSystem.h"
@@ -12,6 +15,9 @@
 #include "VudoredeDevice.h"
 #include "ZipWriter.h"
 #include "os.h"
+
+#include <algorithm>
+#include <map>
 
 
 using namespace zoz;
@@ -197,6 +203,75 @@ TEST_F(ColladaPixelTest, SampleBundleSceneIsDrawnByTheSceneManager)
     EXPECT_GT(reddish, 200) << "the red box";
     EXPECT_GT(blueish, 200) << "the blue box";
     smgr->setActiveCamera(nullptr);
+}
+
+/// The bounds and count of the lit pixels of a frame.
+struct Extent {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, count = 0;
+    int width() const { return maxX - minX + 1; }
+    int height() const { return maxY - minY + 1; }
+};
+
+Extent litExtent(const std::vector<RGBA>& frame, int width)
+{
+    Extent e;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const RGBA& p = frame[i];
+        if (p.r < 100 && p.g < 100 && p.b < 100)
+            continue;
+        const int x = (int)(i % (size_t)width), y = (int)(i / (size_t)width);
+        e.minX = std::min(e.minX, x);
+        e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y);
+        e.maxY = std::max(e.maxY, y);
+        ++e.count;
+    }
+    return e;
+}
+
+TEST_F(ColladaPixelTest, SkinnedFigureIsDrawnInTwoPoses)
+{
+    const std::map<std::string, std::string> actors = fixtures::sampleActors();
+    const std::string path = write("figure.bdae", actors.at("Actors/figure.bdae"));
+    scene::ISceneManager* smgr = Device->getSceneManager();
+    scene::ISceneNode* root = collada::CColladaDatabase::constructScene(path.c_str(), true);
+    ASSERT_NE(nullptr, root);
+    smgr->getRootSceneNode()->addChild(root);
+    collada::CSkinnedMeshSceneNode* figure = nullptr;
+    for (scene::ISceneNode* child : root->getSceneNodeFromUID("figure")->getChildren())
+        figure = figure ? figure : dynamic_cast<collada::CSkinnedMeshSceneNode*>(child);
+    ASSERT_NE(nullptr, figure);
+    // Unlit, so the figure shows its own colour.
+    figure->getMaterial(0).setFlag(video::EMF_LIGHTING, false);
+    figure->notifyMaterialChanged();
+    scene::ICameraSceneNode* camera =
+        smgr->addCameraSceneNode(0, core::vector3d<f32>(0, 1, 5), core::vector3d<f32>(0, 1, 0));
+    smgr->setActiveCamera(camera);
+    smgr->clearTimer();
+
+    auto frameAt = [&](f32 step) {
+        smgr->update(step, false);
+        video::IVideoDriver* driver = Device->getVideoDriver();
+        driver->beginScene();
+        driver->setClearColor(video::SColor(255, 0, 0, 0));
+        driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
+        smgr->drawAll();
+        driver->endScene();
+        return litExtent(testsupport::readPixels(0, 0, 320, 480), 320);
+    };
+    const Extent straight = frameAt(0);
+    const Extent bent = frameAt(500);
+    ASSERT_GT(straight.count, 1000) << "the figure is drawn";
+    EXPECT_GT(straight.height(), 3 * straight.width()) << "standing: a tall strip";
+    EXPECT_GT(bent.width(), 2 * straight.width()) << "bent a quarter turn: the upper half lies across";
+    EXPECT_LT(bent.height(), straight.height() * 3 / 4);
+    // The middle row blends both joints, so the bent strip covers less.
+    EXPECT_GT(bent.count, straight.count / 2) << "the same two quads";
+
+    smgr->setActiveCamera(nullptr);
+    camera->remove();
+    root->remove();
+    root->drop();
 }
 
 } // namespace

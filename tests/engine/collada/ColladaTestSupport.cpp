@@ -49,6 +49,26 @@ std::string DeviceWithLog::write(const std::string& name, const std::string& byt
     return path.string();
 }
 
+u32 ProcessBufferDriver::getProcessBuffer(u32 start, u32 end, u32 components, video::E_PROCESS_BUFFER_TYPE type,
+                                          video::S3DVertexComponentArrays& arrays, video::IDriverBinding**, bool)
+{
+    Asked.push_back(components);
+    if (type == video::EPBT_KEPT && !GiveKept)
+        return video::EPBR_USE_BINDING;
+    const u32 stride = (components & video::EVC_NORMAL) ? 24 : 12;
+    Blocks.emplace_back((size_t)(end - start) * stride, 0xEE);
+    u8* base = Blocks.back().data() - (size_t)start * stride;
+    arrays.Position.Pointer = base;
+    arrays.Position.Stride = stride;
+    if (components & video::EVC_NORMAL) {
+        arrays.Normal.Pointer = base + 12;
+        arrays.Normal.Stride = stride;
+    }
+    return video::EPBR_FILL;
+}
+
+void ProcessBufferDriver::releaseProcessBuffer(video::E_PROCESS_BUFFER_TYPE, void*, u32, u32) { ++Released; }
+
 fixtures::BdaeMesh square(bool interleaved, uint32_t positionType)
 {
     fixtures::BdaeMesh m;

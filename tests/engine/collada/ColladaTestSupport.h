@@ -4,6 +4,8 @@
 // and the small documents the Collada tests build on.
 
 #include "BdaeWriter.h"
+#include "CNullDriver.h"
+#include "S3DVertexComponentArrays.h"
 #include "GLTestContext.h"
 #include "ILogger.h"
 #include "zoz.h"
@@ -73,6 +75,26 @@ protected:
         close();
         GLTest::TearDown();
     }
+};
+
+/// A null driver that hands out process buffers from its own storage and
+/// records what is asked and given back: positions alone are packed at 12
+/// bytes, positions and normals interleaved at 24.
+class ProcessBufferDriver : public video::CNullDriver {
+public:
+    ProcessBufferDriver() : video::CNullDriver(0, core::dimension2d<s32>(320, 480)) {}
+    u32 getProcessBuffer(u32 start, u32 end, u32 components, video::E_PROCESS_BUFFER_TYPE type,
+                         video::S3DVertexComponentArrays& arrays, video::IDriverBinding** binding,
+                         bool allocate) override;
+    void releaseProcessBuffer(video::E_PROCESS_BUFFER_TYPE type, void* buffer, u32 start, u32 stride) override;
+
+    /// Kept buffers are refused unless set; scratch buffers are always given.
+    bool GiveKept = false;
+    std::vector<u32> Asked;
+    s32 Released = 0;
+
+private:
+    std::vector<std::vector<u8>> Blocks;
 };
 
 /// A square of two triangles (0..1 in x and y at z = 0) facing +Z with

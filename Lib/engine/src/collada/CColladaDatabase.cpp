@@ -8,8 +8,11 @@
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaSceneNode.h"
+#include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "ECullingTypes.h"
 #include "SColladaRecords.h"
 #include "os.h"
@@ -37,6 +40,8 @@ T* findById(const res::vector<T>& lib, const c8* id)
 }
 
 bool hasText(const res::String& s) { return s.c_str() && s.c_str()[0]; }
+
+const s32 MAX_CONTROLLER_DEPTH = 8;
 
 } // namespace
 
@@ -90,9 +95,8 @@ scene::ISceneNode* buildScene(CResFile* file, bool withAnimator, CColladaFactory
     scene::ISceneNode* scene = database.constructScene();
     if (scene && withAnimator) {
         if (ISceneNodeAnimator* animator = database.constructAnimator()) {
-            // Stand-in: the animator is added to the root and released once
-            // animators are built.
-            (void)animator;
+            scene->addAnimator(animator);
+            animator->drop();
         }
     }
     return scene;
@@ -159,8 +163,9 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
     }
     n->updateAbsolutePosition(true);
     root->computeBoundingBox(root->getSceneBox());
-    // Stand-in: registered skinned meshes are attached here once skins are
-    // built; particle systems likewise.
+    for (u32 i = 0; i < root->SkinnedMeshes.size(); ++i)
+        root->SkinnedMeshes[i]->attach(n);
+    // Stand-in: particle systems are attached here once they are built.
     for (u32 i = 0; i < root->Cameras.size(); ++i) {
         CCameraSceneNode* camera = dynamic_cast<CCameraSceneNode*>(root->Cameras[i]);
         if (!camera || !camera->getCameraRecord())
@@ -184,9 +189,26 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator() const
             ++animatedImages;
     if (doc->Animations.size() == 0 && animatedImages == 0 && !doc->TriggeredEvents)
         return nullptr;
-    // Stand-in: the factory's animator is not built yet, so tracks and events
-    // are not added.
-    return Factory->createAnimator(*this, &doc->AnimationClips);
+    ISceneNodeAnimator* built = Factory->createAnimator(*this, &doc->AnimationClips);
+    CSceneNodeAnimator* animator = dynamic_cast<CSceneNodeAnimator*>(built);
+    if (!animator)
+        return built;
+    for (const SAnimation& a : doc->Animations)
+        if (CAnimationTrack* track = constructAnimation(&a)) {
+            animator->addAnimationTrack(track);
+            track->drop();
+        }
+    animator->setEventsManager(nullptr);
+    if (doc->TriggeredEvents)
+        animator->setEventsManager(new CEventsManager(doc->TriggeredEvents.get(), animator->getEventsCallback(),
+                                                      animator->getEventsUserData()));
+    for (const SImage& image : doc->Images)
+        if (image.Animated && image.Sequence)
+            if (CAnimationTrack* track = constructAnimation(&image.Sequence->Animation)) {
+                animator->addAnimationTrack(track);
+                track->drop();
+            }
+    return animator;
 }
 
 scene::ISceneNode* CColladaDatabase::constructVisualScene(const SVisualScene* visual, IRootSceneNode* root) const
@@ -279,12 +301,17 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             // Stand-in: force nodes are built by the particle runtime.
             break;
         case SNodeInstance::MODULAR_SKIN: {
-            // Stand-in: modular skins are built with the skinned meshes.
             scene::IColladaMesh* skin = Factory->createModularSkin(
                 *this, reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get()), root);
             if (skin) {
                 built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
                 skin->drop();
+            }
+            if (built) {
+                // The layer is not part of the modular record: the node keeps its default.
+                if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(built))
+                    meshNode->prepareMaterial();
+                built->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
             }
             break;
         }
@@ -399,13 +426,25 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
     if (!controller)
         return nullptr;
     scene::IColladaMesh* mesh = nullptr;
+    // A controller whose source leads back to itself would build forever.
+    static s32 depth = 0;
+    if (depth >= MAX_CONTROLLER_DEPTH) {
+        os::Printer::log("Controller sources nested too deeply", controller->Id.c_str(), ELL_ERROR);
+        return nullptr;
+    }
+    ++depth;
     if (controller->Kind == 0) {
         mesh = Factory->createSkin(*this, controller, nullptr, root);
-        // Stand-in: a built skin is registered with the root here.
+        if (scene::CColladaSkinnedMesh* skin = dynamic_cast<scene::CColladaSkinnedMesh*>(mesh))
+            if (root)
+                root->addSkinnedMesh(skin);
     } else if (controller->Kind == 1) {
         mesh = Factory->createMorph(*this, controller);
-        // Stand-in: a built morph is registered with the root here.
+        if (scene::CColladaMorphingMesh* morph = dynamic_cast<scene::CColladaMorphingMesh*>(mesh))
+            if (root)
+                root->MorphingMeshes.push_back(morph);
     }
+    --depth;
     return mesh;
 }
 
@@ -519,15 +558,6 @@ CImage::CImage(const CColladaDatabase& database, const SImage* record, video::IT
     : IObject(database), Record(record), Texture(texture)
 {
     setId(record->Id.c_str());
-}
-
-void FxEchoNotHandledEvents(const STriggeredEvent* event, void* userData)
-{
-    (void)userData;
-    os::Printer::log("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback",
-                     ELL_INFORMATION);
-    if (event && event->Text.c_str())
-        os::Printer::log(event->Text.c_str(), ELL_INFORMATION);
 }
 
 } // namespace collada

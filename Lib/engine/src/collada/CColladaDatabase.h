@@ -37,7 +37,6 @@ struct SInstanceEmitter;
 struct SInstanceGeometry;
 struct SNode;
 struct SVisualScene;
-struct STriggeredEvent;
 
 /// A loaded file and the factory that builds objects from it. Copying takes
 /// a reference on the file; destroying gives it back and, with auto-unload
@@ -129,14 +128,13 @@ public:
     /// current frame.
     video::ITexture* getCurrentTexture() const { return Texture; }
     void setCurrentTexture(video::ITexture* texture) { Texture = texture; }
+    /// The slot an image-list track writes the current frame into.
+    video::ITexture** getCurrentTextureSlot() { return &Texture; }
 
 private:
     const SImage* Record;
     video::ITexture* Texture;
 };
-
-/// The default handler of triggered animation events.
-void FxEchoNotHandledEvents(const STriggeredEvent* event, void* userData);
 
 } // namespace collada
 } // namespace zoz

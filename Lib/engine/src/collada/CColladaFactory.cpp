@@ -1,10 +1,17 @@
 #include "CColladaFactory.h"
 
+#include "CColladaBillboardSceneNode.h"
 #include "CColladaCameraSceneNode.h"
 #include "CColladaLightSceneNode.h"
 #include "CColladaMaterial.h"
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaModularSkinnedMesh.h"
+#include "CColladaMorphingMesh.h"
+#include "CModularSkinnedMeshSceneNode.h"
+#include "CColladaSkinnedMesh.h"
+#include "CSkinnedMeshSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "CRootSceneNode.h"
 
 namespace zoz {
@@ -14,10 +21,7 @@ CAnimationTrack* CColladaFactory::createAnimation() { return nullptr; }
 
 ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase& database, const SLibraryAnimationClips* clips)
 {
-    // Stand-in: the scene node animator is not built yet.
-    (void)database;
-    (void)clips;
-    return nullptr;
+    return new CSceneNodeAnimator(database, clips);
 }
 
 scene::ISceneNode* CColladaFactory::createLight(const CColladaDatabase& database, const SLight* light)
@@ -39,10 +43,7 @@ scene::IColladaMesh* CColladaFactory::createGeometry(const CColladaDatabase& dat
 
 scene::IColladaMesh* CColladaFactory::createMorph(const CColladaDatabase& database, const SController* controller)
 {
-    // Stand-in: the morphing mesh is not built yet.
-    (void)database;
-    (void)controller;
-    return nullptr;
+    return new scene::CColladaMorphingMesh(database, controller, true, nullptr);
 }
 
 scene::ISceneNode* CColladaFactory::createNode(const CColladaDatabase& database, const SNode* node)
@@ -72,23 +73,19 @@ scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase& datab
 scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
                                                    IRootSceneNode* root, const void* userProperty)
 {
-    // Stand-in: the skinned mesh node is not built yet.
     (void)database;
-    (void)mesh;
-    (void)root;
     (void)userProperty;
-    return nullptr;
+    return new CSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1),
+                                     core::vector3d<f32>(1, 1, 1));
 }
 
 scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase& database, scene::IColladaMesh* mesh,
                                                           IRootSceneNode* root, const void* userProperty)
 {
-    // Stand-in: the modular skinned mesh node is not built yet.
     (void)database;
-    (void)mesh;
-    (void)root;
     (void)userProperty;
-    return nullptr;
+    return new CModularSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3d<f32>(0, 0, 0),
+                                            core::quaternion(0, 0, 0, 1), core::vector3d<f32>(1, 1, 1));
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) { return new CRootSceneNode(database); }
@@ -96,22 +93,13 @@ CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) {
 scene::IColladaMesh* CColladaFactory::createSkin(const CColladaDatabase& database, const SController* controller,
                                                  const res::vector<res::String>* names, IRootSceneNode* root)
 {
-    // Stand-in: the skinned mesh is not built yet.
-    (void)database;
-    (void)controller;
-    (void)names;
-    (void)root;
-    return nullptr;
+    return new scene::CColladaSkinnedMesh(database, controller, names, root, true, nullptr);
 }
 
 scene::IColladaMesh* CColladaFactory::createModularSkin(const CColladaDatabase& database,
                                                         const SInstanceModularSkin* instance, IRootSceneNode* root)
 {
-    // Stand-in: the modular skinned mesh is not built yet.
-    (void)database;
-    (void)instance;
-    (void)root;
-    return nullptr;
+    return new scene::CColladaModularSkinnedMesh(database, instance, root, -1, true, nullptr);
 }
 
 scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase& database, const SEmitter* emitter,

@@ -200,6 +200,9 @@ class CMeshBufferProxy : public scene::IMeshBuffer {
 public:
     CMeshBufferProxy(scene::IMeshBuffer* buffer, const core::aabbox3d<f32>* box) : Buffer(buffer), Box(box) {}
 
+    /// The buffer everything but the vertex arrays comes from.
+    scene::IMeshBuffer* getSource() const { return Buffer; }
+
     video::S3DVertexComponentArrays Arrays;
 
     scene::E_PRIMITIVE_TYPE getPrimitiveType() const override { return scene::EPT_TRIANGLES; }

@@ -51,6 +51,8 @@ namespace {
 const s32 MAX_NODE_DEPTH = 256;
 const u32 MAX_NODE_VISITS = 1u << 20;
 const s32 MAX_SLOT = 31;
+/// Module slots of a modular skin (categories and further slots).
+const s32 MAX_MODULAR_SLOTS = 256;
 
 /// Bytes of one scalar of a component type, 0 for an unknown type.
 u32 typeSize(u32 type)
@@ -86,7 +88,7 @@ public:
         str(root->Version, true, "version string");
         library(root->Animations, "animation library") && animations();
         if (root->TriggeredEvents)
-            ref(root->TriggeredEvents, 4, "triggered events outside the image");
+            triggeredEvents();
         library(root->AnimationClips.Clips, "clip library") && clips();
         library(root->Cameras, "camera library") && cameras();
         library(root->Lights, "light library") && lights();
@@ -270,6 +272,32 @@ private:
                 continue;
             if (output->Count < keys || !inImage(output->Data.get(), (u64)keys * (u64)size, 1))
                 return fail("key values shorter than the key times");
+        }
+        return true;
+    }
+
+    /// Key times and one event list per key, every string inside the image.
+    /// Times that go backwards would make the delivery search skip keys.
+    bool triggeredEvents()
+    {
+        const STriggeredEvents* e = ref(Doc->TriggeredEvents, sizeof(STriggeredEvents), "triggered events outside the image");
+        if (!e || e->KeyCount <= 0)
+            return e != nullptr;
+        const s32* times = ref(e->KeyTimes, (u64)e->KeyCount * 4, "event key times outside the image");
+        const SEventList* lists = ref(e->Lists, (u64)e->KeyCount * sizeof(SEventList), "event lists outside the image");
+        if (!times || !lists)
+            return false;
+        for (s32 k = 0; k < e->KeyCount; ++k) {
+            if (k > 0 && times[k] < times[k - 1])
+                return fail("event key times out of order");
+            if (lists[k].Count <= 0)
+                continue;
+            const res::String* strings = ref(lists[k].Events, (u64)lists[k].Count * 4, "event strings outside the image");
+            if (!strings)
+                return false;
+            for (s32 i = 0; i < lists[k].Count; ++i)
+                if (!str(strings[i], false, "event"))
+                    return false;
         }
         return true;
     }
@@ -491,23 +519,97 @@ private:
         for (const SController& c : Doc->Controllers) {
             if (!str(c.Id, true, "controller id"))
                 return false;
+            if (c.Kind == 0 && !skin(c))
+                return false;
             if (c.Kind != 1)
                 continue;
             // A morph: its target list names geometries.
-            const u8* body = ref(c.Body, 24, "morph outside the image");
-            if (!body)
+            const SMorph* m = reinterpret_cast<const SMorph*>(ref(c.Body, sizeof(SMorph), "morph outside the image"));
+            if (!m || !str(m->Source, false, "morph source"))
                 return false;
-            const res::vector<SGeometry>& targets = *reinterpret_cast<const res::vector<SGeometry>*>(body + 16);
-            if (targets.count <= 0)
+            if (m->TargetCount <= 0)
                 continue;
-            const res::Ptr<SGeometry>* slots = reinterpret_cast<const res::Ptr<SGeometry>*>(
-                ref(targets.items, (u64)targets.count * 4, "morph targets outside the image"));
-            if (!slots)
+            const res::Ptr<SGeometry>* slots =
+                ref(m->Targets, (u64)m->TargetCount * 4, "morph targets outside the image");
+            if (!slots || !ref(m->Weights, (u64)m->TargetCount * 4, "morph weights outside the image"))
                 return false;
-            for (s32 i = 0; i < targets.count; ++i)
+            for (s32 i = 0; i < m->TargetCount; ++i)
                 if (!libRef(slots[i], Doc->Geometries, false))
                     return false;
         }
+        return true;
+    }
+
+    /// Vertices a skin of the mesh reads influences for: up to the end of
+    /// its last buffer's vertex range.
+    static u32 skinnedVertices(const SGeometry* g)
+    {
+        const SMesh* m = g && g->Kind == 0 ? g->Mesh.get() : nullptr;
+        u32 end = 0;
+        for (s32 i = 0; m && i < m->Buffers.size(); ++i) {
+            const s32 last = (s32)m->Buffers[i].LastVertex + 1;
+            end = last > (s32)end ? (u32)last : end;
+        }
+        return end;
+    }
+
+    const SGeometry* geometryById(const c8* id) const
+    {
+        for (const SGeometry& g : Doc->Geometries)
+            if (sameText(g.Id, id))
+                return &g;
+        return nullptr;
+    }
+
+    /// The geometry a skin source ends at: a geometry, or a morph's base.
+    const SGeometry* skinSource(const c8* id) const
+    {
+        if (const SGeometry* g = geometryById(id))
+            return g;
+        for (const SController& c : Doc->Controllers)
+            if (c.Kind == 1 && sameText(c.Id, id) && inImage(c.Body.get(), sizeof(SMorph), 4))
+                return geometryById(urlTarget(reinterpret_cast<const SMorph*>(c.Body.get())->Source));
+        return nullptr;
+    }
+
+    /// Every joint, inverse bind matrix, influence, weight index and joint
+    /// box of a skin lies inside the image and its arrays.
+    bool skin(const SController& c)
+    {
+        const SSkin* k = reinterpret_cast<const SSkin*>(ref(c.Body, sizeof(SSkin), "skin outside the image"));
+        if (!k || !str(k->Source, false, "skin source"))
+            return false;
+        const s32 joints = k->JointCount > 0 ? k->JointCount : 0;
+        if (joints) {
+            const res::String* names = ref(k->JointNames, (u64)joints * 4, "joint names outside the image");
+            if (!names || !ref(k->InverseBindMatrices, (u64)joints * 64, "inverse bind matrices outside the image"))
+                return false;
+            for (s32 j = 0; j < joints; ++j)
+                if (!str(names[j], false, "joint name"))
+                    return false;
+        }
+        if (k->JointBoxCount > 0 && !ref(k->JointBoxes, (u64)joints * 24, "joint boxes outside the image"))
+            return false;
+        const s32 weights = k->WeightCount > 0 ? k->WeightCount : 0;
+        if (weights && !ref(k->Weights, (u64)weights * 4, "skin weights outside the image"))
+            return false;
+        const u32 vertices = skinnedVertices(skinSource(urlTarget(k->Source)));
+        if (!vertices)
+            return true;
+        const u8* counts = ref(k->InfluenceCounts, vertices, "influence counts outside the image", 1);
+        if (!counts)
+            return false;
+        u64 influences = 0;
+        for (u32 v = 0; v < vertices; ++v)
+            influences += counts[v];
+        if (!influences)
+            return true;
+        const u16* pairs = ref(k->Influences, influences * 4, "influences outside the image", 2);
+        if (!pairs)
+            return false;
+        for (u64 i = 0; i < influences; ++i)
+            if ((s32)pairs[2 * i] >= joints || (s32)pairs[2 * i + 1] >= weights)
+                return fail("influence names a joint or weight past its array");
         return true;
     }
 
@@ -554,10 +656,53 @@ private:
             return true;
         }
         case SNodeInstance::MODULAR_SKIN:
-            return ref(in.Instance, sizeof(SInstanceGeometry), "instance outside the image") != nullptr;
+            return modularSkin(*reinterpret_cast<const res::Ptr<SInstanceModularSkin>*>(&in.Instance));
         default:
             return true;
         }
+    }
+
+    /// Controller instances with their material bindings.
+    bool controllerInstance(const res::Ptr<SInstanceGeometry>& p)
+    {
+        const SInstanceGeometry* i = ref(p, sizeof(SInstanceGeometry), "module instance outside the image");
+        if (!i || !str(i->Url, false, "module url") || !library(i->Bindings, "bindings"))
+            return false;
+        for (const SMaterialBinding& b : i->Bindings)
+            if (b.Index < 0 || b.Index >= Doc->Materials.size())
+                return fail("material index past the end of the library");
+        return true;
+    }
+
+    bool modularSkin(const res::Ptr<SInstanceModularSkin>& p)
+    {
+        const SInstanceModularSkin* m = ref(p, sizeof(SInstanceModularSkin), "instance outside the image");
+        if (!m)
+            return false;
+        if (m->CategoryCount < 0 || m->CategoryCount > MAX_MODULAR_SLOTS || m->FurtherSlots < 0 ||
+            m->FurtherSlots > MAX_MODULAR_SLOTS - m->CategoryCount)
+            return fail("modular skin slot count out of range");
+        if (m->CategoryCount == 0)
+            return true;
+        const SModularCategory* categories =
+            ref(m->Categories, (u64)m->CategoryCount * sizeof(SModularCategory), "categories outside the image");
+        if (!categories)
+            return false;
+        for (s32 c = 0; c < m->CategoryCount; ++c) {
+            const SModularCategory& cat = categories[c];
+            if (!str(cat.Name, false, "category name") || !str(cat.DefaultModule, true, "default module"))
+                return false;
+            if (cat.ModuleCount <= 0)
+                continue;
+            const SModularModule* modules =
+                ref(cat.Modules, (u64)cat.ModuleCount * sizeof(SModularModule), "modules outside the image");
+            if (!modules)
+                return false;
+            for (s32 k = 0; k < cat.ModuleCount; ++k)
+                if (!controllerInstance(modules[k].Instance))
+                    return false;
+        }
+        return true;
     }
 
     bool node(const SNode& n, s32 depth)
@@ -573,6 +718,8 @@ private:
             if (!u || !str(u->Text, true, "user property"))
                 return false;
         }
+        if (n.Billboard && !ref(n.Billboard, sizeof(SBillboard), "billboard parameters outside the image"))
+            return false;
         if (!library(n.Instances, "node instances") || !library(n.Children, "node children"))
             return false;
         for (const SNodeInstance& in : n.Instances)

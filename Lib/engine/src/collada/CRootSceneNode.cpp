@@ -1,6 +1,7 @@
 #include "CRootSceneNode.h"
 
 #include "CColladaMaterial.h"
+#include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
 #include "ECullingTypes.h"
 #include "IAttributes.h"
@@ -46,8 +47,8 @@ CRootSceneNode::~CRootSceneNode()
 void CRootSceneNode::addSkinnedMesh(scene::CColladaSkinnedMesh* mesh)
 {
     IRootSceneNode::addSkinnedMesh(mesh);
-    // Stand-in: a mesh added after construction is attached to the root here
-    // once skinned meshes are built.
+    if (Constructed && mesh)
+        mesh->attach(this);
 }
 
 const c8* CRootSceneNode::getUID() const

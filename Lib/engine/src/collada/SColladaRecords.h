@@ -250,6 +250,46 @@ struct SController {
     res::Ptr<u8> Body;
 };
 
+/// A morph controller's body: a base mesh and weighted targets.
+struct SMorph {
+    /// "#" and the id of the base geometry (or controller).
+    res::String Source;
+    /// 0 normalised (the base weighs 1 minus the targets), else relative.
+    s32 Method;
+    u32 Reserved8[2];
+    s32 TargetCount;
+    /// Geometry indices in the file, then references.
+    res::Ptr<res::Ptr<SGeometry>> Targets;
+    u32 Reserved24;
+    /// One default weight per target.
+    res::Ptr<f32> Weights;
+};
+
+/// A skin controller's body: the skinned mesh, joints and influences.
+struct SSkin {
+    /// "#" and the id of the geometry or morph controller skinned.
+    res::String Source;
+    f32 BindShape[16];
+    s32 JointCount;
+    /// Scope ids of the joint nodes.
+    res::Ptr<res::String> JointNames;
+    u32 Reserved76;
+    /// One 16-float matrix per joint.
+    res::Ptr<f32> InverseBindMatrices;
+    /// Number of weights.
+    s32 WeightCount;
+    res::Ptr<f32> Weights;
+    u32 Reserved92;
+    /// One influence count per vertex of the source.
+    res::Ptr<u8> InfluenceCounts;
+    u32 Reserved100;
+    /// (joint index, weight index) per influence, vertex after vertex.
+    res::Ptr<u16> Influences;
+    s32 JointBoxCount;
+    /// Per joint: minimum and maximum corner in the joint's own space.
+    res::Ptr<f32> JointBoxes;
+};
+
 /// Emitter and force records are read by the particle runtime.
 struct SEmitter {
     res::String Id;
@@ -290,6 +330,29 @@ struct SInstanceEmitter : SInstanceGeometry {
     res::vector<res::String> Emitters;
 };
 
+/// One interchangeable module of a category: a skin controller instance,
+/// whose URL ("#" and the controller id) names the module.
+struct SModularModule {
+    u32 Reserved;
+    res::Ptr<SInstanceGeometry> Instance;
+};
+
+struct SModularCategory {
+    res::String Name;
+    /// The name of the module chosen when the mesh is built.
+    res::String DefaultModule;
+    s32 ModuleCount;
+    res::Ptr<SModularModule> Modules;
+};
+
+/// A body assembled from one module per category.
+struct SInstanceModularSkin {
+    s32 CategoryCount;
+    res::Ptr<SModularCategory> Categories;
+    /// Slots beyond the categories (without a category record).
+    s32 FurtherSlots;
+};
+
 struct SNodeInstance {
     enum E_TYPE {
         CAMERA = 1,
@@ -308,6 +371,19 @@ struct SUserProperty {
     res::String Text;
 };
 
+/// How a billboard node turns to the viewer.
+struct SBillboard {
+    /// 2: turn about the second axis only; otherwise turn freely.
+    u32 AxisMode;
+    /// 2: face the view plane; otherwise face the camera's position.
+    u32 TargetMode;
+    /// The node-local axis turned toward the viewer.
+    f32 FirstAxis[3];
+    /// Free turning: the axis kept closest to the camera's up; otherwise the
+    /// rotation axis.
+    f32 SecondAxis[3];
+};
+
 struct SNode {
     res::String Id;
     res::String Name;
@@ -319,7 +395,8 @@ struct SNode {
     res::vector<SNode> Children;
     res::vector<SNodeInstance> Instances;
     res::Ptr<SUserProperty> UserProperty;
-    s32 Billboard;
+    /// The billboard parameters of a node that faces the viewer, or null.
+    res::Ptr<SBillboard> Billboard;
 };
 
 struct SVisualScene {
@@ -334,10 +411,19 @@ struct SSceneInstance {
     res::Ptr<SInstance> Instance;
 };
 
-/// A key of the triggered-events record: its text at +4.
-struct STriggeredEvent {
-    u32 Reserved;
-    res::String Text;
+/// The event strings of one key time of the triggered-events record.
+struct SEventList {
+    s32 Count;
+    res::Ptr<res::String> Events;
+};
+
+/// Named events at key times (milliseconds, ascending), one list per key.
+struct STriggeredEvents {
+    u32 Reserved0;
+    s32 KeyCount;
+    res::Ptr<s32> KeyTimes;
+    u32 Reserved12;
+    res::Ptr<SEventList> Lists;
 };
 
 /// The document root.
@@ -348,7 +434,7 @@ struct SCollada {
     s32 PostProcessed;
     s32 SharedKeys;
     res::vector<SAnimation> Animations;
-    res::Ptr<u8> TriggeredEvents;
+    res::Ptr<STriggeredEvents> TriggeredEvents;
     SLibraryAnimationClips AnimationClips;
     res::vector<SCamera> Cameras;
     res::vector<SLight> Lights;
@@ -377,14 +463,22 @@ static_assert(sizeof(SMesh) == 44, "mesh record");
 static_assert(sizeof(SInterleavedVertices) == 32, "interleaved block");
 static_assert(sizeof(SGeometry) == 16, "geometry record");
 static_assert(sizeof(SController) == 12, "controller record");
+static_assert(sizeof(SMorph) == 32, "morph record");
+static_assert(sizeof(SSkin) == 116, "skin record");
 static_assert(sizeof(SEmitter) == 144, "emitter record");
 static_assert(sizeof(SForce) == 16, "force record");
 static_assert(sizeof(SMaterialBinding) == 20, "material binding");
 static_assert(sizeof(SInstanceGeometry) == 24, "instance header");
 static_assert(sizeof(SInstanceEmitter) == 32, "emitter instance");
 static_assert(sizeof(SNode) == 80, "node record");
+static_assert(sizeof(SModularCategory) == 16, "modular skin category");
+static_assert(sizeof(SModularModule) == 8, "modular skin module");
+static_assert(sizeof(SInstanceModularSkin) == 12, "modular skin instance");
+static_assert(sizeof(SBillboard) == 32, "billboard parameters");
 static_assert(sizeof(SVisualScene) == 16, "visual scene record");
 static_assert(sizeof(SCollada) == 124, "document root");
+static_assert(sizeof(STriggeredEvents) == 20, "triggered events record");
+static_assert(sizeof(SEventList) == 8, "event list");
 
 /// Byte-wise equality of record text with a wanted name; null matches nothing.
 bool sameText(const res::String& text, const c8* name);

@@ -1,0 +1,283 @@
+#include "IColladaSceneNodeAnimator.h"
+
+#include "CColladaLightSceneNode.h"
+#include "CColladaMaterial.h"
+#include "CColladaMorphingMesh.h"
+#include "CRootSceneNode.h"
+#include "ISceneNode.h"
+#include "SColladaRecords.h"
+#include "os.h"
+
+#include <cstring>
+
+namespace zoz {
+namespace collada {
+
+namespace {
+
+bool sameName(const c8* a, const c8* b) { return a && b && std::strcmp(a, b) == 0; }
+
+/// The first index whose key time is at least t.
+s32 firstKeyFrom(const s32* times, s32 count, s32 t)
+{
+    s32 lo = 0, hi = count;
+    while (lo < hi) {
+        const s32 mid = lo + (hi - lo) / 2;
+        if (times[mid] < t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+void FxEchoNotHandledEvents(const STriggeredEvent& event, void* userData)
+{
+    (void)userData;
+    os::Printer::log("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback",
+                     ELL_INFORMATION);
+    if (event.Text)
+        os::Printer::log(event.Text, ELL_INFORMATION);
+}
+
+// ---- events ----
+
+void CEventsManager::deliver(s32 low, bool lowInclusive, s32 high, s32 offsetBase) const
+{
+    if (!Record || !Handler || Record->KeyCount <= 0)
+        return;
+    const s32* times = Record->KeyTimes.get();
+    const SEventList* lists = Record->Lists.get();
+    const s32 count = Record->KeyCount;
+    for (s32 k = firstKeyFrom(times, count, low); k < count && times[k] <= high; ++k) {
+        if (!lowInclusive && times[k] == low)
+            continue;
+        const SEventList& list = lists[k];
+        const res::String* strings = list.Count > 0 ? list.Events.get() : nullptr;
+        for (s32 i = 0; i < list.Count; ++i) {
+            STriggeredEvent event;
+            event.TimeOffset = offsetBase + (high - times[k]);
+            event.Text = strings[i].c_str();
+            Handler(event, UserData);
+        }
+    }
+}
+
+// ---- animator base ----
+
+ISceneNodeAnimator::ISceneNodeAnimator()
+    : EvaluationMode(0), BoundRoot(nullptr), Length(0), EventsManager(nullptr),
+      EventsCallback(&FxEchoNotHandledEvents), EventsUserData(nullptr), EventsCovered(false), EventsCoveredTo(0)
+{
+}
+
+ISceneNodeAnimator::~ISceneNodeAnimator()
+{
+    if (EventsManager)
+        EventsManager->drop();
+}
+
+void ISceneNodeAnimator::setEventsManager(CEventsManager* manager)
+{
+    if (EventsManager)
+        EventsManager->drop();
+    EventsManager = manager;
+    EventsCovered = false;
+}
+
+void ISceneNodeAnimator::setEventsCallback(TriggeredEventHandler handler, void* userData)
+{
+    EventsCallback = handler;
+    EventsUserData = userData;
+    if (EventsManager)
+        EventsManager->setHandler(handler, userData);
+}
+
+void ISceneNodeAnimator::updateTime(u32 timeMs)
+{
+    scene::ITimelineController* timeline = getTimelineCtrl();
+    if (!timeline)
+        return;
+    const s32 previous = timeline->getCurrentTime();
+    timeline->update(timeMs);
+    const s32 current = timeline->getCurrentTime();
+    if (!EventsManager)
+        return;
+    const s32 clipStart = timeline->getCurrentClipStart();
+    const s32 clipEnd = timeline->getCurrentClipEnd();
+    if (previous == current || !EventsManager->getHandler())
+        return;
+    // Each key time is delivered once: a range starts just after the time
+    // the last delivery reached, or at its own start when the timeline was
+    // moved there (a new clip, a jump, the start of a loop).
+    const bool lowInclusive = !(EventsCovered && EventsCoveredTo == previous);
+    if (previous < current) {
+        EventsManager->deliver(previous, lowInclusive, current, 0);
+    } else {
+        EventsManager->deliver(previous, lowInclusive, clipEnd, current - clipStart);
+        EventsManager->deliver(clipStart, true, current, 0);
+    }
+    EventsCovered = true;
+    EventsCoveredTo = current;
+}
+
+void ISceneNodeAnimator::onBind(scene::ISceneNode* node)
+{
+    if (node == BoundRoot)
+        return;
+    BoundRoot = node;
+    if (getTargetCount() != 0)
+        forceBind();
+}
+
+void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node)
+{
+    if (!node)
+        return;
+    // Every target lies under the bound root (nodes, and materials, lights
+    // and images the root owns): when the root lets the animator go, as it
+    // does before it is deleted, nothing may stay bound.
+    if (node == BoundRoot) {
+        forceUnbindAll();
+        return;
+    }
+    const c8* uid = node->getUID();
+    for (s32 i = 0; i < getTargetCount(); ++i) {
+        const SChannel* channel = getAnimationTrack(i);
+        if (channel && sameName(channel->Target.c_str(), uid))
+            setTarget(i, nullptr);
+    }
+}
+
+namespace {
+
+bool accepts(const SChannel* mine, const c8* uri, const SChannel& c)
+{
+    if (!mine || !sameName(uri, c.Target.c_str()))
+        return false;
+    if (c.Type == 14)
+        return mine->Type == 14 && mine->SubIndex == c.SubIndex;
+    return mine->Type == c.Type;
+}
+
+} // namespace
+
+bool ISceneNodeAnimator::hasCompatibleTarget(const SChannel& channel) const
+{
+    for (s32 i = 0; i < getTargetCount(); ++i)
+        if (accepts(getAnimationTrack(i), getBindURI(i), channel))
+            return true;
+    return false;
+}
+
+bool ISceneNodeAnimator::setCompatibleTarget(const SChannel& channel, void* target)
+{
+    for (s32 i = 0; i < getTargetCount(); ++i)
+        if (accepts(getAnimationTrack(i), getBindURI(i), channel)) {
+            setTarget(i, target);
+            return true;
+        }
+    return false;
+}
+
+void ISceneNodeAnimator::setTarget(const c8* name, void* target)
+{
+    for (s32 i = 0; i < getTargetCount(); ++i)
+        if (sameName(getBindURI(i), name)) {
+            setTarget(i, target);
+            return;
+        }
+}
+
+void ISceneNodeAnimator::forceBind()
+{
+    if (!BoundRoot)
+        return;
+    CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(BoundRoot);
+    for (s32 i = 0; i < getTargetCount(); ++i) {
+        const c8* name = getBindURI(i);
+        const SChannel* channel = getAnimationTrack(i);
+        const s32 type = channel ? channel->Type : 0;
+        void* target = nullptr;
+        if ((type >= 1 && type <= 5) || (type >= 9 && type <= 13) || type == 20) {
+            scene::ISceneNode* node = BoundRoot->getSceneNodeFromUID(name);
+            if (node) {
+                node->addBindedAnimator(this);
+                if (type <= 4) {
+                    target = const_cast<core::vector3d<f32>*>(&node->getPosition());
+                    node->setIsAnimated(scene::ESNAF_POSITION, true);
+                } else if (type == 5 || type == 9) {
+                    target = const_cast<core::quaternion*>(&node->getRotation());
+                    node->setIsAnimated(scene::ESNAF_ROTATION, true);
+                } else if (type == 20) {
+                    target = node;
+                } else {
+                    target = const_cast<core::vector3d<f32>*>(&node->getScale());
+                    node->setIsAnimated(scene::ESNAF_SCALE, true);
+                }
+            }
+        } else if (type == 14 && root) {
+            for (u32 k = 0; k < root->MorphingMeshes.size(); ++k) {
+                scene::CColladaMorphingMesh* mesh = root->MorphingMeshes[k];
+                if (sameName(mesh->getId(), name)) {
+                    target = mesh->getWeightTarget((u32)channel->SubIndex + 1);
+                    break;
+                }
+            }
+        } else if (type == 15 && root) {
+            CImage* image = nullptr;
+            for (u32 k = 0; k < root->Images.size() && !image; ++k)
+                if (sameName(root->Images[k]->getId(), name))
+                    image = root->Images[k];
+            if (!image) {
+                image = root->getDatabase().constructImage(name, root);
+                if (image)
+                    root->Images.push_back(image);
+            }
+            if (image)
+                target = image->getCurrentTextureSlot();
+        } else if (type == 16 && root) {
+            for (u32 k = 0; k < root->Lights.size(); ++k) {
+                CLightSceneNode* light = dynamic_cast<CLightSceneNode*>(root->Lights[k]);
+                if (light && light->getLightID() && sameName(light->getLightID()->Id.c_str(), name)) {
+                    target = &light->getLightData().DiffuseColor;
+                    break;
+                }
+            }
+        } else if (((type >= 21 && type <= 26) || (type >= 47 && type <= 61) || (type >= 257 && type <= 261)) &&
+                   root) {
+            for (u32 k = 0; k < root->Materials.size(); ++k) {
+                CMaterial* material = root->Materials[k];
+                const SMaterial* record = material->getRecord();
+                const SEffect* effect = record ? record->Effect.get() : nullptr;
+                if (effect && sameName(effect->Id.c_str(), name)) {
+                    material->refreshImageList();
+                    target = &material->Material;
+                    break;
+                }
+            }
+        }
+        // Stand-in: particle parameters (types 28 to 46) bind once Collada
+        // particle systems are built; until then they stay unbound.
+        setTarget(i, target);
+    }
+}
+
+void ISceneNodeAnimator::forceUnbindAll()
+{
+    scene::ISceneNode* root = BoundRoot;
+    if (!root)
+        return;
+    // Forgotten first: leaving a node calls back into onUnbind.
+    BoundRoot = nullptr;
+    for (s32 i = 0; i < getTargetCount(); ++i) {
+        if (scene::ISceneNode* node = root->getSceneNodeFromUID(getBindURI(i)))
+            node->removeBindedAnimator(this);
+        setTarget(i, nullptr);
+    }
+}
+
+} // namespace collada
+} // namespace zoz

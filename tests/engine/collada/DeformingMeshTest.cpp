@@ -1,0 +1,490 @@
+// Meshes deformed on the CPU before drawing: morphed vertices written into
+// the driver's process buffers, checked against hand-computed blends.
+
+#include "CColladaDatabase.h"
+#include "CColladaModularSkinnedMesh.h"
+#include "CColladaMorphingMesh.h"
+#include "CModularSkinnedMeshSceneNode.h"
+#include "IAttributes.h"
+#include "IFileSystem.h"
+#include "CColladaSkinnedMesh.h"
+#include "CResFileManager.h"
+#include "CRootSceneNode.h"
+#include "CSkinnedMeshSceneNode.h"
+#include "ColladaTestSupport.h"
+#include "SColladaRecords.h"
+
+#include <vector>
+
+using namespace zoz;
+using namespace zoz::collada;
+
+namespace {
+
+/// The unit square moved by (dx, dy, dz), with normals (0, 0, nz).
+fixtures::BdaeMesh movedSquare(float dx, float dy, float dz, float nz = 1)
+{
+    fixtures::BdaeMesh m = colladatest::square();
+    for (size_t v = 0; v < 4; ++v) {
+        m.positions[3 * v] += dx;
+        m.positions[3 * v + 1] += dy;
+        m.positions[3 * v + 2] += dz;
+        m.normals[3 * v + 2] = nz;
+    }
+    return m;
+}
+
+class MorphTest : public colladatest::ColladaTest {
+protected:
+    /// A base square, targets moved up by 4 and right by 8, and a short
+    /// target of one triangle; the morph blends base and targets.
+    scene::CColladaMorphingMesh* build(int method, std::vector<int32_t> targets, std::vector<float> weights)
+    {
+        fixtures::BdaeDocument d = colladatest::boxDocument();
+        d.geometries.push_back({"up", movedSquare(0, 4, 0, 3)});
+        d.geometries.push_back({"right", movedSquare(8, 0, 0, 5)});
+        fixtures::BdaeMesh shortMesh;
+        shortMesh.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+        shortMesh.buffers.push_back({{0, 1, 2}, 0});
+        d.geometries.push_back({"short", shortMesh});
+        fixtures::BdaeController c;
+        c.id = "face";
+        c.kind = 1;
+        c.morph.source = "#sq";
+        c.morph.method = method;
+        c.morph.targets = targets;
+        c.morph.weights = weights;
+        d.controllers.push_back(c);
+        fixtures::BdaeNode n;
+        n.id = "faceNode";
+        fixtures::BdaeInstance in = fixtures::instance(2, "#face");
+        in.bindings.push_back({"", "", 0});
+        n.instances.push_back(in);
+        d.nodes.push_back(n);
+        Root = CColladaDatabase::constructScene(write("morph.bdae", d.bytes()).c_str(), false);
+        CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+        return root && root->MorphingMeshes.size() == 1 ? root->MorphingMeshes[0] : nullptr;
+    }
+    void TearDown() override
+    {
+        if (Root)
+            Root->drop();
+        ColladaTest::TearDown();
+    }
+    /// Prepares buffer 0 for drawing and reads its positions (x, y per
+    /// vertex) and the normals' z.
+    void morphed(scene::CColladaMorphingMesh* mesh, std::vector<float>& xy, std::vector<float>& nz, bool lighting = true)
+    {
+        mesh->getMeshBuffer(0)->getMaterial().setFlag(video::EMF_LIGHTING, lighting);
+        ASSERT_EQ(4, mesh->onPrepareBufferForRendering(1, &Driver, 0));
+        EXPECT_EQ(1, mesh->ProcessBufferHeld);
+        xy.clear();
+        nz.clear();
+        for (u32 v = 0; v < 4; ++v) {
+            const core::vector3d<f32>* p = mesh->getMeshBuffer(0)->getPosition(v);
+            ASSERT_NE(nullptr, p);
+            xy.push_back(p->X);
+            xy.push_back(p->Y);
+            if (const core::vector3d<f32>* n = mesh->getMeshBuffer(0)->getNormal(v))
+                nz.push_back(n->Z);
+        }
+        mesh->releaseProcessBuffer(&Driver, 0);
+        EXPECT_EQ(0, mesh->ProcessBufferHeld);
+        EXPECT_EQ(nullptr, mesh->getMeshBuffer(0)->getPosition(0)) << "given back after the draw";
+    }
+    colladatest::ProcessBufferDriver Driver;
+    scene::ISceneNode* Root = nullptr;
+};
+
+TEST_F(MorphTest, BlendsOfTheTwoMethods)
+{
+    const struct {
+        const char* what;
+        int method;
+        std::vector<float> weights;
+        float dx, dy, nz;
+    } cases[] = {
+        // Normalised: the base weighs 1 - 0.25 - 0.5 = 0.25.
+        {"normalised", 0, {0.25f, 0.5f}, 0.5f * 8, 0.25f * 4, 0.25f + 0.25f * 3 + 0.5f * 5},
+        // Weights summing to 1: the base adds nothing, the first target starts.
+        {"normalised, base out", 0, {0.5f, 0.5f}, 4, 2, 4},
+        // Relative with zero weights: a copy of the base.
+        {"relative, zero", 1, {0, 0}, 0, 0, 1},
+        // Relative: the base counts whole, targets are added on top.
+        {"relative", 1, {1, 0.5f}, 4, 4, 1 + 3 + 2.5f},
+    };
+    const float baseX[4] = {0, 1, 1, 0}, baseY[4] = {0, 0, 1, 1};
+    for (const auto& c : cases) {
+        scene::CColladaMorphingMesh* mesh = build(c.method, {1, 2}, c.weights);
+        ASSERT_NE(nullptr, mesh) << c.what;
+        ASSERT_EQ(3u, mesh->getEntryCount());
+        std::vector<float> xy, nz;
+        morphed(mesh, xy, nz);
+        ASSERT_EQ(8u, xy.size()) << c.what;
+        ASSERT_EQ(4u, nz.size()) << c.what;
+        // The relative blend adds each target's whole position: base
+        // positions count once per unit of total weight.
+        const float total = c.method == 0 ? 1.f : 1.f + c.weights[0] + c.weights[1];
+        for (u32 v = 0; v < 4; ++v) {
+            EXPECT_FLOAT_EQ(baseX[v] * total + c.dx, xy[2 * v]) << c.what << " vertex " << v;
+            EXPECT_FLOAT_EQ(baseY[v] * total + c.dy, xy[2 * v + 1]) << c.what << " vertex " << v;
+            EXPECT_FLOAT_EQ(c.nz, nz[v]) << c.what << " vertex " << v << " (not renormalised)";
+        }
+        Root->drop();
+        Root = nullptr;
+    }
+}
+
+TEST_F(MorphTest, WeightsChangedBetweenDrawsAreUsed)
+{
+    scene::CColladaMorphingMesh* mesh = build(0, {1}, {0});
+    ASSERT_NE(nullptr, mesh);
+    std::vector<float> xy, nz;
+    morphed(mesh, xy, nz, false);
+    EXPECT_FLOAT_EQ(1.f, xy[5]) << "vertex 2 of the base";
+    EXPECT_TRUE(nz.empty()) << "without lighting no normals are asked for";
+    EXPECT_EQ((u32)video::EVC_POSITION, Driver.Asked.back());
+    *mesh->getWeightTarget(1) = 1.f;
+    morphed(mesh, xy, nz, false);
+    EXPECT_FLOAT_EQ(5.f, xy[5]) << "vertex 2 of the target";
+}
+
+TEST_F(MorphTest, TargetThatCannotBeBlendedIsSkipped)
+{
+    // Target 3 has three vertices where the base buffer uses four: it keeps
+    // its entry and weight but adds nothing.
+    scene::CColladaMorphingMesh* mesh = build(1, {3, 1}, {1, 0.5f});
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ(nullptr, mesh->getEntryMesh(1));
+    EXPECT_NE(nullptr, mesh->getEntryMesh(2));
+    std::vector<float> xy, nz;
+    morphed(mesh, xy, nz);
+    EXPECT_FLOAT_EQ(1.5f * 1 + 0, xy[2]) << "vertex 1: base + half the up target";
+    EXPECT_FLOAT_EQ(0.5f * 4, xy[3]);
+}
+
+TEST_F(MorphTest, RegistrationAsksForKeptStorageThenDrawTakesAScratchBuffer)
+{
+    scene::CColladaMorphingMesh* mesh = build(0, {1}, {0.5f});
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ(nullptr, mesh->getMeshBuffer(0)->getPosition(0)) << "outputs never point into the file";
+    EXPECT_EQ(16, mesh->onPrepareBufferForRendering(0, &Driver, 0));
+    EXPECT_EQ(0, mesh->ProcessBufferHeld);
+    Driver.GiveKept = true;
+    EXPECT_EQ(4, mesh->onPrepareBufferForRendering(0, &Driver, 0));
+    EXPECT_FLOAT_EQ(2.f, mesh->getMeshBuffer(0)->getPosition(0)->Y);
+}
+
+/// Two joints: j0 on a node at (5, 0, 0) with an identity inverse bind
+/// matrix, j1 on a node at (0, 0, 3) with an inverse bind matrix scaling by 2.
+/// The square's vertices: v0 all j0; v1 j0 0.5 and j1 0.25; v2 j1 1 and j0
+/// at weight 0; v3 only a weight-0 influence. A second geometry splits the
+/// square into two buffers.
+fixtures::BdaeDocument skinDocument(const float* bindShape = nullptr, const char* source = "#sq")
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeMesh split = colladatest::square();
+    split.buffers = {{{0, 1, 2}, 0}, {{2, 3, 3}, 0}};
+    d.geometries.push_back({"split", split});
+    fixtures::BdaeController c;
+    c.id = "skin";
+    c.kind = 0;
+    c.skin.source = source;
+    if (bindShape)
+        std::copy(bindShape, bindShape + 16, c.skin.bindShape);
+    c.skin.joints = {"j0", "j1"};
+    c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    c.skin.weights = {1.f, 0.5f, 0.25f, 0.f};
+    c.skin.counts = {1, 2, 2, 1};
+    c.skin.pairs = {0, 0, 0, 1, 1, 2, 1, 0, 0, 3, 0, 3};
+    d.controllers.push_back(c);
+    fixtures::BdaeNode bone0, bone1, body;
+    bone0.id = "bone0";
+    bone0.scope = "j0";
+    bone0.position[0] = 5;
+    bone1.id = "bone1";
+    bone1.scope = "j1";
+    bone1.position[2] = 3;
+    body.id = "body";
+    fixtures::BdaeInstance in = fixtures::instance(2, "#skin");
+    in.bindings.push_back({"", "", 0});
+    in.bindings.push_back({"", "", 0});
+    body.instances.push_back(in);
+    d.nodes = {bone0, bone1, body};
+    return d;
+}
+
+class SkinTest : public MorphTest {
+protected:
+    scene::CColladaSkinnedMesh* buildSkin(const fixtures::BdaeDocument& d)
+    {
+        Root = CColladaDatabase::constructScene(write("skin.bdae", d.bytes()).c_str(), false);
+        CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+        return root && root->SkinnedMeshes.size() == 1 ? root->SkinnedMeshes[0] : nullptr;
+    }
+    /// Skins buffer i for drawing and reads its positions and normals.
+    std::vector<core::vector3d<f32>> skinned(scene::CColladaSkinnedMesh* mesh, u32 i, std::vector<core::vector3d<f32>>* normals = nullptr)
+    {
+        std::vector<core::vector3d<f32>> out;
+        mesh->getMeshBuffer(i)->getMaterial().setFlag(video::EMF_LIGHTING, true);
+        EXPECT_EQ(4, mesh->onPrepareBufferForRendering(1, &Driver, i));
+        scene::IMeshBuffer* b = mesh->getMeshBuffer(i);
+        for (u32 v = b->getVertexIndexStart(); v < b->getVertexIndexEnd(); ++v) {
+            out.push_back(*b->getPosition(v));
+            if (normals)
+                normals->push_back(*b->getNormal(v));
+        }
+        mesh->releaseProcessBuffer(&Driver, i);
+        return out;
+    }
+};
+
+void expectNear(const core::vector3d<f32>& want, const core::vector3d<f32>& got, const char* what)
+{
+    EXPECT_NEAR(want.X, got.X, 1e-5f) << what;
+    EXPECT_NEAR(want.Y, got.Y, 1e-5f) << what;
+    EXPECT_NEAR(want.Z, got.Z, 1e-5f) << what;
+}
+
+TEST_F(SkinTest, VerticesAreBlendedByTheirJoints)
+{
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument());
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_TRUE(mesh->isBindShapeIdentity());
+    std::vector<core::vector3d<f32>> normals;
+    const std::vector<core::vector3d<f32>> p = skinned(mesh, 0, &normals);
+    ASSERT_EQ(4u, p.size());
+    expectNear({5, 0, 0}, p[0], "one influence of weight 1: the joint's matrix alone");
+    expectNear({(0.5f * 6 + 0.25f * 2) / 0.75f, 0, 0.25f * 3 / 0.75f}, p[1], "weights 0.5 and 0.25, divided by 0.75");
+    expectNear({2, 2, 3}, p[2], "a weight-0 influence neither moves nor counts");
+    expectNear({0, 1, 0}, p[3], "no weight at all: the source position");
+    expectNear({0, 0, 1}, normals[0], "normal turned by the joint");
+    expectNear({0, 0, (0.5f + 0.25f * 2) / 0.75f}, normals[1], "normals are not renormalised");
+    expectNear({0, 0, 2}, normals[2], "scaled normal");
+    // Moving a joint moves its vertices once the frame marks the matrices stale.
+    Root->getSceneNodeFromUID("bone0")->setPosition(core::vector3d<f32>(7, 0, 0));
+    Root->updateAbsolutePosition(true);
+    mesh->onAnimate(16);
+    expectNear({7, 0, 0}, skinned(mesh, 0)[0], "second pose");
+}
+
+TEST_F(SkinTest, BufferStartingLaterReadsItsOwnInfluences)
+{
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(nullptr, "#split"));
+    ASSERT_NE(nullptr, mesh);
+    ASSERT_EQ(2u, mesh->getMeshBufferCount());
+    const std::vector<core::vector3d<f32>> p = skinned(mesh, 1);
+    ASSERT_EQ(2u, p.size()) << "vertices 2 and 3";
+    expectNear({2, 2, 3}, p[0], "vertex 2");
+    expectNear({0, 1, 0}, p[1], "vertex 3");
+}
+
+TEST_F(SkinTest, BindShapeIsFoldedIntoTheJoints)
+{
+    const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(shifted));
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_FALSE(mesh->isBindShapeIdentity());
+    expectNear({5, 1, 0}, skinned(mesh, 0)[0], "A (I (S v))");
+    Root->drop();
+
+    const struct {
+        float diagonal, offDiagonal;
+        bool identity;
+    } cases[] = {{1.0000005f, 0, true}, {1, 2e-6f, false}, {1, 5e-7f, true}};
+    for (const auto& c : cases) {
+        const float m[16] = {c.diagonal, c.offDiagonal, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        Root = nullptr;
+        scene::CColladaSkinnedMesh* other = buildSkin(skinDocument(m));
+        ASSERT_NE(nullptr, other);
+        EXPECT_EQ(c.identity, other->isBindShapeIdentity()) << c.diagonal << " " << c.offDiagonal;
+        Root->drop();
+    }
+    Root = nullptr;
+}
+
+TEST_F(SkinTest, NodeDrawsSkinnedVerticesWithoutItsOwnTransform)
+{
+    const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    scene::CColladaSkinnedMesh* mesh = buildSkin(skinDocument(shifted));
+    ASSERT_NE(nullptr, mesh);
+    scene::ISceneNode* body = Root->getSceneNodeFromUID("body");
+    ASSERT_NE(nullptr, body);
+    CSkinnedMeshSceneNode* node = nullptr;
+    for (scene::ISceneNode* child : body->getChildren())
+        node = node ? node : dynamic_cast<CSkinnedMeshSceneNode*>(child);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(MAKE_ZOZ_ID('d', 'a', 'e', 's'), (u32)node->getType());
+    Root->setPosition(core::vector3d<f32>(0, 0, 9));
+    Root->updateAbsolutePosition(true);
+    EXPECT_TRUE(node->getDrawTransformation().isIdentity());
+    // The box is the joints' box in world space.
+    mesh->onAnimate(0);
+    EXPECT_FLOAT_EQ(5.f, mesh->getBoundingBox().MaxEdge.X);
+    EXPECT_FLOAT_EQ(12.f, mesh->getBoundingBox().MaxEdge.Z);
+    EXPECT_FLOAT_EQ(9.f, mesh->getBoundingBox().MinEdge.Z);
+
+    // Skinning off: the source is drawn where the node and the bind shape put it.
+    mesh->setIsSkinningEnabled(false);
+    const core::CMatrix4<f32> m = node->getDrawTransformation();
+    EXPECT_FLOAT_EQ(1.f, m[13]);
+    EXPECT_FLOAT_EQ(9.f, m[14]);
+    EXPECT_FLOAT_EQ(1.f, mesh->getMeshBuffer(0)->getPosition(2)->Y) << "the proxy shows the source";
+    mesh->setIsSkinningEnabled(true);
+    EXPECT_EQ(nullptr, mesh->getMeshBuffer(0)->getPosition(0));
+}
+
+TEST_F(SkinTest, InfluencesPastTheirArraysAreRefusedAtLoad)
+{
+    const struct {
+        const char* what;
+        std::vector<uint16_t> pairs;
+        std::vector<uint8_t> counts;
+    } cases[] = {
+        {"joint index", {0, 0, 0, 1, 2, 2, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 1}},
+        {"weight index", {0, 0, 0, 1, 1, 4, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 1}},
+        {"more influences than pairs", {0, 0, 0, 1, 1, 2, 1, 0, 0, 3, 0, 3}, {1, 2, 2, 200}},
+    };
+    for (const auto& c : cases) {
+        fixtures::BdaeDocument d = skinDocument();
+        d.controllers[0].skin.pairs = c.pairs;
+        d.controllers[0].skin.counts = c.counts;
+        EXPECT_EQ(nullptr, Device->getResFileManager()->load(write(std::string("bad-") + c.what + ".bdae", d.bytes()).c_str()))
+            << c.what;
+    }
+}
+
+/// A body of two categories: head (A red, B blue) and legs (head B offered
+/// too, then the red legs). Every module is one joint at (5, 0, 0) with
+/// weight 1.
+fixtures::BdaeDocument modularDocument()
+{
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeEffect blue = fixtures::effect("fx2");
+    blue.diffuse = {0, 0, 255, 255};
+    d.effects.push_back(blue);
+    d.materials.push_back(fixtures::material("blue", 1));
+    fixtures::BdaeMesh tri;
+    tri.positions = {0, 0, 0, 2, 0, 0, 0, 2, 0};
+    tri.uvs = {0, 0, 1, 0, 0, 1};
+    tri.buffers.push_back({{0, 1, 2}, 0});
+    d.geometries.push_back({"tri", tri});
+    auto skin = [&](const char* id, const char* source, int vertices) {
+        fixtures::BdaeController c;
+        c.id = id;
+        c.skin.source = source;
+        c.skin.joints = {"j0"};
+        c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        c.skin.weights = {1};
+        c.skin.counts.assign(vertices, 1);
+        c.skin.pairs.assign(2 * vertices, 0);
+        d.controllers.push_back(c);
+    };
+    skin("headA", "#sq", 4);
+    skin("headB", "#tri", 3);
+    skin("legs", "#sq", 4);
+    auto module = [](const char* url, int material) {
+        fixtures::BdaeInstance in = fixtures::instance(2, url);
+        in.bindings.push_back({"", "", material});
+        return in;
+    };
+    fixtures::BdaeInstance body;
+    body.type = 11;
+    body.categories = {{"head", "#headA", {module("#headA", 0), module("#headB", 1)}},
+                       {"legs", "#legs", {module("#headB", 1), module("#legs", 0)}}};
+    fixtures::BdaeNode bone, n;
+    bone.id = "bone0";
+    bone.scope = "j0";
+    bone.position[0] = 5;
+    n.id = "body";
+    n.instances.push_back(body);
+    d.nodes = {bone, n};
+    return d;
+}
+
+class ModularTest : public MorphTest {
+protected:
+    void SetUp() override
+    {
+        MorphTest::SetUp();
+        Root = CColladaDatabase::constructScene(write("body.bdae", modularDocument().bytes()).c_str(), false);
+        ASSERT_NE(nullptr, Root);
+        for (scene::ISceneNode* child : Root->getSceneNodeFromUID("body")->getChildren())
+            Node = Node ? Node : dynamic_cast<CModularSkinnedMeshSceneNode*>(child);
+        ASSERT_NE(nullptr, Node);
+        Mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(Node->getMesh());
+        ASSERT_NE(nullptr, Mesh);
+    }
+    CModularSkinnedMeshSceneNode* Node = nullptr;
+    scene::CColladaModularSkinnedMesh* Mesh = nullptr;
+};
+
+TEST_F(ModularTest, ModulesOfEqualMaterialsShareOneBuffer)
+{
+    EXPECT_EQ(MAKE_ZOZ_ID('d', 'a', 'e', 'M'), (u32)Node->getType());
+    ASSERT_EQ(1u, Mesh->getMeshBufferCount());
+    scene::IMeshBuffer* b = Mesh->getMeshBuffer(0);
+    EXPECT_EQ(8u, b->getVertexCount());
+    ASSERT_EQ(12u, b->getIndexCount());
+    const u16* idx = static_cast<const u16*>(b->getIndices());
+    EXPECT_EQ((std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), std::vector<u16>(idx, idx + 12))
+        << "the second module's indices follow the first module's vertices";
+    EXPECT_FLOAT_EQ(1.f, b->getTCoords(4)->Y) << "texture coordinates copied into the second slice";
+    EXPECT_STREQ("red", Mesh->getMaterialRecord(0)->Id.c_str());
+
+    // Both modules are skinned into their slices of the merged positions.
+    ASSERT_EQ(4, Mesh->onPrepareBufferForRendering(1, &Driver, 0));
+    for (u32 v = 0; v < 8; ++v) {
+        const f32 x[4] = {0, 1, 1, 0};
+        EXPECT_FLOAT_EQ(5.f + x[v % 4], b->getPosition(v)->X) << v;
+    }
+    Mesh->releaseProcessBuffer(&Driver, 0);
+    EXPECT_EQ(nullptr, b->getPosition(0));
+}
+
+TEST_F(ModularTest, SwitchingACategoryModuleRemergesTheBuffers)
+{
+    EXPECT_EQ(1, Mesh->getModuleId("#headB")) << "found first among the heads";
+    EXPECT_EQ(1, Mesh->getModuleId("#legs"));
+    EXPECT_EQ(-1, Mesh->getModuleId("#arms"));
+    EXPECT_EQ(nullptr, Mesh->getModuleName(0, 2));
+    CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+    EXPECT_EQ(2u, root->SkinnedMeshes.size());
+    Mesh->setCategoryModule(0, 1);
+    ASSERT_EQ(2u, Mesh->getMeshBufferCount()) << "the blue head needs a buffer of its own";
+    EXPECT_EQ(3u, Mesh->getMeshBuffer(0)->getVertexCount()) << "head B, in slot order";
+    EXPECT_EQ(4u, Mesh->getMeshBuffer(1)->getVertexCount()) << "the legs";
+    EXPECT_STREQ("blue", Mesh->getMaterialRecord(0)->Id.c_str());
+    EXPECT_STREQ("red", Mesh->getMaterialRecord(1)->Id.c_str());
+    ASSERT_EQ(4, Mesh->onPrepareBufferForRendering(1, &Driver, 0));
+    EXPECT_FLOAT_EQ(7.f, Mesh->getMeshBuffer(0)->getPosition(1)->X);
+    Mesh->releaseProcessBuffer(&Driver, 0);
+    // The swapped-out module left the scene's registry of skinned meshes.
+    ASSERT_EQ(2u, root->SkinnedMeshes.size());
+    EXPECT_EQ(Mesh->getModuleMesh(0), static_cast<scene::IColladaSkinnedMesh*>(root->SkinnedMeshes[1]));
+}
+
+TEST_F(ModularTest, CategoriesAreEnumerationAttributes)
+{
+    io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes();
+    Node->serializeAttributes(attributes);
+    EXPECT_STREQ("#headA", attributes->getAttributeAsEnumeration("head"));
+    std::vector<std::string> literals;
+    core::array<core::stringc> found;
+    attributes->getAttributeEnumerationLiteralsOfEnumeration("head", found);
+    for (u32 i = 0; i < found.size(); ++i)
+        literals.push_back(found[i].c_str());
+    EXPECT_EQ((std::vector<std::string>{"#headA", "#headB", "not used (-1)"}), literals);
+    EXPECT_STREQ("#legs", attributes->getAttributeAsEnumeration("legs"));
+
+    // Removing the head through the attributes leaves the legs alone.
+    const c8* const names[] = {"#headA", "#headB", "not used (-1)", nullptr};
+    attributes->setAttribute("head", "not used (-1)", names);
+    Node->deserializeAttributes(attributes);
+    EXPECT_EQ(-1, Mesh->getCurrentModuleId(0));
+    ASSERT_EQ(1u, Mesh->getMeshBufferCount());
+    EXPECT_EQ(4u, Mesh->getMeshBuffer(0)->getVertexCount());
+    attributes->drop();
+}
+
+} // namespace
