@@ -406,3 +406,64 @@ CGameObject_WayPoint* CGameObjectManager_WayPoint::GetWayPointFromName(const cha
             return wp.get();
     return nullptr;
 }
+
+// ---------------------------------------------------------------------------
+// Progress snapshots
+
+#include "CActor_Hero.h"
+#include "SettingBlock.h"
+
+namespace {
+
+// The achievement record: eleven ints of the settings from the achievement
+// flags on; its seventh int is the bonuses-collected counter.
+const int kAchievementRecord = SETTING_ACHIEVEMENTS;
+
+} // namespace
+
+void CGameObjectManager::SaveStatus()
+{
+    CGame* game = CGame::GetGame();
+    int* s = m_CurrentStatus;
+    CActorBase* hero = FindHero();
+    s[0] = hero ? hero->m_nLife : 0;
+    s[5] = m_nCurrentStage;
+    if (game) {
+        s[1] = GetSettingInt(game->m_Setting, SETTING_COINS);
+        s[3] = GetSettingInt(game->m_Setting, SETTING_LIVES);
+        const int* totals = m_nCurrentStage >= 0 && m_nCurrentStage < CGame::STAGE_COUNT
+                                ? game->m_pStageTotals[m_nCurrentStage]
+                                : nullptr;
+        s[2] = totals ? totals[3] : 0;
+        s[4] = totals ? totals[2] : 0;
+        for (int i = 0; i < 11; ++i)
+            s[6 + i] = GetSettingInt(game->m_Setting, kAchievementRecord + 4 * i);
+    }
+    if (IsFirstStageOfLevel(m_nCurrentStage))
+        for (int i = 0; i < SNAPSHOT_INTS; ++i)
+            m_EntryStatus[i] = m_CurrentStatus[i];
+}
+
+void CGameObjectManager::LoadStatus(int fromEntry)
+{
+    if (fromEntry)
+        for (int i = 0; i < SNAPSHOT_INTS; ++i)
+            m_CurrentStatus[i] = m_EntryStatus[i];
+    const int* s = m_CurrentStatus;
+    if (CActorBase* hero = FindHero())
+        hero->m_nLife = s[0];
+    CGame* game = CGame::GetGame();
+    if (!game)
+        return;
+    SetSettingInt(game->m_Setting, SETTING_COINS, s[1]);
+    SetSettingInt(game->m_Setting, SETTING_LIVES, s[3]);
+    // Stage ids of a status save were checked when it was read.
+    if (s[5] >= 0 && s[5] < CGame::STAGE_COUNT) {
+        if (int* totals = game->m_pStageTotals[s[5]]) {
+            totals[3] = s[2];
+            totals[2] = s[4];
+        }
+        m_nCurrentStage = s[5];
+    }
+    SetSettingInt(game->m_Setting, kAchievementRecord + 4 * 6, s[12]);
+}

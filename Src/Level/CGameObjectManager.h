@@ -50,6 +50,12 @@ public:
     /// and a requested stage change once the screen is black.
     int Update(float frameTime);
     void Render();
+    /// The current progress snapshot from the live game; on the first stage
+    /// of a level it also becomes the level-entry snapshot.
+    virtual void SaveStatus();
+    /// Applies the current snapshot, first replaced by the level-entry one when fromEntry is set.
+    virtual void LoadStatus(int fromEntry);
+
     /// The first actor whose record has a hero type, or null.
     CActorBase* FindHero() const;
     static bool IsHeroType(int type);
@@ -69,6 +75,11 @@ public:
     /// The actor list is capped at the actors manager's 1024 slots.
     enum { MAX_ACTORS = 1024 };
 
+    /// Progress snapshots: hero life, coins, level totals ints 3 and 2,
+    /// lives, stage id and the eleven achievement ints.
+    enum { SNAPSHOT_INTS = 17 };
+    int m_CurrentStatus[SNAPSHOT_INTS] = {};
+    int m_EntryStatus[SNAPSHOT_INTS] = {};
     int m_nLoading = 0;
     int m_nLoadingStep = 0;
     int m_nLoadStage = 0;

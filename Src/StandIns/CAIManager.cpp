@@ -44,8 +44,11 @@ int CAIManager::InitializeAIManagerByStep()
         m_pGameCamera = GAME_NEW CGameCamera;
     if (!m_pCinematicManager)
         m_pCinematicManager = GAME_NEW CCinematicManager;
-    if (m_pActorsManager)
+    if (m_pActorsManager) {
         m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
+        m_pActorsManager->m_pGameCamera = m_pGameCamera;
+        m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
+    }
     m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     m_pCinematicManager->Initialize(this);
     return 0;

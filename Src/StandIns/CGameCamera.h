@@ -2,7 +2,10 @@
 
 #include "vector3d.h"
 
+#include <vector>
+
 class CActorBase;
+class CGameObject_WayPoint;
 
 // Stand-in: the real game camera follows the hero through the camera modes.
 // This one keeps the pending scene load inside a cinematic and the surface
@@ -44,6 +47,24 @@ public:
         m_vLookAt += zoz::core::vector3df(m_pCinematicSpeed[3], m_pCinematicSpeed[4], m_pCinematicSpeed[5]);
         m_fRoll += m_pCinematicSpeed[6];
     }
+
+    /// A node of the camera routes as the status save keeps it.
+    struct RouteNode {
+        /// Signed four-bit value.
+        int checkpointReached = 0;
+        CGameObject_WayPoint* wayPoint = nullptr;
+    };
+    /// Route nodes in the status save's order: route 0, 1, then 2.
+    int GetCameraRouteNodeCount() const { return (int)m_RouteNodes.size(); }
+    /// Null when index names no node.
+    RouteNode* GetCameraWayPointByIndex(int index)
+    {
+        return index >= 0 && index < GetCameraRouteNodeCount() ? &m_RouteNodes[(size_t)index] : nullptr;
+    }
+
+    std::vector<RouteNode> m_RouteNodes;
+    /// Index of the last checkpoint node reached; -1 for the route start.
+    int m_nLastCheckpoint = -1;
 
     /// Non-zero while a scene load requested inside a cinematic is pending.
     int m_nLoadSceneInCinematic = 0;
