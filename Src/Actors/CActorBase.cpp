@@ -6,6 +6,7 @@
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CLevelFileReader.h"
+#include "CActor_AIMoves.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -17,6 +18,8 @@ using zoz::core::vector3df;
 CActorBase::CActorBase()
 {
     m_pGame = CGame::GetGame();
+    m_pRotateMoveAI = IActor_AI::CreateActorAI(EAAI_ROTATE_MOVE, nullptr);
+    m_pSpinMoveAI = IActor_AI::CreateActorAI(EAAI_SPIN_MOVE, nullptr);
 }
 
 CActorBase::~CActorBase()
@@ -27,6 +30,8 @@ CActorBase::~CActorBase()
         m_pSceneNode = nullptr;
     }
     delete[] m_pProperties;
+    delete m_pRotateMoveAI;
+    delete m_pSpinMoveAI;
 }
 
 void CActorBase::PutOnGround()
@@ -310,4 +315,52 @@ void CActorBase::runScript(int script)
 {
     if (m_pRecord && m_pRecord->m_pManager && m_pRecord->m_pManager->m_pApplication)
         m_pRecord->m_pManager->m_pApplication->METHOD_EXECUTESCRIPT(script);
+}
+
+void CActorBase::SetRotateMove(bool on, const vector3df& centre, int speed, int angle)
+{
+    if (!m_bInCinematic)
+        return;
+    if (!on) {
+        m_bRotateMove = false;
+        return;
+    }
+    m_bRotateMove = true;
+    m_vRotateCenter = centre;
+    m_fRotateSpeed = speed * 0.0174533f / 1000.0f;
+    m_fRotateAngle = angle * 0.0174533f;
+    if (m_pSceneNode)
+        m_qRotateStart = m_pSceneNode->getRotation();
+    CActor_AIRotateMove::InitParam rotate;
+    rotate.point = m_vPosition;
+    rotate.center = centre;
+    rotate.axis = vector3df(0.0f, 1.0f, 0.0f);
+    rotate.angularSpeed = m_fRotateSpeed;
+    m_pRotateMoveAI->Initialize(&rotate);
+    CActor_AISpinMove::InitParam spin;
+    spin.axis = vector3df(0.0f, 1.0f, 0.0f);
+    spin.angularSpeed = m_fRotateSpeed;
+    m_pSpinMoveAI->Initialize(&spin);
+}
+
+void CActorBase::UpdateRotateMove()
+{
+    if (!m_bInCinematic || !m_bRotateMove)
+        return;
+    const int ms = (int)m_fFrameTime;
+    IAIStateData rotate;
+    m_pRotateMoveAI->Update(ms);
+    m_pRotateMoveAI->GetAIStateData(&rotate);
+    m_vPosition = rotate.vec(0);
+    if (m_pSceneNode)
+        m_pSceneNode->setPosition(m_vPosition);
+    if (rotate.values[14] >= m_fRotateAngle)
+        m_bRotateMove = false;
+    IAIStateData spin;
+    m_pSpinMoveAI->Update(ms);
+    m_pSpinMoveAI->GetAIStateData(&spin);
+    if (m_pSceneNode) {
+        const zoz::core::quaternion q(spin.values[0], spin.values[1], spin.values[2], spin.values[3]);
+        m_pSceneNode->setRotation(q * m_qRotateStart); // start first, then the spin
+    }
 }

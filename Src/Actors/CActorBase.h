@@ -7,6 +7,7 @@
 // fixed answer or a small generic behaviour that subclasses extend.
 
 #include "aabbox3d.h"
+#include "quaternion.h"
 #include "vector3d.h"
 
 class CAIManager;
@@ -15,6 +16,7 @@ class CGame;
 class CGameObjectBase;
 class CGameObject_Actor;
 class CTavrixPhysicsGeom;
+class IActor_AI;
 
 namespace zoz {
 namespace scene {
@@ -41,6 +43,8 @@ class CActorBase {
 public:
     CActorBase();
     virtual ~CActorBase();
+    CActorBase(const CActorBase&) = delete;
+    CActorBase& operator=(const CActorBase&) = delete;
 
     virtual float GetCurFrameUseTimeScaleFactor() const { return m_fFrameTime / 66.6667f; }
     /// Snaps to the ground under the actor; without ground the height stays.
@@ -115,6 +119,9 @@ public:
     virtual void SetCinematicState(int) {}
     virtual void SetCinematicActorState(int) {}
     virtual void SetEffect(int, bool) {}
+    /// During a cinematic: carries the actor about centre at speed (degrees
+    /// per second) until it has turned by angle (degrees), spinning with it.
+    virtual void SetRotateMove(bool on, const zoz::core::vector3df& centre, int speed, int angle);
     virtual void StartCinematic() {}
     virtual void EndCinematic() {}
     virtual bool IsCinematicCanRun() { return true; }
@@ -122,6 +129,8 @@ public:
     virtual bool IsCurrentAnimPlayToTime(int t);
     virtual bool IsHero() { return false; }
 
+    /// Advances a running rotate-move by the frame time.
+    void UpdateRotateMove();
     /// The script of the first event entry of (kind, key); for way points
     /// and triggers the object must exist and, when given, be object. -1 for none.
     int GetEventScriptID(int objectKind, int key, CGameObjectBase* object);
@@ -175,6 +184,15 @@ public:
     CGame* m_pGame = nullptr;
     /// Hero-interaction object: 0 none, 1 chest, 2 prison switch, 3 laser mirror, 4 statue.
     int m_nChestKind = 0;
+    zoz::core::vector3df m_vRotateCenter;
+    /// Radians per millisecond, and the angle in radians after which the move stops.
+    float m_fRotateSpeed = 0.0f;
+    float m_fRotateAngle = 0.0f;
+    bool m_bRotateMove = false;
+    zoz::core::quaternion m_qRotateStart;
+    /// The rotate-move and spin-move components; owned.
+    IActor_AI* m_pRotateMoveAI = nullptr;
+    IActor_AI* m_pSpinMoveAI = nullptr;
 
 protected:
     /// Runs a level script through the record's level object.

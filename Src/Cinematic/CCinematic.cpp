@@ -391,6 +391,7 @@ void CCinematic::runActorCommand(_CinematicThreadInfo* thread, const _CinematicC
             m_pManager->StartDialog(a[0], a[1], a[2] > 0, a[3] > 0, a[4], a[5], a[6], a[7], a[8] == 1);
         break;
     case 17: actor->SetEffect(a[0], a[1] > 0); break;
+    case 18: actor->SetRotateMove(a[0] > 0, levelPoint(a, 1), a[4], a[5]); break;
     case 19: {
         const float s = a[0] / 100.0f;
         actor->SetScale(s, s, s);
