@@ -1,5 +1,6 @@
 #include "CAIManager.h"
 
+#include "CActorsManager.h"
 #include "CCinematicManager.h"
 #include "CDevice.h"
 #include "CGame.h"
@@ -20,6 +21,8 @@ CAIManager::~CAIManager()
     m_pGameObjectManager = nullptr;
     delete m_pCinematicManager;
     m_pCinematicManager = nullptr;
+    delete m_pActorsManager;
+    m_pActorsManager = nullptr;
 }
 
 void CAIManager::SetAIFPSMode(int mode)
@@ -41,6 +44,13 @@ int CAIManager::InitializeAIManagerByStep()
         m_pGameCamera = GAME_NEW CGameCamera;
     if (!m_pCinematicManager)
         m_pCinematicManager = GAME_NEW CCinematicManager;
+    if (m_pActorsManager) {
+        m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
+        m_pActorsManager->m_pGameCamera = m_pGameCamera;
+        m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
+    }
+    m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
+    m_pCinematicManager->Initialize(this);
     return 0;
 }
 

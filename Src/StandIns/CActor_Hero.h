@@ -1,17 +1,10 @@
 #pragma once
 
-// Stand-in: the real actor base carries the scene node, position, animation
-// and scripting surface of every actor, and the real hero runs the player's
-// state machine. These keep only the fields that the on-screen pad, the HUD
-// and the debug overlay read and write.
-class CActorBase {
-public:
-    virtual ~CActorBase() {}
+#include "CActorBase.h"
 
-    /// Actor type id: 116 the ridden companion, 174 the cart hero.
-    int m_nType = 0;
-};
-
+// Stand-in: the real hero runs the player's state machine. This keeps only
+// the fields that the on-screen pad, the HUD and the debug overlay read and
+// write.
 class CActor_Hero : public CActorBase {
 public:
     /// HERO_STATE: 18 holding a chest, 21 balancing.

@@ -22,6 +22,8 @@
 #include "StringManager.h"
 #include "os.h"
 
+#include "LevelWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,7 +313,13 @@ TEST_F(HudTest, APanelHintLastsSixtyTwoFramesAndChains)
 
 TEST_F(HudTest, ChallengeVerdictAtTheTarget)
 {
-    objects()->m_pApplication = new CGameObject_Application;
+    // Level script 7 marks the level object's variable 0.
+    std::vector<fixtures::LevelScript> scripts(8);
+    for (int i = 0; i < 8; ++i)
+        scripts[(size_t)i].id = i;
+    scripts[7].lines = {fixtures::ScriptLine::set(7, 0, 0, 1)};
+    const fixtures::Bytes level = fixtures::LevelWriter().application({}).scripts(scripts).bytes();
+    ASSERT_TRUE(objects()->LoadFromMemory(level.data(), level.size(), "Design.lev"));
     for (int score : {149, 150}) {
         hud->SetOgreGameActive(7);
         play->m_nFrameTime = 1000;
@@ -338,7 +346,7 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
         EXPECT_EQ(0, play->m_bChallengeRunning);
         if (score == 150) {
             EXPECT_FALSE(hud->m_bOgreActive);
-            EXPECT_EQ(7, objects()->m_pApplication->m_nLastScript);
+            EXPECT_EQ(1, objects()->m_pApplication->GetMyProperty(0));
             EXPECT_FALSE(hero.m_bFaintVisible);
         } else {
             EXPECT_TRUE(hud->m_bOgreActive);
@@ -347,7 +355,7 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
             EXPECT_TRUE(hud->m_bTextOutActive);
             EXPECT_FALSE(hud->m_bTextOutTimed);
             EXPECT_EQ(44, hud->m_nHintType);
-            EXPECT_EQ(0, objects()->m_pApplication->m_nScriptCount);
+            EXPECT_EQ(0, objects()->m_pApplication->GetMyProperty(0));
         }
     }
 }
@@ -643,13 +651,15 @@ TEST_F(HudTest, GiftCheckNeedsTheHintsCount)
     hud->StopRenderHintAnim();
     hud->CheckGiftEat(1, 2, 3);
     EXPECT_EQ(32, hud->m_nHintType);
-    EXPECT_EQ(0, objects()->m_pApplication->m_nLoadSceneCount);
+    EXPECT_FALSE(objects()->m_pApplication->m_bLoadSceneDeferred);
 
     game->m_Setting[SETTING_STAGE_GIFTS + 4] = 3;
     hud->SetTextOutActive(true, 10, 3, 0, 0);
     hud->CheckGiftEat(1, 2, 3);
-    EXPECT_EQ(1, objects()->m_pApplication->m_nLoadSceneCount);
-    EXPECT_EQ(3, objects()->m_pApplication->m_nLastScene[2]);
+    // Stage 1, entry 2, held back (defer 3) for the result menu.
+    EXPECT_TRUE(objects()->m_pApplication->m_bLoadSceneDeferred);
+    EXPECT_EQ(1, objects()->m_pApplication->m_nDeferredStage);
+    EXPECT_EQ(2, objects()->m_pApplication->m_nDeferredEntry);
     EXPECT_EQ(0, objects()->m_bHintAcknowledged);
 }
 

@@ -1,0 +1,366 @@
+#include "CActorBase.h"
+
+#include "CAIManager.h"
+#include "CCinematicManager.h"
+#include "CGame.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CLevelFileReader.h"
+#include "CActor_AIMoves.h"
+#include "CVectorHelper.h"
+#include "ISceneNode.h"
+#include "ITimelineController.h"
+
+#include <cmath>
+
+using zoz::core::vector3df;
+
+CActorBase::CActorBase()
+{
+    m_pGame = CGame::GetGame();
+    m_pRotateMoveAI = IActor_AI::CreateActorAI(EAAI_ROTATE_MOVE, nullptr);
+    m_pSpinMoveAI = IActor_AI::CreateActorAI(EAAI_SPIN_MOVE, nullptr);
+}
+
+CActorBase::~CActorBase()
+{
+    if (m_pSceneNode) {
+        m_pSceneNode->remove();
+        m_pSceneNode->drop();
+        m_pSceneNode = nullptr;
+    }
+    delete[] m_pProperties;
+    delete m_pRotateMoveAI;
+    delete m_pSpinMoveAI;
+}
+
+void CActorBase::PutOnGround()
+{
+    // Ground comes from the stage's background; without one there is no
+    // ground and the height stays.
+}
+
+void CActorBase::Save(void*, int* size)
+{
+    if (size)
+        *size = 0;
+}
+
+void CActorBase::Load(void*, int* size)
+{
+    if (size)
+        *size = 0;
+}
+
+void CActorBase::METHOD_ACTIVATE(int on)
+{
+    m_bActive = on;
+    if (on)
+        EVENT_ONACTIVATE();
+    else
+        EVENT_ONDEACTIVATE();
+}
+
+void CActorBase::METHOD_SETWAYPOINT(int id, int param)
+{
+    m_nWayPoint = id;
+    m_nWayPointParam = param;
+}
+
+void CActorBase::METHOD_SETPOSITION(int x, int z)
+{
+    m_vPosition.X = (float)x;
+    m_vPosition.Z = (float)NegateLevelZ(z);
+}
+
+void CActorBase::METHOD_SETROTATION(int angle) { m_nRotY = angle; }
+
+void CActorBase::EVENT_ONACTIVATE()
+{
+    if (m_nScriptOnActivate != -1)
+        runScript(m_nScriptOnActivate);
+}
+
+void CActorBase::EVENT_ONDEACTIVATE()
+{
+    if (m_nScriptOnDeactivate != -1)
+        runScript(m_nScriptOnDeactivate);
+}
+
+void CActorBase::EVENT_ONDESTROYED()
+{
+    if (m_nScriptOnDestroyed != -1)
+        runScript(m_nScriptOnDestroyed);
+}
+
+void CActorBase::ExecuteMethod(int method, int, int* params)
+{
+    switch (method) {
+    case 0: METHOD_ACTIVATE(params[0]); break;
+    case 1: METHOD_SETWAYPOINT(params[0], params[1]); break;
+    case 2: METHOD_SETPOSITION(params[0], params[1]); break;
+    case 3: METHOD_SETROTATION(params[0]); break;
+    case 4: EVENT_ONACTIVATE(); break;
+    case 5: EVENT_ONDEACTIVATE(); break;
+    case 6: EVENT_ONDESTROYED(); break;
+    default: break;
+    }
+}
+
+void CActorBase::PROPERTY_SET(int index, int value)
+{
+    if (m_pProperties && index >= 0 && index < m_nPropertyCount)
+        m_pProperties[index] = value;
+}
+
+int CActorBase::PROPERTY_GET(int index)
+{
+    if (m_pProperties && index >= 0 && index < m_nPropertyCount)
+        return m_pProperties[index];
+    return 0;
+}
+
+void CActorBase::SetPosition(int x, int y, int z, bool apply)
+{
+    m_vPosition.set((float)x, (float)y, (float)z);
+    if (apply)
+        UpdateRotateAndPosition();
+}
+
+void CActorBase::SetLookAt(int x, int y, int z, bool apply)
+{
+    vector3df d = vector3df((float)x, (float)y, (float)z) - m_vPosition;
+    m_nRotY = CVectorHelper::DegreeFromCoordinate(d.X, d.Z);
+    m_nRotX = CVectorHelper::DegreeFromCoordinate(d.Y, d.Z);
+    m_nRotZ = CVectorHelper::DegreeFromCoordinate(d.X, d.Y);
+    if (apply)
+        UpdateRotateAndPosition();
+}
+
+void CActorBase::UpdateEvent()
+{
+    if (m_bTempActor || !m_pRecord)
+        return;
+    CCinematicManager* cinematics = m_pAIManager ? m_pAIManager->m_pCinematicManager : nullptr;
+    if (cinematics && (cinematics->IsCinematicRun() || cinematics->m_bHoldEvents))
+        return;
+    CGameObjectManager* db = m_pRecord->m_pManager;
+    if (!db)
+        return;
+    // A script may replace the record's events (a stage change releases the
+    // database only later), so walk by index over what is there.
+    for (size_t i = 0; i < m_pRecord->m_Events.size(); ++i) {
+        const _ActorEvent e = m_pRecord->m_Events[i];
+        bool fired = false;
+        if (e.objectKind == 3) {
+            CGameObject_Trigger* trigger = db->GetTriggers() ? db->GetTriggers()->GetTriggerFromID(e.objectId) : nullptr;
+            fired = trigger && trigger->IsActorEventTriggered(m_pRecord, e.key);
+        } else if (e.objectKind == 2) {
+            CGameObject_WayPoint* wp = db->GetWayPoints() ? db->GetWayPoints()->GetWayPointFromID(e.objectId) : nullptr;
+            fired = wp && wp->IsActorEventTriggered(m_pRecord, e.key);
+        }
+        if (fired)
+            runScript(e.scriptId);
+    }
+}
+
+void CActorBase::SetScale(float x, float y, float z)
+{
+    if (m_pSceneNode)
+        m_pSceneNode->setScale(vector3df(x, y, z));
+}
+
+void CActorBase::RemoveSceneNode()
+{
+    if (m_pSceneNode)
+        m_pSceneNode->remove();
+}
+
+void CActorBase::Update()
+{
+    UpdateEvent();
+    m_vPrevPosition = m_vPosition;
+    UpdateAnim();
+}
+
+void CActorBase::UpdateRotateAndPosition()
+{
+    if (!m_pSceneNode)
+        return;
+    const double half = m_nRotY * 2.0 * 3.14159265358979323846 / 65536.0 / 2.0;
+    m_pSceneNode->setRotation(zoz::core::quaternion(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
+    m_pSceneNode->setPosition(m_vPosition);
+}
+
+void CActorBase::UpdateAnim()
+{
+    m_nAnimTime = (int)((float)m_nAnimTime + m_fFrameTime);
+    m_nAnimTime2 = (int)((float)m_nAnimTime2 + m_fFrameTime);
+}
+
+void CActorBase::SetCurrentAnimation(int id, bool loop)
+{
+    m_nCurAnimation = id;
+    m_bAnimLoop = loop;
+    if (!m_pTimeline)
+        return;
+    m_pTimeline->setClip(id);
+    m_pTimeline->setLoop(loop);
+    m_bAnimEnded = 0;
+    m_nAnimTime = 0;
+    m_nAnimTime2 = 0;
+    m_pTimeline->EndCallback = &CActorBase::AnimFinished;
+    m_pTimeline->EndCallbackUserData = this;
+}
+
+bool CActorBase::IsAnimationEnd() { return m_pTimeline ? m_bAnimEnded != 0 : false; }
+
+void CActorBase::SetVisiable(bool visible)
+{
+    if (m_pSceneNode) {
+        m_pSceneNode->setVisible(visible);
+        m_pSceneNode->SetOption(zoz::scene::EOF_FROZEN, !visible);
+    }
+    m_bVisible = visible;
+}
+
+void CActorBase::Initialize()
+{
+    CGameObject_Actor* record = m_pRecord;
+    if (!record)
+        return;
+    for (const _ActorEvent& e : record->m_Events) {
+        if (e.objectKind != 0)
+            continue;
+        if (e.key == 4)
+            m_nScriptOnActivate = e.scriptId;
+        else if (e.key == 5)
+            m_nScriptOnDeactivate = e.scriptId;
+        else if (e.key == 6)
+            m_nScriptOnDestroyed = e.scriptId;
+    }
+    m_bActive = record->m_nActive;
+    m_nType = record->m_nTypeID;
+    m_nWayPoint = record->m_nWayPointID;
+    m_nWayPointParam = record->m_nWayPointParam;
+    m_vPosition.set((float)record->m_Position[0], (float)record->m_Position[1], (float)record->m_Position[2]);
+    m_vDirectionPoint.set((float)record->m_DirectionPoint[0], (float)record->m_DirectionPoint[1],
+                          (float)record->m_DirectionPoint[2]);
+    // Differences of level coordinates may pass the int range: take them wide.
+    m_nRotY = CVectorHelper::DegreeFromCoordinate(
+        (float)((long long)record->m_DirectionPoint[0] - record->m_Position[0]),
+        (float)((long long)record->m_DirectionPoint[2] - record->m_Position[2]));
+    m_nCurAnimation = record->m_nFirstAnimation;
+    delete[] m_pProperties;
+    m_pProperties = nullptr;
+    m_nPropertyCount = (int)record->m_Properties.size();
+    if (m_nPropertyCount) {
+        m_pProperties = new int[(size_t)m_nPropertyCount];
+        for (int i = 0; i < m_nPropertyCount; ++i)
+            m_pProperties[i] = record->m_Properties[(size_t)i];
+    }
+    record->m_Properties.clear();
+    m_vUp.set(0.0f, 1.0f, 0.0f);
+    m_vPrevPosition = m_vPosition;
+}
+
+void CActorBase::UpdateCinematic()
+{
+    if (!m_bInCinematic || m_bCinematicPaused)
+        return;
+    if (m_pCinematicSpeed) {
+        m_vPosition.X += m_pCinematicSpeed[0];
+        m_vPosition.Y += m_pCinematicSpeed[1];
+        m_vPosition.Z += m_pCinematicSpeed[2];
+        m_nRotY = (int)((float)m_nRotY + m_pCinematicSpeed[3]);
+    }
+    if (m_bCinematicOnGround)
+        PutOnGround();
+}
+
+bool CActorBase::IsCurrentAnimPlayToTime(int t)
+{
+    return m_nAnimTime >= t && (float)m_nAnimTime - m_fFrameTime < (float)t;
+}
+
+int CActorBase::GetEventScriptID(int objectKind, int key, CGameObjectBase* object)
+{
+    if (!m_pRecord)
+        return -1;
+    CGameObjectManager* db = m_pRecord->m_pManager;
+    for (const _ActorEvent& e : m_pRecord->m_Events) {
+        if (e.objectKind != objectKind || e.key != key)
+            continue;
+        if (objectKind == 2 || objectKind == 3) {
+            CGameObjectBase* found = nullptr;
+            if (db && objectKind == 2 && db->GetWayPoints())
+                found = db->GetWayPoints()->GetWayPointFromID(e.objectId);
+            if (db && objectKind == 3 && db->GetTriggers())
+                found = db->GetTriggers()->GetTriggerFromID(e.objectId);
+            if (!found || (object && found != object))
+                continue;
+        }
+        return e.scriptId;
+    }
+    return -1;
+}
+
+void CActorBase::AnimFinished(zoz::scene::ITimelineController*, void* actor)
+{
+    if (actor)
+        static_cast<CActorBase*>(actor)->m_bAnimEnded = 1;
+}
+
+void CActorBase::runScript(int script)
+{
+    if (m_pRecord && m_pRecord->m_pManager && m_pRecord->m_pManager->m_pApplication)
+        m_pRecord->m_pManager->m_pApplication->METHOD_EXECUTESCRIPT(script);
+}
+
+void CActorBase::SetRotateMove(bool on, const vector3df& centre, int speed, int angle)
+{
+    if (!m_bInCinematic)
+        return;
+    if (!on) {
+        m_bRotateMove = false;
+        return;
+    }
+    m_bRotateMove = true;
+    m_vRotateCenter = centre;
+    m_fRotateSpeed = speed * 0.0174533f / 1000.0f;
+    m_fRotateAngle = angle * 0.0174533f;
+    if (m_pSceneNode)
+        m_qRotateStart = m_pSceneNode->getRotation();
+    CActor_AIRotateMove::InitParam rotate;
+    rotate.point = m_vPosition;
+    rotate.center = centre;
+    rotate.axis = vector3df(0.0f, 1.0f, 0.0f);
+    rotate.angularSpeed = m_fRotateSpeed;
+    m_pRotateMoveAI->Initialize(&rotate);
+    CActor_AISpinMove::InitParam spin;
+    spin.axis = vector3df(0.0f, 1.0f, 0.0f);
+    spin.angularSpeed = m_fRotateSpeed;
+    m_pSpinMoveAI->Initialize(&spin);
+}
+
+void CActorBase::UpdateRotateMove()
+{
+    if (!m_bInCinematic || !m_bRotateMove)
+        return;
+    const int ms = (int)m_fFrameTime;
+    IAIStateData rotate;
+    m_pRotateMoveAI->Update(ms);
+    m_pRotateMoveAI->GetAIStateData(&rotate);
+    m_vPosition = rotate.vec(0);
+    if (m_pSceneNode)
+        m_pSceneNode->setPosition(m_vPosition);
+    if (rotate.values[14] >= m_fRotateAngle)
+        m_bRotateMove = false;
+    IAIStateData spin;
+    m_pSpinMoveAI->Update(ms);
+    m_pSpinMoveAI->GetAIStateData(&spin);
+    if (m_pSceneNode) {
+        const zoz::core::quaternion q(spin.values[0], spin.values[1], spin.values[2], spin.values[3]);
+        m_pSceneNode->setRotation(q * m_qRotateStart); // start first, then the spin
+    }
+}

@@ -1,0 +1,286 @@
+#include "CActorsManager.h"
+
+#include "CActorBase.h"
+#include "CCinematicManager.h"
+#include "CGame.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CNDSFile.h"
+#include "CPellixManager.h"
+#include "SettingBlock.h"
+#include "os.h"
+
+#include <cstring>
+
+const char* const CActorsManager::STATUS_FILE = "thorskstatus.sav";
+
+namespace {
+
+void putInt(std::vector<unsigned char>& out, int v)
+{
+    const unsigned u = (unsigned)v;
+    for (int i = 0; i < 4; ++i)
+        out.push_back((unsigned char)(u >> (8 * i)));
+}
+
+int getInt(const unsigned char* p)
+{
+    return (int)((unsigned)p[0] | (unsigned)p[1] << 8 | (unsigned)p[2] << 16 | (unsigned)p[3] << 24);
+}
+
+void getInts(const unsigned char* p, int* into, int count)
+{
+    for (int i = 0; i < count; ++i)
+        into[i] = getInt(p + 4 * i);
+}
+
+// The bookkeeping ints that the layout check reads.
+enum { BOOK_TRIGGERS = 1, BOOK_ACTOR_BLOCKS = 3, BOOK_CAMERA_BLOCK = 5, BOOK_ACTORS = 6 };
+
+const int kAchievementRecord = SETTING_ACHIEVEMENTS;
+
+} // namespace
+
+CActorBase* CActorsManager::FindActor(int index) const
+{
+    if (!m_pGameObjectManager || !m_pGameObjectManager->GetActors() || index < 0 || index >= MAX_ACTORS)
+        return nullptr;
+    CGameObject_Actor* record = m_pGameObjectManager->GetActors()->GetActorFromID(index);
+    return record ? record->m_pActor : nullptr;
+}
+
+int CActorsManager::GetLevelActorCount() const
+{
+    return m_pGameObjectManager && m_pGameObjectManager->GetActors() ? m_pGameObjectManager->GetActors()->GetCount() : 0;
+}
+
+void CActorsManager::InitiaSavedStatusBuffer()
+{
+    m_nSavedActorCount = GetLevelActorCount();
+    int actorBytes = 0;
+    for (int i = 0; i < m_nSavedActorCount; ++i) {
+        int size = 0;
+        if (CActorBase* actor = FindActor(i))
+            actor->Save(nullptr, &size);
+        actorBytes += size > 0 ? size : 0;
+    }
+    m_ActorBlocks.assign((size_t)actorBytes, 0);
+    const int triggers = m_pGameObjectManager && m_pGameObjectManager->GetTriggers()
+                             ? m_pGameObjectManager->GetTriggers()->GetCount()
+                             : 0;
+    m_TriggerBytes.assign((size_t)triggers, 0);
+    m_CameraBytes.assign((size_t)(m_pGameCamera ? m_pGameCamera->GetCameraRouteNodeCount() : 0), 0);
+    m_nLevelEntry = 0;
+}
+
+void CActorsManager::SaveStatus()
+{
+    if (m_pCinematicManager && m_pCinematicManager->IsCinematicRun()) {
+        m_bDeferredSave = 1;
+        return;
+    }
+    // Every actor writes into the block sized for it; a class that grew its
+    // record since sizing gets no room beyond the buffer.
+    size_t cursor = 0;
+    for (int i = 0; i < m_nSavedActorCount; ++i) {
+        CActorBase* actor = FindActor(i);
+        int size = 0;
+        if (actor)
+            actor->Save(nullptr, &size);
+        if (!actor || size <= 0)
+            continue;
+        if ((size_t)size > m_ActorBlocks.size() - cursor)
+            break;
+        actor->Save(m_ActorBlocks.data() + cursor, &size);
+        cursor += (size_t)size;
+    }
+    CGameObjectManager_Trigger* triggers = m_pGameObjectManager ? m_pGameObjectManager->GetTriggers() : nullptr;
+    for (size_t i = 0; i < m_TriggerBytes.size(); ++i) {
+        CGameObject_Trigger* t = triggers ? triggers->GetTriggerFromID((int)i) : nullptr;
+        m_TriggerBytes[i] = (unsigned char)(t && t->m_nDisabled ? 1 : 0);
+    }
+    for (size_t i = 0; i < m_CameraBytes.size(); ++i) {
+        CGameCamera::RouteNode* node = m_pGameCamera ? m_pGameCamera->GetCameraWayPointByIndex((int)i) : nullptr;
+        if (!node)
+            continue;
+        const int disabled = node->wayPoint && node->wayPoint->m_nDisabled ? 1 : 0;
+        m_CameraBytes[i] = (unsigned char)(((unsigned)node->checkpointReached << 4 | (unsigned)disabled) & 0xFF);
+    }
+    CGame* game = CGame::GetGame();
+    if (game)
+        for (int i = 0; i < ACHIEVEMENT_INTS; ++i)
+            m_Achievements[i] = GetSettingInt(game->m_Setting, kAchievementRecord + 4 * i);
+    CPellixManager* pellix = CPellixManager::GetPellix();
+    m_nMusic = pellix ? pellix->m_nCurrentMusic : -1;
+    SaveStatusToFile();
+    m_bDeferredSave = 0;
+}
+
+void CActorsManager::captureSnapshotAndTail()
+{
+    if (m_pGameObjectManager) {
+        m_pGameObjectManager->SaveStatus();
+        std::memcpy(m_Current, m_pGameObjectManager->m_CurrentStatus, sizeof m_Current);
+        std::memcpy(m_Entry, m_pGameObjectManager->m_EntryStatus, sizeof m_Entry);
+    }
+    m_nCheckpoint = m_pGameCamera ? m_pGameCamera->m_nLastCheckpoint : -1;
+    m_Bookkeeping[0] = HEADER_SIZE;
+    m_Bookkeeping[BOOK_TRIGGERS] = (int)m_TriggerBytes.size();
+    m_Bookkeeping[2] = HEADER_SIZE + (int)m_ActorBlocks.size();
+    m_Bookkeeping[BOOK_ACTOR_BLOCKS] = (int)m_ActorBlocks.size();
+    m_Bookkeeping[4] = m_Bookkeeping[2] + (int)m_TriggerBytes.size();
+    m_Bookkeeping[BOOK_CAMERA_BLOCK] = (int)m_CameraBytes.size();
+    m_Bookkeeping[BOOK_ACTORS] = m_nSavedActorCount;
+}
+
+bool CActorsManager::SaveStatusToFile()
+{
+    captureSnapshotAndTail();
+    std::vector<unsigned char> bytes;
+    bytes.reserve(HEADER_SIZE + m_ActorBlocks.size() + m_TriggerBytes.size() + m_CameraBytes.size());
+    putInt(bytes, m_nCheckpoint);
+    for (int v : m_Current)
+        putInt(bytes, v);
+    for (int v : m_Entry)
+        putInt(bytes, v);
+    for (int v : m_Bookkeeping)
+        putInt(bytes, v);
+    for (int v : m_Achievements)
+        putInt(bytes, v);
+    putInt(bytes, m_nMusic);
+    putInt(bytes, m_nLevelEntry);
+    bytes.insert(bytes.end(), m_ActorBlocks.begin(), m_ActorBlocks.end());
+    bytes.insert(bytes.end(), m_TriggerBytes.begin(), m_TriggerBytes.end());
+    bytes.insert(bytes.end(), m_CameraBytes.begin(), m_CameraBytes.end());
+    const bool written = CNDSFile::WriteSaveFileWhole(STATUS_FILE, bytes.data(), (long)bytes.size());
+    if (!written)
+        zoz::os::Printer::log("Status save not written", STATUS_FILE, zoz::ELL_WARNING);
+    return written;
+}
+
+bool CActorsManager::LoadStatusFromFile(int withBuffers)
+{
+    CNDSFile file;
+    std::vector<unsigned char> bytes;
+    if (!file.OpenSaveFile(STATUS_FILE, false))
+        return false;
+    const int size = file.GetFileSize();
+    if (size > 0) {
+        bytes.resize((size_t)size);
+        if (file.Read(bytes.data(), size) != size)
+            bytes.clear();
+    }
+    file.Close();
+    if (bytes.size() < HEADER_SIZE) {
+        zoz::os::Printer::log("Status save shorter than its header; not used", STATUS_FILE, zoz::ELL_WARNING);
+        return false;
+    }
+    int current[SNAPSHOT_INTS], entry[SNAPSHOT_INTS], book[7], achievements[ACHIEVEMENT_INTS];
+    const unsigned char* p = bytes.data();
+    const int checkpoint = getInt(p);
+    getInts(p + 4, current, SNAPSHOT_INTS);
+    getInts(p + 72, entry, SNAPSHOT_INTS);
+    getInts(p + 140, book, 7);
+    getInts(p + 168, achievements, ACHIEVEMENT_INTS);
+    const int music = getInt(p + 212);
+    int levelEntry = getInt(p + 216) != 0 ? 1 : 0;
+    // The stage ids become the stage to load and index the per-stage tables.
+    for (int stage : {current[5], entry[5]}) {
+        if (stage < 0 || stage >= CGame::STAGE_COUNT) {
+            zoz::os::Printer::log("Status save names no stage; not used", STATUS_FILE, zoz::ELL_WARNING);
+            return false;
+        }
+    }
+
+    m_nCheckpoint = checkpoint;
+    std::memcpy(m_Current, current, sizeof m_Current);
+    std::memcpy(m_Entry, entry, sizeof m_Entry);
+    m_nLevelEntry = levelEntry;
+    if (!withBuffers) {
+        if (m_nLevelEntry) {
+            std::memcpy(m_Current, m_Entry, sizeof m_Current);
+            if (m_pGameObjectManager)
+                std::memcpy(m_pGameObjectManager->m_CurrentStatus, m_pGameObjectManager->m_EntryStatus,
+                            sizeof m_Current);
+        }
+        return true;
+    }
+
+    // Blocks of another stage layout, or cut short, would restore the wrong
+    // actors: the level restarts from its entry snapshot instead.
+    const size_t needed = HEADER_SIZE + m_ActorBlocks.size() + m_TriggerBytes.size() + m_CameraBytes.size();
+    const bool sameLayout = book[BOOK_TRIGGERS] == (int)m_TriggerBytes.size()
+                            && book[BOOK_ACTOR_BLOCKS] == (int)m_ActorBlocks.size()
+                            && book[BOOK_CAMERA_BLOCK] == (int)m_CameraBytes.size()
+                            && book[BOOK_ACTORS] == m_nSavedActorCount && bytes.size() >= needed;
+    if (!m_nLevelEntry && !sameLayout) {
+        zoz::os::Printer::log("Status save of another stage layout; the level restarts from its entry",
+                              STATUS_FILE, zoz::ELL_WARNING);
+        m_nLevelEntry = 1;
+    }
+    std::memcpy(m_Achievements, achievements, sizeof m_Achievements);
+    m_nMusic = music;
+    if (!m_nLevelEntry) {
+        size_t at = HEADER_SIZE;
+        std::memcpy(m_ActorBlocks.data(), p + at, m_ActorBlocks.size());
+        at += m_ActorBlocks.size();
+        std::memcpy(m_TriggerBytes.data(), p + at, m_TriggerBytes.size());
+        at += m_TriggerBytes.size();
+        std::memcpy(m_CameraBytes.data(), p + at, m_CameraBytes.size());
+        // A checkpoint that names no node leaves the camera at its route start.
+        if (m_pGameCamera)
+            m_pGameCamera->m_nLastCheckpoint = m_pGameCamera->GetCameraWayPointByIndex(checkpoint) ? checkpoint : -1;
+    }
+    if (m_pGameObjectManager) {
+        std::memcpy(m_pGameObjectManager->m_CurrentStatus, m_Current, sizeof m_Current);
+        std::memcpy(m_pGameObjectManager->m_EntryStatus, m_Entry, sizeof m_Entry);
+    }
+    if (m_nLevelEntry) {
+        std::memcpy(m_Current, m_Entry, sizeof m_Current);
+        if (m_pGameObjectManager)
+            std::memcpy(m_pGameObjectManager->m_CurrentStatus, m_Entry, sizeof m_Current);
+    }
+    return true;
+}
+
+void CActorsManager::LoadStatus()
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix()) {
+        pellix->PlayMusic(m_nMusic, true, 0.0f);
+        pellix->Update(1.0f / 15.0f);
+    }
+    size_t cursor = 0;
+    for (int i = 0; i < m_nSavedActorCount; ++i) {
+        CActorBase* actor = FindActor(i);
+        int size = 0;
+        if (actor)
+            actor->Save(nullptr, &size);
+        if (!actor || size <= 0)
+            continue;
+        if ((size_t)size > m_ActorBlocks.size() - cursor)
+            break;
+        actor->Load(m_ActorBlocks.data() + cursor, &size);
+        cursor += (size_t)size;
+    }
+    CGameObjectManager_Trigger* triggers = m_pGameObjectManager ? m_pGameObjectManager->GetTriggers() : nullptr;
+    for (size_t i = 0; i < m_TriggerBytes.size(); ++i)
+        if (CGameObject_Trigger* t = triggers ? triggers->GetTriggerFromID((int)i) : nullptr)
+            t->m_nDisabled = m_TriggerBytes[i];
+    for (size_t i = 0; i < m_CameraBytes.size(); ++i) {
+        CGameCamera::RouteNode* node = m_pGameCamera ? m_pGameCamera->GetCameraWayPointByIndex((int)i) : nullptr;
+        if (!node)
+            continue;
+        const int high = m_CameraBytes[i] >> 4;
+        node->checkpointReached = high >= 8 ? high - 16 : high;
+        if (node->wayPoint)
+            node->wayPoint->m_nDisabled = m_CameraBytes[i] & 0x0F;
+    }
+    if (CGame* game = CGame::GetGame())
+        SetSettingInt(game->m_Setting, kAchievementRecord + 4 * 6, m_Achievements[6]);
+}
+
+void CActorsManager::Render()
+{
+    if (m_bDeferredSave && !(m_pCinematicManager && m_pCinematicManager->IsCinematicRun()))
+        SaveStatus();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The level database of the running stage: the stage's design file read into
+// one container per element kind, offered to scripts and actors by kind and
+// id, and the per-frame update of the level object, the actor records and
+// the actor groups.
+
+#include "CGameObjectContainers.h"
+
+#include <memory>
+#include <string>
+
+class CAIManager;
+class CActorBase;
+class CActor_Hero;
+class CCinematicManager;
+class CGameObject_Application;
+class CLevelFileReader;
+
+class CGameObjectManager {
+public:
+    CGameObjectManager();
+    virtual ~CGameObjectManager();
+
+    /// Level files are refused with this result.
+    static constexpr int LOAD_FAILED = (int)0x80004005;
+
+    void InitializeGameObjectManager(CAIManager* ai, CCinematicManager* cinematics);
+
+    /// Reads "Stage/Stage<stage>/Design.lev" from the bundle: 0 when it was
+    /// read, LOAD_FAILED when it is missing or damaged (the database is then empty).
+    int LoadLevelFile(int stage);
+    /// Reads a whole level file held in memory; true when it was read. A
+    /// damaged file leaves the database empty.
+    bool LoadFromMemory(const unsigned char* data, size_t size, const char* fileName);
+    /// Reads one element; false on a damaged element.
+    bool LoadElement(CLevelFileReader& reader);
+    /// Deletes every container and the level object.
+    void ReleaseManager();
+
+    /// Starts (non-zero) or ends (0) a step-wise stage load; resets the step.
+    void SetLoading(int on);
+
+    /// Requests a change of stage: the screen fades to black, then the stage loads.
+    void SetLoadScene(int stage, int entry, bool keepFlag);
+    /// True when stage is the first stage of its level.
+    static bool IsFirstStageOfLevel(int stage);
+
+    /// Once per frame: the level object, the actor records, the actor groups
+    /// and a requested stage change once the screen is black.
+    int Update(float frameTime);
+    void Render();
+    /// The current progress snapshot from the live game; on the first stage
+    /// of a level it also becomes the level-entry snapshot.
+    virtual void SaveStatus();
+    /// Applies the current snapshot, first replaced by the level-entry one when fromEntry is set.
+    virtual void LoadStatus(int fromEntry);
+
+    /// The first actor whose record has a hero type, or null.
+    CActorBase* FindHero() const;
+    static bool IsHeroType(int type);
+
+    CGameObjectManager_Actor* GetActors() const { return m_pActors.get(); }
+    CGameObjectManager_ActorsGroup* GetActorsGroups() const { return m_pActorsGroups.get(); }
+    CGameObjectManager_Trigger* GetTriggers() const { return m_pTriggers.get(); }
+    CGameObjectManager_WayPoint* GetWayPoints() const { return m_pWayPoints.get(); }
+    CGameObjectManager_Script* GetScripts() const { return m_pScripts.get(); }
+    CGameObjectManager_String* GetStrings() const { return m_pStrings.get(); }
+    CGameObjectManager_SceneObject* GetSceneObjects() const { return m_pSceneObjects.get(); }
+    CGameObjectManager_Area* GetAreas() const { return m_pAreas.get(); }
+
+    /// Object kind and id as a script addresses them; null when there is none.
+    CGameObjectBase* GetGameObject(int kind, int id) const;
+
+    /// The actor list is capped at the actors manager's 1024 slots.
+    enum { MAX_ACTORS = 1024 };
+
+    /// Progress snapshots: hero life, coins, level totals ints 3 and 2,
+    /// lives, stage id and the eleven achievement ints.
+    enum { SNAPSHOT_INTS = 17 };
+    int m_CurrentStatus[SNAPSHOT_INTS] = {};
+    int m_EntryStatus[SNAPSHOT_INTS] = {};
+    int m_nLoading = 0;
+    int m_nLoadingStep = 0;
+    int m_nLoadStage = 0;
+    int m_nLoadEntry = 0;
+    CAIManager* m_pAIManager = nullptr;
+    CCinematicManager* m_pCinematicManager = nullptr;
+    std::unique_ptr<CGameObjectManager_Actor> m_pActors;
+    std::unique_ptr<CGameObjectManager_ActorsGroup> m_pActorsGroups;
+    std::unique_ptr<CGameObjectManager_Trigger> m_pTriggers;
+    std::unique_ptr<CGameObjectManager_WayPoint> m_pWayPoints;
+    std::unique_ptr<CGameObjectManager_Script> m_pScripts;
+    std::unique_ptr<CGameObjectManager_String> m_pStrings;
+    std::unique_ptr<CGameObjectManager_SceneObject> m_pSceneObjects;
+    std::unique_ptr<CGameObjectManager_Area> m_pAreas;
+    /// The level object of the running stage, or null; owned.
+    CGameObject_Application* m_pApplication = nullptr;
+    /// A requested stage change.
+    int m_bLoadScene = 0;
+    int m_nLoadSceneStage = 0;
+    int m_nLoadSceneEntry = 0;
+    CActor_Hero* m_pHero = nullptr;
+    int m_nCurrentStage = -1;
+
+    /// The mini-game is played between stages.
+    bool m_bMiniGameBetweenStages = false;
+    /// Set by the HUD when the first hint ends; cleared by the gift check.
+    unsigned char m_bHintAcknowledged = 0;
+    /// The HUD's progress counter is shown and counted.
+    unsigned char m_bCounterActive = 0;
+
+private:
+    bool loadActors(CLevelFileReader& reader, int count);
+    bool loadGroups(CLevelFileReader& reader, int count);
+    bool loadWayPoints(CLevelFileReader& reader, int count);
+    bool loadTriggers(CLevelFileReader& reader, int count);
+    bool loadAreas(CLevelFileReader& reader, int count);
+    bool loadSceneObjects(CLevelFileReader& reader, int count);
+    bool loadCinematics(CLevelFileReader& reader, int count);
+    bool loadApplication(CLevelFileReader& reader);
+    bool loadStrings(CLevelFileReader& reader, int count, int extra);
+    bool loadScripts(CLevelFileReader& reader, int count);
+};

@@ -1,0 +1,244 @@
+#include "CAIManager.h"
+#include "CActorBase.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CCinematic.h"
+#include "CCinematicManager.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "LevelWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace fixtures;
+using zoz::core::vector3df;
+
+namespace {
+
+class ScriptedActor : public CActorBase {
+public:
+    void ExecuteMethod(int method, int count, int* params) override
+    {
+        calls.push_back(method);
+        CActorBase::ExecuteMethod(method, count, params);
+    }
+    bool IsCinematicCanRun() override { return canRun; }
+    void StartCinematic() override { ++starts; }
+    void EndCinematic() override { ++ends; }
+
+    std::vector<int> calls;
+    bool canRun = true;
+    int starts = 0, ends = 0;
+};
+
+// A stage world: AI manager with its database, camera, actors and
+// cinematics, loaded from a level file whose actor records all get an actor.
+struct World {
+    CAIManager ai;
+    std::vector<std::unique_ptr<ScriptedActor>> actors;
+
+    explicit World(const LevelWriter& level)
+    {
+        ai.m_pActorsManager = new CActorsManager;
+        ai.InitializeAIManagerByStep();
+        Bytes bytes = level.bytes();
+        EXPECT_TRUE(db().LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
+        for (int i = 0; db().GetActors() && i < db().GetActors()->GetCount(); ++i) {
+            actors.emplace_back(new ScriptedActor);
+            CGameObject_Actor* record = db().GetActors()->GetActorFromID(i);
+            record->m_pActor = actors.back().get();
+            actors.back()->m_pRecord = record;
+            actors.back()->m_pAIManager = &ai;
+            actors.back()->Initialize();
+        }
+    }
+    CGameObjectManager& db() { return *ai.m_pGameObjectManager; }
+    CCinematicManager& cinematics() { return *ai.m_pCinematicManager; }
+    CGameCamera& camera() { return *ai.m_pGameCamera; }
+    // One stage frame in the stage's order: cinematics first, then the
+    // actors and the camera take their speeds.
+    void frame()
+    {
+        cinematics().Update(30.0f);
+        for (auto& a : actors)
+            a->UpdateCinematic();
+        camera().UpdateCamera();
+    }
+};
+
+LevelActor walker()
+{
+    LevelActor a;
+    a.type = 26;
+    return a;
+}
+
+// Camera: keys 10 (eye P) and 40 (eye Q); actor 0: keys 0 and 20; events:
+// script 0 at frame 5, script 1 at frame 30.
+LevelCinematic keyedScene(int length)
+{
+    LevelCinematic c;
+    c.length = length;
+    c.threads = {
+        {0, 0, {{10, {{0, {0, 0, 0}}, {1, {0, 0, -50}}}}, {40, {{0, {300, 30, -600}}, {1, {0, 0, -50}}}}}},
+        {0, 2, {{0, {{0, {0, 0, 0}}}}, {20, {{0, {200, 0, -100}}, {1, {400, 0, -100}}}}}},
+        {0, 1, {{5, {{0, {0}}}}, {30, {{0, {1}}}}}},
+    };
+    return c;
+}
+
+LevelWriter keyedLevel(int length, int extraCinematics = 0)
+{
+    std::vector<LevelCinematic> scenes = {keyedScene(length)};
+    for (int i = 0; i < extraCinematics; ++i) {
+        LevelCinematic c;
+        c.length = 3;
+        c.threads = {{0, 1, {{1, {{0, {2}}}}}}};
+        scenes.push_back(c);
+    }
+    return LevelWriter()
+        .actors({walker()})
+        .cinematics(scenes)
+        .application({})
+        .scripts({{0, {ScriptLine::call(0, 0, 7)}}, {1, {ScriptLine::call(0, 0, 8)}}, {2, {ScriptLine::call(0, 0, 9)}}});
+}
+
+TEST(Cinematic, CameraAndActorMoveLinearlyBetweenKeys)
+{
+    World w(keyedLevel(50));
+    ScriptedActor& actor = *w.actors[0];
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    EXPECT_TRUE(w.cinematics().IsCinematicRun());
+    EXPECT_TRUE(actor.m_bInCinematic);
+    EXPECT_EQ(1, actor.starts);
+    const vector3df p(0, 0, 0), q(300, 30, 600);
+    for (int f = 0; f <= 40; ++f) {
+        w.frame();
+        SCOPED_TRACE(f);
+        if (f >= 10 && f < 40) {
+            ASSERT_TRUE(w.camera().m_vPosition.equals(p + (q - p) * ((f - 9) / 30.0f), 0.01f));
+        }
+        if (f < 20) {
+            ASSERT_TRUE(actor.m_vPosition.equals(vector3df(10.0f, 0, 5.0f) * (float)(f + 1), 0.01f));
+        }
+    }
+    EXPECT_TRUE(w.camera().m_vPosition.equals(q, 0.001f));
+    EXPECT_TRUE(w.camera().m_vLookAt.equals(vector3df(0, 0, 50), 0.001f));
+    EXPECT_TRUE(actor.m_vPosition.equals(vector3df(200, 0, 100), 0.001f));
+    // The actor turns to face (400, 0, 100) from its key position: +x, 16384,
+    // spread over the 20 frames of the lead-in and set at the key.
+    EXPECT_EQ(16384, actor.m_nRotY);
+    // After the last keys nothing moves any more.
+    for (int f = 41; f < 45; ++f)
+        w.frame();
+    EXPECT_TRUE(w.camera().m_vPosition.equals(q, 0.001f));
+    EXPECT_EQ((std::vector<int>{7, 8}), actor.calls);
+    for (int f = 45; f < 50; ++f)
+        w.frame();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun()); // stopped at its length
+    EXPECT_FALSE(actor.m_bInCinematic);
+    EXPECT_EQ(1, actor.ends);
+}
+
+TEST(Cinematic, SkipRunsTheRemainingCommandsOnce)
+{
+    World w(keyedLevel(50));
+    ScriptedActor& actor = *w.actors[0];
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    for (int f = 0; f < 12; ++f)
+        w.frame();
+    EXPECT_EQ(std::vector<int>{7}, actor.calls);
+    w.cinematics().SkipCinematic();
+    EXPECT_EQ((std::vector<int>{7, 8}), actor.calls); // script 1 once, script 0 not again
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_TRUE(w.cinematics().GetCinematic(0)->m_bSkipped);
+    EXPECT_TRUE(w.camera().m_vPosition.equals(vector3df(300, 30, 600), 0.001f)); // the last keyed places
+    EXPECT_TRUE(actor.m_vPosition.equals(vector3df(200, 0, 100), 0.001f));
+    EXPECT_EQ(1, actor.ends);
+    w.frame();
+    EXPECT_EQ((std::vector<int>{7, 8}), actor.calls);
+}
+
+TEST(Cinematic, UnskippableAndLoopingCinematics)
+{
+    World w(keyedLevel(50));
+    w.cinematics().StartCinematic(0, false, false, false, false);
+    w.cinematics().SkipCinematic();
+    EXPECT_TRUE(w.cinematics().IsCinematicRun());
+
+    World looping(keyedLevel(8));
+    ScriptedActor& actor = *looping.actors[0];
+    looping.cinematics().StartCinematic(0, true, true, false, false);
+    for (int f = 0; f < 20; ++f)
+        looping.frame();
+    EXPECT_TRUE(looping.cinematics().IsCinematicRun());
+    EXPECT_EQ((std::vector<int>{7, 7}), actor.calls); // frame 5 of passes one and two
+    looping.cinematics().SkipCinematic(); // one pass at most, then it ends
+    EXPECT_FALSE(looping.cinematics().IsCinematicRun());
+    EXPECT_EQ((std::vector<int>{7, 7, 7}), actor.calls);
+}
+
+TEST(Cinematic, RequestsQueueAndWaitForTheHero)
+{
+    World w(keyedLevel(50, 1));
+    ScriptedActor& actor = *w.actors[0];
+    w.cinematics().StartCinematic(-1, false, true, false, false);
+    w.cinematics().StartCinematic(7, false, true, false, false);
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    w.cinematics().StartCinematic(1, false, true, false, false); // queued
+    w.cinematics().SkipCinematic();
+    EXPECT_TRUE(w.cinematics().IsCinematicRun()); // the queued one started at once
+    EXPECT_EQ(w.cinematics().GetCinematic(1), w.cinematics().m_pCurrent);
+    for (int f = 0; f < 3; ++f)
+        w.frame();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_EQ((std::vector<int>{7, 8, 9}), actor.calls);
+
+    // A hero that cannot run a cinematic holds a foreground request.
+    struct BusyHero : CActor_Hero {
+        bool IsCinematicCanRun() override { return canRun; }
+        bool canRun = false;
+    } hero;
+    w.ai.m_pActorsManager->m_pHero = &hero;
+    w.cinematics().StartCinematic(1, false, true, false, false);
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_TRUE(w.cinematics().m_bPending);
+    w.frame();
+    w.frame();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    hero.canRun = true;
+    w.frame(); // starts; nothing else this frame
+    EXPECT_TRUE(w.cinematics().IsCinematicRun());
+    EXPECT_EQ((std::vector<int>{7, 8, 9}), actor.calls);
+    w.frame();
+    w.frame();
+    EXPECT_EQ((std::vector<int>{7, 8, 9, 9}), actor.calls);
+    w.ai.m_pActorsManager->m_pHero = nullptr;
+}
+
+TEST(Cinematic, CommandsWithTooFewArgumentsAndMissingActorsAreSkipped)
+{
+    LevelCinematic c;
+    c.length = 5;
+    c.threads = {
+        {0, 0, {{0, {{0, {1, 2}}, {11, {500}}, {11, {30, 1, 2, 3}}}}}}, // short position; short and sub-frame timed moves
+        {0, 2, {{0, {{0, {1}}, {6, {2}}, {15, {1, 2, 3}}, {19, {}}}}}},
+        {9, 2, {{0, {{0, {5, 5, 5}}}}}}, // no actor 9
+        {0, 1, {{0, {{0, {}}, {0, {99}}}}}},
+    };
+    World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+    ScriptedActor& actor = *w.actors[0];
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    for (int f = 0; f < 5; ++f)
+        w.frame();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_TRUE(w.camera().m_vPosition.equals(vector3df(0, 0, 0)));
+    EXPECT_FALSE(w.camera().m_bTimedMove);
+    EXPECT_TRUE(actor.m_vPosition.equals(vector3df(0, 0, 0)));
+}
+
+} // namespace
