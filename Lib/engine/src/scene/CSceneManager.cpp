@@ -1,5 +1,6 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
+#include "C3DSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
 #include "CSTLMeshFileLoader.h"

@@ -32,12 +32,6 @@ public:
     bool writeMesh(io::IWriteFile*, IMesh*, s32 = 0) override { return false; }
 };
 
-/// Will read 3DS meshes.
-class C3DSMeshFileLoader : public CStandInMeshLoader {
-public:
-    C3DSMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read B3D models.
 class CB3DMeshFileLoader : public CStandInMeshLoader {
 public:
