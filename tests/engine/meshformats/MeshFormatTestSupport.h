@@ -14,6 +14,7 @@
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
 #include "ILogger.h"
+#include "IMaterialRenderer.h"
 #include "IImage.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -106,11 +107,22 @@ public:
     core::dimension2d<s32> Size;
 };
 
+/// A material renderer that draws nothing; it gives material types their names.
+class PlainRenderer : public video::IMaterialRenderer {
+public:
+    u32 getVertexAttributeMask() const override { return 0; }
+};
+
 /// A null driver whose textures are the names the test declares present;
-/// it records every name asked for and every normal-map conversion.
+/// it records every name asked for and every normal-map conversion. Its
+/// material renderers carry the built-in material type names.
 class TextureDriver : public video::CNullDriver {
 public:
-    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64)) {}
+    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64))
+    {
+        for (u32 i = 0; i <= u32(video::EMT_2D_ALPHA); ++i)
+            addAndDropMaterialRenderer(new PlainRenderer());
+    }
     ~TextureDriver() override
     {
         for (auto& t : Made)

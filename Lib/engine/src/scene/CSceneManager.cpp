@@ -3,6 +3,8 @@
 #include "C3DSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
+#include "CRuzEzedFileLoader.h"
+#include "CRuzEzedWriter.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 

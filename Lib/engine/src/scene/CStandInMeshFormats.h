@@ -92,12 +92,6 @@ public:
     COgreMeshFileLoader(io::IFileSystem*, video::IVideoDriver*) {}
 };
 
-/// Will read the engine's XML mesh format.
-class CRuzEzedFileLoader : public CStandInMeshLoader {
-public:
-    CRuzEzedFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
@@ -109,13 +103,6 @@ class CColladaMeshWriter : public CStandInMeshWriter {
 public:
     CColladaMeshWriter(video::IVideoDriver*, io::IFileSystem*) {}
     EMESH_WRITER_TYPE getType() const override { return EMWT_COLLADA; }
-};
-
-/// Will write meshes as the engine's XML mesh format.
-class CRuzEzedWriter : public CStandInMeshWriter {
-public:
-    CRuzEzedWriter(video::IVideoDriver*, io::IFileSystem*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_ZOZ_MESH; }
 };
 
 } // namespace scene
