@@ -1,6 +1,7 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
 #include "C3DSMeshFileLoader.h"
+#include "CColladaMeshWriter.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
 #include "CRuzEzedFileLoader.h"

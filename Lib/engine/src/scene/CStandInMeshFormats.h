@@ -1,13 +1,11 @@
 #pragma once
 
-// Stand-in: the mesh loaders and writers whose formats are not built yet.
-// They keep their names and constructors so the scene manager registers them
-// in their places; each loader declines every file and each writer writes
-// nothing and reports failure. A format that gets built moves out of here
-// into its own class.
+// Stand-in: the mesh loaders whose formats are not built yet. They keep
+// their names and constructors so the scene manager registers them in their
+// places; each declines every file. A format that gets built moves out of
+// here into its own class.
 
 #include "IMeshLoader.h"
-#include "IMeshWriter.h"
 
 namespace zoz {
 namespace io {
@@ -25,11 +23,6 @@ class CStandInMeshLoader : public IMeshLoader {
 public:
     bool isALoadableFileExtension(const char*) const override { return false; }
     IAnimatedMesh* createMesh(io::IReadFile*) override { return 0; }
-};
-
-class CStandInMeshWriter : public IMeshWriter {
-public:
-    bool writeMesh(io::IWriteFile*, IMesh*, s32 = 0) override { return false; }
 };
 
 /// Will read B3D models.
@@ -96,13 +89,6 @@ public:
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
     CXMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will write meshes as COLLADA.
-class CColladaMeshWriter : public CStandInMeshWriter {
-public:
-    CColladaMeshWriter(video::IVideoDriver*, io::IFileSystem*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_COLLADA; }
 };
 
 } // namespace scene
