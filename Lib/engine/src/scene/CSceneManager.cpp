@@ -2,6 +2,7 @@
 #include "CStandInMeshFormats.h"
 #include "C3DSMeshFileLoader.h"
 #include "CColladaMeshWriter.h"
+#include "CLMTSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
 #include "CRuzEzedFileLoader.h"

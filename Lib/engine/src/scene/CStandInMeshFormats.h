@@ -49,12 +49,6 @@ public:
     CDMFLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read LMTS meshes.
-class CLMTSMeshFileLoader : public CStandInMeshLoader {
-public:
-    CLMTSMeshFileLoader(io::IFileSystem*, video::IVideoDriver*, io::IAttributes*) {}
-};
-
 /// Will read MD2 models.
 class CMD2MeshFileLoader : public CStandInMeshLoader {
 public:
