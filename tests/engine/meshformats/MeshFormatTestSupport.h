@@ -131,8 +131,10 @@ public:
     video::ITexture* getTexture(const c8* name) override
     {
         Asked.push_back(name);
-        if (!Present.count(name))
-            return 0;
+        if (!Present.count(name)) { // textures added under a name are found by it
+            const auto added = Made.find(name);
+            return added != Made.end() ? added->second : nullptr;
+        }
         video::ITexture*& t = Made[name];
         if (!t)
             t = new FakeTexture(name);

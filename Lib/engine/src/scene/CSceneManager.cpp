@@ -1,6 +1,7 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
 #include "C3DSMeshFileLoader.h"
+#include "CCSMLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CLMTSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"

@@ -37,12 +37,6 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read CSM levels.
-class CCSMLoader : public CStandInMeshLoader {
-public:
-    CCSMLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read DMF levels.
 class CDMFLoader : public CStandInMeshLoader {
 public:
