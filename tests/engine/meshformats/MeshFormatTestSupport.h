@@ -95,16 +95,22 @@ struct SceneFixture {
 
 class FakeTexture : public video::ITexture {
 public:
-    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4) {}
-    void* lock(bool) override { return 0; }
+    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4), Pixels(64) {}
+    void* lock(bool) override
+    {
+        ++Locks;
+        return Pixels.data();
+    }
     void unlock() override {}
     const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
     const core::dimension2d<s32>& getSize() const override { return Size; }
     video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
     video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
+    u32 getPitch() const override { return 16; }
     void regenerateMipMapLevels() override {}
     core::dimension2d<s32> Size;
+    std::vector<u8> Pixels; // 4 x 4, 32 bits each
+    int Locks = 0;
 };
 
 /// A material renderer that draws nothing; it gives material types their names.

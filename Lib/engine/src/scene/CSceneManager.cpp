@@ -3,6 +3,7 @@
 #include "C3DSMeshFileLoader.h"
 #include "CCSMLoader.h"
 #include "CColladaMeshWriter.h"
+#include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"

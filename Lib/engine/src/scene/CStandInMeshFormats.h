@@ -37,12 +37,6 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read DMF levels.
-class CDMFLoader : public CStandInMeshLoader {
-public:
-    CDMFLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read MD2 models.
 class CMD2MeshFileLoader : public CStandInMeshLoader {
 public:
