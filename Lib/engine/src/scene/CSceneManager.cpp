@@ -7,6 +7,7 @@
 #include "CLMTSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
+#include "COgreMeshFileLoader.h"
 #include "CRuzEzedFileLoader.h"
 #include "CRuzEzedWriter.h"
 #include "CSTLMeshFileLoader.h"

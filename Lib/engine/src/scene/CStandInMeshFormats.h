@@ -61,12 +61,6 @@ public:
     CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read Ogre meshes.
-class COgreMeshFileLoader : public CStandInMeshLoader {
-public:
-    COgreMeshFileLoader(io::IFileSystem*, video::IVideoDriver*) {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
