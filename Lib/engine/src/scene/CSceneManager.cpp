@@ -5,6 +5,7 @@
 #include "CColladaMeshWriter.h"
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
+#include "CMY3DMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
 #include "COgreMeshFileLoader.h"

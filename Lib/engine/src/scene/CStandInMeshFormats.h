@@ -55,12 +55,6 @@ public:
     explicit CMS3DMeshFileLoader(video::IVideoDriver*) {}
 };
 
-/// Will read MY3D meshes.
-class CMY3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
