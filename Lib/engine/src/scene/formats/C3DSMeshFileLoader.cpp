@@ -230,10 +230,10 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
     if (driver)
         s.VertexLimit = std::min<u32>(driver->getMaximalPrimitiveCount(), 65535) - 3;
 
-    ChunkData file_;
-    file_.end = u32(std::min<size_t>(s.Data.size(), 0xFFFFFFFFu));
+    ChunkData whole;
+    whole.end = u32(std::min<size_t>(s.Data.size(), 0xFFFFFFFFu));
     ChunkData main;
-    if (!s.nextChunk(file_, main) || !readChunk(s, main) || s.Failed) {
+    if (!s.nextChunk(whole, main) || !readChunk(s, main) || s.Failed) {
         os::Printer::log("3ds file does not fit its chunk lengths.", s.FileName.c_str(), ELL_ERROR);
         return 0;
     }

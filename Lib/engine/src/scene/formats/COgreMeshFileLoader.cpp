@@ -348,7 +348,7 @@ bool COgreMeshFileLoader::readVertexDeclaration(Reader& in, u32 end, OgreGeometr
     return !in.Failed;
 }
 
-bool COgreMeshFileLoader::readVertexBuffer(Reader& in, u32 end, OgreGeometry& geometry)
+bool COgreMeshFileLoader::readVertexBuffer(Reader& in, u32, OgreGeometry& geometry)
 {
     OgreVertexBuffer buffer;
     buffer.BindIndex = in.readU16();
@@ -366,8 +366,9 @@ bool COgreMeshFileLoader::readVertexBuffer(Reader& in, u32 end, OgreGeometry& ge
         for (f32& f : buffer.Data)
             f = in.readF32();
     }
+    // Without a data chunk the buffer has no data, and the body of the chunk
+    // met instead stays unread.
     geometry.Buffers.push_back(std::move(buffer));
-    (void)end;
     return !in.Failed;
 }
 
