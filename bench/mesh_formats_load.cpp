@@ -1,19 +1,22 @@
 // Loading the same large meshes with this engine's loaders and with assimp in
-// the same run: an OBJ grid of about one million triangles and a binary STL
-// of the same triangles, both from memory. assimp is loaded at run time; when
+// the same run: an OBJ grid of about one million triangles, and a binary STL
+// and a 3DS file of the same triangles, all from memory. assimp is loaded at run time; when
 // it is missing its benchmarks are skipped. The ratios are printed at the end.
 
+#include "C3DSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "IAnimatedMesh.h"
 #include "IReadFile.h"
 #include "ObjWriter.h"
 #include "StlWriter.h"
+#include "ThreeDsWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include "BenchPeers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
@@ -29,7 +32,40 @@ const int kSide = 708; // 708 x 708 quads: 1,002,528 triangles
 struct Files {
     std::string obj;
     std::string stl;
+    std::string threeDs;
 };
+
+/// The grid as 3DS objects of 45 rows each, which keeps every object's
+/// vertex and face counts within 16 bits.
+std::string threeDsGrid()
+{
+    const int rowsPerObject = 45;
+    std::vector<fixtures::ThreeDsChunk> editor = {fixtures::threeDsMaterial("grid")};
+    for (int y0 = 0; y0 < kSide; y0 += rowsPerObject) {
+        const int rows = std::min(rowsPerObject, kSide - y0);
+        fixtures::ThreeDsObject o;
+        o.name = "strip" + std::to_string(y0);
+        for (int y = y0; y <= y0 + rows; ++y)
+            for (int x = 0; x <= kSide; ++x) {
+                o.vertices.push_back({float(x), float(y), float((x * 7 + y * 3) % 5) * 0.25f});
+                o.tcoords.push_back({float(x) / kSide, float(y) / kSide});
+            }
+        fixtures::ThreeDsGroup group{"grid", {}};
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint16_t i = uint16_t(y * (kSide + 1) + x);
+                const uint16_t up = uint16_t(i + kSide + 1);
+                group.faces.push_back(uint16_t(o.faces.size()));
+                o.faces.push_back({i, uint16_t(i + 1), uint16_t(up + 1)});
+                group.faces.push_back(uint16_t(o.faces.size()));
+                o.faces.push_back({i, uint16_t(up + 1), up});
+            }
+        o.groups.push_back(group);
+        editor.push_back(fixtures::threeDsObject(o));
+    }
+    const fixtures::Bytes bytes = fixtures::makeThreeDsChunk(fixtures::threeDsMain(editor));
+    return std::string(bytes.begin(), bytes.end());
+}
 
 const Files& files()
 {
@@ -71,6 +107,7 @@ const Files& files()
         out.obj = obj.text();
         const fixtures::Bytes stl = fixtures::makeStlBinary(facets);
         out.stl.assign(stl.begin(), stl.end());
+        out.threeDs = threeDsGrid();
         return out;
     }();
     return f;
@@ -98,6 +135,10 @@ struct StlLoader : scene::CSTLMeshFileLoader {
 
 void BM_EngineObj(benchmark::State& state) { loadWith<scene::COBJMeshFileLoader>(state, files().obj, "grid.obj"); }
 void BM_EngineStl(benchmark::State& state) { loadWith<StlLoader>(state, files().stl, "grid.stl"); }
+void BM_Engine3ds(benchmark::State& state)
+{
+    loadWith<scene::C3DSMeshFileLoader>(state, files().threeDs, "grid.3ds");
+}
 
 
 void assimpRead(benchmark::State& state, const std::string& bytes, const char* hint)
@@ -120,11 +161,14 @@ void assimpRead(benchmark::State& state, const std::string& bytes, const char* h
 
 void BM_AssimpObj(benchmark::State& state) { assimpRead(state, files().obj, "obj"); }
 void BM_AssimpStl(benchmark::State& state) { assimpRead(state, files().stl, "stl"); }
+void BM_Assimp3ds(benchmark::State& state) { assimpRead(state, files().threeDs, "3ds"); }
 
 BENCHMARK(BM_EngineObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AssimpObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineStl)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AssimpStl)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Engine3ds)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Assimp3ds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
 } // namespace
@@ -134,7 +178,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Obj", "Stl"}) {
+    for (const char* format : {"Obj", "Stl", "3ds"}) {
         const auto ours = reporter.times.find(std::string("BM_Engine") + format);
         const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
         if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)

@@ -18,6 +18,10 @@ enum E_VERTEX_TYPE {
     EVT_COMPONENT_ARRAYS = 3
 };
 
+/// Names of the vertex layouts in text files, by E_VERTEX_TYPE; the
+/// component-array layout has none.
+const char* const sBuiltInVertexTypeNames[] = {"standard", "2tcoords", "tangents", 0};
+
 /// Position, normal, colour and one pair of texture coordinates.
 struct S3DVertex {
     S3DVertex() {}

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "CFileSystem.h"
+#include "C3DSMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "MeshFormatTestSupport.h"
@@ -52,8 +53,9 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-/// Positions of every triangle corner, sorted, with x negated when asked.
-std::vector<std::vector<float>> corners(scene::IAnimatedMesh* mesh, bool negateX)
+/// Positions of every triangle corner, sorted, with x negated or y and z
+/// exchanged when asked.
+std::vector<std::vector<float>> corners(scene::IAnimatedMesh* mesh, bool negateX, bool swapYZ = false)
 {
     std::vector<std::vector<float>> out;
     scene::IMesh* m = mesh->getMesh(0);
@@ -62,7 +64,10 @@ std::vector<std::vector<float>> corners(scene::IAnimatedMesh* mesh, bool negateX
         const u16* idx = static_cast<const u16*>(b->getIndices());
         for (u32 k = 0; k < b->getIndexCount(); ++k) {
             const core::vector3df p = *b->getPosition(idx[k]);
-            out.push_back({negateX ? -p.X : p.X, p.Y, p.Z});
+            if (swapYZ)
+                out.push_back({p.X, p.Z, p.Y});
+            else
+                out.push_back({negateX ? -p.X : p.X, p.Y, p.Z});
         }
     }
     std::sort(out.begin(), out.end());
@@ -108,15 +113,20 @@ TEST(AssimpFiles, ExportedStlAndObjReadBackWithTheSameTriangles)
     io::IFileSystem* fs = io::createFileSystem();
     TextureDriver* driver = new TextureDriver();
     scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, 0, 0, 0);
-    for (const Export& e : {Export{"stl", "out_ascii.stl"}, Export{"stlb", "out_binary.stl"}, Export{"obj", "out.obj"}}) {
+    for (const Export& e : {Export{"stl", "out_ascii.stl"}, Export{"stlb", "out_binary.stl"}, Export{"obj", "out.obj"},
+                          Export{"3ds", "out.3ds"}}) {
         SCOPED_TRACE(e.format);
         const std::string path = dir + "/" + e.file;
         ASSERT_EQ(assimp.exportScene(scene, e.format, path.c_str(), 0), 0);
         io::IReadFile* file = fs->createAndOpenFile(path.c_str());
         ASSERT_TRUE(file);
         const bool isObj = std::string(e.format) == "obj";
+        const bool is3ds = std::string(e.format) == "3ds";
         scene::IAnimatedMesh* mesh = nullptr;
-        if (isObj) {
+        if (is3ds) {
+            scene::C3DSMeshFileLoader loader(smgr, fs);
+            mesh = loader.createMesh(file);
+        } else if (isObj) {
             scene::COBJMeshFileLoader loader(smgr, fs);
             mesh = loader.createMesh(file);
         } else {
@@ -125,12 +135,12 @@ TEST(AssimpFiles, ExportedStlAndObjReadBackWithTheSameTriangles)
         }
         file->drop();
         ASSERT_TRUE(mesh) << readFile(path).substr(0, 200);
-        const std::vector<std::vector<float>> got = corners(mesh, isObj);
+        const std::vector<std::vector<float>> got = corners(mesh, isObj, is3ds);
         ASSERT_EQ(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i)
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(got[i][k], expected[i][k], 1e-5) << i << " " << k;
-        if (isObj) // the exported library's diffuse colour reaches the buffer
+        if (isObj || is3ds) // the exported library's diffuse colour reaches the buffer
             EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getMaterial().getDiffuseColor(),
                       video::SColor(255, 127, 63, 255));
         mesh->drop();
@@ -139,7 +149,7 @@ TEST(AssimpFiles, ExportedStlAndObjReadBackWithTheSameTriangles)
     smgr->drop();
     driver->drop();
     fs->drop();
-    for (const char* f : {"source.obj", "source.mtl", "out_ascii.stl", "out_binary.stl", "out.obj", "out.mtl"})
+    for (const char* f : {"source.obj", "source.mtl", "out_ascii.stl", "out_binary.stl", "out.obj", "out.mtl", "out.3ds"})
         unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());
 }

@@ -14,6 +14,7 @@
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
 #include "ILogger.h"
+#include "IMaterialRenderer.h"
 #include "IImage.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -94,23 +95,40 @@ struct SceneFixture {
 
 class FakeTexture : public video::ITexture {
 public:
-    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4) {}
-    void* lock(bool) override { return 0; }
+    explicit FakeTexture(const c8* name) : video::ITexture(name), Size(4, 4), Pixels(64) {}
+    void* lock(bool) override
+    {
+        ++Locks;
+        return Pixels.data();
+    }
     void unlock() override {}
     const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
     const core::dimension2d<s32>& getSize() const override { return Size; }
     video::E_DRIVER_TYPE getDriverType() const override { return (video::E_DRIVER_TYPE)0; }
     video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
+    u32 getPitch() const override { return 16; }
     void regenerateMipMapLevels() override {}
     core::dimension2d<s32> Size;
+    std::vector<u8> Pixels; // 4 x 4, 32 bits each
+    int Locks = 0;
+};
+
+/// A material renderer that draws nothing; it gives material types their names.
+class PlainRenderer : public video::IMaterialRenderer {
+public:
+    u32 getVertexAttributeMask() const override { return 0; }
 };
 
 /// A null driver whose textures are the names the test declares present;
-/// it records every name asked for and every normal-map conversion.
+/// it records every name asked for and every normal-map conversion. Its
+/// material renderers carry the built-in material type names.
 class TextureDriver : public video::CNullDriver {
 public:
-    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64)) {}
+    TextureDriver() : video::CNullDriver(0, core::dimension2d<s32>(64, 64))
+    {
+        for (u32 i = 0; i <= u32(video::EMT_2D_ALPHA); ++i)
+            addAndDropMaterialRenderer(new PlainRenderer());
+    }
     ~TextureDriver() override
     {
         for (auto& t : Made)
@@ -119,8 +137,10 @@ public:
     video::ITexture* getTexture(const c8* name) override
     {
         Asked.push_back(name);
-        if (!Present.count(name))
-            return 0;
+        if (!Present.count(name)) { // textures added under a name are found by it
+            const auto added = Made.find(name);
+            return added != Made.end() ? added->second : nullptr;
+        }
         video::ITexture*& t = Made[name];
         if (!t)
             t = new FakeTexture(name);

@@ -1,13 +1,11 @@
 #pragma once
 
-// Stand-in: the mesh loaders and writers whose formats are not built yet.
-// They keep their names and constructors so the scene manager registers them
-// in their places; each loader declines every file and each writer writes
-// nothing and reports failure. A format that gets built moves out of here
-// into its own class.
+// Stand-in: the mesh loaders whose formats are not built yet. They keep
+// their names and constructors so the scene manager registers them in their
+// places; each declines every file. A format that gets built moves out of
+// here into its own class.
 
 #include "IMeshLoader.h"
-#include "IMeshWriter.h"
 
 namespace zoz {
 namespace io {
@@ -27,17 +25,6 @@ public:
     IAnimatedMesh* createMesh(io::IReadFile*) override { return 0; }
 };
 
-class CStandInMeshWriter : public IMeshWriter {
-public:
-    bool writeMesh(io::IWriteFile*, IMesh*, s32 = 0) override { return false; }
-};
-
-/// Will read 3DS meshes.
-class C3DSMeshFileLoader : public CStandInMeshLoader {
-public:
-    C3DSMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read B3D models.
 class CB3DMeshFileLoader : public CStandInMeshLoader {
 public:
@@ -48,24 +35,6 @@ public:
 class CBSPMeshFileLoader : public CStandInMeshLoader {
 public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read CSM levels.
-class CCSMLoader : public CStandInMeshLoader {
-public:
-    CCSMLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read DMF levels.
-class CDMFLoader : public CStandInMeshLoader {
-public:
-    CDMFLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read LMTS meshes.
-class CLMTSMeshFileLoader : public CStandInMeshLoader {
-public:
-    CLMTSMeshFileLoader(io::IFileSystem*, video::IVideoDriver*, io::IAttributes*) {}
 };
 
 /// Will read MD2 models.
@@ -86,42 +55,10 @@ public:
     explicit CMS3DMeshFileLoader(video::IVideoDriver*) {}
 };
 
-/// Will read MY3D meshes.
-class CMY3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    CMY3DMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read Ogre meshes.
-class COgreMeshFileLoader : public CStandInMeshLoader {
-public:
-    COgreMeshFileLoader(io::IFileSystem*, video::IVideoDriver*) {}
-};
-
-/// Will read the engine's XML mesh format.
-class CRuzEzedFileLoader : public CStandInMeshLoader {
-public:
-    CRuzEzedFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
     CXMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will write meshes as COLLADA.
-class CColladaMeshWriter : public CStandInMeshWriter {
-public:
-    CColladaMeshWriter(video::IVideoDriver*, io::IFileSystem*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_COLLADA; }
-};
-
-/// Will write meshes as the engine's XML mesh format.
-class CRuzEzedWriter : public CStandInMeshWriter {
-public:
-    CRuzEzedWriter(video::IVideoDriver*, io::IFileSystem*) {}
-    EMESH_WRITER_TYPE getType() const override { return EMWT_ZOZ_MESH; }
 };
 
 } // namespace scene

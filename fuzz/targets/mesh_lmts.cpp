@@ -1,0 +1,32 @@
+// LMTS meshes: loads the input over the null driver and walks every
+// buffer's indices against its vertices.
+
+#include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
+
+#include "CLMTSMeshFileLoader.h"
+#include "CNullDriver.h"
+#include "LmtsWriter.h"
+
+using namespace zoz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static video::CNullDriver* driver = new video::CNullDriver(0, core::dimension2d<s32>(64, 64));
+    scene::CLMTSMeshFileLoader loader(0, driver, 0);
+    fuzzMeshLoader(loader, data, size, "fuzz.lmts");
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    fixtures::LmtsFile f;
+    f.textures = {{"wall.png", false}, {"lm0.png", true}, {"floor.png", false}};
+    f.subsets = {{0, 2, 0, 1}, {1, 1, 2, 65535}, {2, 0, 1, 0}};
+    for (int i = 0; i < 3; ++i)
+        f.triangles.push_back({{{{0, 0, float(i)}, {0, 0}, {0, 0}},
+                                {{1, 0, float(i)}, {1, 0}, {1, 0}},
+                                {{0, 1, float(i)}, {0, 1}, {0, 1}}}});
+    const fixtures::Bytes bytes = fixtures::makeLmts(f);
+    return {std::string(bytes.begin(), bytes.end())};
+}
