@@ -2,9 +2,12 @@
 
 #include "BuiltInFont.h"
 #include "CDefaultGUIElementFactory.h"
+#include "CGUIButton.h"
+#include "CGUICheckBox.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
+#include "CGUIScrollBar.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
@@ -690,6 +693,36 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* node, 
     }
     if (current)
         current->drop();
+}
+
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       const wchar_t* text, const wchar_t* tooltiptext)
+{
+    CGUIButton* button = new (EMH_DEFAULT) CGUIButton(this, parent ? parent : this, id, rectangle);
+    if (text)
+        button->setText(text);
+    if (tooltiptext)
+        button->setToolTipText(tooltiptext);
+    button->drop();
+    return button;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                             s32 id)
+{
+    CGUIScrollBar* bar = new (EMH_DEFAULT) CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
+    bar->drop();
+    return bar;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                           s32 id, const wchar_t* text)
+{
+    CGUICheckBox* box = new (EMH_DEFAULT) CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
+    if (text)
+        box->setText(text);
+    box->drop();
+    return box;
 }
 
 IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
