@@ -291,7 +291,7 @@ TEST_F(GUIFiles, LoadingUnusualFiles)
     // nested in them is still created, under the root.
     GuiElement root;
     root.attr("enum", "Skin", "windowsClassic");
-    GuiElement& unknown = root.child("button");
+    GuiElement& unknown = root.child("gauge");
     unknown.attr("int", "Id", "5");
     unknown.child("staticText").attr("int", "Id", "6");
     GuiElement& untyped = root.child("x");
@@ -303,7 +303,7 @@ TEST_F(GUIFiles, LoadingUnusualFiles)
 
     ASSERT_TRUE(load(env, fixtures::guiFile(root, fixtures::XmlEncoding::Utf16LE)));
     EXPECT_EQ(env->getSkin()->getType(), EGST_WINDOWS_CLASSIC);
-    EXPECT_TRUE(logged("Could not create GUI element of unknown type|button"));
+    EXPECT_TRUE(logged("Could not create GUI element of unknown type|gauge"));
     EXPECT_TRUE(logged("Could not create GUI element of unknown type|"));
     EXPECT_TRUE(logged("Found unknown element in vudorede GUI file|stray"));
     IGUIElement* nested = env->getElementFromId(6);
