@@ -80,6 +80,12 @@ std::vector<std::string> ThorskFuzzSeeds()
         .attr("rect", "PressedImageRect", "4, 4, 0, 0");
     root.child("checkBox").attr("bool", "Checked", "true");
     root.child("scrollBar").attr("bool", "Horizontal", "true").attr("int", "Max", "-3").attr("int", "Value", "7");
+    root.child("listBox")
+        .attr("int", "ItemCount", "3")
+        .attr("string", "text0", "first")
+        .attr("bool", "UseColIconHl0", "true")
+        .attr("color", "ColIconHl0", "ff112233")
+        .attr("string", "text1", "second");
     fixtures::GuiElement& unknown = root.child("gauge");
     unknown.child("staticText");
     root.child("x").hasType = false;

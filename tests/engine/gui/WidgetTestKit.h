@@ -47,11 +47,12 @@ using Log = std::vector<std::string>;
 
 /// One synthetic input: a pointer event at (x, y) or a key going down or up.
 struct Input {
-    enum Kind { Press, Release, Move, Wheel, KeyDown, KeyUp } kind;
+    enum Kind { Press, Release, Move, Wheel, KeyDown, KeyUp, Wait } kind;
     s32 x = 0;
     s32 y = 0;
     EKEY_CODE key = KEY_KEY_CODES_COUNT;
     f32 wheel = 0.f;
+    wchar_t character = 0;
 };
 
 inline Input press(s32 x, s32 y) { return Input{Input::Press, x, y}; }
@@ -60,6 +61,14 @@ inline Input moveTo(s32 x, s32 y) { return Input{Input::Move, x, y}; }
 inline Input wheel(s32 x, s32 y, f32 w) { return Input{Input::Wheel, x, y, KEY_KEY_CODES_COUNT, w}; }
 inline Input keyDown(EKEY_CODE k) { return Input{Input::KeyDown, 0, 0, k}; }
 inline Input keyUp(EKEY_CODE k) { return Input{Input::KeyUp, 0, 0, k}; }
+/// A key press that types a character (letters use their key code).
+inline Input typed(wchar_t c)
+{
+    const EKEY_CODE code = (EKEY_CODE)(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
+    return Input{Input::KeyDown, 0, 0, code, 0.f, c};
+}
+/// Moves the virtual clock on by `ms`.
+inline Input wait(s32 ms) { return Input{Input::Wait, ms}; }
 
 class WidgetTest : public ::testing::Test {
 protected:
@@ -80,10 +89,14 @@ protected:
 
     bool post(const Input& in)
     {
+        if (in.kind == Input::Wait) {
+            os::Timer::setTime(os::Timer::getTime() + (u32)in.x);
+            return false;
+        }
         SEvent e;
         if (in.kind == Input::KeyDown || in.kind == Input::KeyUp) {
             e.EventType = EET_KEY_INPUT_EVENT;
-            e.KeyInput.Char = 0;
+            e.KeyInput.Char = in.character;
             e.KeyInput.Key = in.key;
             e.KeyInput.PressedDown = in.kind == Input::KeyDown;
             e.KeyInput.Shift = false;

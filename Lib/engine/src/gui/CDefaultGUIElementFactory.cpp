@@ -5,6 +5,7 @@
 #include "IGUIEnvironment.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
+#include "IGUIListBox.h"
 #include "IGUIScrollBar.h"
 #include "IGUIStaticText.h"
 
@@ -21,6 +22,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addButton(r, parent);
     case EGUIET_CHECK_BOX:
         return Environment->addCheckBox(false, r, parent);
+    case EGUIET_LIST_BOX:
+        return Environment->addListBox(r, parent);
     case EGUIET_SCROLL_BAR:
         return Environment->addScrollBar(false, r, parent);
     case EGUIET_IN_OUT_FADER:

@@ -7,6 +7,7 @@
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
+#include "CGUIListBox.h"
 #include "CGUIScrollBar.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
@@ -721,6 +722,23 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
     CGUICheckBox* box = new (EMH_DEFAULT) CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
     if (text)
         box->setText(text);
+    box->drop();
+    return box;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                         bool drawBackground)
+{
+    CGUIListBox* box =
+        new (EMH_DEFAULT) CGUIListBox(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+    IGUISpriteBank* bank = CurrentSkin ? CurrentSkin->getSpriteBank() : nullptr;
+    if (!bank) {
+        IGUIFont* font = getBuiltInFont();
+        if (font && font->getType() == EGFT_BITMAP)
+            bank = static_cast<IGUIFontBitmap*>(font)->getSpriteBank();
+    }
+    if (bank)
+        box->setSpriteBank(bank);
     box->drop();
     return box;
 }

@@ -1,32 +1,14 @@
 #include "CGUIScrollBar.h"
 
 #include "CGUIButton.h"
+#include "GUITruncate.h"
 #include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUISkin.h"
 #include "os.h"
 
-#include <cmath>
-#include <limits>
-
 namespace zoz {
 namespace gui {
-
-namespace {
-
-/// Truncates toward zero, saturating at the 32-bit limits; not a number gives 0.
-s32 truncSaturated(f32 v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483648.f)
-        return std::numeric_limits<s32>::max();
-    if (v <= -2147483648.f)
-        return std::numeric_limits<s32>::min();
-    return (s32)v;
-}
-
-} // namespace
 
 CGUIScrollBar::CGUIScrollBar(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent, s32 id,
                              const core::rect<s32>& rectangle, bool noclip)
@@ -153,7 +135,7 @@ bool CGUIScrollBar::OnEvent(const SEvent& event)
         case EMIE_MOUSE_WHEEL:
             if (!Environment->hasFocus(this))
                 break;
-            setPos(Pos - truncSaturated(event.MouseInput.Wheel) * SmallStep);
+            setPos(addSaturated(Pos, truncSaturated(event.MouseInput.Wheel), -SmallStep));
             sendChange();
             return true;
         default:
@@ -167,10 +149,10 @@ bool CGUIScrollBar::OnEvent(const SEvent& event)
         s32 newPos;
         switch (event.KeyInput.Key) {
         case KEY_PRIOR:
-            newPos = Pos - LargeStep;
+            newPos = addSaturated(Pos, -LargeStep);
             break;
         case KEY_NEXT:
-            newPos = Pos + LargeStep;
+            newPos = addSaturated(Pos, LargeStep);
             break;
         case KEY_END:
             newPos = Max;
@@ -180,11 +162,11 @@ bool CGUIScrollBar::OnEvent(const SEvent& event)
             break;
         case KEY_LEFT:
         case KEY_UP:
-            newPos = Pos - SmallStep;
+            newPos = addSaturated(Pos, -SmallStep);
             break;
         case KEY_RIGHT:
         case KEY_DOWN:
-            newPos = Pos + SmallStep;
+            newPos = addSaturated(Pos, SmallStep);
             break;
         default:
             return IGUIElement::OnEvent(event);
@@ -198,9 +180,9 @@ bool CGUIScrollBar::OnEvent(const SEvent& event)
     case EET_GUI_EVENT:
         if (event.GUIEvent.EventType == GUI_EVENT_BUTTON_CLICKED) {
             if (event.GUIEvent.Caller == UpButton)
-                setPos(Pos - SmallStep);
+                setPos(addSaturated(Pos, -SmallStep));
             else if (event.GUIEvent.Caller == DownButton)
-                setPos(Pos + SmallStep);
+                setPos(addSaturated(Pos, SmallStep));
             sendChange();
             return true;
         }
@@ -226,10 +208,10 @@ void CGUIScrollBar::draw()
     if (Dragging && !DraggedBySlider && TrayClick && now > LastChange + 200) {
         LastChange = now;
         const s32 oldPos = Pos;
-        if (DesiredPos >= Pos + LargeStep)
-            setPos(Pos + LargeStep);
-        else if (DesiredPos <= Pos - LargeStep)
-            setPos(Pos - LargeStep);
+        if (DesiredPos >= addSaturated(Pos, LargeStep))
+            setPos(addSaturated(Pos, LargeStep));
+        else if (DesiredPos <= addSaturated(Pos, -LargeStep))
+            setPos(addSaturated(Pos, -LargeStep));
         else
             setPos(DesiredPos);
         if (Pos != oldPos)
