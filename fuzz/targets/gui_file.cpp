@@ -86,6 +86,10 @@ std::vector<std::string> ThorskFuzzSeeds()
         .attr("bool", "UseColIconHl0", "true")
         .attr("color", "ColIconHl0", "ff112233")
         .attr("string", "text1", "second");
+    fixtures::GuiElement& window = root.child("window");
+    window.attr("rect", "Rect", "10, 10, 200, 120").attr("string", "Caption", "Options");
+    window.child("checkBox").attr("rect", "Rect", "5, 30, 100, 50");
+    root.child("modalScreen").child("window");
     fixtures::GuiElement& unknown = root.child("gauge");
     unknown.child("staticText");
     root.child("x").hasType = false;

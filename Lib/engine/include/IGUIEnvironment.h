@@ -40,6 +40,7 @@ class IGUIListBox;
 class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIWindow;
 
 class IGUIEnvironment : public virtual io::IAttributeExchangingObject {
 public:
@@ -111,6 +112,13 @@ public:
     /// A plain button with the caption and tool tip when given.
     virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   const wchar_t* text = nullptr, const wchar_t* tooltiptext = nullptr) = 0;
+    /// A window with the title when given; a modal one is put under a new
+    /// modal screen.
+    virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+                                  IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// An invisible element over the parent that keeps input and focus on
+    /// its children.
+    virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
     virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
                                         IGUIElement* parent = nullptr, s32 id = -1) = 0;
 

@@ -8,6 +8,7 @@
 #include "IGUIListBox.h"
 #include "IGUIScrollBar.h"
 #include "IGUIStaticText.h"
+#include "IGUIWindow.h"
 
 #include <cstring>
 
@@ -24,6 +25,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addCheckBox(false, r, parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
+    case EGUIET_MODAL_SCREEN:
+        return Environment->addModalScreen(parent);
+    case EGUIET_WINDOW:
+        return Environment->addWindow(r, false, nullptr, parent, -1);
     case EGUIET_SCROLL_BAR:
         return Environment->addScrollBar(false, r, parent);
     case EGUIET_IN_OUT_FADER:

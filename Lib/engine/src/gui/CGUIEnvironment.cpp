@@ -8,10 +8,12 @@
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUIListBox.h"
+#include "CGUIModalScreen.h"
 #include "CGUIScrollBar.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUIWindow.h"
 #include "GUIFileNames.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
@@ -706,6 +708,28 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
         button->setToolTipText(tooltiptext);
     button->drop();
     return button;
+}
+
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+                                       IGUIElement* parent, s32 id)
+{
+    parent = parent ? parent : this;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIWindow* win = new (EMH_DEFAULT) CGUIWindow(this, parent, id, rectangle);
+    if (text)
+        win->setText(text);
+    win->drop();
+    return win;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
+{
+    IGUIElement* screen = new (EMH_DEFAULT) CGUIModalScreen(this, parent ? parent : this, -1);
+    screen->drop();
+    return screen;
 }
 
 IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
