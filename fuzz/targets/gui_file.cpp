@@ -89,7 +89,11 @@ std::vector<std::string> ThorskFuzzSeeds()
     fixtures::GuiElement& window = root.child("window");
     window.attr("rect", "Rect", "10, 10, 200, 120").attr("string", "Caption", "Options");
     window.child("checkBox").attr("rect", "Rect", "5, 30, 100, 50");
-    root.child("modalScreen").child("window");
+    root.child("modalScreen")
+        .child("messageBox")
+        .attr("bool", "OkayButton", "true")
+        .attr("bool", "NoButton", "true")
+        .attr("string", "MessageText", "Quit?");
     fixtures::GuiElement& unknown = root.child("gauge");
     unknown.child("staticText");
     root.child("x").hasType = false;

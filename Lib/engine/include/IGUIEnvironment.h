@@ -119,6 +119,11 @@ public:
     /// An invisible element over the parent that keeps input and focus on
     /// its children.
     virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+    /// A message box of the skin's size centred in the parent, with the
+    /// answer buttons of `flags` (1 OK, 2 Cancel, 4 Yes, 8 No); null without
+    /// a skin.
+    virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+                                      s32 flags = 1, IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
                                         IGUIElement* parent = nullptr, s32 id = -1) = 0;
 

@@ -25,6 +25,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addCheckBox(false, r, parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
+    case EGUIET_MESSAGE_BOX:
+        return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
     case EGUIET_MODAL_SCREEN:
         return Environment->addModalScreen(parent);
     case EGUIET_WINDOW:

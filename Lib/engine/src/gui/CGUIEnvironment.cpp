@@ -8,6 +8,7 @@
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUIListBox.h"
+#include "CGUIMessageBox.h"
 #include "CGUIModalScreen.h"
 #include "CGUIScrollBar.h"
 #include "CGUISkin.h"
@@ -723,6 +724,27 @@ IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool mo
         win->setText(text);
     win->drop();
     return win;
+}
+
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                           IGUIElement* parent, s32 id)
+{
+    if (!CurrentSkin)
+        return nullptr;
+    parent = parent ? parent : this;
+    const s32 w = CurrentSkin->getSize(EGDS_MESSAGE_BOX_WIDTH);
+    const s32 h = CurrentSkin->getSize(EGDS_MESSAGE_BOX_HEIGHT);
+    const core::rect<s32>& area = parent->getAbsolutePosition();
+    const s32 x = (area.getWidth() - w) / 2;
+    const s32 y = (area.getHeight() - h) / 2;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIMessageBox* box =
+        new (EMH_DEFAULT) CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
