@@ -28,7 +28,7 @@ CGUIWindow::CGUIWindow(IGUIEnvironment* environment, IGUIElement* parent, s32 id
     const s32 x1 = x0 - (bw + 2);
     const s32 x2 = x1 - (bw + 2);
 
-    struct Spec {
+    struct ButtonPlan {
         IGUIButton** button;
         s32 left;
         EGUI_DEFAULT_TEXT text;
@@ -36,12 +36,12 @@ CGUIWindow::CGUIWindow(IGUIEnvironment* environment, IGUIElement* parent, s32 id
         EGUI_DEFAULT_ICON icon;
         bool visible;
     };
-    const Spec specs[3] = {
+    const ButtonPlan plans[3] = {
         {&CloseButton, x0, EGDT_WINDOW_CLOSE, L"Close", EGDI_WINDOW_CLOSE, true},
         {&RestoreButton, x1, EGDT_WINDOW_RESTORE, L"Restore", EGDI_WINDOW_RESTORE, false},
         {&MinButton, x2, EGDT_WINDOW_MINIMIZE, L"Minimize", EGDI_WINDOW_MINIMIZE, false},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonPlan& s : plans) {
         IGUIButton* b = Environment->addButton(core::rect<s32>(s.left, 3, s.left + bw, 3 + bw), this, -1, L"",
                                                skin ? skin->getDefaultText(s.text) : s.fallback);
         if (!s.visible)
