@@ -72,7 +72,29 @@ std::vector<std::string> ThorskFuzzSeeds()
         .attr("enum", "VTextAlign", "lowerRight");
     text.child("image").attr("texture", "Texture", "tex.png").attr("bool", "ScaleImage", "true");
     root.child("inOutFader").attr("rect", "Rect", "0, 0, 480, 320").attr("color", "FullColor", "ff000000");
-    fixtures::GuiElement& unknown = root.child("button");
+    root.child("button")
+        .attr("bool", "PushButton", "true")
+        .attr("bool", "Pressed", "true")
+        .attr("texture", "Image", "tex.png")
+        .attr("rect", "ImageRect", "0, 0, 8, 8")
+        .attr("rect", "PressedImageRect", "4, 4, 0, 0");
+    root.child("checkBox").attr("bool", "Checked", "true");
+    root.child("scrollBar").attr("bool", "Horizontal", "true").attr("int", "Max", "-3").attr("int", "Value", "7");
+    root.child("listBox")
+        .attr("int", "ItemCount", "3")
+        .attr("string", "text0", "first")
+        .attr("bool", "UseColIconHl0", "true")
+        .attr("color", "ColIconHl0", "ff112233")
+        .attr("string", "text1", "second");
+    fixtures::GuiElement& window = root.child("window");
+    window.attr("rect", "Rect", "10, 10, 200, 120").attr("string", "Caption", "Options");
+    window.child("checkBox").attr("rect", "Rect", "5, 30, 100, 50");
+    root.child("modalScreen")
+        .child("messageBox")
+        .attr("bool", "OkayButton", "true")
+        .attr("bool", "NoButton", "true")
+        .attr("string", "MessageText", "Quit?");
+    fixtures::GuiElement& unknown = root.child("gauge");
     unknown.child("staticText");
     root.child("x").hasType = false;
     seeds.push_back(fixtures::guiFile(root));

@@ -29,13 +29,18 @@ class ITexture;
 }
 namespace gui {
 
+class IGUIButton;
+class IGUICheckBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
 class IGUIImage;
 class IGUIInOutFader;
+class IGUIListBox;
+class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIWindow;
 
 class IGUIEnvironment : public virtual io::IAttributeExchangingObject {
 public:
@@ -104,12 +109,36 @@ public:
     // Creation operations: the element joins `parent` (the root when null)
     // as its front-most child and the returned pointer is borrowed.
 
+    /// A plain button with the caption and tool tip when given.
+    virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                  const wchar_t* text = nullptr, const wchar_t* tooltiptext = nullptr) = 0;
+    /// A window with the title when given; a modal one is put under a new
+    /// modal screen.
+    virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+                                  IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// An invisible element over the parent that keeps input and focus on
+    /// its children.
+    virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+    /// A message box of the skin's size centred in the parent, with the
+    /// answer buttons of `flags` (1 OK, 2 Cancel, 4 Yes, 8 No); null without
+    /// a skin.
+    virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+                                      s32 flags = 1, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
+                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
+
     /// An image at `pos` of the texture's original size (0 x 0 without one).
     virtual IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
                                 IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
     /// An empty image over the rectangle.
     virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                 const wchar_t* text = nullptr) = 0;
+    virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1, const wchar_t* text = nullptr) = 0;
+    /// A list box with the skin's sprite bank (or the built-in font's) for
+    /// its icons.
+    virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                    bool drawBackground = false) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

@@ -14,8 +14,13 @@
 #include "CGUIStaticText.h"
 #include "CImage.h"
 #include "GuiFileWriter.h"
+#include "IGUIButton.h"
+#include "IGUICheckBox.h"
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
+#include "IGUIListBox.h"
+#include "IGUIScrollBar.h"
+#include "IGUIWindow.h"
 #include "ILogger.h"
 #include "IReadFile.h"
 #include "IWriteFile.h"
@@ -291,7 +296,7 @@ TEST_F(GUIFiles, LoadingUnusualFiles)
     // nested in them is still created, under the root.
     GuiElement root;
     root.attr("enum", "Skin", "windowsClassic");
-    GuiElement& unknown = root.child("button");
+    GuiElement& unknown = root.child("gauge");
     unknown.attr("int", "Id", "5");
     unknown.child("staticText").attr("int", "Id", "6");
     GuiElement& untyped = root.child("x");
@@ -303,7 +308,7 @@ TEST_F(GUIFiles, LoadingUnusualFiles)
 
     ASSERT_TRUE(load(env, fixtures::guiFile(root, fixtures::XmlEncoding::Utf16LE)));
     EXPECT_EQ(env->getSkin()->getType(), EGST_WINDOWS_CLASSIC);
-    EXPECT_TRUE(logged("Could not create GUI element of unknown type|button"));
+    EXPECT_TRUE(logged("Could not create GUI element of unknown type|gauge"));
     EXPECT_TRUE(logged("Could not create GUI element of unknown type|"));
     EXPECT_TRUE(logged("Found unknown element in vudorede GUI file|stray"));
     IGUIElement* nested = env->getElementFromId(6);
@@ -385,4 +390,44 @@ TEST_F(GUIFiles, FailuresAreReported)
     EXPECT_FALSE(bare->saveGUI("x.xml"));
     EXPECT_FALSE(bare->loadGUI("x.xml"));
     bare->drop();
+}
+
+TEST_F(GUIFiles, EveryWidgetRoundTrips)
+{
+    video::ITexture* tex = texture("tex.png");
+    IGUIButton* button = env->addButton(recti(10, 10, 90, 40), nullptr, 1, L"Start", L"Begins the game");
+    button->setIsPushButton(true);
+    button->setPressed(true);
+    button->setImage(tex, recti(0, 0, 4, 4));
+    env->addCheckBox(true, recti(10, 50, 120, 70), nullptr, 2, L"Sound \u266a");
+    IGUIScrollBar* bar = env->addScrollBar(true, recti(10, 80, 200, 94), nullptr, 3);
+    bar->setMax(40);
+    bar->setPos(12);
+    bar->setLargeStep(7);
+    IGUIListBox* list = env->addListBox(recti(220, 10, 320, 110), nullptr, 4, true);
+    list->addItem(L"\u00e9t\u00e9");
+    list->addItem(L"winter");
+    list->setItemOverrideColor(1, EGUI_LBC_TEXT_HIGHLIGHT, video::SColor(0xFF102030));
+    IGUIWindow* window = env->addWindow(recti(100, 120, 300, 220), false, L"Options", nullptr, 5);
+    env->addCheckBox(false, recti(10, 30, 100, 50), window, 6, L"Vibrate");
+    env->addMessageBox(L"Quit", L"Leave the game?", false, 4 | 8, nullptr, 7);
+
+    const std::string bytes = save(env);
+    CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);
+    ASSERT_TRUE(load(copy, bytes));
+    expectSameTree(env, copy);
+    copy->drop();
+
+    // A modal dialog is written without its screen and comes back in its place.
+    env->clear();
+    env->addMessageBox(L"Quit", L"Leave the game?", true, 1, nullptr, 8);
+    const std::string modal = utf32leToUtf8(save(env));
+    EXPECT_EQ(modal.find("modalScreen"), std::string::npos);
+    copy = new CGUIEnvironment(fs, driver, nullptr);
+    ASSERT_TRUE(load(copy, save(env)));
+    IGUIElement* box = copy->getElementFromId(8, true);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getType(), EGUIET_MESSAGE_BOX);
+    EXPECT_EQ(box->getParent(), static_cast<IGUIElement*>(copy));
+    copy->drop();
 }

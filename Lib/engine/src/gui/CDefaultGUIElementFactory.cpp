@@ -1,9 +1,14 @@
 #include "CDefaultGUIElementFactory.h"
 
+#include "IGUIButton.h"
+#include "IGUICheckBox.h"
 #include "IGUIEnvironment.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
+#include "IGUIListBox.h"
+#include "IGUIScrollBar.h"
 #include "IGUIStaticText.h"
+#include "IGUIWindow.h"
 
 #include <cstring>
 
@@ -14,6 +19,20 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
 {
     const core::rect<s32> r(0, 0, 100, 100);
     switch (type) {
+    case EGUIET_BUTTON:
+        return Environment->addButton(r, parent);
+    case EGUIET_CHECK_BOX:
+        return Environment->addCheckBox(false, r, parent);
+    case EGUIET_LIST_BOX:
+        return Environment->addListBox(r, parent);
+    case EGUIET_MESSAGE_BOX:
+        return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
+    case EGUIET_MODAL_SCREEN:
+        return Environment->addModalScreen(parent);
+    case EGUIET_WINDOW:
+        return Environment->addWindow(r, false, nullptr, parent, -1);
+    case EGUIET_SCROLL_BAR:
+        return Environment->addScrollBar(false, r, parent);
     case EGUIET_IN_OUT_FADER:
         return Environment->addInOutFader(nullptr, parent, -1);
     case EGUIET_IMAGE:
@@ -21,8 +40,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: buttons, check boxes, list boxes, windows and the other
-        // widgets are created here once the toolkit has them; until then
+        // Stand-in: list boxes, windows and the other widgets are created here once the toolkit has them; until then
         // their type names are reported as unknown.
         return nullptr;
     }

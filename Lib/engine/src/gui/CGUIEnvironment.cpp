@@ -2,12 +2,19 @@
 
 #include "BuiltInFont.h"
 #include "CDefaultGUIElementFactory.h"
+#include "CGUIButton.h"
+#include "CGUICheckBox.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
+#include "CGUIListBox.h"
+#include "CGUIMessageBox.h"
+#include "CGUIModalScreen.h"
+#include "CGUIScrollBar.h"
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUIWindow.h"
 #include "GUIFileNames.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
@@ -690,6 +697,96 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* node, 
     }
     if (current)
         current->drop();
+}
+
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       const wchar_t* text, const wchar_t* tooltiptext)
+{
+    CGUIButton* button = new (EMH_DEFAULT) CGUIButton(this, parent ? parent : this, id, rectangle);
+    if (text)
+        button->setText(text);
+    if (tooltiptext)
+        button->setToolTipText(tooltiptext);
+    button->drop();
+    return button;
+}
+
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+                                       IGUIElement* parent, s32 id)
+{
+    parent = parent ? parent : this;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIWindow* win = new (EMH_DEFAULT) CGUIWindow(this, parent, id, rectangle);
+    if (text)
+        win->setText(text);
+    win->drop();
+    return win;
+}
+
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                           IGUIElement* parent, s32 id)
+{
+    if (!CurrentSkin)
+        return nullptr;
+    parent = parent ? parent : this;
+    const s32 w = CurrentSkin->getSize(EGDS_MESSAGE_BOX_WIDTH);
+    const s32 h = CurrentSkin->getSize(EGDS_MESSAGE_BOX_HEIGHT);
+    const core::rect<s32>& area = parent->getAbsolutePosition();
+    const s32 x = (area.getWidth() - w) / 2;
+    const s32 y = (area.getHeight() - h) / 2;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIMessageBox* box =
+        new (EMH_DEFAULT) CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
+    box->drop();
+    return box;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
+{
+    IGUIElement* screen = new (EMH_DEFAULT) CGUIModalScreen(this, parent ? parent : this, -1);
+    screen->drop();
+    return screen;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                             s32 id)
+{
+    CGUIScrollBar* bar = new (EMH_DEFAULT) CGUIScrollBar(horizontal, this, parent ? parent : this, id, rectangle);
+    bar->drop();
+    return bar;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                           s32 id, const wchar_t* text)
+{
+    CGUICheckBox* box = new (EMH_DEFAULT) CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
+    if (text)
+        box->setText(text);
+    box->drop();
+    return box;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                         bool drawBackground)
+{
+    CGUIListBox* box =
+        new (EMH_DEFAULT) CGUIListBox(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+    IGUISpriteBank* bank = CurrentSkin ? CurrentSkin->getSpriteBank() : nullptr;
+    if (!bank) {
+        IGUIFont* font = getBuiltInFont();
+        if (font && font->getType() == EGFT_BITMAP)
+            bank = static_cast<IGUIFontBitmap*>(font)->getSpriteBank();
+    }
+    if (bank)
+        box->setSpriteBank(bank);
+    box->drop();
+    return box;
 }
 
 IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
