@@ -40,8 +40,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: list boxes, windows and the other widgets are created here once the toolkit has them; until then
-        // their type names are reported as unknown.
+        // Stand-in: combo boxes, menus, edit and spin boxes, tabs, tables, tool bars, the mesh viewer and the
+        // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }
 }

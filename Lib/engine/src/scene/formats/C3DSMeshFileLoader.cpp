@@ -244,7 +244,6 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
             continue;
         if (b->Material.getMaterialType() == video::EMT_PARALLAX_MAP_SOLID) {
             CMeshBuffer<video::S3DVertexTangents>* tangents = meshformats::createTangentBuffer(b);
-            tangents->recalculateBoundingBox();
             mesh->addMeshBuffer(tangents);
             tangents->drop();
             continue;
