@@ -55,6 +55,7 @@ protected:
         Driver = video::createOpenGLES1Driver(params, nullptr, nullptr);
         ASSERT_NE(Driver, nullptr);
         Driver->setOrientation3D(video::EOO_90);
+        Driver->setOrthoOrientation(video::EOO_90);
         Smgr = new CSceneManager(Driver, 0, 0, 0, 0);
     }
 

@@ -1,6 +1,5 @@
 #include "CTextSceneNode.h"
 
-#include "ICameraSceneNode.h"
 #include "IGUIFont.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
@@ -41,35 +40,14 @@ void CTextSceneNode::OnRegisterSceneNode()
     ISceneNode::OnRegisterSceneNode();
 }
 
-// Stand-in: the collision manager's getScreenCoordinatesFrom3DPosition
-// projects for the text node once the collision manager answers queries;
-// until then the node projects with the active camera itself, by the same rule.
-core::position2d<s32> CTextSceneNode::screenPosition() const
-{
-    const core::position2d<s32> off(-1000, -1000);
-    ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : 0;
-    video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
-    if (!camera || !driver)
-        return off;
-    const core::dimension2d<s32>& target = driver->getCurrentRenderTargetSize();
-    const f32 halfW = target.Width * 0.5f;
-    const f32 halfH = target.Height * 0.5f;
-    const core::CMatrix4<f32> trans = camera->getProjectionMatrix() * camera->getViewMatrix();
-    const core::vector3d<f32> p = getAbsolutePosition();
-    f32 h[4];
-    trans.transformVect(h, p);
-    if (h[3] < 0.f)
-        return core::position2d<s32>(-10000, -10000);
-    const f32 inv = h[3] == 0.f ? 1.f : 1.f / h[3];
-    return core::position2d<s32>((s32)(halfW * h[0] * inv + halfW), (s32)(halfH - halfH * h[1] * inv));
-}
-
 void CTextSceneNode::render(void* renderData)
 {
     (void)renderData;
     if (!Font || !Coll)
         return;
-    const core::position2d<s32> pos = screenPosition();
+    // Projected by the collision manager with the active camera, in the
+    // frame the 2D drawing uses.
+    const core::position2d<s32> pos = Coll->getScreenCoordinatesFrom3DPosition(getAbsolutePosition(), 0);
     const core::rect<s32> r(pos, core::dimension2d<s32>(1, 1));
     // The driver draws fonts in its 2D mode; the 3D state comes back after.
     video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;

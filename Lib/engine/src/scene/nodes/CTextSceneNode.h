@@ -30,7 +30,6 @@ public:
     const wchar_t* getText() const { return Text.c_str(); }
 
 private:
-    core::position2d<s32> screenPosition() const;
 
     core::stringw Text;
     video::SColor Color;
