@@ -365,10 +365,11 @@ TEST(ObjLoader, BumpMapGivesANormalMappedTangentBuffer)
     ASSERT_EQ(fx.Driver->NormalMaps.size(), 1u);
     EXPECT_EQ(fx.Driver->NormalMaps[0].first, fx.Driver->Made[fx.texture("bumps.tga")]);
     EXPECT_EQ(fx.Driver->NormalMaps[0].second, 6.0f);
+    // The mesh manipulator's copy: one vertex for every corner of the two triangles.
     auto* t = static_cast<scene::CMeshBuffer<video::S3DVertexTangents>*>(b);
-    ASSERT_EQ(t->getVertexCount(), 4u);
+    ASSERT_EQ(t->getVertexCount(), 6u);
     EXPECT_EQ(t->getIndexCount(), 6u);
-    for (u32 i = 0; i < 4; ++i) {
+    for (u32 i = 0; i < 6; ++i) {
         EXPECT_NEAR(t->Vertices[i].Tangent.getLength(), 1.f, 1e-5) << i;
         EXPECT_NEAR(t->Vertices[i].Tangent.dotProduct(t->Vertices[i].Binormal), 0.f, 1e-5) << i;
     }

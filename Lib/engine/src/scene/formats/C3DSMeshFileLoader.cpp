@@ -243,10 +243,12 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
         if (b->getIndexCount() == 0 || b->getVertexCount() == 0)
             continue;
         if (b->Material.getMaterialType() == video::EMT_PARALLAX_MAP_SOLID) {
-            CMeshBuffer<video::S3DVertexTangents>* tangents = meshformats::createTangentBuffer(b);
-            mesh->addMeshBuffer(tangents);
-            tangents->drop();
-            continue;
+            if (IMeshBuffer* tangents = meshformats::createTangentBuffer(SceneManager, b)) {
+                tangents->recalculateBoundingBox();
+                mesh->addMeshBuffer(tangents);
+                tangents->drop();
+                continue;
+            }
         }
         b->recalculateBoundingBox();
         mesh->addMeshBuffer(b);

@@ -22,7 +22,6 @@ namespace scene {
 namespace {
 
 using Buffer = CMeshBuffer<video::S3DVertex>;
-using TangentBuffer = CMeshBuffer<video::S3DVertexTangents>;
 
 // One buffer addresses its vertices with 16 bits.
 const u32 MaxBufferVertices = 65535;
@@ -54,6 +53,38 @@ f32 number(const std::vector<std::string>& words, size_t i)
     f32 v = 0.f;
     if (i < words.size())
         meshformats::readNumber(words[i].data(), words[i].data() + words[i].size(), v);
+    return v;
+}
+
+/// One word of a line, in place.
+struct Span {
+    const c8* begin;
+    const c8* end;
+};
+
+/// The whitespace-separated words of one line into a list kept between
+/// lines, so the vertex and face lines that make up most of a file allocate
+/// nothing.
+void splitSpans(const c8* begin, const c8* end, std::vector<Span>& words)
+{
+    words.clear();
+    const c8* p = begin;
+    while (p < end) {
+        while (p < end && isSpace(*p))
+            ++p;
+        const c8* start = p;
+        while (p < end && !isSpace(*p))
+            ++p;
+        if (p > start)
+            words.push_back({start, p});
+    }
+}
+
+f32 number(const std::vector<Span>& words, size_t i)
+{
+    f32 v = 0.f;
+    if (i < words.size())
+        meshformats::readNumber(words[i].begin, words[i].end, v);
     return v;
 }
 
@@ -97,19 +128,6 @@ struct VertexKeyHash {
         return size_t(h ^ (h >> 29));
     }
 };
-
-/// Flat normals: each triangle's plane normal on its three vertices.
-void recalculateFlatNormals(Buffer* buffer)
-{
-    for (u32 i = 0; i + 2 < buffer->Indices.size(); i += 3) {
-        video::S3DVertex& a = buffer->Vertices[buffer->Indices[i]];
-        video::S3DVertex& b = buffer->Vertices[buffer->Indices[i + 1]];
-        video::S3DVertex& c = buffer->Vertices[buffer->Indices[i + 2]];
-        core::vector3df n = (b.Pos - a.Pos).crossProduct(c.Pos - a.Pos);
-        n.normalize();
-        a.Normal = b.Normal = c.Normal = n;
-    }
-}
 
 } // namespace
 
@@ -380,6 +398,14 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     std::vector<core::vector3df> positions, normals;
     std::vector<core::vector2df> tcoords;
     std::vector<u16> corners;
+    // Kept between lines: the words of a line and the corners of a face,
+    // each corner's position, texture coordinate and normal numbers
+    // separated by "/", counted from 1, or from the end when negative.
+    std::vector<Span> spans;
+    struct FaceCorner {
+        s32 idx[3];
+    };
+    std::vector<FaceCorner> faceCorners;
 
     const c8* p = data.data();
     const c8* end = p + data.size();
@@ -396,7 +422,8 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
         const c8 second = line + 1 < lineEnd ? line[1] : 0;
         switch (line[0]) {
         case 'v': {
-            const std::vector<std::string> w = splitWords(line, lineEnd);
+            std::vector<Span>& w = spans;
+            splitSpans(line, lineEnd, w);
             if (second == ' ')
                 positions.emplace_back(-number(w, 1), number(w, 2), number(w, 3));
             else if (second == 'n')
@@ -424,38 +451,36 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
             break;
         }
         case 'f': {
-            const std::vector<std::string> w = splitWords(line, lineEnd);
-            // Each corner: position, texture coordinate and normal numbers
-            // separated by "/", counted from 1, or from the end when negative.
-            struct Corner {
-                s32 idx[3];
-            };
-            std::vector<Corner> faceCorners;
+            std::vector<Span>& w = spans;
+            splitSpans(line, lineEnd, w);
+            faceCorners.clear();
             bool valid = true;
             const s32 counts[3] = {s32(positions.size()), s32(tcoords.size()), s32(normals.size())};
             for (size_t k = 1; k < w.size() && valid; ++k) {
-                Corner c = {{-1, -1, -1}};
+                FaceCorner c = {{-1, -1, -1}};
                 u32 kind = 0;
-                std::string digits;
-                const std::string& word = w[k];
-                for (size_t ci = 0; ci <= word.size(); ++ci) {
-                    const c8 ch = ci < word.size() ? word[ci] : 0;
+                c8 digits[16];
+                size_t digitCount = 0;
+                const size_t wordSize = size_t(w[k].end - w[k].begin);
+                for (size_t ci = 0; ci <= wordSize; ++ci) {
+                    const c8 ch = ci < wordSize ? w[k].begin[ci] : 0;
                     if ((ch >= '0' && ch <= '9') || ch == '-') {
-                        if (digits.size() < 15)
-                            digits += ch;
+                        if (digitCount < 15)
+                            digits[digitCount++] = ch;
                         continue;
                     }
                     if (ch != '/' && ch != 0)
                         continue;
+                    digits[digitCount] = 0;
                     if (kind < 3) {
-                        if (digits.empty())
+                        if (digitCount == 0)
                             c.idx[kind] = -1;
                         else if (digits[0] == '-')
-                            c.idx[kind] = counts[kind] - s32(std::strtol(digits.c_str() + 1, 0, 10));
+                            c.idx[kind] = counts[kind] - s32(std::strtol(digits + 1, 0, 10));
                         else
-                            c.idx[kind] = s32(std::strtol(digits.c_str(), 0, 10)) - 1;
+                            c.idx[kind] = s32(std::strtol(digits, 0, 10)) - 1;
                     }
-                    digits.clear();
+                    digitCount = 0;
                     ++kind;
                 }
                 // A corner must name a position read so far; texture
@@ -473,7 +498,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
             Buffer* buffer = current->Meshbuffer;
             const video::SColor color = buffer->Material.getDiffuseColor();
             corners.clear();
-            for (const Corner& c : faceCorners) {
+            for (const FaceCorner& c : faceCorners) {
                 video::S3DVertex v;
                 v.Pos = positions[size_t(c.idx[0])];
                 v.TCoords = c.idx[1] >= 0 ? tcoords[size_t(c.idx[1])] : core::vector2df(0.f, 0.f);
@@ -501,6 +526,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
         }
     }
 
+    CMeshManipulator* manipulator = SceneManager ? SceneManager->getMeshManipulator() : 0;
     SMesh* mesh = new SMesh();
     for (const std::unique_ptr<SObjMtl>& m : state.Materials) {
         m->Full.push_back(m->Meshbuffer);
@@ -509,10 +535,12 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
             if (buffer->Indices.size() == 0)
                 continue;
             buffer->recalculateBoundingBox();
-            if (m->RecalculateNormals)
-                recalculateFlatNormals(buffer);
-            if (buffer->Material.getMaterialType() == video::EMT_PARALLAX_MAP_SOLID) {
-                TangentBuffer* tangents = meshformats::createTangentBuffer(buffer);
+            if (m->RecalculateNormals && manipulator)
+                manipulator->recalculateNormals(buffer, false, false);
+            IMeshBuffer* tangents = buffer->Material.getMaterialType() == video::EMT_PARALLAX_MAP_SOLID
+                                        ? meshformats::createTangentBuffer(SceneManager, buffer)
+                                        : 0;
+            if (tangents) {
                 mesh->addMeshBuffer(tangents);
                 tangents->drop();
             } else {
