@@ -184,6 +184,19 @@ int CTavrixPhysics::LoadPhysicsFromMemory(const unsigned char* data, size_t size
     return LOAD_OK;
 }
 
+bool CTavrixPhysics::GetSectionTile(int stage, int section, int& tileX, int& tileZ)
+{
+    static const int index_6[10][2] = {{0, 0}, {0, 1}, {-1, 1}, {-1, 2}, {0, 2}, {1, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    static const int index_9[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    static const int index_15[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    const int(*table)[2] = stage == 6 ? index_6 : stage == 9 ? index_9 : stage == 15 ? index_15 : nullptr;
+    if (!table || section < 0 || section > 9)
+        return false;
+    tileX = table[section][0];
+    tileZ = table[section][1];
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Height queries
 

@@ -52,6 +52,11 @@ public:
     int LoadPhysicsFromMemory(const unsigned char* data, size_t size, int tileX, int tileZ,
                               const char* fileName = "Stage.PHY");
 
+    /// The tile of section file j (1 to 9) of a stage made of sections
+    /// (stages 6, 9 and 15); false for any other stage or number. Entry 0 is
+    /// the main file at (0, 0).
+    static bool GetSectionTile(int stage, int section, int& tileX, int& tileZ);
+
     /// Highest level-mesh surface at (x, z) not above top.
     bool GetHeight(float x, float z, float top, float* height, CActorBase* actor, int* kind,
                    zoz::core::vector3df* normal, int) const;

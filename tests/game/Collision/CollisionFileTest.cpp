@@ -210,6 +210,26 @@ TEST(CollisionFile, SectionFilesAreMovedByTheirTile)
     EXPECT_EQ(vector3df(1, 2, 3), world.m_GeomList[1]->m_vPosition);
 }
 
+TEST(CollisionFile, SectionTilesOfTheStagesMadeOfSections)
+{
+    struct Case {
+        int stage, section;
+        bool known;
+        int tileX, tileZ;
+    };
+    const Case cases[] = {
+        {6, 0, true, 0, 0},  {6, 1, true, 0, 1},  {6, 2, true, -1, 1}, {6, 3, true, -1, 2}, {6, 5, true, 1, 2},
+        {6, 6, true, 0, 0},  {9, 4, true, 0, 4},  {9, 9, true, 0, 0},  {15, 3, true, 0, 3}, {15, 4, true, 0, 0},
+        {1, 1, false, 7, 7}, {6, 10, false, 7, 7}, {9, -1, false, 7, 7},
+    };
+    for (const Case& c : cases) {
+        int x = 7, z = 7;
+        EXPECT_EQ(c.known, CTavrixPhysics::GetSectionTile(c.stage, c.section, x, z)) << c.stage << "/" << c.section;
+        EXPECT_EQ(c.tileX, x);
+        EXPECT_EQ(c.tileZ, z);
+    }
+}
+
 TEST(CollisionWorld, RegistrationKeepsEachBodyOnce)
 {
     CTavrixPhysics world(nullptr);
