@@ -404,10 +404,13 @@ bool CTavrixPhysicsCylinder::IsIntersectSegment(const _TavrixIntersect_Segment& 
     const float r = m_fRadius * m_fScale;
     float hx = s.dir.X, hz = s.dir.Z;
     if (hx != 0.0f || hz != 0.0f) {
+        // The wall is found along the horizontal direction; for a sloped
+        // segment the distance along the segment is longer by 1 / horizontal.
+        float horizontal = 1.0f;
         if (s.dir.Y != 0.0f) {
-            const float h = std::sqrt(hx * hx + hz * hz);
-            hx /= h;
-            hz /= h;
+            horizontal = std::sqrt(hx * hx + hz * hz);
+            hx /= horizontal;
+            hz /= horizontal;
         }
         float sx = s.start.X, sz = s.start.Z;
         float ex = m_vPosition.X - sx, ez = m_vPosition.Z - sz;
@@ -424,7 +427,7 @@ bool CTavrixPhysicsCylinder::IsIntersectSegment(const _TavrixIntersect_Segment& 
         const float g = ex * hx + ez * hz;
         const float off = a - g * g;
         if (g > 0.0f && off >= 0.0f && off <= r * r) {
-            const float t = (float)advance + g - std::sqrt(r * r - off);
+            const float t = ((float)advance + g - std::sqrt(r * r - off)) / horizontal;
             const vector3df p = s.start + s.dir * t;
             const float halfHeight = m_fHalfHeight * m_fScale;
             if (t <= s.length && p.Y >= m_vPosition.Y - halfHeight && p.Y <= m_vPosition.Y + halfHeight) {

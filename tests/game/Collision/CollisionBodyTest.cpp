@@ -159,6 +159,10 @@ TEST(CollisionBody, CylinderSideWallThenTop)
         {"away from it", {-150, 0, 0}, {-300, 0, 0}, false, 0, {}},
         {"too short", {-300, 0, 0}, {-250, 0, 0}, false, 0, {}},
         {"onto the top", {10, 500, 10}, {10, -500, 10}, true, 450, {0, 1, 0}},
+        // Sloped: the wall at x -100 is reached at y 33.3, 200 units away
+        // horizontally and 200 * sqrt(10) / 3 along the segment.
+        {"sloped into the wall", {-300, 100, 0}, {300, -100, 0}, true, 210.819f, {-1, 0, 0}},
+        {"sloped over the wall onto the top", {-300, 300, 0}, {300, -300, 0}, true, 353.553f, {0, 1, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
