@@ -1,5 +1,6 @@
 #include "CGamePlay.h"
 
+#include "CCDialog.h"
 #include "CGameMenuBase.h"
 #include "CGamePad.h"
 #include "CPellixManager.h"
@@ -24,6 +25,8 @@ CGamePlay::~CGamePlay()
     m_pGamePad = nullptr;
     delete m_pHUD;
     m_pHUD = nullptr;
+    delete m_pDialog;
+    m_pDialog = nullptr;
 }
 
 int CGamePlay::InitiaTexture()
@@ -32,6 +35,7 @@ int CGamePlay::InitiaTexture()
     m_pGamePad->Init();
     m_pHUD = GAME_NEW HUD;
     m_pHUD->Init();
+    m_pDialog = GAME_NEW CCDialog;
     return 1;
 }
 

@@ -2,13 +2,14 @@
 
 #include "CHQGameWndSession.h"
 
+class CCDialog;
 class CGameMenuBase;
 class CGamePad;
 class HUD;
 
 // Stand-in: the real gameplay session loads and plays a stage with its HUD,
 // on-screen pad, menus and loading screens. This one creates the HUD and the
-// pad, draws nothing and, after RUN_FRAMES running frames, stops with code 10
+// pad and the dialogue box, draws nothing and, after RUN_FRAMES running frames, stops with code 10
 // (a stage break into a mini-game) and 1 (back to the menus) in turn.
 class CGamePlay : public CHQGameWndSession {
 public:
@@ -30,6 +31,8 @@ public:
     void StartReadyGO() { m_bReadyGoIntro = true; }
 
     HUD* m_pHUD = nullptr;
+    /// The stage's dialogue box.
+    CCDialog* m_pDialog = nullptr;
     CGamePad* m_pGamePad = nullptr;
     /// The stage is paused (menu open or application suspended).
     bool m_bLevelPause = false;
