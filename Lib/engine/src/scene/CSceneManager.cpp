@@ -5,6 +5,7 @@
 #include "CColladaMeshWriter.h"
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
+#include "CMD2MeshFileLoader.h"
 #include "CMY3DMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"

@@ -37,12 +37,6 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read MD2 models.
-class CMD2MeshFileLoader : public CStandInMeshLoader {
-public:
-    CMD2MeshFileLoader() {}
-};
-
 /// Will read MD3 models.
 class CMD3MeshFileLoader : public CStandInMeshLoader {
 public:
