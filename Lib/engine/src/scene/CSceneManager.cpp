@@ -6,6 +6,7 @@
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
+#include "CMD3MeshFileLoader.h"
 #include "CMY3DMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"

@@ -37,12 +37,6 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read MD3 models.
-class CMD3MeshFileLoader : public CStandInMeshLoader {
-public:
-    CMD3MeshFileLoader() {}
-};
-
 /// Will read MS3D models.
 class CMS3DMeshFileLoader : public CStandInMeshLoader {
 public:
