@@ -7,6 +7,7 @@
 #include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
 #include "CMD3MeshFileLoader.h"
+#include "CMS3DMeshFileLoader.h"
 #include "CMY3DMeshFileLoader.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"

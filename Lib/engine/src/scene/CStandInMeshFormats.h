@@ -37,12 +37,6 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read MS3D models.
-class CMS3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    explicit CMS3DMeshFileLoader(video::IVideoDriver*) {}
-};
-
 /// Will read X meshes.
 class CXMeshFileLoader : public CStandInMeshLoader {
 public:
