@@ -1,6 +1,7 @@
 #include "CSceneManager.h"
 #include "CStandInMeshFormats.h"
 #include "C3DSMeshFileLoader.h"
+#include "CB3DMeshFileLoader.h"
 #include "CCSMLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CDMFLoader.h"

@@ -25,12 +25,6 @@ public:
     IAnimatedMesh* createMesh(io::IReadFile*) override { return 0; }
 };
 
-/// Will read B3D models.
-class CB3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    explicit CB3DMeshFileLoader(ISceneManager*) {}
-};
-
 /// Will read Quake 3 levels.
 class CBSPMeshFileLoader : public CStandInMeshLoader {
 public:
