@@ -24,21 +24,12 @@ s32 s32At(const u8* p)
 {
     return s32(u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24));
 }
-s16 s16At(const u8* p) { return s16(u16(p[0] | (p[1] << 8))); }
 f32 f32At(const u8* p)
 {
     const u32 bits = u32(s32At(p));
     f32 f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
-}
-
-/// Whether count records of the given size at base + offset lie within the
-/// file; negative counts and offsets before the file do not.
-bool fits(s64 base, s32 offset, s64 count, u32 recordSize, u64 fileSize)
-{
-    const s64 at = base + offset;
-    return at >= 0 && count >= 0 && u64(at) + u64(count) * recordSize <= fileSize;
 }
 
 core::stringc nameAt(const u8* p, u32 room)
@@ -182,12 +173,19 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
 {
     if (!file)
         return false;
-    const long available = file->getSize() - file->getPos();
-    std::vector<u8> data(available > 0 ? size_t(available) : 0);
-    if (!data.empty() && file->read(data.data(), u32(data.size())) != s32(data.size()))
-        data.resize(0);
-    const u64 size = data.size();
-    if (size < HeaderSize || std::memcmp(data.data(), "IDP3", 4) != 0) {
+    // Blocks are read straight from the file into their arrays, each after
+    // a test that it lies within the file.
+    const long base = file->getPos();
+    const u64 size = file->getSize() > base ? u64(file->getSize() - base) : 0;
+    auto readBlock = [&](s64 at, u64 bytes, void* out) {
+        if (at < 0 || u64(at) > size || bytes > size - u64(at))
+            return false;
+        if (bytes == 0)
+            return true;
+        return file->seek(long(base + at)) && file->read(out, u32(bytes)) == s32(bytes);
+    };
+    u8 p[HeaderSize];
+    if (!readBlock(0, HeaderSize, p) || std::memcmp(p, "IDP3", 4) != 0) {
         os::Printer::log("MD3 Loader: invalid header");
         return false;
     }
@@ -198,7 +196,6 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
     };
 
     SMD3Header& h = fileMesh->MD3Header;
-    const u8* p = data.data();
     std::memcpy(h.headerID, p, 4);
     h.version = s32At(p + 4);
     std::memcpy(h.fileName, p + 8, 64);
@@ -217,11 +214,15 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
     const s64 frames = h.numFrames;
     if (frames <= 0 || h.numTags < 0 || h.numMeshes < 0)
         return misfit();
-    if (h.numTags > 0 && !fits(0, h.offsetTags, frames * h.numTags, TagSize, size))
+    const s64 tagCount = frames * h.numTags;
+    if (u64(tagCount) * TagSize > size)
         return misfit();
-    fileMesh->TagList.Container.reallocate(u32(frames * h.numTags));
-    for (s64 i = 0; i < frames * h.numTags; ++i) {
-        const u8* tag = p + h.offsetTags + i * TagSize;
+    std::vector<u8> tags(size_t(tagCount) * TagSize);
+    if (tagCount > 0 && !readBlock(h.offsetTags, tags.size(), tags.data()))
+        return misfit();
+    fileMesh->TagList.Container.reallocate(u32(tagCount));
+    for (s64 i = 0; i < tagCount; ++i) {
+        const u8* tag = tags.data() + i * TagSize;
         core::quaternion rotation(f32At(tag + 104), 0.f, -f32At(tag + 100), f32At(tag + 108) + 1.f);
         // The third axis pointing straight down leaves no shortest arc; a
         // half turn about x takes up to down.
@@ -233,11 +234,15 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
                                                  rotation));
     }
 
+    // The packed records are read as they lie in the file, which matches
+    // their layout on a little-endian host.
+    static_assert(sizeof(SMD3Vertex) == VertexSize && sizeof(SMD3TexCoord) == TexCoordSize, "packed records");
     s64 at = h.offsetSurfaces;
+    std::vector<u8> shaders;
     for (s32 m = 0; m < h.numMeshes; ++m) {
-        if (!fits(at, 0, 1, SurfaceHeaderSize, size))
+        u8 s[SurfaceHeaderSize];
+        if (!readBlock(at, SurfaceHeaderSize, s))
             return misfit();
-        const u8* s = p + at;
         SMD3MeshBuffer* buffer = new SMD3MeshBuffer();
         fileMesh->Buffer.push_back(buffer);
         SMD3MeshHeader& mh = buffer->MeshHeader;
@@ -254,33 +259,28 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
         mh.offsetVertices = s32At(s + 100);
         mh.offsetEnd = s32At(s + 104);
 
-        if (!fits(at, mh.offsetShaders, mh.numShader, ShaderSize, size) ||
-            !fits(at, mh.offsetTexCoords, mh.numVertices, TexCoordSize, size) ||
-            !fits(at, mh.offsetVertices, s64(mh.numVertices) * frames, VertexSize, size) ||
-            !fits(at, mh.offsetTriangles, s64(mh.numTriangles) * 3, TriangleSize / 3, size) ||
+        const s64 packed = s64(mh.numVertices) * frames;
+        if (mh.numShader < 0 || mh.numVertices < 0 || mh.numTriangles < 0 ||
+            u64(mh.numShader) * ShaderSize > size || u64(packed) * VertexSize > size ||
+            u64(mh.numTriangles) * TriangleSize > size ||
             (m + 1 < h.numMeshes && mh.offsetEnd < s32(SurfaceHeaderSize)))
             return misfit();
 
+        shaders.resize(size_t(mh.numShader) * ShaderSize);
+        if (!readBlock(at + mh.offsetShaders, shaders.size(), shaders.data()))
+            return misfit();
         for (s32 i = 0; i < mh.numShader; ++i)
-            buffer->Shader.push_back(nameAt(p + at + mh.offsetShaders + s64(i) * ShaderSize, 64));
-        buffer->Tex.reallocate(u32(mh.numVertices));
-        for (s32 i = 0; i < mh.numVertices; ++i) {
-            const u8* t = p + at + mh.offsetTexCoords + s64(i) * TexCoordSize;
-            buffer->Tex.push_back(SMD3TexCoord{f32At(t), f32At(t + 4)});
-        }
-        const s64 packed = s64(mh.numVertices) * frames;
-        buffer->Vertices.reallocate(u32(packed));
-        for (s64 i = 0; i < packed; ++i) {
-            const u8* v = p + at + mh.offsetVertices + i * VertexSize;
-            buffer->Vertices.push_back(SMD3Vertex{{s16At(v), s16At(v + 2), s16At(v + 4)}, {v[6], v[7]}});
-        }
-        buffer->Indices.reallocate(u32(mh.numTriangles) * 3);
-        for (s64 i = 0; i < s64(mh.numTriangles) * 3; ++i) {
-            const s32 index = s32At(p + at + mh.offsetTriangles + i * 4);
-            if (index < 0 || index >= mh.numVertices)
+            buffer->Shader.push_back(nameAt(shaders.data() + size_t(i) * ShaderSize, 64));
+        buffer->Tex.set_used(u32(mh.numVertices));
+        buffer->Vertices.set_used(u32(packed));
+        buffer->Indices.set_used(u32(mh.numTriangles) * 3);
+        if (!readBlock(at + mh.offsetTexCoords, u64(mh.numVertices) * TexCoordSize, buffer->Tex.pointer()) ||
+            !readBlock(at + mh.offsetVertices, u64(packed) * VertexSize, buffer->Vertices.pointer()) ||
+            !readBlock(at + mh.offsetTriangles, u64(mh.numTriangles) * TriangleSize, buffer->Indices.pointer()))
+            return misfit();
+        for (u32 i = 0; i < buffer->Indices.size(); ++i)
+            if (buffer->Indices[i] < 0 || buffer->Indices[i] >= mh.numVertices)
                 return misfit();
-            buffer->Indices.push_back(index);
-        }
         at += mh.offsetEnd;
     }
 
