@@ -16,6 +16,7 @@
 #include "CRuzEzedFileLoader.h"
 #include "CRuzEzedWriter.h"
 #include "CSTLMeshFileLoader.h"
+#include "CXMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 
 #include "CCameraSceneNode.h"

@@ -31,11 +31,5 @@ public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
-/// Will read X meshes.
-class CXMeshFileLoader : public CStandInMeshLoader {
-public:
-    CXMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
 } // namespace scene
 } // namespace zoz
