@@ -1,8 +1,10 @@
-// X files: reads the input's header, then walks its tokens, numbers,
-// colours, strings and objects with the reading layer, in whichever form
-// the header names.
+// X files: loads the input into a skinned mesh and walks every buffer's
+// indices against its vertices and poses a frame; then walks the input's
+// tokens, numbers, colours, strings and objects with the reading layer, in
+// whichever form the header names.
 
 #include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
 
 #include "CXMeshFileLoader.h"
 #include "IReadFile.h"
@@ -13,6 +15,15 @@ using namespace zoz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     scene::CXMeshFileLoader loader(nullptr, nullptr);
+    fuzzMeshLoader(loader, data, size, "fuzz.x");
+    {
+        io::IReadFile* in = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.x", false);
+        if (scene::IAnimatedMesh* mesh = loader.createMesh(in)) {
+            mesh->getMesh(3);
+            mesh->drop();
+        }
+        in->drop();
+    }
     io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.x", false);
     if (loader.readFileIntoMemory(file)) {
         video::SColor colour;

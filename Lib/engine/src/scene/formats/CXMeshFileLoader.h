@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "IMeshLoader.h"
+#include "ISkinnedMesh.h"
 #include "SColor.h"
+#include "SMaterial.h"
 #include "zozString.h"
 
 namespace zoz {
@@ -13,6 +15,7 @@ class IFileSystem;
 namespace scene {
 
 class CSkinnedMesh;
+struct SSkinMeshBuffer;
 class ISceneManager;
 
 /// Reads DirectX X mesh files, text or binary, with 32- or 64-bit floats.
@@ -20,6 +23,32 @@ class ISceneManager;
 /// and the number readers take text numbers or binary list records.
 class CXMeshFileLoader : public IMeshLoader {
 public:
+    /// One mesh as parsed, before it is built into skinned-mesh buffers.
+    struct SXMesh {
+        SXMesh() : OwnerJoint(-1), IsSkinned(false), HasVertexColors(false) {}
+        /// Per face: 3 times the triangles it became.
+        std::vector<u32> FaceIndexCounts;
+        std::vector<SSkinMeshBuffer*> Buffers;
+        std::vector<video::S3DVertex> Vertices;
+        /// Three vertex numbers per triangle.
+        std::vector<u32> Indices;
+        /// Material number of each triangle.
+        std::vector<u32> FaceMaterials;
+        std::vector<video::SMaterial> Materials;
+        /// The joint whose frame holds the mesh; -1 at the top level.
+        s32 OwnerJoint;
+        bool IsSkinned;
+        bool HasVertexColors;
+        /// Per weight read for the mesh: its joint and its place in that joint's weights.
+        std::vector<u32> WeightJoints;
+        std::vector<u32> WeightSlots;
+    };
+    /// A material declared at the top level, found by name from material lists.
+    struct STemplateMaterial {
+        core::stringc Name;
+        video::SMaterial Material;
+    };
+
     /// Neither service is grabbed.
     CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs);
     ~CXMeshFileLoader() override;
@@ -27,6 +56,12 @@ public:
     /// True when the name ends in ".x".
     bool isALoadableFileExtension(const c8* fileName) const override;
     IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+    /// Reads the file, parses its data objects and builds whatever was
+    /// parsed; false only when the file cannot be used.
+    bool load(io::IReadFile* file);
+    /// One top-level object; false at the end of the data or on failure.
+    bool parseDataObject();
 
     /// Reads the file and tests its 16-byte header; false, after one log
     /// line, when the file cannot be used.
@@ -71,6 +106,31 @@ public:
     const core::stringc& getFileDir() const { return FileDir; }
 
 private:
+    using Joint = ISkinnedMesh::SJoint;
+
+    bool parseDataObjectFrame(Joint* parent);
+    bool parseDataObjectTransformationMatrix(core::CMatrix4<f32>& matrix);
+    bool parseDataObjectMesh(SXMesh& mesh);
+    bool parseDataObjectMeshNormals(SXMesh& mesh);
+    bool parseDataObjectMeshTextureCoords(SXMesh& mesh);
+    bool parseDataObjectMeshVertexColors(SXMesh& mesh);
+    bool parseDataObjectMeshMaterialList(SXMesh& mesh);
+    bool parseDataObjectSkinMeshHeader(SXMesh& mesh);
+    bool parseDataObjectSkinWeights(SXMesh& mesh);
+    bool parseDataObjectMaterial(video::SMaterial& material);
+    bool parseDataObjectTextureFilename(core::stringc& name);
+    bool parseDataObjectAnimationSet();
+    bool parseDataObjectAnimation();
+    bool parseDataObjectAnimationKey(Joint* joint);
+    void buildMesh(SXMesh& mesh);
+    video::ITexture* findTexture(const core::stringc& name) const;
+    /// The first joint of that name, or a new root joint of that name.
+    u32 jointNamed(const core::stringc& name);
+    /// Logs a warning (with a hint when one is given) and gives false.
+    bool fail(const c8* message, const c8* hint = 0) const;
+    /// Whether n more items can stand in the data that remains.
+    bool countFits(u64 n) const { return Pos <= End && n <= End - Pos; }
+
     bool has(u64 bytes) const { return Pos <= End && bytes <= End - Pos; }
     u16 readU16();
     u32 readU32();
@@ -90,6 +150,8 @@ private:
     u64 End;
     u8 FloatSize;
     core::stringc FileDir;
+    std::vector<SXMesh*> Meshes;
+    std::vector<STemplateMaterial> TemplateMaterials;
 };
 
 } // namespace scene
