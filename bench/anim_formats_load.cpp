@@ -1,10 +1,12 @@
 // Loading the same Quake 3 model with this engine's MD3 loader and with
-// assimp in the same run, from memory: eight surfaces of 1,500 vertices and
-// 2,000 triangles over 120 key frames, with tags. Both sides parse the
-// whole file; the engine also builds its first frame. assimp is loaded at
-// run time; when it is missing its benchmarks are skipped. The ratio is
-// printed at the end.
+// assimp in the same run, from memory: a generated model of eight surfaces
+// of 1,500 vertices and 2,000 triangles over 120 key frames, with tags, and
+// (when the Debian package openarena-data is installed) a real player model
+// of its pk3 archive. The engine also builds its first frame. assimp is
+// loaded at run time; when it or the model is missing those benchmarks are
+// skipped. The ratios are printed at the end.
 
+#include "CFileSystem.h"
 #include "CMD3MeshFileLoader.h"
 #include "IAnimatedMesh.h"
 #include "IReadFile.h"
@@ -66,9 +68,32 @@ const std::string& md3File()
     return bytes;
 }
 
-void BM_EngineMd3(benchmark::State& state)
+/// The OpenArena player model's upper body, or nothing when not installed.
+const std::string& realFile()
 {
-    const std::string& bytes = md3File();
+    static const std::string bytes = [] {
+        std::string out;
+        io::IFileSystem* fs = io::createFileSystem();
+        if (fs->addZipFileArchive("/usr/share/games/openarena/baseoa/pak0.pk3", true, false)) {
+            if (io::IReadFile* file = fs->createAndOpenFile("models/players/sorceress/upper.md3")) {
+                out.resize(size_t(file->getSize()));
+                if (file->read(&out[0], u32(out.size())) != s32(out.size()))
+                    out.clear();
+                file->drop();
+            }
+        }
+        fs->drop();
+        return out;
+    }();
+    return bytes;
+}
+
+void engineLoad(benchmark::State& state, const std::string& bytes)
+{
+    if (bytes.empty()) {
+        state.SkipWithError("openarena-data not installed");
+        return;
+    }
     scene::CMD3MeshFileLoader loader;
     for (auto _ : state) {
         io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), "model.md3", false);
@@ -84,14 +109,17 @@ void BM_EngineMd3(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 
-void BM_AssimpMd3(benchmark::State& state)
+void assimpLoad(benchmark::State& state, const std::string& bytes)
 {
     static const Assimp assimp;
     if (!assimp.import || !assimp.release) {
         state.SkipWithError("assimp not installed");
         return;
     }
-    const std::string& bytes = md3File();
+    if (bytes.empty()) {
+        state.SkipWithError("openarena-data not installed");
+        return;
+    }
     for (auto _ : state) {
         const void* scene = assimp.import(bytes.data(), unsigned(bytes.size()), 0, "md3");
         if (!scene) {
@@ -103,8 +131,15 @@ void BM_AssimpMd3(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 
+void BM_EngineMd3(benchmark::State& state) { engineLoad(state, md3File()); }
+void BM_AssimpMd3(benchmark::State& state) { assimpLoad(state, md3File()); }
+void BM_EngineMd3Real(benchmark::State& state) { engineLoad(state, realFile()); }
+void BM_AssimpMd3Real(benchmark::State& state) { assimpLoad(state, realFile()); }
+
 BENCHMARK(BM_EngineMd3)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AssimpMd3)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineMd3Real)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AssimpMd3Real)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -113,7 +148,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Md3"}) {
+    for (const char* format : {"Md3", "Md3Real"}) {
         const auto ours = reporter.times.find(std::string("BM_Engine") + format);
         const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
         if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)

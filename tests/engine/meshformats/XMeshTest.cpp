@@ -290,6 +290,9 @@ TEST(XMesh, DamageKeepsWhatWasRead)
         std::vector<std::string> lines;
     };
     const std::string good = "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "Frame f" + std::to_string(i) + " { ";
     const std::vector<Case> cases = {
         {"vertex list without its semicolons", good + "Frame F { Mesh { 1; 0.0;0.0;0.0; 1; 3;0,0,0;; } }", 2,
          {"1 No finishing semicolon in Mesh Vertex Array found in x file"}},
@@ -308,6 +311,8 @@ TEST(XMesh, DamageKeepsWhatWasRead)
          1, {"1 index value in parseDataObjectMeshVertexColors out of bounds"}},
         {"unknown key type", "AnimationSet { Animation { AnimationKey { 7; 0; } } }", 0,
          {"1 Unknown key type found in Animation Key in x file"}},
+        {"a frame naming its own ancestor stays out of the loop", "Frame A { Frame B { Frame A { } } }\n" + good, 1, {}},
+        {"frames nested too deeply", good + deep, 1, {"1 Frames nest too deeply in x file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

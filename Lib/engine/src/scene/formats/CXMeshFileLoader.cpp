@@ -1,5 +1,6 @@
 #include "CXMeshFileLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -521,7 +522,7 @@ bool CXMeshFileLoader::parseDataObject()
     if (token == "template")
         return parseDataObjectTemplate();
     if (token == "Frame")
-        return parseDataObjectFrame(0);
+        return parseDataObjectFrame(0, 0);
     if (token == "Mesh") {
         Meshes.push_back(new SXMesh());
         return parseDataObjectMesh(*Meshes.back());
@@ -551,8 +552,36 @@ u32 CXMeshFileLoader::jointNamed(const core::stringc& name)
     return joints.size() - 1;
 }
 
-bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent)
+namespace {
+
+/// Whether target lies in the tree below (or at) from.
+bool reaches(const ISkinnedMesh::SJoint* from, const ISkinnedMesh::SJoint* target)
 {
+    std::vector<const ISkinnedMesh::SJoint*> open = {from};
+    std::vector<const ISkinnedMesh::SJoint*> seen;
+    while (!open.empty()) {
+        const ISkinnedMesh::SJoint* j = open.back();
+        open.pop_back();
+        if (j == target)
+            return true;
+        if (std::find(seen.begin(), seen.end(), j) != seen.end())
+            continue;
+        seen.push_back(j);
+        for (u32 i = 0; i < j->Children.size(); ++i)
+            open.push_back(j->Children[i]);
+    }
+    return false;
+}
+
+// Frames nest by recursion; a file cannot ask for more levels than this.
+const u32 MaxFrameDepth = 256;
+
+} // namespace
+
+bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent, u32 depth)
+{
+    if (depth >= MaxFrameDepth)
+        return fail("Frames nest too deeply in x file");
     core::stringc name;
     if (!readHeadOfDataObject(&name))
         return fail("No opening brace in Frame found in x file");
@@ -565,7 +594,9 @@ bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent)
                 joint = joints[i];
                 number = s32(i);
             }
-        if (joint && parent)
+        // A frame that names one of its own ancestors would close a loop
+        // in the joint tree; it stays where it is.
+        if (joint && parent && !reaches(joint, parent))
             parent->Children.push_back(joint);
     }
     if (!joint) {
@@ -580,7 +611,7 @@ bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent)
         if (token == "}")
             return true;
         if (token == "Frame") {
-            if (!parseDataObjectFrame(joint))
+            if (!parseDataObjectFrame(joint, depth + 1))
                 return false;
         } else if (token == "FrameTransformMatrix") {
             if (!parseDataObjectTransformationMatrix(joint->LocalMatrix))

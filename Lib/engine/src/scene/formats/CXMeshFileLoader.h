@@ -108,7 +108,7 @@ public:
 private:
     using Joint = ISkinnedMesh::SJoint;
 
-    bool parseDataObjectFrame(Joint* parent);
+    bool parseDataObjectFrame(Joint* parent, u32 depth);
     bool parseDataObjectTransformationMatrix(core::CMatrix4<f32>& matrix);
     bool parseDataObjectMesh(SXMesh& mesh);
     bool parseDataObjectMeshNormals(SXMesh& mesh);
