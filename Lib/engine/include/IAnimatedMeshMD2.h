@@ -5,9 +5,6 @@
 namespace zoz {
 namespace scene {
 
-// Stand-in: the MD2 mesh's interface as the animated mesh scene node uses
-// it; the MD2 format's own work completes it with the mesh class.
-
 /// The built-in MD2 animations, by their place in the built-in table.
 enum EMD2_ANIMATION_TYPE {
     EMAT_STAND = 0,
@@ -34,7 +31,8 @@ enum EMD2_ANIMATION_TYPE {
     EMAT_COUNT
 };
 
-/// A key-frame mesh with named frame ranges.
+/// A key-frame mesh with named frame ranges. Its frame numbers are key
+/// frames times 4; the two low bits step a quarter of the way to the next.
 class IAnimatedMeshMD2 : public IAnimatedMesh
 {
 public:

@@ -25,40 +25,10 @@ public:
     IAnimatedMesh* createMesh(io::IReadFile*) override { return 0; }
 };
 
-/// Will read B3D models.
-class CB3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    explicit CB3DMeshFileLoader(ISceneManager*) {}
-};
-
 /// Will read Quake 3 levels.
 class CBSPMeshFileLoader : public CStandInMeshLoader {
 public:
     CBSPMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
-};
-
-/// Will read MD2 models.
-class CMD2MeshFileLoader : public CStandInMeshLoader {
-public:
-    CMD2MeshFileLoader() {}
-};
-
-/// Will read MD3 models.
-class CMD3MeshFileLoader : public CStandInMeshLoader {
-public:
-    CMD3MeshFileLoader() {}
-};
-
-/// Will read MS3D models.
-class CMS3DMeshFileLoader : public CStandInMeshLoader {
-public:
-    explicit CMS3DMeshFileLoader(video::IVideoDriver*) {}
-};
-
-/// Will read X meshes.
-class CXMeshFileLoader : public CStandInMeshLoader {
-public:
-    CXMeshFileLoader(ISceneManager*, io::IFileSystem*) {}
 };
 
 } // namespace scene

@@ -1,0 +1,55 @@
+// Milkshape 3D models: loads the input, walks every buffer's indices
+// against its vertices, and poses a few frames of the skinned mesh.
+
+#include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
+
+#include "CMS3DMeshFileLoader.h"
+#include "Ms3dWriter.h"
+
+using namespace zoz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    scene::CMS3DMeshFileLoader loader(nullptr);
+    fuzzMeshLoader(loader, data, size, "fuzz.ms3d");
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.ms3d", false);
+    if (scene::IAnimatedMesh* mesh = loader.createMesh(file)) {
+        for (s32 f : {0, 3, 1000})
+            mesh->getMesh(f);
+        mesh->drop();
+    }
+    file->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    fixtures::Ms3dFile f;
+    f.vertices = {{{0, 0, 1}, 0}, {{1, 0, 2}, 1}, {{0, 1, 3}, -1}, {{1, 1, 4}, 0}};
+    fixtures::Ms3dTriangle a;
+    a.vertex[0] = 0, a.vertex[1] = 1, a.vertex[2] = 2;
+    fixtures::Ms3dTriangle b;
+    b.vertex[0] = 2, b.vertex[1] = 1, b.vertex[2] = 3;
+    b.group = 1;
+    f.triangles = {a, b};
+    f.groups = {{"a", {0}, 0}, {"b", {1}, 1}};
+    f.materials = {fixtures::Ms3dMaterial(), fixtures::Ms3dMaterial()};
+    f.materials[1].texture = "skin.png";
+    fixtures::Ms3dJoint root;
+    root.name = "root";
+    root.rotationKeys = {{0, {0, 0, 1}}, {1, {0, 1, 0}}};
+    root.positionKeys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
+    fixtures::Ms3dJoint arm;
+    arm.name = "arm";
+    arm.parent = "root";
+    f.joints = {root, arm};
+    const fixtures::Bytes v3 = fixtures::makeMs3d(f);
+    f.version = 4;
+    f.comments = f.vertexExtras = f.jointExtras = true;
+    f.commentLists[0] = {"hi"};
+    f.extras.resize(4);
+    f.extras[0] = {{1, -1, 0}, {40, 30, 0}};
+    const fixtures::Bytes v4 = fixtures::makeMs3d(f);
+    return {std::string(v3.begin(), v3.end()), std::string(v4.begin(), v4.end())};
+}

@@ -1,0 +1,70 @@
+// X files: loads the input into a skinned mesh and walks every buffer's
+// indices against its vertices and poses a frame; then walks the input's
+// tokens, numbers, colours, strings and objects with the reading layer, in
+// whichever form the header names.
+
+#include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
+
+#include "CXMeshFileLoader.h"
+#include "IReadFile.h"
+#include "XFileWriter.h"
+
+using namespace zoz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    scene::CXMeshFileLoader loader(nullptr, nullptr);
+    fuzzMeshLoader(loader, data, size, "fuzz.x");
+    {
+        io::IReadFile* in = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.x", false);
+        if (scene::IAnimatedMesh* mesh = loader.createMesh(in)) {
+            mesh->getMesh(3);
+            mesh->drop();
+        }
+        in->drop();
+    }
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.x", false);
+    if (loader.readFileIntoMemory(file)) {
+        video::SColor colour;
+        core::stringc text;
+        // Every call consumes input or meets its end, so a bounded number of
+        // rounds covers the whole input.
+        for (size_t round = 0; round < size + 1; ++round) {
+            switch (round % 7) {
+            case 0: loader.readInt(); break;
+            case 1: loader.readFloat(); break;
+            case 2: loader.readRGBA(colour); break;
+            case 3: loader.getNextTokenAsString(text); break;
+            case 4: loader.parseUnknownDataObject(); break;
+            case 5: loader.parseDataObjectTemplate(); break;
+            default: loader.readHeadOfDataObject(&text); break;
+            }
+            if (loader.getNextToken().size() == 0 && loader.readInt() == 0 && loader.getNextToken().size() == 0)
+                break;
+        }
+    }
+    file->drop();
+    return 0;
+}
+
+std::vector<std::string> ThorskFuzzSeeds()
+{
+    fixtures::Bytes textForm = fixtures::xHeader();
+    fixtures::putText(textForm, "\r\ntemplate Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; }\n"
+                                "Frame Root { FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,"
+                                "0.0,0.0,0.0,1.0;; }\n Mesh { 3; 0.0;0.0;0.0;, 1.5e1;0.0;0.0;, 0.0;1.0;0.0;;\n"
+                                " 1; 3;0,1,2;;\n MeshMaterialList { 1; 1; 0;; Material { 1.0;0.5;0.0;1.0;; 5.0;"
+                                " 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { \"skin.png\"; } } } } } // end\n");
+    fixtures::Bytes binaryForm = fixtures::xHeader("bin ", "0064");
+    fixtures::xName(binaryForm, "Frame");
+    fixtures::xName(binaryForm, "Root");
+    fixtures::xCode(binaryForm, 10);
+    fixtures::xIntList(binaryForm, {3, 0, 1, 2});
+    fixtures::xFloatList(binaryForm, {0.5, 1.5, -2.0}, 8);
+    fixtures::xString(binaryForm, "skin.png");
+    fixtures::xGuid(binaryForm);
+    fixtures::xInteger(binaryForm, 9);
+    fixtures::xCode(binaryForm, 11);
+    return {std::string(textForm.begin(), textForm.end()), std::string(binaryForm.begin(), binaryForm.end())};
+}

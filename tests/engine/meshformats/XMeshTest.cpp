@@ -1,0 +1,373 @@
+// X meshes into skinned meshes: frames and their matrices, polygons split
+// into triangles, normals, texture coordinates, colours, material lists and
+// template materials, textures, skin weights, animation keys, a posed
+// frame, damaged files that keep what was read, and numbers that name
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CFileSystem.h"
+#include "CSkinnedMesh.h"
+#include "CXMeshFileLoader.h"
+#include "MeshFormatTestSupport.h"
+#include "XFileWriter.h"
+
+using namespace zoz;
+using namespace meshtest;
+
+namespace {
+
+using Joint = scene::ISkinnedMesh::SJoint;
+
+struct XFixture {
+    XFixture() : Smgr(new scene::CSceneManager(&Driver, 0, 0, 0, 0)), Loader(Smgr, nullptr) {}
+    ~XFixture() { Smgr->drop(); }
+    scene::CSkinnedMesh* load(const std::string& body, const char* name = "models/m.x")
+    {
+        fixtures::Bytes b = fixtures::xHeader();
+        fixtures::putText(b, "\n" + body);
+        return loadBytes(b, name);
+    }
+    scene::CSkinnedMesh* loadBytes(const fixtures::Bytes& b, const char* name = "models/m.x")
+    {
+        io::IReadFile* file = memoryFile(asString(b), name);
+        scene::IAnimatedMesh* mesh = Loader.createMesh(file);
+        file->drop();
+        return static_cast<scene::CSkinnedMesh*>(mesh);
+    }
+    TextureDriver Driver;
+    scene::CSceneManager* Smgr;
+    scene::CXMeshFileLoader Loader;
+};
+
+scene::SSkinMeshBuffer* buffer(scene::CSkinnedMesh* mesh, u32 i = 0)
+{
+    return mesh->getMeshBuffers()[i];
+}
+
+std::vector<u16> indices(scene::SSkinMeshBuffer* b)
+{
+    return std::vector<u16>(b->Indices.pointer(), b->Indices.pointer() + b->Indices.size());
+}
+
+/// Four vertices, a quad (0, 1, 2, 3) and a triangle (1, 4?..) as text.
+const char* const QuadAndTriangle = R"(
+Mesh body {
+  5;
+  0.0;0.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;, 0.0;1.0;0.0;, 2.0;0.0;0.0;;
+  2;
+  4;0,1,2,3;,
+  3;1,4,2;;
+)";
+
+} // namespace
+
+TEST(XMesh, FramesPolygonsNormalsCoordinatesAndMaterials)
+{
+    XFixture fx;
+    RecordingLogger log;
+    const std::string body = std::string(R"(
+Frame Root {
+  FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 1.0,2.0,3.0,1.0;; }
+)") + QuadAndTriangle + R"(
+  MeshNormals { 2; 0.0;0.0;1.0;, 0.0;1.0;0.0;;
+    2; 4;0,0,0,0;, 3;1,1,1;; }
+  MeshTextureCoords { 5; 0.0;0.0;, 1.0;0.0;, 1.0;1.0;, 0.0;1.0;, 0.5;0.5;; }
+  MeshMaterialList { 2; 2; 0, 1;;
+    Material { 1.0;0.0;0.0;1.0;; 8.0; 0.5;0.5;0.5;; 0.0;0.0;0.0;; }
+    Material Blue { 0.0;0.0;1.0;1.0;; 2.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+  }
+}
+}
+)";
+    scene::CSkinnedMesh* mesh = fx.load(body);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getAllJoints().size(), 1u);
+    Joint* root = mesh->getAllJoints()[0];
+    EXPECT_EQ(root->Name, "Root");
+    EXPECT_EQ(root->LocalMatrix.getTranslation(), core::vector3df(1, 2, 3));
+    ASSERT_EQ(mesh->getMeshBuffers().size(), 2u);
+    // Not skinned: both buffers move with the frame.
+    ASSERT_EQ(root->AttachedBuffers.size(), 2u);
+
+    // The quad became (0, 1, 2) and (0, 2, 3) on material 0; the triangle
+    // (1, 4, 2) on material 1 takes copies of vertices 1 and 2.
+    scene::SSkinMeshBuffer* red = buffer(mesh, 0);
+    scene::SSkinMeshBuffer* blue = buffer(mesh, 1);
+    EXPECT_EQ(indices(red), (std::vector<u16>{0, 1, 2, 0, 2, 3}));
+    ASSERT_EQ(red->StandardVertices.size(), 4u);
+    ASSERT_EQ(blue->StandardVertices.size(), 3u);
+    // In vertex order: vertex 4, then the copies of vertices 1 and 2.
+    EXPECT_EQ(indices(blue), (std::vector<u16>{1, 0, 2}));
+    EXPECT_EQ(blue->StandardVertices[0].Pos, core::vector3df(2, 0, 0));
+    EXPECT_EQ(blue->StandardVertices[1].Pos, core::vector3df(1, 0, 0));
+    // Normals by face: the quad's corners (0, 0, 1), the triangle's (0, 1, 0);
+    // vertex 1 is written last by the triangle, before the copy is made.
+    EXPECT_EQ(red->StandardVertices[0].Normal, core::vector3df(0, 0, 1));
+    EXPECT_EQ(red->StandardVertices[1].Normal, core::vector3df(0, 1, 0));
+    EXPECT_EQ(red->StandardVertices[2].TCoords, core::vector2df(1, 1));
+    EXPECT_EQ(blue->StandardVertices[0].TCoords, core::vector2df(0.5f, 0.5f));
+    EXPECT_EQ(blue->StandardVertices[2].TCoords, core::vector2df(1, 1));
+    // Colours from the diffuse colour of each triangle's material.
+    EXPECT_EQ(red->StandardVertices[0].Color, video::SColor(255, 255, 0, 0));
+    EXPECT_EQ(blue->StandardVertices[0].Color, video::SColor(255, 0, 0, 255));
+    EXPECT_EQ(red->Material.getDiffuseColor(), video::SColor(255, 255, 0, 0));
+    EXPECT_FLOAT_EQ(red->Material.getShininess(), 8.f);
+    EXPECT_EQ(red->Material.getSpecularColor(), video::SColor(255, 127, 127, 127));
+    EXPECT_EQ(log.Lines, std::vector<std::string>{"1 X loader | Duplicated vertex, animation might be corrupted."});
+    mesh->drop();
+}
+
+TEST(XMesh, MaterialListsAndTemplateMaterials)
+{
+    struct Case {
+        const char* what;
+        std::string list; // after the mesh's faces, before its closing brace
+        std::vector<u32> trianglesPerBuffer;
+        video::SColor first; // diffuse colour of buffer 0
+    };
+    const video::SColor white(255, 255, 255, 255), red(255, 255, 0, 0), green(255, 0, 255, 0);
+    const std::vector<Case> cases = {
+        {"no material list keeps the faces", "", {3}, white},
+        {"one number for every face", "MeshMaterialList { 2; 1; 1;; {Red} {Green} }", {0, 3}, red},
+        {"template by name, none for an unknown one", "MeshMaterialList { 1; 2; 0, 0;; {Nobody} {Green} }", {3}, green},
+        {"material number past the materials", "MeshMaterialList { 1; 2; 0, 7;; {Red} }", {3}, red},
+        {"more numbers than faces", "MeshMaterialList { 1; 4; 0, 0, 0, 0;; {Red} }", {3}, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XFixture fx;
+        const std::string body = std::string(R"(
+Material Red { 1.0;0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+Material Green { 0.0;1.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+)") + QuadAndTriangle + c.list + "}\n";
+        scene::CSkinnedMesh* mesh = fx.load(body);
+        ASSERT_TRUE(mesh);
+        std::vector<u32> triangles;
+        for (u32 i = 0; i < mesh->getMeshBuffers().size(); ++i)
+            triangles.push_back(buffer(mesh, i)->Indices.size() / 3);
+        EXPECT_EQ(triangles, c.trianglesPerBuffer);
+        EXPECT_EQ(buffer(mesh)->Material.getDiffuseColor(), c.first);
+        mesh->drop();
+    }
+}
+
+TEST(XMesh, TextureLookup)
+{
+    char tmpl[] = "/tmp/zoz-x-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    mkdir((dir + "/art").c_str(), 0700);
+    std::ofstream(dir + "/art/skin.png") << "png";
+    std::ofstream(dir + "/beside.png") << "png";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string asked; // the one name the driver is asked for
+    };
+    const std::vector<Case> cases = {
+        {"as given when it exists", "art/skin.png", "art/skin.png"},
+        {"an absolute name is reduced to its file name", dir + "/art/skin.png", "skin.png"},
+        {"beside the X file under its file name", "missing/dir/beside.png", dir + "/beside.png"},
+        {"the file name alone", "missing/dir/other.png", "other.png"},
+        {"a climbing name is reduced to its file name", "../../beside.png", "beside.png"},
+    };
+    io::IFileSystem* fs = io::createFileSystem();
+    const std::string previous = fs->getWorkingDirectory();
+    ASSERT_TRUE(fs->changeWorkingDirectoryTo(dir.c_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureDriver driver;
+        scene::CSceneManager* smgr = new scene::CSceneManager(&driver, fs, 0, 0, 0);
+        scene::CXMeshFileLoader loader(smgr, fs);
+        fixtures::Bytes b = fixtures::xHeader();
+        fixtures::putText(b, "\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;;\n"
+                             " MeshMaterialList { 1; 1; 0;; Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; "
+                             "0.0;0.0;0.0;; texturefilename { \"" + c.name + "\"; } } } }\n");
+        io::IReadFile* file = memoryFile(asString(b), (dir + "/m.x").c_str());
+        scene::IAnimatedMesh* mesh = loader.createMesh(file);
+        file->drop();
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(driver.Asked, std::vector<std::string>{c.asked});
+        mesh->drop();
+        smgr->drop();
+    }
+    fs->changeWorkingDirectoryTo(previous.c_str());
+    fs->drop();
+    unlink((dir + "/art/skin.png").c_str());
+    unlink((dir + "/beside.png").c_str());
+    rmdir((dir + "/art").c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(XMesh, AnimationKeys)
+{
+    XFixture fx;
+    RecordingLogger log;
+    scene::CSkinnedMesh* mesh = fx.load(R"(
+Frame Arm { }
+AnimationSet Walk {
+  Animation { { Arm }
+    AnimationKey { 0; 1; 0;4;1.0,0.0,0.0,0.0;;; }
+    AnimationKey { 2; 2; 0;3;1.0,2.0,3.0;;, 10;3;4.0,5.0,6.0;;; }
+    AnimationKey { 4; 1; 20;16;1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;; }
+  }
+  Animation { { Ghost } AnimationKey { 1; 1; 0;3;2.0,2.0,2.0;;; } }
+  Animation { AnimationKey { 1; 1; 0;3;2.0,2.0,2.0;;; } }
+  Animation { AnimationOptions { 1; 0; } { Arm } }
+}
+)");
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getAllJoints().size(), 2u);
+    Joint* arm = mesh->getAllJoints()[0];
+    Joint* ghost = mesh->getAllJoints()[1];
+    EXPECT_EQ(ghost->Name, "Ghost");
+    EXPECT_TRUE(arm->Children.empty() && ghost->Children.empty());
+    // Read w, x, y, z; a matrix key gives a rotation and a position key.
+    ASSERT_EQ(arm->RotationKeys.size(), 2u);
+    EXPECT_EQ(arm->RotationKeys[0].Rotation, core::quaternion(0, 0, 0, 1));
+    EXPECT_EQ(arm->RotationKeys[1].Rotation, core::quaternion(0, 0, 0, 1));
+    EXPECT_FLOAT_EQ(arm->RotationKeys[1].Frame, 20.f);
+    ASSERT_EQ(arm->PositionKeys.size(), 3u);
+    EXPECT_EQ(arm->PositionKeys[1].Position, core::vector3df(4, 5, 6));
+    EXPECT_FLOAT_EQ(arm->PositionKeys[1].Frame, 10.f);
+    EXPECT_EQ(arm->PositionKeys[2].Position, core::vector3df(0, 0, 0));
+    ASSERT_FALSE(ghost->ScaleKeys.empty());
+    EXPECT_EQ(ghost->ScaleKeys[0].Scale, core::vector3df(2, 2, 2));
+    EXPECT_EQ(log.Lines, std::vector<std::string>{"1 joint name was never given"});
+    mesh->drop();
+}
+
+TEST(XMesh, SkinWeightsAndAPosedFrame)
+{
+    // Bone moves from (0, 0, 0) at frame 0 to (10, 0, 0) at frame 10; vertex
+    // 1 follows it fully, vertex 2 by half.
+    XFixture fx;
+    RecordingLogger log;
+    scene::CSkinnedMesh* mesh = fx.load(std::string(R"(
+Frame Root {
+  Frame Bone { }
+  Mesh {
+    3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;
+    1; 3;0,1,2;;
+    XSkinMeshHeader { 2; 2; 1; }
+    SkinWeights { "Bone"; 3; 1, 2, 9; 1.0, 0.5, 1.0;
+      1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }
+    SkinWeights { "Nobody"; 1; 0; 0.0; 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }
+  }
+}
+AnimationSet { Animation { { Bone } AnimationKey { 2; 2; 0;3;0.0,0.0,0.0;;, 10;3;10.0,0.0,0.0;;; } } }
+)"));
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getAllJoints().size(), 3u);
+    Joint* root = mesh->getAllJoints()[0];
+    Joint* bone = mesh->getAllJoints()[1];
+    EXPECT_EQ(mesh->getAllJoints()[2]->Name, "Nobody");
+    EXPECT_TRUE(root->AttachedBuffers.empty()); // skinned: nothing moves rigidly
+    // The weight on vertex 9, which does not exist, lost its strength, and
+    // the finished mesh dropped it.
+    ASSERT_EQ(bone->Weights.size(), 2u);
+    EXPECT_EQ(bone->Weights[0].VertexIndex, 1u);
+    EXPECT_EQ(bone->Weights[1].VertexIndex, 2u);
+    EXPECT_EQ(log.Lines, std::vector<std::string>{"1 X loader: Weight id out of range"});
+
+    scene::SSkinMeshBuffer* b = static_cast<scene::SSkinMeshBuffer*>(mesh->getMesh(5)->getMeshBuffer(0));
+    EXPECT_EQ(b->StandardVertices[1].Pos, core::vector3df(6, 0, 0));
+    EXPECT_EQ(b->StandardVertices[0].Pos, core::vector3df(0, 0, 0));
+    mesh->drop();
+}
+
+TEST(XMesh, DamageKeepsWhatWasRead)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        u32 buffers;
+        std::vector<std::string> lines;
+    };
+    const std::string good = "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "Frame f" + std::to_string(i) + " { ";
+    const std::vector<Case> cases = {
+        {"vertex list without its semicolons", good + "Frame F { Mesh { 1; 0.0;0.0;0.0; 1; 3;0,0,0;; } }", 2,
+         {"1 No finishing semicolon in Mesh Vertex Array found in x file"}},
+        {"a face of two corners", good + "Mesh { 2; 0.0;0.0;0.0;, 1.0;0.0;0.0;; 1; 2;0,1;; }", 2,
+         {"1 Invalid face count (<3) found in Mesh x file reader."}},
+        {"header object skipped", "Header { 1; 0; 1; }\n" + good, 1,
+         {"1 Unknown data object in animation of .x file | Header"}},
+        {"stray closing brace", "}\n" + good, 1, {"1 } found in dataObject"}},
+        {"corner past the vertices dropped", "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 2; 3;0,1,2;, 3;0,1,7;; }", 1, {}},
+        {"normal and face counts disagree",
+         "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; MeshNormals { 1; 0.0;0.0;1.0;; 1; 4;0,0,0,0;; } }",
+         1, {"1 Not matching normal and face index count found in x file"}},
+        {"huge vertex count", "Mesh { 4294967295; 0.0;", 1, {"1 Unexpected ending found in Mesh in x file."}},
+        {"vertex colour past the vertices",
+         "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; MeshVertexColors { 1; 5;1.0;1.0;1.0;1.0;;; } }",
+         1, {"1 index value in parseDataObjectMeshVertexColors out of bounds"}},
+        {"unknown key type", "AnimationSet { Animation { AnimationKey { 7; 0; } } }", 0,
+         {"1 Unknown key type found in Animation Key in x file"}},
+        {"a frame naming its own ancestor stays out of the loop", "Frame A { Frame B { Frame A { } } }\n" + good, 1, {}},
+        {"frames nested too deeply", good + deep, 1, {"1 Frames nest too deeply in x file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XFixture fx;
+        RecordingLogger log;
+        scene::CSkinnedMesh* mesh = fx.load(c.body);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->getMeshBuffers().size(), c.buffers);
+        EXPECT_EQ(log.Lines, c.lines);
+        for (u32 i = 0; i < mesh->getMeshBuffers().size(); ++i)
+            for (u32 k = 0; k < buffer(mesh, i)->Indices.size(); ++k)
+                EXPECT_LT(buffer(mesh, i)->Indices[k], buffer(mesh, i)->getVertexCount());
+        mesh->drop();
+    }
+    XFixture fx;
+    RecordingLogger log;
+    const std::string bad = "xof 0303zip 0032";
+    EXPECT_EQ(fx.loadBytes(fixtures::Bytes(bad.begin(), bad.end())), nullptr);
+}
+
+TEST(XMesh, BinaryFileWithDoubles)
+{
+    // Mesh { 3 vertices; 1 face (0, 1, 2) } in the binary form, 64-bit floats.
+    fixtures::Bytes b = fixtures::xHeader("bin ", "0064");
+    fixtures::xName(b, "Mesh");
+    fixtures::xCode(b, 10);
+    fixtures::xIntList(b, {3});
+    fixtures::xFloatList(b, {0, 0, 0, 1.5, 0, 0, 0, 2.5, 0}, 8);
+    fixtures::xIntList(b, {1, 3, 0, 1, 2});
+    fixtures::xName(b, "MeshTextureCoords");
+    fixtures::xCode(b, 10);
+    fixtures::xIntList(b, {3});
+    fixtures::xFloatList(b, {0, 0, 1, 0, 0, 1}, 8);
+    fixtures::xCode(b, 11);
+    fixtures::xCode(b, 11);
+    XFixture fx;
+    scene::CSkinnedMesh* mesh = fx.loadBytes(b);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getMeshBuffers().size(), 1u);
+    scene::SSkinMeshBuffer* buf = buffer(mesh);
+    ASSERT_EQ(buf->StandardVertices.size(), 3u);
+    EXPECT_EQ(buf->StandardVertices[1].Pos, core::vector3df(1.5f, 0, 0));
+    EXPECT_EQ(buf->StandardVertices[2].TCoords, core::vector2df(0, 1));
+    EXPECT_EQ(indices(buf), (std::vector<u16>{0, 1, 2}));
+    mesh->drop();
+}
+
+TEST(XMesh, SceneManagerOpensIt)
+{
+    SceneFixture scene;
+    fixtures::Bytes b = fixtures::xHeader();
+    fixtures::putText(b, "\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n");
+    io::IReadFile* file = memoryFile(asString(b), "models/tri.x");
+    scene::IAnimatedMesh* mesh = scene.Smgr->getMesh(file);
+    file->drop();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getMeshType(), scene::EAMT_SKINNED);
+}
