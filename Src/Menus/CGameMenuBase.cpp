@@ -124,9 +124,9 @@ void CGameMenuBase::RenderMenuItem()
 
 int CGameMenuBase::Update()
 {
-    if (m_bOpening && m_pMenuAnim && m_pMenuAnim->m_bLastFrameReached) {
+    if (m_bOpening && m_pMenuAnim && MenuAnimAtEnd(m_pMenuAnim)) {
         m_bOpening = false;
-    } else if (m_bClosing && m_pMenuAnim && m_pMenuAnim->m_bLastFrameReached) {
+    } else if (m_bClosing && m_pMenuAnim && MenuAnimAtEnd(m_pMenuAnim)) {
         m_bClosing = false;
         m_bExit = true;
     }
@@ -256,4 +256,22 @@ void DrawMenuShade(int alpha)
     driver->set2DUseVertexAlpha(true);
     driver->draw2DRectangle(zoz::video::SColor(alpha, 0, 0, 0),
                             zoz::core::rect<zoz::s32>(0, 0, kScreenWidth, kScreenHeight), nullptr);
+}
+
+namespace {
+
+bool CannotPlay(const ASpriteInstance* instance)
+{
+    return !instance || !instance->m_pSprite || instance->m_nAnim < 0 ||
+           instance->m_pSprite->GetAFrames(instance->m_nAnim) <= 0 ||
+           instance->m_pSprite->GetAFrameTime(instance->m_nAnim, instance->m_nCurrentFrame) <= 0;
+}
+
+} // namespace
+
+bool MenuAnimOver(const ASpriteInstance* instance) { return CannotPlay(instance) || instance->IsAnimOver(); }
+
+bool MenuAnimAtEnd(const ASpriteInstance* instance)
+{
+    return CannotPlay(instance) || instance->m_bLastFrameReached;
 }

@@ -168,3 +168,9 @@ void PlayMenuSound(int sound);
 void PaintMenuFrame(ASprite* sprite, int frame, int x, int y);
 /// A black rectangle of `alpha` over the whole 480 x 320 screen.
 void DrawMenuShade(int alpha);
+/// Whether a menu animation has ended. An animation that its sprite lacks
+/// (missing or damaged art) counts as ended, so that a menu cannot wait on
+/// it for ever.
+bool MenuAnimOver(const ASpriteInstance* instance);
+/// Whether a held menu animation stands on its last frame (or cannot play).
+bool MenuAnimAtEnd(const ASpriteInstance* instance);

@@ -298,7 +298,7 @@ int CGameMenu_Main::Update()
 {
     if ((m_bItemPressed || m_bButtonPressed) && m_pPressEffect) {
         m_pPressEffect->Update();
-        if (m_pPressEffect->IsAnimOver()) {
+        if (MenuAnimOver(m_pPressEffect)) {
             m_bItemPressed = false;
             m_bButtonPressed = false;
         }
@@ -332,12 +332,12 @@ int CGameMenu_Main::Update()
     if (m_nMenuState == STATE_OPENING) {
         if (m_pOpenAnim)
             m_pOpenAnim->Update();
-        if (!m_pOpenAnim || m_pOpenAnim->IsAnimOver())
+        if (MenuAnimOver(m_pOpenAnim))
             m_nMenuState = STATE_IDLE;
     } else if (m_nMenuState == STATE_CLOSING && m_nLocked == 0) {
         if (m_pCloseAnim)
             m_pCloseAnim->Update();
-        if (!m_pCloseAnim || m_pCloseAnim->IsAnimOver())
+        if (MenuAnimOver(m_pCloseAnim))
             RunAction();
     }
     return -1;
@@ -522,7 +522,7 @@ void CGameMenu_Main::Render()
         if (m_pOpenAnim)
             m_pOpenAnim->Draw(nullptr);
     } else if (m_nMenuState == STATE_CLOSING) {
-        if (m_pCloseAnim && !m_pCloseAnim->IsAnimOver())
+        if (!MenuAnimOver(m_pCloseAnim))
             m_pCloseAnim->Draw(nullptr);
     } else {
         const int action = m_nSelectedIndex >= 0 ? ActionOf(m_nSelectedIndex) : -1;

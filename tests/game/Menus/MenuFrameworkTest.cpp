@@ -2,7 +2,10 @@
 
 #include "ASpriteInstance.h"
 #include "CGameMenuBase.h"
+#include "ASprite.h"
 #include "CZozDevice.h"
+#include "Memory.h"
+#include "SpriteWriter.h"
 #include "GLTestContext.h"
 #include "IVideoDriver.h"
 
@@ -100,27 +103,59 @@ TEST_F(FrameworkTest, RenderDimsTheWholeScreenByTheFadeAlpha)
     }
 }
 
+/// A sprite with two animations of three one-tick frames, in game slot `id`.
+void PutThreeFrameSprite(CGame* game, int id)
+{
+    fixtures::SpriteDesc desc;
+    fixtures::SpriteModule module;
+    module.kind = 0xFE;
+    module.w = module.h = 4;
+    desc.modules.push_back(module);
+    for (int f = 0; f < 3; ++f)
+        desc.frames.push_back({ { fixtures::SpriteFModule{} } });
+    for (int a = 0; a < 2; ++a)
+        desc.anims.push_back({ { { 0, 1 }, { 1, 1 }, { 2, 1 } } });
+    const fixtures::Bytes bytes = fixtures::makeSprite(desc);
+    ASprite* sprite = GAME_NEW ASprite;
+    ASSERT_TRUE(sprite->Load(bytes.data(), static_cast<int>(bytes.size())));
+    game->m_pSprite[id] = sprite;
+}
+
 TEST_F(FrameworkTest, EndOfAnAnimationEndsOpeningOrExitsAfterClosing)
 {
-    menu->InitSprite(8, 10, 20);
+    PutThreeFrameSprite(game, 30);
+    menu->InitSprite(30, 10, 20);
     ASSERT_NE(nullptr, menu->m_pMenuAnim);
-    EXPECT_FALSE(menu->m_pMenuAnim->m_bAchievable);
+    EXPECT_EQ(game->m_pSprite[30], menu->m_pMenuSprite);
     EXPECT_EQ(10, menu->m_pMenuAnim->m_nX);
     EXPECT_EQ(20, menu->m_pMenuAnim->m_nY);
 
-    menu->StartMenuAnim(0);
-    menu->m_pMenuAnim->m_bLastFrameReached = false;
-    menu->Update();
-    EXPECT_TRUE(menu->m_bOpening);
-    menu->m_pMenuAnim->m_bLastFrameReached = true;
-    menu->Update();
-    EXPECT_FALSE(menu->m_bOpening);
-    EXPECT_FALSE(menu->m_bExit);
+    struct Case {
+        void (CGameMenuBase::*start)(int);
+        bool exits;
+    };
+    for (const Case& c : { Case{ &CGameMenuBase::StartMenuAnim, false }, Case{ &CGameMenuBase::EndMenuAnim, true } }) {
+        SCOPED_TRACE(c.exits);
+        ((*menu).*c.start)(1);
+        int updates = 0;
+        // The framework does not advance the animation: the menu's own update does.
+        while ((menu->m_bOpening || menu->m_bClosing) && updates < 10) {
+            menu->Update();
+            menu->m_pMenuAnim->Update();
+            ++updates;
+        }
+        EXPECT_EQ(4, updates); // the third frame is reached on the third tick and seen on the next update
+        EXPECT_EQ(c.exits, menu->m_bExit);
+        // Held on its last frame rather than finished.
+        EXPECT_EQ(2, menu->m_pMenuAnim->m_nCurrentFrame);
+    }
+}
 
-    menu->EndMenuAnim(1);
-    menu->m_pMenuAnim->m_bLastFrameReached = true;
+TEST_F(FrameworkTest, AnimationTheSpriteLacksDoesNotHoldTheMenu)
+{
+    menu->InitSprite(8, 0, 0); // no sample art here: an empty sprite
+    menu->EndMenuAnim(5);
     menu->Update();
-    EXPECT_FALSE(menu->m_bClosing);
     EXPECT_TRUE(menu->m_bExit);
 }
 
