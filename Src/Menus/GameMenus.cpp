@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameMenu_Main.h"
+#include "CGameMenu_Option.h"
 #include "CGameSelect.h"
 #include "Memory.h"
 #include "StringManager.h"
@@ -13,7 +14,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     switch (type) {
     case GAMEMENU_MAIN: return GAME_NEW CGameMenu_Main(host);
     case GAMEMENU_LOADLEVEL: return GAME_NEW CGameMenuStandIn(host, type, 1034);
-    case GAMEMENU_OPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
     case GAMEMENU_INFO: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);

@@ -220,7 +220,7 @@ TEST_F(MainMenuTest, ItemsOpenTheirMenusAfterTheClosingAnimation)
         ASSERT_TRUE(RunUntil([&] { return !Menu(); }));
         CGameMenuBase* opened = game->m_pSelect->m_pCurMenu;
         ASSERT_NE(nullptr, opened);
-        EXPECT_EQ(c.menu, opened->m_nType);
+        EXPECT_EQ(c.menu, KindOf(opened));
         EXPECT_EQ(c.startMode, game->m_nStartMode);
         EXPECT_EQ(GAMESTATE_SELECT, game->m_nState);
     }

@@ -5,7 +5,10 @@
 
 #include "../loop/GameLoopFixture.h"
 
+#include "CGameMenu_Main.h"
+#include "CGameMenu_Option.h"
 #include "CMouseEventManager.h"
+#include "GameMenus.h"
 #include "os.h"
 
 namespace menutest {
@@ -29,6 +32,18 @@ private:
 
 class MenuTest : public looptest::GameLoopTest {
 protected:
+    /// The kind of an open title menu (-99 none).
+    static int KindOf(CGameMenuBase* menu)
+    {
+        if (!menu)
+            return -99;
+        if (dynamic_cast<CGameMenu_Main*>(menu))
+            return GAMEMENU_MAIN;
+        if (dynamic_cast<CGameMenu_Option*>(menu))
+            return GAMEMENU_OPTION;
+        return menu->m_nType;
+    }
+
     CMouseEventManager* Queue() { return game->m_pMouseEventManager; }
     /// A finger down and up at one point in the same frame.
     void Tap(int x, int y, void* finger)

@@ -147,15 +147,7 @@ TEST_F(SplashTest, PausedGameKeepsDrawingButStopsCountingAndTouches)
     EXPECT_FALSE(splash->m_bTouched);
 }
 
-class TitleTest : public MenuTest {
-protected:
-    static int KindOf(CGameMenuBase* menu)
-    {
-        if (!menu)
-            return -99;
-        return dynamic_cast<CGameMenu_Main*>(menu) ? GAMEMENU_MAIN : menu->m_nType;
-    }
-};
+class TitleTest : public MenuTest {};
 
 TEST_F(TitleTest, EntryMenuDependsOnWhereTheTitleIsEnteredFrom)
 {
@@ -185,10 +177,10 @@ TEST_F(TitleTest, MenuChangeAskedForHappensInTheSameFrame)
 {
     Enter(GAMESTATE_SELECT);
     CGameSelect* title = game->m_pSelect;
-    title->EnterMenu(GAMEMENU_OPTION, GAMEMENU_MAIN);
-    EXPECT_EQ(GAMEMENU_OPTION, KindOf(title->m_pCurMenu));
+    title->EnterMenu(GAMEMENU_CUSTOMIZE, GAMEMENU_MAIN);
+    EXPECT_EQ(GAMEMENU_CUSTOMIZE, KindOf(title->m_pCurMenu));
     EXPECT_EQ(GAMEMENU_MAIN, title->m_pCurMenu->m_nReturnMenu);
-    // The stand-in options go back to the main menu on a tap.
+    // The stand-in control layout goes back to the main menu on a tap.
     Tap(10, 10, &finger);
     game->OnMainLoop();
     EXPECT_EQ(GAMEMENU_MAIN, KindOf(title->m_pCurMenu));
