@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "CGame.h"
+#include "CGameMenu_Language.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
 #include "CGameSelect.h"
@@ -19,7 +20,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
     case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenuStandIn(host, type, 1148);
-    case GAMEMENU_LANGUAGE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_LANGUAGE: return GAME_NEW CGameMenu_Language(host);
     default: return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "../loop/GameLoopFixture.h"
 
+#include "CGameMenu_Language.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
 #include "CMouseEventManager.h"
@@ -41,6 +42,8 @@ protected:
             return GAMEMENU_MAIN;
         if (dynamic_cast<CGameMenu_Option*>(menu))
             return GAMEMENU_OPTION;
+        if (dynamic_cast<CGameMenu_Language*>(menu))
+            return GAMEMENU_LANGUAGE;
         return menu->m_nType;
     }
 

@@ -138,3 +138,65 @@ TEST_F(OptionMenuTest, BackReturnsToTheMainMenu)
 
 } // namespace
 } // namespace menutest
+
+namespace menutest {
+namespace {
+
+class LanguageMenuTest : public MenuTest {
+protected:
+    CGameMenu_Language* Open()
+    {
+        game->m_pDevice->m_bUnsupportedLanguage = true;
+        Enter(GAMESTATE_SELECT);
+        return dynamic_cast<CGameMenu_Language*>(game->m_pSelect->m_pCurMenu);
+    }
+    // Cell centres.
+    static int CellX(int k) { return (k % 4) * 74 + 125; }
+    static int CellY(int k) { return k < 4 ? 140 : 210; }
+};
+
+TEST_F(LanguageMenuTest, SlidingToAnotherFlagChoosesItAndOpensTheMainMenu)
+{
+    CGameMenu_Language* menu = Open();
+    ASSERT_NE(nullptr, menu);
+    Down(CellX(2), CellY(2), &finger);
+    game->OnMainLoop();
+    EXPECT_EQ(2, menu->m_nPressedCell);
+    Move(CellX(5), CellY(5), &finger);
+    game->OnMainLoop();
+    EXPECT_EQ(5, menu->m_nPressedCell);
+    Up(CellX(5), CellY(5), &finger);
+    game->OnMainLoop();
+    EXPECT_EQ(5, game->m_pStringManager->m_nLanguage);
+    EXPECT_EQ(5, SettingInt(SETTING_LANGUAGE));
+    EXPECT_TRUE(std::filesystem::exists("thorsksave.sav"));
+    EXPECT_EQ(GAMEMENU_MAIN, KindOf(game->m_pSelect->m_pCurMenu));
+}
+
+TEST_F(LanguageMenuTest, EveryCellChoosesItsLanguage)
+{
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        ResetGame();
+        Open();
+        Tap(CellX(k), CellY(k), &finger);
+        game->OnMainLoop();
+        EXPECT_EQ(k, SettingInt(SETTING_LANGUAGE));
+    }
+}
+
+TEST_F(LanguageMenuTest, ReleaseBetweenTheCellsChoosesNothing)
+{
+    CGameMenu_Language* menu = Open();
+    SetSettingInt(SETTING_LANGUAGE, 0);
+    Down(CellX(1), CellY(1), &finger);
+    game->OnMainLoop();
+    Up(40, 40, &finger);
+    game->OnMainLoop();
+    EXPECT_EQ(-1, menu->m_nPressedCell);
+    EXPECT_EQ(menu, game->m_pSelect->m_pCurMenu);
+    EXPECT_FALSE(std::filesystem::exists("thorsksave.sav"));
+}
+
+} // namespace
+} // namespace menutest
