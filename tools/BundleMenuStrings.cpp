@@ -41,6 +41,8 @@ const MenuText kTexts[] = {
              "Iniziare una nuova partita?", "Empezar una nueva partida?" } },
     { 102, { "Choose your language", "Choisissez la langue", "Sprache waehlen", "Scegli la lingua",
              "Elige el idioma" } },
+    { 61, { "Start", "Jouer", "Start", "Gioca", "Jugar" } },
+    { 111, { "Levels", "Niveaux", "Level", "Livelli", "Niveles" } },
     { 124, { "Information", "Informations", "Info", "Informazioni", "Informacion" } },
 };
 
@@ -55,6 +57,9 @@ void addMenuStrings(int language, std::map<int, fixtures::StringPackDesc>& packs
             pack.resize(static_cast<size_t>(t.index) + 1, fixtures::utf16(""));
         pack[static_cast<size_t>(t.index)] = fixtures::utf16(t.text[latin]);
     }
+    // The level names (indices 18 to 31), the same in every language.
+    for (int level = 0; level < 14; ++level)
+        pack[static_cast<size_t>(18 + level)] = fixtures::utf16("Level " + std::to_string(level + 1));
 }
 
 } // namespace bundlemenus

@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameMenu_Language.h"
+#include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
 #include "CGameSelect.h"
@@ -14,7 +15,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
 {
     switch (type) {
     case GAMEMENU_MAIN: return GAME_NEW CGameMenu_Main(host);
-    case GAMEMENU_LOADLEVEL: return GAME_NEW CGameMenuStandIn(host, type, 1034);
+    case GAMEMENU_LOADLEVEL: return GAME_NEW CGameMenu_LoadLevel(host);
     case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
     case GAMEMENU_INFO: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);

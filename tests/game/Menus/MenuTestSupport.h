@@ -6,6 +6,7 @@
 #include "../loop/GameLoopFixture.h"
 
 #include "CGameMenu_Language.h"
+#include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
 #include "CMouseEventManager.h"
@@ -42,6 +43,8 @@ protected:
             return GAMEMENU_MAIN;
         if (dynamic_cast<CGameMenu_Option*>(menu))
             return GAMEMENU_OPTION;
+        if (dynamic_cast<CGameMenu_LoadLevel*>(menu))
+            return GAMEMENU_LOADLEVEL;
         if (dynamic_cast<CGameMenu_Language*>(menu))
             return GAMEMENU_LANGUAGE;
         return menu->m_nType;
