@@ -206,6 +206,8 @@ public:
     unsigned char m_bMusicButtons;
     /// 1 while a level resumes from the status save.
     int m_nContinueState;
+    /// How play was started from the menus: 0 new game, 1 continued, 2 from the level chooser.
+    int m_nStartMode = 0;
 
 private:
     /// Reacts to the stop of the current state's session.

@@ -1,22 +1,61 @@
 #pragma once
 
+#include "CGameMenuBase.h"
 #include "CHQGameWndSession.h"
 
-// Stand-in: the real session of the title and menus runs the front-end menus
-// and stops with the code of the player's choice (1 play a stage, 2-5 a
-// mini-game, 6 promotion, 7 sharing, 8 online, 9 more games). This one shows
-// nothing and, after RUN_FRAMES running frames, stops with the next code of
-// a fixed round (play a stage, mini-game 2, sharing, more games), so that an
-// unattended run passes through the states the game loop itself drives.
+class CSFX_ButterflyParticle;
+class CSFX_CatkinsParticle;
+
+namespace zoz {
+namespace scene { class ICameraSceneNode; class ISceneNode; class ITimelineController; }
+namespace video { class ITexture; }
+} // namespace zoz
+
+// The session of the menus state, the game's front end: a fixed backdrop
+// picture with a small 3D scene in front of it (an animated butterfly with
+// its particle effect and two catkin effects), the title music, and one menu
+// at a time, switched by GAMEMENU_TYPE. Menus leave the front end by
+// stopping this session with an exit code.
 class CGameSelect : public CHQGameWndSession {
 public:
-    static constexpr int RUN_FRAMES = 30;
+    /// The butterfly model: its root node and its timeline controller, if any.
+    struct ButterflyModel {
+        zoz::scene::ISceneNode* pNode = nullptr;
+        zoz::scene::ITimelineController* pTimeline = nullptr;
+    };
 
-    /// Closes the open menu and opens `menu`.
-    void EnterMenu(int menu, int next);
+    CGameSelect();
+    ~CGameSelect() override;
 
+    /// Closes the open menu and opens the menu of `type`, handing it `returnMenu`.
+    void EnterMenu(GAMEMENU_TYPE type, GAMEMENU_TYPE returnMenu);
+    /// Hides every particle node of the backdrop's effects.
+    void DeactiveEffect();
+    /// Turns lighting off and sets box-and-planes culling on a node and all below it.
+    void ProcessMaterial(zoz::scene::ISceneNode* node);
+
+    int InitiaState() override;
+    int InitiaTexture() override;
+    void DrawLoadingBar() override;
     void RenderPrivateData() override;
+    /// The backdrop picture and the menu.
+    void Render2D();
+    /// Shows the effects again after a delay, moves the butterfly's effect and advances the 3D scene.
+    void Update();
 
-    /// The menu last asked for, -1 when none.
-    int m_nMenu = -1;
+    CGameMenuBase* m_pCurMenu;
+    zoz::video::ITexture* m_pBgTexture;
+    zoz::scene::ICameraSceneNode* m_pCamera;
+    CSFX_CatkinsParticle* m_pCatkins[2];
+    ButterflyModel* m_pButterflyModel;
+    CSFX_ButterflyParticle* m_pButterflies;
+    bool m_bShowEffects;
+    int m_nShowEffectTime;
+    /// The loading wheel's sprite and its turn.
+    ASprite* m_pLoadingSprite;
+    int m_nLoadingCounter;
+
+private:
+    /// Shows or hides every particle node of the three effects.
+    void SetEffectsVisible(bool visible);
 };

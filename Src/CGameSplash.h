@@ -2,19 +2,49 @@
 
 #include "CHQGameWndSession.h"
 
-// Stand-in: the real splash session shows the splash screens and movie while
-// its loading steps finish the start-up, preloads the strings and stops with
-// exit code 1. This one runs the start-up steps of the game object in the
-// same loading steps, shows nothing and stops with code 1 after
-// RUN_FRAMES running frames.
+class ASprite;
+class StringManager;
+
+// The splash session, the first state after start-up. Its loading steps
+// finish the game's start-up one step per frame behind the white splash
+// picture; it then shows that picture for three seconds of counted time,
+// asks for the intro movie, loads the strings of the current language and
+// preloads more, and shows the title screen with a blinking line until the
+// player taps. The tap stops the session with exit code 1 (the menus).
 class CGameSplash : public CHQGameWndSession {
 public:
-    static constexpr int RUN_FRAMES = 30;
+    /// m_nStep values.
+    enum { STEP_SPLASH = 2, STEP_TITLE = 3 };
+    /// Counted time the splash picture shows, and the most one update counts.
+    enum { SPLASH_TIME = 3000, MAX_FRAME_TIME = 60 };
+
+    CGameSplash();
+    ~CGameSplash() override;
 
     void RenderPrivateData() override;
-    int InitiaTexture() override;
-    int InitiaMeshData() override;
-    /// Loads the sprites the front end needs first.
-    int InitiaOthers() override;
+    void InitiaFinished() override;
     int InitiaMatrix() override;
+    int InitiaOthers() override;
+    int InitiaMeshData() override;
+    int InitiaSound() override;
+    int InitiaTexture() override;
+    int InitiaState() override;
+    void DrawLoadingBar() override;
+
+    /// Counts the time, switches to the title screen and reads the tap.
+    void Update();
+
+    ASprite* m_pSplashSprite;
+    StringManager* m_pStringManager;
+    bool m_bTouched;
+    void* m_pTouchId;
+    /// 0 to 29; the line shows while it is at most 14.
+    int m_nBlinkFrame;
+    int m_nLastTime;
+    int m_nStep;
+    int m_nElapsed;
+
+private:
+    /// The white fill and the splash picture.
+    void DrawSplash();
 };

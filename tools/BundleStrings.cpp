@@ -3,6 +3,7 @@
 // movie's subtitles in pack 5 and the achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
 
 #include "BundleArt.h"
+#include "BundleMenuStrings.h"
 #include "BundleMovies.h"
 #include "BundleParts.h"
 #include "StringTableWriter.h"
@@ -39,6 +40,7 @@ bool writeStrings(BundleArchives& bundle)
             packs[5].push_back(utf16(bundlemovies::subtitleLine(language, line)));
         for (const char* name : kAchievements)
             packs[22].push_back(utf16(std::string("Achievement: ") + name));
+        bundlemenus::addMenuStrings(language, packs);
         bundle.add("strings.bar", std::string("strings/") + kFiles[language] + ".bar",
                    bundleart::bytesToString(fixtures::makeStringTable(packs)));
     }

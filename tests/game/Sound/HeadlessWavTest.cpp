@@ -20,8 +20,17 @@ std::string runAndRead(const fs::path& dir, const std::string& name)
 {
     const std::string binary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
     const fs::path wav = dir / name;
-    const std::string command = "env XDG_DATA_HOME='" + dir.string() + "/data' '" + binary +
-                                "' --headless --frames 150 --audio-wav 8 '" + wav.string() + "' > /dev/null 2>&1";
+    // The sample bundle without its movies, so that the splash reaches its
+    // title screen, which plays the title music, within the run.
+    const fs::path bundle = dir / "bundle";
+    if (!fs::exists(bundle)) {
+        fs::create_directories(bundle);
+        for (const auto& entry : fs::directory_iterator(std::string(THORSK_BINARY_DIR) + "/bundle"))
+            if (entry.path().extension() != ".m4v")
+                fs::create_symlink(entry.path(), bundle / entry.path().filename());
+    }
+    const std::string command = "env XDG_DATA_HOME='" + dir.string() + "/data' '" + binary + "' --bundle '" +
+                                bundle.string() + "' --headless --frames 150 --audio-wav 8 '" + wav.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(wav, std::ios::binary);

@@ -74,7 +74,8 @@ TEST_F(GameLoopTest, ExitDispatchTable)
             EXPECT_EQ(nullptr, game->GetStateSession(c.state));
         }
         if (c.selectMenu != kAny) {
-            EXPECT_EQ(c.selectMenu, game->m_pSelect->m_nMenu);
+            CGameMenuBase* menu = game->m_pSelect->m_pCurMenu;
+            EXPECT_EQ(c.selectMenu, menu ? menu->m_nType : -1);
         }
         if (c.miniGameKind != kAny) {
             EXPECT_EQ(c.miniGameKind, game->m_pMiniGame->m_nType);

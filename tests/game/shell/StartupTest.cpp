@@ -19,6 +19,8 @@
 #include "ShellTestSupport.h"
 #include "StringManager.h"
 #include "TTimer.h"
+#include "os.h"
+#include "CMouseEventManager.h"
 
 #include <gtest/gtest.h>
 
@@ -206,10 +208,10 @@ TEST_F(GameStartTest, SplashStepsRunOnePerFrame)
     EXPECT_NE(nullptr, game->m_pBlackScreen);
     EXPECT_EQ(nullptr, game->m_pSprite[14]);
 
-    // Frame 4: the first sprites.
+    // Frame 4: the first sprites, beside the splash picture (3) held from the start.
     GameLoop();
     for (int id = 0; id < CGame::SPRITE_COUNT; ++id) {
-        const bool wanted = id == 9 || id == 10 || id == 14 || id == 15 || id == 8 || id == 2;
+        const bool wanted = id == 3 || id == 9 || id == 10 || id == 14 || id == 15 || id == 8 || id == 2;
         EXPECT_EQ(wanted, game->m_pSprite[id] != nullptr) << id;
     }
     EXPECT_EQ(nullptr, game->m_pAIManager->m_pGameObjectManager);
@@ -226,9 +228,21 @@ TEST_F(GameStartTest, SplashStepsRunOnePerFrame)
     GameLoop();
     EXPECT_EQ(1, game->m_pSplash->m_nFrameCount);
 
-    // The splash hands over to the menus with every other language preloaded.
-    for (int i = 0; i < CGameSplash::RUN_FRAMES && game->m_nState == 3; ++i)
+    // The splash hands over to the menus after its picture time and a tap,
+    // with every other language preloaded. The clock steps 100 ms a frame.
+    static unsigned int s_now = 0;
+    zoz::os::Timer::setRealTimeSource([](void*) { return s_now; });
+    game->m_pSplash->m_nLastTime = 0;
+    for (int i = 0; i < 60 && game->m_pSplash->m_nStep != CGameSplash::STEP_TITLE; ++i) {
+        s_now += 100;
         GameLoop();
+    }
+    int finger = 0;
+    game->m_pMouseEventManager->PadTouchEvent(240, 160, &finger);
+    game->m_pMouseEventManager->PadUntouchEvent(240, 160, &finger);
+    GameLoop();
+    GameLoop();
+    zoz::os::Timer::setRealTimeSource(nullptr);
     EXPECT_EQ(1, game->m_nState);
     for (int l = 1; l < 8; ++l)
         EXPECT_TRUE(game->m_pStringManager->m_bLoaded[l]) << l;

@@ -108,6 +108,8 @@ TEST_F(ShellTest, FrameNeedsMoreThanTheIntervalAndALateTickDoesNotCatchUp)
 TEST_F(ShellTest, FrameClearsThroughTheViewAndPresentsTheLandscapePicture)
 {
     startGame();
+    // A state without a session draws nothing over the view's clear.
+    game()->EnterState(GAMESTATE_NONE, 0, 0);
     ASSERT_TRUE(runFrame());
     ASSERT_EQ(host::EAGLContext::currentContext(), view()->context());
     glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
@@ -144,6 +146,8 @@ void drawGreenCorner()
 TEST_F(ShellTest, PresentedPictureIsTurnedTheWayTheDeviceIsHeld)
 {
     startGame();
+    // A state without a session draws nothing over the view's clear.
+    game()->EnterState(GAMESTATE_NONE, 0, 0);
     struct Case {
         int flipped;
         int x, y; // a point of the landscape picture inside the marked corner

@@ -213,6 +213,8 @@ TEST_F(SongListViewTest, MoreThanSixteenRowsAreCut)
 TEST_F(ShellTest, ShownRowsAppearInThePresentedPicture)
 {
     startGame();
+    // A state without a session draws nothing over the view's clear.
+    game()->EnterState(GAMESTATE_NONE, 0, 0);
     game()->m_nScreenFlipped = 1;
     glClearColor(0, 0, 0, 1);
     CSongListView list(7, 320, 178, 260, 230, 47, 16, 13);

@@ -1,0 +1,176 @@
+#pragma once
+
+// The base of every full-screen menu screen and its text items. A menu lives
+// inside one host session (the title session, a stage or a mini-game), which
+// owns it, initialises it once and then updates and renders it once a frame.
+// A title menu asks its host for another menu through m_bChangeMenu and
+// m_nNextMenu; an in-level or mini-game menu asks its host to close it
+// through m_bExit.
+
+#include <vector>
+
+class ASprite;
+class ASpriteInstance;
+class CGame;
+class CGameMenuBase;
+class CHQGameWndSession;
+class CMouseEventManager;
+class StringManager;
+
+namespace zoz { namespace core { template <class T> class rect; } }
+
+/// Names every menu; values 8 to 11, 13 and 14 name none.
+typedef int GAMEMENU_TYPE;
+enum {
+    GAMEMENU_NONE = -1,             // close the open menu
+    GAMEMENU_MAIN = 0,
+    GAMEMENU_LOADLEVEL = 1,
+    GAMEMENU_INGAME = 2,            // pause menu of a level
+    GAMEMENU_INGAMEOPTION = 3,
+    GAMEMENU_OPTION = 4,
+    GAMEMENU_INFO = 5,
+    GAMEMENU_MINIGAME = 6,          // mini-game chooser
+    GAMEMENU_CUSTOMIZE = 7,         // control layout
+    GAMEMENU_GAMEOVER = 12,
+    GAMEMENU_REPORTRESULT = 15,     // level result
+    GAMEMENU_MINIGAME_INGAME = 16,  // pause menu of a mini-game
+    GAMEMENU_MINIGAME_RESULT = 17,
+    GAMEMENU_PLAYLIST = 18,
+    GAMEMENU_ACHIEVEMENT = 19,
+    GAMEMENU_ABOUT = 20             // credits
+};
+
+/// Sounds of the menus.
+enum { MENU_SOUND_BACK = 286, MENU_SOUND_CONFIRM = 288 };
+
+/// One text line of a menu, drawn from the string tables.
+class CGameMenuItem {
+public:
+    explicit CGameMenuItem(CGameMenuBase* menu);
+
+    /// Draws the string centred on (m_nX, m_nY + 13) at m_nScale percent.
+    void Draw();
+
+    /// pack x 1024 + index.
+    int m_nStringId;
+    /// Font slot of the string manager.
+    int m_nFont;
+    CGameMenuBase* m_pMenu;
+    StringManager* m_pStringManager;
+    /// Percent, both axes.
+    int m_nScale;
+    int m_nX, m_nY;
+};
+
+class CGameMenuBase {
+public:
+    explicit CGameMenuBase(CHQGameWndSession* session);
+    // Stand-in: hosts whose own menus are not built yet (the stage and the
+    // mini-game) open a plain menu of a kind; it draws the dimming overlay
+    // and remembers the kind in m_nType.
+    CGameMenuBase(CHQGameWndSession* session, GAMEMENU_TYPE type);
+    virtual ~CGameMenuBase();
+
+    CGameMenuBase(const CGameMenuBase&) = delete;
+    CGameMenuBase& operator=(const CGameMenuBase&) = delete;
+
+    /// Starts animation `anim` of m_pMenuAnim as the closing animation.
+    virtual void EndMenuAnim(int anim);
+    /// Starts animation `anim` of m_pMenuAnim as the opening animation.
+    virtual void StartMenuAnim(int anim);
+    /// Draws the fade overlay over the whole screen.
+    virtual void Render();
+    /// Draws every item in order.
+    virtual void RenderMenuItem();
+    /// Ends a finished opening or closing animation; returns -1.
+    virtual int Update();
+    virtual int UpdateKeyEvent();
+    /// Touch handling; returns -1 here.
+    virtual int UpdatePadEvent();
+    virtual void OnRelase();
+    /// Deletes every item; the array keeps its length with empty slots.
+    virtual void Release();
+    /// Called once by the host right after construction; calls InitRect.
+    virtual void Initialize();
+    /// Sets the menu's touch rectangles.
+    virtual void InitRect();
+    /// Makes m_pMenuAnim on the game's sprite `spriteId` at (x, y), held on its last frame.
+    virtual void InitSprite(int spriteId, int x, int y);
+    /// Appends `count` items with the string ids first, first + 1, ... in font slot `font`.
+    virtual void InitMenuItem(int count, int first, int font);
+
+    /// Asks the host to close the menu.
+    void Exit();
+    /// Starts a wait of `delay` ms, keeping the two values for the subclass.
+    void WaitToExit(int delay, int param, int param2);
+    /// True once the wait has ended (or the clock went back by more than 4 s).
+    bool UpdateWaitToExit();
+
+    /// The fade overlay's alpha this frame; advances the fade counter.
+    int NextFadeAlpha();
+
+    int m_nCurTime;
+    int m_nExitTime;
+    int m_nExitParam;
+    int m_nExitParam2;
+    bool m_bWaitToExit;
+    ASpriteInstance* m_pMenuAnim;
+    ASprite* m_pMenuSprite;
+    ASprite* m_pSubSprite;
+    int m_nAnimFrame;
+    CHQGameWndSession* m_pSession;
+    CGame* m_pGame;
+    /// Highlighted item; -1 none.
+    int m_nSelectedIndex;
+    bool m_bChangeMenu;
+    GAMEMENU_TYPE m_nNextMenu;
+    GAMEMENU_TYPE m_nReturnMenu;
+    /// On becoming active again in a level, the current music resumes only when set.
+    bool m_bResumeMusic;
+    bool m_bClosing;
+    bool m_bOpening;
+    int m_nItemCount;
+    std::vector<CGameMenuItem*> m_items;
+    /// The menu is finished; in-level and mini-game hosts close it after the next Render.
+    bool m_bExit;
+    /// The kind a host opened a plain menu as; -1 for the menus of their own class.
+    GAMEMENU_TYPE m_nType;
+};
+
+/// Follows one touch through a menu's regions: presses and moves select a
+/// region and record the touch; its lift or cancel is then looked up region
+/// by region. Regions include all four edges.
+class CMenuTouch {
+public:
+    /// The touch queue of the current frame, or null when the game has none.
+    static CMouseEventManager* Queue();
+
+    /// The first of `count` regions in which a touch went down this frame
+    /// (that touch is recorded), or -1.
+    int Pressed(const zoz::core::rect<int>* regions, int count);
+    /// The first region in which a touch moved this frame (that touch is recorded), or -1.
+    int Moved(const zoz::core::rect<int>* regions, int count);
+    /// Whether the recorded touch was lifted or cancelled this frame.
+    bool Lifted() const;
+    /// Whether the recorded touch was lifted or cancelled inside the region.
+    bool LiftedIn(const zoz::core::rect<int>& region) const;
+    /// Forgets the recorded touch.
+    void Drop() { m_pTouch = nullptr; }
+    bool HasTouch() const { return m_pTouch != nullptr; }
+
+    void* m_pTouch = nullptr;
+};
+
+/// Plays a menu sound when the game has a sound manager.
+void PlayMenuSound(int sound);
+
+/// Draws every module of a sprite frame at (x, y), opaque and unscaled.
+void PaintMenuFrame(ASprite* sprite, int frame, int x, int y);
+/// A black rectangle of `alpha` over the whole 480 x 320 screen.
+void DrawMenuShade(int alpha);
+/// Whether a menu animation has ended. An animation that its sprite lacks
+/// (missing or damaged art) counts as ended, so that a menu cannot wait on
+/// it for ever.
+bool MenuAnimOver(const ASpriteInstance* instance);
+/// Whether a held menu animation stands on its last frame (or cannot play).
+bool MenuAnimAtEnd(const ASpriteInstance* instance);

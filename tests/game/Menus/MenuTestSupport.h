@@ -1,0 +1,68 @@
+#pragma once
+
+// A game object for the menu tests (the frame loop's fixture) with a clock
+// the test steps, and helpers that put touches into the frame's queue.
+
+#include "../loop/GameLoopFixture.h"
+
+#include "CGameMenu_Language.h"
+#include "CGameMenu_LoadLevel.h"
+#include "CGameMenu_Main.h"
+#include "CGameMenu_Option.h"
+#include "CMouseEventManager.h"
+#include "GameMenus.h"
+#include "os.h"
+
+namespace menutest {
+
+/// The engine's real-time clock, set by the test.
+class TestClock {
+public:
+    TestClock() { zoz::os::Timer::setRealTimeSource(&TestClock::Read, this); }
+    ~TestClock() { zoz::os::Timer::setRealTimeSource(nullptr); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    void Set(unsigned int ms) { m_now = ms; }
+    void Advance(unsigned int ms) { m_now += ms; }
+    unsigned int Now() const { return m_now; }
+
+private:
+    static zoz::u32 Read(void* self) { return static_cast<TestClock*>(self)->m_now; }
+    unsigned int m_now = 100000;
+};
+
+class MenuTest : public looptest::GameLoopTest {
+protected:
+    /// The kind of an open title menu (-99 none).
+    static int KindOf(CGameMenuBase* menu)
+    {
+        if (!menu)
+            return -99;
+        if (dynamic_cast<CGameMenu_Main*>(menu))
+            return GAMEMENU_MAIN;
+        if (dynamic_cast<CGameMenu_Option*>(menu))
+            return GAMEMENU_OPTION;
+        if (dynamic_cast<CGameMenu_LoadLevel*>(menu))
+            return GAMEMENU_LOADLEVEL;
+        if (dynamic_cast<CGameMenu_Language*>(menu))
+            return GAMEMENU_LANGUAGE;
+        return menu->m_nType;
+    }
+
+    CMouseEventManager* Queue() { return game->m_pMouseEventManager; }
+    /// A finger down and up at one point in the same frame.
+    void Tap(int x, int y, void* finger)
+    {
+        Queue()->PadTouchEvent(x, y, finger);
+        Queue()->PadUntouchEvent(x, y, finger);
+    }
+    void Down(int x, int y, void* finger) { Queue()->PadTouchEvent(x, y, finger); }
+    void Move(int x, int y, void* finger) { Queue()->PadMoveEvent(x, y, finger); }
+    void Up(int x, int y, void* finger) { Queue()->PadUntouchEvent(x, y, finger); }
+
+    TestClock clock;
+    int finger = 0;
+};
+
+} // namespace menutest
