@@ -1,6 +1,7 @@
 // Particle systems of binary Collada scenes: an emitter instance with a
 // gravity force, loaded from a .bdae written by the fixture writer.
 
+#include "BdaeSample.h"
 #include "BdaeWriter.h"
 #include "CColladaDatabase.h"
 #include "CColladaForceSceneNodes.h"
@@ -152,6 +153,34 @@ TEST_F(ColladaParticleTest, UnknownForceNodeAndRandomDirection)
     EXPECT_EQ(node->getParticleCount(), 0u);
     node->OnAnimate(1000);
     EXPECT_EQ(node->getParticleCount(), 10u);
+}
+
+TEST_F(ColladaParticleTest, SampleStageFountainFallsAndFireRises)
+{
+    for (const auto& [name, bytes] : fixtures::sampleStageScene()) {
+        std::filesystem::create_directories((Dir / name).parent_path());
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+    Root = collada::CColladaDatabase::constructScene((Dir / "Stage/Stage1/scene.bdae").string().c_str(), false);
+    ASSERT_NE(Root, nullptr);
+    auto* fountain = dynamic_cast<collada::CParticleSystemSceneNode*>(Root->getSceneNodeFromUID("fountain"));
+    auto* fire = dynamic_cast<collada::CParticleSystemSceneNode*>(Root->getSceneNodeFromUID("fire"));
+    ASSERT_NE(fountain, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(dynamic_cast<ps::PForcesModel*>(fountain->getParticleSystem())->Forces.size(), 1u);
+    for (u32 t = 100; t <= 1000; t += 100) {
+        fountain->OnAnimate(t);
+        fire->OnAnimate(t);
+    }
+    ASSERT_GT(fountain->getParticleCount(), 10u);
+    ASSERT_GT(fire->getParticleCount(), 5u);
+    // The oldest drop left the spout upward at about 4 units/s and has been
+    // pulled down by 9.8 units/s^2 since: it now falls.
+    EXPECT_LT(fountain->getParticleSystem()->Particles[0].velocity.Y, 0.f);
+    for (const ps::SParticle& p : fire->getParticleSystem()->Particles) {
+        EXPECT_GT(p.velocity.Y, 0.f);
+        EXPECT_LE(p.size, p.targetSize);
+    }
 }
 
 } // namespace
