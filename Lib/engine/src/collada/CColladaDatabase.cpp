@@ -5,6 +5,7 @@
 
 #include "CColladaFactory.h"
 #include "CColladaMaterial.h"
+#include "CColladaParticleSystemSceneNode.h"
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaSceneNode.h"
@@ -165,7 +166,8 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
     root->computeBoundingBox(root->getSceneBox());
     for (u32 i = 0; i < root->SkinnedMeshes.size(); ++i)
         root->SkinnedMeshes[i]->attach(n);
-    // Stand-in: particle systems are attached here once they are built.
+    for (u32 i = 0; i < root->ParticleSystems.size(); ++i)
+        root->ParticleSystems[i]->attach(n);
     for (u32 i = 0; i < root->Cameras.size(); ++i) {
         CCameraSceneNode* camera = dynamic_cast<CCameraSceneNode*>(root->Cameras[i]);
         if (!camera || !camera->getCameraRecord())
@@ -297,9 +299,17 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             if (built)
                 built->setRenderingLayer(reinterpret_cast<const SInstanceEmitter*>(entry.Instance.get())->RenderingLayer);
             break;
-        case SNodeInstance::FORCE:
-            // Stand-in: force nodes are built by the particle runtime.
+        case SNodeInstance::FORCE: {
+            const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
+            const SForce* force = doc ? findById(doc->Forces, urlTarget(in->Url)) : nullptr;
+            if (force && force->Kind == 0)
+                built = Factory->createParticleSystemGravityForce(*this, force);
+            else if (force && force->Kind == 1)
+                built = Factory->createParticleSystemWindForce(*this, force);
+            else if (force && force->Kind == 2)
+                built = Factory->createParticleSystemDeflectorForce(*this, force);
             break;
+        }
         case SNodeInstance::MODULAR_SKIN: {
             scene::IColladaMesh* skin = Factory->createModularSkin(
                 *this, reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get()), root);
@@ -496,8 +506,15 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
     const SEmitter* emitter = findById(doc->Emitters, urlTarget(instance->Url));
     if (!emitter)
         return nullptr;
-    // Stand-in: the particle node takes the bound materials once it is built.
-    return Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
+    scene::ISceneNode* built = Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
+    CParticleSystemSceneNode* node = dynamic_cast<CParticleSystemSceneNode*>(built);
+    if (node) {
+        for (s32 k = 0; k < instance->Bindings.size(); ++k)
+            node->BoundMaterials.push_back(&doc->Materials[instance->Bindings[k].Index]);
+        node->initParticleSystem();
+        node->prepareMaterial();
+    }
+    return built;
 }
 
 CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animation) const

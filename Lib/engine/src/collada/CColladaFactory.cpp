@@ -1,5 +1,8 @@
 #include "CColladaFactory.h"
 
+#include "CColladaForceSceneNodes.h"
+#include "CColladaParticleSystemSceneNode.h"
+
 #include "CColladaBillboardSceneNode.h"
 #include "CColladaCameraSceneNode.h"
 #include "CColladaLightSceneNode.h"
@@ -105,36 +108,22 @@ scene::IColladaMesh* CColladaFactory::createModularSkin(const CColladaDatabase& 
 scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase& database, const SEmitter* emitter,
                                                          const res::vector<res::String>* names, IRootSceneNode* root)
 {
-    // Stand-in: the particle system node is not built yet.
-    (void)database;
-    (void)emitter;
-    (void)names;
-    (void)root;
-    return nullptr;
+    return new CParticleSystemSceneNode(database, emitter, names, root);
 }
 
 scene::ISceneNode* CColladaFactory::createParticleSystemGravityForce(const CColladaDatabase& database, const SForce* force)
 {
-    // Stand-in: force nodes are not built yet.
-    (void)database;
-    (void)force;
-    return nullptr;
+    return new particle_system::CGravityForceSceneNode(database, force);
 }
 
 scene::ISceneNode* CColladaFactory::createParticleSystemWindForce(const CColladaDatabase& database, const SForce* force)
 {
-    // Stand-in: force nodes are not built yet.
-    (void)database;
-    (void)force;
-    return nullptr;
+    return new particle_system::CWindForceSceneNode(database, force);
 }
 
 scene::ISceneNode* CColladaFactory::createParticleSystemDeflectorForce(const CColladaDatabase& database, const SForce* force)
 {
-    // Stand-in: force nodes are not built yet.
-    (void)database;
-    (void)force;
-    return nullptr;
+    return new particle_system::CDeflectorForceSceneNode(database, force);
 }
 
 } // namespace collada

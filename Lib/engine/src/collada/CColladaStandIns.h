@@ -1,8 +1,7 @@
 #pragma once
 
-// The particle parts of the binary scene runtime that are not built yet.
-// Their records are read and checked with the rest of the document; nothing
-// is constructed from them.
+// Forward declarations of the scene runtime's node and mesh kinds that the
+// registries of a built scene name.
 
 #include "CColladaSceneNode.h"
 
@@ -11,7 +10,6 @@ namespace collada {
 
 class CSceneNodeAnimator;
 class ISceneNodeAnimator;
-// Stand-in: the Collada particle system node.
 class CParticleSystemSceneNode;
 struct SInstanceModularSkin;
 

@@ -98,7 +98,7 @@ public:
         library(root->Geometries, "geometry library") && geometries();
         library(root->Controllers, "controller library") && controllers();
         library(root->Emitters, "emitter library") && emitters();
-        library(root->Forces, "force library");
+        library(root->Forces, "force library") && forces();
         library(root->VisualScenes, "visual scene library") && visualScenes();
         library(root->SceneInstances, "scene instance library") && sceneInstances();
         return Problem;
@@ -615,9 +615,28 @@ private:
 
     bool emitters()
     {
-        for (const SEmitter& e : Doc->Emitters)
+        for (const SEmitter& e : Doc->Emitters) {
             if (!str(e.Id, true, "emitter id"))
                 return false;
+            const u32 extents = emitterExtentCount(e.Kind);
+            if (extents && !ref(e.Extents, extents * 4u, "emitter extents outside the image"))
+                return false;
+            const u32 directions = emitterDirectionCount(e.DirectionKind);
+            if (directions && !ref(e.DirectionValues, directions * 4u, "emitter direction outside the image"))
+                return false;
+        }
+        return true;
+    }
+
+    bool forces()
+    {
+        for (const SForce& f : Doc->Forces) {
+            if (!str(f.Id, true, "force id"))
+                return false;
+            const u32 bytes = SForce::parameterBytes(f.Kind);
+            if (bytes && !ref(f.Parameters, bytes, "force parameters outside the image"))
+                return false;
+        }
         return true;
     }
 

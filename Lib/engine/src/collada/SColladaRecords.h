@@ -290,15 +290,56 @@ struct SSkin {
     res::Ptr<f32> JointBoxes;
 };
 
-/// Emitter and force records are read by the particle runtime.
+/// A particle emitter: the parameters of one model-based particle system.
 struct SEmitter {
     res::String Id;
-    u32 Body[35];
+    u32 Reserved4;
+    /// 0 box, 1 sphere, 2 cylinder.
+    u32 Kind;
+    /// Box: depth, width, height; sphere: radius; cylinder: radius, height.
+    res::Ptr<f32> Extents;
+    u32 Reserved16[2];
+    u32 MaxParticles;
+    u32 Reserved28;
+    f32 BirthRate;
+    u32 Reserved36;
+    f32 Life;
+    f32 LifeVariation;
+    f32 TargetSize;
+    f32 SizeVariation;
+    f32 SizeGrowthTime;
+    f32 SizeFadeTime;
+    f32 Speed;
+    f32 SpeedVariation;
+    /// 0 random, 1 a direction and its variation, 2 a variation alone.
+    u32 DirectionKind;
+    res::Ptr<f32> DirectionValues;
+    u32 Reserved80[3];
+    f32 AnimOffset;
+    f32 AnimOffsetVariation;
+    u32 AnimKeyMappingType;
+    f32 AnimLength;
+    f32 AnimLengthVariation;
+    f32 AnimScaleMultiplier;
+    f32 AnimScaleMultiplierVariation;
+    u32 Reserved120[6];
 };
 
+/// A particle force: gravity, wind or deflector, with its parameter block.
 struct SForce {
-    u32 Words[4];
+    res::String Id;
+    u32 Reserved4;
+    /// 0 gravity, 1 wind, 2 deflector.
+    s32 Kind;
+    res::Ptr<u8> Parameters;
+
+    /// Bytes of a kind's parameter block; 0 for an unknown kind.
+    static u32 parameterBytes(s32 kind) { return kind == 0 ? 12u : kind == 1 ? 24u : kind == 2 ? 28u : 0u; }
 };
+
+/// How many extent and direction values an emitter's kinds carry.
+inline u32 emitterExtentCount(u32 kind) { return kind == 0 ? 3u : kind == 1 ? 1u : kind == 2 ? 2u : 0u; }
+inline u32 emitterDirectionCount(u32 kind) { return kind == 1 ? 4u : kind == 2 ? 2u : 0u; }
 
 struct SMaterialBinding {
     /// Another .bdae file holding the material (geometry instances only).
