@@ -3,7 +3,7 @@
 
 #include "CGame.h"
 #include "EAGLView.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "ThorskAppDelegate.h"
 
 void createKPB(int language)

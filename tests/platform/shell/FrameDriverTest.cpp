@@ -9,7 +9,7 @@
 #include "GameStart.h"
 #include "IFileSystem.h"
 #include "MoviePlayback.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "SharingLinks.h"
 #include "CGameMoreThorsk.h"
 #include "CGameTwitter.h"
@@ -264,8 +264,14 @@ TEST_F(ShellTest, PromotionViewCoversTheScreenUntilItClosesThenTheMenusReturn)
     EXPECT_TRUE(view()->isHidden());
     EXPECT_EQ(view()->context()->presentCount(), presents);
     EXPECT_EQ(m_app->statusBarOrientation(), host::UIInterfaceOrientationPortrait);
-    ASSERT_TRUE(runFrame());
-    // Closed (this host has no web view): stopped and presented again.
+    // The pages are installed, then the view closes (this host shows no
+    // pages yet): stopped and presented again.
+    ASSERT_NE(delegate()->viewController(), nullptr);
+    delegate()->viewController()->waitForBackgroundWork();
+    for (int i = 0; i < 20 && isKPBRunning; ++i) {
+        presents = view()->context()->presentCount();
+        ASSERT_TRUE(runFrame());
+    }
     EXPECT_FALSE(isKPBRunning);
     EXPECT_FALSE(view()->isHidden());
     EXPECT_EQ(view()->context()->presentCount(), presents + 1);
