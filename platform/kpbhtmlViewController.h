@@ -13,6 +13,8 @@
 // "/", "\\" or ".." is refused with the whole text, so nothing is written
 // outside the store. Every file is written whole or not at all.
 
+#include "UIWebView.h"
+
 #include <atomic>
 #include <memory>
 #include <condition_variable>
@@ -23,6 +25,8 @@
 
 namespace host {
 class NSTimer;
+class UIActivityIndicatorView;
+class UILabel;
 class UIView;
 } // namespace host
 
@@ -36,13 +40,66 @@ extern const char* const LANG_LIST[6];
 /// The game codes already downloaded for the language of the last showing.
 extern std::string downloadedGameList;
 
-class kpbhtmlViewController {
+/// The one web view of the promotion pages, while they are shown.
+extern host::UIWebView* kpb_html_webView;
+/// True once the promotion tables are filled.
+extern bool b_init_was_made;
+
+class kpbhtmlViewController : public host::UIWebViewDelegate {
 public:
     kpbhtmlViewController();
-    ~kpbhtmlViewController();
+    ~kpbhtmlViewController() override;
 
-    host::UIView* view() { return m_view; }
+    /// The root view; built by `loadView` on first use.
+    host::UIView* view();
+    void loadView();
+    /// Shows the pages in a promotion language 0 to 5.
     void startKpbHtmlWithLanguage(int language);
+
+    // The view's own steps.
+    void kpbHtmlInit();
+    void startKpbHtml();
+    /// 0 no network, else 1 reachable, 2 transient connection, 3 other.
+    int checkForNetworkAvailability();
+    /// The first button in a view tree, depth first; null when none.
+    static host::UIView* findButtonInView(host::UIView* view);
+    void quitKpbHtml();
+    void removeAllWidgetsFromSuperview();
+    void keyboardWillShow();
+    void keyboardWillHide();
+    // Timer targets.
+    void verifySaveDone();
+    void verifyUpdateDesignEnded();
+    void setNetworkToLoConnectionStatus();
+
+    // The web view's delegate.
+    bool webViewShouldStartLoadWithRequest(host::UIWebView* webView, const std::string& url,
+                                           host::UIWebViewNavigationType type) override;
+    void webViewDidStartLoad(host::UIWebView* webView) override;
+    void webViewDidFinishLoad(host::UIWebView* webView) override;
+    void webViewDidFailLoadWithError(host::UIWebView* webView, const std::string& error) override;
+
+    /// Shows the no-network alert of the current language.
+    void showNoNetworkAlert();
+    /// The picture of the shown pages (320 x 480, top row first) with the
+    /// dimming layer over it; false when no page is shown.
+    bool renderScreen(std::vector<uint8_t>& rgba) const;
+
+    host::UIActivityIndicatorView* activityIndicator = nullptr;
+    host::UIActivityIndicatorView* copyResToDocumentsFolderIndicator = nullptr;
+    host::UIView* m_imgBlackView = nullptr;
+    host::UILabel* m_updateDesignLabel = nullptr;
+    bool b_is_in_mm = true;
+    bool connection_was_ok = false;
+    bool keyboard_is_shown = false;
+    /// The child view holding the web view, the page spinner, the dimming layer and the label.
+    host::UIView* m_subVC = nullptr;
+    std::shared_ptr<host::NSTimer> kpbhtml_timer;
+    std::shared_ptr<host::NSTimer> update_end_timer;
+    std::shared_ptr<host::NSTimer> check_low_network_timer;
+    int webview_load_times = 0;
+    int network_status = -1;
+    bool b_low_network_connection = false;
 
     // The page store.
     void getDefaultDocumentsPath();
@@ -103,9 +160,17 @@ private:
     void startThread(std::thread& thread, void (kpbhtmlViewController::*work)());
     void runUpdate();
     void runInstall();
+    void dropView(std::unique_ptr<host::UIView>& view);
 
-    host::UIView* m_view;
-    std::shared_ptr<host::NSTimer> m_saveTimer;
+    /// The root view of the current showing, and the views it holds.
+    std::unique_ptr<host::UIView> m_root;
+    std::unique_ptr<host::UIView> m_child;
+    std::unique_ptr<host::UIActivityIndicatorView> m_pageSpinner;
+    std::unique_ptr<host::UIActivityIndicatorView> m_installSpinner;
+    std::unique_ptr<host::UIView> m_dimming;
+    std::unique_ptr<host::UILabel> m_label;
+    /// The web view of a closed showing, kept until it can no longer be calling in.
+    std::unique_ptr<host::UIWebView> m_retiredWebView;
     std::thread m_installThread;
     std::thread m_updateThread;
     std::mutex m_lock;

@@ -1,7 +1,8 @@
 // The promotion pages of the sample bundle: the page package under
 // "html/core" (start page, style sheet, a banner under "RES"), and one
 // response file per promotion language, "response_LANG.txt", whose pages the
-// game builds on the first showing. All texts are our own.
+// game builds on the first showing. The "back" links lead to the default
+// address that closes the pages. All texts are our own.
 
 #include "BundleParts.h"
 #include "PngJpegFixtures.h"
@@ -64,7 +65,7 @@ std::string banner()
 bool writePromotion(BundleArchives& bundle)
 {
     const fs::path core = bundle.dir / "html" / "core";
-    for (const auto& file : fixtures::promotionPagePackage("Thorsk"))
+    for (const auto& file : fixtures::promotionPagePackage("Thorsk", "http://www.thorsk.invalid/redir/back"))
         if (!writeFile(core / file.first, file.second))
             return false;
     if (!writeFile(core / "RES" / "banner.png", banner()))
@@ -77,7 +78,7 @@ bool writePromotion(BundleArchives& bundle)
                 "<img src=\"RES/banner.png\"><h1>" + language.games + "</h1>"
                 "<p>Thorsk: the valley, the keepers, the long road to the peaks.</p>"
                 "<p><a href=\"free.htm\">" + language.free + "</a></p>"
-                "<p><a href=\"redir.htm\">" + language.back + "</a></p></body></html>\n",
+                "<p><a href=\"http://www.thorsk.invalid/redir/back\">" + language.back + "</a></p></body></html>\n",
             std::string("<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body>") +
                 "<h1>" + language.free + "</h1><p>Nothing to try yet.</p>"
                 "<p><a href=\"games.htm\">" + language.games + "</a></p></body></html>\n",

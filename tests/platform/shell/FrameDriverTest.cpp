@@ -253,33 +253,6 @@ TEST_F(ShellTest, ArrowKeysTiltTheDeviceAsThePlayerHoldsIt)
     }
 }
 
-TEST_F(ShellTest, PromotionViewCoversTheScreenUntilItClosesThenTheMenusReturn)
-{
-    startGame();
-    ASSERT_TRUE(runFrame());
-    game()->EnterState(GAMESTATE_KPB, 0, 0);
-    uint64_t presents = view()->context()->presentCount();
-    ASSERT_TRUE(runFrame());
-    // Shown: the GL view is hidden and this frame is not presented.
-    EXPECT_TRUE(view()->isHidden());
-    EXPECT_EQ(view()->context()->presentCount(), presents);
-    EXPECT_EQ(m_app->statusBarOrientation(), host::UIInterfaceOrientationPortrait);
-    // The pages are installed, then the view closes (this host shows no
-    // pages yet): stopped and presented again.
-    ASSERT_NE(delegate()->viewController(), nullptr);
-    delegate()->viewController()->waitForBackgroundWork();
-    for (int i = 0; i < 20 && isKPBRunning; ++i) {
-        presents = view()->context()->presentCount();
-        ASSERT_TRUE(runFrame());
-    }
-    EXPECT_FALSE(isKPBRunning);
-    EXPECT_FALSE(view()->isHidden());
-    EXPECT_EQ(view()->context()->presentCount(), presents + 1);
-    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
-        ASSERT_TRUE(runFrame());
-    EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
-}
-
 TEST_F(ShellTest, OnlineHostIsMadeUpdatedAndDroppedWithTheGLStateRestored)
 {
     startGame();

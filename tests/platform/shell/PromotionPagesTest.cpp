@@ -66,7 +66,7 @@ protected:
         host::networkSettings().packageServer = m_server.base() + "/KPBPackages/RES/";
         downloadedGameList.clear();
 
-        for (const auto& file : fixtures::promotionPagePackage("Bundle pages"))
+        for (const auto& file : fixtures::promotionPagePackage("Bundle pages", "http://quit.invalid/redir/back"))
             writeText(m_bundle / "html/core" / file.first, file.second);
         writeText(m_bundle / "html/core/RES/logo.png", "picture");
         fixtures::PromotionResponse bundled;
@@ -160,7 +160,7 @@ TEST_F(PromotionPagesTest, FirstShowingCopiesTheBundlePagesAndBuildsTheRest)
     EXPECT_TRUE(controller.b_thread_done);
     for (const char* folder : {"tmp", "html/core/RES/FREE"})
         EXPECT_TRUE(fs::is_directory(m_documents / folder)) << folder;
-    for (const auto& file : fixtures::promotionPagePackage("Bundle pages"))
+    for (const auto& file : fixtures::promotionPagePackage("Bundle pages", "http://quit.invalid/redir/back"))
         EXPECT_EQ(readText(core() / file.first), file.second) << file.first;
     EXPECT_FALSE(fs::exists(core() / "RES/logo.png")) << "resources stay in the bundle";
 
@@ -187,7 +187,7 @@ TEST_F(PromotionPagesTest, InstalledPagesAreNotOverwrittenByTheBundle)
     kpbhtmlViewController controller;
     install(controller);
     EXPECT_EQ(readText(core() / "redir.htm"), "already here");
-    EXPECT_EQ(readText(core() / "style.css"), fixtures::promotionPagePackage("Bundle pages")["style.css"]);
+    EXPECT_EQ(readText(core() / "style.css"), fixtures::promotionPagePackage("Bundle pages", "http://quit.invalid/redir/back")["style.css"]);
 }
 
 TEST_F(PromotionPagesTest, BundleTextsWithNamesLeavingTheStoreWriteNothing)
