@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -67,6 +68,10 @@ br { display: block; }
 
 bool readFileLimited(const std::string& path, std::string& data)
 {
+    // Only plain files: a device or a pipe named by a page could block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -633,7 +638,21 @@ bool UIWebView::linkBox(const std::string& url, CGRect& box) const
     for (const litehtml::element::ptr& el : m_page->document->root()->select_all("a[href]")) {
         const char* href = el->get_attr("href");
         if (href && resolveURL(m_page->base, href) == url) {
-            const litehtml::position at = el->get_placement();
+            // An inline link lies in line boxes; the box around them is where it is drawn.
+            litehtml::position at = el->get_placement();
+            litehtml::position::vector boxes;
+            el->get_inline_boxes(boxes);
+            if (!boxes.empty()) {
+                int left = boxes[0].left(), top = boxes[0].top(), right = boxes[0].right(), bottom = boxes[0].bottom();
+                for (const litehtml::position& b : boxes) {
+                    left = std::min(left, b.left());
+                    top = std::min(top, b.top());
+                    right = std::max(right, b.right());
+                    bottom = std::max(bottom, b.bottom());
+                }
+                // Line boxes count from the origin of the element's own placement.
+                at = litehtml::position(at.x + left, at.y + top, right - left, bottom - top);
+            }
             box = CGRectMake(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.width),
                              static_cast<float>(at.height));
             return true;
@@ -703,8 +722,10 @@ std::string UIWebView::resolveURL(const std::string& base, const std::string& re
         return origin + relative;
     std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
     const size_t cut = path.find_first_of("?#");
-    if (relative[0] == '#' || relative[0] == '?')
-        return origin + path.substr(0, relative[0] == '#' ? cut : path.find('?')) + relative;
+    if (relative[0] == '#')
+        return origin + path.substr(0, path.find('#')) + relative;
+    if (relative[0] == '?')
+        return origin + path.substr(0, cut) + relative;
     if (cut != std::string::npos)
         path.erase(cut);
     path.erase(path.rfind('/') + 1);
