@@ -5,6 +5,7 @@
 #include "kpbhtmlViewController.h"
 
 #include "HostLog.h"
+#include "NSNotificationCenter.h"
 #include "NetworkSettings.h"
 #include "RunLoop.h"
 #include "SCNetworkReachability.h"
@@ -20,6 +21,8 @@
 #include <sstream>
 
 host::UIWebView* kpb_html_webView = nullptr;
+const char* const UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+const char* const UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
 bool b_init_was_made = false;
 
 namespace {
@@ -75,6 +78,7 @@ kpbhtmlViewController::~kpbhtmlViewController()
         m_stopping = true;
     }
     m_changed.notify_all();
+    host::NSNotificationCenter::defaultCenter()->removeObserver(this);
     stop(kpbhtml_timer);
     stop(update_end_timer);
     stop(check_low_network_timer);
@@ -257,6 +261,12 @@ void kpbhtmlViewController::verifySaveDone()
 
 void kpbhtmlViewController::startKpbHtml()
 {
+    host::NSNotificationCenter* center = host::NSNotificationCenter::defaultCenter();
+    center->removeObserver(this);
+    center->addObserver(this, [this](const host::NSNotification&) { keyboardWillShow(); },
+                        UIKeyboardWillShowNotification, nullptr);
+    center->addObserver(this, [this](const host::NSNotification&) { keyboardWillHide(); },
+                        UIKeyboardWillHideNotification, nullptr);
     connection_was_ok = true;
     if (!b_is_in_mm || !m_root)
         return;

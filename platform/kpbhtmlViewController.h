@@ -42,6 +42,9 @@ extern std::string downloadedGameList;
 
 /// The one web view of the promotion pages, while they are shown.
 extern host::UIWebView* kpb_html_webView;
+/// The notifications of the on-screen keyboard coming up and going away.
+extern const char* const UIKeyboardWillShowNotification;
+extern const char* const UIKeyboardWillHideNotification;
 /// True once the promotion tables are filled.
 extern bool b_init_was_made;
 

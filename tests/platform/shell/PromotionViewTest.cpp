@@ -8,6 +8,7 @@
 #include "CGame.h"
 #include "LandscapeMapping.h"
 #include "LoopbackWebServer.h"
+#include "NSNotificationCenter.h"
 #include "NetworkSettings.h"
 #include "PlatformPaths.h"
 #include "PromotionWriter.h"
@@ -237,12 +238,14 @@ TEST_F(PromotionViewTest, LinkFilterAnswers)
     EXPECT_TRUE(kpb_html_webView->isLoading());
 
     // The quit link does nothing while the keyboard is up, and closes the view otherwise.
-    c->keyboardWillShow();
+    host::NSNotificationCenter::defaultCenter()->postNotification(UIKeyboardWillShowNotification, nullptr);
+    EXPECT_TRUE(c->keyboard_is_shown);
     EXPECT_FALSE(c->webViewShouldStartLoadWithRequest(kpb_html_webView, std::string(kQuit) + "/x",
                                                       host::UIWebViewNavigationTypeLinkClicked));
     ASSERT_NE(kpb_html_webView, nullptr);
     EXPECT_NE(c->view()->window(), nullptr);
-    c->keyboardWillHide();
+    host::NSNotificationCenter::defaultCenter()->postNotification(UIKeyboardWillHideNotification, nullptr);
+    EXPECT_FALSE(c->keyboard_is_shown);
     EXPECT_FALSE(c->webViewShouldStartLoadWithRequest(kpb_html_webView, std::string(kQuit) + "/x",
                                                       host::UIWebViewNavigationTypeOther));
     EXPECT_EQ(kpb_html_webView, nullptr);
