@@ -16,7 +16,7 @@
 #include "MPMoviePlayerController.h"
 #include "MoviePlayback.h"
 #include "NSNotificationCenter.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "SharingLinks.h"
 #include "substView.h"
 #include "StringManager.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // The application's only drawing surface and the heart beat of the game: it
 // owns the GL ES 1.1 context and the framebuffer with its colour and depth
 // renderbuffers, and one routine, drawView, called again and again by a
@@ -55,6 +58,9 @@ public:
     void InitDevice();
 
     host::EAGLContext* context() const { return m_context; }
+    /// Shows a picture of the views over the window (backing size, top row
+    /// first) with the labels over it, and presents it.
+    void showWindowPicture(const std::vector<uint8_t>& rgba);
     int backingWidth() const { return m_backingWidth; }
     int backingHeight() const { return m_backingHeight; }
 

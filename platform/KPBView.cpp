@@ -3,8 +3,15 @@
 
 #include "CGame.h"
 #include "EAGLView.h"
-#include "PlatformStandIns.h"
+#include "LabelDrawing.h"
 #include "ThorskAppDelegate.h"
+#include "kpbhtmlViewController.h"
+
+#include "GLFramebufferOES.h"
+
+#include <GLES/gl.h>
+
+using namespace host::oes;
 
 void createKPB(int language)
 {
@@ -28,8 +35,13 @@ void createKPB(int language)
 bool paintKPB()
 {
     kpbhtmlViewController* controller = appDelegatePtr ? appDelegatePtr->viewController() : nullptr;
-    if (controller && controller->view()->window())
+    if (controller && controller->view()->window()) {
+        // The window shows the promotion view: its picture goes to the screen.
+        std::vector<uint8_t> picture;
+        if (_glView && controller->renderScreen(picture))
+            _glView->showWindowPicture(picture);
         return !isKPBRunning;
+    }
     isKPBRunning = false;
     if (_glView)
         _glView->setHidden(false);
@@ -41,4 +53,17 @@ void releaseKPB()
     kpbhtmlViewController* controller = appDelegatePtr ? appDelegatePtr->viewController() : nullptr;
     if (controller)
         controller->view()->removeFromSuperview();
+}
+
+void EAGLView::showWindowPicture(const std::vector<uint8_t>& rgba)
+{
+    if (!m_context || rgba.size() != static_cast<size_t>(m_backingWidth) * m_backingHeight * 4)
+        return;
+    host::EAGLContext::setCurrentContext(m_context);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
+    host::drawPicture(rgba, m_backingWidth, m_backingHeight);
+    if (host::UIWindow* key = host::UIWindow::keyWindow())
+        host::drawLabels(*key, m_backingWidth, m_backingHeight);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
+    m_context->presentRenderbuffer(GL_RENDERBUFFER_OES);
 }

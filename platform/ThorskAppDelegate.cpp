@@ -10,7 +10,7 @@
 #include "HostLogger.h"
 #include "PlatformPaths.h"
 #include "MoviePlayback.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "VideoSubtitles.h"
 
 ThorskAppDelegate* appDelegatePtr = nullptr;

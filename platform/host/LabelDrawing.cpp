@@ -281,7 +281,18 @@ void drawLabels(const UIView& root, int width, int height)
     std::vector<uint8_t> image;
     if (!renderLabels(root, width, height, image))
         return;
+    drawPicture(image, width, height);
+}
 
+const stbtt_fontinfo* systemFontInfo()
+{
+    return systemFont();
+}
+
+void drawPicture(const std::vector<uint8_t>& image, int width, int height)
+{
+    if (width <= 0 || height <= 0 || image.size() < static_cast<size_t>(width) * height * 4)
+        return;
     // GL ES 1.1 wants power-of-two textures: the picture sits in the corner of one.
     int texW = 1, texH = 1;
     while (texW < width)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+struct stbtt_fontinfo;
+
 namespace host {
 
 /// Composes the text of every shown, non-empty label below `root` into
@@ -22,5 +24,12 @@ bool renderLabels(const UIView& root, int width, int height, std::vector<uint8_t
 /// GL ES 1.1 context (portrait, `width` x `height`), leaving the GL state as
 /// it found it. Does nothing when no label has text to show.
 void drawLabels(const UIView& root, int width, int height);
+
+/// Draws a picture (`width` x `height`, RGBA, top row first, straight
+/// alpha) over the whole bound framebuffer, leaving the GL state as it found it.
+void drawPicture(const std::vector<uint8_t>& rgba, int width, int height);
+
+/// The system font the labels use (DejaVu Sans); null when it cannot be read.
+const stbtt_fontinfo* systemFontInfo();
 
 } // namespace host

@@ -22,6 +22,9 @@ NetworkSettings& networkSettings()
         s.packageServer = setting("THORSK_PACKAGE_SERVER", s.promotionServer + "/KPBPackages/RES/");
         s.moreGamesLink = setting("THORSK_MORE_GAMES_LINK", s.promotionServer + "/moregames");
         s.reachabilityHost = setting("THORSK_REACHABILITY_HOST", "promotion.thorsk.invalid");
+        s.promotionQuitPrefix = setting("THORSK_PROMOTION_QUIT", "http://www.thorsk.invalid/redir");
+        s.storePrefixes[0] = setting("THORSK_STORE_PREFIX", "http://store.thorsk.invalid/app/");
+        s.storePrefixes[1] = setting("THORSK_STORE_PREFIX_2", "https://store.thorsk.invalid/app/");
         return s;
     }();
     return settings;

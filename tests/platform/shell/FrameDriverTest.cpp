@@ -9,7 +9,7 @@
 #include "GameStart.h"
 #include "IFileSystem.h"
 #include "MoviePlayback.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "SharingLinks.h"
 #include "CGameMoreThorsk.h"
 #include "CGameTwitter.h"
@@ -255,27 +255,6 @@ TEST_F(ShellTest, ArrowKeysTiltTheDeviceAsThePlayerHoldsIt)
         acc->keyChanged(c.key, false);
         EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0) << "released: flat";
     }
-}
-
-TEST_F(ShellTest, PromotionViewCoversTheScreenUntilItClosesThenTheMenusReturn)
-{
-    startGame();
-    ASSERT_TRUE(runFrame());
-    game()->EnterState(GAMESTATE_KPB, 0, 0);
-    uint64_t presents = view()->context()->presentCount();
-    ASSERT_TRUE(runFrame());
-    // Shown: the GL view is hidden and this frame is not presented.
-    EXPECT_TRUE(view()->isHidden());
-    EXPECT_EQ(view()->context()->presentCount(), presents);
-    EXPECT_EQ(m_app->statusBarOrientation(), host::UIInterfaceOrientationPortrait);
-    ASSERT_TRUE(runFrame());
-    // Closed (this host has no web view): stopped and presented again.
-    EXPECT_FALSE(isKPBRunning);
-    EXPECT_FALSE(view()->isHidden());
-    EXPECT_EQ(view()->context()->presentCount(), presents + 1);
-    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
-        ASSERT_TRUE(runFrame());
-    EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
 }
 
 TEST_F(ShellTest, OnlineHostIsMadeUpdatedAndDroppedWithTheGLStateRestored)

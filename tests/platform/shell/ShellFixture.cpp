@@ -4,7 +4,7 @@
 #include "LoopbackWebServer.h"
 #include "NetworkSettings.h"
 #include "MoviePlayback.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "VideoSubtitles.h"
 
 #include <climits>

@@ -4,7 +4,7 @@
 #include "CVendrel.h"
 #include "LandscapeMapping.h"
 #include "MoviePlayback.h"
-#include "PlatformStandIns.h"
+#include "kpbhtmlViewController.h"
 #include "VideoSubtitles.h"
 
 #include <vector>

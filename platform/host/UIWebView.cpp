@@ -1,0 +1,764 @@
+#include "UIWebView.h"
+
+#include "HostLog.h"
+#include "LabelDrawing.h"
+#include "NSURLConnection.h"
+#include "RunLoop.h"
+
+#include <litehtml.h>
+
+// Pictures of the pages: PNG and JPEG, decoded by functions private to this file.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+// The glyph functions, private to this file as to the labels' (same font data).
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+/// Largest file a page, style sheet or picture may be.
+const size_t kMaxFileBytes = 8u << 20;
+/// Largest picture side in pixels.
+const int kMaxImageSide = 4096;
+
+// The elements' default look, before the page's own style sheets.
+const char kMasterStyle[] = R"(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, nav, section, article { display: block; }
+head, script, style, title, link, meta, base, noscript, template { display: none; }
+li { display: list-item; }
+body { margin: 8px; }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold; }
+h4, h5, h6 { margin: 1.12em 0; font-weight: bold; }
+p, blockquote, ul, ol, dl { margin: 1em 0; }
+ul, ol { padding-left: 40px; }
+ul { list-style-type: disc; }
+ol { list-style-type: decimal; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, address { font-style: italic; }
+u, ins { text-decoration: underline; }
+a:link { color: #0000ee; text-decoration: underline; }
+center { text-align: center; }
+img { display: inline-block; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+tr { display: table-row; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
+hr { border: 1px inset; margin: .5em auto; }
+pre { white-space: pre; font-family: monospace; }
+br { display: block; }
+)";
+
+bool readFileLimited(const std::string& path, std::string& data)
+{
+    // Only plain files: a device or a pipe named by a page could block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
+        return false;
+    in.seekg(0);
+    data.assign(static_cast<size_t>(size), '\0');
+    return static_cast<bool>(in.read(&data[0], size)) || size == 0;
+}
+
+/// The path of a "file://" address, or empty.
+std::string filePath(const std::string& url)
+{
+    if (url.compare(0, 7, "file://") != 0)
+        return std::string();
+    std::string path = url.substr(7);
+    const size_t cut = path.find_first_of("?#");
+    if (cut != std::string::npos)
+        path.erase(cut);
+    return path;
+}
+
+std::vector<int> codePoints(const char* text)
+{
+    std::vector<int> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        int c = *s, extra = 0;
+        if (c < 0x80) {
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            c &= 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            c &= 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            c &= 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++s;
+            continue;
+        }
+        ++s;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i, ++s) {
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (*s & 0x3F);
+        }
+        out.push_back(ok ? c : 0xFFFD);
+    }
+    return out;
+}
+
+struct Font {
+    float scale = 0;
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Where a page draws: a picture and the clip in force.
+struct Canvas {
+    std::vector<uint8_t>* rgba;
+    int width;
+    int height;
+    litehtml::position clip;
+};
+
+void blend(Canvas& canvas, int x, int y, const litehtml::web_color& color, int coverage)
+{
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
+        return;
+    if (x < canvas.clip.left() || x >= canvas.clip.right() || y < canvas.clip.top() || y >= canvas.clip.bottom())
+        return;
+    const int a = color.alpha * coverage / 255;
+    uint8_t* p = canvas.rgba->data() + (static_cast<size_t>(y) * canvas.width + x) * 4;
+    p[0] = static_cast<uint8_t>((color.red * a + p[0] * (255 - a)) / 255);
+    p[1] = static_cast<uint8_t>((color.green * a + p[1] * (255 - a)) / 255);
+    p[2] = static_cast<uint8_t>((color.blue * a + p[2] * (255 - a)) / 255);
+    p[3] = 255;
+}
+
+void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_color& color)
+{
+    if (color.alpha == 0)
+        return;
+    const int x0 = std::max(box.left(), 0), y0 = std::max(box.top(), 0);
+    const int x1 = std::min(box.right(), canvas.width), y1 = std::min(box.bottom(), canvas.height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            blend(canvas, x, y, color, 255);
+}
+
+} // namespace
+
+/// A laid-out page: the litehtml document and what it draws with.
+struct UIWebView::Page : public litehtml::document_container {
+    std::string base;
+    int width = kViewWidth;
+    int height = kViewHeight;
+    litehtml::document::ptr document;
+    std::map<std::string, Image> images;
+    std::string clicked;
+    std::vector<litehtml::position> clips;
+
+    static litehtml::context& context()
+    {
+        static litehtml::context ctx;
+        static bool loaded = false;
+        if (!loaded) {
+            ctx.load_master_stylesheet(kMasterStyle);
+            loaded = true;
+        }
+        return ctx;
+    }
+
+    std::string resolve(const char* src, const char* baseurl) const
+    {
+        return resolveURL(baseurl && *baseurl ? std::string(baseurl) : base, src ? src : "");
+    }
+
+    litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style, unsigned int decoration,
+                                   litehtml::font_metrics* fm) override
+    {
+        auto* font = new Font();
+        const stbtt_fontinfo* info = systemFontInfo();
+        const float px = static_cast<float>(std::max(1, std::min(size, 200)));
+        int ascent = 0, descent = 0, gap = 0;
+        if (info) {
+            font->scale = stbtt_ScaleForPixelHeight(info, px);
+            stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+        }
+        font->ascent = static_cast<int>(std::ceil(ascent * font->scale));
+        font->descent = static_cast<int>(std::ceil(-descent * font->scale));
+        font->height = font->ascent + font->descent + static_cast<int>(gap * font->scale);
+        font->bold = weight >= 600;
+        font->underline = (decoration & litehtml::font_decoration_underline) != 0;
+        if (fm) {
+            fm->ascent = font->ascent;
+            fm->descent = font->descent;
+            fm->height = font->height;
+            fm->x_height = static_cast<int>(px / 2);
+            fm->draw_spaces = font->underline;
+        }
+        return reinterpret_cast<litehtml::uint_ptr>(font);
+    }
+
+    void delete_font(litehtml::uint_ptr font) override { delete reinterpret_cast<Font*>(font); }
+
+    int text_width(const char* text, litehtml::uint_ptr hFont) override
+    {
+        const Font* font = reinterpret_cast<const Font*>(hFont);
+        const stbtt_fontinfo* info = systemFontInfo();
+        if (!info || !font)
+            return 0;
+        float width = 0;
+        for (int c : codePoints(text)) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, c, &advance, &lsb);
+            width += advance * font->scale;
+        }
+        return static_cast<int>(std::ceil(width)) + (font->bold ? 1 : 0);
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
+                   const litehtml::position& pos) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const Font* font = reinterpret_cast<const Font*>(hFont);
+        const stbtt_fontinfo* info = systemFontInfo();
+        if (!info || !font)
+            return;
+        float x = static_cast<float>(pos.x);
+        const int baseline = pos.y + font->ascent;
+        for (int c : codePoints(text)) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, c, &advance, &lsb);
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* glyph =
+                stbtt_GetCodepointBitmap(info, font->scale, font->scale, c, &w, &h, &xoff, &yoff);
+            if (glyph) {
+                const int left = static_cast<int>(std::floor(x)) + xoff;
+                for (int gy = 0; gy < h; ++gy)
+                    for (int gx = 0; gx < w; ++gx) {
+                        const int cover = glyph[gy * w + gx];
+                        if (!cover)
+                            continue;
+                        blend(canvas, left + gx, baseline + yoff + gy, color, cover);
+                        if (font->bold)
+                            blend(canvas, left + gx + 1, baseline + yoff + gy, color, cover);
+                    }
+                stbtt_FreeBitmap(glyph, nullptr);
+            }
+            x += advance * font->scale;
+        }
+        if (font->underline)
+            fill(canvas, litehtml::position(pos.x, baseline + 1, static_cast<int>(x) - pos.x, 1), color);
+    }
+
+    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    int get_default_font_size() const override { return 16; }
+    const char* get_default_font_name() const override { return "DejaVu Sans"; }
+
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const int side = std::max(2, marker.pos.width / 2);
+        fill(canvas,
+             litehtml::position(marker.pos.x + (marker.pos.width - side) / 2,
+                                marker.pos.y + (marker.pos.height - side) / 2, side, side),
+             marker.color);
+    }
+
+    void load_image(const char* src, const char* baseurl, bool) override
+    {
+        const std::string url = resolve(src, baseurl);
+        if (images.count(url))
+            return;
+        Image& image = images[url];
+        std::string data;
+        const std::string path = filePath(url);
+        if (path.empty() || !readFileLimited(path, data))
+            return;
+        int w = 0, h = 0, n = 0;
+        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w,
+                                   &h, &n) ||
+            w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+            return;
+        stbi_uc* pixels =
+            stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w,
+                                  &h, &n, 4);
+        if (!pixels)
+            return;
+        image.width = w;
+        image.height = h;
+        image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(pixels);
+    }
+
+    void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override
+    {
+        auto it = images.find(resolve(src, baseurl));
+        sz.width = it == images.end() ? 0 : it->second.width;
+        sz.height = it == images.end() ? 0 : it->second.height;
+    }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const litehtml::position saved = canvas.clip;
+        canvas.clip = intersect(canvas.clip, bg.clip_box);
+        if (bg.image.empty()) {
+            fill(canvas, bg.clip_box, bg.color);
+        } else {
+            auto it = images.find(resolve(bg.image.c_str(), bg.baseurl.c_str()));
+            if (it != images.end() && it->second.width > 0) {
+                const Image& image = it->second;
+                const int w = bg.image_size.width > 0 ? bg.image_size.width : image.width;
+                const int h = bg.image_size.height > 0 ? bg.image_size.height : image.height;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const uint8_t* p =
+                            &image.rgba[(static_cast<size_t>(y * image.height / h) * image.width + x * image.width / w) *
+                                        4];
+                        litehtml::web_color c(p[0], p[1], p[2], p[3]);
+                        blend(canvas, bg.position_x + x, bg.position_y + y, c, 255);
+                    }
+            }
+        }
+        canvas.clip = saved;
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& box,
+                      bool) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        auto shown = [](const litehtml::border& b) {
+            return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
+        };
+        if (shown(borders.top))
+            fill(canvas, litehtml::position(box.x, box.y, box.width, borders.top.width), borders.top.color);
+        if (shown(borders.bottom))
+            fill(canvas, litehtml::position(box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width),
+                 borders.bottom.color);
+        if (shown(borders.left))
+            fill(canvas, litehtml::position(box.x, box.y, borders.left.width, box.height), borders.left.color);
+        if (shown(borders.right))
+            fill(canvas, litehtml::position(box.right() - borders.right.width, box.y, borders.right.width, box.height),
+                 borders.right.color);
+    }
+
+    void set_caption(const char*) override {}
+    void set_base_url(const char* url) override
+    {
+        if (url && *url)
+            base = resolveURL(base, url);
+    }
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void on_anchor_click(const char* url, const litehtml::element::ptr&) override { clicked = url ? url : ""; }
+    void set_cursor(const char*) override {}
+
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override
+    {
+        for (char& c : text) {
+            if (tt == litehtml::text_transform_uppercase && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (tt == litehtml::text_transform_lowercase && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
+    {
+        const std::string resolved = resolveURL(baseurl.empty() ? base : baseurl, url);
+        const std::string path = filePath(resolved);
+        if (path.empty() || !readFileLimited(path, text))
+            text.clear();
+        baseurl = resolved;
+    }
+
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override
+    {
+        clips.push_back(pos);
+    }
+    void del_clip() override
+    {
+        if (!clips.empty())
+            clips.pop_back();
+    }
+
+    void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width, height); }
+
+    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>&) override
+    {
+        return nullptr;
+    }
+
+    void get_media_features(litehtml::media_features& media) const override
+    {
+        media.type = litehtml::media_type_screen;
+        media.width = width;
+        media.height = height;
+        media.device_width = width;
+        media.device_height = height;
+        media.color = 8;
+        media.monochrome = 0;
+        media.color_index = 256;
+        media.resolution = 96;
+    }
+
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override
+    {
+        language = "en";
+        culture.clear();
+    }
+
+    static litehtml::position intersect(const litehtml::position& a, const litehtml::position& b)
+    {
+        const int left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
+        const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+        return litehtml::position(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+};
+
+/// An http or https page in flight.
+struct UIWebView::Fetch : public NSURLConnectionDelegate {
+    UIWebView* view = nullptr;
+    NSURLConnection* connection = nullptr;
+    std::string url;
+    long status = 0;
+    std::string body;
+
+    void connectionDidReceiveResponse(NSURLConnection*, long code) override
+    {
+        status = code;
+        body.clear();
+    }
+    void connectionDidReceiveData(NSURLConnection*, const std::string& data) override
+    {
+        if (body.size() + data.size() <= kMaxFileBytes)
+            body += data;
+        else
+            status = -1;
+    }
+    void connectionDidFinishLoading(NSURLConnection*) override
+    {
+        UIWebView* owner = view;
+        std::unique_ptr<Fetch> self = std::move(owner->m_fetch);
+        if (status >= 200 && status <= 299)
+            owner->finishLoad(url, body);
+        else
+            owner->failLoad("the server answered " + std::to_string(status));
+    }
+    void connectionDidFailWithError(NSURLConnection*, const std::string& error) override
+    {
+        UIWebView* owner = view;
+        std::unique_ptr<Fetch> self = std::move(owner->m_fetch);
+        owner->failLoad(error);
+    }
+};
+
+UIWebView::UIWebView(CGRect frame) : UIView(frame) {}
+
+UIWebView::~UIWebView()
+{
+    stopLoading();
+}
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&) const
+{
+    return std::string();
+}
+
+void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, baseURL, UIWebViewNavigationTypeOther))
+        return;
+    startLoad(baseURL, html, true);
+}
+
+void UIWebView::loadRequest(const std::string& url)
+{
+    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, url, UIWebViewNavigationTypeOther))
+        return;
+    startLoad(url, std::string(), false);
+}
+
+void UIWebView::stopLoading()
+{
+    ++m_loadSerial;
+    if (m_fetch) {
+        if (m_fetch->connection)
+            m_fetch->connection->cancel();
+        m_fetch.reset();
+    }
+    m_loading = false;
+}
+
+void UIWebView::startLoad(const std::string& url, const std::string& html, bool haveHtml)
+{
+    stopLoading();
+    m_loading = true;
+    const uint64_t serial = m_loadSerial;
+    auto run = [this, url, html, haveHtml, serial] {
+        if (serial != m_loadSerial)
+            return;
+        if (m_delegate)
+            m_delegate->webViewDidStartLoad(this);
+        if (serial != m_loadSerial)
+            return;
+        if (haveHtml) {
+            finishLoad(url, html);
+            return;
+        }
+        const std::string path = filePath(url);
+        if (!path.empty()) {
+            std::string data;
+            if (readFileLimited(path, data))
+                finishLoad(url, data);
+            else
+                failLoad("cannot read " + path);
+            return;
+        }
+        if (isWebAddress(url)) {
+            m_fetch.reset(new Fetch());
+            m_fetch->view = this;
+            m_fetch->url = url;
+            NSURLRequest request;
+            request.url = url;
+            request.timeoutSeconds = 30.0;
+            m_fetch->connection = NSURLConnection::connectionWithRequest(request, m_fetch.get());
+            if (!m_fetch->connection) {
+                m_fetch.reset();
+                failLoad("cannot load " + url);
+            }
+            return;
+        }
+        failLoad("unsupported address " + url);
+    };
+    if (RunLoop::mainRunLoop())
+        NSTimer::scheduledTimerWithTimeInterval(0.0, run, false);
+    else
+        run();
+}
+
+void UIWebView::finishLoad(const std::string& url, const std::string& html)
+{
+    std::unique_ptr<Page> page(new Page());
+    page->base = url;
+    page->width = static_cast<int>(bounds().size.width);
+    page->height = static_cast<int>(bounds().size.height);
+    page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
+    if (page->document)
+        page->document->render(page->width);
+    m_page = std::move(page);
+    m_pageURL = url;
+    m_loading = false;
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+}
+
+void UIWebView::failLoad(const std::string& error)
+{
+    m_loading = false;
+    logf(LOG_INFO, "web view: %s", error.c_str());
+    if (m_delegate)
+        m_delegate->webViewDidFailLoadWithError(this, error);
+}
+
+std::string UIWebView::pageText() const
+{
+    if (!m_page || !m_page->document || !m_page->document->root())
+        return std::string();
+    litehtml::tstring text;
+    m_page->document->root()->get_text(text);
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> UIWebView::links() const
+{
+    std::vector<std::string> out;
+    if (!m_page || !m_page->document || !m_page->document->root())
+        return out;
+    for (const litehtml::element::ptr& el : m_page->document->root()->select_all("a[href]")) {
+        const char* href = el->get_attr("href");
+        if (href)
+            out.push_back(resolveURL(m_page->base, href));
+    }
+    return out;
+}
+
+bool UIWebView::linkBox(const std::string& url, CGRect& box) const
+{
+    if (!m_page || !m_page->document || !m_page->document->root())
+        return false;
+    for (const litehtml::element::ptr& el : m_page->document->root()->select_all("a[href]")) {
+        const char* href = el->get_attr("href");
+        if (href && resolveURL(m_page->base, href) == url) {
+            // An inline link lies in line boxes; the box around them is where it is drawn.
+            litehtml::position at = el->get_placement();
+            litehtml::position::vector boxes;
+            el->get_inline_boxes(boxes);
+            if (!boxes.empty()) {
+                int left = boxes[0].left(), top = boxes[0].top(), right = boxes[0].right(), bottom = boxes[0].bottom();
+                for (const litehtml::position& b : boxes) {
+                    left = std::min(left, b.left());
+                    top = std::min(top, b.top());
+                    right = std::max(right, b.right());
+                    bottom = std::max(bottom, b.bottom());
+                }
+                // Line boxes count from the origin of the element's own placement.
+                at = litehtml::position(at.x + left, at.y + top, right - left, bottom - top);
+            }
+            box = CGRectMake(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.width),
+                             static_cast<float>(at.height));
+            return true;
+        }
+    }
+    return false;
+}
+
+int UIWebView::contentHeight() const
+{
+    return m_page && m_page->document ? m_page->document->height() : 0;
+}
+
+bool UIWebView::tapAt(CGPoint point)
+{
+    if (!m_page || !m_page->document)
+        return false;
+    const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+    litehtml::position::vector boxes;
+    m_page->clicked.clear();
+    m_page->document->on_lbutton_down(x, y, x, y, boxes);
+    m_page->document->on_lbutton_up(x, y, x, y, boxes);
+    if (m_page->clicked.empty())
+        return false;
+    const std::string url = resolveURL(m_page->base, m_page->clicked);
+    m_page->clicked.clear();
+    if (!m_delegate || m_delegate->webViewShouldStartLoadWithRequest(this, url, UIWebViewNavigationTypeLinkClicked))
+        startLoad(url, std::string(), false);
+    return true;
+}
+
+void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent*)
+{
+    if (!touches.empty() && touches[0])
+        tapAt(touches[0]->locationInView(this));
+}
+
+void UIWebView::renderPage(std::vector<uint8_t>& rgba) const
+{
+    const int width = static_cast<int>(bounds().size.width), height = static_cast<int>(bounds().size.height);
+    rgba.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 255);
+    if (!m_page || !m_page->document || width <= 0 || height <= 0)
+        return;
+    Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
+    litehtml::position clip(0, 0, width, height);
+    m_page->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+}
+
+std::string UIWebView::resolveURL(const std::string& base, const std::string& relative)
+{
+    if (relative.empty())
+        return base;
+    // An address with a scheme of its own stands as it is.
+    const size_t colon = relative.find(':');
+    if (colon != std::string::npos && relative.find_first_of("/?#") > colon) {
+        bool scheme = colon > 0;
+        for (size_t i = 0; i < colon; ++i)
+            scheme = scheme && (std::isalnum(static_cast<unsigned char>(relative[i])) || relative[i] == '+' ||
+                                relative[i] == '-' || relative[i] == '.');
+        if (scheme)
+            return relative;
+    }
+    const size_t schemeEnd = base.find("://");
+    const size_t pathStart = schemeEnd == std::string::npos ? 0 : base.find('/', schemeEnd + 3);
+    const std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+    if (relative[0] == '/')
+        return origin + relative;
+    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+    const size_t cut = path.find_first_of("?#");
+    if (relative[0] == '#')
+        return origin + path.substr(0, path.find('#')) + relative;
+    if (relative[0] == '?')
+        return origin + path.substr(0, cut) + relative;
+    if (cut != std::string::npos)
+        path.erase(cut);
+    path.erase(path.rfind('/') + 1);
+    // Drop "." and ".." segments.
+    std::vector<std::string> parts;
+    std::string joined = path + relative;
+    std::string query;
+    const size_t q = joined.find_first_of("?#");
+    if (q != std::string::npos) {
+        query = joined.substr(q);
+        joined.erase(q);
+    }
+    size_t from = 1;
+    const bool trailing = !joined.empty() && joined.back() == '/';
+    while (from <= joined.size()) {
+        size_t to = joined.find('/', from);
+        if (to == std::string::npos)
+            to = joined.size();
+        const std::string part = joined.substr(from, to - from);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = to + 1;
+    }
+    std::string out = origin;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    if (parts.empty() || trailing)
+        out += "/";
+    return out + query;
+}
+
+} // namespace host

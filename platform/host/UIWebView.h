@@ -1,0 +1,101 @@
+#pragma once
+
+// A small web view: it shows HTML pages laid out by litehtml and drawn into
+// a picture with the system font. It loads HTML texts, file addresses and
+// http or https addresses; every load, the view's own and a tapped link's,
+// is first offered to the delegate, which may refuse it. No page script
+// ever runs: evaluating an expression always answers an empty text.
+
+#include "UIView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum UIWebViewNavigationType {
+    UIWebViewNavigationTypeLinkClicked = 0,
+    UIWebViewNavigationTypeFormSubmitted = 1,
+    UIWebViewNavigationTypeBackForward = 2,
+    UIWebViewNavigationTypeReload = 3,
+    UIWebViewNavigationTypeFormResubmitted = 4,
+    UIWebViewNavigationTypeOther = 5,
+};
+
+class UIWebView;
+
+class UIWebViewDelegate {
+public:
+    virtual ~UIWebViewDelegate() = default;
+    /// Whether the view loads `url` itself.
+    virtual bool webViewShouldStartLoadWithRequest(UIWebView* webView, const std::string& url,
+                                                   UIWebViewNavigationType type)
+    {
+        return true;
+    }
+    virtual void webViewDidStartLoad(UIWebView* webView) {}
+    virtual void webViewDidFinishLoad(UIWebView* webView) {}
+    virtual void webViewDidFailLoadWithError(UIWebView* webView, const std::string& error) {}
+};
+
+class UIWebView : public UIView {
+public:
+    explicit UIWebView(CGRect frame = CGRectMake(0, 0, kViewWidth, kViewHeight));
+    ~UIWebView() override;
+
+    UIWebViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(UIWebViewDelegate* delegate) { m_delegate = delegate; }
+
+    /// Shows an HTML text; relative addresses in it resolve against `baseURL`.
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
+    /// Loads a page by address (file, http or https).
+    void loadRequest(const std::string& url);
+    /// Stops a load in flight; the delegate hears nothing more of it.
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+
+    /// No script runs here: always an empty text.
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
+
+    /// The address of the page shown (its base for relative addresses).
+    const std::string& pageURL() const { return m_pageURL; }
+    /// The text of the page shown, its words separated by single spaces.
+    std::string pageText() const;
+    /// The link addresses of the page shown, resolved, in document order.
+    std::vector<std::string> links() const;
+    /// Where the first link to `url` (resolved) is drawn; false when the page has none.
+    bool linkBox(const std::string& url, CGRect& box) const;
+    /// Height of the laid-out page in points.
+    int contentHeight() const;
+
+    /// A tap at a point of the view: a link under it is followed as a click.
+    /// True when a link was under the point.
+    bool tapAt(CGPoint point);
+    void touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event) override;
+
+    /// Draws the page at the view's size into `rgba` (top row first, opaque).
+    void renderPage(std::vector<uint8_t>& rgba) const;
+
+    /// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
+    static std::string resolveURL(const std::string& base, const std::string& relative);
+
+    struct Page;
+
+private:
+    void startLoad(const std::string& url, const std::string& html, bool haveHtml);
+    void finishLoad(const std::string& url, const std::string& html);
+    void failLoad(const std::string& error);
+
+    UIWebViewDelegate* m_delegate = nullptr;
+    std::unique_ptr<Page> m_page;
+    std::string m_pageURL;
+    bool m_loading = false;
+    /// Counts loads, so that a late answer of a replaced load is dropped.
+    uint64_t m_loadSerial = 0;
+    struct Fetch;
+    std::unique_ptr<Fetch> m_fetch;
+};
+
+} // namespace host

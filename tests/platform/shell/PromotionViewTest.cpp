@@ -1,0 +1,294 @@
+// The promotion view: the installed start page shown on the screen with the
+// game's facts in place of its tokens, a tap on its "back" link closing it
+// and the menus returning, the second page load starting the update, the
+// link filter's answers, the update notice and the 5-second network check.
+
+#include "ShellFixture.h"
+
+#include "CGame.h"
+#include "LandscapeMapping.h"
+#include "LoopbackWebServer.h"
+#include "NSNotificationCenter.h"
+#include "NetworkSettings.h"
+#include "PlatformPaths.h"
+#include "PromotionWriter.h"
+#include "UIAlertView.h"
+#include "UIDevice.h"
+#include "UILabel.h"
+#include "URLOpener.h"
+#include "kpbhtmlViewController.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kQuit = "http://quit.invalid/redir";
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Pixels within 8 of a colour in each channel, in an RGBA picture.
+size_t countNear(const std::vector<uint8_t>& rgba, int r, int g, int b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (std::abs(rgba[i] - r) <= 8 && std::abs(rgba[i + 1] - g) <= 8 && std::abs(rgba[i + 2] - b) <= 8)
+            ++n;
+    return n;
+}
+
+class PromotionViewTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_saved = host::networkSettings();
+        host::networkSettings().promotionServer = m_server.base();
+        host::networkSettings().packageServer = m_server.base() + "/KPBPackages/RES/";
+        host::networkSettings().promotionQuitPrefix = kQuit;
+        host::networkSettings().storePrefixes[0] = "http://store.invalid/app/";
+        host::networkSettings().storePrefixes[1] = "https://store.invalid/app/";
+        host::networkSettings().reachabilityHost = "127.0.0.1";
+        host::setURLOpener([this](const std::string& url) { m_opened.push_back(url); });
+        host::UIAlertView::clearHistory();
+        for (const auto& file : fixtures::promotionPagePackage("Promotion", std::string(kQuit) + "/back"))
+            writeText(fs::path(m_dir) / "html/core" / file.first, file.second);
+        fixtures::PromotionResponse bundled;
+        bundled.pageNames = {"games.htm"};
+        bundled.pages = {"<html><body><p>Bundled games</p><a href=\"redir.htm\">home</a></body></html>"};
+        bundled.packageVersion = "2.1";
+        writeText(fs::path(m_dir) / "response_EN.txt", bundled.text());
+        m_server.setReply("/redir/iphoneloading.php", 200, "ok");
+    }
+    void TearDown() override
+    {
+        sendInfoInterface::waitForSend();
+        host::setURLOpener(nullptr);
+        host::networkSettings() = m_saved;
+        ShellTest::TearDown();
+    }
+
+    kpbhtmlViewController* controller() const { return delegate()->viewController(); }
+
+    /// Enters the promotion state and runs frames until the start page is shown.
+    void showPages()
+    {
+        startGame();
+        ASSERT_TRUE(runFrame());
+        game()->EnterState(GAMESTATE_KPB, 0, 0);
+        ASSERT_TRUE(runFrame());
+        ASSERT_TRUE(isKPBRunning);
+        ASSERT_NE(controller(), nullptr);
+        controller()->waitForBackgroundWork();
+        for (int i = 0; i < 40 && !(kpb_html_webView && controller()->webview_load_times >= 1); ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_NE(kpb_html_webView, nullptr);
+        ASSERT_EQ(controller()->webview_load_times, 1);
+    }
+
+    /// A finger down and up at a point of the portrait view, as the window sends it.
+    void tap(host::CGPoint at)
+    {
+        host::InputEvent event;
+        event.point = host::viewToLandscape(at, host::UIDevice::currentDevice()->heldOrientation());
+        event.finger = 7;
+        event.kind = host::InputEvent::FINGER_DOWN;
+        input(event);
+        event.kind = host::InputEvent::FINGER_UP;
+        input(event);
+    }
+
+    void tapLink(const std::string& url)
+    {
+        host::CGRect box;
+        ASSERT_TRUE(kpb_html_webView->linkBox(url, box)) << url;
+        tap(host::CGPoint{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+    }
+
+    LoopbackWebServer m_server;
+    host::NetworkSettings m_saved;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(PromotionViewTest, StartPageIsShownUntilItsBackLinkClosesIt)
+{
+    showPages();
+    const std::string start = "file://" + PlatformFolderWithSlash(m_dir) + "html/core/redir.htm";
+    EXPECT_EQ(kpb_html_webView->pageURL(), start);
+    EXPECT_NE(kpb_html_webView->pageText().find("Lang EN, version 1.5.0, from TKVB."), std::string::npos)
+        << kpb_html_webView->pageText();
+    EXPECT_TRUE(view()->isHidden());
+
+    // The page is what the screen shows: its background colour covers the
+    // same share of the presented picture as of the page's own picture.
+    ASSERT_TRUE(runFrame());
+    std::vector<uint8_t> page;
+    ASSERT_TRUE(controller()->renderScreen(page));
+    const size_t inPage = countNear(page, 0x20, 0x28, 0x30);
+    EXPECT_GT(inPage, page.size() / 4 / 4) << "the page's background fills the screen";
+    const size_t onScreen = countNear(m_app->lastPicture(), 0x20, 0x28, 0x30);
+    EXPECT_NEAR(static_cast<double>(onScreen), static_cast<double>(inPage), inPage * 0.01);
+
+    tapLink(std::string(kQuit) + "/back");
+    EXPECT_TRUE(controller()->b_dont_parse);
+    EXPECT_EQ(kpb_html_webView, nullptr);
+    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
+    EXPECT_FALSE(isKPBRunning);
+    EXPECT_FALSE(view()->isHidden());
+}
+
+TEST_F(PromotionViewTest, SecondPageLoadStartsTheUpdateWithItsNotice)
+{
+    fixtures::PromotionResponse reply;
+    reply.designVersion = "3.0";
+    reply.designFiles = {"style.css"};
+    reply.pageNames = {"games.htm"};
+    reply.pages = {"<p>Served games</p>"};
+    m_server.setReply("/redir/iphone150.php", 200, reply.text());
+    m_server.setReply("/redir/kpbhtml_res/style.css", 200, "body { background: #000000; }");
+    showPages();
+    EXPECT_EQ(m_server.requests().size(), 1u) << "only the information request so far";
+
+    tapLink("file://" + PlatformFolderWithSlash(m_dir) + "html/core/games.htm");
+    for (int i = 0; i < 20 && controller()->webview_load_times < 2; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_EQ(controller()->webview_load_times, 2);
+    EXPECT_NE(kpb_html_webView->pageText().find("Bundled games"), std::string::npos);
+
+    // The update asks for the notice; the view raises it on its 0.2 s check.
+    for (int i = 0; i < 2000 && controller()->b_update_done != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(controller()->b_update_done, 1);
+    for (int i = 0; i < 20 && controller()->b_update_done == 1; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_NE(controller()->m_updateDesignLabel, nullptr);
+    EXPECT_FALSE(controller()->m_imgBlackView->isHidden());
+    EXPECT_FALSE(controller()->m_updateDesignLabel->isHidden());
+    EXPECT_EQ(controller()->m_updateDesignLabel->text(), "Updating, please wait...");
+    controller()->waitForBackgroundWork();
+    EXPECT_EQ(controller()->b_update_done, 3);
+    for (int i = 0; i < 20 && controller()->b_update_done == 3; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_EQ(controller()->b_update_done, 4);
+    EXPECT_TRUE(controller()->m_imgBlackView->isHidden());
+    EXPECT_TRUE(controller()->m_updateDesignLabel->isHidden());
+    std::ifstream css(fs::path(m_dir) / "html/core/style.css");
+    std::string installed((std::istreambuf_iterator<char>(css)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(installed, "body { background: #000000; }");
+}
+
+TEST_F(PromotionViewTest, LinkFilterAnswers)
+{
+    showPages();
+    kpbhtmlViewController* c = controller();
+    c->_gamelanguage = 1;
+    const std::string server = m_server.base();
+    using Nav = host::UIWebViewNavigationType;
+    struct Case {
+        const char* what;
+        std::string url;
+        Nav type;
+        bool network;
+        bool answer;
+        bool alert;
+        bool opened;
+    } cases[] = {
+        {"clicked promotion link, no network", server + "/redir/list.php", host::UIWebViewNavigationTypeLinkClicked,
+         false, false, true, false},
+        {"clicked promotion link", server + "/redir/list.php", host::UIWebViewNavigationTypeLinkClicked, true, false,
+         false, false},
+        {"store redirect", "http://store.invalid/app/thorsk", host::UIWebViewNavigationTypeOther, true, true, false,
+         true},
+        {"second store prefix", "https://store.invalid/app/more", host::UIWebViewNavigationTypeReload, true, true,
+         false, true},
+        {"store redirect, no network", "http://store.invalid/app/thorsk", host::UIWebViewNavigationTypeOther, false,
+         true, true, false},
+        {"other load", "file:///somewhere/page.htm", host::UIWebViewNavigationTypeOther, false, true, false, false},
+    };
+    for (const Case& c2 : cases) {
+        host::networkSettings().reachabilityHost = c2.network ? "127.0.0.1" : "";
+        host::UIAlertView::clearHistory();
+        m_opened.clear();
+        EXPECT_EQ(c->webViewShouldStartLoadWithRequest(kpb_html_webView, c2.url, c2.type), c2.answer) << c2.what;
+        EXPECT_EQ(host::UIAlertView::history().size(), c2.alert ? 1u : 0u) << c2.what;
+        if (c2.alert && !host::UIAlertView::history().empty()) {
+            EXPECT_EQ(host::UIAlertView::history()[0].message,
+                      "Impossible de se connecter au serveur. Aucun réseau trouvé. Veuillez réessayer plus tard.");
+            EXPECT_EQ(host::UIAlertView::history()[0].title, "");
+        }
+        EXPECT_EQ(m_opened, c2.opened ? std::vector<std::string>{c2.url} : std::vector<std::string>{}) << c2.what;
+        host::UIAlertView::dismissVisible();
+    }
+    // A clicked link that passes is loaded by the view itself, with a new request.
+    kpb_html_webView->stopLoading();
+    host::networkSettings().reachabilityHost = "127.0.0.1";
+    EXPECT_FALSE(c->webViewShouldStartLoadWithRequest(kpb_html_webView, server + "/redir/list.php",
+                                                      host::UIWebViewNavigationTypeLinkClicked));
+    EXPECT_TRUE(kpb_html_webView->isLoading());
+
+    // The quit link does nothing while the keyboard is up, and closes the view otherwise.
+    host::NSNotificationCenter::defaultCenter()->postNotification(UIKeyboardWillShowNotification, nullptr);
+    EXPECT_TRUE(c->keyboard_is_shown);
+    EXPECT_FALSE(c->webViewShouldStartLoadWithRequest(kpb_html_webView, std::string(kQuit) + "/x",
+                                                      host::UIWebViewNavigationTypeLinkClicked));
+    ASSERT_NE(kpb_html_webView, nullptr);
+    EXPECT_NE(c->view()->window(), nullptr);
+    host::NSNotificationCenter::defaultCenter()->postNotification(UIKeyboardWillHideNotification, nullptr);
+    EXPECT_FALSE(c->keyboard_is_shown);
+    EXPECT_FALSE(c->webViewShouldStartLoadWithRequest(kpb_html_webView, std::string(kQuit) + "/x",
+                                                      host::UIWebViewNavigationTypeOther));
+    EXPECT_EQ(kpb_html_webView, nullptr);
+    EXPECT_EQ(c->view()->window(), nullptr);
+    EXPECT_TRUE(c->b_is_in_mm);
+}
+
+TEST_F(PromotionViewTest, NetworkCheckAndSecondShowing)
+{
+    showPages();
+    kpbhtmlViewController* c = controller();
+    EXPECT_TRUE(b_init_was_made);
+    EXPECT_EQ(c->checkForNetworkAvailability(), 1);
+    host::networkSettings().reachabilityHost = "";
+    EXPECT_EQ(c->checkForNetworkAvailability(), 0);
+
+    // The 5-second check finds the status known and leaves it.
+    host::networkSettings().reachabilityHost = "127.0.0.1";
+    c->network_status = 1;
+    c->setNetworkToLoConnectionStatus();
+    EXPECT_FALSE(c->b_low_network_connection);
+    EXPECT_EQ(c->check_low_network_timer, nullptr);
+    // Still undetermined: no network for good.
+    c->network_status = -1;
+    c->setNetworkToLoConnectionStatus();
+    EXPECT_TRUE(c->b_low_network_connection);
+    EXPECT_EQ(c->network_status, 0);
+    EXPECT_EQ(c->checkForNetworkAvailability(), 0);
+
+    // Leaving and showing again: the tables are not filled again (the
+    // network status stays as it was), the pages show again.
+    tapLink(std::string(kQuit) + "/back");
+    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    c->network_status = 42;
+    game()->EnterState(GAMESTATE_KPB, 0, 0);
+    ASSERT_TRUE(runFrame());
+    c->waitForBackgroundWork();
+    for (int i = 0; i < 40 && !(kpb_html_webView && c->webview_load_times >= 1); ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_EQ(c->network_status, 42);
+    ASSERT_NE(kpb_html_webView, nullptr);
+    EXPECT_EQ(c->webview_load_times, 1);
+}
+
+} // namespace
