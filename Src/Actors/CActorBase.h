@@ -129,6 +129,16 @@ public:
     virtual bool IsCurrentAnimPlayToTime(int t);
     virtual bool IsHero() { return false; }
 
+    /// The actor of a level record, of the class its type id names (a plain
+    /// actor for ids without a class of their own), linked both ways with the
+    /// record, wired to the stage's AI manager and background, and initialised.
+    static CActorBase* CreateActor(CGameObject_Actor* record);
+    /// Only constructs an actor spawned during play; null for an id outside
+    /// the run-time table. CActorsManager::CreateTempActor wires it.
+    static CActorBase* CreateTempActor(int id);
+    /// The size of a run-time actor's property array (0: none).
+    static int GetActorPropertyCount(int id);
+
     /// Advances a running rotate-move by the frame time.
     void UpdateRotateMove();
     /// The script of the first event entry of (kind, key); for way points

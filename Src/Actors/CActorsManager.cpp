@@ -1,6 +1,7 @@
 #include "CActorsManager.h"
 
 #include "CActorBase.h"
+#include "CActorStandIns.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -41,17 +42,141 @@ const int kAchievementRecord = SETTING_ACHIEVEMENTS;
 
 } // namespace
 
+CActorsManager::~CActorsManager() { ReleaseActors(); }
+
 CActorBase* CActorsManager::FindActor(int index) const
 {
-    if (!m_pGameObjectManager || !m_pGameObjectManager->GetActors() || index < 0 || index >= MAX_ACTORS)
+    if (!m_ppActors || index < 0 || index >= MAX_ACTORS)
         return nullptr;
-    CGameObject_Actor* record = m_pGameObjectManager->GetActors()->GetActorFromID(index);
-    return record ? record->m_pActor : nullptr;
+    return m_ppActors[index];
 }
 
-int CActorsManager::GetLevelActorCount() const
+CActorBase* CActorsManager::FindFirstActor(int type) const
 {
-    return m_pGameObjectManager && m_pGameObjectManager->GetActors() ? m_pGameObjectManager->GetActors()->GetCount() : 0;
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i] && m_ppActors[i]->m_nType == type)
+            return m_ppActors[i];
+    return nullptr;
+}
+
+int CActorsManager::GetLevelActorCount() const { return m_nLevelActorCount; }
+
+void CActorsManager::StartLoadActorsFromGameObjectManager()
+{
+    ReleaseActors();
+    CGameObjectManager_Actor* records = m_pGameObjectManager ? m_pGameObjectManager->GetActors() : nullptr;
+    const int count = records ? records->GetCount() : 0;
+    // A stage with more records than slots loads only the first 1024.
+    m_nLevelActorCount = count < MAX_ACTORS ? count : MAX_ACTORS;
+    m_nActorCount = m_nLevelActorCount;
+    m_ppActors = new CActorBase*[MAX_ACTORS]();
+    m_nLoadIndex = 0;
+}
+
+int CActorsManager::UpdateLoadActorsFromGameObjectManager()
+{
+    if (m_ppActors && m_nLoadIndex < m_nLevelActorCount) {
+        CGameObjectManager_Actor* records = m_pGameObjectManager ? m_pGameObjectManager->GetActors() : nullptr;
+        CGameObject_Actor* record = records ? records->GetActorFromID(m_nLoadIndex) : nullptr;
+        if (record) {
+            CActorBase* actor = CActorBase::CreateActor(record);
+            m_ppActors[m_nLoadIndex] = actor;
+            if (actor && actor->m_nType == 198)
+                m_pBossDragon = static_cast<CBoss_Dragon*>(actor);
+            if (actor && actor->m_nType == 259 && m_nEleNetCount < MAX_ELE_NETS)
+                m_pEleNets[m_nEleNetCount++] = actor;
+        }
+        ++m_nLoadIndex;
+        return -1;
+    }
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i])
+            m_ppActors[i]->SetUpActor();
+    return 0;
+}
+
+CActorBase* CActorsManager::CreateTempActor(int id)
+{
+    if (!m_ppActors || m_nActorCount >= MAX_ACTORS)
+        return nullptr;
+    CActorBase* actor = CActorBase::CreateTempActor(id);
+    if (!actor)
+        return nullptr;
+    m_ppActors[m_nActorCount] = actor;
+    actor->m_nType = id;
+    actor->m_nPropertyCount = CActorBase::GetActorPropertyCount(id);
+    delete[] actor->m_pProperties;
+    actor->m_pProperties = actor->m_nPropertyCount ? new int[(size_t)actor->m_nPropertyCount]() : nullptr;
+    actor->m_pRecord = nullptr;
+    actor->m_pAIManager = m_pAIManager;
+    actor->m_pBackGround = m_pBackGround;
+    ++m_nTempActorCount;
+    ++m_nActorCount;
+    actor->InitForTemp();
+    actor->m_bTempActor = true;
+    actor->m_nRemoveDelay = 1;
+    actor->m_bNoCameraClip = false;
+    return actor;
+}
+
+void CActorsManager::UpdateTempActors(float frameTime)
+{
+    if (!m_ppActors)
+        return;
+    for (int i = 0; i < m_nTempActorCount;) {
+        const int slot = m_nLevelActorCount + i;
+        CActorBase* actor = m_ppActors[slot];
+        actor->m_fFrameTime = frameTime;
+        actor->Update();
+        if (actor->IsActivate()) {
+            ++i;
+            continue;
+        }
+        if (actor->m_nRemoveDelay != 0) {
+            --actor->m_nRemoveDelay;
+            ++i;
+            continue;
+        }
+        delete actor;
+        --m_nTempActorCount;
+        --m_nActorCount;
+        for (int j = slot; j < m_nActorCount; ++j)
+            m_ppActors[j] = m_ppActors[j + 1];
+        m_ppActors[m_nActorCount] = nullptr;
+    }
+}
+
+void CActorsManager::UpdateConstantWithAIFPSMode()
+{
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i] && m_ppActors[i]->m_bActive == 1)
+            m_ppActors[i]->UpdateConstantWithAIFPSMode();
+}
+
+void CActorsManager::ReleaseActors()
+{
+    if (m_pGameObjectManager)
+        m_pGameObjectManager->m_pHero = nullptr;
+    m_pHero = nullptr;
+    if (m_ppActors) {
+        for (int i = 0; i < MAX_ACTORS; ++i) {
+            delete m_ppActors[i];
+            m_ppActors[i] = nullptr;
+        }
+        delete[] m_ppActors;
+        m_ppActors = nullptr;
+    }
+    m_nActorCount = m_nLevelActorCount = m_nTempActorCount = 0;
+    m_nLoadIndex = 0;
+    for (CActorBase*& net : m_pEleNets)
+        net = nullptr;
+    m_nEleNetCount = 0;
+    m_pBossDragon = nullptr;
+    m_ActorBlocks.clear();
+    m_TriggerBytes.clear();
+    m_CameraBytes.clear();
+    m_nSavedActorCount = 0;
+    m_bDeferredSave = 0;
 }
 
 void CActorsManager::InitiaSavedStatusBuffer()
@@ -281,6 +406,9 @@ void CActorsManager::LoadStatus()
 
 void CActorsManager::Render()
 {
+    for (int i = 0; m_ppActors && i < m_nTempActorCount; ++i)
+        if (CActorBase* actor = m_ppActors[m_nLevelActorCount + i])
+            actor->Render();
     if (m_bDeferredSave && !(m_pCinematicManager && m_pCinematicManager->IsCinematicRun()))
         SaveStatus();
 }

@@ -15,14 +15,16 @@ CAIManager::CAIManager()
 
 CAIManager::~CAIManager()
 {
+    // The actors go before the level database: releasing them clears the
+    // database's hero.
     delete m_pGameCamera;
     m_pGameCamera = nullptr;
+    delete m_pActorsManager;
+    m_pActorsManager = nullptr;
     delete m_pGameObjectManager;
     m_pGameObjectManager = nullptr;
     delete m_pCinematicManager;
     m_pCinematicManager = nullptr;
-    delete m_pActorsManager;
-    m_pActorsManager = nullptr;
 }
 
 void CAIManager::SetAIFPSMode(int mode)
@@ -48,6 +50,8 @@ int CAIManager::InitializeAIManagerByStep()
         m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
         m_pActorsManager->m_pGameCamera = m_pGameCamera;
         m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
+        m_pActorsManager->m_pAIManager = this;
+        m_pActorsManager->m_pBackGround = m_pBackGround;
     }
     m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     m_pCinematicManager->Initialize(this);
