@@ -1,5 +1,6 @@
 #include "IActor_AI.h"
 
+#include "CActor_AIDecidedTraceMove.h"
 #include "CActor_AIMoves.h"
 
 #include <cstring>
@@ -24,6 +25,7 @@ IActor_AI* IActor_AI::CreateActorAI(EAAI_TYPE kind, void* param)
     case EAAI_SWAY_MOVE: return new CActor_AISwayMove;
     case EAAI_WAVE_MOVE: return new CActor_AIWaveMove;
     case EAAI_RAND_MOVE: return new CActor_AIRandMove;
+    case EAAI_DECIDED_TRACE_MOVE: return new CActor_AIDecidedTraceMove;
     default: return nullptr;
     }
 }
