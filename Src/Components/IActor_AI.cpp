@@ -2,6 +2,7 @@
 
 #include "CActor_AIDecidedTraceMove.h"
 #include "CActor_AIMoves.h"
+#include "CActor_AISystems.h"
 
 #include <cstring>
 
@@ -26,6 +27,8 @@ IActor_AI* IActor_AI::CreateActorAI(EAAI_TYPE kind, void* param)
     case EAAI_WAVE_MOVE: return new CActor_AIWaveMove;
     case EAAI_RAND_MOVE: return new CActor_AIRandMove;
     case EAAI_DECIDED_TRACE_MOVE: return new CActor_AIDecidedTraceMove;
+    case EAAI_GRAVITY_SPRING_SYSTEM: return new CActor_AIGravitySpringSystem;
+    case EAAI_BUOYANCE_SYSTEM: return new CActor_AIBuoyanceSystem;
     default: return nullptr;
     }
 }
