@@ -21,6 +21,21 @@ public:
     CActor_HeroCart() { m_nVariant = 1; }
 };
 
+// Stand-in: the enemy base runs the enemies' state machines, attacks and
+// collisions. This keeps what the tactic components drive: the speed, and a
+// move by it along the facing without collision.
+class CActor_Enemy : public CActorBase {
+public:
+    bool IsEnemy() override { return true; }
+    /// Moves by m_nSpeed along the facing, scaled to the frame time.
+    virtual void MoveEnemy();
+    virtual void AddDieSmokeEffect() {}
+
+    /// Signed units per 15 Hz frame along the facing.
+    int m_nSpeed = 0;
+    zoz::core::vector3df m_vVelocity;
+};
+
 // Stand-in: the barrel is built with its kind (0 for every level record).
 class CActor_Barrel : public CActorBase {
 public:
