@@ -49,6 +49,9 @@ public:
     virtual float GetCurFrameUseTimeScaleFactor() const { return m_fFrameTime / 66.6667f; }
     /// Snaps to the ground under the actor; without ground the height stays.
     virtual void PutOnGround();
+    /// Puts the node under the scene root, hidden, and takes the clip
+    /// controller of its first animator when that has a length.
+    virtual void AddNodeToScene();
     /// Writes the actor's save record at buffer (null: only the length) and
     /// reports its length; the base saves nothing.
     virtual void Save(void* buffer, int* size);

@@ -5,6 +5,7 @@
 
 #include "CActorBase.h"
 #include "CActor_Hero.h"
+#include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
 // Stand-in: each class below is built with its own subsystem. Until then it
@@ -182,7 +183,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
 THORSK_STAND_IN_ACTOR(IActor_WeaponFireBall);
 THORSK_STAND_IN_ACTOR(CActor_CarriageWheel);
-THORSK_STAND_IN_ACTOR(CActor_AITest);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_FireBottle);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
