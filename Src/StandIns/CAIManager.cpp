@@ -58,8 +58,14 @@ int CAIManager::InitializeAIManagerByStep()
     return 0;
 }
 
-int CAIManager::StartLoad(int, int) { return 0; }
-int CAIManager::UpdateLoadByStep() { return 0; }
+int CAIManager::StartLoad(int stage, int entry)
+{
+    if (m_pGameObjectManager)
+        m_pGameObjectManager->StartLoad(stage, entry);
+    return 0;
+}
+
+int CAIManager::UpdateLoadByStep() { return m_pGameObjectManager ? m_pGameObjectManager->UpdateLoadByStep() : 0; }
 void CAIManager::Update(float) {}
 void CAIManager::Render() {}
 void CAIManager::Release() {}

@@ -12,7 +12,8 @@ class CSpecialFXManager;
 // cinematic manager, loads stages step by step, runs their per-frame update
 // and holds the AI frame-rate mode. This one keeps the frame-rate mode (which
 // sets the game's frame interval and device class) and an empty level
-// database, cinematic manager and camera, and loads every stage at once.
+// database, cinematic manager and camera; the level database loads stages
+// step by step.
 class CAIManager {
 public:
     CAIManager();
@@ -22,8 +23,9 @@ public:
     void SetAIFPSMode(int mode);
     /// Creates the level database, the camera and the cinematic manager; returns 0.
     int InitializeAIManagerByStep();
+    /// The level database starts loading stage at entry; always 0.
     int StartLoad(int stage, int entry);
-    /// 0 when the stage is loaded.
+    /// One loading step: -1 loading, 0 ready, 0x80004005 no level file.
     int UpdateLoadByStep();
     void Update(float frameTime);
     void Render();
