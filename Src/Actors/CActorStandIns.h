@@ -45,14 +45,16 @@ public:
 };
 
 // Stand-in: the two bosses that resolve hits on their own parts; these
-// report no hit.
+// report the answer set in m_bStandInHit (no hit unless a test sets it).
 class CBoss_Dragon : public CActorBase {
 public:
-    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return false; }
+    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    bool m_bStandInHit = false;
 };
 class CActor_Boss_QuibbetZuzzi : public CActorBase {
 public:
-    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return false; }
+    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    bool m_bStandInHit = false;
 };
 
 // Stand-in: level records.

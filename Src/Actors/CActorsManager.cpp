@@ -7,10 +7,12 @@
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CNDSFile.h"
+#include "CVectorHelper.h"
 #include "CPellixManager.h"
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <cstdlib>
 #include <cstring>
 
 const char* const CActorsManager::STATUS_FILE = "thorskstatus.sav";
@@ -144,6 +146,112 @@ void CActorsManager::UpdateTempActors(float frameTime)
             m_ppActors[j] = m_ppActors[j + 1];
         m_ppActors[m_nActorCount] = nullptr;
     }
+}
+
+int CActorsManager::CheckAttckByAttackBox(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack,
+                                          CActorBase* other, int skipType1, int skipType2)
+{
+    int answer = 0;
+    for (int i = 0; box && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == attacker || actor == other || actor->m_nType == skipType1
+            || actor->m_nType == skipType2 || !actor->IsActivate() || !actor->IsAttackAble(0))
+            continue;
+        // The bosses test their own parts; a hit on one ends the whole test.
+        if (actor->m_nType == 198) {
+            CBoss_Dragon* dragon = dynamic_cast<CBoss_Dragon*>(actor);
+            if (dragon && dragon->CheckBeAttached(box, attacker, attack))
+                return 1;
+            continue;
+        }
+        if (actor->m_nType == 205) {
+            CActor_Boss_QuibbetZuzzi* boss = dynamic_cast<CActor_Boss_QuibbetZuzzi*>(actor);
+            if (boss && boss->CheckBeAttached(box, attacker, attack))
+                return 1;
+            continue;
+        }
+        const zoz::core::aabbox3df* body = actor->GetBeAttackBox();
+        if (!body)
+            continue;
+        // Touching counts; a NaN coordinate fails every comparison.
+        const bool overlap = box->MinEdge.X <= body->MaxEdge.X && box->MaxEdge.X >= body->MinEdge.X
+                             && box->MinEdge.Y <= body->MaxEdge.Y && box->MaxEdge.Y >= body->MinEdge.Y
+                             && box->MinEdge.Z <= body->MaxEdge.Z && box->MaxEdge.Z >= body->MinEdge.Z;
+        // The farmer is never hurt by this test.
+        if (!overlap || actor->m_nType == 52)
+            continue;
+        if (actor->BeAttacked(attack))
+            answer = 2;
+        else if (answer != 2)
+            answer = 1;
+    }
+    return answer;
+}
+
+void CActorsManager::MakeAllDie()
+{
+    ATTACK_PARAM kill;
+    kill.kind = 0;
+    kill.damage = 10000;
+    kill.attacker = m_pHero;
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == m_pHero)
+            continue;
+        if (actor->m_nType == 205) {
+            actor->m_nLife = 0;
+            continue;
+        }
+        if (actor->IsActivate() && actor->IsVisiable() && actor->IsAttackAble(0) && actor->IsEnemy()
+            && !actor->BeAttacked(&kill))
+            actor->m_nLife = 0;
+    }
+}
+
+CActorBase* CActorsManager::IsHeroNearWeaponActor()
+{
+    CActorBase* hero = m_pHero;
+    for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || !actor->IsActivate() || !actor->IsWeaponActor()
+            || !(actor->m_fDistanceToHero < actor->GetWeaponSize()))
+            continue;
+        if (actor->GetWeaponDirection() == -1
+            || std::abs(CVectorHelper::DegreeDiff(actor->m_nAngleToHero + 32768, hero->m_nRotY)) <= 16383)
+            return actor;
+    }
+    return nullptr;
+}
+
+CActorBase* CActorsManager::IsHeroNearWitchStandActor()
+{
+    CActorBase* hero = m_pHero;
+    CActorBase* best = nullptr;
+    float bestDistance = 1000000.0f;
+    for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || actor->m_nType != 169 || !actor->IsActivate())
+            continue;
+        const zoz::core::vector3df d = hero->m_vPosition - (actor->m_vPosition + zoz::core::vector3df(0, 500, 0));
+        const float length = d.getLength();
+        if (length > 4000.0f
+            || std::abs(CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromCoordinate(-d.X, -d.Z), hero->m_nRotY))
+                   > 16384)
+            continue;
+        if (length < bestDistance) {
+            bestDistance = length;
+            best = actor;
+        }
+    }
+    return best;
+}
+
+CActorBase* CActorsManager::IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius)
+{
+    for (int i = 0; i < m_nEleNetCount; ++i)
+        if (m_pEleNets[i] && (m_pEleNets[i]->m_vPosition - position).getLength() < radius)
+            return m_pEleNets[i];
+    return nullptr;
 }
 
 void CActorsManager::UpdateConstantWithAIFPSMode()

@@ -5,10 +5,14 @@
 // checkpoint, one block per level actor as each class saves it, one byte per
 // trigger and one per camera route node.
 
+#include "aabbox3d.h"
+#include "vector3d.h"
+
 #include <vector>
 
 class CAIManager;
 class CActorBase;
+struct ATTACK_PARAM;
 class CBackGround;
 class CBoss_Dragon;
 class CActor_Hero;
@@ -68,7 +72,22 @@ public:
     /// Draws the run-time actors and retries a save deferred by a cinematic.
     void Render();
 
-    // Stand-in: the attack, roar, pick-up and proximity queries are still to come.
+    /// Attacks every active, attackable actor whose body box the attack box
+    /// touches (except attacker, other and the two skipped types): 0 nothing
+    /// touched, 1 touched without harm, 2 at least one actor hurt.
+    int CheckAttckByAttackBox(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack,
+                              CActorBase* other, int skipType1, int skipType2);
+    /// Kills every enemy of the stage with the kill-all attack.
+    void MakeAllDie();
+    /// A weapon within its reach that the hero faces (or takes from any side), or null.
+    CActorBase* IsHeroNearWeaponActor();
+    /// The nearest witch stand within 4000 that the hero faces, or null.
+    CActorBase* IsHeroNearWitchStandActor();
+    /// The first electric net closer to position than radius, or null.
+    CActorBase* IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius);
+
+    // Stand-in: the roar, pick-up, chest, swing, switch-tread and laser
+    // queries wait for the classes they read.
     CActor_Hero* m_pHero = nullptr;
     CAIManager* m_pAIManager = nullptr;
     CBackGround* m_pBackGround = nullptr;
