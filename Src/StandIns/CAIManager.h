@@ -10,10 +10,10 @@ class CSpecialFXManager;
 // Stand-in: the real AI manager is the root of a stage's world: it owns the
 // level database, the actors manager, the camera, the background and the
 // cinematic manager, loads stages step by step, runs their per-frame update
-// and holds the AI frame-rate mode. This one keeps the frame-rate mode (which
-// sets the game's frame interval and device class) and an empty level
-// database, cinematic manager and camera; the level database loads stages
-// step by step.
+// and holds the AI frame-rate mode. This one takes its actors manager from
+// its owner and has no background yet; it keeps the frame-rate mode, the
+// level database, cinematic manager and camera, loads stages step by step
+// and runs the frame in its order without the background and the effects.
 class CAIManager {
 public:
     CAIManager();
@@ -27,9 +27,14 @@ public:
     int StartLoad(int stage, int entry);
     /// One loading step: -1 loading, 0 ready, 0x80004005 no level file.
     int UpdateLoadByStep();
+    /// The frame: cinematics, the level database (level object, actors,
+    /// groups, stage change), then the camera.
     void Update(float frameTime);
+    /// The stage actors, then the run-time actors.
     void Render();
+    /// Empties the scene between two plays of a stage; the owned objects stay.
     void Release();
+    bool Is2GDevice() const { return false; }
 
     int m_nAIFPSMode = 0;
     CActorsManager* m_pActorsManager = nullptr;
@@ -38,4 +43,6 @@ public:
     CBackGround* m_pBackGround = nullptr;
     CGameObjectManager* m_pGameObjectManager = nullptr;
     CSpecialFXManager* m_pSFXManager = nullptr;
+    /// Running average of the level database's update, in milliseconds.
+    int m_nObjectUpdateAverage = 0;
 };
