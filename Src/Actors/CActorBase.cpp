@@ -8,7 +8,10 @@
 #include "CLevelFileReader.h"
 #include "CActor_AIMoves.h"
 #include "CVectorHelper.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 
 #include <cmath>
@@ -38,6 +41,21 @@ void CActorBase::PutOnGround()
 {
     // Ground comes from the stage's background; without one there is no
     // ground and the height stays.
+}
+
+void CActorBase::AddNodeToScene()
+{
+    if (!m_pSceneNode)
+        return;
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr)
+        smgr = m_pSceneNode->getSceneManager();
+    if (smgr && smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(m_pSceneNode);
+    m_pSceneNode->setVisible(false);
+    const zoz::scene::ISceneNode::AnimatorList& animators = m_pSceneNode->getAnimators();
+    if (!animators.empty() && (*animators.begin())->getLength() > 0)
+        m_pTimeline = (*animators.begin())->getTimelineCtrl();
 }
 
 void CActorBase::Save(void*, int* size)

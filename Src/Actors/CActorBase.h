@@ -49,6 +49,9 @@ public:
     virtual float GetCurFrameUseTimeScaleFactor() const { return m_fFrameTime / 66.6667f; }
     /// Snaps to the ground under the actor; without ground the height stays.
     virtual void PutOnGround();
+    /// Puts the node under the scene root, hidden, and takes the clip
+    /// controller of its first animator when that has a length.
+    virtual void AddNodeToScene();
     /// Writes the actor's save record at buffer (null: only the length) and
     /// reports its length; the base saves nothing.
     virtual void Save(void* buffer, int* size);
@@ -128,6 +131,16 @@ public:
     /// True only in the frame in which the clip's time reached t.
     virtual bool IsCurrentAnimPlayToTime(int t);
     virtual bool IsHero() { return false; }
+
+    /// The actor of a level record, of the class its type id names (a plain
+    /// actor for ids without a class of their own), linked both ways with the
+    /// record, wired to the stage's AI manager and background, and initialised.
+    static CActorBase* CreateActor(CGameObject_Actor* record);
+    /// Only constructs an actor spawned during play; null for an id outside
+    /// the run-time table. CActorsManager::CreateTempActor wires it.
+    static CActorBase* CreateTempActor(int id);
+    /// The size of a run-time actor's property array (0: none).
+    static int GetActorPropertyCount(int id);
 
     /// Advances a running rotate-move by the frame time.
     void UpdateRotateMove();

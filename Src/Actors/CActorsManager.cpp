@@ -1,15 +1,18 @@
 #include "CActorsManager.h"
 
 #include "CActorBase.h"
+#include "CActorStandIns.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CNDSFile.h"
+#include "CVectorHelper.h"
 #include "CPellixManager.h"
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <cstdlib>
 #include <cstring>
 
 const char* const CActorsManager::STATUS_FILE = "thorskstatus.sav";
@@ -41,17 +44,247 @@ const int kAchievementRecord = SETTING_ACHIEVEMENTS;
 
 } // namespace
 
+CActorsManager::~CActorsManager() { ReleaseActors(); }
+
 CActorBase* CActorsManager::FindActor(int index) const
 {
-    if (!m_pGameObjectManager || !m_pGameObjectManager->GetActors() || index < 0 || index >= MAX_ACTORS)
+    if (!m_ppActors || index < 0 || index >= MAX_ACTORS)
         return nullptr;
-    CGameObject_Actor* record = m_pGameObjectManager->GetActors()->GetActorFromID(index);
-    return record ? record->m_pActor : nullptr;
+    return m_ppActors[index];
 }
 
-int CActorsManager::GetLevelActorCount() const
+CActorBase* CActorsManager::FindFirstActor(int type) const
 {
-    return m_pGameObjectManager && m_pGameObjectManager->GetActors() ? m_pGameObjectManager->GetActors()->GetCount() : 0;
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i] && m_ppActors[i]->m_nType == type)
+            return m_ppActors[i];
+    return nullptr;
+}
+
+int CActorsManager::GetLevelActorCount() const { return m_nLevelActorCount; }
+
+void CActorsManager::StartLoadActorsFromGameObjectManager()
+{
+    ReleaseActors();
+    CGameObjectManager_Actor* records = m_pGameObjectManager ? m_pGameObjectManager->GetActors() : nullptr;
+    const int count = records ? records->GetCount() : 0;
+    // A stage with more records than slots loads only the first 1024.
+    m_nLevelActorCount = count < MAX_ACTORS ? count : MAX_ACTORS;
+    m_nActorCount = m_nLevelActorCount;
+    m_ppActors = new CActorBase*[MAX_ACTORS]();
+    m_nLoadIndex = 0;
+}
+
+int CActorsManager::UpdateLoadActorsFromGameObjectManager()
+{
+    if (m_ppActors && m_nLoadIndex < m_nLevelActorCount) {
+        CGameObjectManager_Actor* records = m_pGameObjectManager ? m_pGameObjectManager->GetActors() : nullptr;
+        CGameObject_Actor* record = records ? records->GetActorFromID(m_nLoadIndex) : nullptr;
+        if (record) {
+            CActorBase* actor = CActorBase::CreateActor(record);
+            m_ppActors[m_nLoadIndex] = actor;
+            if (actor && actor->m_nType == 198)
+                m_pBossDragon = static_cast<CBoss_Dragon*>(actor);
+            if (actor && actor->m_nType == 259 && m_nEleNetCount < MAX_ELE_NETS)
+                m_pEleNets[m_nEleNetCount++] = actor;
+        }
+        ++m_nLoadIndex;
+        return -1;
+    }
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i])
+            m_ppActors[i]->SetUpActor();
+    return 0;
+}
+
+CActorBase* CActorsManager::CreateTempActor(int id)
+{
+    if (!m_ppActors || m_nActorCount >= MAX_ACTORS)
+        return nullptr;
+    CActorBase* actor = CActorBase::CreateTempActor(id);
+    if (!actor)
+        return nullptr;
+    m_ppActors[m_nActorCount] = actor;
+    actor->m_nType = id;
+    actor->m_nPropertyCount = CActorBase::GetActorPropertyCount(id);
+    delete[] actor->m_pProperties;
+    actor->m_pProperties = actor->m_nPropertyCount ? new int[(size_t)actor->m_nPropertyCount]() : nullptr;
+    actor->m_pRecord = nullptr;
+    actor->m_pAIManager = m_pAIManager;
+    actor->m_pBackGround = m_pBackGround;
+    ++m_nTempActorCount;
+    ++m_nActorCount;
+    actor->InitForTemp();
+    actor->m_bTempActor = true;
+    actor->m_nRemoveDelay = 1;
+    actor->m_bNoCameraClip = false;
+    return actor;
+}
+
+void CActorsManager::UpdateTempActors(float frameTime)
+{
+    if (!m_ppActors)
+        return;
+    for (int i = 0; i < m_nTempActorCount;) {
+        const int slot = m_nLevelActorCount + i;
+        CActorBase* actor = m_ppActors[slot];
+        actor->m_fFrameTime = frameTime;
+        actor->Update();
+        if (actor->IsActivate()) {
+            ++i;
+            continue;
+        }
+        if (actor->m_nRemoveDelay != 0) {
+            --actor->m_nRemoveDelay;
+            ++i;
+            continue;
+        }
+        delete actor;
+        --m_nTempActorCount;
+        --m_nActorCount;
+        for (int j = slot; j < m_nActorCount; ++j)
+            m_ppActors[j] = m_ppActors[j + 1];
+        m_ppActors[m_nActorCount] = nullptr;
+    }
+}
+
+int CActorsManager::CheckAttckByAttackBox(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack,
+                                          CActorBase* other, int skipType1, int skipType2)
+{
+    int answer = 0;
+    for (int i = 0; box && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == attacker || actor == other || actor->m_nType == skipType1
+            || actor->m_nType == skipType2 || !actor->IsActivate() || !actor->IsAttackAble(0))
+            continue;
+        // The bosses test their own parts; a hit on one ends the whole test.
+        if (actor->m_nType == 198) {
+            CBoss_Dragon* dragon = dynamic_cast<CBoss_Dragon*>(actor);
+            if (dragon && dragon->CheckBeAttached(box, attacker, attack))
+                return 1;
+            continue;
+        }
+        if (actor->m_nType == 205) {
+            CActor_Boss_QuibbetZuzzi* boss = dynamic_cast<CActor_Boss_QuibbetZuzzi*>(actor);
+            if (boss && boss->CheckBeAttached(box, attacker, attack))
+                return 1;
+            continue;
+        }
+        const zoz::core::aabbox3df* body = actor->GetBeAttackBox();
+        if (!body)
+            continue;
+        // Touching counts; a NaN coordinate fails every comparison.
+        const bool overlap = box->MinEdge.X <= body->MaxEdge.X && box->MaxEdge.X >= body->MinEdge.X
+                             && box->MinEdge.Y <= body->MaxEdge.Y && box->MaxEdge.Y >= body->MinEdge.Y
+                             && box->MinEdge.Z <= body->MaxEdge.Z && box->MaxEdge.Z >= body->MinEdge.Z;
+        // The farmer is never hurt by this test.
+        if (!overlap || actor->m_nType == 52)
+            continue;
+        if (actor->BeAttacked(attack))
+            answer = 2;
+        else if (answer != 2)
+            answer = 1;
+    }
+    return answer;
+}
+
+void CActorsManager::MakeAllDie()
+{
+    ATTACK_PARAM kill;
+    kill.kind = 0;
+    kill.damage = 10000;
+    kill.attacker = m_pHero;
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == m_pHero)
+            continue;
+        if (actor->m_nType == 205) {
+            actor->m_nLife = 0;
+            continue;
+        }
+        if (actor->IsActivate() && actor->IsVisiable() && actor->IsAttackAble(0) && actor->IsEnemy()
+            && !actor->BeAttacked(&kill))
+            actor->m_nLife = 0;
+    }
+}
+
+CActorBase* CActorsManager::IsHeroNearWeaponActor()
+{
+    CActorBase* hero = m_pHero;
+    for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || !actor->IsActivate() || !actor->IsWeaponActor()
+            || !(actor->m_fDistanceToHero < actor->GetWeaponSize()))
+            continue;
+        if (actor->GetWeaponDirection() == -1
+            || std::abs(CVectorHelper::DegreeDiff(actor->m_nAngleToHero + 32768, hero->m_nRotY)) <= 16383)
+            return actor;
+    }
+    return nullptr;
+}
+
+CActorBase* CActorsManager::IsHeroNearWitchStandActor()
+{
+    CActorBase* hero = m_pHero;
+    CActorBase* best = nullptr;
+    float bestDistance = 1000000.0f;
+    for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || actor->m_nType != 169 || !actor->IsActivate())
+            continue;
+        const zoz::core::vector3df d = hero->m_vPosition - (actor->m_vPosition + zoz::core::vector3df(0, 500, 0));
+        const float length = d.getLength();
+        if (length > 4000.0f
+            || std::abs(CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromCoordinate(-d.X, -d.Z), hero->m_nRotY))
+                   > 16384)
+            continue;
+        if (length < bestDistance) {
+            bestDistance = length;
+            best = actor;
+        }
+    }
+    return best;
+}
+
+CActorBase* CActorsManager::IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius)
+{
+    for (int i = 0; i < m_nEleNetCount; ++i)
+        if (m_pEleNets[i] && (m_pEleNets[i]->m_vPosition - position).getLength() < radius)
+            return m_pEleNets[i];
+    return nullptr;
+}
+
+void CActorsManager::UpdateConstantWithAIFPSMode()
+{
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (m_ppActors[i] && m_ppActors[i]->m_bActive == 1)
+            m_ppActors[i]->UpdateConstantWithAIFPSMode();
+}
+
+void CActorsManager::ReleaseActors()
+{
+    if (m_pGameObjectManager)
+        m_pGameObjectManager->m_pHero = nullptr;
+    m_pHero = nullptr;
+    if (m_ppActors) {
+        for (int i = 0; i < MAX_ACTORS; ++i) {
+            delete m_ppActors[i];
+            m_ppActors[i] = nullptr;
+        }
+        delete[] m_ppActors;
+        m_ppActors = nullptr;
+    }
+    m_nActorCount = m_nLevelActorCount = m_nTempActorCount = 0;
+    m_nLoadIndex = 0;
+    for (CActorBase*& net : m_pEleNets)
+        net = nullptr;
+    m_nEleNetCount = 0;
+    m_pBossDragon = nullptr;
+    m_ActorBlocks.clear();
+    m_TriggerBytes.clear();
+    m_CameraBytes.clear();
+    m_nSavedActorCount = 0;
+    m_bDeferredSave = 0;
 }
 
 void CActorsManager::InitiaSavedStatusBuffer()
@@ -281,6 +514,9 @@ void CActorsManager::LoadStatus()
 
 void CActorsManager::Render()
 {
+    for (int i = 0; m_ppActors && i < m_nTempActorCount; ++i)
+        if (CActorBase* actor = m_ppActors[m_nLevelActorCount + i])
+            actor->Render();
     if (m_bDeferredSave && !(m_pCinematicManager && m_pCinematicManager->IsCinematicRun()))
         SaveStatus();
 }

@@ -5,9 +5,16 @@
 // checkpoint, one block per level actor as each class saves it, one byte per
 // trigger and one per camera route node.
 
+#include "aabbox3d.h"
+#include "vector3d.h"
+
 #include <vector>
 
+class CAIManager;
 class CActorBase;
+struct ATTACK_PARAM;
+class CBackGround;
+class CBoss_Dragon;
 class CActor_Hero;
 class CGameObjectManager;
 class CCinematicManager;
@@ -15,15 +22,40 @@ class CGameCamera;
 
 class CActorsManager {
 public:
-    enum { HEADER_SIZE = 220, SNAPSHOT_INTS = 17, ACHIEVEMENT_INTS = 11, MAX_ACTORS = 1024 };
+    enum { HEADER_SIZE = 220, SNAPSHOT_INTS = 17, ACHIEVEMENT_INTS = 11, MAX_ACTORS = 1024, MAX_ELE_NETS = 32 };
     static const char* const STATUS_FILE;
+
+    CActorsManager() = default;
+    ~CActorsManager();
+    CActorsManager(const CActorsManager&) = delete;
+    CActorsManager& operator=(const CActorsManager&) = delete;
 
     /// The current hero, or null while none exists.
     CActor_Hero* GetHero() const { return m_pHero; }
     /// The actor at index of the actor list, or null.
     CActorBase* FindActor(int index) const;
+    /// The first actor in list order of that type, or null.
+    CActorBase* FindFirstActor(int type) const;
+    CBoss_Dragon* GetBossDragon() const { return m_pBossDragon; }
     /// The level actors: record i's actor is list entry i.
     int GetLevelActorCount() const;
+
+    /// Releases the previous stage's actors and makes an empty list for the
+    /// level database's records (at most 1024).
+    void StartLoadActorsFromGameObjectManager();
+    /// Turns the next record into its actor: -1 while records remain; 0 once
+    /// all are done, after every actor's SetUpActor.
+    int UpdateLoadActorsFromGameObjectManager();
+    /// Constructs and wires an actor spawned during play, after every other
+    /// actor of the list; null for an id outside the run-time table or a full list.
+    CActorBase* CreateTempActor(int id);
+    /// Updates the run-time actors; one that stayed inactive past its remove
+    /// delay is deleted and the later ones move down.
+    void UpdateTempActors(float frameTime);
+    /// Every actor whose active flag is exactly 1 rescales its constants.
+    void UpdateConstantWithAIFPSMode();
+    /// Deletes every actor, the list and the status buffers.
+    void ReleaseActors();
 
     /// Sizes the actor, trigger and camera buffers for the loaded stage.
     void InitiaSavedStatusBuffer();
@@ -37,12 +69,28 @@ public:
     bool LoadStatusFromFile(int withBuffers);
     /// Applies the buffers to the actors, triggers and camera nodes and restarts the music.
     void LoadStatus();
-    /// Retries a save deferred by a cinematic.
+    /// Draws the run-time actors and retries a save deferred by a cinematic.
     void Render();
 
-    // Stand-in: the actor list, the run-time actors and the attack queries
-    // are still to come; the level actors are those of the database's records.
+    /// Attacks every active, attackable actor whose body box the attack box
+    /// touches (except attacker, other and the two skipped types): 0 nothing
+    /// touched, 1 touched without harm, 2 at least one actor hurt.
+    int CheckAttckByAttackBox(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack,
+                              CActorBase* other, int skipType1, int skipType2);
+    /// Kills every enemy of the stage with the kill-all attack.
+    void MakeAllDie();
+    /// A weapon within its reach that the hero faces (or takes from any side), or null.
+    CActorBase* IsHeroNearWeaponActor();
+    /// The nearest witch stand within 4000 that the hero faces, or null.
+    CActorBase* IsHeroNearWitchStandActor();
+    /// The first electric net closer to position than radius, or null.
+    CActorBase* IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius);
+
+    // Stand-in: the roar, pick-up, chest, swing, switch-tread and laser
+    // queries wait for the classes they read.
     CActor_Hero* m_pHero = nullptr;
+    CAIManager* m_pAIManager = nullptr;
+    CBackGround* m_pBackGround = nullptr;
     CGameObjectManager* m_pGameObjectManager = nullptr;
     CGameCamera* m_pGameCamera = nullptr;
     CCinematicManager* m_pCinematicManager = nullptr;
@@ -62,6 +110,19 @@ public:
     std::vector<unsigned char> m_ActorBlocks;
     std::vector<unsigned char> m_TriggerBytes;
     std::vector<unsigned char> m_CameraBytes;
+
+    /// The next record to turn into an actor while the stage loads.
+    int m_nLoadIndex = 0;
+    /// The electric nets in load order (at most 32).
+    CActorBase* m_pEleNets[MAX_ELE_NETS] = {};
+    int m_nEleNetCount = 0;
+    /// 1024 slots while a stage exists: the level actors in record order
+    /// (null for an empty record), then the run-time actors; owned.
+    CActorBase** m_ppActors = nullptr;
+    int m_nActorCount = 0;
+    int m_nLevelActorCount = 0;
+    int m_nTempActorCount = 0;
+    CBoss_Dragon* m_pBossDragon = nullptr;
 
 private:
     void captureSnapshotAndTail();

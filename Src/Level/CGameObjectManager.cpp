@@ -2,6 +2,7 @@
 
 #include "CAIManager.h"
 #include "CActorBase.h"
+#include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
@@ -303,12 +304,6 @@ void CGameObjectManager::ReleaseManager()
     m_pApplication = nullptr;
 }
 
-void CGameObjectManager::SetLoading(int on)
-{
-    m_nLoading = on;
-    m_nLoadingStep = 0;
-}
-
 int CGameObjectManager::Update(float frameTime)
 {
     if (m_pApplication)
@@ -321,6 +316,8 @@ int CGameObjectManager::Update(float frameTime)
             record->Update(runs ? frameTime : 0.0f);
         }
     }
+    if (m_pAIManager && m_pAIManager->m_pActorsManager)
+        m_pAIManager->m_pActorsManager->UpdateTempActors(frameTime);
     if (m_pActorsGroups)
         for (int i = 0; i < m_pActorsGroups->GetCount(); ++i)
             if (CGameObject_ActorsGroup* group = m_pActorsGroups->Get(i))

@@ -38,8 +38,19 @@ public:
     /// Deletes every container and the level object.
     void ReleaseManager();
 
-    /// Starts (non-zero) or ends (0) a step-wise stage load; resets the step.
+    /// Starts loading stage at entry: audio stops and the next
+    /// UpdateLoadByStep begins at step 0.
+    void StartLoad(int stage, int entry);
+    /// One loading step per frame: -1 while loading goes on, 0 once the
+    /// stage is ready, LOAD_FAILED when its level file cannot be read.
+    int UpdateLoadByStep();
+    /// Starts (non-zero) or ends (0) a step-wise stage load and resets the
+    /// step; while loading, frames run without pause and the audio is silent.
     void SetLoading(int on);
+    /// Progress and settings of a new stage.
+    void LoadLevel(int stage);
+    /// The music a stage plays, or -1 for none.
+    static int GetStageMusic(int stage);
 
     /// Requests a change of stage: the screen fades to black, then the stage loads.
     void SetLoadScene(int stage, int entry, bool keepFlag);
@@ -111,6 +122,10 @@ public:
     unsigned char m_bCounterActive = 0;
 
 private:
+    /// Step 5: the hero, the status buffers and the level object's start.
+    void finishLoad();
+    /// The stage's music, then a fresh status save or the saved progress.
+    int afterLoad();
     bool loadActors(CLevelFileReader& reader, int count);
     bool loadGroups(CLevelFileReader& reader, int count);
     bool loadWayPoints(CLevelFileReader& reader, int count);

@@ -6,7 +6,11 @@
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "CZozDevice.h"
 #include "Memory.h"
+#include "os.h"
 
 CAIManager::CAIManager()
 {
@@ -15,25 +19,31 @@ CAIManager::CAIManager()
 
 CAIManager::~CAIManager()
 {
+    // The actors go before the level database: releasing them clears the
+    // database's hero.
     delete m_pGameCamera;
     m_pGameCamera = nullptr;
+    delete m_pActorsManager;
+    m_pActorsManager = nullptr;
     delete m_pGameObjectManager;
     m_pGameObjectManager = nullptr;
     delete m_pCinematicManager;
     m_pCinematicManager = nullptr;
-    delete m_pActorsManager;
-    m_pActorsManager = nullptr;
 }
 
 void CAIManager::SetAIFPSMode(int mode)
 {
     m_nAIFPSMode = mode;
     CGame* game = CGame::GetGame();
-    if (!game || (mode != 0 && mode != 1))
-        return;
-    game->m_nFrameInterval = mode == 1 ? 30 : 60;
-    if (game->m_pDevice)
-        game->m_pDevice->m_nDeviceClass = mode == 1 ? 2 : 1;
+    if (game && (mode == 0 || mode == 1)) {
+        game->m_nFrameInterval = mode == 1 ? 30 : 60;
+        if (game->m_pDevice)
+            game->m_pDevice->m_nDeviceClass = mode == 1 ? 2 : 1;
+    }
+    if (m_pActorsManager)
+        m_pActorsManager->UpdateConstantWithAIFPSMode();
+    // Stand-in: the background sets its shadow node and fog for the mode
+    // here (CBackGround::SetAIFPSMode) once it exists.
 }
 
 int CAIManager::InitializeAIManagerByStep()
@@ -48,14 +58,56 @@ int CAIManager::InitializeAIManagerByStep()
         m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
         m_pActorsManager->m_pGameCamera = m_pGameCamera;
         m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
+        m_pActorsManager->m_pAIManager = this;
+        m_pActorsManager->m_pBackGround = m_pBackGround;
     }
     m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     m_pCinematicManager->Initialize(this);
     return 0;
 }
 
-int CAIManager::StartLoad(int, int) { return 0; }
-int CAIManager::UpdateLoadByStep() { return 0; }
-void CAIManager::Update(float) {}
-void CAIManager::Render() {}
-void CAIManager::Release() {}
+int CAIManager::StartLoad(int stage, int entry)
+{
+    if (m_pGameObjectManager)
+        m_pGameObjectManager->StartLoad(stage, entry);
+    return 0;
+}
+
+int CAIManager::UpdateLoadByStep() { return m_pGameObjectManager ? m_pGameObjectManager->UpdateLoadByStep() : 0; }
+void CAIManager::Update(float frameTime)
+{
+    // Actors move before the camera follows the hero.
+    if (m_pCinematicManager)
+        m_pCinematicManager->Update(frameTime);
+    if (m_pGameObjectManager) {
+        const unsigned start = zoz::os::Timer::getRealTime();
+        m_pGameObjectManager->Update(frameTime);
+        const unsigned took = zoz::os::Timer::getRealTime() - start;
+        m_nObjectUpdateAverage = (int)(0.9 * m_nObjectUpdateAverage + 0.1 * took);
+    }
+    // Stand-in: the background clips its segments and moves its sky here
+    // (CBackGround::Update) once it exists.
+    if (m_pGameCamera)
+        m_pGameCamera->UpdateCamera();
+    // Stand-in: the effects manager updates its pools here once it exists.
+}
+
+void CAIManager::Render()
+{
+    if (m_pGameObjectManager)
+        m_pGameObjectManager->Render();
+    if (m_pActorsManager)
+        m_pActorsManager->Render();
+}
+
+void CAIManager::Release()
+{
+    // Stand-in: the background releases its scene here once it exists.
+    if (m_pActorsManager)
+        m_pActorsManager->ReleaseActors();
+    if (CGame* game = CGame::GetGame())
+        game->ReleaseSFX();
+    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
+        if (smgr->getRootSceneNode())
+            smgr->getRootSceneNode()->removeAll();
+}

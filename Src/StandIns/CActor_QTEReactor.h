@@ -1,12 +1,14 @@
 #pragma once
 
+#include "CActorBase.h"
+
 // Stand-in: the real interaction point waits for the player's gesture and
 // runs its success or failure script. This one keeps the fields the HUD reads
 // and writes and counts its updates.
-class CActor_QTEReactor {
+class CActor_QTEReactor : public CActorBase {
 public:
     /// Runs the success or failure script once an outcome is set.
-    void Update() { ++m_nUpdateCount; }
+    void Update() override { ++m_nUpdateCount; }
 
     /// Screen point of the prompt.
     int m_nScreenX = 0;

@@ -75,12 +75,15 @@ protected:
                           .bytes();
         ASSERT_TRUE(db().LoadFromMemory(level.data(), level.size(), "Design.lev"));
         db().m_nCurrentStage = 7;
+        // The actors manager owns the actors; these take the factory's place.
+        manager().StartLoadActorsFromGameObjectManager();
         for (int i = 0; i < 3; ++i) {
-            actors.emplace_back(i == 1 ? new CActorBase : new SavingActor);
+            CActorBase* actor = i == 1 ? new CActorBase : new SavingActor;
+            manager().m_ppActors[i] = actor;
             CGameObject_Actor* record = db().GetActors()->GetActorFromID(i);
-            record->m_pActor = actors.back().get();
-            actors.back()->m_pRecord = record;
-            actors.back()->Initialize();
+            record->m_pActor = actor;
+            actor->m_pRecord = record;
+            actor->Initialize();
         }
         for (int i = 0; i < 2; ++i) {
             CGameCamera::RouteNode node;
@@ -100,7 +103,7 @@ protected:
     CGameObjectManager& db() { return *ai.m_pGameObjectManager; }
     CActorsManager& manager() { return *ai.m_pActorsManager; }
     CGameCamera& camera() { return *ai.m_pGameCamera; }
-    SavingActor& saver(int i) { return *static_cast<SavingActor*>(actors[(size_t)i].get()); }
+    SavingActor& saver(int i) { return *static_cast<SavingActor*>(manager().FindActor(i)); }
     std::string savePath() const { return documents + "/thorskstatus.sav"; }
     Bytes saved() const
     {
@@ -143,7 +146,6 @@ protected:
     std::string documents;
     zoz::io::IFileSystem* fs = nullptr;
     CAIManager ai;
-    std::vector<std::unique_ptr<CActorBase>> actors;
 };
 
 TEST_F(StatusSaveTest, WritesTheFileByteForByteAndRestoresIt)

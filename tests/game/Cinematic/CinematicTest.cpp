@@ -38,7 +38,8 @@ public:
 // cinematics, loaded from a level file whose actor records all get an actor.
 struct World {
     CAIManager ai;
-    std::vector<std::unique_ptr<ScriptedActor>> actors;
+    /// Owned by the actors manager.
+    std::vector<ScriptedActor*> actors;
 
     explicit World(const LevelWriter& level)
     {
@@ -46,10 +47,13 @@ struct World {
         ai.InitializeAIManagerByStep();
         Bytes bytes = level.bytes();
         EXPECT_TRUE(db().LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
+        // The actors manager owns the actors; these take the factory's place.
+        ai.m_pActorsManager->StartLoadActorsFromGameObjectManager();
         for (int i = 0; db().GetActors() && i < db().GetActors()->GetCount(); ++i) {
-            actors.emplace_back(new ScriptedActor);
+            actors.push_back(new ScriptedActor);
+            ai.m_pActorsManager->m_ppActors[i] = actors.back();
             CGameObject_Actor* record = db().GetActors()->GetActorFromID(i);
-            record->m_pActor = actors.back().get();
+            record->m_pActor = actors.back();
             actors.back()->m_pRecord = record;
             actors.back()->m_pAIManager = &ai;
             actors.back()->Initialize();

@@ -38,7 +38,7 @@ TEST(ComponentFactory, KindsAndAnimationIds)
 {
     for (int kind : {-1, 17, 1000})
         EXPECT_EQ(nullptr, IActor_AI::CreateActorAI((EAAI_TYPE)kind, nullptr)) << kind;
-    for (int kind = 0; kind <= 7; ++kind) {
+    for (int kind = 0; kind <= 16; ++kind) {
         std::unique_ptr<IActor_AI> ai(IActor_AI::CreateActorAI((EAAI_TYPE)kind, nullptr));
         EXPECT_NE(nullptr, ai) << kind;
     }

@@ -1,0 +1,198 @@
+#pragma once
+
+// The actor classes that the actor factory builds for the heroes, enemies,
+// bosses, level objects, pick-ups, weapons and effects.
+
+#include "CActorBase.h"
+#include "CActor_Hero.h"
+#include "CActor_AITest.h"
+#include "CActor_QTEReactor.h"
+
+// Stand-in: each class below is built with its own subsystem. Until then it
+// is a plain actor that initialises from its record (or from the run-time
+// wiring) and keeps the default behaviour of CActorBase, so that every stage
+// file loads. The issue that builds a class removes its line here.
+#define THORSK_STAND_IN_ACTOR(Name)    \
+    class Name : public CActorBase {   \
+    }
+
+// Stand-in: the cart hero rides its cart on cart stages.
+class CActor_HeroCart : public CActor_Hero {
+public:
+    CActor_HeroCart() { m_nVariant = 1; }
+};
+
+// Stand-in: the enemy base runs the enemies' state machines, attacks and
+// collisions. This keeps what the tactic components drive: the speed, and a
+// move by it along the facing without collision.
+class CActor_Enemy : public CActorBase {
+public:
+    bool IsEnemy() override { return true; }
+    /// Moves by m_nSpeed along the facing, scaled to the frame time.
+    virtual void MoveEnemy();
+    virtual void AddDieSmokeEffect() {}
+
+    /// Signed units per 15 Hz frame along the facing.
+    int m_nSpeed = 0;
+    zoz::core::vector3df m_vVelocity;
+};
+
+// Stand-in: the barrel is built with its kind (0 for every level record).
+class CActor_Barrel : public CActorBase {
+public:
+    explicit CActor_Barrel(int kind) : m_nBarrelKind(kind) {}
+    int m_nBarrelKind;
+};
+
+// Stand-in: the two bosses that resolve hits on their own parts; these
+// report the answer set in m_bStandInHit (no hit unless a test sets it).
+class CBoss_Dragon : public CActorBase {
+public:
+    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    bool m_bStandInHit = false;
+};
+class CActor_Boss_QuibbetZuzzi : public CActorBase {
+public:
+    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    bool m_bStandInHit = false;
+};
+
+// Stand-in: level records.
+THORSK_STAND_IN_ACTOR(CActor_Deck);
+THORSK_STAND_IN_ACTOR(CActor_Cart);
+THORSK_STAND_IN_ACTOR(CActor_Wood);
+THORSK_STAND_IN_ACTOR(CActor_Bonus);
+THORSK_STAND_IN_ACTOR(CActor_Lotus);
+THORSK_STAND_IN_ACTOR(CEnemy_VillagerNormal);
+THORSK_STAND_IN_ACTOR(CActor_RollObject);
+THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
+THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
+THORSK_STAND_IN_ACTOR(CActor_Heart);
+THORSK_STAND_IN_ACTOR(CActor_Gift);
+THORSK_STAND_IN_ACTOR(CActor_Chest);
+THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
+THORSK_STAND_IN_ACTOR(CActor_Platform);
+THORSK_STAND_IN_ACTOR(CEnemy_StrongBoss);
+THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
+THORSK_STAND_IN_ACTOR(CActor_Emitter);
+THORSK_STAND_IN_ACTOR(CActor_Bird);
+THORSK_STAND_IN_ACTOR(CEnemy_VillagerFarmer);
+THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
+THORSK_STAND_IN_ACTOR(CActor_Jumper);
+THORSK_STAND_IN_ACTOR(CRat_Emitter);
+THORSK_STAND_IN_ACTOR(CEnemy_SkullChain);
+THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
+THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
+THORSK_STAND_IN_ACTOR(CEnemy_Witch);
+THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
+THORSK_STAND_IN_ACTOR(CActor_Carriage);
+THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
+THORSK_STAND_IN_ACTOR(CActor_RollBarrel);
+THORSK_STAND_IN_ACTOR(CActor_RollBarrelEmitter);
+THORSK_STAND_IN_ACTOR(CActor_Boat);
+THORSK_STAND_IN_ACTOR(CActor_Smoke2);
+THORSK_STAND_IN_ACTOR(CActor_Weapon);
+THORSK_STAND_IN_ACTOR(CEnemy_Wood);
+THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
+THORSK_STAND_IN_ACTOR(CActor_ChainBall);
+THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
+THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
+THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
+THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
+THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
+THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
+THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
+THORSK_STAND_IN_ACTOR(CActor_PrisonSwitch);
+THORSK_STAND_IN_ACTOR(CActor_Platform2);
+THORSK_STAND_IN_ACTOR(CActor_RotateShield);
+THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
+THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
+THORSK_STAND_IN_ACTOR(CEnemy_Cook);
+THORSK_STAND_IN_ACTOR(CActor_Oil);
+THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
+THORSK_STAND_IN_ACTOR(CActor_FireBarrel);
+THORSK_STAND_IN_ACTOR(CActor_CrashCarriage);
+THORSK_STAND_IN_ACTOR(CActor_Staute);
+THORSK_STAND_IN_ACTOR(CActor_Vase);
+THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
+THORSK_STAND_IN_ACTOR(CActor_LaserAid);
+THORSK_STAND_IN_ACTOR(CActor_FireHole);
+THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
+THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
+THORSK_STAND_IN_ACTOR(CActor_PlatformRaft);
+THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
+THORSK_STAND_IN_ACTOR(CEnemy_SkeletonDefender);
+THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
+THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
+THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
+THORSK_STAND_IN_ACTOR(CActor_Rope);
+THORSK_STAND_IN_ACTOR(CActor_DestroyAbleSlate);
+THORSK_STAND_IN_ACTOR(CActor_Spike);
+THORSK_STAND_IN_ACTOR(CActor_CandleHolder);
+THORSK_STAND_IN_ACTOR(CActor_SwingFlag);
+THORSK_STAND_IN_ACTOR(CActor_Chandelier);
+THORSK_STAND_IN_ACTOR(CEnemy_WitchStand);
+THORSK_STAND_IN_ACTOR(CActor_GooseFire);
+THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
+THORSK_STAND_IN_ACTOR(CActor_SwitchTread);
+THORSK_STAND_IN_ACTOR(CActor_StautePush);
+THORSK_STAND_IN_ACTOR(CEnemy_Bats);
+THORSK_STAND_IN_ACTOR(CActor_Spear);
+THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
+THORSK_STAND_IN_ACTOR(CActor_Trolley);
+THORSK_STAND_IN_ACTOR(CActor_Board);
+THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
+THORSK_STAND_IN_ACTOR(CActor_Ogres);
+THORSK_STAND_IN_ACTOR(CEnemy_Spider);
+THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
+THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
+THORSK_STAND_IN_ACTOR(CActor_Bubble);
+THORSK_STAND_IN_ACTOR(CActor_Spear_Short);
+THORSK_STAND_IN_ACTOR(CActor_Elvaria);
+THORSK_STAND_IN_ACTOR(CActor_EvilFish);
+THORSK_STAND_IN_ACTOR(CActor_DropStoneEmitter);
+THORSK_STAND_IN_ACTOR(CEnemy_Lizard);
+THORSK_STAND_IN_ACTOR(CEnemy_Pig);
+THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
+THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
+THORSK_STAND_IN_ACTOR(CActor_Catkins);
+THORSK_STAND_IN_ACTOR(CActor_QuibbetStone);
+THORSK_STAND_IN_ACTOR(CActor_AcceleAid);
+THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
+THORSK_STAND_IN_ACTOR(CActor_Effect);
+THORSK_STAND_IN_ACTOR(CActor_MiniActor);
+THORSK_STAND_IN_ACTOR(CActor_SildeDoor);
+THORSK_STAND_IN_ACTOR(CActor_EleNet);
+THORSK_STAND_IN_ACTOR(CActor_FireDragon);
+THORSK_STAND_IN_ACTOR(CActor_OgreCage);
+
+// Stand-in: actors made only at run time.
+THORSK_STAND_IN_ACTOR(CEnemy_Rat);
+THORSK_STAND_IN_ACTOR(CActor_DropStone);
+THORSK_STAND_IN_ACTOR(CActor_WeaponEgg);
+THORSK_STAND_IN_ACTOR(CActor_WeaponChain);
+THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
+THORSK_STAND_IN_ACTOR(CActor_Instance);
+THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
+THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
+THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
+THORSK_STAND_IN_ACTOR(CActor_WeaponFireBrand);
+THORSK_STAND_IN_ACTOR(CActor_WeaponLineFireStone);
+THORSK_STAND_IN_ACTOR(IActor_WeaponFireStone);
+THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
+THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
+THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
+THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
+THORSK_STAND_IN_ACTOR(IActor_WeaponFireBall);
+THORSK_STAND_IN_ACTOR(CActor_CarriageWheel);
+THORSK_STAND_IN_ACTOR(CActor_WitchLight);
+THORSK_STAND_IN_ACTOR(CActor_FireBottle);
+THORSK_STAND_IN_ACTOR(CActor_Expore);
+THORSK_STAND_IN_ACTOR(CActor_DropWeapon);
+THORSK_STAND_IN_ACTOR(CActor_Stone);
+THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
+THORSK_STAND_IN_ACTOR(CActor_FlashEle);
+THORSK_STAND_IN_ACTOR(CActor_EleCircle);
+THORSK_STAND_IN_ACTOR(CActor_BlackBall);
+THORSK_STAND_IN_ACTOR(CActor_BlackHole);
+THORSK_STAND_IN_ACTOR(CEnemy_WitchStandMagic);

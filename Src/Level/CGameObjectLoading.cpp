@@ -1,0 +1,219 @@
+// The step-wise load of a stage: one step per game frame, so the screen
+// keeps drawing its loading picture while the level file, the effects, the
+// background and the actors come in.
+
+#include "CGameObjectManager.h"
+
+#include "CAIManager.h"
+#include "CActorBase.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CDevice.h"
+#include "CGame.h"
+#include "CGameObject_Application.h"
+#include "CGamePlay.h"
+#include "CPellixManager.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "SettingBlock.h"
+#include "os.h"
+
+namespace {
+
+enum {
+    STEP_READ_LEVEL = 0,
+    STEP_EFFECTS = 1,
+    STEP_BACKGROUND = 2,
+    STEP_ACTORS = 3,
+    STEP_EFFECT_WAYPOINTS = 4,
+    STEP_FINISH = 5,
+};
+
+CActorsManager* actorsOf(CAIManager* ai) { return ai ? ai->m_pActorsManager : nullptr; }
+
+} // namespace
+
+int CGameObjectManager::GetStageMusic(int stage)
+{
+    switch (stage) {
+    case 0: case 1: case 34: return 295;
+    case 2: case 13: return 319;
+    case 3: return 306;
+    case 4: case 11: case 36: return 309;
+    case 5: case 12: return 310;
+    case 6: case 35: return 303;
+    case 7: return 307;
+    case 8: case 9: case 10: case 23: return 304;
+    case 15: return 302;
+    case 16: case 17: case 30: return 312;
+    case 20: case 22: case 26: case 27: case 28: case 29: case 31: return 404;
+    default: return -1;
+    }
+}
+
+void CGameObjectManager::StartLoad(int stage, int entry)
+{
+    SetLoading(1);
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->StopAllAudio();
+    m_nLoadStage = stage;
+    m_nLoadEntry = entry;
+}
+
+void CGameObjectManager::SetLoading(int on)
+{
+    m_nLoading = on;
+    m_nLoadingStep = 0;
+    CGame* game = CGame::GetGame();
+    CPellixManager* pellix = CPellixManager::GetPellix();
+    if (on) {
+        if (game)
+            game->m_nFrameInterval = 0;
+        if (pellix) {
+            pellix->StopAllAudio();
+            pellix->SetMasterVolume(0.0f);
+            pellix->PauseCurMusic(0.0f);
+        }
+        return;
+    }
+    if (game)
+        game->m_nFrameInterval = game->m_pDevice && game->m_pDevice->m_nDeviceClass == 2 ? 30 : 60;
+    // Stand-in: the gameplay session's level intro (which keeps the stage
+    // silent on the first stage of a level) and its loading-screen data are
+    // built with the session; until then the sound always comes back here.
+    if (game && game->m_pGamePlay && pellix) {
+        pellix->SetMasterVolume((float)GetSettingInt(game->m_Setting, SETTING_MASTER_VOLUME) / 100.0f);
+        pellix->ResumeCurMusic(0.0f);
+    }
+}
+
+void CGameObjectManager::LoadLevel(int stage)
+{
+    CGame* game = CGame::GetGame();
+    if (!game)
+        return;
+    // A continue keeps the ogre challenge it was playing.
+    if (!(game->m_nContinueState == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
+        game->m_Setting[SETTING_OGRE_CHALLENGE] = 0;
+    if (game->m_pGamePlay && stage >= 4 && stage <= 6)
+        game->m_pGamePlay->m_nShowFog = 1;
+    SetSettingInt(game->m_Setting, SETTING_STAGE, stage);
+    game->SaveSetting();
+}
+
+int CGameObjectManager::UpdateLoadByStep()
+{
+    CGame* game = CGame::GetGame();
+    CActorsManager* actors = actorsOf(m_pAIManager);
+    switch (m_nLoadingStep) {
+    case STEP_READ_LEVEL: {
+        if (game) {
+            game->UnLoadSFXSound();
+            if (!game->m_bCheatOpened) {
+                const int level = game->GetLevelIDFromStageID(m_nLoadStage);
+                if (level > GetSettingInt(game->m_Setting, SETTING_REACHED_LEVEL)) {
+                    SetSettingInt(game->m_Setting, SETTING_REACHED_LEVEL, level);
+                    game->SaveSetting();
+                }
+            }
+            game->Reset2DData();
+        }
+        if (LoadLevelFile(m_nLoadStage) != 0) {
+            zoz::os::Printer::log("Stage level file not read", "Design.lev", zoz::ELL_ERROR);
+            return LOAD_FAILED;
+        }
+        // Stand-in: the background releases the previous stage's scene here
+        // (CBackGround::ReleaseBackGround) once it exists.
+        if (actors)
+            actors->ReleaseActors();
+        if (game)
+            game->ReleaseSFX();
+        if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
+            if (smgr->getRootSceneNode())
+                smgr->getRootSceneNode()->removeAll();
+        break;
+    }
+    case STEP_EFFECTS:
+        if (game)
+            game->LoadSFX();
+        LoadLevel(m_nLoadStage);
+        break;
+    case STEP_BACKGROUND:
+        // Stand-in: the background loads the stage's scene, sky and collision
+        // here (CBackGround::LoadBackGroundFromGameObjectManager) once it exists.
+        if (actors)
+            actors->StartLoadActorsFromGameObjectManager();
+        break;
+    case STEP_ACTORS:
+        if (actors && actors->UpdateLoadActorsFromGameObjectManager() == -1)
+            return -1;
+        break;
+    case STEP_EFFECT_WAYPOINTS:
+        // Stand-in: the effects manager takes the stage's effect way points
+        // here (CSpecialFXManager::ReloadWayPoint) once it exists.
+        break;
+    case STEP_FINISH:
+        finishLoad();
+        SetLoading(0);
+        return afterLoad();
+    default: return 0;
+    }
+    if (m_nLoading)
+        ++m_nLoadingStep;
+    return -1;
+}
+
+void CGameObjectManager::finishLoad()
+{
+    CActorsManager* actors = actorsOf(m_pAIManager);
+    m_pHero = static_cast<CActor_Hero*>(FindHero());
+    if (actors)
+        actors->m_pHero = m_pHero;
+    if (m_pHero) {
+        m_pHero->SetUpActorByStageIndex(m_nLoadStage);
+        m_pHero->PutOnGround();
+    } else {
+        zoz::os::Printer::log("Stage has no hero record", "Design.lev", zoz::ELL_WARNING);
+    }
+    // Stand-in: the camera takes its routes, target and back distance here
+    // (CGameCamera::LoadWP and friends) once it exists.
+    if (actors)
+        actors->InitiaSavedStatusBuffer();
+    if (m_pApplication)
+        m_pApplication->Start(m_nLoadEntry);
+    else
+        zoz::os::Printer::log("Stage has no level object", "Design.lev", zoz::ELL_WARNING);
+    SaveStatus();
+}
+
+int CGameObjectManager::afterLoad()
+{
+    CGame* game = CGame::GetGame();
+    CActorsManager* actors = actorsOf(m_pAIManager);
+    const int music = GetStageMusic(m_nLoadStage);
+    CPellixManager* pellix = CPellixManager::GetPellix();
+    if (music >= 0 && pellix)
+        pellix->PlayMusic(music, true, 0.0f);
+    if (!actors)
+        return 0;
+    if (!game || game->m_nContinueState != 1) {
+        actors->SaveStatus();
+        return 0;
+    }
+    actors->LoadStatusFromFile(1);
+    if (actors->m_nLevelEntry) {
+        LoadStatus(1);
+    } else {
+        LoadStatus(0);
+        actors->LoadStatus();
+        if (m_pHero)
+            m_pHero->m_nHP = m_CurrentStatus[0];
+        SetSettingInt(game->m_Setting, SETTING_LIVES, m_CurrentStatus[4]);
+        // Stand-in: the hero respawns at the checkpoint here (Die (1, 0) of
+        // its class) once the hero classes exist.
+    }
+    actors->m_nLevelEntry = 0;
+    actors->SaveStatus();
+    return 0;
+}
