@@ -31,6 +31,7 @@ namespace gui {
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIEditBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
@@ -139,6 +140,9 @@ public:
     /// its icons.
     virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                     bool drawBackground = false) = 0;
+    /// A text-entry field holding `text`, with a sunken border when `border`.
+    virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

@@ -16,6 +16,7 @@
 #include "GuiFileWriter.h"
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIEditBox.h"
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
@@ -195,6 +196,7 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"staticText", EGUIET_STATIC_TEXT, recti(0, 0, 100, 100)},
         {"image", EGUIET_IMAGE, recti(0, 0, 0, 0)},
         {"inOutFader", EGUIET_IN_OUT_FADER, recti(0, 0, 480, 320)},
+        {"editBox", EGUIET_EDIT_BOX, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
         IGUIElement* e = env->addGUIElement(m.name);
@@ -411,6 +413,10 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     IGUIWindow* window = env->addWindow(recti(100, 120, 300, 220), false, L"Options", nullptr, 5);
     env->addCheckBox(false, recti(10, 30, 100, 50), window, 6, L"Vibrate");
     env->addMessageBox(L"Quit", L"Leave the game?", false, 4 | 8, nullptr, 7);
+    IGUIEditBox* edit = env->addEditBox(L"Naïve", recti(10, 230, 200, 260), true, window, 9);
+    edit->setMax(12);
+    edit->setPasswordBox(true, L'•');
+    edit->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

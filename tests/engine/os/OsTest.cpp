@@ -190,4 +190,16 @@ TEST(OSOperator, AnswersFromTheVersionText)
     op->drop();
 }
 
+TEST(OSOperatorClipboard, KeepsTheLastCopyInMemory)
+{
+    COSOperator* op = new COSOperator("test");
+    EXPECT_EQ(op->getTextFromClipboard(), nullptr);
+    op->copyToClipboard("one");
+    op->copyToClipboard(nullptr);
+    EXPECT_STREQ(op->getTextFromClipboard(), "one");
+    op->copyToClipboard("");
+    EXPECT_STREQ(op->getTextFromClipboard(), "");
+    op->drop();
+}
+
 } // namespace

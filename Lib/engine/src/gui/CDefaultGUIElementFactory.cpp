@@ -2,6 +2,7 @@
 
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
@@ -23,6 +24,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addButton(r, parent);
     case EGUIET_CHECK_BOX:
         return Environment->addCheckBox(false, r, parent);
+    case EGUIET_EDIT_BOX:
+        return Environment->addEditBox(nullptr, r, true, parent, -1);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -40,7 +43,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: combo boxes, menus, edit and spin boxes, tabs, tables, tool bars, the mesh viewer and the
+        // Stand-in: combo boxes, menus, spin boxes, tabs, tables, tool bars, the mesh viewer and the
         // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }

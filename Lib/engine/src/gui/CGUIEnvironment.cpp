@@ -4,6 +4,7 @@
 #include "CDefaultGUIElementFactory.h"
 #include "CGUIButton.h"
 #include "CGUICheckBox.h"
+#include "CGUIEditBox.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
@@ -768,6 +769,14 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
     CGUICheckBox* box = new (EMH_DEFAULT) CGUICheckBox(checked, this, parent ? parent : this, id, rectangle);
     if (text)
         box->setText(text);
+    box->drop();
+    return box;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                         IGUIElement* parent, s32 id)
+{
+    CGUIEditBox* box = new (EMH_DEFAULT) CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
     box->drop();
     return box;
 }
