@@ -39,6 +39,7 @@ class IGUIImage;
 class IGUIInOutFader;
 class IGUIListBox;
 class IGUIScrollBar;
+class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIWindow;
@@ -142,6 +143,9 @@ public:
                                     bool drawBackground = false) = 0;
     /// A text-entry field holding `text`, with a sunken border when `border`.
     virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A number field showing `text` as given.
+    virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,

@@ -21,6 +21,7 @@
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
 #include "IGUIScrollBar.h"
+#include "IGUISpinBox.h"
 #include "IGUIWindow.h"
 #include "ILogger.h"
 #include "IReadFile.h"
@@ -197,6 +198,7 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"image", EGUIET_IMAGE, recti(0, 0, 0, 0)},
         {"inOutFader", EGUIET_IN_OUT_FADER, recti(0, 0, 480, 320)},
         {"editBox", EGUIET_EDIT_BOX, recti(0, 0, 100, 100)},
+        {"spinBox", EGUIET_SPIN_BOX, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
         IGUIElement* e = env->addGUIElement(m.name);
@@ -417,6 +419,10 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     edit->setMax(12);
     edit->setPasswordBox(true, L'•');
     edit->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
+    IGUISpinBox* spin = env->addSpinBox(L"4", recti(330, 10, 420, 30), nullptr, 10);
+    spin->setRange(-1.f, 9.5f);
+    spin->setStepSize(0.5f);
+    spin->setDecimalPlaces(1);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

@@ -8,6 +8,7 @@
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
 #include "IGUIScrollBar.h"
+#include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
 #include "IGUIWindow.h"
 
@@ -26,6 +27,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addCheckBox(false, r, parent);
     case EGUIET_EDIT_BOX:
         return Environment->addEditBox(nullptr, r, true, parent, -1);
+    case EGUIET_SPIN_BOX:
+        return Environment->addSpinBox(nullptr, r, parent, -1);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -43,7 +46,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: combo boxes, menus, spin boxes, tabs, tables, tool bars, the mesh viewer and the
+        // Stand-in: combo boxes, menus, tabs, tables, tool bars, the mesh viewer and the
         // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "CGUIModalScreen.h"
 #include "CGUIScrollBar.h"
 #include "CGUISkin.h"
+#include "CGUISpinBox.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
 #include "CGUIWindow.h"
@@ -777,6 +778,14 @@ IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s
                                          IGUIElement* parent, s32 id)
 {
     CGUIEditBox* box = new (EMH_DEFAULT) CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+    box->drop();
+    return box;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                         s32 id)
+{
+    CGUISpinBox* box = new (EMH_DEFAULT) CGUISpinBox(text, this, parent ? parent : this, id, rectangle);
     box->drop();
     return box;
 }
