@@ -31,6 +31,7 @@ namespace gui {
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIComboBox;
 class IGUIEditBox;
 class IGUIElement;
 class IGUIElementFactory;
@@ -147,6 +148,9 @@ public:
     /// A number field showing `text` as given.
     virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A combo box without items.
+    virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

@@ -16,6 +16,7 @@
 #include "GuiFileWriter.h"
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIComboBox.h"
 #include "IGUIEditBox.h"
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
@@ -198,6 +199,7 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"image", EGUIET_IMAGE, recti(0, 0, 0, 0)},
         {"inOutFader", EGUIET_IN_OUT_FADER, recti(0, 0, 480, 320)},
         {"editBox", EGUIET_EDIT_BOX, recti(0, 0, 100, 100)},
+        {"comboBox", EGUIET_COMBO_BOX, recti(0, 0, 100, 100)},
         {"spinBox", EGUIET_SPIN_BOX, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
@@ -423,6 +425,10 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     spin->setRange(-1.f, 9.5f);
     spin->setStepSize(0.5f);
     spin->setDecimalPlaces(1);
+    IGUIComboBox* combo = env->addComboBox(recti(330, 40, 420, 60), nullptr, 11);
+    combo->addItem(L"easy");
+    combo->addItem(L"härd");
+    combo->setSelected(1);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);
