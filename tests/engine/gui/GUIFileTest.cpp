@@ -17,6 +17,7 @@
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
 #include "IGUIComboBox.h"
+#include "IGUIContextMenu.h"
 #include "IGUIEditBox.h"
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
@@ -211,6 +212,14 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         EXPECT_EQ(e->getParent(), static_cast<IGUIElement*>(env));
         EXPECT_EQ(e->getReferenceCount(), 1) << "borrowed: the parent owns it";
     }
+    IGUIElement* popup = env->addGUIElement("contextMenu");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getRelativePosition(), recti(0, 0, 100, 10)) << "an empty menu";
+    EXPECT_TRUE(env->hasFocus(popup)) << "a pop-up takes the focus";
+    IGUIElement* bar = env->addGUIElement("menu");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getType(), EGUIET_MENU);
+    EXPECT_EQ(bar->getRelativePosition().getWidth(), 480);
     EXPECT_EQ(env->addGUIElement("StaticText"), nullptr) << "names are compared exactly";
     EXPECT_EQ(env->addGUIElement(nullptr), nullptr);
 
@@ -429,6 +438,14 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     combo->addItem(L"easy");
     combo->addItem(L"härd");
     combo->setSelected(1);
+    IGUIContextMenu* menuBar = env->addMenu(nullptr, 12);
+    menuBar->addItem(L"Game", 100, true, true);
+    menuBar->addItem(L"Help", 101, false);
+    menuBar->getSubMenu(0)->addItem(L"New", 110, true, false, true);
+    menuBar->getSubMenu(0)->addSeparator();
+    menuBar->getSubMenu(0)->addItem(L"Schließen", 111);
+    IGUIContextMenu* popup = env->addContextMenu(recti(300, 200, 310, 210), window, 13);
+    popup->addItem(L"Copy", 1);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

@@ -3,6 +3,7 @@
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
 #include "IGUIComboBox.h"
+#include "IGUIContextMenu.h"
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
 #include "IGUIImage.h"
@@ -32,6 +33,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addSpinBox(nullptr, r, parent, -1);
     case EGUIET_COMBO_BOX:
         return Environment->addComboBox(r, parent);
+    case EGUIET_CONTEXT_MENU:
+        return Environment->addContextMenu(r, parent);
+    case EGUIET_MENU:
+        return Environment->addMenu(parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -49,7 +54,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: menus, tabs, tables, tool bars, the mesh viewer and the
+        // Stand-in: tabs, tables, tool bars, the mesh viewer and the
         // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }

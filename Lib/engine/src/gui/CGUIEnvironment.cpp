@@ -5,11 +5,13 @@
 #include "CGUIButton.h"
 #include "CGUICheckBox.h"
 #include "CGUIComboBox.h"
+#include "CGUIContextMenu.h"
 #include "CGUIEditBox.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUIListBox.h"
+#include "CGUIMenu.h"
 #include "CGUIMessageBox.h"
 #include "CGUIModalScreen.h"
 #include "CGUIScrollBar.h"
@@ -796,6 +798,24 @@ IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGU
     CGUIComboBox* box = new (EMH_DEFAULT) CGUIComboBox(this, parent ? parent : this, id, rectangle);
     box->drop();
     return box;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    CGUIContextMenu* menu =
+        new (EMH_DEFAULT) CGUIContextMenu(this, parent ? parent : this, id, rectangle, true, true);
+    menu->drop();
+    return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
+{
+    if (!parent)
+        parent = this;
+    const core::rect<s32> r(0, 0, parent->getAbsolutePosition().getWidth(), parent->getAbsolutePosition().getHeight());
+    CGUIMenu* menu = new (EMH_DEFAULT) CGUIMenu(this, parent, id, r);
+    menu->drop();
+    return menu;
 }
 
 IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
