@@ -44,6 +44,7 @@ class IGUIScrollBar;
 class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIToolBar;
 class IGUIWindow;
 
 class IGUIEnvironment : public virtual io::IAttributeExchangingObject {
@@ -157,6 +158,8 @@ public:
                                             s32 id = -1) = 0;
     /// A menu bar along the top of the parent, as wide as the parent.
     virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A tool bar across the top of the parent, under a menu bar there.
+    virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

@@ -220,6 +220,9 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getType(), EGUIET_MENU);
     EXPECT_EQ(bar->getRelativePosition().getWidth(), 480);
+    IGUIElement* tools = env->addGUIElement("toolBar");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->getType(), EGUIET_TOOL_BAR);
     EXPECT_EQ(env->addGUIElement("StaticText"), nullptr) << "names are compared exactly";
     EXPECT_EQ(env->addGUIElement(nullptr), nullptr);
 
@@ -446,6 +449,7 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     menuBar->getSubMenu(0)->addItem(L"Schließen", 111);
     IGUIContextMenu* popup = env->addContextMenu(recti(300, 200, 310, 210), window, 13);
     popup->addItem(L"Copy", 1);
+    env->addToolBar(nullptr, 14);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

@@ -12,6 +12,7 @@
 #include "IGUIScrollBar.h"
 #include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
+#include "IGUIToolBar.h"
 #include "IGUIWindow.h"
 
 #include <cstring>
@@ -37,6 +38,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addContextMenu(r, parent);
     case EGUIET_MENU:
         return Environment->addMenu(parent);
+    case EGUIET_TOOL_BAR:
+        return Environment->addToolBar(parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -54,7 +57,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: tabs, tables, tool bars, the mesh viewer and the
+        // Stand-in: tabs, tables, the mesh viewer and the
         // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }

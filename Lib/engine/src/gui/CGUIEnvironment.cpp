@@ -19,6 +19,7 @@
 #include "CGUISpinBox.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 #include "GUIFileNames.h"
 #include "IAttributes.h"
@@ -816,6 +817,13 @@ IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
     CGUIMenu* menu = new (EMH_DEFAULT) CGUIMenu(this, parent, id, r);
     menu->drop();
     return menu;
+}
+
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+{
+    CGUIToolBar* bar = new (EMH_DEFAULT) CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
+    bar->drop();
+    return bar;
 }
 
 IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
