@@ -44,6 +44,8 @@ class IGUIScrollBar;
 class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUITab;
+class IGUITabControl;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -160,6 +162,11 @@ public:
     virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     /// A tool bar across the top of the parent, under a menu bar there.
     virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A tab control without tabs; its tabs are added through it.
+    virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                          bool fillbackground = false, bool border = true, s32 id = -1) = 0;
+    /// A tab page that no tab control lists.
+    virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

@@ -23,6 +23,7 @@
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
 #include "IGUIScrollBar.h"
+#include "IGUITabControl.h"
 #include "IGUISpinBox.h"
 #include "IGUIWindow.h"
 #include "ILogger.h"
@@ -220,6 +221,12 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getType(), EGUIET_MENU);
     EXPECT_EQ(bar->getRelativePosition().getWidth(), 480);
+    IGUIElement* tabControl = env->addGUIElement("tabControl");
+    ASSERT_NE(tabControl, nullptr);
+    IGUIElement* tab = env->addGUIElement("tab", tabControl);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(static_cast<IGUITab*>(tab)->getNumber(), -1) << "a free tab: no control lists it";
+    EXPECT_EQ(static_cast<IGUITabControl*>(tabControl)->getTabCount(), 0);
     IGUIElement* tools = env->addGUIElement("toolBar");
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->getType(), EGUIET_TOOL_BAR);
@@ -450,6 +457,14 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     IGUIContextMenu* popup = env->addContextMenu(recti(300, 200, 310, 210), window, 13);
     popup->addItem(L"Copy", 1);
     env->addToolBar(nullptr, 14);
+    IGUITabControl* tabs = env->addTabControl(recti(10, 240, 300, 310), nullptr, true, false, 15);
+    tabs->addTab(L"Video", 16);
+    IGUITab* audio = tabs->addTab(L"Audio", 17);
+    audio->setDrawBackground(true);
+    audio->setBackgroundColor(video::SColor(0xFF203040));
+    env->addCheckBox(true, recti(5, 5, 80, 20), audio, 18, L"Music");
+    tabs->setActiveTab(1);
+    tabs->setTabVerticalAlignment(EGUIA_LOWERRIGHT);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

@@ -12,6 +12,7 @@
 #include "IGUIScrollBar.h"
 #include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
+#include "IGUITabControl.h"
 #include "IGUIToolBar.h"
 #include "IGUIWindow.h"
 
@@ -40,6 +41,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addMenu(parent);
     case EGUIET_TOOL_BAR:
         return Environment->addToolBar(parent);
+    case EGUIET_TAB_CONTROL:
+        return Environment->addTabControl(r, parent, false, true, -1);
+    case EGUIET_TAB:
+        return Environment->addTab(r, parent, -1);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -57,7 +62,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: tabs, tables, the mesh viewer and the
+        // Stand-in: tables, the mesh viewer and the
         // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
         return nullptr;
     }

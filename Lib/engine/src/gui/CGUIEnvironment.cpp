@@ -19,6 +19,7 @@
 #include "CGUISpinBox.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUITabControl.h"
 #include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 #include "GUIFileNames.h"
@@ -824,6 +825,22 @@ IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
     CGUIToolBar* bar = new (EMH_DEFAULT) CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
     bar->drop();
     return bar;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+                                               bool fillbackground, bool border, s32 id)
+{
+    CGUITabControl* control =
+        new (EMH_DEFAULT) CGUITabControl(this, parent ? parent : this, rectangle, fillbackground, border, id);
+    control->drop();
+    return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    CGUITab* tab = new (EMH_DEFAULT) CGUITab(-1, this, parent ? parent : this, rectangle, id);
+    tab->drop();
+    return tab;
 }
 
 IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
