@@ -22,6 +22,7 @@
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
+#include "IGUIMeshViewer.h"
 #include "IGUIScrollBar.h"
 #include "IGUITabControl.h"
 #include "IGUISpinBox.h"
@@ -202,6 +203,7 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"inOutFader", EGUIET_IN_OUT_FADER, recti(0, 0, 480, 320)},
         {"editBox", EGUIET_EDIT_BOX, recti(0, 0, 100, 100)},
         {"comboBox", EGUIET_COMBO_BOX, recti(0, 0, 100, 100)},
+        {"meshViewer", EGUIET_MESH_VIEWER, recti(0, 0, 100, 100)},
         {"spinBox", EGUIET_SPIN_BOX, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
@@ -465,6 +467,7 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     env->addCheckBox(true, recti(5, 5, 80, 20), audio, 18, L"Music");
     tabs->setActiveTab(1);
     tabs->setTabVerticalAlignment(EGUIA_LOWERRIGHT);
+    env->addMeshViewer(recti(400, 250, 470, 310), nullptr, 19, L"Model");
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

@@ -9,6 +9,7 @@
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
+#include "IGUIMeshViewer.h"
 #include "IGUIScrollBar.h"
 #include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
@@ -45,6 +46,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addTabControl(r, parent, false, true, -1);
     case EGUIET_TAB:
         return Environment->addTab(r, parent, -1);
+    case EGUIET_MESH_VIEWER:
+        return Environment->addMeshViewer(r, parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -62,8 +65,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: tables, the mesh viewer and the
-        // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
+        // Stand-in: tables and the dialogs are created here once the toolkit has them; until then their type
+        // names are reported as unknown.
         return nullptr;
     }
 }
