@@ -1,5 +1,6 @@
 #include "COSOperator.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace zoz {
@@ -33,9 +34,9 @@ void COSOperator::copyToClipboard(const c8* text) const
 c8* COSOperator::getTextFromClipboard() const
 {
     if (HostClipboard) {
-        core::stringc text;
-        if (HostClipboard->paste(text)) {
+        if (c8* text = HostClipboard->paste()) {
             Clipboard = text;
+            std::free(text);
             return &Clipboard[0];
         }
     }

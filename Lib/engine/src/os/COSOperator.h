@@ -29,7 +29,8 @@ public:
     /// uses its own in-memory clipboard.
     struct SHostClipboard {
         bool (*copy)(const c8* text);
-        bool (*paste)(core::stringc& text);
+        /// The text in memory from malloc (the operator frees it), or null.
+        c8* (*paste)();
     };
     /// Installs the host's clipboard for every operator (null removes it).
     static void setHostClipboard(const SHostClipboard* host);
