@@ -100,6 +100,36 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(fixtures::guiFile(root));
     seeds.push_back(fixtures::guiFile(root, fixtures::XmlEncoding::Utf32LE));
 
+    // The rest of the widgets, with counts and numbers a file could lie about.
+    fixtures::GuiElement widgets;
+    widgets.child("editBox")
+        .attr("string", "Caption", "name")
+        .attr("int", "MaxChars", "3")
+        .attr("bool", "MultiLine", "true")
+        .attr("bool", "PasswordBox", "true")
+        .attr("string", "PasswordChar", "");
+    widgets.child("spinBox").attr("string", "Caption", "1.5e2").attr("int", "DecimalPlaces", "2147483647");
+    widgets.child("comboBox")
+        .attr("int", "ItemCount", "2000000000")
+        .attr("string", "Item0Text", "one")
+        .attr("int", "Selected", "5");
+    fixtures::GuiElement& menu = widgets.child("menu");
+    menu.attr("int", "ItemCount", "2")
+        .attr("bool", "IsSeparator0", "false")
+        .attr("string", "Text0", "File")
+        .attr("bool", "IsSeparator1", "true");
+    menu.child("contextMenu").attr("int", "ParentItem", "0").attr("int", "ItemCount", "1").attr(
+        "bool", "IsSeparator0", "false");
+    menu.child("contextMenu").attr("int", "ParentItem", "-9");
+    widgets.child("toolBar");
+    fixtures::GuiElement& tabs = widgets.child("tabControl");
+    tabs.attr("int", "TabHeight", "-5").attr("int", "ActiveTab", "3");
+    tabs.child("tab").attr("int", "TabNumber", "1000000000").attr("bool", "Visible", "true");
+    tabs.child("tab").attr("int", "TabNumber", "-4");
+    tabs.child("tab").attr("int", "TabNumber", "0");
+    widgets.child("meshViewer").attr("string", "Caption", "model");
+    seeds.push_back(fixtures::guiFile(widgets));
+
     fixtures::GuiElement deep("staticText");
     fixtures::GuiElement* level = &deep;
     for (int i = 0; i < 20; ++i)

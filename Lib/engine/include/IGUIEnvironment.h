@@ -31,15 +31,23 @@ namespace gui {
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIComboBox;
+class IGUIContextMenu;
+class IGUIEditBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
 class IGUIImage;
 class IGUIInOutFader;
 class IGUIListBox;
+class IGUIMeshViewer;
 class IGUIScrollBar;
+class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUITab;
+class IGUITabControl;
+class IGUIToolBar;
 class IGUIWindow;
 
 class IGUIEnvironment : public virtual io::IAttributeExchangingObject {
@@ -139,6 +147,30 @@ public:
     /// its icons.
     virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                     bool drawBackground = false) = 0;
+    /// A text-entry field holding `text`, with a sunken border when `border`.
+    virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A number field showing `text` as given.
+    virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A combo box without items.
+    virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1) = 0;
+    /// A pop-up menu that takes the focus and removes itself when it loses it.
+    virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                            s32 id = -1) = 0;
+    /// A menu bar along the top of the parent, as wide as the parent.
+    virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A tool bar across the top of the parent, under a menu bar there.
+    virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A tab control without tabs; its tabs are added through it.
+    virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                          bool fillbackground = false, bool border = true, s32 id = -1) = 0;
+    /// A tab page that no tab control lists.
+    virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A framed viewer of an animated mesh; `text` is stored, not shown.
+    virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                          const wchar_t* text = nullptr) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;

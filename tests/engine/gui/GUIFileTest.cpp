@@ -16,10 +16,16 @@
 #include "GuiFileWriter.h"
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIComboBox.h"
+#include "IGUIContextMenu.h"
+#include "IGUIEditBox.h"
 #include "IGUIElementFactory.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
+#include "IGUIMeshViewer.h"
 #include "IGUIScrollBar.h"
+#include "IGUITabControl.h"
+#include "IGUISpinBox.h"
 #include "IGUIWindow.h"
 #include "ILogger.h"
 #include "IReadFile.h"
@@ -195,6 +201,10 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"staticText", EGUIET_STATIC_TEXT, recti(0, 0, 100, 100)},
         {"image", EGUIET_IMAGE, recti(0, 0, 0, 0)},
         {"inOutFader", EGUIET_IN_OUT_FADER, recti(0, 0, 480, 320)},
+        {"editBox", EGUIET_EDIT_BOX, recti(0, 0, 100, 100)},
+        {"comboBox", EGUIET_COMBO_BOX, recti(0, 0, 100, 100)},
+        {"meshViewer", EGUIET_MESH_VIEWER, recti(0, 0, 100, 100)},
+        {"spinBox", EGUIET_SPIN_BOX, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
         IGUIElement* e = env->addGUIElement(m.name);
@@ -205,6 +215,23 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         EXPECT_EQ(e->getParent(), static_cast<IGUIElement*>(env));
         EXPECT_EQ(e->getReferenceCount(), 1) << "borrowed: the parent owns it";
     }
+    IGUIElement* popup = env->addGUIElement("contextMenu");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getRelativePosition(), recti(0, 0, 100, 10)) << "an empty menu";
+    EXPECT_TRUE(env->hasFocus(popup)) << "a pop-up takes the focus";
+    IGUIElement* bar = env->addGUIElement("menu");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getType(), EGUIET_MENU);
+    EXPECT_EQ(bar->getRelativePosition().getWidth(), 480);
+    IGUIElement* tabControl = env->addGUIElement("tabControl");
+    ASSERT_NE(tabControl, nullptr);
+    IGUIElement* tab = env->addGUIElement("tab", tabControl);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(static_cast<IGUITab*>(tab)->getNumber(), -1) << "a free tab: no control lists it";
+    EXPECT_EQ(static_cast<IGUITabControl*>(tabControl)->getTabCount(), 0);
+    IGUIElement* tools = env->addGUIElement("toolBar");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->getType(), EGUIET_TOOL_BAR);
     EXPECT_EQ(env->addGUIElement("StaticText"), nullptr) << "names are compared exactly";
     EXPECT_EQ(env->addGUIElement(nullptr), nullptr);
 
@@ -411,6 +438,36 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     IGUIWindow* window = env->addWindow(recti(100, 120, 300, 220), false, L"Options", nullptr, 5);
     env->addCheckBox(false, recti(10, 30, 100, 50), window, 6, L"Vibrate");
     env->addMessageBox(L"Quit", L"Leave the game?", false, 4 | 8, nullptr, 7);
+    IGUIEditBox* edit = env->addEditBox(L"Naïve", recti(10, 230, 200, 260), true, window, 9);
+    edit->setMax(12);
+    edit->setPasswordBox(true, L'•');
+    edit->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
+    IGUISpinBox* spin = env->addSpinBox(L"4", recti(330, 10, 420, 30), nullptr, 10);
+    spin->setRange(-1.f, 9.5f);
+    spin->setStepSize(0.5f);
+    spin->setDecimalPlaces(1);
+    IGUIComboBox* combo = env->addComboBox(recti(330, 40, 420, 60), nullptr, 11);
+    combo->addItem(L"easy");
+    combo->addItem(L"härd");
+    combo->setSelected(1);
+    IGUIContextMenu* menuBar = env->addMenu(nullptr, 12);
+    menuBar->addItem(L"Game", 100, true, true);
+    menuBar->addItem(L"Help", 101, false);
+    menuBar->getSubMenu(0)->addItem(L"New", 110, true, false, true);
+    menuBar->getSubMenu(0)->addSeparator();
+    menuBar->getSubMenu(0)->addItem(L"Schließen", 111);
+    IGUIContextMenu* popup = env->addContextMenu(recti(300, 200, 310, 210), window, 13);
+    popup->addItem(L"Copy", 1);
+    env->addToolBar(nullptr, 14);
+    IGUITabControl* tabs = env->addTabControl(recti(10, 240, 300, 310), nullptr, true, false, 15);
+    tabs->addTab(L"Video", 16);
+    IGUITab* audio = tabs->addTab(L"Audio", 17);
+    audio->setDrawBackground(true);
+    audio->setBackgroundColor(video::SColor(0xFF203040));
+    env->addCheckBox(true, recti(5, 5, 80, 20), audio, 18, L"Music");
+    tabs->setActiveTab(1);
+    tabs->setTabVerticalAlignment(EGUIA_LOWERRIGHT);
+    env->addMeshViewer(recti(400, 250, 470, 310), nullptr, 19, L"Model");
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);

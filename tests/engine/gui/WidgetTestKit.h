@@ -53,6 +53,8 @@ struct Input {
     EKEY_CODE key = KEY_KEY_CODES_COUNT;
     f32 wheel = 0.f;
     wchar_t character = 0;
+    bool shift = false;
+    bool control = false;
 };
 
 inline Input press(s32 x, s32 y) { return Input{Input::Press, x, y}; }
@@ -67,6 +69,10 @@ inline Input typed(wchar_t c)
     const EKEY_CODE code = (EKEY_CODE)(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
     return Input{Input::KeyDown, 0, 0, code, 0.f, c};
 }
+/// A key press with shift, control or both held.
+inline Input shifted(EKEY_CODE k) { Input in{Input::KeyDown, 0, 0, k}; in.shift = true; return in; }
+inline Input ctrl(EKEY_CODE k) { Input in{Input::KeyDown, 0, 0, k}; in.control = true; return in; }
+inline Input ctrlShift(EKEY_CODE k) { Input in = ctrl(k); in.shift = true; return in; }
 /// Moves the virtual clock on by `ms`.
 inline Input wait(s32 ms) { return Input{Input::Wait, ms}; }
 
@@ -99,8 +105,8 @@ protected:
             e.KeyInput.Char = in.character;
             e.KeyInput.Key = in.key;
             e.KeyInput.PressedDown = in.kind == Input::KeyDown;
-            e.KeyInput.Shift = false;
-            e.KeyInput.Control = false;
+            e.KeyInput.Shift = in.shift;
+            e.KeyInput.Control = in.control;
         } else {
             e.EventType = EET_MOUSE_INPUT_EVENT;
             e.MouseInput.X = in.x;

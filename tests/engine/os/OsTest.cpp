@@ -190,4 +190,56 @@ TEST(OSOperator, AnswersFromTheVersionText)
     op->drop();
 }
 
+TEST(OSOperatorClipboard, KeepsTheLastCopyInMemory)
+{
+    COSOperator* op = new COSOperator("test");
+    EXPECT_EQ(op->getTextFromClipboard(), nullptr);
+    op->copyToClipboard("one");
+    op->copyToClipboard(nullptr);
+    EXPECT_STREQ(op->getTextFromClipboard(), "one");
+    op->copyToClipboard("");
+    EXPECT_STREQ(op->getTextFromClipboard(), "");
+    op->drop();
+}
+
+} // namespace
+
+namespace {
+
+std::string hostText;
+bool hostServes = true;
+
+bool hostCopy(const c8* text)
+{
+    if (!hostServes)
+        return false;
+    hostText = text;
+    return true;
+}
+
+c8* hostPaste()
+{
+    return hostServes ? strdup(hostText.c_str()) : nullptr;
+}
+
+TEST(OSOperatorClipboard, UsesTheHostsClipboardWhileItServes)
+{
+    static const COSOperator::SHostClipboard host = {hostCopy, hostPaste};
+    COSOperator::setHostClipboard(&host);
+    COSOperator* op = new COSOperator("test");
+    hostServes = true;
+    op->copyToClipboard("window");
+    EXPECT_EQ(hostText, "window");
+    hostText = "from another program";
+    EXPECT_STREQ(op->getTextFromClipboard(), "from another program");
+
+    // A host that declines (no window) leaves the operator its own memory.
+    hostServes = false;
+    op->copyToClipboard("kept here");
+    EXPECT_STREQ(op->getTextFromClipboard(), "kept here");
+    EXPECT_EQ(hostText, "from another program");
+    COSOperator::setHostClipboard(nullptr);
+    op->drop();
+}
+
 } // namespace

@@ -2,12 +2,19 @@
 
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIComboBox.h"
+#include "IGUIContextMenu.h"
+#include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
+#include "IGUIMeshViewer.h"
 #include "IGUIScrollBar.h"
+#include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
+#include "IGUITabControl.h"
+#include "IGUIToolBar.h"
 #include "IGUIWindow.h"
 
 #include <cstring>
@@ -23,6 +30,24 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addButton(r, parent);
     case EGUIET_CHECK_BOX:
         return Environment->addCheckBox(false, r, parent);
+    case EGUIET_EDIT_BOX:
+        return Environment->addEditBox(nullptr, r, true, parent, -1);
+    case EGUIET_SPIN_BOX:
+        return Environment->addSpinBox(nullptr, r, parent, -1);
+    case EGUIET_COMBO_BOX:
+        return Environment->addComboBox(r, parent);
+    case EGUIET_CONTEXT_MENU:
+        return Environment->addContextMenu(r, parent);
+    case EGUIET_MENU:
+        return Environment->addMenu(parent);
+    case EGUIET_TOOL_BAR:
+        return Environment->addToolBar(parent);
+    case EGUIET_TAB_CONTROL:
+        return Environment->addTabControl(r, parent, false, true, -1);
+    case EGUIET_TAB:
+        return Environment->addTab(r, parent, -1);
+    case EGUIET_MESH_VIEWER:
+        return Environment->addMeshViewer(r, parent);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(r, parent);
     case EGUIET_MESSAGE_BOX:
@@ -40,8 +65,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: combo boxes, menus, edit and spin boxes, tabs, tables, tool bars, the mesh viewer and the
-        // dialogs are created here once the toolkit has them; until then their type names are reported as unknown.
+        // Stand-in: tables and the dialogs are created here once the toolkit has them; until then their type
+        // names are reported as unknown.
         return nullptr;
     }
 }

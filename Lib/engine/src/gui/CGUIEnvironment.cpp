@@ -4,16 +4,24 @@
 #include "CDefaultGUIElementFactory.h"
 #include "CGUIButton.h"
 #include "CGUICheckBox.h"
+#include "CGUIComboBox.h"
+#include "CGUIContextMenu.h"
+#include "CGUIEditBox.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
 #include "CGUIListBox.h"
+#include "CGUIMenu.h"
+#include "CGUIMeshViewer.h"
 #include "CGUIMessageBox.h"
 #include "CGUIModalScreen.h"
 #include "CGUIScrollBar.h"
 #include "CGUISkin.h"
+#include "CGUISpinBox.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUITabControl.h"
+#include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 #include "GUIFileNames.h"
 #include "IAttributes.h"
@@ -770,6 +778,80 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
         box->setText(text);
     box->drop();
     return box;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                         IGUIElement* parent, s32 id)
+{
+    CGUIEditBox* box = new (EMH_DEFAULT) CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+    box->drop();
+    return box;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                         s32 id)
+{
+    CGUISpinBox* box = new (EMH_DEFAULT) CGUISpinBox(text, this, parent ? parent : this, id, rectangle);
+    box->drop();
+    return box;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    CGUIComboBox* box = new (EMH_DEFAULT) CGUIComboBox(this, parent ? parent : this, id, rectangle);
+    box->drop();
+    return box;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    CGUIContextMenu* menu =
+        new (EMH_DEFAULT) CGUIContextMenu(this, parent ? parent : this, id, rectangle, true, true);
+    menu->drop();
+    return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
+{
+    if (!parent)
+        parent = this;
+    const core::rect<s32> r(0, 0, parent->getAbsolutePosition().getWidth(), parent->getAbsolutePosition().getHeight());
+    CGUIMenu* menu = new (EMH_DEFAULT) CGUIMenu(this, parent, id, r);
+    menu->drop();
+    return menu;
+}
+
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+{
+    CGUIToolBar* bar = new (EMH_DEFAULT) CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
+    bar->drop();
+    return bar;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+                                               bool fillbackground, bool border, s32 id)
+{
+    CGUITabControl* control =
+        new (EMH_DEFAULT) CGUITabControl(this, parent ? parent : this, rectangle, fillbackground, border, id);
+    control->drop();
+    return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    CGUITab* tab = new (EMH_DEFAULT) CGUITab(-1, this, parent ? parent : this, rectangle, id);
+    tab->drop();
+    return tab;
+}
+
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                               const wchar_t* text)
+{
+    CGUIMeshViewer* viewer = new (EMH_DEFAULT) CGUIMeshViewer(this, parent ? parent : this, id, rectangle);
+    if (text)
+        viewer->setText(text);
+    viewer->drop();
+    return viewer;
 }
 
 IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
