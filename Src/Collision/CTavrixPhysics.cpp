@@ -342,37 +342,17 @@ bool CTavrixPhysics::_IntersectGroundTestLine(const vector3df& start, const vect
 bool CTavrixPhysics::_IntersectVerticalTestLine(bool meshesOnly, float x, float z, float top, float, float*,
                                                 CActorBase* actor, int, _TavrixIntersect_Info* info) const
 {
-    _TavrixIntersect_Info local;
-    _TavrixIntersect_Info* record = info ? info : &local;
-    record->Clear();
-    const vector3df start(x, top, z), end(x, NO_GROUND, z);
-    if (SamePoint(start, end))
-        return false;
-    _TavrixIntersect_Segment segment;
-    segment.Set(start, end);
-    bool hit = false;
-    const size_t count = meshesOnly ? m_MeshList.size() : m_GeomList.size();
-    for (size_t i = 0; i < count; ++i) {
-        const CTavrixPhysicsGeom* body = meshesOnly ? m_MeshList[i] : m_GeomList[i];
-        if (!Counts(body, actor, true))
-            continue;
-        float distance = 0.0f;
-        if (!body->IsIntersectVerticalSegment(segment, distance, record))
-            continue;
-        hit = true;
-        const vector3df newEnd = segment.start + segment.dir * distance;
-        record->point = newEnd;
-        if (body->m_nType != CTavrixPhysicsGeom::TYPE_MESH)
-            record->actorPoint = newEnd;
-        if (SamePoint(newEnd, segment.start))
-            return true;
-        segment.Set(segment.start, newEnd);
-    }
-    return hit;
+    return CastDown(meshesOnly, true, x, z, top, actor, info);
 }
 
 bool CTavrixPhysics::_IntersectVerticalTestLineAll(bool meshesOnly, float x, float z, float top, float, float*,
                                                    CActorBase* actor, int, _TavrixIntersect_Info* info) const
+{
+    return CastDown(meshesOnly, false, x, z, top, actor, info);
+}
+
+bool CTavrixPhysics::CastDown(bool meshesOnly, bool verticalTest, float x, float z, float top, CActorBase* actor,
+                              _TavrixIntersect_Info* info) const
 {
     _TavrixIntersect_Info local;
     _TavrixIntersect_Info* record = info ? info : &local;
@@ -386,14 +366,18 @@ bool CTavrixPhysics::_IntersectVerticalTestLineAll(bool meshesOnly, float x, flo
     const size_t count = meshesOnly ? m_MeshList.size() : m_GeomList.size();
     for (size_t i = 0; i < count; ++i) {
         const CTavrixPhysicsGeom* body = meshesOnly ? m_MeshList[i] : m_GeomList[i];
-        if (!Counts(body, actor, false))
+        if (!Counts(body, actor, verticalTest))
             continue;
         float distance = 0.0f;
-        if (!body->IsIntersectSegment(segment, distance, record))
+        const bool crossed = verticalTest ? body->IsIntersectVerticalSegment(segment, distance, record)
+                                          : body->IsIntersectSegment(segment, distance, record);
+        if (!crossed)
             continue;
         hit = true;
         const vector3df newEnd = segment.start + segment.dir * distance;
         record->point = newEnd;
+        if (verticalTest && body->m_nType != CTavrixPhysicsGeom::TYPE_MESH)
+            record->actorPoint = newEnd;
         if (SamePoint(newEnd, segment.start))
             return true;
         segment.Set(segment.start, newEnd);

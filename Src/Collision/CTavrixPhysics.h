@@ -84,6 +84,11 @@ public:
                                     CActorBase* actor, int, _TavrixIntersect_Info* info) const;
     bool _IntersectVerticalTestLineAll(bool meshesOnly, float x, float z, float top, float bottom, float*,
                                        CActorBase* actor, int, _TavrixIntersect_Info* info) const;
+    /// Casts straight down from (x, top, z) through the meshes (or every
+    /// body), shortening the cast at each hit; verticalTest uses the bodies'
+    /// vertical-segment test and records where an actor body was hit.
+    bool CastDown(bool meshesOnly, bool verticalTest, float x, float z, float top, CActorBase* actor,
+                  _TavrixIntersect_Info* info) const;
 
     /// Collide-and-slide: moves position by delta, tested 40 units above the
     /// feet. 0 moved (or stayed without a block), 2 blocked or slid.
