@@ -1,4 +1,5 @@
-// Stand-in: the clock and the resource path of the online social interface.
+// Stand-in: the clock, the resource path and the orientation flag of the
+// online social interface.
 
 #include "VDRServices.h"
 
@@ -14,6 +15,8 @@ std::mutex g_pathLock;
 std::string g_resourcePath = "./";
 
 } // namespace
+
+bool vdr_isLandscapeRight = false;
 
 uint32_t VDRGetMSTime()
 {

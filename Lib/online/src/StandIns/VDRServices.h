@@ -1,8 +1,8 @@
 #pragma once
 
-// Stand-in: the online social interface provides the millisecond clock and
-// the path of the bundle's configuration files; until it exists these two
-// functions live here with their real names.
+// Stand-in: the online social interface's platform glue provides the
+// millisecond clock, the path of the bundle's configuration files and the
+// orientation flag; until it exists they live here with their real names.
 
 #include <cstdint>
 
@@ -24,3 +24,7 @@ void VDRSetMSTimeSource(uint32_t (*source)());
 void VDRSetResourcePath(const char* path);
 
 } // namespace vendrel
+
+/// The device is held landscape-right: the canvas turns its output by 180
+/// degrees more and the touch pad mirrors touches.
+extern bool vdr_isLandscapeRight;
