@@ -64,3 +64,32 @@ void RemoveImageFromCache(CVendrelImage* image)
 }
 
 } // namespace vendrel
+
+namespace vendrel {
+
+namespace {
+int g_language = 0;
+StringManager* g_strings = nullptr;
+} // namespace
+
+int GetHostLanguage()
+{
+    return g_language;
+}
+
+void SetHostLanguage(int language)
+{
+    g_language = language;
+}
+
+StringManager* GetHostStringManager()
+{
+    return g_strings;
+}
+
+void SetHostStringManager(StringManager* strings)
+{
+    g_strings = strings;
+}
+
+} // namespace vendrel

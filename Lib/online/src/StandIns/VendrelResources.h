@@ -1,9 +1,9 @@
 #pragma once
 
 // Stand-in: the online host object owns the resource manager whose packs the
-// loaders search (the named memory stream asks the host for it) and the
-// shared image cache (`CVendrel::GetImageByName`). Until the host exists,
-// both are kept here.
+// loaders search (the named memory stream asks the host for it), the shared
+// image cache (`CVendrel::GetImageByName`), the language and the string
+// manager. Until the host exists, they are kept here.
 
 namespace vendrel {
 
@@ -21,5 +21,18 @@ CVendrelImage* GetImageByName(const char* name);
 bool AddImageToCache(const char* name, CVendrelImage* image);
 /// Forgets an image that is being deleted.
 void RemoveImageFromCache(CVendrelImage* image);
+
+} // namespace vendrel
+
+namespace vendrel {
+
+class StringManager;
+
+/// The host's language (0-5): it chooses the string table and the number format.
+int GetHostLanguage();
+void SetHostLanguage(int language);
+/// The string manager `GetString` asks; null when none is set.
+StringManager* GetHostStringManager();
+void SetHostStringManager(StringManager* strings);
 
 } // namespace vendrel
