@@ -8,7 +8,7 @@
 #include "OnlineSpriteWriter.h"
 #include "OnlineStringTableWriter.h"
 #include "RecordingCanvas.h"
-#include "StringManager.h"
+#include "VendrelStringManager.h"
 #include "SystemTestSupport.h"
 #include "VendrelResources.h"
 

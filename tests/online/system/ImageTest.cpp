@@ -222,6 +222,21 @@ TEST_F(ImageTest, PngPicturesDecodeOrStayNull)
     }
 }
 
+TEST_F(ImageTest, PictureTexturesArePowersOfTwoFrom64)
+{
+    struct Case {
+        int w, h, side;
+    };
+    const Case cases[] = {{100, 30, 128}, {64, 64, 64}, {20, 20, 64}, {65, 1, 128}, {256, 256, 256}};
+    for (const Case& c : cases) {
+        fixtures::Bytes png = fixtures::makePng(c.w, c.h, fixtures::Bytes(size_t(c.w) * c.h * 3, 90), {});
+        CGLImage image(reinterpret_cast<char*>(png.data()), int(png.size()));
+        EXPECT_FALSE(image.IsNull()) << c.w << "x" << c.h;
+        EXPECT_EQ(image.m_width, c.side) << c.w << "x" << c.h;
+        EXPECT_EQ(image.m_height, c.side) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(ImageTest, SpritesLoadFromThePackAndShareTheirImage)
 {
     systemtest::ResourceFolder folder;

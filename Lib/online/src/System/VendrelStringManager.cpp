@@ -1,4 +1,4 @@
-#include "StringManager.h"
+#include "VendrelStringManager.h"
 
 #include "CVendrelMemoryStream.h"
 #include "VendrelResources.h"
