@@ -94,6 +94,11 @@ void EAGLView::playMovie(const char* name)
     m_nMoviePlayState = 2;
     m_shownMoviePicture = -1;
     if (m_nMovieUIType == 2) {
+        // An overlay still up from an earlier movie goes first.
+        if (m_subtitles) {
+            m_subtitles->removeFromSuperview();
+            delete m_subtitles;
+        }
         m_subtitles = new substView(host::CGRectMake(0, 0, 320, 480));
         if (host::UIWindow* key = host::UIWindow::keyWindow())
             key->addSubview(m_subtitles);

@@ -24,6 +24,9 @@ protected:
     {
         MovieTest::SetUp();
         startGame();
+        // No session runs, so none asks for a movie of its own over the
+        // overlays these tests put up.
+        game()->EnterState(GAMESTATE_NONE, 0, 0);
         // Pack 5 of the current language holds "line 0" to "line 11".
         StringManager* strings = game()->m_pStringManager;
         ASSERT_NE(strings, nullptr);
