@@ -257,3 +257,20 @@ TEST_F(MovieTest, DecodedPicturesReachTheScreenFittedWithTheirAspect)
 }
 
 } // namespace
+
+TEST_F(MovieTest, OverlayLeftFromAnEarlierMovieMakesWayForTheNewOne)
+{
+    startGame();
+    game()->EnterState(GAMESTATE_NONE, 0, 0);
+    writeMovie("thorsk.m4v");
+    substView* left = new substView(host::CGRectMake(0, 0, 320, 480));
+    host::UIWindow::keyWindow()->addSubview(left);
+    view()->m_subtitles = left;
+    startMovie(0, 2);
+    tick();
+    ASSERT_EQ(m_nMoviePlayState, 2);
+    ASSERT_NE(view()->m_subtitles, nullptr);
+    // The new overlay takes the touches; the old one is gone from the window
+    // and from memory (the exit leak check finds it otherwise).
+    EXPECT_EQ(host::UIWindow::keyWindow()->touchTarget(), static_cast<host::UIView*>(view()->m_subtitles));
+}
