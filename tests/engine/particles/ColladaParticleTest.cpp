@@ -6,11 +6,13 @@
 #include "CColladaDatabase.h"
 #include "CColladaForceSceneNodes.h"
 #include "CColladaParticleSystemSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 #include "zoz.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -42,7 +44,8 @@ protected:
 
     /// A fountain emitter under "spout" at (0, 5, 0), bound to the forces
     /// under the nodes named by `forceNodes`, and a gravity force node.
-    scene::ISceneNode* load(const std::vector<std::string>& forceNodes, uint32_t directionKind = 1)
+    scene::ISceneNode* load(const std::vector<std::string>& forceNodes, uint32_t directionKind = 1,
+                            const std::vector<fixtures::BdaeAnimation>& animations = {})
     {
         fixtures::BdaeDocument d;
         d.effects.push_back(fixtures::effect("fxEffect"));
@@ -77,10 +80,11 @@ protected:
         forces.instances.push_back(fixtures::instance(10, "#grav"));
         d.nodes.push_back(spout);
         d.nodes.push_back(forces);
+        d.animations = animations;
 
         const std::string path = (Dir / "fountain.bdae").string();
         std::ofstream(path, std::ios::binary) << d.bytes();
-        Root = collada::CColladaDatabase::constructScene(path.c_str(), false);
+        Root = collada::CColladaDatabase::constructScene(path.c_str(), !animations.empty());
         if (!Root)
             return nullptr;
         Device->getSceneManager()->getRootSceneNode()->addChild(Root);
@@ -137,6 +141,57 @@ TEST_F(ColladaParticleTest, EmitterWithGravityForce)
     smgr->setActiveCamera(smgr->addCameraSceneNode(0, core::vector3df(0, 5, -20), core::vector3df(0, 5, 0)));
     smgr->drawAll();
     EXPECT_EQ(sys->getRenderData(0).ParticleCount, 15u);
+}
+
+std::vector<uint8_t> floatBytes(std::initializer_list<f32> values)
+{
+    std::vector<uint8_t> out(values.size() * sizeof(f32));
+    std::memcpy(out.data(), values.begin(), out.size());
+    return out;
+}
+
+fixtures::BdaeAnimation particleChannel(const char* target, int type, std::initializer_list<f32> at0,
+                                        std::initializer_list<f32> at100)
+{
+    fixtures::BdaeAnimation a;
+    a.target = target;
+    a.channelType = type;
+    a.times = {0, 100};
+    std::vector<uint8_t> first = floatBytes(at0), second = floatBytes(at100);
+    a.values = first;
+    a.values.insert(a.values.end(), second.begin(), second.end());
+    return a;
+}
+
+TEST_F(ColladaParticleTest, AnimationChannelsDriveParticleParameters)
+{
+    // The emitter is found by its id ignoring case; a float kind, a vector
+    // kind, and the one parameter name no system registers.
+    scene::ISceneNode* found = load({}, 1,
+                                    {particleChannel("FOUNTAIN", 28, {10.f}, {30.f}),
+                                     particleChannel("fountain", 33, {0, 1, 0}, {1, 0, 0}),
+                                     particleChannel("fountain", 40, {1.f}, {2.f}),
+                                     particleChannel("no-such-emitter", 31, {1.f}, {2.f})});
+    ASSERT_NE(found, nullptr);
+    ps::IParticleSystem* sys = static_cast<collada::CParticleSystemSceneNode*>(found)->getParticleSystem();
+    ASSERT_NE(sys, nullptr);
+    auto* animator = dynamic_cast<collada::CSceneNodeAnimator*>(*Root->getAnimators().begin());
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(animator->getTargetCount(), 4);
+    EXPECT_EQ(animator->getTarget(0), sys->getParameter("BirthRate"));
+    EXPECT_EQ(animator->getTarget(1), sys->getParameter("Direction"));
+    EXPECT_EQ(animator->getTarget(2), nullptr);
+    EXPECT_EQ(animator->getTarget(3), nullptr);
+
+    Root->OnAnimate(0);
+    Root->OnAnimate(50);
+    EXPECT_FLOAT_EQ(*static_cast<f32*>(sys->getParameter("BirthRate")), 20.f);
+    const core::vector3df direction = *static_cast<core::vector3df*>(sys->getParameter("Direction"));
+    EXPECT_FLOAT_EQ(direction.X, 0.5f);
+    EXPECT_FLOAT_EQ(direction.Y, 0.5f);
+    EXPECT_FLOAT_EQ(direction.Z, 0.f);
+    // The neighbours of the written parameters keep their values.
+    EXPECT_FLOAT_EQ(*static_cast<f32*>(sys->getParameter("DirectionVariation")), 0.25f);
 }
 
 TEST_F(ColladaParticleTest, UnknownForceNodeAndRandomDirection)

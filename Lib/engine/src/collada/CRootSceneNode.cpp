@@ -1,6 +1,7 @@
 #include "CRootSceneNode.h"
 
 #include "CColladaMaterial.h"
+#include "CColladaParticleSystemSceneNode.h"
 #include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
 #include "ECullingTypes.h"
@@ -9,6 +10,7 @@
 #include "SColladaRecords.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace zoz {
 namespace collada {
@@ -26,6 +28,16 @@ CImage* IRootSceneNode::findImage(const c8* id) const
     for (u32 i = 0; id && i < Images.size(); ++i)
         if (std::strcmp(Images[i]->getId(), id) == 0)
             return Images[i];
+    return nullptr;
+}
+
+CParticleSystemSceneNode* IRootSceneNode::getParticleSystem(const c8* name) const
+{
+    for (u32 i = 0; name && i < ParticleSystems.size(); ++i) {
+        const c8* uid = ParticleSystems[i]->getUID();
+        if (uid && strcasecmp(uid, name) == 0)
+            return ParticleSystems[i];
+    }
     return nullptr;
 }
 

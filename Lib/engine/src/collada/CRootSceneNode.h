@@ -25,6 +25,9 @@ public:
     /// The cached material or image whose id equals the name, or null.
     CMaterial* findMaterial(const c8* id) const;
     CImage* findImage(const c8* id) const;
+    /// The first particle system node whose UID equals the name ignoring
+    /// case, or null.
+    CParticleSystemSceneNode* getParticleSystem(const c8* name) const;
 
     core::array<CParticleSystemSceneNode*> ParticleSystems;
     core::array<scene::CColladaSkinnedMesh*> SkinnedMeshes;

@@ -3,6 +3,7 @@
 #include "CColladaLightSceneNode.h"
 #include "CColladaMaterial.h"
 #include "CColladaMorphingMesh.h"
+#include "CColladaParticleSystemSceneNode.h"
 #include "CRootSceneNode.h"
 #include "ISceneNode.h"
 #include "SColladaRecords.h"
@@ -16,6 +17,32 @@ namespace collada {
 namespace {
 
 bool sameName(const c8* a, const c8* b) { return a && b && std::strcmp(a, b) == 0; }
+
+/// The particle parameter a channel type drives, or null for other types.
+/// "SpinAxisVariation" is named although no particle system registers it.
+const c8* particleParameterName(s32 type)
+{
+    static const c8* const names[] = {"BirthRate",
+                                      "TargetSize",
+                                      "SizeVariation",
+                                      "Speed",
+                                      "SpeedVariation",
+                                      "Direction",
+                                      "DirectionVariation",
+                                      "SpinTime",
+                                      "SpinVariation",
+                                      "SpinPhase",
+                                      "SpinPhaseVariation",
+                                      "SpinAxis",
+                                      "SpinAxisVariation",
+                                      "AnimOffset",
+                                      "AnimOffsetVariation",
+                                      "AnimLength",
+                                      "AnimLengthVariation",
+                                      "AnimScaleMultiplier",
+                                      "AnimScaleMultiplierVariation"};
+    return type >= 28 && type <= 46 ? names[type - 28] : nullptr;
+}
 
 /// The first index whose key time is at least t.
 s32 firstKeyFrom(const s32* times, s32 count, s32 t)
@@ -258,9 +285,11 @@ void ISceneNodeAnimator::forceBind()
                     break;
                 }
             }
+        } else if (const c8* parameter = root ? particleParameterName(type) : nullptr) {
+            CParticleSystemSceneNode* node = root->getParticleSystem(name);
+            if (ps::IParticleSystem* system = node ? node->getParticleSystem() : nullptr)
+                target = system->getParameter(parameter);
         }
-        // Stand-in: particle parameters (types 28 to 46) bind once Collada
-        // particle systems are built; until then they stay unbound.
         setTarget(i, target);
     }
 }
