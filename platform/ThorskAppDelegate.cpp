@@ -25,6 +25,10 @@ namespace {
 void bindEngineDevice(zoz::VudoredeDevice* device)
 {
     Application::GetInstance()->Init(device, 0.0f, 0.0f, 0.0f, 0.0f);
+    // The overlay is otherwise toggled only by the developer's pad key.
+    if (_application && _application->options().debugOverlay)
+        if (CGame* game = CGame::GetGame())
+            game->m_bDebugInfo = true;
 }
 
 } // namespace

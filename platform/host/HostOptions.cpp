@@ -31,7 +31,7 @@ const char* hostUsage()
 {
     return "usage: thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]\n"
            "              [--screenshot-every N DIR] [--input-script FILE] [--audio-wav SECONDS FILE]\n"
-           "              [-v] [--help]\n"
+           "              [--debug-overlay] [-v] [--help]\n"
            "  --bundle DIR            the game's data (default: the sample bundle of the build)\n"
            "  --documents DIR         where saves go (default: $XDG_DATA_HOME/thorsk)\n"
            "  --headless              no window: offscreen drawing on a virtual clock\n"
@@ -39,6 +39,7 @@ const char* hostUsage()
            "  --screenshot-every N DIR  write the picture as PNG every N pictures (game frames and movie pictures)\n"
            "  --input-script FILE     timed touches, moves, releases, tilts and keys (headless)\n"
            "  --audio-wav SECONDS FILE  write the first SECONDS of the mixed sound to a WAV file\n"
+           "  --debug-overlay         start with the debug overlay shown\n"
            "  -v                      log everything, not only warnings and errors\n";
 }
 
@@ -102,6 +103,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             if (!file)
                 return false;
             options.audioWav = file;
+        } else if (arg == "--debug-overlay") {
+            options.debugOverlay = true;
         } else if (arg == "-h" || arg == "--help") {
             options.help = true;
         } else if (arg == "-v" || arg == "--verbose") {

@@ -4,7 +4,7 @@
 //
 //   thorsk [--bundle DIR] [--documents DIR] [--headless] [--frames N]
 //          [--screenshot-every N DIR] [--input-script FILE] [--audio-wav SECONDS FILE]
-//          [-v] [--help]
+//          [--debug-overlay] [-v] [--help]
 
 #include <string>
 
@@ -27,6 +27,8 @@ struct HostOptions {
     /// Write the first seconds of the mixed audio to this WAV file; empty: never.
     std::string audioWav;
     long audioWavSeconds = 0;
+    /// Start with the game's debug overlay shown (frame rate, triangles, timers).
+    bool debugOverlay = false;
     /// Log every line, not only warnings and errors.
     bool verbose = false;
     /// Print the usage and stop.

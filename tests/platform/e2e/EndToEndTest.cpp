@@ -271,3 +271,29 @@ TEST_F(EndToEnd, BadCommandLinesStopBeforeStarting)
 }
 
 } // namespace
+
+TEST_F(EndToEnd, DebugOverlayShowsInItsCornerOfTheScreenshots)
+{
+    const std::string plain = m_dir + "/plain", overlay = m_dir + "/overlay";
+    ASSERT_EQ(run("--headless --frames 60 --screenshot-every 60 '" + plain + "'"), 0) << m_log;
+    ASSERT_EQ(run("--headless --frames 60 --screenshot-every 60 '" + overlay + "' --debug-overlay"), 0) << m_log;
+    Png a = readPng(plain + "/frame-000060.png"), b = readPng(overlay + "/frame-000060.png");
+    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    // The overlay's text sits in the rectangle from (370, 70) to the
+    // bottom right corner of the landscape picture; the rest is the same
+    // run on the same virtual clock.
+    int inside = 0, outside = 0;
+    for (unsigned y = 0; y < a.height; ++y)
+        for (unsigned x = 0; x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2])
+                continue;
+            if (x >= 370 && y >= 70)
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 100) << "the overlay's lines of text";
+    EXPECT_EQ(outside, 0);
+}

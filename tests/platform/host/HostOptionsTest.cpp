@@ -25,7 +25,7 @@ TEST(HostOptions, ParsesTheWholeCommandLine)
     host::HostOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--bundle", "b", "--documents", "d", "--headless", "--frames", "120", "--screenshot-every", "60",
-                       "shots", "--input-script", "in.txt", "-v"},
+                       "shots", "--input-script", "in.txt", "--debug-overlay", "-v"},
                       o, error))
         << error;
     EXPECT_EQ(o.bundle, "b");
@@ -35,8 +35,10 @@ TEST(HostOptions, ParsesTheWholeCommandLine)
     EXPECT_EQ(o.screenshotEvery, 60);
     EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_EQ(o.inputScript, "in.txt");
+    EXPECT_TRUE(o.debugOverlay);
     EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(host::HostOptions().debugOverlay);
     host::HostOptions h;
     ASSERT_TRUE(parse({"--help"}, h, error));
     EXPECT_TRUE(h.help);
