@@ -47,6 +47,7 @@ class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
 class IGUITabControl;
+class IGUITable;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -168,6 +169,9 @@ public:
                                           bool fillbackground = false, bool border = true, s32 id = -1) = 0;
     /// A tab page that no tab control lists.
     virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A table without columns or rows.
+    virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                bool drawBackground = false) = 0;
     /// A framed viewer of an animated mesh; `text` is stored, not shown.
     virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                           const wchar_t* text = nullptr) = 0;

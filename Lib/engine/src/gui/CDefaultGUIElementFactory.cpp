@@ -14,6 +14,7 @@
 #include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
 #include "IGUITabControl.h"
+#include "IGUITable.h"
 #include "IGUIToolBar.h"
 #include "IGUIWindow.h"
 
@@ -46,6 +47,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addTabControl(r, parent, false, true, -1);
     case EGUIET_TAB:
         return Environment->addTab(r, parent, -1);
+    case EGUIET_TABLE:
+        return Environment->addTable(r, parent, -1, false);
     case EGUIET_MESH_VIEWER:
         return Environment->addMeshViewer(r, parent);
     case EGUIET_LIST_BOX:

@@ -21,6 +21,7 @@
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
 #include "CGUITabControl.h"
+#include "CGUITable.h"
 #include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 #include "GUIFileNames.h"
@@ -842,6 +843,15 @@ IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* 
     CGUITab* tab = new (EMH_DEFAULT) CGUITab(-1, this, parent ? parent : this, rectangle, id);
     tab->drop();
     return tab;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     bool drawBackground)
+{
+    CGUITable* table =
+        new (EMH_DEFAULT) CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+    table->drop();
+    return table;
 }
 
 IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
