@@ -482,8 +482,9 @@ TEST_F(Table, AttributesRoundTripWithWideTexts)
     copy->serializeAttributes(b);
     ASSERT_EQ(a->getAttributeCount(), b->getAttributeCount());
     for (u32 i = 0; i < a->getAttributeCount(); ++i)
-        if (std::string(a->getAttributeName((s32)i)) != "Id")
+        if (std::string(a->getAttributeName((s32)i)) != "Id") {
             EXPECT_EQ(a->getAttributeAsStringW((s32)i), b->getAttributeAsStringW((s32)i)) << a->getAttributeName((s32)i);
+        }
     a->drop();
     b->drop();
 }
@@ -526,8 +527,9 @@ TEST_F(Table, HostileCountsInAttributesStayBounded)
         attrs->drop();
         EXPECT_EQ(t->getColumnCount(), c.columns);
         EXPECT_EQ(t->getRowCount(), c.rows);
-        if (c.columns)
+        if (c.columns) {
             EXPECT_EQ(t->getColumnWidth(0), c.loadedWidth);
+        }
         EXPECT_EQ(t->getActiveColumnOrdering(), EGOM_NONE);
         drawn(t);
         run({press(50, 40), release(50, 40), press(12, 12), release(12, 12)});

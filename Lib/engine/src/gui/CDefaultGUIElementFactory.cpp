@@ -2,10 +2,12 @@
 
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIColorSelectDialog.h"
 #include "IGUIComboBox.h"
 #include "IGUIContextMenu.h"
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
+#include "IGUIFileOpenDialog.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
@@ -47,6 +49,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addTabControl(r, parent, false, true, -1);
     case EGUIET_TAB:
         return Environment->addTab(r, parent, -1);
+    case EGUIET_FILE_OPEN_DIALOG:
+        return Environment->addFileOpenDialog(nullptr, true, parent, -1);
+    case EGUIET_COLOR_SELECT_DIALOG:
+        return Environment->addColorSelectDialog(nullptr, true, parent, -1);
     case EGUIET_TABLE:
         return Environment->addTable(r, parent, -1, false);
     case EGUIET_MESH_VIEWER:
@@ -68,8 +74,6 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: tables and the dialogs are created here once the toolkit has them; until then their type
-        // names are reported as unknown.
         return nullptr;
     }
 }
