@@ -128,6 +128,8 @@ std::vector<std::string> ThorskFuzzSeeds()
     tabs.child("tab").attr("int", "TabNumber", "-4");
     tabs.child("tab").attr("int", "TabNumber", "0");
     widgets.child("meshViewer").attr("string", "Caption", "model");
+    widgets.child("colorSelectDialog").attr("string", "Caption", "Colour");
+    widgets.child("fileOpenDialog").attr("rect", "Rect", "-5, -5, 10, 10");
     widgets.child("table")
         .attr("int", "ColumnCount", "3")
         .attr("string", "Column0name", "Name")

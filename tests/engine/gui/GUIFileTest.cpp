@@ -496,4 +496,24 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     EXPECT_EQ(box->getType(), EGUIET_MESSAGE_BOX);
     EXPECT_EQ(box->getParent(), static_cast<IGUIElement*>(copy));
     copy->drop();
+
+    // The dialogs come back modal, each in a screen of its own.
+    env->clear();
+    env->addFileOpenDialog(L"Open", true, nullptr, 21);
+    env->addColorSelectDialog(L"Colour", false, nullptr, 22);
+    copy = new CGUIEnvironment(fs, driver, nullptr);
+    ASSERT_TRUE(load(copy, save(env)));
+    const struct {
+        s32 id;
+        EGUI_ELEMENT_TYPE type;
+        const wchar_t* title;
+    } dialogs[] = {{21, EGUIET_FILE_OPEN_DIALOG, L"Open"}, {22, EGUIET_COLOR_SELECT_DIALOG, L"Colour"}};
+    for (const auto& d : dialogs) {
+        IGUIElement* dialog = copy->getElementFromId(d.id, true);
+        ASSERT_NE(dialog, nullptr) << d.id;
+        EXPECT_EQ(dialog->getType(), d.type);
+        EXPECT_EQ(std::wstring(dialog->getText()), d.title);
+        EXPECT_EQ(dialog->getParent()->getType(), EGUIET_MODAL_SCREEN);
+    }
+    copy->drop();
 }
