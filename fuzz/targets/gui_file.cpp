@@ -128,6 +128,22 @@ std::vector<std::string> ThorskFuzzSeeds()
     tabs.child("tab").attr("int", "TabNumber", "-4");
     tabs.child("tab").attr("int", "TabNumber", "0");
     widgets.child("meshViewer").attr("string", "Caption", "model");
+    widgets.child("colorSelectDialog").attr("string", "Caption", "Colour");
+    widgets.child("fileOpenDialog").attr("rect", "Rect", "-5, -5, 10, 10");
+    widgets.child("table")
+        .attr("int", "ColumnCount", "3")
+        .attr("string", "Column0name", "Name")
+        .attr("int", "Column0width", "-7")
+        .attr("enum", "Column0OrderingMode", "ascend_descend")
+        .attr("string", "Column1name", "Score")
+        .attr("int", "Column1width", "2147483647")
+        .attr("int", "RowCount", "2000000000")
+        .attr("string", "Row0cell0text", "a very long cell text that is cut")
+        .attr("color", "Row0cell0color", "ff00ff00")
+        .attr("string", "Row0cell1text", "7")
+        .attr("int", "CellWidthPadding", "-2147483647")
+        .attr("int", "CellHeightPadding", "2147483647")
+        .attr("enum", "CurrentOrdering", "descending");
     seeds.push_back(fixtures::guiFile(widgets));
 
     fixtures::GuiElement deep("staticText");

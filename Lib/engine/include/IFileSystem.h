@@ -56,6 +56,9 @@ public:
 
     /// A listing of the current directory as it is now.
     virtual IFileList* createFileList() const = 0;
+    /// A listing of `directory` as it is now, leaving the current directory
+    /// alone; null when this file system cannot list folders.
+    virtual IFileList* createFileList(const c8* directory) const { return 0; }
 
     /// True when an archive or the current directory holds the file.
     virtual bool existFile(const c8* filename) const = 0;

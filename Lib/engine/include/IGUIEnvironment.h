@@ -30,6 +30,8 @@ class ITexture;
 namespace gui {
 
 class IGUIButton;
+class IGUIColorSelectDialog;
+class IGUIFileOpenDialog;
 class IGUICheckBox;
 class IGUIComboBox;
 class IGUIContextMenu;
@@ -47,6 +49,7 @@ class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
 class IGUITabControl;
+class IGUITable;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -168,6 +171,17 @@ public:
                                           bool fillbackground = false, bool border = true, s32 id = -1) = 0;
     /// A tab page that no tab control lists.
     virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A file-open dialog centred in the parent, listing the working
+    /// directory; a modal one is put under a new modal screen.
+    virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                  IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A colour-select dialog centred in the parent; a modal one is put
+    /// under a new modal screen.
+    virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    /// A table without columns or rows.
+    virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                bool drawBackground = false) = 0;
     /// A framed viewer of an animated mesh; `text` is stored, not shown.
     virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                           const wchar_t* text = nullptr) = 0;

@@ -25,6 +25,7 @@
 #include "IGUIMeshViewer.h"
 #include "IGUIScrollBar.h"
 #include "IGUITabControl.h"
+#include "IGUITable.h"
 #include "IGUISpinBox.h"
 #include "IGUIWindow.h"
 #include "ILogger.h"
@@ -205,6 +206,7 @@ TEST_F(GUIFiles, DefaultFactoryNamesAndCreates)
         {"comboBox", EGUIET_COMBO_BOX, recti(0, 0, 100, 100)},
         {"meshViewer", EGUIET_MESH_VIEWER, recti(0, 0, 100, 100)},
         {"spinBox", EGUIET_SPIN_BOX, recti(0, 0, 100, 100)},
+        {"table", EGUIET_TABLE, recti(0, 0, 100, 100)},
     };
     for (const auto& m : made) {
         IGUIElement* e = env->addGUIElement(m.name);
@@ -468,6 +470,13 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     tabs->setActiveTab(1);
     tabs->setTabVerticalAlignment(EGUIA_LOWERRIGHT);
     env->addMeshViewer(recti(400, 250, 470, 310), nullptr, 19, L"Model");
+    IGUITable* table = env->addTable(recti(200, 200, 400, 300), nullptr, 20, true);
+    table->addColumn(L"Joüeur");
+    table->addColumn(L"得点");
+    table->addRow(0);
+    table->setCellText(0, 0, L"Léa", video::SColor(0xFF336699));
+    table->setCellText(0, 1, L"42");
+    table->setColumnOrdering(1, EGCO_DESCENDING);
 
     const std::string bytes = save(env);
     CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);
@@ -486,5 +495,25 @@ TEST_F(GUIFiles, EveryWidgetRoundTrips)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getType(), EGUIET_MESSAGE_BOX);
     EXPECT_EQ(box->getParent(), static_cast<IGUIElement*>(copy));
+    copy->drop();
+
+    // The dialogs come back modal, each in a screen of its own.
+    env->clear();
+    env->addFileOpenDialog(L"Open", true, nullptr, 21);
+    env->addColorSelectDialog(L"Colour", false, nullptr, 22);
+    copy = new CGUIEnvironment(fs, driver, nullptr);
+    ASSERT_TRUE(load(copy, save(env)));
+    const struct {
+        s32 id;
+        EGUI_ELEMENT_TYPE type;
+        const wchar_t* title;
+    } dialogs[] = {{21, EGUIET_FILE_OPEN_DIALOG, L"Open"}, {22, EGUIET_COLOR_SELECT_DIALOG, L"Colour"}};
+    for (const auto& d : dialogs) {
+        IGUIElement* dialog = copy->getElementFromId(d.id, true);
+        ASSERT_NE(dialog, nullptr) << d.id;
+        EXPECT_EQ(dialog->getType(), d.type);
+        EXPECT_EQ(std::wstring(dialog->getText()), d.title);
+        EXPECT_EQ(dialog->getParent()->getType(), EGUIET_MODAL_SCREEN);
+    }
     copy->drop();
 }

@@ -100,4 +100,33 @@ TEST(FileList, FullNamesJoinThePathWithOneSlash)
     }
 }
 
+TEST(FileList, AnyFolderIsListedWithoutChangingTheCurrentOne)
+{
+    // Kinds and full names come from the folder listed, not from the
+    // current directory, which holds a file of the same name as a folder.
+    iotest::TempDir dir;
+    iotest::TempDir elsewhere;
+    dir.makeDir("sub");
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("f.txt"), "f"));
+    ASSERT_TRUE(fixtures::writeFileBytes(elsewhere.file("sub"), "not a folder"));
+    iotest::ScopedCwd cwd(elsewhere.path);
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+
+    CFileList* list = new CFileList(core::stringc(dir.path.c_str()));
+    ASSERT_EQ(list->getFileCount(), 3u);
+    EXPECT_STREQ(list->getFileName(1), "sub");
+    EXPECT_TRUE(list->isDirectory(1));
+    EXPECT_EQ(std::string(list->getFullFileName(2)), dir.file("f.txt"));
+    list->drop();
+
+    CFileList* missing = new CFileList(core::stringc(dir.file("nothing").c_str()));
+    EXPECT_EQ(missing->getFileCount(), 1u) << "an unreadable folder lists only its parent";
+    missing->drop();
+
+    char after[4096];
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(after, before);
+}
+
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
+#include "IGUIColorSelectDialog.h"
 #include "IGUIComboBox.h"
 #include "IGUIContextMenu.h"
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
+#include "IGUIFileOpenDialog.h"
 #include "IGUIImage.h"
 #include "IGUIInOutFader.h"
 #include "IGUIListBox.h"
@@ -14,6 +16,7 @@
 #include "IGUISpinBox.h"
 #include "IGUIStaticText.h"
 #include "IGUITabControl.h"
+#include "IGUITable.h"
 #include "IGUIToolBar.h"
 #include "IGUIWindow.h"
 
@@ -46,6 +49,12 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
         return Environment->addTabControl(r, parent, false, true, -1);
     case EGUIET_TAB:
         return Environment->addTab(r, parent, -1);
+    case EGUIET_FILE_OPEN_DIALOG:
+        return Environment->addFileOpenDialog(nullptr, true, parent, -1);
+    case EGUIET_COLOR_SELECT_DIALOG:
+        return Environment->addColorSelectDialog(nullptr, true, parent, -1);
+    case EGUIET_TABLE:
+        return Environment->addTable(r, parent, -1, false);
     case EGUIET_MESH_VIEWER:
         return Environment->addMeshViewer(r, parent);
     case EGUIET_LIST_BOX:
@@ -65,8 +74,6 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     default:
-        // Stand-in: tables and the dialogs are created here once the toolkit has them; until then their type
-        // names are reported as unknown.
         return nullptr;
     }
 }

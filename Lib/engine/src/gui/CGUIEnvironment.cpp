@@ -4,9 +4,11 @@
 #include "CDefaultGUIElementFactory.h"
 #include "CGUIButton.h"
 #include "CGUICheckBox.h"
+#include "CGUIColorSelectDialog.h"
 #include "CGUIComboBox.h"
 #include "CGUIContextMenu.h"
 #include "CGUIEditBox.h"
+#include "CGUIFileOpenDialog.h"
 #include "CGUIFont.h"
 #include "CGUIImage.h"
 #include "CGUIInOutFader.h"
@@ -21,6 +23,7 @@
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
 #include "CGUITabControl.h"
+#include "CGUITable.h"
 #include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 #include "GUIFileNames.h"
@@ -842,6 +845,41 @@ IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* 
     CGUITab* tab = new (EMH_DEFAULT) CGUITab(-1, this, parent ? parent : this, rectangle, id);
     tab->drop();
     return tab;
+}
+
+IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+                                                       s32 id)
+{
+    parent = parent ? parent : this;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIFileOpenDialog* dialog = new (EMH_DEFAULT) CGUIFileOpenDialog(title, this, parent, id);
+    dialog->drop();
+    return dialog;
+}
+
+IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+                                                             s32 id)
+{
+    parent = parent ? parent : this;
+    if (modal) {
+        parent = new (EMH_DEFAULT) CGUIModalScreen(this, parent, -1);
+        parent->drop();
+    }
+    CGUIColorSelectDialog* dialog = new (EMH_DEFAULT) CGUIColorSelectDialog(title, this, parent, id);
+    dialog->drop();
+    return dialog;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     bool drawBackground)
+{
+    CGUITable* table =
+        new (EMH_DEFAULT) CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+    table->drop();
+    return table;
 }
 
 IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

@@ -48,13 +48,6 @@ bool CFileList::SFileListEntry::operator==(const SFileListEntry& other) const
 
 CFileList::CFileList()
 {
-    Files.set_granularity(1);
-    SFileListEntry up;
-    up.Name = "..";
-    up.Size = 0;
-    up.isDirectory = true;
-    Files.push_back(up);
-
     u32 bufferSize = 256;
     for (int attempt = 0; attempt < 8; ++attempt, bufferSize *= 2) {
         core::array<c8> buffer;
@@ -64,6 +57,22 @@ CFileList::CFileList()
             break;
         }
     }
+    read();
+}
+
+CFileList::CFileList(const core::stringc& directory) : Path(directory)
+{
+    read();
+}
+
+void CFileList::read()
+{
+    Files.set_granularity(1);
+    SFileListEntry up;
+    up.Name = "..";
+    up.Size = 0;
+    up.isDirectory = true;
+    Files.push_back(up);
 
     DIR* dir = opendir(Path.c_str());
     if (!dir)
@@ -75,8 +84,12 @@ CFileList::CFileList()
         SFileListEntry entry;
         entry.Name = name;
         entry.Size = 0;
+        core::stringc full = Path;
+        if (full.size() && full.lastChar() != '/')
+            full.append('/');
+        full.append(name);
         struct stat buf;
-        if (stat(d->d_name, &buf) == 0) {
+        if (stat(full.c_str(), &buf) == 0) {
             entry.Size = s32(buf.st_size);
             entry.isDirectory = S_ISDIR(buf.st_mode);
         } else {

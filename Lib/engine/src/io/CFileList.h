@@ -7,10 +7,11 @@
 namespace zoz {
 namespace io {
 
-/// A snapshot of the process's current directory.
+/// A snapshot of a directory: the process's current one by default.
 class CFileList : public IFileList {
 public:
     CFileList();
+    explicit CFileList(const core::stringc& directory);
     ~CFileList() override {}
 
     u32 getFileCount() const override { return Files.size(); }
@@ -19,6 +20,8 @@ public:
     bool isDirectory(u32 index) const override;
 
 private:
+    void read();
+
     struct SFileListEntry {
         core::stringc Name;
         core::stringc FullName;

@@ -168,6 +168,11 @@ IFileList* CFileSystem::createFileList() const
     return new (EMH_DEFAULT) CFileList();
 }
 
+IFileList* CFileSystem::createFileList(const c8* directory) const
+{
+    return directory ? new (EMH_DEFAULT) CFileList(core::stringc(directory)) : 0;
+}
+
 bool CFileSystem::existFile(const c8* filename) const
 {
     for (u32 i = 0; i < ZipFileSystems.size(); ++i)

@@ -31,6 +31,7 @@ public:
     core::stringc getFileDir(const core::stringc& filename) const override;
     core::stringc getFileBasename(const core::stringc& filename, bool keepExtension = true) const override;
     IFileList* createFileList() const override;
+    IFileList* createFileList(const c8* directory) const override;
     bool existFile(const c8* filename) const override;
     bool existFile(const core::stringc& filename) const override;
     IXMLReader* createXMLReader(const c8* filename) override;
