@@ -7,6 +7,7 @@
 #include "CGameObject_Application.h"
 #include "CLevelFileReader.h"
 #include "CActor_AIMoves.h"
+#include "CActor_Hero.h"
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
@@ -381,4 +382,44 @@ void CActorBase::UpdateRotateMove()
         const zoz::core::quaternion q(spin.values[0], spin.values[1], spin.values[2], spin.values[3]);
         m_pSceneNode->setRotation(q * m_qRotateStart); // start first, then the spin
     }
+}
+
+void CActorBase::CalculateToHeroDistance()
+{
+    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+    CActorBase* hero = db ? db->m_pHero : nullptr;
+    if (!hero)
+        return;
+    zoz::core::vector3df d = hero->m_vPosition - m_vPosition;
+    m_fDistanceToHero = d.getLength();
+    // The actor standing on the hero faces angle 0.
+    if (m_fDistanceToHero != 0.0f)
+        d *= 1.0f / m_fDistanceToHero;
+    else
+        d = zoz::core::vector3df(0.0f, 0.0f, 0.0f);
+    m_nAngleToHero = CVectorHelper::DegreeFromCoordinate(d.X, d.Z);
+}
+
+void CActorBase::UpdateForCameraClip()
+{
+    if (m_bNoCameraClip)
+        return;
+    // Stand-in: the camera's view test (CGameCamera::IsActorInView) decides
+    // here once the camera exists; until then every actor is in view.
+    const bool inView = true;
+    if (inView && m_bInView == 0) {
+        SetVisiable(true);
+        m_bInView = 1;
+    } else if (!inView && m_bInView == 1) {
+        SetVisiable(false);
+        m_bInView = 0;
+    }
+    CalculateToHeroDistance();
+}
+
+void CActorBase::InitiaForCameraClip()
+{
+    // Stand-in: each of the camera's three routes gives its node nearest to
+    // the actor here (CGameCamera::FindNearestNodeFromRoute) once the camera
+    // exists.
 }

@@ -144,6 +144,13 @@ public:
 
     /// Advances a running rotate-move by the frame time.
     void UpdateRotateMove();
+    /// Distance and 16-bit angle from the actor to the level database's hero.
+    void CalculateToHeroDistance();
+    /// Shows the node when the camera sees the actor and hides it when not
+    /// (unless m_bNoCameraClip), then refreshes the distance to the hero.
+    void UpdateForCameraClip();
+    /// Finds the camera route nodes nearest to the actor.
+    void InitiaForCameraClip();
     /// The script of the first event entry of (kind, key); for way points
     /// and triggers the object must exist and, when given, be object. -1 for none.
     int GetEventScriptID(int objectKind, int key, CGameObjectBase* object);
