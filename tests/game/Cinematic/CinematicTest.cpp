@@ -31,6 +31,8 @@ public:
         CActorBase::ExecuteMethod(method, count, params);
     }
     bool IsCinematicCanRun() override { return canRun; }
+    void SetEnvMap(zoz::scene::ISceneNode*, bool on, int rim) override { envMaps.push_back(on ? rim : -1); }
+    std::vector<int> envMaps;
     void StartCinematic() override { ++starts; }
     void EndCinematic() override { ++ends; }
 
@@ -248,6 +250,19 @@ TEST(Cinematic, CommandsWithTooFewArgumentsAndMissingActorsAreSkipped)
     EXPECT_TRUE(w.camera().m_vPosition.equals(vector3df(0, 0, 0)));
     EXPECT_FALSE(w.camera().m_bTimedMove);
     EXPECT_TRUE(actor.m_vPosition.equals(vector3df(0, 0, 0)));
+}
+
+TEST(Cinematic, TheRimLightCommandSwitchesTheActorsNode)
+{
+    LevelCinematic c;
+    c.length = 3;
+    c.threads = {{0, 2, {{0, {{21, {1, 5}}}}, {1, {{21, {0, 7}}, {21, {1}}}}, {2, {{21, {2, 6}}}}}}};
+    World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    for (int f = 0; f < 3; ++f)
+        w.frame();
+    // On with rim 5, off (rim ignored), a short command skipped, on with rim 6.
+    EXPECT_EQ((std::vector<int>{5, -1, 6}), w.actors[0]->envMaps);
 }
 
 // A game whose gameplay session has a dialogue box, for the cinematics'
