@@ -159,18 +159,21 @@ TEST(ActorQueries, ChestLikeObjectsAreUsableByKindFacingAndReach)
 TEST(ActorQueries, AMirrorTurnsOnlyFromBehindAndAMirrorInAnotherModeEndsTheSearch)
 {
     const struct {
-        vector3df hero;
+        vector3df aim, hero;
         bool usable;
     } cases[] = {
-        {{-300, 0, 0}, true},  // straight behind its aim
-        {{0, 0, -300}, true},  // a quarter turn: the boundary counts
-        {{0, 0, 300}, false},  // the other quarter turn
-        {{300, 0, 0}, false},  // in front
+        {{1, 0, 0}, {-300, 0, 0}, true},  // straight behind its aim
+        {{1, 0, 0}, {0, 0, -300}, true},  // a quarter turn: the boundary counts
+        {{1, 0, 0}, {0, 0, 300}, false},  // the other quarter turn
+        {{1, 0, 0}, {300, 0, 0}, false},  // in front
+        {{0, 0, 1}, {300, 0, 0}, true},   // the difference wraps round a full turn
+        {{0, 0, 1}, {0, 0, 300}, false},
     };
     for (const auto& c : cases) {
         List l;
         l.hero(c.hero);
         UsableMirror* mirror = l.add(new UsableMirror(1), 136);
+        mirror->m_vAim = c.aim;
         mirror->m_fDistanceToHero = 10.0f;
         EXPECT_EQ(c.usable ? mirror : nullptr, l.m.IsHeroNearChestActor()) << c.hero.X << " " << c.hero.Z;
     }
