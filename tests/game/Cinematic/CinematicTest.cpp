@@ -50,7 +50,6 @@ struct World {
 
     explicit World(const LevelWriter& level)
     {
-        ai.m_pActorsManager = new CActorsManager;
         ai.InitializeAIManagerByStep();
         Bytes bytes = level.bytes();
         EXPECT_TRUE(db().LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));

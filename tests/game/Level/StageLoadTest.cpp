@@ -50,7 +50,6 @@ protected:
         g_zozFileSystem = fs;
         game.reset(new CGame);
         ai = new CAIManager;
-        ai->m_pActorsManager = new CActorsManager;
         ai->InitializeAIManagerByStep();
         game->m_pAIManager = ai;
     }
