@@ -61,6 +61,7 @@ int CAIManager::InitializeAIManagerByStep()
         m_pActorsManager->m_pAIManager = this;
         m_pActorsManager->m_pBackGround = m_pBackGround;
     }
+    m_pGameCamera->SetLinks(this, m_pActorsManager, m_pBackGround, m_pGameObjectManager);
     m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     m_pCinematicManager->Initialize(this);
     return 0;
