@@ -10,6 +10,7 @@
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
 #include "LevelWriter.h"
+#include "os.h"
 
 #include <gtest/gtest.h>
 
@@ -623,6 +624,152 @@ TEST_F(CameraTest, BillboardRotationTurnsZTowardsTheCamera)
     // A quarter turn about +y.
     EXPECT_NEAR(std::sqrt(0.5f), q.Y, 1e-5f);
     EXPECT_NEAR(std::sqrt(0.5f), q.W, 1e-5f);
+}
+
+TEST_F(CameraTest, CartAndFlyPlaceTheNodeDirectly)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int mode;
+        vector3df eye, look;
+    };
+    // Hero at (1000, 0, 0) on a route along +x, camera direction (1, 0, 0).
+    // Cart: eye D + 800 = 2100 back, 490 + 100 up; look 490 up.
+    // Fly: flight height 500, body height 600: base 600 - 500 + 100 = 200,
+    // look 200 + 400 + 290 = 890; eye 1300 back and 100 higher.
+    const Case cases[] = {
+        {"cart", 174, CAMERAMODE_CART, vector3df(1000 - 2100, 590, 0), vector3df(1000, 490, 0)},
+        {"fly", 157, CAMERAMODE_FLY, vector3df(1000 - 1300, 990, 0), vector3df(1000, 890, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(straightRoute());
+        heroActor->m_nType = c.type;
+        heroActor->flightHeight = 500;
+        heroActor->bodyHeight = 600;
+        Start(1000);
+        EXPECT_EQ(c.mode, camera().m_nMode);
+        Place(1000);
+        camera().UpdateCamera();
+        ExpectNear(c.eye, camera().m_vPosition);
+        ExpectNear(c.look, camera().m_vLookAt);
+    }
+}
+
+TEST_F(CameraTest, CircleFacesTheBattleNodeAndReturnsByTheNextNode)
+{
+    Load({wp(0, 0, 0, 1, "CameraStartWayPoint", CAMERA_WP_CIRCLE), wp(1, 10000, 0, 2, "", CAMERA_WP_REVERSE),
+          wp(2, 20000, 0, -1)},
+         198);
+    Start(1000, 0);
+    camera().GetCameraWayPointByIndex(0)->wayPoint->m_nDisabled = 1;
+    Place(-1000, 0, 0);
+    camera().UpdateCamera();
+    EXPECT_EQ(CAMERAMODE_CIRCLE, camera().m_nMode);
+    EXPECT_EQ(bossActor, camera().m_pBattleTarget);
+    // Looking from the hero to the node: +x, yaw 16384; distance towards 1700.
+    ExpectNear(vector3df(1, 0, 0), camera().m_vCameraDir, 1e-6f);
+    EXPECT_EQ(16384, camera().m_nCameraYaw);
+    EXPECT_FLOAT_EQ(1350.0f, camera().m_fBackDistance);
+    camera().InterpolateEyePositionToTarget(1, 0);
+    ExpectNear(vector3df(-1000 - 1350, 490, 0), camera().m_vPosition);
+    camera().GetCameraWayPointByIndex(0)->wayPoint->m_nDisabled = 0;
+    camera().UpdateCamera();
+    EXPECT_EQ(CAMERAMODE_REVERSEVIEW, camera().m_nMode);
+}
+
+TEST_F(CameraTest, ForkTakesTheBranchOnTheHerosSide)
+{
+    // The branch leaves node 1 towards -z in the world (+z in the level).
+    const std::vector<LevelWayPoint> points = {
+        wp(0, 0, 0, 1, "CameraStartWayPoint"), wp(1, 10000, 0, 2), wp(2, 20000, 0, 3), wp(3, 30000, 0, -1),
+        wp(4, 10000, 0, 5, "CameraStartWayPoint1"), wp(5, 15000, 5000, 6), wp(6, 29900, 100, -1)};
+    struct Case {
+        float heroZ;
+        int next;
+    };
+    // Hero beside the route on the branch's side, or the other side.
+    const Case cases[] = {{-3000, 4}, {3000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heroZ);
+        Load(points);
+        Start(1000);
+        heroActor->speed = 20;
+        for (float x : {5000.0f, 10500.0f}) {
+            Place(x, 0, c.heroZ);
+            camera().UpdateCamera();
+        }
+        EXPECT_EQ(1, CurrentIndex());
+        EXPECT_EQ(c.next, camera().m_pNextNode->index);
+    }
+}
+
+TEST_F(CameraTest, LookAheadBlendsIntoAndOutOfSideView)
+{
+    struct Case {
+        const char* what;
+        int f0, f1, f2, f3;
+        int boundary;
+        vector3df dir;
+    };
+    // Route (0, 0), (2000, 0), then a turn to +z: (2000, 3000), (2000, 13000);
+    // hero at 500, look-ahead 5000: the look-ahead node is node 2.
+    const float n = 1.0f / std::sqrt(1.0144f);
+    const float a = 1.0f / std::sqrt(13.0f);
+    const Case cases[] = {
+        // Leaving side view at node 1: a = 2000 across (0, 0, -1), b = 3000
+        // along (0, 0, 1), leaning 0.2 * 3000 / 5000 along the route.
+        {"out of side view", CAMERA_WP_SIDEVIEW, CAMERA_WP_SIDEVIEW, 0, 0, 1, vector3df(0.12f * n, 0, n)},
+        {"out of side view, no lean", CAMERA_WP_SIDEVIEW | CAMERA_WP_NO_LEAN, CAMERA_WP_SIDEVIEW, 0, 0, 1,
+         vector3df(0, 0, 1)},
+        // Entering side view at the look-ahead node itself: straight at it.
+        {"into side view", 0, 0, CAMERA_WP_SIDEVIEW, CAMERA_WP_SIDEVIEW, 2, vector3df(2 * a, 0, 3 * a)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load({wp(0, 0, 0, 1, "CameraStartWayPoint", c.f0), wp(1, 2000, 0, 2, "", c.f1), wp(2, 2000, -3000, 3, "", c.f2),
+              wp(3, 2000, -13000, -1, "", c.f3)});
+        Start(500);
+        camera().m_nMode = CAMERAMODE_NORMAL;
+        camera().m_fAheadDistance = 5000;
+        camera().GetAheadPositionInWP();
+        EXPECT_EQ(2, camera().m_pAheadNode->index);
+        ASSERT_NE(nullptr, camera().m_pSideViewBoundary);
+        EXPECT_EQ(c.boundary, camera().m_pSideViewBoundary->index);
+        ExpectNear(c.dir, camera().m_vTargetDir, 1e-4f);
+    }
+}
+
+zoz::u32 g_now = 0;
+zoz::u32 nowSource(void*) { return g_now; }
+
+TEST_F(CameraTest, SpecialSwingTurnsTheEyeAboutTheLookAt)
+{
+    Load(straightRoute());
+    zoz::os::Timer::setRealTimeSource(nowSource);
+    g_now = 1000;
+    camera().StartSpecialSwing();
+    struct Case {
+        zoz::u32 t;
+        vector3df eye;
+    };
+    // Eye 100 along +x of the look-at: 360 - 90 t / 250 degrees, held at 270,
+    // back to 360 and then 0 (the same place).
+    const Case cases[] = {{0, vector3df(100, 5, 0)}, {250, vector3df(0, 5, -100)}, {1000, vector3df(0, 5, -100)},
+                          {1375, vector3df(70.71f, 5, -70.71f)}, {2000, vector3df(100, 5, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        g_now = 1000 + c.t;
+        camera().m_vPosition = vector3df(100, 5, 0);
+        camera().m_vLookAt = vector3df(0, 0, 0);
+        camera().UpdataCamera_Spcial();
+        ExpectNear(c.eye, camera().m_vPosition, 0.02f);
+    }
+    g_now = 3300;
+    camera().UpdataCamera_Spcial();
+    EXPECT_FALSE(camera().m_bSwing);
+    zoz::os::Timer::setRealTimeSource(nullptr);
 }
 
 } // namespace
