@@ -1,8 +1,11 @@
 // A whole game frame of the sample stage on the null video driver: the hero
-// runs along the camera route through the stage collision, the camera
-// follows and clips the scene's segments, the background moves the sky, and
-// the scene manager animates, traverses and submits the stage for drawing.
-// main prints microseconds per frame.
+// runs along the camera route through the stage collision, the AI manager
+// runs its frame (cinematics, the level database with its level object, the
+// camera, which follows and clips the scene's segments), the background
+// moves the sky, and the scene manager animates, traverses and submits the
+// stage for drawing. Reported: microseconds per frame, with the segments
+// shown and the triangles drawn in the last frame. The stage's actors other
+// than the hero are not created here.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include "SampleStage.h"
 #include "zoz.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -98,7 +102,8 @@ struct StageWorld {
             hero->moveHeading = (hero->moveHeading + 32768) & 0xFFFF;
         }
         hero->m_vPosition = hero->groundPoint = hero->curPosition = p;
-        camera->UpdateCamera();
+        // The AI manager's frame: cinematics, the level database, the camera.
+        ai.Update(30.0f);
         background.Update();
         smgr->update((float)30, false);
         video::IVideoDriver* driver = smgr->getVideoDriver();
@@ -120,8 +125,18 @@ struct StageWorld {
 void BM_StageFrame(benchmark::State& state)
 {
     StageWorld world;
-    for (auto _ : state)
+    int shown = 0;
+    float reach = 0;
+    for (auto _ : state) {
         world.Frame();
+        reach = std::max(reach, world.hero->m_vPosition.X);
+    }
+    for (_BGSegmentNode* s = world.background.m_pSegments; s; s = s->next)
+        shown += s->shown;
+    // What the last frame drew, and how far along the stage the hero ran.
+    state.counters["segments_shown"] = shown;
+    state.counters["triangles_drawn"] = world.smgr->getVideoDriver()->getPrimitiveCountDrawn();
+    state.counters["hero_reach_x"] = reach;
     state.counters["us_per_frame"] =
         benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
