@@ -62,6 +62,7 @@ struct StageWorld {
         camera = ai.m_pGameCamera;
         camera->m_pBackGround = &background;
         camera->m_pCameraNode = smgr->addCameraSceneNode(nullptr, vector3df(0, 400, -1000), vector3df(0, 0, 0));
+        camera->m_pCameraNode->grab(); // the camera holds its node
         smgr->setActiveCamera(camera->m_pCameraNode);
         camera->Initialize();
         camera->LoadWP();

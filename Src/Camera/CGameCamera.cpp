@@ -13,6 +13,7 @@
 #include "CZozDevice.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
+#include "ISceneNode.h"
 #include "os.h"
 
 #include <cmath>
@@ -65,11 +66,29 @@ CGameCamera::CGameCamera()
 {
     m_pSceneManager = CZozDevice::GetSceneManager();
     if (m_pSceneManager) {
+        // The debug camera waits to be switched to; the active camera stays.
+        zoz::scene::ICameraSceneNode* active = m_pSceneManager->getActiveCamera();
         m_pDebugCamera = m_pSceneManager->addCameraSceneNodeMaya(nullptr, -1500.0f, 200.0f, 1500.0f, -1);
+        if (m_pDebugCamera)
+            m_pDebugCamera->grab();
+        m_pSceneManager->setActiveCamera(active);
     }
 }
 
-CGameCamera::~CGameCamera() { clearRoutes(); }
+CGameCamera::~CGameCamera()
+{
+    clearRoutes();
+    // The nodes are held so that a scene cleared between stages leaves no
+    // dangling camera behind.
+    for (zoz::scene::ICameraSceneNode** node : {&m_pCameraNode, &m_pDebugCamera}) {
+        if (*node) {
+            if ((*node)->getParent())
+                (*node)->remove();
+            (*node)->drop();
+            *node = nullptr;
+        }
+    }
+}
 
 void CGameCamera::SetLinks(CAIManager* ai, CActorsManager* actors, CBackGround* background,
                            CGameObjectManager* database)
@@ -83,9 +102,16 @@ void CGameCamera::SetLinks(CAIManager* ai, CActorsManager* actors, CBackGround* 
 void CGameCamera::AddCameraSceneNode()
 {
     m_pSceneManager = CZozDevice::GetSceneManager();
+    if (m_pCameraNode) {
+        if (m_pCameraNode->getParent())
+            m_pCameraNode->remove();
+        m_pCameraNode->drop();
+        m_pCameraNode = nullptr;
+    }
     if (m_pSceneManager) {
         m_pCameraNode = m_pSceneManager->addCameraSceneNode(nullptr, vector3df(0, 400, -1000), vector3df(0, 0, 0), -1);
         if (m_pCameraNode) {
+            m_pCameraNode->grab();
             m_pSceneManager->setActiveCamera(m_pCameraNode);
             m_pCameraNode->setFOV(PI / 4);
             m_pCameraNode->setNearValue(10.0f);
