@@ -741,6 +741,40 @@ TEST_F(CameraTest, LookAheadBlendsIntoAndOutOfSideView)
     }
 }
 
+TEST_F(CameraTest, StepsBackIntoTheBranchOnTheHerosSideAndRefindsAfterATeleport)
+{
+    // The branch leaves node 1 and rejoins node 3, to -z in the world.
+    const std::vector<LevelWayPoint> points = {
+        wp(0, 0, 0, 1, "CameraStartWayPoint"), wp(1, 10000, 0, 2), wp(2, 20000, 0, 3), wp(3, 30000, 0, 4),
+        wp(4, 40000, 0, -1), wp(5, 10000, 0, 6, "CameraStartWayPoint1"), wp(6, 20000, 5000, 7),
+        wp(7, 30000, 0, -1)};
+    struct Case {
+        float heroZ;
+        int current;
+    };
+    // Walking back past node 3: the branch's last node on the branch side,
+    // the main route's node 2 on the other.
+    const Case cases[] = {{-3000, 5}, {3000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heroZ);
+        Load(points);
+        Start(35000);
+        EXPECT_EQ(3, CurrentIndex());
+        heroActor->speed = 20;
+        Place(31000, 0, c.heroZ);
+        camera().UpdateCamera();
+        Place(29000, 0, c.heroZ);
+        camera().UpdateCamera();
+        EXPECT_EQ(c.current, CurrentIndex());
+        EXPECT_EQ(3, camera().m_pNextNode->index);
+    }
+    // Moved by a cinematic to x 9000: the nearest node of the current route.
+    Place(9000);
+    camera().UpdateWPInCinematic();
+    EXPECT_EQ(1, CurrentIndex());
+    EXPECT_EQ(2, camera().m_pNextNode->index);
+}
+
 zoz::u32 g_now = 0;
 zoz::u32 nowSource(void*) { return g_now; }
 
