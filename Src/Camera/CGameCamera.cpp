@@ -55,11 +55,6 @@ vector3df rotateAbout(const vector3df& v, const vector3df& axis, float angle)
     return v * c + axis.crossProduct(v) * s + axis * (axis.dotProduct(v) * (1.0f - c));
 }
 
-float horizontalDistance(const vector3df& a, const vector3df& b)
-{
-    return std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Z - b.Z) * (a.Z - b.Z));
-}
-
 } // namespace
 
 CGameCamera::CGameCamera()
