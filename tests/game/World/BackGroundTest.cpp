@@ -5,6 +5,7 @@
 #include "CBackGround.h"
 
 #include "CFileSystem.h"
+#include "CActor_Hero.h"
 #include "CGameCamera.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
@@ -292,6 +293,28 @@ TEST_F(BackGroundScene, LightMapsGoToSegmentsWithATextureInTheirSlot)
                   (*bg.m_pSegments->node->getChildren().begin())->getMaterial(1).getMaterialType());
     }
     bg.m_pLightMaps[0] = nullptr;
+}
+
+TEST_F(BackGroundScene, SkyFollowsTheHerosRouteAnchorAndFogGoesOff)
+{
+    TypedNode* sky = Add(nullptr, "sky", "daem", 1);
+    TypedNode* child = Add(sky, "cloud", "daem", 1);
+    bg.OptimizeHierarchy(smgr->getRootSceneNode(), 0, 1);
+    EXPECT_TRUE(child->getMaterial(0).getFlag(video::EMF_FOG_ENABLE));
+    bg.SetUpFog();
+    EXPECT_FALSE(child->getMaterial(0).getFlag(video::EMF_FOG_ENABLE));
+
+    bg.m_pSkyNode = sky;
+    sky->grab();
+    CGameCamera camera;
+    CActor_Hero hero;
+    hero.curPosition = vector3df(100, 20, -300);
+    hero.m_vPosition = vector3df(130, 60, -300);
+    camera.m_pHero = &hero;
+    bg.m_pGameCamera = &camera;
+    bg.Update();
+    EXPECT_EQ(vector3df(100, 20, -300), sky->getPosition());
+    bg.m_pGameCamera = nullptr;
 }
 
 TEST_F(BackGroundScene, ShadowPlaneShowsOnlyInTheFastMode)
