@@ -66,6 +66,7 @@ int CAIManager::InitializeAIManagerByStep()
     m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
     m_pActorsManager->m_pAIManager = this;
     m_pActorsManager->m_pBackGround = m_pBackGround;
+    m_pGameCamera->SetLinks(this, m_pActorsManager, m_pBackGround, m_pGameObjectManager);
     m_pCinematicManager->Initialize(this);
     // Stand-in: the camera takes its links and runs CGameCamera::Initialize
     // here once it exists.
