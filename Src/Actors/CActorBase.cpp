@@ -2,19 +2,24 @@
 
 #include "CAIManager.h"
 #include "CCinematicManager.h"
+#include "CDevice.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CLevelFileReader.h"
 #include "CActor_AIMoves.h"
+#include "CActor_Hero.h"
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
+#include "SMaterial.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using zoz::core::vector3df;
 
@@ -231,6 +236,123 @@ void CActorBase::SetCurrentAnimation(int id, bool loop)
     m_pTimeline->EndCallbackUserData = this;
 }
 
+void CActorBase::SetCurrentAnimation(_Actor_Animator* animator, bool loop, zoz::scene::ISceneNode* keep)
+{
+    if (!animator)
+        return;
+    if (animator->id != m_nCurAnimation) {
+        if (m_pSceneNode) {
+            RemoveAllAnimator(m_pSceneNode, animator->animator, keep);
+            if (animator->animator)
+                m_pSceneNode->addAnimator(animator->animator);
+        }
+        m_pTimeline = animator->controller;
+        m_nCurAnimation = animator->id;
+    }
+    if (!m_pTimeline)
+        return;
+    m_bAnimLoop = loop;
+    m_pTimeline->setClip(0);
+    m_pTimeline->setLoop(loop);
+    m_pTimeline->jumpTo(m_pTimeline->getCurrentClipStart());
+    m_pTimeline->setScale(1.0f);
+    m_nAnimTime = 0;
+    m_nAnimTime2 = 0;
+    m_bAnimEnded = 0;
+    m_pTimeline->EndCallback = &CActorBase::AnimFinished;
+    m_pTimeline->EndCallbackUserData = this;
+}
+
+namespace {
+
+// A copy of the child list: a visit may change the node's children.
+std::vector<zoz::scene::ISceneNode*> childrenOf(zoz::scene::ISceneNode* node)
+{
+    std::vector<zoz::scene::ISceneNode*> out;
+    for (zoz::scene::ISceneNode* child : node->getChildren())
+        out.push_back(child);
+    return out;
+}
+
+const zoz::scene::ESCENE_NODE_TYPE kColladaMeshNode = (zoz::scene::ESCENE_NODE_TYPE)MAKE_ZOZ_ID('d', 'a', 'e', 'm');
+const zoz::scene::ESCENE_NODE_TYPE kColladaSkinnedNode = (zoz::scene::ESCENE_NODE_TYPE)MAKE_ZOZ_ID('d', 'a', 'e', 's');
+
+// A Collada mesh with materials, under a parent of that name ("all_add": any).
+bool materialTarget(zoz::scene::ISceneNode* node, const char* parent)
+{
+    const zoz::scene::ESCENE_NODE_TYPE type = node->getType();
+    if ((type != kColladaMeshNode && type != kColladaSkinnedNode) || node->getMaterialCount() == 0)
+        return false;
+    if (parent && std::strcmp(parent, "all_add") == 0)
+        return true;
+    zoz::scene::ISceneNode* above = node->getParent();
+    return parent && above && std::strcmp(above->getName(), parent) == 0;
+}
+
+// Materials that blend keep their look: the rim light leaves them alone.
+bool blends(zoz::video::E_MATERIAL_TYPE type)
+{
+    using namespace zoz::video;
+    return type == EMT_TRANSPARENT_ADD_COLOR || type == EMT_TRANSPARENT_ALPHA_CHANNEL
+           || type == EMT_TRANSPARENT_VERTEX_ALPHA || type == EMT_TRANSPARENT_REFLECTION_2_LAYER
+           || type == EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA || type == EMT_2D_ALPHA;
+}
+
+} // namespace
+
+void CActorBase::RemoveAllAnimator(zoz::scene::ISceneNode* node, zoz::scene::ISceneNodeAnimator* animator,
+                                   zoz::scene::ISceneNode* keep)
+{
+    if (!node || node == keep)
+        return;
+    for (zoz::scene::ISceneNode* child : childrenOf(node))
+        RemoveAllAnimator(child, animator, keep);
+    node->removeAnimators();
+}
+
+void CActorBase::ModifyMaterialType(zoz::scene::ISceneNode* node, const char* parent, zoz::video::E_MATERIAL_TYPE type)
+{
+    if (!node)
+        return;
+    for (zoz::scene::ISceneNode* child : childrenOf(node))
+        ModifyMaterialType(child, parent, type);
+    if (!materialTarget(node, parent))
+        return;
+    for (zoz::u32 i = 0; i < node->getMaterialCount(); ++i)
+        node->getMaterial(i).setMaterialType(type);
+}
+
+void CActorBase::ModifyMaterialTexture(zoz::scene::ISceneNode* node, const char* parent, zoz::video::ITexture* texture)
+{
+    if (!node)
+        return;
+    for (zoz::scene::ISceneNode* child : childrenOf(node))
+        ModifyMaterialTexture(child, parent, texture);
+    if (!materialTarget(node, parent))
+        return;
+    for (zoz::u32 i = 0; i < node->getMaterialCount(); ++i)
+        node->getMaterial(i).setTexture(0, texture);
+}
+
+void CActorBase::SetEnvMap(zoz::scene::ISceneNode* node, bool on, int rim)
+{
+    CGame* game = CGame::GetGame();
+    if (!node || !game || !game->m_pDevice || game->m_pDevice->m_nDeviceClass != 2)
+        return;
+    zoz::video::ITexture* rimTexture = game->GetRimTextrue(rim);
+    if (!rimTexture)
+        return;
+    for (zoz::scene::ISceneNode* child : childrenOf(node))
+        SetEnvMap(child, on, rim);
+    for (zoz::u32 i = 0; i < node->getMaterialCount(); ++i) {
+        zoz::video::SMaterial& m = node->getMaterial(i);
+        if (!m.getTexture(0) || blends(m.getMaterialType()))
+            continue;
+        m.setMaterialType(on ? zoz::video::EMT_REFLECTION_2_LAYER : zoz::video::EMT_SOLID);
+        m.setTexture(1, on ? rimTexture : nullptr);
+    }
+}
+
 bool CActorBase::IsAnimationEnd() { return m_pTimeline ? m_bAnimEnded != 0 : false; }
 
 void CActorBase::SetVisiable(bool visible)
@@ -381,4 +503,44 @@ void CActorBase::UpdateRotateMove()
         const zoz::core::quaternion q(spin.values[0], spin.values[1], spin.values[2], spin.values[3]);
         m_pSceneNode->setRotation(q * m_qRotateStart); // start first, then the spin
     }
+}
+
+void CActorBase::CalculateToHeroDistance()
+{
+    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+    CActorBase* hero = db ? db->m_pHero : nullptr;
+    if (!hero)
+        return;
+    zoz::core::vector3df d = hero->m_vPosition - m_vPosition;
+    m_fDistanceToHero = d.getLength();
+    // The actor standing on the hero faces angle 0.
+    if (m_fDistanceToHero != 0.0f)
+        d *= 1.0f / m_fDistanceToHero;
+    else
+        d = zoz::core::vector3df(0.0f, 0.0f, 0.0f);
+    m_nAngleToHero = CVectorHelper::DegreeFromCoordinate(d.X, d.Z);
+}
+
+void CActorBase::UpdateForCameraClip()
+{
+    if (m_bNoCameraClip)
+        return;
+    // Stand-in: the camera's view test (CGameCamera::IsActorInView) decides
+    // here once the camera exists; until then every actor is in view.
+    const bool inView = true;
+    if (inView && m_bInView == 0) {
+        SetVisiable(true);
+        m_bInView = 1;
+    } else if (!inView && m_bInView == 1) {
+        SetVisiable(false);
+        m_bInView = 0;
+    }
+    CalculateToHeroDistance();
+}
+
+void CActorBase::InitiaForCameraClip()
+{
+    // Stand-in: each of the camera's three routes gives its node nearest to
+    // the actor here (CGameCamera::FindNearestNodeFromRoute) once the camera
+    // exists.
 }

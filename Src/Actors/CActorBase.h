@@ -18,11 +18,17 @@ class CGameObject_Actor;
 class CTavrixPhysicsGeom;
 class IActor_AI;
 
+#include "EMaterialTypes.h"
+
 namespace zoz {
 namespace scene {
 class ISceneNode;
+class ISceneNodeAnimator;
 class ITimelineController;
 } // namespace scene
+namespace video {
+class ITexture;
+} // namespace video
 } // namespace zoz
 
 class CActorBase;
@@ -34,6 +40,15 @@ struct ATTACK_PARAM {
     int damage = 0;
     int extra = 0;
     CActorBase* attacker = nullptr;
+};
+
+/// An animation a subclass prepared for the animator form of
+/// SetCurrentAnimation: the clip's controller, the animator that plays it
+/// and the animation id.
+struct _Actor_Animator {
+    zoz::scene::ITimelineController* controller = nullptr;
+    zoz::scene::ISceneNodeAnimator* animator = nullptr;
+    int id = -1;
 };
 
 /// Who attacks, for IsAttackAble: the framework's own queries pass 0.
@@ -91,6 +106,9 @@ public:
     virtual void UpdateRotateAndPosition();
     virtual void UpdateAnim();
     virtual void SetCurrentAnimation(int id, bool loop);
+    /// Puts a prepared animator on the node in place of every other one
+    /// (keep's subtree keeps its own) and restarts its first clip.
+    virtual void SetCurrentAnimation(_Actor_Animator* animator, bool loop, zoz::scene::ISceneNode* keep);
     virtual void EndCurAnimation() {}
     virtual bool IsAnimationEnd();
     virtual int GetCurrentAnimation() { return m_nCurAnimation; }
@@ -131,6 +149,13 @@ public:
     /// True only in the frame in which the clip's time reached t.
     virtual bool IsCurrentAnimPlayToTime(int t);
     virtual bool IsHero() { return false; }
+    /// On the faster device class, switches the rim light of the node's
+    /// opaque textured materials (and its children's) on with rim texture
+    /// rim, or off.
+    virtual void SetEnvMap(zoz::scene::ISceneNode* node, bool on, int rim);
+    /// Sets texture layer 0 of the Collada meshes under node whose parent
+    /// node is named parent ("all_add": every one).
+    virtual void ModifyMaterialTexture(zoz::scene::ISceneNode* node, const char* parent, zoz::video::ITexture* texture);
 
     /// The actor of a level record, of the class its type id names (a plain
     /// actor for ids without a class of their own), linked both ways with the
@@ -144,11 +169,25 @@ public:
 
     /// Advances a running rotate-move by the frame time.
     void UpdateRotateMove();
+    /// Distance and 16-bit angle from the actor to the level database's hero.
+    void CalculateToHeroDistance();
+    /// Shows the node when the camera sees the actor and hides it when not
+    /// (unless m_bNoCameraClip), then refreshes the distance to the hero.
+    void UpdateForCameraClip();
+    /// Finds the camera route nodes nearest to the actor.
+    void InitiaForCameraClip();
     /// The script of the first event entry of (kind, key); for way points
     /// and triggers the object must exist and, when given, be object. -1 for none.
     int GetEventScriptID(int objectKind, int key, CGameObjectBase* object);
     /// The clip controller's end callback: marks the actor's clip as ended.
     static void AnimFinished(zoz::scene::ITimelineController* controller, void* actor);
+    /// Gives the Collada meshes under node whose parent node is named parent
+    /// ("all_add": every one) the material type.
+    static void ModifyMaterialType(zoz::scene::ISceneNode* node, const char* parent, zoz::video::E_MATERIAL_TYPE type);
+    /// Removes the animators of node and its descendants, leaving the
+    /// subtree of keep alone; animator is not used by the walk.
+    static void RemoveAllAnimator(zoz::scene::ISceneNode* node, zoz::scene::ISceneNodeAnimator* animator,
+                                  zoz::scene::ISceneNode* keep);
 
     CTavrixPhysicsGeom* m_pPhysicsGeom = nullptr;
     bool m_bTempActor = false;

@@ -24,13 +24,19 @@ public:
 
 // Stand-in: the enemy base runs the enemies' state machines, attacks and
 // collisions. This keeps what the tactic components drive: the speed, and a
-// move by it along the facing without collision.
+// move by it along the facing without collision; and the state requests of
+// the hero's roar, recorded.
 class CActor_Enemy : public CActorBase {
 public:
     bool IsEnemy() override { return true; }
     /// Moves by m_nSpeed along the facing, scaled to the frame time.
     virtual void MoveEnemy();
     virtual void AddDieSmokeEffect() {}
+    virtual bool IsInFrontOfHero() { return false; }
+    virtual void SetEnemyState(int state, int) { m_nStandInState = state; }
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// The last state asked for; -1 for none.
+    int m_nStandInState = -1;
 
     /// Signed units per 15 Hz frame along the facing.
     int m_nSpeed = 0;
@@ -57,18 +63,74 @@ public:
     bool m_bStandInHit = false;
 };
 
+// Stand-in: the level objects and pick-ups that the actors manager's
+// queries read. Each keeps the fields those queries read and records the
+// calls they make.
+class CActor_Bonus : public CActorBase {
+public:
+    /// Starts the coin's flight to the HUD counter.
+    virtual void Fly() { m_bFlying = true; }
+    int m_bTaken = 0;
+    /// 0 collected near the hero, 1 anywhere, other values never.
+    int m_nAttractMode = 0;
+    bool m_bFlying = false;
+};
+class CActor_Heart : public CActorBase {
+public:
+    virtual void Fly() { m_bFlying = true; }
+    /// Applies a collected key.
+    virtual void SetUnable() { m_bTaken = 1; }
+    int m_bTaken = 0;
+    int m_nAttractMode = 0;
+    bool m_bFlying = false;
+};
+class CActor_Gift : public CActorBase {
+public:
+    /// Collects the gift.
+    virtual void SetUnable() { m_bTaken = 1; }
+    int m_bTaken = 0;
+    int m_nAttractMode = 0;
+};
+class CActor_Ogres : public CActorBase {
+public:
+    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
+    int m_nRoarsHeard = 0;
+};
+class CActor_PrisonSwitch : public CActorBase {
+public:
+    CActor_PrisonSwitch() { m_nChestKind = 2; }
+    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
+    int m_nRoarsHeard = 0;
+};
+class CActor_SwitchTread : public CActorBase {
+public:
+    virtual zoz::core::aabbox3df GetTriggerBox() { return m_TriggerBox; }
+    zoz::core::aabbox3df m_TriggerBox;
+};
+class CActor_LaserAid : public CActorBase {
+public:
+    CActor_LaserAid() { m_nChestKind = 3; }
+    /// Horizontal aim direction (x and z) and the centre the beam must meet.
+    zoz::core::vector3df m_vAim;
+    zoz::core::vector3df m_vCenter;
+};
+class CActor_Rope : public CActorBase {
+public:
+    zoz::core::vector3df m_vEnd[2];
+    zoz::core::vector3df m_vGrabPoint;
+};
+class CEnemy_SkeletonDefender : public CActor_Enemy {
+};
+
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CActor_Deck);
 THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
-THORSK_STAND_IN_ACTOR(CActor_Bonus);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerNormal);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
-THORSK_STAND_IN_ACTOR(CActor_Heart);
-THORSK_STAND_IN_ACTOR(CActor_Gift);
 THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
@@ -102,7 +164,6 @@ THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
 THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
-THORSK_STAND_IN_ACTOR(CActor_PrisonSwitch);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
@@ -115,17 +176,14 @@ THORSK_STAND_IN_ACTOR(CActor_CrashCarriage);
 THORSK_STAND_IN_ACTOR(CActor_Staute);
 THORSK_STAND_IN_ACTOR(CActor_Vase);
 THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
-THORSK_STAND_IN_ACTOR(CActor_LaserAid);
 THORSK_STAND_IN_ACTOR(CActor_FireHole);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
 THORSK_STAND_IN_ACTOR(CActor_PlatformRaft);
 THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonDefender);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
-THORSK_STAND_IN_ACTOR(CActor_Rope);
 THORSK_STAND_IN_ACTOR(CActor_DestroyAbleSlate);
 THORSK_STAND_IN_ACTOR(CActor_Spike);
 THORSK_STAND_IN_ACTOR(CActor_CandleHolder);
@@ -134,7 +192,6 @@ THORSK_STAND_IN_ACTOR(CActor_Chandelier);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStand);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
-THORSK_STAND_IN_ACTOR(CActor_SwitchTread);
 THORSK_STAND_IN_ACTOR(CActor_StautePush);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
@@ -142,7 +199,6 @@ THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Trolley);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
-THORSK_STAND_IN_ACTOR(CActor_Ogres);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);

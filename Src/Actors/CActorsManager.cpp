@@ -4,6 +4,8 @@
 #include "CActorStandIns.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
+#include "CGamePlay.h"
+#include "HUD.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CNDSFile.h"
@@ -12,6 +14,7 @@
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -244,6 +247,221 @@ CActorBase* CActorsManager::IsHeroNearWitchStandActor()
         }
     }
     return best;
+}
+
+int CActorsManager::CheckRoarByHero()
+{
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || !actor->IsActivate())
+            continue;
+        if (actor->m_nType == 186) {
+            if (CActor_Ogres* ogre = dynamic_cast<CActor_Ogres*>(actor))
+                ogre->ProcessHeorRoar();
+            continue;
+        }
+        if (actor->m_nType == 114) {
+            if (CActor_PrisonSwitch* sw = dynamic_cast<CActor_PrisonSwitch*>(actor))
+                sw->ProcessHeorRoar();
+            continue;
+        }
+        if (!actor->IsEnemy() || !(actor->m_fDistanceToHero < (float)actor->GetScareDistance())
+            || !actor->IsCanbeScare())
+            continue;
+        CActor_Enemy* enemy = dynamic_cast<CActor_Enemy*>(actor);
+        if (!enemy)
+            continue;
+        if (actor->m_nType == 158)
+            enemy->EnterState(11, nullptr);
+        else if (enemy->IsInFrontOfHero())
+            enemy->SetEnemyState(11, 0);
+    }
+    return 0;
+}
+
+CActorBase* CActorsManager::CheckTriggerForSwitchTread(CActorBase* tread)
+{
+    CActor_SwitchTread* sw = dynamic_cast<CActor_SwitchTread*>(tread);
+    if (!sw)
+        return nullptr;
+    const zoz::core::aabbox3df box = sw->GetTriggerBox();
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || (actor->m_nType != 1 && actor->m_nType != 176) || !actor->IsActivate())
+            continue;
+        const zoz::core::vector3df& p = actor->m_vPosition;
+        if (p.X >= box.MinEdge.X && p.X <= box.MaxEdge.X && p.Y >= box.MinEdge.Y && p.Y <= box.MaxEdge.Y
+            && p.Z >= box.MinEdge.Z && p.Z <= box.MaxEdge.Z)
+            return actor;
+    }
+    return nullptr;
+}
+
+CActorBase* CActorsManager::IsHeroNearChestActor()
+{
+    CActorBase* hero = m_pHero;
+    for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || !actor->IsActivate() || !actor->IsChestActor()
+            || !(actor->m_fDistanceToHero < 2.0f * actor->GetChestSize()))
+            continue;
+        // How far the hero looks away from it, and how far he stands from its front.
+        const int facing = std::abs(CVectorHelper::DegreeDiff(actor->m_nAngleToHero + 32768, hero->m_nRotY));
+        const int front = std::abs(CVectorHelper::DegreeDiff(actor->m_nAngleToHero, actor->m_nRotY));
+        switch (actor->m_nChestKind) {
+        case 1:
+            if (facing <= 16383)
+                return actor;
+            break;
+        case 2:
+            if (facing < 16384 && front <= 16383)
+                return actor;
+            break;
+        case 3: {
+            // Only a mirror in mode 1 turns; any other ends the search.
+            if (actor->PROPERTY_GET(1) != 1)
+                return nullptr;
+            CActor_LaserAid* mirror = dynamic_cast<CActor_LaserAid*>(actor);
+            if (!mirror)
+                break;
+            const zoz::core::vector3df d = hero->m_vPosition - actor->m_vPosition;
+            float a = CVectorHelper::RadiusFromCoofdinate(d.X, -d.Z)
+                      - CVectorHelper::RadiusFromCoofdinate(mirror->m_vAim.X, -mirror->m_vAim.Z);
+            if (a < 0.0f)
+                a += 2.0f * zoz::core::PI;
+            // The hero stands behind it.
+            if (a >= zoz::core::PI / 2.0f && a < 3.0f * zoz::core::PI / 2.0f)
+                return actor;
+            break;
+        }
+        case 4:
+            return actor;
+        default: break;
+        }
+    }
+    return nullptr;
+}
+
+CActorBase* CActorsManager::IsHeroNearSwingActor()
+{
+    CActorBase* hero = m_pHero;
+    if (!hero)
+        return nullptr;
+    const zoz::core::vector3df grab = hero->m_vPosition + zoz::core::vector3df(0.0f, 550.0f, 0.0f);
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == hero || !actor->IsActivate() || !actor->IsSwingActor())
+            continue;
+        const float reach = actor->GetSwingSize();
+        if (actor->IsRopeSwingActor()) {
+            CActor_Rope* rope = dynamic_cast<CActor_Rope*>(actor);
+            if (!rope)
+                continue;
+            const zoz::core::vector3df& a = rope->m_vEnd[0];
+            const zoz::core::vector3df& b = rope->m_vEnd[1];
+            const float length = (b - a).getLength();
+            zoz::core::vector3df u = b - a;
+            u.normalize();
+            const float t = (grab - a).dotProduct(u);
+            const zoz::core::vector3df nearest = t < 0.0f ? a : t > length ? b : a + u * t;
+            if ((grab - nearest).getLength() < reach) {
+                rope->m_vGrabPoint = nearest;
+                return actor;
+            }
+            continue;
+        }
+        const float dx = grab.X - actor->m_vPosition.X;
+        const float dz = grab.Z - actor->m_vPosition.Z;
+        if (std::fabs(grab.Y - actor->m_vPosition.Y) < reach && std::sqrt(dx * dx + dz * dz) < 4.0f * reach)
+            return actor;
+    }
+    return nullptr;
+}
+
+CActorBase* CActorsManager::CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool&)
+{
+    const zoz::core::vector3df s = beam.start;
+    const float length = (beam.end - s).getLength();
+    zoz::core::vector3df u = beam.end - s;
+    u.normalize();
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || actor == emitter || (actor->m_nType != 136 && actor->m_nType != 137) || !actor->IsActivate())
+            continue;
+        CActor_LaserAid* mirror = dynamic_cast<CActor_LaserAid*>(actor);
+        if (!mirror)
+            continue;
+        const zoz::core::vector3df m = mirror->m_vCenter - s;
+        const float t = m.dotProduct(u);
+        if ((m - u * t).getLength() < 100.0f && t >= 0.0f && t <= length)
+            return actor;
+    }
+    return nullptr;
+}
+
+void CActorsManager::CheckEatAble(CActorBase* hero)
+{
+    zoz::core::aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
+    if (!body)
+        return;
+    const zoz::core::vector3df centre = (body->MinEdge + body->MaxEdge) * 0.5f;
+    // Reach by attraction mode: 0 near, 1 (almost) anywhere, others never.
+    auto inReach = [](int mode, int dist, int nearReach, int farReach) {
+        return (mode == 0 && dist < nearReach) || (mode == 1 && dist < farReach);
+    };
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
+        CActorBase* actor = m_ppActors[i];
+        if (!actor || !actor->IsActivate() || !(actor->IsVisiable() || actor->m_bTempActor))
+            continue;
+        const float exact = (actor->m_vPosition - centre).getLength();
+        const int dist = (int)exact;
+        switch (actor->m_nType) {
+        case 10:
+            if (CActor_Bonus* coin = dynamic_cast<CActor_Bonus*>(actor))
+                if (!coin->m_bTaken && inReach(coin->m_nAttractMode, dist, 450, 1000000) && !coin->m_bFlying)
+                    coin->Fly();
+            break;
+        case 31:
+            if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor))
+                if (!heart->m_bTaken && inReach(heart->m_nAttractMode, dist, 300, 100000))
+                    heart->Fly();
+            break;
+        case 44:
+            if (CActor_Heart* life = dynamic_cast<CActor_Heart*>(actor))
+                if (!life->m_bTaken && inReach(life->m_nAttractMode, dist, 450, 100000) && !life->m_bFlying)
+                    life->Fly();
+            break;
+        case 196:
+            if (CActor_Heart* key = dynamic_cast<CActor_Heart*>(actor))
+                if (!key->m_bTaken && exact < 300.0f)
+                    key->SetUnable();
+            break;
+        case 32:
+            if (CActor_Gift* gift = dynamic_cast<CActor_Gift*>(actor)) {
+                if (gift->m_bTaken || !inReach(gift->m_nAttractMode, dist, 300, 1000000))
+                    break;
+                gift->SetUnable();
+                // Stand-in: the hero starts its gift circle and turns it to
+                // the camera here (StartGiftCircleEffect, SetRotate) once the
+                // hero class exists.
+                CGame* game = CGame::GetGame();
+                if (game && game->m_pGamePlay && game->m_pGamePlay->m_pHUD)
+                    game->m_pGamePlay->m_pHUD->SetBonusGiftActive(true);
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+void CActorsManager::InitializeAll()
+{
+    for (int i = 0; m_ppActors && i < m_nActorCount; ++i)
+        if (CActorBase* actor = m_ppActors[i]) {
+            actor->InitiaForCameraClip();
+            actor->UpdateForCameraClip();
+            actor->CalculateToHeroDistance();
+        }
 }
 
 CActorBase* CActorsManager::IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius)

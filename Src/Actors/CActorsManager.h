@@ -6,6 +6,7 @@
 // trigger and one per camera route node.
 
 #include "aabbox3d.h"
+#include "line3d.h"
 #include "vector3d.h"
 
 #include <vector>
@@ -86,8 +87,23 @@ public:
     /// The first electric net closer to position than radius, or null.
     CActorBase* IsActorNearWeaponEleNet(const zoz::core::vector3df& position, float radius);
 
-    // Stand-in: the roar, pick-up, chest, swing, switch-tread and laser
-    // queries wait for the classes they read.
+    /// Scares the enemies in reach of the hero's roar and wakes the objects
+    /// that answer it; always 0.
+    int CheckRoarByHero();
+    /// The first hero or pushable statue inside the tread's trigger box, or null.
+    CActorBase* CheckTriggerForSwitchTread(CActorBase* tread);
+    /// The first chest, prison switch, laser mirror or statue the hero can use, or null.
+    CActorBase* IsHeroNearChestActor();
+    /// The first swing point or rope in the hero's grab, or null; a rope keeps
+    /// the point where it is grabbed.
+    CActorBase* IsHeroNearSwingActor();
+    /// The first laser mirror other than emitter whose centre the beam meets, or null.
+    CActorBase* CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool& out);
+    /// Collects every coin, heart, life, key and gift in the hero's reach.
+    void CheckEatAble(CActorBase* hero);
+    /// Every actor prepares its camera clip and its distance to the hero.
+    void InitializeAll();
+
     CActor_Hero* m_pHero = nullptr;
     CAIManager* m_pAIManager = nullptr;
     CBackGround* m_pBackGround = nullptr;

@@ -397,6 +397,12 @@ void CCinematic::runActorCommand(_CinematicThreadInfo* thread, const _CinematicC
         actor->SetScale(s, s, s);
         break;
     }
+    case 21:
+        if (a[0] > 0)
+            actor->SetEnvMap(actor->m_pSceneNode, true, a[1]);
+        else
+            actor->SetEnvMap(actor->m_pSceneNode, false, 0);
+        break;
     default: break;
     }
 }

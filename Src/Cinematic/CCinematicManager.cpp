@@ -1,7 +1,12 @@
 #include "CCinematicManager.h"
 
 #include "CCinematic.h"
+#include "CBlackScreen.h"
+#include "CCDialog.h"
+#include "CCinematicBlack.h"
+#include "CGame.h"
 #include "CLevelFileReader.h"
+#include "Memory.h"
 
 CCinematicManager::CCinematicManager() {}
 
@@ -16,6 +21,9 @@ void CCinematicManager::SetCount(int n)
 bool CCinematicManager::LoadFromFile(CLevelFileReader& reader)
 {
     m_Cinematics.clear();
+    delete m_pCinematicBlack;
+    m_pCinematicBlack = GAME_NEW CCinematicBlack(CGame::GetGame());
+    m_pCinematicBlack->m_pCinematicManager = this;
     for (int i = 0; i < m_nReserved; ++i) {
         std::unique_ptr<CCinematic> cinematic(new CCinematic(this));
         if (!cinematic->LoadFromFile(reader)) {
@@ -30,6 +38,8 @@ bool CCinematicManager::LoadFromFile(CLevelFileReader& reader)
 void CCinematicManager::ReleaseCinematics()
 {
     m_Cinematics.clear();
+    delete m_pCinematicBlack;
+    m_pCinematicBlack = nullptr;
     m_nReserved = 0;
     m_bPending = false;
     m_pCurrent = nullptr;
@@ -72,6 +82,12 @@ bool heroCanRun(CAIManager* ai)
     return !hero || hero->IsCinematicCanRun();
 }
 
+CCDialog* dialogBox()
+{
+    CGame* game = CGame::GetGame();
+    return game && game->m_pGamePlay ? game->m_pGamePlay->m_pDialog : nullptr;
+}
+
 void clearKeyPresses()
 {
     if (CGame* game = CGame::GetGame())
@@ -101,6 +117,8 @@ void CCinematicManager::StartCinematic(int index, bool looping, bool skippable, 
         cinematic->Start();
         return;
     }
+    if (m_pCinematicBlack)
+        m_pCinematicBlack->InitCinematicBlack(CINEMATIC_BLACK_OPEN, true, barFade);
     cinematic->m_bBackground = false;
     m_bPending = false;
     m_pCurrent = cinematic;
@@ -116,9 +134,13 @@ void CCinematicManager::StartCinematic(int index, bool looping, bool skippable, 
 
 void CCinematicManager::Update(float)
 {
-    // Without a dialogue box on screen a paused line has nothing to wait for.
-    if (m_pCurrent && m_pCurrent->m_bPaused)
-        m_pCurrent->Resume();
+    // A line that paused the cinematic holds it until the box has finished;
+    // without a box there is nothing to wait for.
+    if (m_pCurrent && m_pCurrent->m_bPaused) {
+        CCDialog* dialog = dialogBox();
+        if (!dialog || dialog->m_bFinished)
+            m_pCurrent->Resume();
+    }
     if (m_bPending) {
         if (m_pCurrent && heroCanRun(m_pAIManager)) {
             m_bPending = false;
@@ -130,7 +152,10 @@ void CCinematicManager::Update(float)
     }
     if (m_nRunningCount <= 0)
         return;
-    for (size_t i = 0; i < m_Cinematics.size(); ++i)
+    // Scenes begin behind the black screen and move once the bars reveal them.
+    const bool heldBehindBlack = m_pCinematicBlack && m_pCinematicBlack->m_eStep == CINEMATIC_BLACK_OPEN
+                                 && m_pCinematicBlack->m_bFade;
+    for (size_t i = 0; !heldBehindBlack && i < m_Cinematics.size(); ++i)
         if (m_Cinematics[i]->m_bRunning)
             m_Cinematics[i]->Update();
     CGame* game = CGame::GetGame();
@@ -157,6 +182,14 @@ void CCinematicManager::EndCineamtic()
         }
     }
     CGame* game = CGame::GetGame();
+    if (m_pCinematicBlack) {
+        // Behind the stage's opening black screen the bars just vanish.
+        const int black = game && game->m_pBlackScreen ? game->m_pBlackScreen->GetBackState() : 0;
+        if (black == 1 || black == 2)
+            m_pCinematicBlack->EndCinematicBlack();
+        else
+            m_pCinematicBlack->InitCinematicBlack(CINEMATIC_BLACK_CLOSE, true, true);
+    }
     if (game && game->m_pGamePlay && game->m_pGamePlay->m_pGamePad)
         game->m_pGamePlay->m_pGamePad->Clean();
 }
@@ -165,10 +198,18 @@ void CCinematicManager::SkipCinematic()
 {
     if (m_pCurrent)
         m_pCurrent->Skip();
+    if (CCDialog* dialog = dialogBox())
+        dialog->DialogExit();
 }
 
-void CCinematicManager::StartDialog(int, int, bool, bool, int, int, int, int, bool keepRunning)
+void CCinematicManager::StartDialog(int text, int speaker, bool open, bool close, int t0, int t1, int t2, int t3,
+                                    bool keepRunning)
 {
+    CCDialog* dialog = dialogBox();
+    if (!dialog)
+        return;
+    dialog->SetDialogInfo(text, speaker, 1, open, close);
+    dialog->SetTime(t0, t1, t2, t3, 0);
     if (!keepRunning && m_pCurrent)
         m_pCurrent->Pause();
 }

@@ -9,7 +9,9 @@
 class CAIManager;
 class CActorBase;
 class CActorsManager;
+class CCDialog;
 class CCinematic;
+class CCinematicBlack;
 class CGame;
 class CGameCamera;
 class CLevelFileReader;
@@ -21,7 +23,8 @@ public:
 
     /// Releases everything, then makes room for n cinematics.
     void SetCount(int n);
-    /// Reads the cinematics of the level file's cinematic element.
+    /// Creates the black bars, then reads the cinematics of the level
+    /// file's cinematic element.
     bool LoadFromFile(CLevelFileReader& reader);
     void ReleaseCinematics();
     /// Links the stage's actors, camera and level database.
@@ -29,12 +32,15 @@ public:
 
     /// Starts cinematic index; while one plays the request waits in a queue.
     void StartCinematic(int index, bool looping, bool skippable, bool barFade, bool background);
-    /// One frame of every running cinematic; the skip key.
+    /// One frame of every running cinematic (held while the bars open
+    /// through black); the skip key.
     void Update(float);
-    /// The foreground cinematic stopped: the queued one starts, or the stage resumes.
+    /// The foreground cinematic stopped: the queued one starts, or the bars close.
     void EndCineamtic();
+    /// Skips the current cinematic and closes the dialogue box.
     void SkipCinematic();
-    /// A dialogue line; unless keepRunning the current cinematic pauses until it ends.
+    /// A dialogue line on the gameplay session's dialogue box; unless
+    /// keepRunning the current cinematic pauses until the box has finished.
     void StartDialog(int text, int speaker, bool open, bool close, int t0, int t1, int t2, int t3, bool keepRunning);
     CActorBase* FindActor(int id) const;
 
@@ -53,6 +59,8 @@ public:
     CCinematic* m_pCurrent = nullptr;
     /// Actors hold their trigger and way-point events while set.
     bool m_bHoldEvents = false;
+    /// The letterbox bars and the skip button; owned, made with the cinematics.
+    CCinematicBlack* m_pCinematicBlack = nullptr;
     CAIManager* m_pAIManager = nullptr;
     CGameCamera* m_pCamera = nullptr;
     CGame* m_pGame = nullptr;

@@ -13,11 +13,14 @@
 #include "CGameObject_Application.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "HUD.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "SettingBlock.h"
 #include "os.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,13 @@ enum {
 };
 
 CActorsManager* actorsOf(CAIManager* ai) { return ai ? ai->m_pActorsManager : nullptr; }
+
+// The stages of levels 1 to 11, five to a row, -1 for none.
+const int kLevelStages[12][5] = {
+    {-1, -1, -1, -1, -1}, {0, 1, -1, -1, -1},  {3, -1, -1, -1, -1},   {7, -1, -1, -1, -1},
+    {4, 5, -1, -1, -1},   {6, -1, -1, -1, -1}, {8, 10, 23, 9, -1},    {11, 12, 25, -1, -1},
+    {16, 17, 30, -1, -1}, {13, 2, -1, -1, -1}, {15, -1, -1, -1, -1},  {20, 27, 31, 26, 28},
+};
 
 } // namespace
 
@@ -93,9 +103,24 @@ void CGameObjectManager::LoadLevel(int stage)
     CGame* game = CGame::GetGame();
     if (!game)
         return;
+    // Starting a level anew forgets what its stages had collected.
+    const int level = game->GetLevelIDFromStageID(stage);
+    if (level >= 1 && level < 12 && game->GetStageIDFromLevelID(level) == stage) {
+        for (int s : kLevelStages[level]) {
+            if (s < 0)
+                continue;
+            if (game->m_pStageTotals[s])
+                std::fill(game->m_pStageTotals[s], game->m_pStageTotals[s] + 4, 0);
+            if (game->m_pStageResults[s])
+                std::fill(game->m_pStageResults[s], game->m_pStageResults[s] + 5, 0);
+        }
+        m_nLevelFlag = 0;
+    }
     // A continue keeps the ogre challenge it was playing.
     if (!(game->m_nContinueState == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
         game->m_Setting[SETTING_OGRE_CHALLENGE] = 0;
+    if (game->m_pGamePlay && game->m_pGamePlay->m_pHUD)
+        game->m_pGamePlay->m_pHUD->Reset();
     if (game->m_pGamePlay && stage >= 4 && stage <= 6)
         game->m_pGamePlay->m_nShowFog = 1;
     SetSettingInt(game->m_Setting, SETTING_STAGE, stage);
@@ -180,6 +205,10 @@ void CGameObjectManager::finishLoad()
     // (CGameCamera::LoadWP and friends) once it exists.
     if (actors)
         actors->InitiaSavedStatusBuffer();
+    // Stand-in: the background prepares its segments here
+    // (CBackGround::InitializeAll) once it exists.
+    if (actors)
+        actors->InitializeAll();
     if (m_pApplication)
         m_pApplication->Start(m_nLoadEntry);
     else

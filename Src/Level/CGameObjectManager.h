@@ -112,6 +112,8 @@ public:
     int m_nLoadSceneStage = 0;
     int m_nLoadSceneEntry = 0;
     CActor_Hero* m_pHero = nullptr;
+    /// A flag of the running level, cleared when its first stage loads.
+    int m_nLevelFlag = 0;
     int m_nCurrentStage = -1;
 
     /// The mini-game is played between stages.

@@ -38,6 +38,36 @@ public:
     int m_nFlyTargetY = 0;
     // Stand-in: whether the faint effect node is visible (the real one is a scene node).
     bool m_bFaintVisible = true;
+
+    // Read by the game camera.
+    float speed = 0.0f;
+    /// Follows the camera's route heading; the heading the hero moves along.
+    int inputHeading = 0;
+    int moveHeading = 0;
+    /// The hero's point on the ground after the last move.
+    zoz::core::vector3df groundPoint;
+    /// The hero's anchor on the camera route.
+    zoz::core::vector3df curPosition;
+    /// Height of the feet while jumping, falling or flying.
+    float bodyHeight = 0.0f;
+    CActorBase* groundActor = nullptr;
+    int lowCamera = 0;
+    /// 0 a bridge; the balance forward flag.
+    int balanceKind = 0;
+    int balanceForward = 0;
+    float flightHeight = 0.0f;
+    /// The object the hero works, such as a mirror.
+    CActorBase* interactActor = nullptr;
+    bool IsCurrentJumpLikeState() const
+    {
+        switch (m_nState) {
+        case 6: case 11: case 13: case 15: case 19: case 26: case 27:
+        case 35: case 36: case 37: case 41: case 43: case 45:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 class CActor_HeroMulrow : public CActor_Hero {

@@ -6,6 +6,7 @@
 
 #include "CTavrixPhysics.h"
 #include "PhysicsWriter.h"
+#include "SampleStage.h"
 
 namespace {
 
@@ -61,5 +62,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     Bytes damaged = stage.bytes();
     damaged.resize(damaged.size() / 2);
     seeds.push_back(text(damaged));
+    // The sample bundle's stage collision.
+    seeds.push_back(sampleStage()["Stage/Stage0/Stage.PHY"]);
     return seeds;
 }

@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_zozFileSystem = fs;
 
     CAIManager ai;
-    ai.m_pActorsManager = new CActorsManager;
     ai.InitializeAIManagerByStep();
     fixtures::LevelActor hero, rock;
     hero.type = 1;

@@ -17,7 +17,6 @@ struct TestStage {
     CAIManager ai;
     TestStage()
     {
-        ai.m_pActorsManager = new CActorsManager;
         ai.InitializeAIManagerByStep();
         fixtures::Bytes bytes = fixtures::LevelWriter().application({}).bytes();
         EXPECT_TRUE(ai.m_pGameObjectManager->LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));

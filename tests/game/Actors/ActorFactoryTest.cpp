@@ -24,7 +24,6 @@ struct Stage {
 
     explicit Stage(const std::vector<int>& types)
     {
-        ai.m_pActorsManager = new CActorsManager;
         ai.InitializeAIManagerByStep();
         std::vector<LevelActor> records;
         for (size_t i = 0; i < types.size(); ++i) {

@@ -1,233 +1,381 @@
+#include "CAIManager.h"
+#include "CActorBase.h"
 #include "CActorStandIns.h"
 #include "CActorsManager.h"
+#include "CGameObjectManager.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
-using zoz::core::aabbox3df;
-using zoz::core::vector3df;
-
 namespace {
 
-// An actor with a body box that records the attacks it takes.
-class Target : public CActorBase {
-public:
-    Target(int type, const aabbox3df& box, bool hurt = true) : m_Box(box), hurts(hurt)
-    {
-        m_nType = type;
-        m_bActive = 1;
-        m_bVisible = true;
-    }
-    aabbox3df* GetBeAttackBox() override { return hasBox ? &m_Box : nullptr; }
-    bool IsAttackAble(ATTACKTER_TYPE) override { return attackable; }
-    bool BeAttacked(ATTACK_PARAM* a) override
-    {
-        ++hits;
-        lastDamage = a->damage;
-        return hurts;
-    }
-    bool IsEnemy() override { return enemy; }
+using zoz::core::vector3df;
 
-    aabbox3df m_Box;
-    bool hurts;
-    bool hasBox = true;
-    bool attackable = true;
-    bool enemy = true;
-    int hits = 0;
-    int lastDamage = 0;
-};
-
-// An actors manager whose list holds the actors added, owned by it.
-struct Actors {
+// An actors manager with a hand-made list; it owns and deletes the actors.
+struct List {
     CActorsManager m;
-    Actors() { m.StartLoadActorsFromGameObjectManager(); }
-    template <class T>
-    T* add(T* actor)
+    List() { m.m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS](); }
+    template <class T> T* add(T* actor, int type, vector3df position = vector3df())
     {
+        actor->m_nType = type;
+        actor->m_bActive = 1;
+        actor->m_bVisible = true;
+        actor->m_vPosition = position;
         m.m_ppActors[m.m_nActorCount++] = actor;
-        m.m_nLevelActorCount = m.m_nActorCount;
+        ++m.m_nLevelActorCount;
         return actor;
     }
+    CActor_Hero* hero(vector3df position = vector3df(), int rotY = 0)
+    {
+        CActor_Hero* h = add(new CActor_Hero, 1, position);
+        h->m_nRotY = rotY;
+        m.m_pHero = h;
+        return h;
+    }
 };
 
-aabbox3df boxAt(float x, float size = 50.0f) { return aabbox3df(x - size, 0, -size, x + size, 2 * size, size); }
-
-TEST(AttackQuery, EveryTouchedActorIsAttackedAndTheAnswerSaysHowItWent)
-{
-    ATTACK_PARAM attack;
-    attack.damage = 7;
-    const struct {
-        const char* what;
-        std::vector<std::pair<int, float>> bodies; // type, x
-        aabbox3df attackBox;
-        int answer;
-        std::vector<int> hits;
-    } cases[] = {
-        {"two enemies hurt", {{26, 0}, {29, 60}}, boxAt(30, 40), 2, {1, 1}},
-        {"only the farmer touched", {{52, 0}, {26, 500}}, boxAt(0), 0, {0, 0}},
-        {"faces touching count", {{26, 100}}, aabbox3df(-50, 0, -50, 50, 10, 50), 2, {1}},
-        {"a gap of a hair misses", {{26, 100.01f}}, aabbox3df(-50, 0, -50, 50, 10, 50), 0, {0}},
-        {"NaN never overlaps", {{26, 0}}, aabbox3df(std::nanf(""), 0, -50, 50, 10, 50), 0, {0}},
-    };
-    for (const auto& c : cases) {
-        Actors a;
-        std::vector<Target*> targets;
-        for (const auto& b : c.bodies)
-            targets.push_back(a.add(new Target(b.first, boxAt(b.second))));
-        aabbox3df box = c.attackBox;
-        EXPECT_EQ(c.answer, a.m.CheckAttckByAttackBox(&box, nullptr, &attack, nullptr, -1, -1)) << c.what;
-        for (size_t i = 0; i < targets.size(); ++i)
-            EXPECT_EQ(c.hits[i], targets[i]->hits) << c.what << " actor " << i;
-    }
-}
-
-TEST(AttackQuery, SkippedActorsAndUnharmedOnes)
-{
-    ATTACK_PARAM attack;
-    Actors a;
-    Target* attacker = a.add(new Target(1, boxAt(0)));
-    Target* other = a.add(new Target(26, boxAt(0)));
-    Target* skipped = a.add(new Target(64, boxAt(0)));
-    Target* inactive = a.add(new Target(26, boxAt(0)));
-    inactive->m_bActive = 0;
-    Target* immune = a.add(new Target(26, boxAt(0)));
-    immune->attackable = false;
-    Target* boxless = a.add(new Target(26, boxAt(0)));
-    boxless->hasBox = false;
-    Target* shrugs = a.add(new Target(30, boxAt(0), false));
-    aabbox3df box = boxAt(0);
-    EXPECT_EQ(1, a.m.CheckAttckByAttackBox(&box, attacker, &attack, other, 64, 999));
-    EXPECT_EQ(0, attacker->hits + other->hits + skipped->hits + inactive->hits + immune->hits + boxless->hits);
-    EXPECT_EQ(1, shrugs->hits);
-}
-
-TEST(AttackQuery, ADragonHitEndsTheTestAtOnceWithOne)
-{
-    ATTACK_PARAM attack;
-    // The stand-in dragon is attackable only through its own test.
-    struct AttackableDragon : CBoss_Dragon {
-        bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
-    };
-    Actors b;
-    Target* before = b.add(new Target(26, boxAt(0)));
-    AttackableDragon* boss = b.add(new AttackableDragon);
-    boss->m_nType = 198;
-    boss->m_bActive = 1;
-    boss->m_bStandInHit = true;
-    Target* after = b.add(new Target(26, boxAt(0)));
-    aabbox3df box = boxAt(0);
-    // The actor before it was hurt, yet the answer is 1 and the test ends.
-    EXPECT_EQ(1, b.m.CheckAttckByAttackBox(&box, nullptr, &attack, nullptr, -1, -1));
-    EXPECT_EQ(1, before->hits);
-    EXPECT_EQ(0, after->hits);
-    boss->m_bStandInHit = false;
-    EXPECT_EQ(2, b.m.CheckAttckByAttackBox(&box, nullptr, &attack, nullptr, -1, -1));
-    EXPECT_EQ(1, after->hits);
-}
-
-TEST(KillAll, EveryVisibleActiveEnemyTakesTheKillAllAttack)
-{
-    Actors a;
-    CActor_Hero* hero = a.add(new CActor_Hero);
-    a.m.m_pHero = hero;
-    Target* dies = a.add(new Target(26, boxAt(0)));
-    Target* resists = a.add(new Target(30, boxAt(0), false));
-    resists->m_nLife = 50;
-    Target* hidden = a.add(new Target(26, boxAt(0)));
-    hidden->m_bVisible = false;
-    hidden->m_nLife = 40;
-    Target* scenery = a.add(new Target(2, boxAt(0)));
-    scenery->enemy = false;
-    CActor_Boss_QuibbetZuzzi* boss = a.add(new CActor_Boss_QuibbetZuzzi);
-    boss->m_nType = 205;
-    boss->m_nLife = 300;
-    a.m.MakeAllDie();
-    EXPECT_EQ(1, dies->hits);
-    EXPECT_EQ(10000, dies->lastDamage);
-    EXPECT_EQ(1, resists->hits);
-    EXPECT_EQ(0, resists->m_nLife); // not hurt by it: its life goes anyway
-    EXPECT_EQ(0, hidden->hits);
-    EXPECT_EQ(40, hidden->m_nLife);
-    EXPECT_EQ(0, scenery->hits);
-    EXPECT_EQ(0, boss->m_nLife);
-}
-
-class Weapon : public CActorBase {
+class RoarEnemy : public CActor_Enemy {
 public:
-    bool IsWeaponActor() override { return true; }
-    float GetWeaponSize() override { return 300.0f; }
-    int GetWeaponDirection() override { return direction; }
-    int direction = 0;
+    RoarEnemy(bool scare, bool front) : scare(scare), front(front) {}
+    bool IsCanbeScare() override { return scare; }
+    bool IsInFrontOfHero() override { return front; }
+    bool scare, front;
+};
+class RoarDefender : public CEnemy_SkeletonDefender {
+public:
+    bool IsCanbeScare() override { return true; }
 };
 
-TEST(WeaponQuery, TakenFromAnySideOrWithinAQuarterTurnOfFacingIt)
+TEST(ActorQueries, TheRoarScaresEnemiesInReachAndWakesTheObjectsThatHearIt)
 {
-    // The weapon lies south of the hero (angle to the hero 0): the hero faces
-    // it with heading 32768.
+    List l;
+    l.hero();
+    CActor_Ogres* ogre = l.add(new CActor_Ogres, 186);
+    CActor_Ogres* sleepingOgre = l.add(new CActor_Ogres, 186);
+    sleepingOgre->m_bActive = 0;
+    CActor_PrisonSwitch* sw = l.add(new CActor_PrisonSwitch, 114);
     const struct {
-        int direction;
-        int heroFacing;
+        const char* name;
+        bool scare, front;
         float distance;
-        bool taken;
+        int state;
     } cases[] = {
-        {-1, 0, 100, true},         {0, 32768, 100, true},  {0, 32768 + 16383, 100, true},
-        {0, 32768 + 16384, 100, false}, {0, 0, 100, false}, {0, 32768, 300, false},
+        {"in reach, in front", true, true, 499.0f, 11},
+        {"behind the hero", true, false, 100.0f, -1},
+        {"not scared by roars", false, true, 100.0f, -1},
+        {"at the scare distance", true, true, 500.0f, -1},
+    };
+    std::vector<RoarEnemy*> enemies;
+    for (const auto& c : cases) {
+        RoarEnemy* e = l.add(new RoarEnemy(c.scare, c.front), 12);
+        e->m_fDistanceToHero = c.distance;
+        enemies.push_back(e);
+    }
+    // The skeleton defender enters the state even when behind the hero.
+    RoarDefender* defender = l.add(new RoarDefender, 158);
+    defender->m_fDistanceToHero = 10.0f;
+
+    EXPECT_EQ(0, l.m.CheckRoarByHero());
+    for (size_t i = 0; i < enemies.size(); ++i)
+        EXPECT_EQ(cases[i].state, enemies[i]->m_nStandInState) << cases[i].name;
+    EXPECT_EQ(11, defender->m_nStandInState);
+    EXPECT_EQ(1, ogre->m_nRoarsHeard);
+    EXPECT_EQ(0, sleepingOgre->m_nRoarsHeard);
+    EXPECT_EQ(1, sw->m_nRoarsHeard);
+}
+
+TEST(ActorQueries, ASwitchTreadIsPressedByAHeroOrStatueInsideItsBoxBoundariesIncluded)
+{
+    const struct {
+        int type;
+        vector3df position;
+        bool active, pressed;
+    } cases[] = {
+        {1, {100, 0, 50}, true, true},     // on the x boundary
+        {176, {0, 100, 100}, true, true},  // statue in a corner
+        {1, {100.5f, 0, 50}, true, false}, // just outside
+        {1, {50, 50, 50}, false, false},   // inactive
+        {12, {50, 50, 50}, true, false},   // neither hero nor statue
     };
     for (const auto& c : cases) {
-        Actors a;
-        CActor_Hero* hero = a.add(new CActor_Hero);
-        a.m.m_pHero = hero;
-        hero->m_nRotY = c.heroFacing;
-        Weapon* w = a.add(new Weapon);
-        w->m_bActive = 1;
-        w->direction = c.direction;
-        w->m_fDistanceToHero = c.distance;
-        w->m_nAngleToHero = 0;
-        EXPECT_EQ(c.taken ? w : nullptr, a.m.IsHeroNearWeaponActor())
-            << c.direction << " " << c.heroFacing << " " << c.distance;
+        List l;
+        CActor_SwitchTread* tread = l.add(new CActor_SwitchTread, 175);
+        tread->m_TriggerBox = zoz::core::aabbox3df(0, 0, 0, 100, 100, 100);
+        CActorBase* a = l.add(new CActorBase, c.type, c.position);
+        a->m_bActive = c.active;
+        EXPECT_EQ(c.pressed ? a : nullptr, l.m.CheckTriggerForSwitchTread(tread)) << c.type;
+        EXPECT_EQ(nullptr, l.m.CheckTriggerForSwitchTread(a));
     }
 }
 
-TEST(WitchStandQuery, TheNearestStandTheHeroFaces)
+class Usable : public CActorBase {
+public:
+    Usable(int kind, float size) : size(size) { m_nChestKind = kind; }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return size; }
+    float size;
+};
+class UsableMirror : public CActor_LaserAid {
+public:
+    explicit UsableMirror(int mode)
+    {
+        m_nPropertyCount = 2;
+        m_pProperties = new int[2]{0, mode};
+        m_vAim = vector3df(1, 0, 0);
+    }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return 100.0f; }
+};
+
+TEST(ActorQueries, ChestLikeObjectsAreUsableByKindFacingAndReach)
 {
-    Actors a;
-    CActor_Hero* hero = a.add(new CActor_Hero);
-    a.m.m_pHero = hero;
-    hero->m_vPosition = vector3df(0, 500, 0);
-    hero->m_nRotY = 0; // facing -z
-    auto stand = [&](float x, float z) {
-        CActorBase* s = a.add(new CActorBase);
-        s->m_nType = 169;
-        s->m_bActive = 1;
-        s->m_vPosition = vector3df(x, 0, z);
-        return s;
+    // The object's angle to the hero is 0: the hero faces it at heading 32768.
+    const struct {
+        const char* name;
+        int kind;
+        float distance;
+        int heroRot, ownRot;
+        bool usable;
+    } cases[] = {
+        {"chest faced", 1, 199.0f, 32768, 0, true},
+        {"chest a quarter turn less one away", 1, 199.0f, 32768 + 16383, 0, true},
+        {"chest a quarter turn away", 1, 199.0f, 32768 + 16384, 0, false},
+        {"chest at twice its size", 1, 200.0f, 32768, 0, false},
+        {"switch faced from its front", 2, 10.0f, 32768 - 16383, 16383, true},
+        {"switch faced from its side", 2, 10.0f, 32768, 16384, false},
+        {"statue whatever the facing", 4, 10.0f, 0, 0, true},
+        {"unknown kind", 5, 10.0f, 32768, 0, false},
     };
-    CActorBase* far = stand(0, -3000);
-    CActorBase* near = stand(100, -1000);
-    stand(0, 1000);      // behind the hero
-    stand(0, -5000);     // too far
-    CActorBase* same = stand(-100, -1000); // as near as the first: the earlier one stays
-    EXPECT_EQ(near, a.m.IsHeroNearWitchStandActor());
-    near->m_bActive = 0;
-    EXPECT_EQ(same, a.m.IsHeroNearWitchStandActor());
-    same->m_bActive = 0;
-    EXPECT_EQ(far, a.m.IsHeroNearWitchStandActor());
+    for (const auto& c : cases) {
+        List l;
+        l.hero(vector3df(), c.heroRot);
+        Usable* u = l.add(new Usable(c.kind, 100.0f), 50);
+        u->m_fDistanceToHero = c.distance;
+        u->m_nAngleToHero = 0;
+        u->m_nRotY = c.ownRot;
+        EXPECT_EQ(c.usable ? u : nullptr, l.m.IsHeroNearChestActor()) << c.name;
+    }
 }
 
-TEST(EleNetQuery, OnlyThe32NetsInTheListAreFound)
+TEST(ActorQueries, AMirrorTurnsOnlyFromBehindAndAMirrorInAnotherModeEndsTheSearch)
 {
-    Actors a;
-    for (int i = 0; i < 33; ++i) {
-        CActorBase* net = a.add(new CActorBase);
-        net->m_vPosition = vector3df((float)i * 1000, 0, 0);
-        if (a.m.m_nEleNetCount < CActorsManager::MAX_ELE_NETS)
-            a.m.m_pEleNets[a.m.m_nEleNetCount++] = net;
+    const struct {
+        vector3df aim, hero;
+        bool usable;
+    } cases[] = {
+        {{1, 0, 0}, {-300, 0, 0}, true},  // straight behind its aim
+        {{1, 0, 0}, {0, 0, -300}, true},  // a quarter turn: the boundary counts
+        {{1, 0, 0}, {0, 0, 300}, false},  // the other quarter turn
+        {{1, 0, 0}, {300, 0, 0}, false},  // in front
+        {{0, 0, 1}, {300, 0, 0}, true},   // the difference wraps round a full turn
+        {{0, 0, 1}, {0, 0, 300}, false},
+    };
+    for (const auto& c : cases) {
+        List l;
+        l.hero(c.hero);
+        UsableMirror* mirror = l.add(new UsableMirror(1), 136);
+        mirror->m_vAim = c.aim;
+        mirror->m_fDistanceToHero = 10.0f;
+        EXPECT_EQ(c.usable ? mirror : nullptr, l.m.IsHeroNearChestActor()) << c.hero.X << " " << c.hero.Z;
     }
-    EXPECT_EQ(a.m.FindActor(31), a.m.IsActorNearWeaponEleNet(vector3df(31000, 0, 50), 100));
-    EXPECT_EQ(nullptr, a.m.IsActorNearWeaponEleNet(vector3df(32000, 0, 0), 100));
-    EXPECT_EQ(nullptr, a.m.IsActorNearWeaponEleNet(vector3df(31000, 0, 100), 100)); // strictly closer
+    List l;
+    l.hero(vector3df(), 32768);
+    UsableMirror* fixed = l.add(new UsableMirror(0), 136);
+    fixed->m_fDistanceToHero = 10.0f;
+    Usable* chest = l.add(new Usable(1, 100.0f), 50);
+    chest->m_fDistanceToHero = 10.0f;
+    EXPECT_EQ(nullptr, l.m.IsHeroNearChestActor());
+    fixed->m_bActive = 0;
+    EXPECT_EQ(chest, l.m.IsHeroNearChestActor());
+}
+
+class Swing : public CActor_Rope {
+public:
+    explicit Swing(bool rope) : rope(rope) {}
+    bool IsSwingActor() override { return true; }
+    bool IsRopeSwingActor() override { return rope; }
+    float GetSwingSize() override { return 100.0f; }
+    bool rope;
+};
+
+TEST(ActorQueries, RopesAreGrabbedNearTheirSpanAndSwingPointsWithinTheirReach)
+{
+    // The hero grabs 550 above his feet; the rope spans x 0..1000 at y 1000.
+    const struct {
+        bool rope;
+        vector3df hero;
+        bool grabbed;
+        vector3df grabPoint;
+    } cases[] = {
+        {true, {500, 500, 50}, true, {500, 1000, 0}},  // 70.7 from the middle
+        {true, {-80, 450, 0}, true, {0, 1000, 0}},     // before the start: the start
+        {true, {1090, 450, 0}, true, {1000, 1000, 0}}, // past the end: the end
+        {true, {1100, 450, 0}, false, {}},             // 100 from the end
+        {true, {500, 450, 100}, false, {}},
+        {false, {399, 500, 0}, true, {}}, // 50 below, 399 across
+        {false, {400, 500, 0}, false, {}},
+        {false, {0, 350, 0}, false, {}}, // 100 below
+    };
+    for (const auto& c : cases) {
+        List l;
+        l.hero(c.hero);
+        Swing* s = l.add(new Swing(c.rope), c.rope ? 155 : 105, vector3df(0, 1000, 0));
+        s->m_vEnd[0] = vector3df(0, 1000, 0);
+        s->m_vEnd[1] = vector3df(1000, 1000, 0);
+        s->m_vGrabPoint = vector3df(-1, -1, -1);
+        EXPECT_EQ(c.grabbed ? s : nullptr, l.m.IsHeroNearSwingActor()) << c.rope << " " << c.hero.X;
+        if (c.rope && c.grabbed) {
+            EXPECT_NEAR(c.grabPoint.X, s->m_vGrabPoint.X, 0.01f);
+            EXPECT_NEAR(c.grabPoint.Y, s->m_vGrabPoint.Y, 0.01f);
+            EXPECT_NEAR(c.grabPoint.Z, s->m_vGrabPoint.Z, 0.01f);
+        }
+    }
+}
+
+TEST(ActorQueries, ALaserMeetsTheFirstMirrorWhoseCentreLiesWithinOneHundredOfTheBeam)
+{
+    const struct {
+        int type;
+        vector3df centre;
+        bool met;
+    } cases[] = {
+        {136, {500, 99, 0}, true},   {137, {500, 0, -99}, true}, {136, {1000, 0, 0}, true}, // the end counts
+        {136, {500, 100, 0}, false}, {136, {-10, 0, 0}, false},  {136, {1010, 0, 0}, false},
+        {50, {500, 0, 0}, false},
+    };
+    const zoz::core::line3df beam(0, 0, 0, 1000, 0, 0);
+    bool out = true;
+    for (const auto& c : cases) {
+        List l;
+        CActor_LaserAid* emitter = l.add(new CActor_LaserAid, 136);
+        emitter->m_vCenter = vector3df(500, 0, 0);
+        CActor_LaserAid* mirror = l.add(new CActor_LaserAid, c.type);
+        mirror->m_vCenter = c.centre;
+        EXPECT_EQ(c.met ? mirror : nullptr, l.m.CheckLaserAid(emitter, beam, out)) << c.centre.X << " " << c.centre.Y;
+    }
+    // A beam of no length meets only a mirror at its start.
+    List l;
+    CActor_LaserAid* mirror = l.add(new CActor_LaserAid, 136);
+    mirror->m_vCenter = vector3df(0, 50, 0);
+    EXPECT_EQ(mirror, l.m.CheckLaserAid(nullptr, zoz::core::line3df(0, 0, 0, 0, 0, 0), out));
+    EXPECT_TRUE(out);
+}
+
+class BoxedHero : public CActor_Hero {
+public:
+    zoz::core::aabbox3df* GetBeAttackBox() override { return hasBox ? &box : nullptr; }
+    zoz::core::aabbox3df box{-50, 0, -50, 50, 200, 50}; // centre (0, 100, 0)
+    bool hasBox = true;
+};
+
+TEST(ActorQueries, PickUpsAreCollectedByTypeModeAndDistanceFromTheHerosBodyCentre)
+{
+    const struct {
+        const char* name;
+        int type, mode;
+        float distance;
+        bool taken, visible, temp, collected;
+    } cases[] = {
+        {"coin near", 10, 0, 449.9f, false, true, false, true},
+        {"coin at 450", 10, 0, 450.0f, false, true, false, false},
+        {"coin drawn from afar", 10, 1, 999999.0f, false, true, false, true},
+        {"coin never drawn", 10, 2, 0.0f, false, true, false, false},
+        {"coin taken", 10, 0, 0.0f, true, true, false, false},
+        {"hidden coin", 10, 0, 0.0f, false, false, false, false},
+        {"hidden run-time coin", 10, 0, 0.0f, false, false, true, true},
+        {"heart at 299.9", 31, 0, 299.9f, false, true, false, true},
+        {"heart at 300", 31, 0, 300.0f, false, true, false, false},
+        {"heart from afar", 31, 1, 99999.0f, false, true, false, true},
+        {"life at 449", 44, 0, 449.0f, false, true, false, true},
+        {"key at 299.9", 196, 2, 299.9f, false, true, false, true},
+        {"key at 300", 196, 0, 300.0f, false, true, false, false},
+        {"gift near", 32, 0, 299.0f, false, true, false, true},
+        {"gift at 300", 32, 0, 300.0f, false, true, false, false},
+        {"heart-like type not collected", 45, 0, 0.0f, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        List l;
+        BoxedHero* hero = l.add(new BoxedHero, 1);
+        l.m.m_pHero = hero;
+        const vector3df at(0, 100, c.distance);
+        bool collected = false;
+        if (c.type == 10 || c.type == 45) {
+            CActor_Bonus* coin = l.add(new CActor_Bonus, c.type, at);
+            coin->m_nAttractMode = c.mode;
+            coin->m_bTaken = c.taken;
+            coin->m_bVisible = c.visible;
+            coin->m_bTempActor = c.temp;
+            l.m.CheckEatAble(hero);
+            collected = coin->m_bFlying;
+        } else if (c.type == 32) {
+            CActor_Gift* gift = l.add(new CActor_Gift, c.type, at);
+            gift->m_nAttractMode = c.mode;
+            l.m.CheckEatAble(hero);
+            collected = gift->m_bTaken;
+        } else {
+            CActor_Heart* heart = l.add(new CActor_Heart, c.type, at);
+            heart->m_nAttractMode = c.mode;
+            l.m.CheckEatAble(hero);
+            collected = c.type == 196 ? heart->m_bTaken : heart->m_bFlying;
+        }
+        EXPECT_EQ(c.collected, collected) << c.name;
+    }
+}
+
+TEST(ActorQueries, EveryPickUpInReachIsCollectedInOneCallAndAHeroWithoutABodyTakesNone)
+{
+    List l;
+    BoxedHero* hero = l.add(new BoxedHero, 1);
+    CActor_Bonus* coins[3];
+    for (int i = 0; i < 3; ++i)
+        coins[i] = l.add(new CActor_Bonus, 10, vector3df(100.0f * i, 100, 0));
+    hero->hasBox = false;
+    l.m.CheckEatAble(hero);
+    for (CActor_Bonus* c : coins)
+        EXPECT_FALSE(c->m_bFlying);
+    l.m.CheckEatAble(nullptr);
+    hero->hasBox = true;
+    l.m.CheckEatAble(hero);
+    for (CActor_Bonus* c : coins)
+        EXPECT_TRUE(c->m_bFlying);
+}
+
+TEST(ActorQueries, InitializingMeasuresEveryActorsDistanceAndAngleToTheHero)
+{
+    CAIManager ai;
+    ai.InitializeAIManagerByStep();
+    CActorsManager& m = *ai.m_pActorsManager;
+    m.m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS]();
+    CActor_Hero* hero = new CActor_Hero;
+    hero->m_vPosition = vector3df(1000, 0, 1000);
+    ai.m_pGameObjectManager->m_pHero = hero;
+    m.m_pHero = hero;
+    m.m_ppActors[m.m_nActorCount++] = hero;
+    // Where the hero lies from the actor, and the heading that points there.
+    const struct {
+        vector3df offset;
+        float distance;
+        int angle;
+    } cases[] = {
+        {{0, 0, -500}, 500.0f, 0},      {{300, 0, 0}, 300.0f, 16384}, {{0, 0, 300}, 300.0f, 32768},
+        {{-300, 0, 0}, 300.0f, 49152},  {{0, 400, -300}, 500.0f, 0},  {{0, 0, 0}, 0.0f, 0},
+    };
+    std::vector<CActorBase*> actors;
+    for (const auto& c : cases) {
+        CActorBase* a = new CActorBase;
+        a->m_pAIManager = &ai;
+        a->m_vPosition = hero->m_vPosition - c.offset;
+        a->m_nAngleToHero = 12345;
+        m.m_ppActors[m.m_nActorCount++] = a;
+        actors.push_back(a);
+    }
+    actors.back()->m_bNoCameraClip = true;
+    m.InitializeAll();
+    for (size_t i = 0; i < actors.size(); ++i) {
+        EXPECT_FLOAT_EQ(cases[i].distance, actors[i]->m_fDistanceToHero) << i;
+        EXPECT_EQ(cases[i].angle, actors[i]->m_nAngleToHero) << i;
+    }
+    EXPECT_EQ(1, actors[0]->m_bInView);
+    EXPECT_EQ(0, actors.back()->m_bInView); // left to itself
 }
 
 } // namespace

@@ -57,7 +57,6 @@ protected:
         fs = zoz::io::createFileSystem();
         g_zozFileSystem = fs;
 
-        ai.m_pActorsManager = new CActorsManager;
         ai.InitializeAIManagerByStep();
         LevelActor hero, rock, villager;
         hero.type = 1;

@@ -2,6 +2,11 @@
 #include "CActorBase.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CBlackScreen.h"
+#include "CCDialog.h"
+#include "CCinematicBlack.h"
+#include "CGame.h"
+#include "CGamePlay.h"
 #include "CCinematic.h"
 #include "CCinematicManager.h"
 #include "CGameCamera.h"
@@ -26,6 +31,8 @@ public:
         CActorBase::ExecuteMethod(method, count, params);
     }
     bool IsCinematicCanRun() override { return canRun; }
+    void SetEnvMap(zoz::scene::ISceneNode*, bool on, int rim) override { envMaps.push_back(on ? rim : -1); }
+    std::vector<int> envMaps;
     void StartCinematic() override { ++starts; }
     void EndCinematic() override { ++ends; }
 
@@ -43,7 +50,6 @@ struct World {
 
     explicit World(const LevelWriter& level)
     {
-        ai.m_pActorsManager = new CActorsManager;
         ai.InitializeAIManagerByStep();
         Bytes bytes = level.bytes();
         EXPECT_TRUE(db().LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
@@ -243,6 +249,147 @@ TEST(Cinematic, CommandsWithTooFewArgumentsAndMissingActorsAreSkipped)
     EXPECT_TRUE(w.camera().m_vPosition.equals(vector3df(0, 0, 0)));
     EXPECT_FALSE(w.camera().m_bTimedMove);
     EXPECT_TRUE(actor.m_vPosition.equals(vector3df(0, 0, 0)));
+}
+
+TEST(Cinematic, TheRimLightCommandSwitchesTheActorsNode)
+{
+    LevelCinematic c;
+    c.length = 3;
+    c.threads = {{0, 2, {{0, {{21, {1, 5}}}}, {1, {{21, {0, 7}}, {21, {1}}}}, {2, {{21, {2, 6}}}}}}};
+    World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    for (int f = 0; f < 3; ++f)
+        w.frame();
+    // On with rim 5, off (rim ignored), a short command skipped, on with rim 6.
+    EXPECT_EQ((std::vector<int>{5, -1, 6}), w.actors[0]->envMaps);
+}
+
+// A game whose gameplay session has a dialogue box, for the cinematics'
+// dialogue lines and bars.
+struct Session {
+    std::unique_ptr<CGame> game{new CGame};
+    CGamePlay* play = new CGamePlay;
+    Session()
+    {
+        play->m_pDialog = new CCDialog;
+        game->m_pGamePlay = play;
+    }
+    ~Session()
+    {
+        game->m_pGamePlay = nullptr;
+        delete play;
+    }
+    CCDialog& dialog() { return *play->m_pDialog; }
+};
+
+TEST(Cinematic, ForegroundCinematicsOpenTheBarsAndHoldBehindBlackUntilRevealed)
+{
+    Session session;
+    World w(keyedLevel(50));
+    ASSERT_NE(nullptr, w.cinematics().m_pCinematicBlack);
+    CCinematicBlack& bars = *w.cinematics().m_pCinematicBlack;
+    CCinematic* scene = w.cinematics().GetCinematic(0);
+
+    // Background cinematics leave the bars alone.
+    w.cinematics().StartCinematic(0, false, true, true, true);
+    EXPECT_EQ(0, bars.m_bVisible);
+    scene->Stop();
+
+    w.cinematics().StartCinematic(0, false, true, true, false);
+    EXPECT_EQ(CINEMATIC_BLACK_OPEN, bars.m_eStep);
+    EXPECT_EQ(1, bars.m_bVisible);
+    EXPECT_EQ(1, bars.m_bFade);
+    for (int f = 0; f < 5; ++f)
+        w.frame();
+    EXPECT_EQ(0, scene->m_nCurrentFrame); // held behind the black screen
+    bars.m_eStep = CINEMATIC_BLACK_FULL;
+    w.frame();
+    EXPECT_EQ(1, scene->m_nCurrentFrame);
+
+    // The last cinematic closes them with the closing animation.
+    w.cinematics().SkipCinematic();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_EQ(CINEMATIC_BLACK_CLOSE, bars.m_eStep);
+    EXPECT_EQ(1, bars.m_bVisible);
+    EXPECT_EQ(1, bars.m_bFade);
+
+    // Without fade the scene moves from the first frame; behind the stage's
+    // opening black screen the bars vanish at once.
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    w.frame();
+    EXPECT_EQ(1, scene->m_nCurrentFrame);
+    CBlackScreen black(session.game.get());
+    black.m_nProgress = 1;
+    session.game->m_pBlackScreen = &black;
+    w.cinematics().SkipCinematic();
+    session.game->m_pBlackScreen = nullptr;
+    EXPECT_EQ(0, bars.m_bVisible);
+    EXPECT_EQ(CINEMATIC_BLACK_CLOSE, bars.m_eStep);
+
+    w.cinematics().ReleaseCinematics();
+    EXPECT_EQ(nullptr, w.cinematics().m_pCinematicBlack);
+}
+
+LevelWriter dialogueLevel(int keepRunning)
+{
+    // Actor thread: a dialogue line at frame 2, a script call at frame 4.
+    LevelCinematic c;
+    c.length = 10;
+    c.threads = {
+        {0, 2, {{2, {{15, {1031, 3, 1, 0, 1000, 2000, 0, 0, keepRunning}}}}}},
+        {0, 1, {{4, {{0, {0}}}}}},
+    };
+    return LevelWriter()
+        .actors({walker()})
+        .cinematics({c})
+        .application({})
+        .scripts({{0, {ScriptLine::call(0, 0, 7)}}});
+}
+
+TEST(Cinematic, ADialogueLineHoldsTheCinematicUntilTheBoxHasFinished)
+{
+    const struct {
+        int keepRunning;
+        int framesToScript;
+    } cases[] = {{0, 7}, {1, 5}}; // held for the two frames the box still shows
+    for (const auto& c : cases) {
+        Session session;
+        World w(dialogueLevel(c.keepRunning));
+        CCDialog& dialog = session.dialog();
+        w.cinematics().StartCinematic(0, false, true, false, false);
+        for (int f = 0; f < 3; ++f)
+            w.frame();
+        EXPECT_EQ(1031, dialog.m_nTextId);
+        EXPECT_EQ(3, dialog.m_eSpeaker);
+        EXPECT_EQ(1, dialog.m_nFontSlot);
+        EXPECT_EQ(1, dialog.m_bOpenAnim);
+        EXPECT_EQ(0, dialog.m_bCloseAnim);
+        EXPECT_FLOAT_EQ(1000.0f, dialog.m_fPageTimes[0]);
+        EXPECT_FLOAT_EQ(2000.0f, dialog.m_fPageTimes[1]);
+        EXPECT_EQ(c.keepRunning == 0, w.cinematics().GetCinematic(0)->m_bPaused);
+        // The box finishes after two more frames.
+        int frames = 3;
+        while (w.actors[0]->calls.empty() && frames < 20) {
+            if (frames == 5)
+                dialog.m_bFinished = 1;
+            w.frame();
+            ++frames;
+        }
+        EXPECT_EQ(c.framesToScript, frames) << c.keepRunning;
+    }
+}
+
+TEST(Cinematic, SkippingClosesTheDialogueBoxAndPlaysNoLines)
+{
+    Session session;
+    World w(dialogueLevel(0));
+    CCDialog& dialog = session.dialog();
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    w.cinematics().SkipCinematic();
+    EXPECT_EQ(-1, dialog.m_nTextId); // the line is not shown while skipping
+    EXPECT_EQ(1, dialog.m_bFinished);
+    EXPECT_EQ((std::vector<int>{7}), w.actors[0]->calls);
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
 }
 
 } // namespace

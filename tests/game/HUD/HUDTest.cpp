@@ -95,6 +95,7 @@ protected:
             game->m_pSprite[id] = scope.makeSprite(numberedSprite());
         ai = new CAIManager;
         ai->InitializeAIManagerByStep();
+        ownActors = ai->m_pActorsManager;
         ai->m_pActorsManager = &actors;
         actors.m_pHero = &hero;
         game->m_pAIManager = ai;
@@ -109,7 +110,7 @@ protected:
     {
         game->m_pGamePlay = nullptr;
         delete play;
-        ai->m_pActorsManager = nullptr;
+        ai->m_pActorsManager = ownActors;
         game->m_pAIManager = nullptr;
         delete ai;
         delete game->m_pTouchPad;
@@ -145,6 +146,7 @@ protected:
     std::unique_ptr<CGame> game;
     CAIManager* ai = nullptr;
     CActorsManager actors;
+    CActorsManager* ownActors = nullptr;
     CActor_Hero hero;
     CGamePlay* play = nullptr;
     HUD* hud = nullptr;

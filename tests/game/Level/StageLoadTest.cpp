@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace fsys = std::filesystem;
 using fixtures::Bytes;
@@ -48,7 +50,6 @@ protected:
         g_zozFileSystem = fs;
         game.reset(new CGame);
         ai = new CAIManager;
-        ai->m_pActorsManager = new CActorsManager;
         ai->InitializeAIManagerByStep();
         game->m_pAIManager = ai;
     }
@@ -130,6 +131,41 @@ TEST_F(StageLoadTest, AMissingLevelFileFailsAndStaysOnTheFirstStep)
         EXPECT_EQ(0, db().m_nLoadingStep);
     }
     EXPECT_EQ(nullptr, db().GetActors());
+}
+
+TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollected)
+{
+    const struct {
+        int stage;
+        std::vector<int> cleared;
+    } cases[] = {
+        {8, {8, 9, 10, 23}},          // first stage of its level
+        {10, {}},                     // a later stage keeps them
+        {20, {20, 26, 27, 28, 31}},   // five stages in the row
+        {14, {}},                     // a stage of no level
+    };
+    for (const auto& c : cases) {
+        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
+            if (!game->m_pStageTotals[s])
+                game->m_pStageTotals[s] = new int[4];
+            if (!game->m_pStageResults[s])
+                game->m_pStageResults[s] = new int[5];
+            std::fill(game->m_pStageTotals[s], game->m_pStageTotals[s] + 4, 7);
+            std::fill(game->m_pStageResults[s], game->m_pStageResults[s] + 5, 7);
+        }
+        db().m_nLevelFlag = 1;
+        db().LoadLevel(c.stage);
+        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
+            const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), s) != c.cleared.end();
+            const int want = cleared ? 0 : 7;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(want, game->m_pStageTotals[s][i]) << c.stage << " " << s;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(want, game->m_pStageResults[s][i]) << c.stage << " " << s;
+        }
+        EXPECT_EQ(c.cleared.empty() ? 1 : 0, db().m_nLevelFlag) << c.stage;
+        EXPECT_EQ(c.stage, GetSettingInt(game->m_Setting, SETTING_STAGE));
+    }
 }
 
 TEST(StageMusic, EachStagePlaysItsTune)

@@ -176,8 +176,9 @@ TEST_F(GameLoopTest, StagePlayUpdatesHudAndPadOnlyWhenRunning)
     actors.m_pHero = &hero;
     struct Restore {
         CAIManager* ai;
-        ~Restore() { ai->m_pActorsManager = nullptr; }
-    } restore{game->m_pAIManager};
+        CActorsManager* own;
+        ~Restore() { ai->m_pActorsManager = own; }
+    } restore{game->m_pAIManager, game->m_pAIManager->m_pActorsManager};
     game->m_pAIManager->m_pActorsManager = &actors;
     game->m_pMouseEventManager->PadTouchEvent(10, 10, &hero);
     game->OnMainLoop();

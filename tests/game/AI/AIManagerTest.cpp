@@ -1,6 +1,8 @@
 #include "CAIManager.h"
 #include "CActorBase.h"
 #include "CActorsManager.h"
+#include "CCinematicManager.h"
+#include "CGameCamera.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
@@ -36,7 +38,6 @@ struct World {
         game->m_pDevice = GAME_NEW CDevice;
         ai = GAME_NEW CAIManager;
         game->m_pAIManager = ai;
-        ai->m_pActorsManager = new CActorsManager;
         ai->InitializeAIManagerByStep();
         fixtures::Bytes bytes = fixtures::LevelWriter().application({}).bytes();
         EXPECT_TRUE(ai->m_pGameObjectManager->LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
@@ -94,6 +95,48 @@ TEST(AIManager, TheFrameUpdatesAndDrawsTheRunTimeActorsAndReleaseEmptiesTheStage
     EXPECT_NE(nullptr, w.ai->m_pGameObjectManager); // the owned objects stay
     w.ai->Update(30.0f);
     w.ai->Render();
+}
+
+TEST(AIManager, InitializingCreatesAndLinksTheWorldOnceAndReleasingDeletesIt)
+{
+    std::unique_ptr<CGame> game(new CGame);
+    CAIManager ai;
+    EXPECT_EQ(1, ai.m_nAIFPSMode);
+    EXPECT_EQ(nullptr, ai.m_pActorsManager);
+    EXPECT_EQ(0, ai.InitializeAIManagerByStep());
+    CActorsManager* actors = ai.m_pActorsManager;
+    CGameObjectManager* objects = ai.m_pGameObjectManager;
+    ASSERT_NE(nullptr, actors);
+    ASSERT_NE(nullptr, objects);
+    ASSERT_NE(nullptr, ai.m_pGameCamera);
+    ASSERT_NE(nullptr, ai.m_pCinematicManager);
+    EXPECT_EQ(&ai, actors->m_pAIManager);
+    EXPECT_EQ(objects, actors->m_pGameObjectManager);
+    EXPECT_EQ(ai.m_pGameCamera, actors->m_pGameCamera);
+    EXPECT_EQ(ai.m_pCinematicManager, actors->m_pCinematicManager);
+    EXPECT_EQ(&ai, objects->m_pAIManager);
+    EXPECT_EQ(ai.m_pCinematicManager, objects->m_pCinematicManager);
+    EXPECT_EQ(&ai, ai.m_pCinematicManager->m_pAIManager);
+
+    // A second call keeps the objects it made.
+    EXPECT_EQ(0, ai.InitializeAIManagerByStep());
+    EXPECT_EQ(actors, ai.m_pActorsManager);
+    EXPECT_EQ(objects, ai.m_pGameObjectManager);
+
+    // A stage that is not there fails in the steps, never in StartLoad.
+    EXPECT_EQ(0, ai.StartLoad(63, 0));
+    int result = -1;
+    for (int frame = 0; frame < 20 && result == -1; ++frame)
+        result = ai.UpdateLoadByStep();
+    EXPECT_EQ((int)0x80004005, result);
+
+    ai.ReleaseAIManager();
+    EXPECT_EQ(nullptr, ai.m_pActorsManager);
+    EXPECT_EQ(nullptr, ai.m_pGameObjectManager);
+    EXPECT_EQ(nullptr, ai.m_pGameCamera);
+    EXPECT_EQ(nullptr, ai.m_pCinematicManager);
+    ai.Update(30.0f); // nothing left to run
+    ai.Render();
 }
 
 } // namespace

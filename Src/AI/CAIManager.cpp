@@ -17,12 +17,15 @@ CAIManager::CAIManager()
     SetAIFPSMode(1);
 }
 
-CAIManager::~CAIManager()
+CAIManager::~CAIManager() { ReleaseAIManager(); }
+
+void CAIManager::ReleaseAIManager()
 {
-    // The actors go before the level database: releasing them clears the
-    // database's hero.
+    // Stand-in: the background is deleted first here once it exists.
     delete m_pGameCamera;
     m_pGameCamera = nullptr;
+    // The actors go before the level database: releasing them clears the
+    // database's hero.
     delete m_pActorsManager;
     m_pActorsManager = nullptr;
     delete m_pGameObjectManager;
@@ -52,17 +55,22 @@ int CAIManager::InitializeAIManagerByStep()
         m_pGameObjectManager = GAME_NEW CGameObjectManager;
     if (!m_pGameCamera)
         m_pGameCamera = GAME_NEW CGameCamera;
+    // Stand-in: the background is created here, between the camera and the
+    // actors manager, and linked like them once it exists.
+    if (!m_pActorsManager)
+        m_pActorsManager = GAME_NEW CActorsManager;
     if (!m_pCinematicManager)
         m_pCinematicManager = GAME_NEW CCinematicManager;
-    if (m_pActorsManager) {
-        m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
-        m_pActorsManager->m_pGameCamera = m_pGameCamera;
-        m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
-        m_pActorsManager->m_pAIManager = this;
-        m_pActorsManager->m_pBackGround = m_pBackGround;
-    }
-    m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
+    m_pActorsManager->m_pGameObjectManager = m_pGameObjectManager;
+    m_pActorsManager->m_pGameCamera = m_pGameCamera;
+    m_pActorsManager->m_pCinematicManager = m_pCinematicManager;
+    m_pActorsManager->m_pAIManager = this;
+    m_pActorsManager->m_pBackGround = m_pBackGround;
+    m_pGameCamera->SetLinks(this, m_pActorsManager, m_pBackGround, m_pGameObjectManager);
     m_pCinematicManager->Initialize(this);
+    // Stand-in: the camera takes its links and runs CGameCamera::Initialize
+    // here once it exists.
+    m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     return 0;
 }
 
@@ -74,9 +82,11 @@ int CAIManager::StartLoad(int stage, int entry)
 }
 
 int CAIManager::UpdateLoadByStep() { return m_pGameObjectManager ? m_pGameObjectManager->UpdateLoadByStep() : 0; }
+
 void CAIManager::Update(float frameTime)
 {
-    // Actors move before the camera follows the hero.
+    // Actors move before the background decides what is drawn and before
+    // the camera follows the hero.
     if (m_pCinematicManager)
         m_pCinematicManager->Update(frameTime);
     if (m_pGameObjectManager) {
@@ -89,7 +99,8 @@ void CAIManager::Update(float frameTime)
     // (CBackGround::Update) once it exists.
     if (m_pGameCamera)
         m_pGameCamera->UpdateCamera();
-    // Stand-in: the effects manager updates its pools here once it exists.
+    // Stand-in: the effects manager updates its pools here
+    // (CSpecialFXManager::Update) once it has them.
 }
 
 void CAIManager::Render()
