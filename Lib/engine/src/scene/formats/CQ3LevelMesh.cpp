@@ -72,6 +72,14 @@ std::string cutExtension(const std::string& value)
 
 bool isBlank(c8 c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+/// Makes room for `needed` elements, at least doubling the storage, so that
+/// buffers filled face by face grow in amortised constant time.
+template <class T> void reserve(core::array<T>& a, u32 needed)
+{
+    if (needed > a.allocated_size())
+        a.reallocate(needed > 2 * a.allocated_size() ? needed : 2 * a.allocated_size());
+}
+
 } // namespace
 
 CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, ISceneManager* smgr)
@@ -136,7 +144,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
     }
     ReleaseEntity();
 
-    std::vector<u8> bytes;
+    SLumpBytes bytes;
     if (!readLump(file, kShaders, kShaderRecordSize, bytes))
         return false;
     textures.assign(bytes.size() / kShaderRecordSize, tBSPShaderRecord());
@@ -153,10 +161,12 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 
     if (!readLump(file, kVertices, kVertexSize, bytes))
         return false;
-    vertices.resize(bytes.size() / kVertexSize);
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    vertices.clear();
+    vertices.reserve(bytes.size() / kVertexSize);
+    for (size_t i = 0; i < bytes.size() / kVertexSize; ++i) {
         const u8* p = &bytes[i * kVertexSize];
-        tBSPVertex& v = vertices[i];
+        vertices.emplace_back();
+        tBSPVertex& v = vertices.back();
         for (int k = 0; k < 3; ++k) {
             v.vPosition[k] = readF32(p + 4 * k);
             v.vNormal[k] = readF32(p + 28 + 4 * k);
@@ -204,7 +214,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
     return true;
 }
 
-bool CQ3LevelMesh::readLump(io::IReadFile* file, s32 lump, u32 recordSize, std::vector<u8>& out)
+bool CQ3LevelMesh::readLump(io::IReadFile* file, s32 lump, u32 recordSize, SLumpBytes& out)
 {
     const u32 length = u32(lumps[lump].length) / recordSize * recordSize;
     out.resize(length);
@@ -217,14 +227,14 @@ bool CQ3LevelMesh::readLump(io::IReadFile* file, s32 lump, u32 recordSize, std::
 
 void CQ3LevelMesh::loadEntities(io::IReadFile* file)
 {
-    std::vector<u8> text;
+    SLumpBytes text;
     if (readLump(file, kEntities, 1, text))
         parser_parse(text.data(), u32(text.size()), &CQ3LevelMesh::scriptcallback_entity);
 }
 
 void CQ3LevelMesh::readEffects(io::IReadFile* file)
 {
-    std::vector<u8> bytes;
+    SLumpBytes bytes;
     if (!readLump(file, kEffects, kShaderRecordSize, bytes))
         return;
     for (size_t i = 0; i < bytes.size() / kShaderRecordSize; ++i) {
@@ -447,10 +457,10 @@ void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer
                                    bool vertexColors)
 {
     const u32 base = buffer->Vertices.size();
-    buffer->Indices.reallocate(buffer->Indices.size() + u32(face.numMeshVerts));
+    reserve(buffer->Indices, buffer->Indices.size() + u32(face.numMeshVerts));
     for (s32 i = 0; i < face.numMeshVerts; ++i)
         buffer->Indices.push_back(u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)])));
-    buffer->Vertices.reallocate(base + u32(face.numOfVerts));
+    reserve(buffer->Vertices, base + u32(face.numOfVerts));
     video::S3DVertex2TCoords v;
     for (s32 i = 0; i < face.numOfVerts; ++i) {
         copy(&v, &vertices[size_t(face.vertexIndex + i)], vertexColors);
@@ -528,10 +538,10 @@ void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* m
 
     const u32 base = meshBuffer->Vertices.size();
     CMeshBuffer<video::S3DVertex2TCoords>* patch = bezier.Patch;
-    meshBuffer->Vertices.reallocate(base + patch->Vertices.size());
+    reserve(meshBuffer->Vertices, base + patch->Vertices.size());
     for (u32 i = 0; i < patch->Vertices.size(); ++i)
         meshBuffer->Vertices.push_back(patch->Vertices[i]);
-    meshBuffer->Indices.reallocate(meshBuffer->Indices.size() + patch->Indices.size());
+    reserve(meshBuffer->Indices, meshBuffer->Indices.size() + patch->Indices.size());
     for (u32 i = 0; i < patch->Indices.size(); ++i)
         meshBuffer->Indices.push_back(u16(patch->Indices[i] + base));
     patch->drop();
@@ -598,7 +608,7 @@ void SBezier::tesselate(s32 level)
 
     const u32 base = Patch->Vertices.size();
     video::S3DVertex2TCoords v;
-    Patch->Vertices.reallocate(base + u32((level + 1) * (level + 1)));
+    reserve(Patch->Vertices, base + u32((level + 1) * (level + 1)));
     for (s32 i = 0; i <= level; ++i)
         for (s32 j = 0; j <= level; ++j) {
             column[0][size_t(i)]

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CMeshBuffer.h"
@@ -23,6 +24,24 @@ class ISceneManager;
 struct tBSPLump {
     s32 offset;
     s32 length;
+};
+
+/// The bytes of one lump as read, left uninitialised until then.
+struct SLumpBytes {
+    void resize(u32 n)
+    {
+        bytes.reset(n ? new u8[n] : nullptr);
+        count = n;
+    }
+    u8* data() { return bytes.get(); }
+    const u8* data() const { return bytes.get(); }
+    u32 size() const { return count; }
+    const u8& operator[](size_t i) const { return bytes[i]; }
+    u8& operator[](size_t i) { return bytes[i]; }
+
+private:
+    std::unique_ptr<u8[]> bytes;
+    u32 count = 0;
 };
 
 /// A vertex of the level file (z is up).
@@ -126,7 +145,7 @@ private:
         Q3_TOKEN_MATH_DIVIDE
     };
 
-    bool readLump(io::IReadFile* file, s32 lump, u32 recordSize, std::vector<u8>& out);
+    bool readLump(io::IReadFile* file, s32 lump, u32 recordSize, SLumpBytes& out);
     void loadTextures();
     void loadTextures2();
     void loadEntities(io::IReadFile* file);
@@ -157,7 +176,7 @@ private:
     tBSPLump lumps[17];
 
     std::vector<tBSPShaderRecord> textures;
-    std::vector<u8> lightmaps; // 49152 bytes each
+    SLumpBytes lightmaps; // 49152 bytes each
     std::vector<tBSPVertex> vertices;
     std::vector<tBSPFace> faces;
     std::vector<s32> meshVerts;
