@@ -37,6 +37,8 @@ const u32 kShaderRecordSize = 72;
 const u32 kVertexSize = 44;
 const u32 kFaceSize = 104;
 const u32 kLightmapSize = 128 * 128 * 3;
+// Far beyond any real level (a few hundred thousand), well below memory limits.
+const s64 kMaxLevelVertices = s64(1) << 24;
 
 s32 readS32(const u8* p)
 {
@@ -398,6 +400,7 @@ void CQ3LevelMesh::constructMesh2()
     // only numbers that receive a face are made, as empty ones are removed anyway.
     std::map<s64, Buffer*> geometry;
     skippedFaces = 0;
+    s64 producedVertices = 0;
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -407,6 +410,16 @@ void CQ3LevelMesh::constructMesh2()
             ++skippedFaces;
             continue;
         }
+        // Faces may share their vertices, so a small file could ask for
+        // endless copies of a large patch: the level's vertices are bounded.
+        const s64 faceVertices = face.type == 2 ? s64((face.size[0] - 1) / 2) * s64((face.size[1] - 1) / 2) *
+                                                      s64(patchTesselation + 1) * s64(patchTesselation + 1)
+                                                : (face.type == 4 ? 0 : s64(face.numOfVerts));
+        if (producedVertices + faceVertices > kMaxLevelVertices) {
+            ++skippedFaces;
+            continue;
+        }
+        producedVertices += faceVertices;
         const s32 state = setShaderMaterial(material, face);
         const quake3::SShader* shader = getShader(u32(state));
 
@@ -895,7 +908,7 @@ const quake3::SShader* CQ3LevelMesh::getShader(const c8* filename, bool fileName
     }
 
     const core::stringc scriptFile = scriptName.c_str();
-    if (shaderFiles.binary_search(scriptFile) >= 0)
+    if (!shaderFileSet.insert(scriptName).second)
         return 0;
     shaderFiles.push_back(scriptFile);
     shaderFiles.set_sorted(false);
@@ -958,6 +971,7 @@ void CQ3LevelMesh::ReleaseShader()
             shaders[i].groups->drop();
     shaders.clear();
     shaderFiles.clear();
+    shaderFileSet.clear();
 }
 
 void CQ3LevelMesh::ReleaseEntity()

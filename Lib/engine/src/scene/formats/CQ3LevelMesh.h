@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "CMeshBuffer.h"
@@ -199,6 +201,8 @@ private:
     quake3::tQ3EntityList entities;
     core::array<quake3::SShader> shaders;
     core::array<core::stringc> shaderFiles;
+    /// The same names, for lookups that stay fast however many a level asks for.
+    std::set<std::string> shaderFileSet;
 };
 
 } // namespace scene
