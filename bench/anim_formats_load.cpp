@@ -6,11 +6,10 @@
 //
 // Then the same Quake 3 level, packed in a pk3 archive in memory, read by
 // both: the engine mounts the archive and its level loader builds the
-// meshes (one stand-in texture for every name found in the archive, as the
-// null driver keeps none); assimp's Q3BSP
-// importer opens the same archive. A generated level of 4,000 mesh faces
-// and 300 curved patches, and (when openarena-081-maps is installed) its
-// smallest real level.
+// meshes (one stand-in texture for every name, as the null driver keeps
+// none); assimp's Q3BSP importer opens the same archive. A generated level
+// of 4,000 mesh faces and 300 curved patches, and (when openarena-081-maps
+// is installed) its smallest real level.
 //
 // assimp is loaded at run time; when it or a file is missing those
 // benchmarks are skipped. The ratios are printed at the end.
@@ -147,10 +146,19 @@ void assimpLoad(benchmark::State& state, const std::string& bytes)
     state.counters["bytes"] = double(bytes.size());
 }
 
-/// A file system that serves one archive from memory as "level.pk3".
+/// A file system that serves one archive from memory as "level.pk3", and
+/// where every ".jpg" name counts as present: the real level's archive holds
+/// no textures, and without them its faces would be dropped when the level
+/// is cleaned, leaving less work than assimp does.
 class PackFiles : public io::CFileSystem {
 public:
     explicit PackFiles(const std::string& pack) : Pack(pack) {}
+    bool existFile(const c8* name) const override
+    {
+        const std::string n = name;
+        return (n.size() > 4 && n.compare(n.size() - 4, 4, ".jpg") == 0) || io::CFileSystem::existFile(name);
+    }
+    bool existFile(const core::stringc& name) const override { return existFile(name.c_str()); }
     io::IReadFile* createAndOpenFile(const c8* name) override
     {
         if (std::string(name) == "level.pk3")

@@ -318,6 +318,16 @@ TEST(Quake3Level, HostileFilesGiveFalseOrSkippedFacesNeverAnOverrun)
     }
 }
 
+TEST(Quake3Level, TextureNameFillingItsFieldEndsThere)
+{
+    LevelFixture fx;
+    BspFile f = level();
+    f.textures.back() = std::string(64, 'n');
+    f.faces = {triangle(2)};
+    ASSERT_TRUE(fx.load(f));
+    EXPECT_EQ(std::count(fx.FileSystem->Checked.begin(), fx.FileSystem->Checked.end(), std::string(64, 'n') + ".jpg"), 1);
+}
+
 TEST(Quake3Level, EffectNamesReadOnlyScriptsInTheirFolder)
 {
     LevelFixture fx;

@@ -70,7 +70,7 @@ struct tBSPFace {
 
 /// A texture record: its name (a texture path without extension or a shader name).
 struct tBSPShaderRecord {
-    c8 strName[64];
+    c8 strName[65]; // the 64-byte field and a terminator of our own
 };
 
 /// A vertex of a curved patch in double precision.
