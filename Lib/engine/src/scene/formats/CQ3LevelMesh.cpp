@@ -538,9 +538,15 @@ void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* m
     for (size_t i = 0; i < controlPoints.size(); ++i)
         copy(&controlPoints[i], &vertices[size_t(face.vertexIndex) + i], storevertexcolor);
 
-    bezier.Patch = new CMeshBuffer<video::S3DVertex2TCoords>();
+    // The sub-patches are tessellated straight into the face's buffer: its
+    // vertices and indices come out as if made in a buffer of their own and
+    // appended after the buffer's vertices (indices cut to 16 bits either way).
     const s32 across = (width - 1) / 2;
     const s32 down = (height - 1) / 2;
+    const u32 perPatch = u32((level + 1) * (level + 1));
+    reserve(meshBuffer->Vertices, meshBuffer->Vertices.size() + u32(across * down) * perPatch);
+    reserve(meshBuffer->Indices, meshBuffer->Indices.size() + u32(across * down) * u32(level * level * 6));
+    bezier.Patch = meshBuffer;
     for (s32 y = 0; y < down; ++y)
         for (s32 x = 0; x < across; ++x) {
             for (s32 r = 0; r < 3; ++r)
@@ -548,16 +554,6 @@ void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* m
                     bezier.control[3 * r + c] = controlPoints[size_t(2 * y + r) * size_t(width) + size_t(2 * x + c)];
             bezier.tesselate(level);
         }
-
-    const u32 base = meshBuffer->Vertices.size();
-    CMeshBuffer<video::S3DVertex2TCoords>* patch = bezier.Patch;
-    reserve(meshBuffer->Vertices, base + patch->Vertices.size());
-    for (u32 i = 0; i < patch->Vertices.size(); ++i)
-        meshBuffer->Vertices.push_back(patch->Vertices[i]);
-    reserve(meshBuffer->Indices, meshBuffer->Indices.size() + patch->Indices.size());
-    for (u32 i = 0; i < patch->Indices.size(); ++i)
-        meshBuffer->Indices.push_back(u16(patch->Indices[i] + base));
-    patch->drop();
     bezier.Patch = 0;
 }
 
