@@ -2,12 +2,27 @@
 // assimp in the same run, from memory: a generated model of eight surfaces
 // of 1,500 vertices and 2,000 triangles over 120 key frames, with tags, and
 // (when the Debian package openarena-data is installed) a real player model
-// of its pk3 archive. The engine also builds its first frame. assimp is
-// loaded at run time; when it or the model is missing those benchmarks are
-// skipped. The ratios are printed at the end.
+// of its pk3 archive. The engine also builds its first frame.
+//
+// Then the same Quake 3 level, packed in a pk3 archive in memory, read by
+// both: the engine mounts the archive and its level loader builds the
+// meshes (one stand-in texture for every name, as the null driver keeps
+// none); assimp's Q3BSP importer opens the same archive. A generated level
+// of 4,000 mesh faces and 300 curved patches, and (when openarena-081-maps
+// is installed) its smallest real level.
+//
+// assimp is loaded at run time; when it or a file is missing those
+// benchmarks are skipped. The ratios are printed at the end.
 
+#include "BspWriter.h"
+#include "CBSPMeshFileLoader.h"
 #include "CFileSystem.h"
 #include "CMD3MeshFileLoader.h"
+#include "CNullDriver.h"
+#include "CSceneManager.h"
+#include "ITexture.h"
+#include "TgaWriter.h"
+#include "ZipWriter.h"
 #include "IAnimatedMesh.h"
 #include "IReadFile.h"
 #include "Md3Writer.h"
@@ -131,6 +146,192 @@ void assimpLoad(benchmark::State& state, const std::string& bytes)
     state.counters["bytes"] = double(bytes.size());
 }
 
+/// A file system that serves one archive from memory as "level.pk3", and
+/// where every ".jpg" name counts as present: the real level's archive holds
+/// no textures, and without them its faces would be dropped when the level
+/// is cleaned, leaving less work than assimp does.
+class PackFiles : public io::CFileSystem {
+public:
+    explicit PackFiles(const std::string& pack) : Pack(pack) {}
+    bool existFile(const c8* name) const override
+    {
+        const std::string n = name;
+        return (n.size() > 4 && n.compare(n.size() - 4, 4, ".jpg") == 0) || io::CFileSystem::existFile(name);
+    }
+    bool existFile(const core::stringc& name) const override { return existFile(name.c_str()); }
+    io::IReadFile* createAndOpenFile(const c8* name) override
+    {
+        if (std::string(name) == "level.pk3")
+            return io::createMemoryReadFile(const_cast<char*>(Pack.data()), long(Pack.size()), name, false);
+        return io::CFileSystem::createAndOpenFile(name);
+    }
+    const std::string& Pack;
+};
+
+/// One stand-in texture for every name: the null driver keeps no textures,
+/// and a level whose buffers have none loses them when it is cleaned.
+class StubTexture : public video::ITexture {
+public:
+    StubTexture() : video::ITexture("stub"), Size(8, 8) {}
+    void* lock(bool) override { return nullptr; }
+    void unlock() override {}
+    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+    const core::dimension2d<s32>& getSize() const override { return Size; }
+    video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
+    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+    u32 getPitch() const override { return 32; }
+    void regenerateMipMapLevels() override {}
+    core::dimension2d<s32> Size;
+};
+
+class StubTextureDriver : public video::CNullDriver {
+public:
+    explicit StubTextureDriver(io::IFileSystem* fs) : video::CNullDriver(fs, core::dimension2d<s32>(64, 64)) {}
+    ~StubTextureDriver() override { Texture->drop(); }
+    video::ITexture* getTexture(const c8*) override { return Texture; }
+    video::ITexture* addTexture(const c8*, video::IImage*) override { return Texture; }
+    StubTexture* Texture = new StubTexture();
+};
+
+std::string pack(const std::string& bspName, const std::string& bsp, bool withTextures)
+{
+    fixtures::ZipWriter zip;
+    zip.add(bspName, bsp, true);
+    if (withTextures) {
+        std::vector<fixtures::Rgba8> pixels(64, fixtures::Rgba8{200, 100, 50, 255});
+        const fixtures::Bytes tga = fixtures::makeTga(8, 8, pixels, fixtures::TgaOptions());
+        for (int t = 0; t < 4; ++t)
+            zip.add("textures/gen/t" + std::to_string(t) + ".tga", std::string(tga.begin(), tga.end()));
+    }
+    return zip.bytes();
+}
+
+const std::string& bspPack()
+{
+    static const std::string bytes = [] {
+        fixtures::BspFile f;
+        f.entities = "{\n\"classname\" \"worldspawn\"\n}\n";
+        for (int t = 0; t < 4; ++t)
+            f.textures.push_back("textures/gen/t" + std::to_string(t));
+        f.lightmaps.assign(4, {90, 90, 90});
+        f.meshVertices = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 4000; ++i) {
+            const float x = float(i % 64) * 32, y = float(i / 64) * 32;
+            fixtures::BspFace face;
+            face.texture = i % 4;
+            face.lightmap = i % 5 - 1;
+            face.type = 3;
+            face.firstVertex = int32_t(f.vertices.size());
+            face.vertexCount = 4;
+            face.meshVertexCount = 6;
+            for (int k = 0; k < 4; ++k) {
+                fixtures::BspVertex v;
+                v.position = {x + 32.f * float(k == 1 || k == 2), y + 32.f * float(k >= 2), float(i % 7)};
+                v.texCoord = {v.position[0] / 64, v.position[1] / 64};
+                f.vertices.push_back(v);
+            }
+            f.faces.push_back(face);
+        }
+        for (int i = 0; i < 300; ++i) {
+            fixtures::BspFace face;
+            face.texture = i % 4;
+            face.type = 2;
+            face.firstVertex = int32_t(f.vertices.size());
+            face.vertexCount = 9;
+            face.patchSize = {3, 3};
+            for (int k = 0; k < 9; ++k) {
+                fixtures::BspVertex v;
+                v.position = {float(i) * 40 + 16.f * float(k % 3), 16.f * float(k / 3), k == 4 ? 24.f : 0.f};
+                f.vertices.push_back(v);
+            }
+            f.faces.push_back(face);
+        }
+        const fixtures::Bytes b = fixtures::makeBsp(f);
+        return pack("maps/gen.bsp", std::string(b.begin(), b.end()), true);
+    }();
+    return bytes;
+}
+
+/// OpenArena's smallest level alone in an archive, or nothing when not installed.
+const std::string& realBspPack()
+{
+    static const std::string bytes = [] {
+        std::string out;
+        io::IFileSystem* fs = io::createFileSystem();
+        if (fs->addZipFileArchive("/usr/share/games/openarena/baseoa/pak1-maps.pk3", true, false)) {
+            if (io::IReadFile* file = fs->createAndOpenFile("maps/oa_ctf2.bsp")) {
+                std::string bsp(size_t(file->getSize()), '\0');
+                if (file->read(&bsp[0], u32(bsp.size())) == s32(bsp.size()))
+                    out = pack("maps/oa_ctf2.bsp", bsp, false);
+                file->drop();
+            }
+        }
+        fs->drop();
+        return out;
+    }();
+    return bytes;
+}
+
+void engineLevel(benchmark::State& state, const std::string& archive, const char* level)
+{
+    if (archive.empty()) {
+        state.SkipWithError("openarena-081-maps not installed");
+        return;
+    }
+    size_t buffers = 0;
+    for (auto _ : state) {
+        PackFiles* fs = new PackFiles(archive);
+        fs->addZipFileArchive("level.pk3", true, false);
+        video::CNullDriver* driver = new StubTextureDriver(fs);
+        scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, 0, 0, 0);
+        scene::CBSPMeshFileLoader loader(smgr, fs);
+        io::IReadFile* file = fs->createAndOpenFile(level);
+        scene::IAnimatedMesh* mesh = file ? loader.createMesh(file) : nullptr;
+        if (file)
+            file->drop();
+        if (!mesh) {
+            state.SkipWithError("the engine refused the level");
+        } else {
+            buffers = mesh->getMesh(0)->getMeshBufferCount() + mesh->getMesh(1)->getMeshBufferCount();
+            mesh->drop();
+        }
+        smgr->drop();
+        driver->drop();
+        fs->drop();
+        if (!mesh)
+            break;
+    }
+    state.counters["buffers"] = double(buffers);
+    state.counters["bytes"] = double(archive.size());
+}
+
+void assimpLevel(benchmark::State& state, const std::string& archive)
+{
+    static const Assimp assimp;
+    if (!assimp.import || !assimp.release) {
+        state.SkipWithError("assimp not installed");
+        return;
+    }
+    if (archive.empty()) {
+        state.SkipWithError("openarena-081-maps not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const void* scene = assimp.import(archive.data(), unsigned(archive.size()), 0, "pk3");
+        if (!scene) {
+            state.SkipWithError("assimp refused the archive");
+            break;
+        }
+        assimp.release(scene);
+    }
+    state.counters["bytes"] = double(archive.size());
+}
+
+void BM_EngineBsp(benchmark::State& state) { engineLevel(state, bspPack(), "maps/gen.bsp"); }
+void BM_AssimpBsp(benchmark::State& state) { assimpLevel(state, bspPack()); }
+void BM_EngineBspReal(benchmark::State& state) { engineLevel(state, realBspPack(), "maps/oa_ctf2.bsp"); }
+void BM_AssimpBspReal(benchmark::State& state) { assimpLevel(state, realBspPack()); }
+
 void BM_EngineMd3(benchmark::State& state) { engineLoad(state, md3File()); }
 void BM_AssimpMd3(benchmark::State& state) { assimpLoad(state, md3File()); }
 void BM_EngineMd3Real(benchmark::State& state) { engineLoad(state, realFile()); }
@@ -140,6 +341,10 @@ BENCHMARK(BM_EngineMd3)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AssimpMd3)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EngineMd3Real)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AssimpMd3Real)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EngineBsp)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AssimpBsp)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AssimpBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -148,7 +353,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Md3", "Md3Real"}) {
+    for (const char* format : {"Md3", "Md3Real", "Bsp", "BspReal"}) {
         const auto ours = reporter.times.find(std::string("BM_Engine") + format);
         const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
         if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)

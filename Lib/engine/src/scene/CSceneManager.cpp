@@ -1,5 +1,5 @@
 #include "CSceneManager.h"
-#include "CStandInMeshFormats.h"
+#include "CBSPMeshFileLoader.h"
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
 #include "CCSMLoader.h"

@@ -215,7 +215,7 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
     if (frames <= 0 || h.numTags < 0 || h.numMeshes < 0)
         return misfit();
     const s64 tagCount = frames * h.numTags;
-    if (u64(tagCount) * TagSize > size)
+    if (u64(tagCount) > u64(size) / TagSize)
         return misfit();
     std::vector<u8> tags(size_t(tagCount) * TagSize);
     if (tagCount > 0 && !readBlock(h.offsetTags, tags.size(), tags.data()))
@@ -261,7 +261,7 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
 
         const s64 packed = s64(mh.numVertices) * frames;
         if (mh.numShader < 0 || mh.numVertices < 0 || mh.numTriangles < 0 ||
-            u64(mh.numShader) * ShaderSize > size || u64(packed) * VertexSize > size ||
+            u64(mh.numShader) * ShaderSize > size || u64(packed) > u64(size) / VertexSize ||
             u64(mh.numTriangles) * TriangleSize > size ||
             (m + 1 < h.numMeshes && mh.offsetEnd < s32(SurfaceHeaderSize)))
             return misfit();

@@ -38,7 +38,8 @@ bool isDigit(u8 c)
 u32 channel(f32 f)
 {
     f64 v = f64(f) * 255.0;
-    if (!(v > 0.0))
+    // Not a number and infinities read as 0, like negative values.
+    if (!(v > 0.0) || std::isinf(v))
         return 0;
     if (v >= 4294967296.0)
         v = std::fmod(v, 4294967296.0);

@@ -1,0 +1,982 @@
+// Quake 3 levels: the lump directory, the texture, vertex, face, mesh
+// vertex, lightmap and effect lumps, the meshes built from the faces, and
+// the shader and entity scripts read by the shared block parser.
+
+#include "CQ3LevelMesh.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "IFileSystem.h"
+#include "IImage.h"
+#include "IReadFile.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+#include "MeshFormatPaths.h"
+#include "os.h"
+
+namespace zoz {
+namespace scene {
+
+namespace {
+
+enum {
+    kEntities = 0,
+    kShaders = 1,
+    kVertices = 10,
+    kMeshIndices = 11,
+    kEffects = 12,
+    kFaces = 13,
+    kLightmaps = 14,
+    kLumpCount = 17
+};
+
+const u32 kShaderRecordSize = 72;
+const u32 kVertexSize = 44;
+const u32 kFaceSize = 104;
+const u32 kLightmapSize = 128 * 128 * 3;
+// Far beyond any real level (a few hundred thousand), well below memory limits.
+const s64 kMaxLevelVertices = s64(1) << 24;
+
+s32 readS32(const u8* p)
+{
+    return s32(u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24));
+}
+
+f32 readF32(const u8* p)
+{
+    const u32 bits = u32(readS32(p));
+    f32 f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+
+u32 colorByte(u8 value) { return value * 4u > 255u ? 255u : value * 4u; }
+
+/// A name read from a 64-byte field; the field need not hold its terminator.
+std::string fieldName(const u8* p)
+{
+    size_t n = 0;
+    while (n < 64 && p[n])
+        ++n;
+    return std::string(reinterpret_cast<const c8*>(p), n);
+}
+
+/// The stem of a texture value: the part before its last "."; empty when
+/// the value is empty or the "." is its first character.
+std::string cutExtension(const std::string& value)
+{
+    const size_t dot = value.find_last_of('.');
+    return dot == std::string::npos ? value : value.substr(0, dot);
+}
+
+bool isBlank(c8 c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+/// Makes room for `needed` elements, at least doubling the storage, so that
+/// buffers filled face by face grow in amortised constant time.
+template <class T> void reserve(core::array<T>& a, u32 needed)
+{
+    if (needed > a.allocated_size())
+        a.reallocate(needed > 2 * a.allocated_size() ? needed : 2 * a.allocated_size());
+}
+
+} // namespace
+
+CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, ISceneManager* smgr)
+    : patchTesselation(8), numLightmaps(0), skippedFaces(0), driver(0), fileSystem(fs), sceneManager(smgr),
+      parserSource(0), parserSourceSize(0), parserPos(0), parserTokenType(Q3_TOKEN_UNRESOLVED)
+{
+    memset(lumps, 0, sizeof(lumps));
+    meshes[0] = meshes[1] = meshes[2] = 0;
+    if (fileSystem)
+        fileSystem->grab();
+    if (sceneManager) {
+        driver = sceneManager->getVideoDriver();
+        if (driver)
+            driver->grab();
+    }
+    InitShader();
+}
+
+CQ3LevelMesh::~CQ3LevelMesh()
+{
+    for (SMesh*& m : meshes)
+        if (m)
+            m->drop();
+    if (driver)
+        driver->drop();
+    if (fileSystem)
+        fileSystem->drop();
+    ReleaseShader();
+    ReleaseEntity();
+}
+
+bool CQ3LevelMesh::loadFile(io::IReadFile* file)
+{
+    if (!file)
+        return false;
+    levelName = file->getFileName();
+
+    u8 header[8 + 8 * kLumpCount];
+    if (file->read(header, sizeof(header)) != s32(sizeof(header)) || u32(readS32(header)) != 0x50534249 ||
+        readS32(header + 4) != 46) {
+        os::Printer::log("Could not load .bsp file, unknown header.", file->getFileName(), ELL_ERROR);
+        return false;
+    }
+    const long fileSize = file->getSize();
+    for (s32 i = 0; i < kLumpCount; ++i) {
+        lumps[i].offset = readS32(header + 8 + 8 * i);
+        lumps[i].length = readS32(header + 12 + 8 * i);
+    }
+    for (s32 i : {kEntities, kShaders, kVertices, kMeshIndices, kEffects, kFaces, kLightmaps}) {
+        const tBSPLump& l = lumps[i];
+        if (l.offset < 0 || l.length < 0 || s64(l.offset) + s64(l.length) > s64(fileSize)) {
+            os::Printer::log("Could not load .bsp file, a lump lies outside the file.", file->getFileName(),
+                             ELL_ERROR);
+            return false;
+        }
+    }
+
+    for (SMesh*& m : meshes) {
+        if (m)
+            m->drop();
+        m = new SMesh();
+    }
+    ReleaseEntity();
+
+    SLumpBytes bytes;
+    if (!readLump(file, kShaders, kShaderRecordSize, bytes))
+        return false;
+    textures.assign(bytes.size() / kShaderRecordSize, tBSPShaderRecord());
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const std::string name = fieldName(&bytes[i * kShaderRecordSize]);
+        memset(textures[i].strName, 0, sizeof(textures[i].strName));
+        memcpy(textures[i].strName, name.data(), name.size());
+        os::Printer::log("Loaded texture", textures[i].strName, ELL_INFORMATION);
+    }
+
+    if (!readLump(file, kLightmaps, kLightmapSize, lightmaps))
+        return false;
+    numLightmaps = u32(lightmaps.size() / kLightmapSize);
+
+    if (!readLump(file, kVertices, kVertexSize, bytes))
+        return false;
+    vertices.clear();
+    vertices.reserve(bytes.size() / kVertexSize);
+    for (size_t i = 0; i < bytes.size() / kVertexSize; ++i) {
+        const u8* p = &bytes[i * kVertexSize];
+        vertices.emplace_back();
+        tBSPVertex& v = vertices.back();
+        for (int k = 0; k < 3; ++k) {
+            v.vPosition[k] = readF32(p + 4 * k);
+            v.vNormal[k] = readF32(p + 28 + 4 * k);
+        }
+        for (int k = 0; k < 2; ++k) {
+            v.vTextureCoord[k] = readF32(p + 12 + 4 * k);
+            v.vLightmapCoord[k] = readF32(p + 20 + 4 * k);
+        }
+        memcpy(v.color, p + 40, 4);
+    }
+
+    if (!readLump(file, kFaces, kFaceSize, bytes))
+        return false;
+    faces.resize(bytes.size() / kFaceSize);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const u8* p = &bytes[i * kFaceSize];
+        tBSPFace& f = faces[i];
+        f.textureID = readS32(p);
+        f.effect = readS32(p + 4);
+        f.type = readS32(p + 8);
+        f.vertexIndex = readS32(p + 12);
+        f.numOfVerts = readS32(p + 16);
+        f.meshVertIndex = readS32(p + 20);
+        f.numMeshVerts = readS32(p + 24);
+        f.lightmapID = readS32(p + 28);
+        f.size[0] = readS32(p + 96);
+        f.size[1] = readS32(p + 100);
+    }
+
+    loadEntities(file);
+
+    if (!readLump(file, kMeshIndices, 4, bytes))
+        return false;
+    meshVerts.resize(bytes.size() / 4);
+    for (size_t i = 0; i < meshVerts.size(); ++i)
+        meshVerts[i] = readS32(&bytes[i * 4]);
+
+    readEffects(file);
+
+    patchTesselation = 8;
+    loadTextures2();
+    constructMesh2();
+    cleanMeshes();
+    calcBoundingBoxes();
+    return true;
+}
+
+bool CQ3LevelMesh::readLump(io::IReadFile* file, s32 lump, u32 recordSize, SLumpBytes& out)
+{
+    const u32 length = u32(lumps[lump].length) / recordSize * recordSize;
+    out.resize(length);
+    if (!file->seek(lumps[lump].offset) || (length && file->read(out.data(), length) != s32(length))) {
+        os::Printer::log("Could not load .bsp file, a lump could not be read.", file->getFileName(), ELL_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void CQ3LevelMesh::loadEntities(io::IReadFile* file)
+{
+    SLumpBytes text;
+    if (readLump(file, kEntities, 1, text))
+        parser_parse(text.data(), u32(text.size()), &CQ3LevelMesh::scriptcallback_entity);
+}
+
+void CQ3LevelMesh::readEffects(io::IReadFile* file)
+{
+    SLumpBytes bytes;
+    if (!readLump(file, kEffects, kShaderRecordSize, bytes))
+        return;
+    for (size_t i = 0; i < bytes.size() / kShaderRecordSize; ++i) {
+        const std::string name = fieldName(&bytes[i * kShaderRecordSize]);
+        // The name is asked for as a shader. It is read as a script file only
+        // when it names one inside the scripts folder: a level file does not
+        // choose arbitrary paths to open.
+        bool known = false;
+        for (u32 s = 0; s < shaders.size() && !known; ++s)
+            known = shaders[s].name == name.c_str();
+        const bool scriptName = name.compare(0, 8, "scripts/") == 0 && name.size() > 15 &&
+                                name.compare(name.size() - 7, 7, ".shader") == 0 &&
+                                meshformats::confinedName(name) == name && name.find('\\') == std::string::npos;
+        if (!known && scriptName)
+            getShader(name.c_str(), true);
+    }
+}
+
+void CQ3LevelMesh::loadTextures2()
+{
+    if (!driver)
+        return;
+
+    lightmapTextures.set_used(0);
+    for (u32 l = 0; l < numLightmaps; ++l) {
+        const std::string name = std::string(levelName.c_str()) + ".lightmap." + std::to_string(l);
+        video::IImage* image = driver->createImageFromData(video::ECF_R8G8B8, core::dimension2d<s32>(128, 128),
+                                                           &lightmaps[size_t(l) * kLightmapSize], true, false);
+        lightmapTextures.push_back(image ? driver->addTexture(name.c_str(), image) : 0);
+        if (image)
+            image->drop();
+    }
+    lightmapTextures.push_back(0);
+
+    textureTable.set_used(0);
+    for (size_t i = 0; i <= textures.size(); ++i)
+        textureTable.push_back(STexShader{0, -1});
+
+    for (const tBSPShaderRecord& record : textures)
+        getShader(record.strName, false);
+
+    core::array<video::ITexture*> found;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const std::string recordName = textures[i].strName;
+        std::string list;
+        const quake3::SShader* shader = getShader(textures[i].strName, false);
+        if (shader) {
+            textureTable[u32(i)].ShaderID = shader->id;
+            if (shader->groupCount() > 2) {
+                const std::string map = shader->getGroup(2)->get("map").c_str();
+                const std::string stem = cutExtension(map);
+                if (stem == recordName)
+                    list = stem;
+                else if (stem == "$lightmap" && shader->groupCount() > 3)
+                    list = shader->getGroup(3)->get("map").c_str();
+            }
+        } else
+            list = recordName;
+
+        u32 pos = 0;
+        quake3::getTextures(found, list.c_str(), pos, fileSystem, driver);
+        textureTable[u32(i)].Texture = found.size() ? found[0] : 0;
+    }
+}
+
+s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace& face) const
+{
+    material.setMaterialType(video::EMT_SOLID);
+    material.setFlag(video::EMF_WIREFRAME, false);
+    material.setFlag(video::EMF_LIGHTING, false);
+    material.setFlag(video::EMF_BACK_FACE_CULLING, true);
+    for (u32 i = 0; i < video::MATERIAL_MAX_TEXTURES; ++i)
+        material.setTexture(i, 0);
+    material.setFlag(video::EMF_ZBUFFER, true);
+    material.setZBufferFunc(video::ECFN_LESSEQUAL);
+    material.setFlag(video::EMF_ZWRITE_ENABLE, true);
+    material.setMaterialTypeParam(0.f);
+
+    s32 shaderState = -1;
+    if (face.textureID >= 0 && u32(face.textureID) < textureTable.size()) {
+        material.setTexture(0, textureTable[u32(face.textureID)].Texture);
+        shaderState = textureTable[u32(face.textureID)].ShaderID;
+        material.setMaterialTypeParam2(f32(shaderState));
+    } else
+        material.setMaterialTypeParam2(-1.f);
+
+    if (face.lightmapID >= 0 && u32(face.lightmapID) < numLightmaps && u32(face.lightmapID) < lightmapTextures.size()) {
+        material.setTexture(1, lightmapTextures[u32(face.lightmapID)]);
+        material.setMaterialType(video::EMT_LIGHTMAP_M4);
+    }
+
+    const quake3::SShader* shader = getShader(u32(shaderState));
+    if (!shader)
+        return shaderState;
+
+    if (shader->groupCount() > 1) {
+        const quake3::SVarGroup* general = shader->getGroup(1);
+        material.setFlag(video::EMF_BACK_FACE_CULLING, !quake3::isDisabled(general->get("cull")));
+        for (u32 i = 0; i < general->variables.size(); ++i) {
+            if (general->variables[i].name == "surfaceparm" && general->variables[i].content == "nolightmap") {
+                material.setMaterialType(video::EMT_SOLID);
+                material.setTexture(1, 0);
+                break;
+            }
+        }
+    }
+
+    for (u32 g = 2; g <= 3 && g < shader->groupCount(); ++g) {
+        const quake3::SVarGroup* stage = shader->getGroup(g);
+        if (stage->getIndex("depthwrite") >= 0)
+            material.setFlag(video::EMF_ZWRITE_ENABLE, true);
+        quake3::SBlendFunc blend;
+        quake3::getBlendFunc(stage->get("blendfunc"), blend);
+        quake3::getBlendFunc(stage->get("alphafunc"), blend);
+        material.setMaterialType(blend.materialType);
+        material.setMaterialTypeParam(blend.typeParam);
+        if (blend.materialType == video::EMT_SOLID)
+            shaderState |= 0x20000;
+    }
+    if (shader->groupCount() <= 4)
+        shaderState |= 0x10000;
+
+    material.setMaterialTypeParam2(f32(shaderState));
+    return shaderState;
+}
+
+bool CQ3LevelMesh::faceFits(const tBSPFace& face) const
+{
+    if (face.textureID < -1 || (face.textureID >= 0 && size_t(face.textureID) >= textures.size()))
+        return false;
+    const s64 vertexCount = s64(vertices.size());
+    switch (face.type) {
+    case 1:
+    case 3: {
+        if (face.vertexIndex < 0 || face.numOfVerts < 0 || s64(face.vertexIndex) + face.numOfVerts > vertexCount)
+            return false;
+        if (face.meshVertIndex < 0 || face.numMeshVerts < 0 ||
+            s64(face.meshVertIndex) + face.numMeshVerts > s64(meshVerts.size()))
+            return false;
+        for (s32 i = 0; i < face.numMeshVerts; ++i) {
+            const s32 m = meshVerts[size_t(face.meshVertIndex + i)];
+            if (m < 0 || m >= face.numOfVerts)
+                return false;
+        }
+        return true;
+    }
+    case 2:
+        return face.size[0] >= 1 && face.size[1] >= 1 && face.vertexIndex >= 0 &&
+               s64(face.vertexIndex) + s64(face.size[0]) * s64(face.size[1]) <= vertexCount;
+    default:
+        return true;
+    }
+}
+
+void CQ3LevelMesh::constructMesh2()
+{
+    typedef CMeshBuffer<video::S3DVertex2TCoords> Buffer;
+    video::SMaterial material;
+    const s64 textureSlots = s64(textures.size()) + 1;
+    // Geometry buffers by number ((lightmap + 1) x (textures + 1) + texture + 1);
+    // only numbers that receive a face are made, as empty ones are removed anyway.
+    std::map<s64, Buffer*> geometry;
+    skippedFaces = 0;
+    s64 producedVertices = 0;
+
+    for (size_t f = 0; f < faces.size(); ++f) {
+        tBSPFace& face = faces[f];
+        if (face.type < 1 || face.type > 4)
+            continue;
+        if (!faceFits(face)) {
+            ++skippedFaces;
+            continue;
+        }
+        // Faces may share their vertices, so a small file could ask for
+        // endless copies of a large patch: the level's vertices are bounded.
+        const s64 faceVertices = face.type == 2 ? s64((face.size[0] - 1) / 2) * s64((face.size[1] - 1) / 2) *
+                                                      s64(patchTesselation + 1) * s64(patchTesselation + 1)
+                                                : (face.type == 4 ? 0 : s64(face.numOfVerts));
+        if (producedVertices + faceVertices > kMaxLevelVertices) {
+            ++skippedFaces;
+            continue;
+        }
+        producedVertices += faceVertices;
+        const s32 state = setShaderMaterial(material, face);
+        const quake3::SShader* shader = getShader(u32(state));
+
+        Buffer* buffer = 0;
+        bool vertexColors = true;
+        if (face.type == 4 || shader) {
+            buffer = static_cast<Buffer*>(meshes[1]->getMeshBuffer(material));
+            if (!buffer) {
+                buffer = new Buffer();
+                buffer->Material = material;
+                meshes[1]->addMeshBuffer(buffer);
+                buffer->drop();
+            }
+        } else {
+            vertexColors = !material.getTexture(0) || !material.getTexture(1);
+            if (face.lightmapID < -1 || face.lightmapID > s32(numLightmaps) - 1)
+                face.lightmapID = -1;
+            const s64 number = s64(face.lightmapID + 1) * textureSlots + s64(face.textureID + 1);
+            Buffer*& slot = geometry[number];
+            if (!slot)
+                slot = new Buffer();
+            buffer = slot;
+            buffer->Material = material;
+        }
+
+        switch (face.type) {
+        case 1:
+        case 3:
+            appendTriangles(buffer, face, vertexColors);
+            break;
+        case 2:
+            createCurvedSurface2(buffer, s32(f), patchTesselation, vertexColors);
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (auto& entry : geometry) {
+        meshes[0]->addMeshBuffer(entry.second);
+        entry.second->drop();
+    }
+    if (skippedFaces)
+        os::Printer::log("Skipped faces whose indices lie outside the level.", levelName.c_str(), ELL_WARNING);
+}
+
+void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer, const tBSPFace& face,
+                                   bool vertexColors)
+{
+    const u32 base = buffer->Vertices.size();
+    reserve(buffer->Indices, buffer->Indices.size() + u32(face.numMeshVerts));
+    for (s32 i = 0; i < face.numMeshVerts; ++i)
+        buffer->Indices.push_back(u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)])));
+    reserve(buffer->Vertices, base + u32(face.numOfVerts));
+    video::S3DVertex2TCoords v;
+    for (s32 i = 0; i < face.numOfVerts; ++i) {
+        copy(&v, &vertices[size_t(face.vertexIndex + i)], vertexColors);
+        buffer->Vertices.push_back(v);
+    }
+}
+
+void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const
+{
+    dest->Pos.X = std::floor(source->vPosition[0] + 0.5f);
+    dest->Pos.Y = std::floor(source->vPosition[2] + 0.5f);
+    dest->Pos.Z = std::floor(source->vPosition[1] + 0.5f);
+    dest->Normal = core::vector3df(source->vNormal[0], source->vNormal[2], source->vNormal[1]);
+    if (dest->Normal.getLength() != 0.f)
+        dest->Normal.normalize();
+    dest->TCoords.X = source->vTextureCoord[0];
+    dest->TCoords.Y = source->vTextureCoord[1];
+    dest->TCoords2.X = source->vLightmapCoord[0];
+    dest->TCoords2.Y = source->vLightmapCoord[1];
+    if (vertexcolor)
+        dest->Color = video::SColor(colorByte(source->color[3]), colorByte(source->color[0]),
+                                    colorByte(source->color[1]), colorByte(source->color[2]));
+    else
+        dest->Color = video::SColor(255, 255, 255, 255);
+}
+
+void CQ3LevelMesh::copy(S3DVertex2TCoords_64* dest, const tBSPVertex* source, bool vertexcolor) const
+{
+    dest->posX = source->vPosition[0];
+    dest->posY = source->vPosition[2];
+    dest->posZ = source->vPosition[1];
+    dest->normalX = source->vNormal[0];
+    dest->normalY = source->vNormal[2];
+    dest->normalZ = source->vNormal[1];
+    const f32 length = std::sqrt(f32(dest->normalX * dest->normalX + dest->normalY * dest->normalY +
+                                     dest->normalZ * dest->normalZ));
+    if (length != 0.f) {
+        dest->normalX /= length;
+        dest->normalY /= length;
+        dest->normalZ /= length;
+    }
+    dest->tcoordU = source->vTextureCoord[0];
+    dest->tcoordV = source->vTextureCoord[1];
+    dest->tcoord2U = source->vLightmapCoord[0];
+    dest->tcoord2V = source->vLightmapCoord[1];
+    if (vertexcolor) {
+        dest->colorR = colorByte(source->color[0]) / 255.f;
+        dest->colorG = colorByte(source->color[1]) / 255.f;
+        dest->colorB = colorByte(source->color[2]) / 255.f;
+        dest->colorA = colorByte(source->color[3]) / 255.f;
+    } else
+        dest->colorR = dest->colorG = dest->colorB = dest->colorA = 1.f;
+}
+
+void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* meshBuffer, s32 faceIndex,
+                                        s32 level, bool storevertexcolor)
+{
+    const tBSPFace& face = faces[size_t(faceIndex)];
+    const s32 width = face.size[0];
+    const s32 height = face.size[1];
+    std::vector<S3DVertex2TCoords_64> controlPoints(size_t(width) * size_t(height));
+    for (size_t i = 0; i < controlPoints.size(); ++i)
+        copy(&controlPoints[i], &vertices[size_t(face.vertexIndex) + i], storevertexcolor);
+
+    // The sub-patches are tessellated straight into the face's buffer: its
+    // vertices and indices come out as if made in a buffer of their own and
+    // appended after the buffer's vertices (indices cut to 16 bits either way).
+    const s32 across = (width - 1) / 2;
+    const s32 down = (height - 1) / 2;
+    const u32 perPatch = u32((level + 1) * (level + 1));
+    reserve(meshBuffer->Vertices, meshBuffer->Vertices.size() + u32(across * down) * perPatch);
+    reserve(meshBuffer->Indices, meshBuffer->Indices.size() + u32(across * down) * u32(level * level * 6));
+    bezier.Patch = meshBuffer;
+    for (s32 y = 0; y < down; ++y)
+        for (s32 x = 0; x < across; ++x) {
+            for (s32 r = 0; r < 3; ++r)
+                for (s32 c = 0; c < 3; ++c)
+                    bezier.control[3 * r + c] = controlPoints[size_t(2 * y + r) * size_t(width) + size_t(2 * x + c)];
+            bezier.tesselate(level);
+        }
+    bezier.Patch = 0;
+}
+
+S3DVertex2TCoords_64 S3DVertex2TCoords_64::getInterpolated_quadratic(const S3DVertex2TCoords_64& v2,
+                                                                     const S3DVertex2TCoords_64& v3, f64 t) const
+{
+    const f64 inv = 1.0 - t;
+    const f64 a = inv * inv, b = 2.0 * t * inv, c = t * t;
+    S3DVertex2TCoords_64 r;
+    r.posX = posX * a + v2.posX * b + v3.posX * c;
+    r.posY = posY * a + v2.posY * b + v3.posY * c;
+    r.posZ = posZ * a + v2.posZ * b + v3.posZ * c;
+    r.normalX = normalX * a + v2.normalX * b + v3.normalX * c;
+    r.normalY = normalY * a + v2.normalY * b + v3.normalY * c;
+    r.normalZ = normalZ * a + v2.normalZ * b + v3.normalZ * c;
+    r.tcoordU = tcoordU * a + v2.tcoordU * b + v3.tcoordU * c;
+    r.tcoordV = tcoordV * a + v2.tcoordV * b + v3.tcoordV * c;
+    r.tcoord2U = tcoord2U * a + v2.tcoord2U * b + v3.tcoord2U * c;
+    r.tcoord2V = tcoord2V * a + v2.tcoord2V * b + v3.tcoord2V * c;
+    const f32 ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : f32(t));
+    const f32 ci = 1.f - ct;
+    const f32 ca = ci * ci, cb = 2.f * ct * ci, cc = ct * ct;
+    r.colorR = colorR * ca + v2.colorR * cb + v3.colorR * cc;
+    r.colorG = colorG * ca + v2.colorG * cb + v3.colorG * cc;
+    r.colorB = colorB * ca + v2.colorB * cb + v3.colorB * cc;
+    r.colorA = colorA * ca + v2.colorA * cb + v3.colorA * cc;
+    return r;
+}
+
+void S3DVertex2TCoords_64::copyto(video::S3DVertex2TCoords& dest) const
+{
+    dest.Pos.X = std::floor(f32(posX) + 0.5f);
+    dest.Pos.Y = std::floor(f32(posY) + 0.5f);
+    dest.Pos.Z = std::floor(f32(posZ) + 0.5f);
+    dest.Normal = core::vector3df(f32(normalX), f32(normalY), f32(normalZ));
+    if (dest.Normal.getLength() != 0.f)
+        dest.Normal.normalize();
+    auto byte = [](f32 v) -> u32 {
+        const f32 scaled = v * 255.f;
+        return scaled <= 0.f ? 0u : (scaled >= 255.f ? 255u : u32(scaled));
+    };
+    dest.Color = video::SColor(byte(colorA), byte(colorR), byte(colorG), byte(colorB));
+    dest.TCoords.X = f32(tcoordU);
+    dest.TCoords.Y = f32(tcoordV);
+    dest.TCoords2.X = f32(tcoord2U);
+    dest.TCoords2.Y = f32(tcoord2V);
+}
+
+void SBezier::tesselate(s32 level)
+{
+    if (level < 1 || !Patch)
+        return;
+    for (auto& c : column)
+        c.resize(size_t(level) + 1);
+    const f64 step = f64(1.f / f32(level));
+    for (s32 i = 0; i <= level; ++i) {
+        const f64 t = i * step;
+        for (s32 k = 0; k < 3; ++k)
+            column[k][size_t(i)] = control[k].getInterpolated_quadratic(control[k + 3], control[k + 6], t);
+    }
+
+    const u32 base = Patch->Vertices.size();
+    video::S3DVertex2TCoords v;
+    reserve(Patch->Vertices, base + u32((level + 1) * (level + 1)));
+    for (s32 i = 0; i <= level; ++i)
+        for (s32 j = 0; j <= level; ++j) {
+            column[0][size_t(i)]
+                .getInterpolated_quadratic(column[1][size_t(i)], column[2][size_t(i)], j * step)
+                .copyto(v);
+            Patch->Vertices.push_back(v);
+        }
+
+    for (s32 j = 0; j < level; ++j)
+        for (s32 i = 0; i < level; ++i) {
+            const u32 a = base + u32(i * (level + 1) + j);
+            const u32 b = a + u32(level) + 1;
+            for (u32 index : {a, b, b + 1, a, b + 1, a + 1})
+                Patch->Indices.push_back(u16(index));
+        }
+}
+
+void CQ3LevelMesh::cleanMeshes()
+{
+    for (s32 m = 0; m < 3; ++m) {
+        SMesh* mesh = meshes[m];
+        if (!mesh)
+            continue;
+        for (s32 i = s32(mesh->MeshBuffers.size()) - 1; i >= 0; --i) {
+            IMeshBuffer* b = mesh->MeshBuffers[u32(i)];
+            if (!b->getVertexCount() || !b->getIndexCount() || (m == 0 && !b->getMaterial().getTexture(0))) {
+                b->drop();
+                mesh->MeshBuffers.erase(u32(i));
+            }
+        }
+    }
+}
+
+void CQ3LevelMesh::calcBoundingBoxes()
+{
+    for (SMesh* mesh : meshes) {
+        if (!mesh)
+            continue;
+        core::aabbox3d<f32> box(0, 0, 0, 0, 0, 0);
+        for (u32 i = 0; i < mesh->MeshBuffers.size(); ++i) {
+            CMeshBuffer<video::S3DVertex2TCoords>* b =
+                static_cast<CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->MeshBuffers[i]);
+            b->recalculateBoundingBox();
+            if (i == 0)
+                box = b->getBoundingBox();
+            else
+                box.addInternalBox(b->getBoundingBox());
+        }
+        mesh->setBoundingBox(box);
+    }
+}
+
+const core::aabbox3d<f32>& CQ3LevelMesh::getBoundingBox() const
+{
+    static const core::aabbox3d<f32> none(0, 0, 0, 0, 0, 0);
+    return meshes[0] ? meshes[0]->getBoundingBox() : none;
+}
+
+void CQ3LevelMesh::setBoundingBox(const core::aabbox3d<f32>& box)
+{
+    if (meshes[0])
+        meshes[0]->setBoundingBox(box);
+}
+
+IMesh* CQ3LevelMesh::getMesh(s32 frameInMs, s32, s32, s32)
+{
+    return frameInMs >= 0 && frameInMs < 3 ? meshes[frameInMs] : 0;
+}
+
+void CQ3LevelMesh::releaseMesh(s32 index)
+{
+    if (index >= 0 && index < 3 && meshes[index]) {
+        meshes[index]->drop();
+        meshes[index] = 0;
+    }
+}
+
+// ---- scripts ----
+
+void CQ3LevelMesh::parser_nextToken()
+{
+    parserToken = "";
+    parserTokenType = Q3_TOKEN_UNRESOLVED;
+
+    while (parserPos < parserSourceSize && isBlank(parserSource[parserPos]))
+        ++parserPos;
+    if (parserPos >= parserSourceSize) {
+        parserTokenType = Q3_TOKEN_EOF;
+        return;
+    }
+
+    u32 wordStart = parserPos;
+    const c8 c = parserSource[parserPos++];
+    switch (c) {
+    case 0:
+        parserTokenType = Q3_TOKEN_EOF;
+        return;
+    case '\n':
+        parserTokenType = Q3_TOKEN_EOL;
+        return;
+    case '"': {
+        const u32 start = parserPos;
+        while (parserPos < parserSourceSize && parserSource[parserPos] != '"')
+            ++parserPos;
+        if (parserPos >= parserSourceSize) {
+            parserTokenType = Q3_TOKEN_EOF;
+            return;
+        }
+        parserToken = core::stringc(parserSource + start, parserPos - start);
+        ++parserPos;
+        parserTokenType = Q3_TOKEN_ENTITY;
+        return;
+    }
+    case '{':
+        parserTokenType = Q3_TOKEN_START_LIST;
+        return;
+    case '}':
+        parserTokenType = Q3_TOKEN_END_LIST;
+        return;
+    case '/': {
+        if (parserPos >= parserSourceSize) {
+            parserTokenType = Q3_TOKEN_EOF;
+            return;
+        }
+        const c8 n = parserSource[parserPos++];
+        if (isBlank(n)) {
+            parserTokenType = Q3_TOKEN_MATH_DIVIDE;
+            return;
+        }
+        if (n == '\n') {
+            parserTokenType = Q3_TOKEN_EOL;
+            return;
+        }
+        if (n == '/') {
+            // A comment runs to the end of its line and ends the line.
+            while (parserPos < parserSourceSize && parserSource[parserPos] != '\n')
+                ++parserPos;
+            if (parserPos >= parserSourceSize) {
+                parserTokenType = Q3_TOKEN_EOF;
+                return;
+            }
+            ++parserPos;
+            parserTokenType = Q3_TOKEN_EOL;
+            return;
+        }
+        wordStart = parserPos - 1;
+        break;
+    }
+    default:
+        break;
+    }
+
+    // A word ends at a blank, which it consumes, or before a line feed, which
+    // then ends the line; a NUL ends it like a blank.
+    parserPos = wordStart;
+    while (parserPos < parserSourceSize) {
+        const c8 w = parserSource[parserPos];
+        if (isBlank(w) || w == 0 || w == '\n') {
+            parserToken = core::stringc(parserSource + wordStart, parserPos - wordStart);
+            if (w != '\n')
+                ++parserPos;
+            parserTokenType = Q3_TOKEN_TOKEN;
+            return;
+        }
+        ++parserPos;
+    }
+    parserTokenType = Q3_TOKEN_EOF;
+}
+
+void CQ3LevelMesh::parser_parse(const void* data, u32 size, tParserCallback callback)
+{
+    parserSource = static_cast<const c8*>(data);
+    parserSourceSize = size;
+    parserPos = 0;
+
+    quake3::SVarGroupList* groupList = new quake3::SVarGroupList();
+    groupList->variableGroups.push_back(quake3::SVarGroup());
+    u32 active = 0;
+    u32 last = 0;
+    core::stringc name;
+    core::stringc content;
+
+    do {
+        parser_nextToken();
+        switch (parserTokenType) {
+        case Q3_TOKEN_START_LIST:
+            groupList->variableGroups.push_back(quake3::SVarGroup());
+            last = active;
+            active = groupList->variableGroups.size() - 1;
+            name = "";
+            content = "";
+            break;
+        case Q3_TOKEN_END_LIST:
+            if (active == 1) {
+                (this->*callback)(groupList);
+                groupList->drop();
+                groupList = new quake3::SVarGroupList();
+                groupList->variableGroups.push_back(quake3::SVarGroup());
+                last = 0;
+            }
+            name = "";
+            content = "";
+            active = last;
+            break;
+        case Q3_TOKEN_EOL:
+            if (!name.empty()) {
+                groupList->variableGroups[active].variables.push_back(quake3::SVarEntry(name, content));
+                name = "";
+                content = "";
+            }
+            break;
+        case Q3_TOKEN_TOKEN:
+        case Q3_TOKEN_ENTITY:
+            parserToken.make_lower();
+            if (name.empty()) {
+                name = parserToken;
+                content = "";
+            } else {
+                if (!content.empty())
+                    content += ' ';
+                content += parserToken;
+            }
+            break;
+        default:
+            break;
+        }
+    } while (parserTokenType != Q3_TOKEN_EOF);
+
+    groupList->drop();
+    parserSource = 0;
+    parserSourceSize = 0;
+    parserPos = 0;
+}
+
+void CQ3LevelMesh::scriptcallback_shader(quake3::SVarGroupList*& grouplist)
+{
+    if (grouplist->variableGroups[0].variables.empty())
+        return;
+    grouplist->grab();
+    quake3::SShader shader;
+    shader.id = s32(shaders.size());
+    shader.name = grouplist->variableGroups[0].variables[0].name;
+    shader.groups = grouplist;
+    shaders.push_back(shader);
+}
+
+void CQ3LevelMesh::scriptcallback_entity(quake3::SVarGroupList*& grouplist)
+{
+    if (grouplist->variableGroups.size() != 2)
+        return;
+    grouplist->grab();
+    quake3::SShader entity;
+    entity.id = s32(entities.size());
+    entity.name = grouplist->variableGroups[1].get("classname");
+    entity.groups = grouplist;
+    entities.push_back(entity);
+    entities.set_sorted(false);
+}
+
+const quake3::SShader* CQ3LevelMesh::getShader(const c8* filename, bool fileNameIsValid)
+{
+    if (!filename)
+        return 0;
+    std::string search = filename;
+    for (c8& c : search)
+        if (c == '\\')
+            c = '/';
+
+    for (u32 i = 0; i < shaders.size(); ++i)
+        if (shaders[i].name == search.c_str())
+            return &shaders[i];
+
+    std::string scriptName;
+    if (fileNameIsValid)
+        scriptName = search;
+    else {
+        const size_t lastSlash = search.find_last_of('/');
+        const size_t before =
+            lastSlash == std::string::npos || lastSlash == 0 ? std::string::npos : search.find_last_of('/', lastSlash - 1);
+        scriptName = "scripts";
+        if (before != std::string::npos)
+            scriptName += search.substr(before, lastSlash - before);
+        scriptName += ".shader";
+    }
+
+    const core::stringc scriptFile = scriptName.c_str();
+    if (!shaderFileSet.insert(scriptName).second)
+        return 0;
+    shaderFiles.push_back(scriptFile);
+    shaderFiles.set_sorted(false);
+
+    if (!fileSystem || !fileSystem->existFile(scriptFile))
+        return 0;
+    io::IReadFile* file = fileSystem->createAndOpenFile(scriptFile.c_str());
+    if (!file)
+        return 0;
+    const std::string hint = scriptName + " for " + filename;
+    os::Printer::log("Loaded shader", hint.c_str(), ELL_INFORMATION);
+
+    const long size = file->getSize();
+    std::vector<c8> text(size > 0 ? size_t(size) + 2 : 2, 0);
+    s32 read = 0;
+    if (size > 0 && file->seek(0))
+        read = file->read(text.data(), u32(size));
+    file->drop();
+    parser_parse(text.data(), read > 0 ? u32(read) : 0, &CQ3LevelMesh::scriptcallback_shader);
+
+    for (u32 i = 0; i < shaders.size(); ++i)
+        if (shaders[i].name == search.c_str())
+            return &shaders[i];
+    return 0;
+}
+
+const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const
+{
+    index &= 0xFFFF;
+    return index < shaders.size() ? &shaders[index] : 0;
+}
+
+quake3::tQ3EntityList& CQ3LevelMesh::getEntityList()
+{
+    if (!entities.sorted()) {
+        entities.sort();
+        entities.set_sorted(true);
+    }
+    return entities;
+}
+
+void CQ3LevelMesh::InitShader()
+{
+    ReleaseShader();
+    quake3::SVarGroupList* list = new quake3::SVarGroupList();
+    list->variableGroups.push_back(quake3::SVarGroup());
+    list->variableGroups[0].variables.push_back(quake3::SVarEntry("noshader", ""));
+    quake3::SShader none;
+    none.id = 0;
+    none.name = "noshader";
+    none.groups = list;
+    shaders.push_back(none);
+    getShader("scripts/common.shader", true);
+}
+
+void CQ3LevelMesh::ReleaseShader()
+{
+    for (u32 i = 0; i < shaders.size(); ++i)
+        if (shaders[i].groups)
+            shaders[i].groups->drop();
+    shaders.clear();
+    shaderFiles.clear();
+    shaderFileSet.clear();
+}
+
+void CQ3LevelMesh::ReleaseEntity()
+{
+    for (u32 i = 0; i < entities.size(); ++i)
+        if (entities[i].groups)
+            entities[i].groups->drop();
+    entities.clear();
+}
+
+} // namespace scene
+} // namespace zoz
