@@ -11,9 +11,11 @@ using zoz::core::vector3df;
 
 quaternion SfxShortestArc(const vector3df& from, const vector3df& to)
 {
+    // Without a direction there is nothing to turn toward.
+    if (from.getLength() == 0.0f)
+        return quaternion(0, 0, 0, 1);
     vector3df d = from;
-    if (d.getLength() != 0.0f)
-        d.normalize();
+    d.normalize();
     const float c = d.dotProduct(to);
     if (c >= 1.0f)
         return quaternion(0, 0, 0, 1);

@@ -7,7 +7,7 @@
 
 /// The shortest rotation turning the normalised `from` onto the unit `to`: none
 /// when they agree, a half turn about a perpendicular axis when they are
-/// opposite. A zero `from` is used as it comes.
+/// opposite, none for a zero `from`.
 zoz::core::quaternion SfxShortestArc(const zoz::core::vector3df& from, const zoz::core::vector3df& to);
 
 /// Unit vector from the active camera's position to its target; (0, 0, 1)
