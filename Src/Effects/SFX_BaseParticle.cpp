@@ -7,7 +7,19 @@
 #include "IVideoDriver.h"
 #include "Memory.h"
 
+#include <cstring>
+
 using zoz::core::vector3df;
+
+void SfxCopyTextureName(char (&buffer)[128], const char* name)
+{
+    if (!name) {
+        buffer[0] = '\0';
+        return;
+    }
+    std::strncpy(buffer, name, sizeof(buffer) - 1);
+    buffer[sizeof(buffer) - 1] = '\0';
+}
 
 vector3df SfxNormalized(const vector3df& v)
 {
@@ -240,4 +252,32 @@ void ISfxParticle::AddGravity(int i, const vector3df& gravity, unsigned int ms)
 {
     if (zoz::scene::IParticleSystemSceneNode* node = GetNode(i))
         AddAffector(node, node->createGravityAffector(gravity, ms));
+}
+
+void ISfxParticle::AddRotation(int i, const vector3df& degreesPerSecond, const vector3df& pivot)
+{
+    if (zoz::scene::IParticleSystemSceneNode* node = GetNode(i))
+        AddAffector(node, node->createRotationAffector(degreesPerSecond, pivot));
+}
+
+void ISfxParticle::AddAttraction(int i, const vector3df& point, float speed)
+{
+    if (zoz::scene::IParticleSystemSceneNode* node = GetNode(i))
+        AddAffector(node, node->createAttractionAffector(point, speed, true, true, true, true));
+}
+
+void ISfxParticle::ClearAffectors(int i)
+{
+    if (zoz::scene::IParticleSystemSceneNode* node = GetNode(i))
+        node->removeAllAffectors();
+}
+
+void ISfxParticle::StopEmitting()
+{
+    for (int i = 0; i < m_nSystemCount; ++i)
+        if (m_pSystems[i].pNode)
+            m_pSystems[i].pNode->setEmitter(nullptr);
+    m_bPlaying = false;
+    m_bStopped = true;
+    m_bPlayFlag = false;
 }

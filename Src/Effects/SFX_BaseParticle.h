@@ -86,6 +86,13 @@ protected:
     void AddSize(int i, float target, float variation, unsigned int growMs, unsigned int fadeMs);
     void AddSpin(int i, unsigned int ms, float variation);
     void AddGravity(int i, const zoz::core::vector3d<float>& gravity, unsigned int ms);
+    void AddRotation(int i, const zoz::core::vector3d<float>& degreesPerSecond,
+                     const zoz::core::vector3d<float>& pivot);
+    void AddAttraction(int i, const zoz::core::vector3d<float>& point, float speed);
+    /// Removes every affector of system i.
+    void ClearAffectors(int i);
+    /// Clears every system's emitter and stops playing, leaving the nodes and affectors as they are.
+    void StopEmitting();
     /// Sets both rates of every system's emitter (systems without one are skipped).
     void SetRates(unsigned int minRate, unsigned int maxRate);
     void SetSystemRates(int i, unsigned int minRate, unsigned int maxRate);
@@ -103,6 +110,9 @@ protected:
     void BasePlay(const zoz::core::vector3d<float>& position, const zoz::core::vector3d<float>& direction,
                   bool flag);
 };
+
+/// Copies a texture name into a buffer of 128 bytes, cut to 127 characters.
+void SfxCopyTextureName(char (&buffer)[128], const char* name);
 
 /// The base's normalisation: a vector of length 0 is left as it is.
 zoz::core::vector3d<float> SfxNormalized(const zoz::core::vector3d<float>& v);
