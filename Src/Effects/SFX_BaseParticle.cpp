@@ -187,6 +187,9 @@ void ISfxParticle::BuildSystem(int i, int materialType, const char* texture, flo
     node->setPosition(vector3df(0, 0, 0));
     node->setMaterialType(static_cast<zoz::video::E_MATERIAL_TYPE>(materialType));
     node->setMaterialFlag(zoz::video::EMF_LIGHTING, false);
+    // The node's quads face away from the camera as the driver winds them; a
+    // billboard has no back to hide.
+    node->setMaterialFlag(zoz::video::EMF_BACK_FACE_CULLING, false);
     node->setMaterialTexture(0, driver ? driver->getTexture(texture) : nullptr);
     node->setParticleSize(zoz::core::dimension2d<float>(width, height));
     node->setVisible(false);
