@@ -10,7 +10,7 @@
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
 #include "CGamePlay.h"
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -172,10 +172,10 @@ void CSpecialFXManager::Load()
 {
     if (!m_pGame)
         return;
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
 
     CSfxShockWave::SInitParam shock;
-    m_pShockWave->m_pDriver = CZozDevice::GetVideoDriver();
+    m_pShockWave->m_pDriver = SfxVideoDriver();
     m_pShockWave->Initialize(shock, "sfx/elvaria_effect_2.tga", "sfx/elvaria_effect_2.tga",
                              zoz::video::EMT_TRANSPARENT_ADD_COLOR);
 

@@ -1,6 +1,6 @@
 #include "SFX_3DSprite.h"
 
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
@@ -28,7 +28,7 @@ void SSfx3DSprite::AnimFinishedNew(zoz::scene::ITimelineController*, void* recor
 
 void SSfx3DSprite::LoadScene(const char* file)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     pNode = smgr ? smgr->loadColladaScene(file) : nullptr;
     pTimeline = nullptr;
     if (!pNode || pNode->getAnimators().empty())

@@ -3,7 +3,7 @@
 #include "CDevice.h"
 #include "CGame.h"
 #include "CRandom.h"
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "IParticleSystemSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -283,8 +283,8 @@ void CSFX_PetalBombParticle::Load()
         return;
     BuildSystem(0, 14, g_chSFX_PetalBombParticleTextureName_land, 60, 60);
     BuildSystem(1, 14, g_chSFX_PetalBombParticleTextureName_land, 50, 50);
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     m_pSphere = smgr ? smgr->addSphereSceneNode(30, 16, nullptr, -1) : nullptr;
     if (!m_pSphere)
         return;
@@ -299,7 +299,7 @@ void CSFX_PetalBombParticle::Unload()
     if (!m_pGame)
         return;
     ISfxParticle::Unload();
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     if (m_pSphere && smgr)
         smgr->getRootSceneNode()->removeChild(m_pSphere);
     m_pSphere = nullptr;

@@ -1,7 +1,7 @@
 #include "SFX_BaseParticle.h"
 
 #include "CGame.h"
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "IParticleSystemSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -62,7 +62,7 @@ void ISfxParticle::Unload()
 {
     if (!m_pGame)
         return;
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     for (int i = 0; i < m_nSystemCount; ++i) {
         zoz::scene::IParticleSystemSceneNode* node = m_pSystems[i].pNode;
         if (!node)
@@ -175,8 +175,8 @@ void ISfxParticle::SetRates(unsigned int minRate, unsigned int maxRate)
 
 void ISfxParticle::BuildSystem(int i, int materialType, const char* texture, float width, float height)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     if (!smgr || i < 0 || i >= m_nSystemCount)
         return;
     zoz::scene::IParticleSystemSceneNode* node = smgr->addParticleSystemSceneNode(

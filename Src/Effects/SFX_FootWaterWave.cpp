@@ -1,6 +1,6 @@
 #include "SFX_FootWaterWave.h"
 
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ISceneManager.h"
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
@@ -15,7 +15,7 @@ void CSfxFootWaterWave::Load()
 {
     if (!m_pGame || m_pWave)
         return;
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     m_pWave = GAME_NEW SSfx3DSprite;
     m_pWave->LoadScene("Actors/water_wave.bdae");
     if (m_pWave->pNode && smgr) {
@@ -23,7 +23,7 @@ void CSfxFootWaterWave::Load()
         smgr->getRootSceneNode()->addChild(m_pWave->pNode);
     }
     m_pTrail = new CSfxTrailSceneNode(nullptr, smgr, -1);
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     m_pTrail->getMaterial(0).setTexture(0, driver ? driver->getTexture("sfx/water_trace.tga") : nullptr);
     m_pTrail->SetWidth(100);
 }

@@ -1,7 +1,7 @@
 #include "SFX_LensFlare.h"
 
 #include "ASprite.h"
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
 
@@ -23,7 +23,7 @@ void CLensFlare::Load(ASprite* halo)
 
 void CLensFlare::Render(CGameCamera*, zoz::core::vector3d<float> light, int width, int height, bool hide)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     zoz::scene::ISceneCollisionManager* collision = smgr ? smgr->getSceneCollisionManager() : nullptr;
     if (!collision)
         return;

@@ -1,6 +1,6 @@
 #include "SFX_ObjectTrochoid.h"
 
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "IVideoDriver.h"
 #include "SMaterial.h"
 #include "matrix4.h"
@@ -23,7 +23,7 @@ void CSfxObjectTrochoid::Update()
 
 void CSfxObjectTrochoid::Render()
 {
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     if (!driver)
         return;
     const zoz::core::matrix4 saved = driver->getTransform(zoz::video::ETS_WORLD);

@@ -3,7 +3,7 @@
 #include "CAIManager.h"
 #include "CGame.h"
 #include "CRandom.h"
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "IParticleSystemSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -54,7 +54,7 @@ void Retexture(zoz::scene::IParticleSystemSceneNode* node, const char* texture, 
 {
     if (!node)
         return;
-    zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver();
+    zoz::video::IVideoDriver* driver = SfxVideoDriver();
     node->setMaterialTexture(0, driver ? driver->getTexture(texture) : nullptr);
     node->setParticleSize(zoz::core::dimension2d<float>(size, size));
 }
@@ -305,7 +305,7 @@ void CSfxHitChipParticle::Load()
         return;
     m_pHitBlast->LoadScene(g_chSfxHitblastAnimaFileName);
     zoz::scene::ISceneNode* node = m_pHitBlast->pNode;
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     if (!node || !smgr)
         return;
     node->setVisible(false);

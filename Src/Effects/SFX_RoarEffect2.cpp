@@ -1,6 +1,6 @@
 #include "SFX_RoarEffect2.h"
 
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -25,7 +25,7 @@ void CSfxRoarEffect2::Load()
         return;
     m_pRecord = GAME_NEW SSfx3DSprite;
     m_pRecord->LoadScene("Actors/mouth_effect.bdae");
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     if (!m_pRecord->pNode || !smgr)
         return;
     smgr->getRootSceneNode()->addChild(m_pRecord->pNode);

@@ -1,6 +1,6 @@
 #include "SfxMath.h"
 
-#include "CZozDevice.h"
+#include "SfxEngine.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 
@@ -36,7 +36,7 @@ namespace {
 
 zoz::scene::ICameraSceneNode* ActiveCamera()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneManager* smgr = SfxSceneManager();
     return smgr ? smgr->getActiveCamera() : nullptr;
 }
 
