@@ -4,6 +4,9 @@
 #include "EffectsTestSupport.h"
 
 #include "SFX_BaseParticle.h"
+#include "BdaeSample.h"
+#include "ISceneNode.h"
+#include "ITimelineController.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
 
@@ -333,6 +336,48 @@ TEST_F(ParticleEffectTest, HitChipWithoutItsSceneDoesNothing)
     fx->Update();
     EXPECT_FALSE(fx->m_bPlaying);
     fx->Unload();
+}
+
+TEST_F(ParticleEffectTest, HitChipsShowTheirMeshWhereTheyAreStruck)
+{
+    const std::map<std::string, std::string> actors = fixtures::sampleActors();
+    WriteFile("Actors/hit.bdae", actors.at("Actors/obj_forest_butterfly.bdae"));
+    auto first = Loaded<CSfxHitChipParticle>();
+    auto second = Loaded<CSfxHitChipParticle>();
+    zoz::scene::ISceneNode* mesh = first->m_pHitBlast->pNode;
+    ASSERT_NE(nullptr, mesh);
+    ASSERT_NE(nullptr, first->m_pHitBlast->pTimeline);
+    EXPECT_FALSE(mesh->isVisible());
+    ExpectVec(vector3df(2.5f, 2.5f, 2.5f), mesh->getScale());
+
+    first->SetScale(vector3df(3, 3, 3));
+    first->Play(vector3df(100, 0, 0), vector3df(0, 0, 0), true);
+    second->Play(vector3df(-100, 0, 0), vector3df(0, 0, 0), true);
+    // The scale given before the play only lengthens the offset; the mesh is drawn at 1.
+    ExpectVec(vector3df(130, 0, 0), mesh->getPosition());
+    ExpectVec(vector3df(1, 1, 1), mesh->getScale());
+    EXPECT_TRUE(mesh->isVisible());
+    EXPECT_TRUE(second->m_pHitBlast->pNode->isVisible());
+    // Its first play still has the load's scale of 2.5 when it is placed.
+    ExpectVec(vector3df(-75, 0, 0), second->m_pHitBlast->pNode->getPosition());
+    EXPECT_FALSE(first->m_pHitBlast->bFree);
+    EXPECT_FALSE(first->m_bPlaying);
+    EXPECT_FALSE(first->m_pHitBlast->pTimeline->getLoop());
+
+    // Struck again while its clip runs: moved, not restarted.
+    first->m_pHitBlast->pTimeline->jumpTo(200);
+    first->Play(vector3df(0, 50, 0), vector3df(0, 0, 0), true);
+    ExpectVec(vector3df(10, 50, 0), mesh->getPosition());
+    EXPECT_EQ(200, first->m_pHitBlast->pTimeline->getCurrentTime());
+
+    // The clip's end frees and hides it.
+    SSfx3DSprite::AnimFinished(first->m_pHitBlast->pTimeline, first->m_pHitBlast);
+    EXPECT_TRUE(first->m_pHitBlast->bFree);
+    EXPECT_FALSE(mesh->isVisible());
+    EXPECT_EQ(0, first->m_pHitBlast->pTimeline->getCurrentTime());
+    first->Unload();
+    second->Unload();
+    EXPECT_EQ(nullptr, first->m_pHitBlast->pNode);
 }
 
 } // namespace
