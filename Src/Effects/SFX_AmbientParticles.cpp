@@ -288,6 +288,7 @@ void CSFX_PetalBombParticle::Load()
     m_pSphere = smgr ? smgr->addSphereSceneNode(30, 16, nullptr, -1) : nullptr;
     if (!m_pSphere)
         return;
+    m_pSphere->grab();
     m_pSphere->setPosition(vector3df(0, 0, 0));
     m_pSphere->setMaterialTexture(0, driver ? driver->getTexture(g_chSFX_PetalBombParticleTextureName_land) : nullptr);
     m_pSphere->setMaterialFlag(zoz::video::EMF_LIGHTING, false);
@@ -300,8 +301,11 @@ void CSFX_PetalBombParticle::Unload()
         return;
     ISfxParticle::Unload();
     zoz::scene::ISceneManager* smgr = SfxSceneManager();
-    if (m_pSphere && smgr)
-        smgr->getRootSceneNode()->removeChild(m_pSphere);
+    if (m_pSphere) {
+        if (smgr)
+            smgr->getRootSceneNode()->removeChild(m_pSphere);
+        m_pSphere->drop();
+    }
     m_pSphere = nullptr;
 }
 

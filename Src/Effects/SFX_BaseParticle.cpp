@@ -74,6 +74,7 @@ void ISfxParticle::Unload()
         node->removeAllAffectors();
         node->removeAll();
         node->remove();
+        node->drop();
         // The records keep no dangling pointer: the effect is loaded again before its next use.
         m_pSystems[i].pNode = nullptr;
     }
@@ -184,6 +185,9 @@ void ISfxParticle::BuildSystem(int i, int materialType, const char* texture, flo
     m_pSystems[i].pNode = node;
     if (!node)
         return;
+    // The effect keeps a reference of its own, so that a scene emptied before
+    // Unload leaves it nothing dangling to take down.
+    node->grab();
     node->setPosition(vector3df(0, 0, 0));
     node->setMaterialType(static_cast<zoz::video::E_MATERIAL_TYPE>(materialType));
     node->setMaterialFlag(zoz::video::EMF_LIGHTING, false);

@@ -305,6 +305,21 @@ TEST_F(ManagerTest, UnloadEmptiesTheSceneOfEverythingItBuilt)
     EXPECT_EQ(before, RootChildCount());
 }
 
+TEST_F(ManagerTest, AManagerOutlivesASceneEmptiedUnderIt)
+{
+    const std::map<std::string, std::string> actorsFiles = fixtures::sampleActors();
+    WriteFile("Actors/hit.bdae", actorsFiles.at("Actors/obj_forest_butterfly.bdae"));
+    WriteFile("Actors/coin_effect.bdae", actorsFiles.at("Actors/obj_forest_butterfly.bdae"));
+    CSpecialFXManager& manager = LoadManager();
+    manager.GetBaleFireParticle()->Play(vector3df(0, 0, 0), vector3df(0, 0, 0), false);
+    Scene()->getRootSceneNode()->removeAll();
+    EXPECT_EQ(0, RootChildCount());
+    manager.Update();
+    delete fx;
+    fx = nullptr;
+    EXPECT_EQ(0, RootChildCount());
+}
+
 TEST_F(ManagerTest, LoadWithoutAGameBuildsNothing)
 {
     CSpecialFXManager orphan(nullptr);
