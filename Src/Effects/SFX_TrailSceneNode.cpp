@@ -3,6 +3,7 @@
 #include "ESceneNodeTypes.h"
 #include "IVideoDriver.h"
 #include "ISceneManager.h"
+#include "SfxEngine.h"
 #include "matrix4.h"
 
 #include <cstring>
@@ -188,7 +189,7 @@ void CSfxTrailSceneNode::render(void*)
 {
     if (!m_bActive)
         return;
-    zoz::video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+    zoz::video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : SfxVideoDriver();
     if (!driver)
         return;
     const zoz::core::matrix4 saved = driver->getTransform(zoz::video::ETS_WORLD);
