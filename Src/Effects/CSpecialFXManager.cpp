@@ -530,8 +530,10 @@ void CSpecialFXManager::Update()
         if (!box)
             continue;
         BurnIfInside(hero, *box, 10);
+        // The hero stands in the actor list too; it has taken its own burn.
         for (int i = 0; actors->m_ppActors && i < actors->m_nActorCount; ++i)
-            BurnIfInside(actors->m_ppActors[i], *box, 100);
+            if (actors->m_ppActors[i] != hero)
+                BurnIfInside(actors->m_ppActors[i], *box, 100);
     }
 
     UpdateShakeScreenSfx();

@@ -168,6 +168,8 @@ TEST_F(ManagerTest, ABaleFireBurnsTheHeroAndActorsInsideItEveryFrameUntilItsEmis
     // A box touching the fire's edge counts as inside.
     TestActor* edge = AddActor();
     edge->box = zoz::core::aabbox3df(250, 210, 250, 300, 300, 300);
+    // The hero is one of the stage's actors as well: it burns once, at its own damage.
+    actors->m_ppActors[actors->m_nActorCount++] = hero;
 
     CSfxBaleFireParticle* fire = fx.GetBaleFireParticle();
     fire->Play(vector3df(0, 0, 0), vector3df(0, 0, 0), false);

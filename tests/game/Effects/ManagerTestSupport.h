@@ -49,6 +49,10 @@ protected:
         delete fx;
         fx = nullptr;
         actors->m_pHero = nullptr;
+        // The actors manager deletes its list; the hero is the test's.
+        for (int i = 0; actors->m_ppActors && i < actors->m_nActorCount; ++i)
+            if (actors->m_ppActors[i] == hero)
+                actors->m_ppActors[i] = nullptr;
         delete hero;
         hero = nullptr;
         EffectsTest::TearDown();
