@@ -4,8 +4,8 @@
 #include "CDevice.h"
 #include "CGame.h"
 #include "CPellixManager.h"
-#include "CSFX_ButterflyParticle.h"
-#include "CSFX_CatkinsParticle.h"
+#include "IParticleSystemSceneNode.h"
+#include "SFX_AmbientParticles.h"
 #include "GameMenus.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
@@ -54,8 +54,8 @@ CGameSelect::CGameSelect()
         catkins->m_pGame = m_pGame;
         catkins->Load();
         catkins->Play(places[i], vector3df(0, 0.1f, 0), true);
-        for (zoz::scene::ISceneNode* node : catkins->m_ParticleNodes)
-            if (node)
+        for (int n = 0; n < catkins->m_nSystemCount; ++n)
+            if (zoz::scene::ISceneNode* node = catkins->GetNode(n))
                 node->setVisible(true);
         m_pCatkins[i] = catkins;
     }
@@ -133,6 +133,8 @@ CGameSelect::~CGameSelect()
         delete m_pButterflyModel;
         m_pButterflyModel = nullptr;
     }
+    if (m_pButterflies)
+        m_pButterflies->Unload();
     delete m_pButterflies;
     m_pButterflies = nullptr;
 }
@@ -155,12 +157,12 @@ void CGameSelect::SetEffectsVisible(bool visible)
 {
     for (CSFX_CatkinsParticle* catkins : m_pCatkins)
         if (catkins)
-            for (zoz::scene::ISceneNode* node : catkins->m_ParticleNodes)
-                if (node)
+            for (int n = 0; n < catkins->m_nSystemCount; ++n)
+                if (zoz::scene::ISceneNode* node = catkins->GetNode(n))
                     node->setVisible(visible);
     if (m_pButterflies)
-        for (zoz::scene::ISceneNode* node : m_pButterflies->m_ParticleNodes)
-            if (node)
+        for (int n = 0; n < m_pButterflies->m_nSystemCount; ++n)
+            if (zoz::scene::ISceneNode* node = m_pButterflies->GetNode(n))
                 node->setVisible(visible);
 }
 

@@ -90,6 +90,8 @@ void CGame::LoadSFX()
 {
     ReleaseSFX();
     m_pSFXManager = GAME_NEW CSpecialFXManager(this);
+    m_pSFXManager->Load();
+    m_pSFXManager->SetFPS();
     if (m_pAIManager)
         m_pAIManager->m_pSFXManager = m_pSFXManager;
 }

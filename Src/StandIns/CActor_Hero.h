@@ -13,6 +13,10 @@ public:
     int m_nVariant = 0;
     /// Non-zero while flying.
     int m_nFlyMode = 0;
+    /// Kind of ground under the hero: 3 water, 4 the slide that splashes the screen.
+    int m_nGroundType = 0;
+    /// Direction the hero moves in (the effects may normalise it in place).
+    zoz::core::vector3df m_vMoveDirection;
     /// Frames since a run started; the game pad resets it when it lets go.
     int m_nRunStartCounter = 0;
 
