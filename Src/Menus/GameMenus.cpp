@@ -2,14 +2,25 @@
 
 #include "ASprite.h"
 #include "CGame.h"
+#include "CGameMenu_InGameAbout.h"
+#include "CGameMenu_InGameNew.h"
 #include "CGameMenu_Language.h"
 #include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
+#include "CGameMiniGame.h"
+#include "CGamePlay.h"
 #include "CGameSelect.h"
 #include "Memory.h"
 #include "StringManager.h"
 #include "rect.h"
+
+namespace {
+
+/// The restart selector of each mini-game kind (balance, archery, basketball, dancing).
+const int kRestartSelector[4] = { 1, 4, 2, 3 };
+
+} // namespace
 
 CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
 {
@@ -26,14 +37,72 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     }
 }
 
+CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
+{
+    switch (type) {
+    case GAMEMENU_INGAME: return GAME_NEW CGameMenu_InGameNew(host);
+    case GAMEMENU_ABOUT: return GAME_NEW CGameMenu_InGameAbout(host);
+    case GAMEMENU_INGAMEOPTION:
+    case GAMEMENU_OPTION:
+    case GAMEMENU_CUSTOMIZE:
+        return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_GAMEOVER:
+    case GAMEMENU_REPORTRESULT:
+    case GAMEMENU_PLAYLIST:
+        return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    default: return nullptr;
+    }
+}
+
+CGameMenuBase* CreateMiniGameMenu(CGameMiniGame* host, GAMEMENU_TYPE type)
+{
+    switch (type) {
+    case GAMEMENU_MINIGAME_INGAME: {
+        CGameMenu_InGameNew* pause = GAME_NEW CGameMenu_InGameNew(host);
+        if (host && host->m_nType >= 0 && host->m_nType < 4)
+            pause->m_nRestartSelector = kRestartSelector[host->m_nType];
+        return pause;
+    }
+    case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_MINIGAME_RESULT: return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    default: return nullptr;
+    }
+}
+
+GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
+{
+    if (!menu)
+        return GAMEMENU_NONE;
+    if (const CGameMenuStandIn* standIn = dynamic_cast<const CGameMenuStandIn*>(menu))
+        return standIn->m_nType;
+    if (dynamic_cast<const CGameMenu_Main*>(menu))
+        return GAMEMENU_MAIN;
+    if (dynamic_cast<const CGameMenu_LoadLevel*>(menu))
+        return GAMEMENU_LOADLEVEL;
+    if (dynamic_cast<const CGameMenu_Option*>(menu))
+        return GAMEMENU_OPTION;
+    if (dynamic_cast<const CGameMenu_Language*>(menu))
+        return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_InGameAbout*>(menu))
+        return GAMEMENU_ABOUT;
+    if (const CGameMenu_InGameNew* pause = dynamic_cast<const CGameMenu_InGameNew*>(menu))
+        return pause->InMiniGame() ? GAMEMENU_MINIGAME_INGAME : GAMEMENU_INGAME;
+    return GAMEMENU_NONE;
+}
+
 CGameMenuStandIn::CGameMenuStandIn(CHQGameWndSession* session, GAMEMENU_TYPE type, int titleString)
-    : CGameMenuBase(session, type)
+    : CGameMenuBase(session)
+    , m_nType(type)
     , m_nTitleString(titleString)
 {
 }
 
 void CGameMenuStandIn::Render()
 {
+    // In a stage or a mini-game the host only renders: the update runs here.
+    if (!m_bUpdated && !dynamic_cast<CGameSelect*>(m_pSession))
+        Update();
+    m_bUpdated = false;
     CGameMenuBase::Render();
     if (m_pGame && m_pGame->m_pStringManager)
         m_pGame->m_pStringManager->DrawString(3, m_nTitleString, 240, 160,
@@ -42,6 +111,7 @@ void CGameMenuStandIn::Render()
 
 int CGameMenuStandIn::Update()
 {
+    m_bUpdated = true;
     UpdatePadEvent();
     return -1;
 }
@@ -54,6 +124,10 @@ int CGameMenuStandIn::UpdatePadEvent()
         return -1;
     m_Touch.Drop();
     PlayMenuSound(MENU_SOUND_BACK);
+    if (!dynamic_cast<CGameSelect*>(m_pSession)) {
+        m_bExit = true;
+        return 1;
+    }
     m_bChangeMenu = true;
     m_nNextMenu = GAMEMENU_MAIN;
     m_nReturnMenu = GAMEMENU_MAIN;
