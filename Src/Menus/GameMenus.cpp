@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CGameMenu_InGameAbout.h"
 #include "CGameMenu_InGameNew.h"
+#include "CGameMenu_InGameOption.h"
 #include "CGameMenu_Language.h"
 #include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
@@ -42,7 +43,7 @@ CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
     switch (type) {
     case GAMEMENU_INGAME: return GAME_NEW CGameMenu_InGameNew(host);
     case GAMEMENU_ABOUT: return GAME_NEW CGameMenu_InGameAbout(host);
-    case GAMEMENU_INGAMEOPTION:
+    case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
     case GAMEMENU_OPTION:
     case GAMEMENU_CUSTOMIZE:
         return GAME_NEW CGameMenuStandIn(host, type, 1035);
@@ -63,7 +64,7 @@ CGameMenuBase* CreateMiniGameMenu(CGameMiniGame* host, GAMEMENU_TYPE type)
             pause->m_nRestartSelector = kRestartSelector[host->m_nType];
         return pause;
     }
-    case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
     case GAMEMENU_MINIGAME_RESULT: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     default: return nullptr;
     }
@@ -83,6 +84,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_InGameOption*>(menu))
+        return GAMEMENU_INGAMEOPTION;
     if (dynamic_cast<const CGameMenu_InGameAbout*>(menu))
         return GAMEMENU_ABOUT;
     if (const CGameMenu_InGameNew* pause = dynamic_cast<const CGameMenu_InGameNew*>(menu))
