@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "CGame.h"
+#include "CGameMenu_Customize.h"
 #include "CGameMenu_InGameAbout.h"
 #include "CGameMenu_InGameNew.h"
 #include "CGameMenu_InGameOption.h"
@@ -44,9 +45,8 @@ CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
     case GAMEMENU_INGAME: return GAME_NEW CGameMenu_InGameNew(host);
     case GAMEMENU_ABOUT: return GAME_NEW CGameMenu_InGameAbout(host);
     case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
-    case GAMEMENU_OPTION:
-    case GAMEMENU_CUSTOMIZE:
-        return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenu_Customize(host);
+    case GAMEMENU_OPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
     case GAMEMENU_GAMEOVER:
     case GAMEMENU_REPORTRESULT:
     case GAMEMENU_PLAYLIST:
@@ -84,6 +84,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_Customize*>(menu))
+        return GAMEMENU_CUSTOMIZE;
     if (dynamic_cast<const CGameMenu_InGameOption*>(menu))
         return GAMEMENU_INGAMEOPTION;
     if (dynamic_cast<const CGameMenu_InGameAbout*>(menu))

@@ -89,6 +89,7 @@ protected:
         zoz::os::Timer::setRealTimeSource(&ReadTestClock);
         scope.enterDir();
         scope.driver->makeTexture("t0", 256, 8);
+        scope.driver->draws.clear();
         game.reset(new CGame);
         game->m_pStringManager = new StringManager;
         game->m_pMouseEventManager = new CMouseEventManager;
