@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameMenu_Customize.h"
+#include "CGameMenu_GameOver.h"
 #include "CGameMenu_InGameAbout.h"
 #include "CGameMenu_InGameNew.h"
 #include "CGameMenu_InGameOption.h"
@@ -47,7 +48,7 @@ CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
     case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenu_Customize(host);
     case GAMEMENU_OPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
-    case GAMEMENU_GAMEOVER:
+    case GAMEMENU_GAMEOVER: return GAME_NEW CGameMenu_GameOver(host);
     case GAMEMENU_REPORTRESULT:
     case GAMEMENU_PLAYLIST:
         return GAME_NEW CGameMenuStandIn(host, type, 1148);
@@ -84,6 +85,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_GameOver*>(menu))
+        return GAMEMENU_GAMEOVER;
     if (dynamic_cast<const CGameMenu_Customize*>(menu))
         return GAMEMENU_CUSTOMIZE;
     if (dynamic_cast<const CGameMenu_InGameOption*>(menu))
