@@ -11,6 +11,7 @@
 #include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
 #include "CGameMenu_Option.h"
+#include "CGameMenu_PlayList.h"
 #include "CGameMenu_ReportResult.h"
 #include "CGameMiniGame.h"
 #include "CGamePlay.h"
@@ -51,8 +52,7 @@ CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
     case GAMEMENU_OPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
     case GAMEMENU_GAMEOVER: return GAME_NEW CGameMenu_GameOver(host);
     case GAMEMENU_REPORTRESULT: return GAME_NEW CGameMenu_ReportResult(host);
-    case GAMEMENU_PLAYLIST:
-        return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    case GAMEMENU_PLAYLIST: return GAME_NEW CGameMenu_PlayList(host);
     default: return nullptr;
     }
 }
@@ -86,6 +86,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_PlayList*>(menu))
+        return GAMEMENU_PLAYLIST;
     if (dynamic_cast<const CGameMenu_ReportResult*>(menu))
         return GAMEMENU_REPORTRESULT;
     if (dynamic_cast<const CGameMenu_GameOver*>(menu))
