@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "CGame.h"
+#include "CGameMenu_Achievement.h"
 #include "CGameMenu_Customize.h"
 #include "CGameMenu_GameOver.h"
 #include "CGameMenu_InGameAbout.h"
@@ -36,7 +37,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     case GAMEMENU_INFO: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
-    case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenu_Achievement(host);
     case GAMEMENU_LANGUAGE: return GAME_NEW CGameMenu_Language(host);
     default: return nullptr;
     }
@@ -86,6 +87,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_Achievement*>(menu))
+        return GAMEMENU_ACHIEVEMENT;
     if (dynamic_cast<const CGameMenu_PlayList*>(menu))
         return GAMEMENU_PLAYLIST;
     if (dynamic_cast<const CGameMenu_ReportResult*>(menu))

@@ -95,7 +95,7 @@ protected:
         game->m_pMouseEventManager = new CMouseEventManager;
         game->m_pPad = new CPad;
         game->m_pTouchPad = new CTouchPad(game->m_pPad);
-        for (int id : { 8, 14, 15, 16, 25 })
+        for (int id : { 8, 14, 15, 16, 18, 25 })
             game->m_pSprite[id] = scope.makeSprite(NumberedSprite());
         game->m_pBlackScreen = new CBlackScreen(game.get());
         ai = new CAIManager;
