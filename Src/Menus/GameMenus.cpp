@@ -7,6 +7,7 @@
 #include "CGameMenu_GameOver.h"
 #include "CGameMenu_InGameAbout.h"
 #include "CGameMenu_InGameNew.h"
+#include "CGameMenu_Info.h"
 #include "CGameMenu_InGameOption.h"
 #include "CGameMenu_Language.h"
 #include "CGameMenu_LoadLevel.h"
@@ -34,7 +35,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     case GAMEMENU_MAIN: return GAME_NEW CGameMenu_Main(host);
     case GAMEMENU_LOADLEVEL: return GAME_NEW CGameMenu_LoadLevel(host);
     case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
-    case GAMEMENU_INFO: return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    case GAMEMENU_INFO: return GAME_NEW CGameMenu_Info(host);
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
     case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenu_Achievement(host);
@@ -87,6 +88,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_Info*>(menu))
+        return GAMEMENU_INFO;
     if (dynamic_cast<const CGameMenu_Achievement*>(menu))
         return GAMEMENU_ACHIEVEMENT;
     if (dynamic_cast<const CGameMenu_PlayList*>(menu))
