@@ -12,6 +12,7 @@
 #include "CGameMenu_Language.h"
 #include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
+#include "CGameMenu_MiniGameReportResult.h"
 #include "CGameMenu_Option.h"
 #include "CGameMenu_PlayList.h"
 #include "CGameMenu_ReportResult.h"
@@ -69,7 +70,7 @@ CGameMenuBase* CreateMiniGameMenu(CGameMiniGame* host, GAMEMENU_TYPE type)
         return pause;
     }
     case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
-    case GAMEMENU_MINIGAME_RESULT: return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    case GAMEMENU_MINIGAME_RESULT: return GAME_NEW CGameMenu_MiniGameReportResult(host);
     default: return nullptr;
     }
 }
@@ -88,6 +89,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_MiniGameReportResult*>(menu))
+        return GAMEMENU_MINIGAME_RESULT;
     if (dynamic_cast<const CGameMenu_Info*>(menu))
         return GAMEMENU_INFO;
     if (dynamic_cast<const CGameMenu_Achievement*>(menu))
