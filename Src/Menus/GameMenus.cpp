@@ -12,6 +12,7 @@
 #include "CGameMenu_Language.h"
 #include "CGameMenu_LoadLevel.h"
 #include "CGameMenu_Main.h"
+#include "CGameMenu_MiniGame.h"
 #include "CGameMenu_MiniGameReportResult.h"
 #include "CGameMenu_Option.h"
 #include "CGameMenu_PlayList.h"
@@ -37,7 +38,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     case GAMEMENU_LOADLEVEL: return GAME_NEW CGameMenu_LoadLevel(host);
     case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
     case GAMEMENU_INFO: return GAME_NEW CGameMenu_Info(host);
-    case GAMEMENU_MINIGAME: return GAME_NEW CGameMenuStandIn(host, type, 1148);
+    case GAMEMENU_MINIGAME: return GAME_NEW CGameMenu_MiniGame(host);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
     case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenu_Achievement(host);
     case GAMEMENU_LANGUAGE: return GAME_NEW CGameMenu_Language(host);
@@ -89,6 +90,8 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
         return GAMEMENU_OPTION;
     if (dynamic_cast<const CGameMenu_Language*>(menu))
         return GAMEMENU_LANGUAGE;
+    if (dynamic_cast<const CGameMenu_MiniGame*>(menu))
+        return GAMEMENU_MINIGAME;
     if (dynamic_cast<const CGameMenu_MiniGameReportResult*>(menu))
         return GAMEMENU_MINIGAME_RESULT;
     if (dynamic_cast<const CGameMenu_Info*>(menu))
