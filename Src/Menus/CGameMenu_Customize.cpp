@@ -96,6 +96,8 @@ CGameMenu_Customize::CGameMenu_Customize(CHQGameWndSession* session)
     , m_nPadLastX(0)
     , m_nPadLastY(0)
     , m_bShowStick(m_pGame && GetSettingInt(m_pGame->m_Setting, SETTING_CONTROL_LAYOUT) == 1)
+    , m_nFrameResult(0)
+    , m_bUpdated(false)
 {
 }
 
@@ -168,7 +170,12 @@ void CGameMenu_Customize::Select(int which)
 int CGameMenu_Customize::Update()
 {
     m_nJitter ^= 1;
-    return UpdatePadEvent();
+    const int result = UpdatePadEvent();
+    if (result != 0)
+        return result; // "done": a stage has deleted this menu already
+    m_nFrameResult = 0;
+    m_bUpdated = true;
+    return 0;
 }
 
 int CGameMenu_Customize::UpdatePadEvent()
@@ -276,6 +283,10 @@ int CGameMenu_Customize::UpdatePadEvent()
             }
             // The stage deletes this menu: nothing of it may be touched afterwards.
             play->EnterGameMenu(GAMEMENU_INGAMEOPTION, 0);
+        } else {
+            // In the title the layout goes back to the options.
+            m_bChangeMenu = true;
+            m_nNextMenu = GAMEMENU_OPTION;
         }
         return 1;
     }
@@ -284,8 +295,10 @@ int CGameMenu_Customize::UpdatePadEvent()
 
 void CGameMenu_Customize::Render()
 {
-    if (Update() != 0)
-        return;
+    // The title updates its menu before drawing it; a stage only draws.
+    if (!m_bUpdated && Update() != 0)
+        return; // handed back: this menu is gone
+    m_bUpdated = false;
     if (m_bShowStick) {
         if (m_pPadD) {
             const int y = m_pPadD->drawY + (m_pPadD->tracking ? 0 : dither[m_nJitter]);

@@ -57,4 +57,7 @@ private:
     void Select(int which);
     int Offset(int offset) const;
     void SetOffset(int offset, int value);
+    /// The result of this frame's Update when it already ran before Render.
+    int m_nFrameResult;
+    bool m_bUpdated;
 };

@@ -345,8 +345,13 @@ int CGameMenu_Option::UpdatePadEvent()
         m_Touch.Drop();
         m_bBackHighlighted = false;
         PlayMenuSound(MENU_SOUND_BACK);
-        m_bChangeMenu = true;
-        m_nNextMenu = GAMEMENU_MAIN;
+        if (dynamic_cast<CGameSelect*>(m_pSession)) {
+            m_bChangeMenu = true;
+            m_nNextMenu = GAMEMENU_MAIN;
+        } else {
+            // Opened by a stage: back closes the options and play resumes.
+            m_bExit = true;
+        }
         return 1;
     }
     if (m_nSchemeHighlighted >= 0 && m_Touch.LiftedIn(m_rcScheme[m_nSchemeHighlighted])) {

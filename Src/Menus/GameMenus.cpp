@@ -1,6 +1,5 @@
 #include "GameMenus.h"
 
-#include "ASprite.h"
 #include "CGame.h"
 #include "CGameMenu_Achievement.h"
 #include "CGameMenu_Customize.h"
@@ -21,8 +20,6 @@
 #include "CGamePlay.h"
 #include "CGameSelect.h"
 #include "Memory.h"
-#include "StringManager.h"
-#include "rect.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type)
     case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
     case GAMEMENU_INFO: return GAME_NEW CGameMenu_Info(host);
     case GAMEMENU_MINIGAME: return GAME_NEW CGameMenu_MiniGame(host);
-    case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenu_Customize(host);
     case GAMEMENU_ACHIEVEMENT: return GAME_NEW CGameMenu_Achievement(host);
     case GAMEMENU_LANGUAGE: return GAME_NEW CGameMenu_Language(host);
     default: return nullptr;
@@ -53,7 +50,7 @@ CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type)
     case GAMEMENU_ABOUT: return GAME_NEW CGameMenu_InGameAbout(host);
     case GAMEMENU_INGAMEOPTION: return GAME_NEW CGameMenu_InGameOption(host);
     case GAMEMENU_CUSTOMIZE: return GAME_NEW CGameMenu_Customize(host);
-    case GAMEMENU_OPTION: return GAME_NEW CGameMenuStandIn(host, type, 1035);
+    case GAMEMENU_OPTION: return GAME_NEW CGameMenu_Option(host);
     case GAMEMENU_GAMEOVER: return GAME_NEW CGameMenu_GameOver(host);
     case GAMEMENU_REPORTRESULT: return GAME_NEW CGameMenu_ReportResult(host);
     case GAMEMENU_PLAYLIST: return GAME_NEW CGameMenu_PlayList(host);
@@ -80,8 +77,6 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
 {
     if (!menu)
         return GAMEMENU_NONE;
-    if (const CGameMenuStandIn* standIn = dynamic_cast<const CGameMenuStandIn*>(menu))
-        return standIn->m_nType;
     if (dynamic_cast<const CGameMenu_Main*>(menu))
         return GAMEMENU_MAIN;
     if (dynamic_cast<const CGameMenu_LoadLevel*>(menu))
@@ -113,48 +108,4 @@ GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu)
     if (const CGameMenu_InGameNew* pause = dynamic_cast<const CGameMenu_InGameNew*>(menu))
         return pause->InMiniGame() ? GAMEMENU_MINIGAME_INGAME : GAMEMENU_INGAME;
     return GAMEMENU_NONE;
-}
-
-CGameMenuStandIn::CGameMenuStandIn(CHQGameWndSession* session, GAMEMENU_TYPE type, int titleString)
-    : CGameMenuBase(session)
-    , m_nType(type)
-    , m_nTitleString(titleString)
-{
-}
-
-void CGameMenuStandIn::Render()
-{
-    // In a stage or a mini-game the host only renders: the update runs here.
-    if (!m_bUpdated && !dynamic_cast<CGameSelect*>(m_pSession))
-        Update();
-    m_bUpdated = false;
-    CGameMenuBase::Render();
-    if (m_pGame && m_pGame->m_pStringManager)
-        m_pGame->m_pStringManager->DrawString(3, m_nTitleString, 240, 160,
-                                              ASprite::ANCHOR_HCENTER | ASprite::ANCHOR_VCENTER);
-}
-
-int CGameMenuStandIn::Update()
-{
-    m_bUpdated = true;
-    UpdatePadEvent();
-    return -1;
-}
-
-int CGameMenuStandIn::UpdatePadEvent()
-{
-    const zoz::core::rect<int> screen(0, 0, 479, 319);
-    m_Touch.Pressed(&screen, 1);
-    if (!m_Touch.Lifted())
-        return -1;
-    m_Touch.Drop();
-    PlayMenuSound(MENU_SOUND_BACK);
-    if (!dynamic_cast<CGameSelect*>(m_pSession)) {
-        m_bExit = true;
-        return 1;
-    }
-    m_bChangeMenu = true;
-    m_nNextMenu = GAMEMENU_MAIN;
-    m_nReturnMenu = GAMEMENU_MAIN;
-    return 1;
 }
