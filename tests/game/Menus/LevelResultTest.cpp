@@ -134,6 +134,7 @@ TEST_F(LevelResultTest, BonusesTurnIntoCoinsAndFullHundredsIntoLives)
     };
     const Case cases[] = {
         { false, 95, 2, 15, 4 }, { true, 95, 2, 15, 4 }, { true, 0, 25, 50, 5 }, { false, 40, 0, 40, 3 },
+        { false, 90, 1, 0, 4 },  { true, 80, 2, 0, 4 }, // exactly a hundred
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.tapped ? "tapped " : "run ") << c.coins << " + " << c.bonuses);
