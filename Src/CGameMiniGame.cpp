@@ -1,6 +1,6 @@
 #include "CGameMiniGame.h"
 
-#include "CGameMenuBase.h"
+#include "GameMenus.h"
 #include "CPellixManager.h"
 #include "Memory.h"
 
@@ -41,8 +41,9 @@ void CGameMiniGame::EnterGameMenu(int kind, int)
     delete m_pMenu;
     m_pMenu = nullptr;
     m_nMenuType = kind;
-    if (kind != -1) {
-        m_pMenu = GAME_NEW CGameMenuBase(this, kind);
+    m_pMenu = CreateMiniGameMenu(this, kind);
+    if (m_pMenu)
         m_pMenu->Initialize();
-    }
+    else
+        m_nMenuType = -1;
 }

@@ -7,6 +7,13 @@ class CGameMenuBase;
 /// The kind of mini-game a session hosts.
 typedef int MINIGAME_TYPE;
 
+/// What a finished mini-game reports: the level reached (from 0), the level count and the coins won.
+struct ReportMiniGame {
+    int level = 0;
+    int levelCount = 0;
+    int coins = 0;
+};
+
 // Stand-in: the real mini-game session hosts one of the mini-games with its
 // menus and stops with 1 (back to the stage), 2 (back to the mini-games
 // menu), 11 (quit to the title) or 12 (play again). This one plays nothing
@@ -25,6 +32,8 @@ public:
     void Resume();
     /// Closes the open menu and opens the menu of `kind` (16 the pause menu).
     void EnterGameMenu(int kind, int);
+    /// Keeps the report of the finished mini-game for its result menu.
+    void SetReprotInfo(const ReportMiniGame& report) { m_Report = report; }
 
     MINIGAME_TYPE m_nType;
     /// Started between two stages.
@@ -37,4 +46,7 @@ public:
     CGameMenuBase* m_pMenu = nullptr;
     int m_nMenuType = -1;
     bool m_bPause = false;
+    ReportMiniGame m_Report;
+    /// The coins won are added to the game's (copied from the level's heart flag).
+    unsigned char m_bReward = 0;
 };

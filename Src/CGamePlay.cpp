@@ -1,7 +1,7 @@
 #include "CGamePlay.h"
 
 #include "CCDialog.h"
-#include "CGameMenuBase.h"
+#include "GameMenus.h"
 #include "CGamePad.h"
 #include "CPellixManager.h"
 #include "HUD.h"
@@ -71,8 +71,9 @@ void CGamePlay::EnterGameMenu(int kind, int)
     m_pMenu = nullptr;
     m_nMenuType = kind;
     m_bInGameMenu = kind == 2;
-    if (kind != -1) {
-        m_pMenu = GAME_NEW CGameMenuBase(this, kind);
+    m_pMenu = CreateLevelMenu(this, kind);
+    if (m_pMenu)
         m_pMenu->Initialize();
-    }
+    else
+        m_nMenuType = -1;
 }

@@ -44,6 +44,63 @@ const MenuText kTexts[] = {
     { 61, { "Start", "Jouer", "Start", "Gioca", "Jugar" } },
     { 111, { "Levels", "Niveaux", "Level", "Livelli", "Niveles" } },
     { 124, { "Information", "Informations", "Info", "Informazioni", "Informacion" } },
+    // The menus of a stage and of a mini-game.
+    { 1, { "Restart level", "Recommencer", "Neustart", "Ricomincia", "Reiniciar" } },
+    { 3, { "Help", "Aide", "Hilfe", "Aiuto", "Ayuda" } },
+    { 4, { "Title screen", "Ecran titre", "Titelbild", "Schermata iniziale", "Pantalla de titulo" } },
+    { 13, { "More games", "Autres jeux", "Mehr Spiele", "Altri giochi", "Mas juegos" } },
+    { 16, { "Game over", "Partie terminee", "Spiel vorbei", "Fine del gioco", "Fin del juego" } },
+    { 34, { "Tap for the mini-game", "Touchez pour le mini-jeu", "Tippen zum Minispiel", "Tocca per il minigioco",
+            "Toca para el minijuego" } },
+    { 35, { "Tap to go on", "Touchez pour continuer", "Tippen zum Weiterspielen", "Tocca per continuare",
+            "Toca para seguir" } },
+    { 59, { "Reset", "Remettre", "Zuruecksetzen", "Ripristina", "Restablecer" } },
+    { 60, { "Done", "Fini", "Fertig", "Fatto", "Hecho" } },
+    { 62, { "Balance", "Equilibre", "Balance", "Equilibrio", "Equilibrio" } },
+    { 63, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
+    { 64, { "Basketball", "Basket", "Basketball", "Pallacanestro", "Baloncesto" } },
+    { 66, { "Level", "Niveau", "Level", "Livello", "Nivel" } },
+    { 81, { "Level clear", "Niveau termine", "Level geschafft", "Livello completato", "Nivel superado" } },
+    { 82, { "Results", "Resultats", "Ergebnis", "Risultati", "Resultados" } },
+    { 87, { "Layout", "Disposition", "Anordnung", "Disposizione", "Disposicion" } },
+    { 95, { "Playlists", "Listes", "Playlists", "Playlist", "Listas" } },
+    { 96, { "Albums", "Albums", "Alben", "Album", "Albumes" } },
+    { 97, { "Artists", "Artistes", "Kuenstler", "Artisti", "Artistas" } },
+    { 98, { "Songs", "Titres", "Titel", "Brani", "Canciones" } },
+    { 99, { "Restart the level from its start?", "Recommencer le niveau ?", "Level neu starten?",
+            "Ricominciare il livello?", "Reiniciar el nivel?" } },
+    { 100, { "Leave for the title screen?", "Retourner a l'ecran titre ?", "Zum Titelbild?",
+             "Tornare alla schermata iniziale?", "Volver a la pantalla de titulo?" } },
+    { 104, { "Credits", "Credits", "Mitwirkende", "Riconoscimenti", "Creditos" } },
+    { 105, { "Achievements", "Succes", "Erfolge", "Obiettivi", "Logros" } },
+    { 116, { "Checkpoint", "Point de controle", "Kontrollpunkt", "Checkpoint", "Punto de control" } },
+    { 117, { "Go back to the last checkpoint?", "Revenir au dernier point de controle ?",
+             "Zum letzten Kontrollpunkt?", "Tornare all'ultimo checkpoint?", "Volver al ultimo punto de control?" } },
+    { 118, { "Play again", "Rejouer", "Nochmal", "Rigioca", "Jugar otra vez" } },
+    { 119, { "Play this mini-game again?", "Rejouer ce mini-jeu ?", "Dieses Minispiel nochmal?",
+             "Rigiocare questo minigioco?", "Jugar otra vez este minijuego?" } },
+    { 123, { "Continue from the start of the level?", "Continuer depuis le debut du niveau ?",
+             "Vom Levelanfang weiterspielen?", "Continuare dall'inizio del livello?",
+             "Continuar desde el inicio del nivel?" } },
+    { 127, { "Information", "Informations", "Info", "Informazioni", "Informacion" } },
+};
+
+/// Names of the fourteen achievements (pack 22 from index 0; the first 13 are the notices' names).
+const char* const kAchievementNames[14] = {
+    "First steps", "Coin keeper", "Rope swinger", "Box breaker", "Cart rider", "Archer", "Balancer",
+    "Dancer", "Hoop shooter", "Boss bane", "Collector", "Explorer", "Champion", "All-rounder",
+};
+
+/// The help pages (pack 23): texts 0-6, then the titles of the last three pages.
+const char* const kHelp[11] = {
+    "Move with the pad on the left.", "Or steer with the stick.", "Slide your finger to move.",
+    "Tap A to jump.", "Tap B to attack.", "Collect coins: every hundred is a life.",
+    "Follow the marks on the screen.", "Coins", "Hearts", "Gestures", "Good luck!",
+};
+
+/// A few credit lines (pack 21); the third is the version line.
+const char* const kCredits[6] = {
+    "Thorsk", "A sample bundle", "Version", "Code", "The Thorsk developers", "Thank you for playing",
 };
 
 } // namespace
@@ -57,6 +114,21 @@ void addMenuStrings(int language, std::map<int, fixtures::StringPackDesc>& packs
             pack.resize(static_cast<size_t>(t.index) + 1, fixtures::utf16(""));
         pack[static_cast<size_t>(t.index)] = fixtures::utf16(t.text[latin]);
     }
+    // Achievements: names 0-13, descriptions 14-27, the unlock notice 28; in English.
+    fixtures::StringPackDesc& achievements = packs[22];
+    achievements.resize(29, fixtures::utf16(""));
+    for (int n = 0; n < 14; ++n) {
+        achievements[static_cast<size_t>(n)] = fixtures::utf16(std::string("Achievement: ") + kAchievementNames[n]);
+        achievements[static_cast<size_t>(14 + n)] =
+            fixtures::utf16("Earned as " + std::string(kAchievementNames[n]) + ".");
+    }
+    achievements[28] = fixtures::utf16("Achievement unlocked");
+    fixtures::StringPackDesc& help = packs[23];
+    for (const char* text : kHelp)
+        help.push_back(fixtures::utf16(text));
+    fixtures::StringPackDesc& credits = packs[21];
+    for (const char* line : kCredits)
+        credits.push_back(fixtures::utf16(line));
     // The level names (indices 18 to 31), the same in every language.
     for (int level = 0; level < 14; ++level)
         pack[static_cast<size_t>(18 + level)] = fixtures::utf16("Level " + std::to_string(level + 1));

@@ -1,6 +1,7 @@
 #pragma once
 
-// The menus' texts of the sample bundle, in pack 1 of each language's table.
+// The menus' texts of the sample bundle: pack 1 of each language's table, the
+// achievements of pack 22, the help pages of pack 23 and a few credit lines in pack 21.
 
 #include "StringTableWriter.h"
 

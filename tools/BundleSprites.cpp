@@ -22,7 +22,7 @@ struct SpriteArt {
 const SpriteArt kSprites[22] = {
     {"menu", 96, false},   {"hint", 64, false},        {"ray_mm", 16, false},  {"splash", 16, true},
     {"street", 16, false}, {"level", 64, false},       {"mist", 8, false},     {"wind", 8, false},
-    {"menu1", 104, false},  {"level_a", 64, false},     {"level_b", 64, false}, {"qte", 32, false},
+    {"menu1", 136, false},  {"level_a", 64, false},     {"level_b", 64, false}, {"qte", 32, false},
     {"attack_fail", 8, false}, {"curtain", 8, false},  {"HUD1", 160, false},   {"HUD2", 96, false},
     {"language", 16, false}, {"minigame", 64, false},  {"achievement", 32, false}, {"moregame", 8, false},
     {"helix", 16, false},  {"tk_title", 16, true},

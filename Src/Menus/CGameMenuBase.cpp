@@ -45,11 +45,6 @@ void CGameMenuItem::Draw()
 }
 
 CGameMenuBase::CGameMenuBase(CHQGameWndSession* session)
-    : CGameMenuBase(session, GAMEMENU_NONE)
-{
-}
-
-CGameMenuBase::CGameMenuBase(CHQGameWndSession* session, GAMEMENU_TYPE type)
     : m_nCurTime(0)
     , m_nExitTime(0)
     , m_nExitParam(0)
@@ -70,7 +65,6 @@ CGameMenuBase::CGameMenuBase(CHQGameWndSession* session, GAMEMENU_TYPE type)
     , m_bOpening(false)
     , m_nItemCount(0)
     , m_bExit(false)
-    , m_nType(type)
 {
 }
 
@@ -231,6 +225,12 @@ bool CMenuTouch::LiftedIn(const zoz::core::rect<int>& region) const
 {
     CMouseEventManager* queue = Queue();
     return queue && m_pTouch && queue->isRegionUnClicked(&region, m_pTouch);
+}
+
+bool MenuRectContains(const zoz::core::rect<int>& r, int x, int y)
+{
+    return x >= r.UpperLeftCorner.X && x <= r.LowerRightCorner.X && y >= r.UpperLeftCorner.Y &&
+           y <= r.LowerRightCorner.Y;
 }
 
 void PlayMenuSound(int sound)

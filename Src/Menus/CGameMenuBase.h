@@ -65,10 +65,6 @@ public:
 class CGameMenuBase {
 public:
     explicit CGameMenuBase(CHQGameWndSession* session);
-    // Stand-in: hosts whose own menus are not built yet (the stage and the
-    // mini-game) open a plain menu of a kind; it draws the dimming overlay
-    // and remembers the kind in m_nType.
-    CGameMenuBase(CHQGameWndSession* session, GAMEMENU_TYPE type);
     virtual ~CGameMenuBase();
 
     CGameMenuBase(const CGameMenuBase&) = delete;
@@ -133,8 +129,6 @@ public:
     std::vector<CGameMenuItem*> m_items;
     /// The menu is finished; in-level and mini-game hosts close it after the next Render.
     bool m_bExit;
-    /// The kind a host opened a plain menu as; -1 for the menus of their own class.
-    GAMEMENU_TYPE m_nType;
 };
 
 /// Follows one touch through a menu's regions: presses and moves select a
@@ -160,6 +154,9 @@ public:
 
     void* m_pTouch = nullptr;
 };
+
+/// Whether (x, y) lies in the region, edges included.
+bool MenuRectContains(const zoz::core::rect<int>& region, int x, int y);
 
 /// Plays a menu sound when the game has a sound manager.
 void PlayMenuSound(int sound);

@@ -27,20 +27,41 @@ const int kKnobBottom[CGameMenu_Option::SLIDER_COUNT] = { 100, 180, 260 };
 const int kKnobLeft = 105;
 const int kKnobWidth = 170;
 
-bool Contains(const zoz::core::rect<int>& r, int x, int y)
-{
-    return x >= r.UpperLeftCorner.X && x <= r.LowerRightCorner.X && y >= r.UpperLeftCorner.Y &&
-           y <= r.LowerRightCorner.Y;
-}
+bool Contains(const zoz::core::rect<int>& r, int x, int y) { return MenuRectContains(r, x, y); }
 
-zoz::core::rect<int> KnobAt(int slider, int value)
-{
-    return { kKnobLeft + value, kKnobTop[slider], kKnobLeft + kKnobWidth + value, kKnobBottom[slider] };
-}
+zoz::core::rect<int> KnobAt(int slider, int value) { return MenuKnobAt(slider, value); }
 
 PellixSoundManager* MusicPlayer() { return PellixSoundManager::GetInstance(); }
 
 } // namespace
+
+zoz::core::rect<int> MenuKnobAt(int slider, int value)
+{
+    return { kKnobLeft + value, kKnobTop[slider], kKnobLeft + kKnobWidth + value, kKnobBottom[slider] };
+}
+
+void ApplyMenuSlider(CGame* game, int slider, int value, bool restartMusic)
+{
+    CPellixManager* sound = CPellixManager::GetPellix();
+    if (sound && sound->m_bPausedAll) {
+        if (game)
+            game->m_Setting[SETTING_AUDIO_BYTE] = 1;
+        sound->UnpauseAll();
+        if (restartMusic && slider == CGameMenu_Option::SLIDER_MASTER)
+            sound->PlayMusic(true);
+    }
+    const float level = static_cast<float>(value) / CGameMenu_Option::SLIDER_RANGE;
+    if (sound) {
+        if (slider == CGameMenu_Option::SLIDER_MASTER)
+            sound->SetMasterVolume(level);
+        else if (slider == CGameMenu_Option::SLIDER_MUSIC)
+            sound->SetMusicVolume(level);
+        else
+            sound->SetSoundVolume(level);
+    }
+    if (game)
+        SetSettingInt(game->m_Setting, kSliderSetting[slider], static_cast<int>(level * 100.0f));
+}
 
 CGameMenu_Option::CGameMenu_Option(CHQGameWndSession* session)
     : CGameMenuBase(session)
@@ -139,26 +160,7 @@ void CGameMenu_Option::MoveSlider(int slider, int x)
         knob = KnobAt(slider, value);
     }
     m_nSliderValue[slider] = value;
-
-    CPellixManager* sound = CPellixManager::GetPellix();
-    if (sound && sound->m_bPausedAll) {
-        if (m_pGame)
-            m_pGame->m_Setting[SETTING_AUDIO_BYTE] = 1;
-        sound->UnpauseAll();
-        if (slider == SLIDER_MASTER)
-            sound->PlayMusic(true);
-    }
-    const float level = static_cast<float>(value) / SLIDER_RANGE;
-    if (sound) {
-        if (slider == SLIDER_MASTER)
-            sound->SetMasterVolume(level);
-        else if (slider == SLIDER_MUSIC)
-            sound->SetMusicVolume(level);
-        else
-            sound->SetSoundVolume(level);
-    }
-    if (m_pGame)
-        SetSettingInt(m_pGame->m_Setting, kSliderSetting[slider], static_cast<int>(level * 100.0f));
+    ApplyMenuSlider(m_pGame, slider, value, true);
 }
 
 int CGameMenu_Option::UpdateSound()
@@ -343,8 +345,13 @@ int CGameMenu_Option::UpdatePadEvent()
         m_Touch.Drop();
         m_bBackHighlighted = false;
         PlayMenuSound(MENU_SOUND_BACK);
-        m_bChangeMenu = true;
-        m_nNextMenu = GAMEMENU_MAIN;
+        if (dynamic_cast<CGameSelect*>(m_pSession)) {
+            m_bChangeMenu = true;
+            m_nNextMenu = GAMEMENU_MAIN;
+        } else {
+            // Opened by a stage: back closes the options and play resumes.
+            m_bExit = true;
+        }
         return 1;
     }
     if (m_nSchemeHighlighted >= 0 && m_Touch.LiftedIn(m_rcScheme[m_nSchemeHighlighted])) {

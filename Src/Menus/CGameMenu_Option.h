@@ -8,6 +8,14 @@ extern const int LANGUAGE_SPRITE_ID[8];
 /// The language number stored for list entry 0-7.
 extern const int LANGUAGE[8];
 
+/// The knob region of volume slider 0-2 (master, music, effects) at a value of 0-182.
+zoz::core::rect<int> MenuKnobAt(int slider, int value);
+/// Applies a volume slider's value (0-182) to the sound and its settings
+/// word. When the sound is paused as a whole, it is resumed first (and the
+/// flag byte of the audio word set); `restartMusic` then also restarts the
+/// current music for the master slider.
+void ApplyMenuSlider(CGame* game, int slider, int value, bool restartMusic);
+
 // The title's options: a left column leading to the mini-game menu, a sound
 // overlay with three volume sliders, the control scheme and the language,
 // with the scheme and language panels shown on the right while their item is

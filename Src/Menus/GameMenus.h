@@ -1,9 +1,11 @@
 #pragma once
 
-// The menus that the title session opens, by kind.
+// The menus each host opens, by kind.
 
 #include "CGameMenuBase.h"
 
+class CGameMiniGame;
+class CGamePlay;
 class CGameSelect;
 
 /// The language menu has no GAMEMENU_TYPE of its own; the title opens it by this value.
@@ -12,17 +14,11 @@ enum { GAMEMENU_LANGUAGE = -100 };
 /// A new, not yet initialised menu of `type` for the title session; null
 /// for a kind the title does not host.
 CGameMenuBase* CreateTitleMenu(CGameSelect* host, GAMEMENU_TYPE type);
+/// The same for a stage (2, 3, 4, 7, 12, 15, 18, 20).
+CGameMenuBase* CreateLevelMenu(CGamePlay* host, GAMEMENU_TYPE type);
+/// The same for a mini-game (3, 16, 17).
+CGameMenuBase* CreateMiniGameMenu(CGameMiniGame* host, GAMEMENU_TYPE type);
 
-// Stand-in: the real menus of these kinds are still to come. Each draws
-// the dimming overlay and its title string, and a tap anywhere goes back to
-// the main menu, so that every front-end path stays reachable.
-class CGameMenuStandIn : public CGameMenuBase {
-public:
-    CGameMenuStandIn(CHQGameWndSession* session, GAMEMENU_TYPE type, int titleString);
-    void Render() override;
-    int Update() override;
-    int UpdatePadEvent() override;
-
-    int m_nTitleString;
-    CMenuTouch m_Touch;
-};
+/// The kind of an open menu (GAMEMENU_LANGUAGE for the language menu; the
+/// pause menu answers 2 in a stage and 16 in a mini-game); -1 for null.
+GAMEMENU_TYPE MenuKind(const CGameMenuBase* menu);

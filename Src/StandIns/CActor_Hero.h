@@ -40,6 +40,9 @@ public:
     float m_fFlyTargetDistance = 0.0f;
     int m_nFlyTargetX = 0;
     int m_nFlyTargetY = 0;
+    /// Once the iris has closed with no stage change pending, the hero dies
+    /// and respawns at its checkpoint.
+    bool m_bRespawnOnBlack = false;
     // Stand-in: whether the faint effect node is visible (the real one is a scene node).
     bool m_bFaintVisible = true;
 

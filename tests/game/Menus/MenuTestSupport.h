@@ -39,15 +39,7 @@ protected:
     {
         if (!menu)
             return -99;
-        if (dynamic_cast<CGameMenu_Main*>(menu))
-            return GAMEMENU_MAIN;
-        if (dynamic_cast<CGameMenu_Option*>(menu))
-            return GAMEMENU_OPTION;
-        if (dynamic_cast<CGameMenu_LoadLevel*>(menu))
-            return GAMEMENU_LOADLEVEL;
-        if (dynamic_cast<CGameMenu_Language*>(menu))
-            return GAMEMENU_LANGUAGE;
-        return menu->m_nType;
+        return MenuKind(menu);
     }
 
     CMouseEventManager* Queue() { return game->m_pMouseEventManager; }

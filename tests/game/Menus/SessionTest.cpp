@@ -177,13 +177,13 @@ TEST_F(TitleTest, MenuChangeAskedForHappensInTheSameFrame)
 {
     Enter(GAMESTATE_SELECT);
     CGameSelect* title = game->m_pSelect;
-    title->EnterMenu(GAMEMENU_CUSTOMIZE, GAMEMENU_MAIN);
-    EXPECT_EQ(GAMEMENU_CUSTOMIZE, KindOf(title->m_pCurMenu));
+    title->EnterMenu(GAMEMENU_ACHIEVEMENT, GAMEMENU_MAIN);
+    EXPECT_EQ(GAMEMENU_ACHIEVEMENT, KindOf(title->m_pCurMenu));
     EXPECT_EQ(GAMEMENU_MAIN, title->m_pCurMenu->m_nReturnMenu);
-    // The stand-in control layout goes back to the main menu on a tap.
-    Tap(10, 10, &finger);
+    // The achievements' back button asks for the information menu.
+    Tap(40, 280, &finger);
     game->OnMainLoop();
-    EXPECT_EQ(GAMEMENU_MAIN, KindOf(title->m_pCurMenu));
+    EXPECT_EQ(GAMEMENU_INFO, KindOf(title->m_pCurMenu));
 }
 
 TEST_F(TitleTest, BackToTheMainMenuShowsTheEffectsOnTheNinthFrame)

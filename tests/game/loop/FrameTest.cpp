@@ -5,7 +5,7 @@
 #include "CActorsManager.h"
 #include "CCinematicManager.h"
 #include "CGameCamera.h"
-#include "CGameMenuBase.h"
+#include "GameMenus.h"
 #include "CGameMiniGame.h"
 #include "CGameObjectManager.h"
 #include "CGamePad.h"
@@ -223,7 +223,7 @@ TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
     game->Resume();
     EXPECT_TRUE(play->m_bLevelPause);
     ASSERT_NE(nullptr, play->m_pMenu);
-    EXPECT_EQ(2, play->m_pMenu->m_nType);
+    EXPECT_EQ(GAMEMENU_INGAME, MenuKind(play->m_pMenu));
     EXPECT_FALSE(play->m_pGamePad->m_Button[0].down); // the on-screen controls were let go
     EXPECT_TRUE(testsupport::SoundProbe::musicPaused()); // the pause menu keeps the music paused
 

@@ -5,6 +5,7 @@
 #include "CGameObject_Application.h"
 #include "CGamePlay.h"
 #include "CGameSelect.h"
+#include "GameMenus.h"
 #include "CNDSFile.h"
 #include "Memory.h"
 
@@ -75,7 +76,7 @@ TEST_F(GameLoopTest, ExitDispatchTable)
         }
         if (c.selectMenu != kAny) {
             CGameMenuBase* menu = game->m_pSelect->m_pCurMenu;
-            EXPECT_EQ(c.selectMenu, menu ? menu->m_nType : -1);
+            EXPECT_EQ(c.selectMenu, MenuKind(menu));
         }
         if (c.miniGameKind != kAny) {
             EXPECT_EQ(c.miniGameKind, game->m_pMiniGame->m_nType);

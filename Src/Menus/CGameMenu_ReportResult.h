@@ -1,0 +1,74 @@
+#pragma once
+
+#include "CGameMenuBase.h"
+
+class ASpriteAnim2;
+
+/// The stages of each level 1-11 (-1 none).
+extern const int STAGEID[11][5];
+
+// The end-of-level result: after a short title animation it counts four
+// result values up one by one, turns the remaining bonus pickups into coins
+// (10 each, a coin flying into the counter) and then waits for a tap, which
+// leads to the mini-game that follows the level or to the next stage.
+class CGameMenu_ReportResult : public CGameMenuBase {
+public:
+    enum { PHASE_TITLE = 0, PHASE_COUNT = 1 };
+    enum { COUNTERS = 4, TOTALS = 5 };
+    /// Exit values kept in m_nExitParam.
+    enum { EXIT_MINIGAME = 1, EXIT_NEXT_STAGE = 2 };
+
+    explicit CGameMenu_ReportResult(CHQGameWndSession* session);
+    ~CGameMenu_ReportResult() override;
+
+    void Initialize() override;
+    void Release() override;
+    int Update() override;
+    int UpdatePadEvent() override;
+    void Render() override;
+
+    void InitMenuAnim();
+    void UpdateMenuState();
+    void RenderRetValue();
+    void RenderBonus();
+    /// Draws a decimal value in the digit font from x, 12 pixels a digit; the x after it.
+    int PaintNumber(int value, bool asTime, int x, int y, int spacing);
+
+    /// Every count, the coin transfer included, is finished.
+    bool AllDone() const { return m_bDone[4]; }
+    /// The stage whose result is shown.
+    int CurrentStage() const;
+
+    ASprite* m_pHud2;
+    ASprite* m_pHud1;
+    ASprite* m_pDigits;
+    ASprite* m_pMenu1;
+    int m_nBlink;
+    int m_nBlinkPeriod;
+    StringManager* m_pStringManager;
+    ASpriteAnim2* m_pTitleAnim;
+    int m_nPhase;
+    int m_nShown[COUNTERS];
+    int m_nTotal[TOTALS];
+    /// Counters 0, 1, 2, the coin transfer and counter 3.
+    bool m_bDone[5];
+    int m_nPause;
+    bool m_bCoinIcon;
+    ASpriteInstance* m_pCoin;
+    float m_fStart[3], m_fTarget[3], m_fCurrent[3], m_fVelocity[3];
+    bool m_bCoinFlying;
+    float m_fSpeed;
+    int m_nExitShown;
+
+private:
+    /// Adds coins, each full hundred turning into one more life.
+    void AddCoins(int coins);
+    /// Converts one bonus into coins and sends a coin flying.
+    void ConvertBonus();
+    /// The stage in progress: 0-2 counters, 3 the coin transfer, 4 counter 3, 5 none.
+    int StageInProgress() const;
+    void FinishStage(int stage);
+    bool MiniGameFollows() const;
+    /// The stage change or session stop has been asked for.
+    bool m_bLeft;
+};
