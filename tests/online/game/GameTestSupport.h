@@ -5,7 +5,13 @@
 // what the host and the services ask of it.
 
 #include "CVendrel.h"
+#include "FixtureBytes.h"
+#include "GLTestContext.h"
+#include "GtxWriter.h"
 #include "HeadlessGLContext.h"
+#include "OnlineSpriteWriter.h"
+#include "OnlineStringTableWriter.h"
+#include "VdrPakWriter.h"
 #include "VDRServices.h"
 #include "VendrelState.h"
 
@@ -48,6 +54,79 @@ public:
 private:
     std::string m_root;
 };
+
+/// The colours of the screens' sprite: frames 8 and 10 (the bottom bar) red,
+/// 9 and 11 (pressed) green, 224 (no avatar) white, 232-239 (avatar on its
+/// way) yellow, every other frame blue; each 40 x 30.
+const fixtures::Rgba8 kModuleColours[] = {
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, {255, 255, 0, 255}};
+
+inline int ModuleOfFrame(int frame)
+{
+    if (frame == 8 || frame == 10)
+        return 0;
+    if (frame == 9 || frame == 11)
+        return 1;
+    if (frame == 224)
+        return 3;
+    if (frame >= 232 && frame < 240)
+        return 4;
+    return 2;
+}
+
+/// Writes "vdr_str.pak" (English texts "S<id>") and "vdr_res.pak" (the sprite
+/// above as "menu" and "flag"; frames 8-11 placed where the bottom bar is).
+inline void WriteScreenPacks(const Folders& folders)
+{
+    fixtures::OnlineStringTable table;
+    for (int id = 0; id <= 244; ++id)
+        table.strings.push_back("S" + std::to_string(id));
+    fixtures::VdrPak strings;
+    strings.mode = 1;
+    const auto text = [](const fixtures::Bytes& b) { return std::string(b.begin(), b.end()); };
+    strings.add("EN.off", text(table.offsets()));
+    strings.add("EN.bin", text(table.texts()));
+    fixtures::saveBytes(folders.resources() + "/vdr_str.pak", strings.bytes());
+
+    const int kinds = int(sizeof kModuleColours / sizeof kModuleColours[0]);
+    std::vector<fixtures::Rgba8> pixels;
+    // GL ES 1.1 textures are a power of two wide and high.
+    const int width = 256;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(x / 40 < kinds ? kModuleColours[x / 40] : fixtures::Rgba8{0, 0, 0, 0});
+    fixtures::OnlineSprite sprite;
+    for (int m = 0; m < kinds; ++m)
+        sprite.modules.push_back({m * 40, 0, 40, 30});
+    for (int f = 0; f < 294; ++f) {
+        fixtures::OnlineSpriteFrame frame;
+        int dx = 0, dy = 0;
+        if (f >= 8 && f <= 11) {
+            dx = f < 10 ? 12 : 406;
+            dy = 251;
+        }
+        frame.modules = {{ModuleOfFrame(f), dx, dy, 0}};
+        frame.w = 40;
+        frame.h = 30;
+        sprite.frames.push_back(frame);
+    }
+    fixtures::VdrPak res;
+    res.mode = 1;
+    const std::string image = text(fixtures::gtxRgba(width, 32, pixels).bytes());
+    res.add("menu.bsprite", text(sprite.bytes()));
+    res.add("menu.gtx", image);
+    res.add("flag.bsprite", text(sprite.bytes()));
+    res.add("flag.gtx", image);
+    fixtures::saveBytes(folders.resources() + "/vdr_res.pak", res.bytes());
+}
+
+/// The pixel at landscape (x, y) of the 320 x 480 portrait surface.
+inline testsupport::RGBA At(int x, int y)
+{
+    if (vdr_isLandscapeRight)
+        return testsupport::readPixel(y, x);
+    return testsupport::readPixel(320 - 1 - y, 480 - 1 - x);
+}
 
 /// A screen of a chosen state id that logs the host's calls into a shared list.
 class Screen : public VendrelState {
@@ -103,6 +182,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.create(320, 480)) << m_gl.error();
+        WriteScreenPacks(m_folders);
         m_host.reset(new CVendrel(nullptr, nullptr, nullptr, 0, "", false));
         ASSERT_FALSE(m_host->Update());
         ASSERT_NE(m_host->GetCurState(), nullptr);

@@ -189,18 +189,18 @@ TEST_F(HostTest, ChatScreenIsFoundBelowTheTop)
     EXPECT_EQ(m_host->GetChatState(), chat);
 }
 
-TEST_F(HostTest, ClearScreenPaintsBlack)
+TEST_F(HostTest, ClearScreenPaintsBlackAndButtonsBlue)
 {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     m_host->GetGraphics()->BeginDraw2D(320, 480);
     m_host->ClearScreen();
+    m_host->DrawButton(vendrel::_TouchRect{100, 50, 20, 10});
     m_host->GetGraphics()->EndDraw2D();
-    unsigned char pixel[4] = {};
-    glReadPixels(160, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(pixel[0], 0);
-    EXPECT_EQ(pixel[1], 0);
-    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(gametest::At(240, 160), (testsupport::RGBA{0, 0, 0, 255}));
+    EXPECT_EQ(gametest::At(100, 50), (testsupport::RGBA{0, 0, 255, 255}));
+    EXPECT_EQ(gametest::At(119, 59), (testsupport::RGBA{0, 0, 255, 255}));
+    EXPECT_EQ(gametest::At(120, 59), (testsupport::RGBA{0, 0, 0, 255}));
 }
 
 } // namespace

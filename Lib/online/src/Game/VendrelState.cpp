@@ -239,8 +239,11 @@ void VendrelState::OnChatRoomInvitation(const char* room, const char* from, cons
         return;
     if (!host->m_pInvitationState) {
         host->m_pInvitationState = new VendrelStateChatInvitation(m_pHandler, top);
-        // The overlay's constructor made itself the observer.
-        RegisterOnlineObject();
+        // The overlay's constructor made itself the observer; the screen it
+        // is drawn over observes until it comes up. That is this screen,
+        // unless this was a text entry popped above (it goes next frame).
+        if (top)
+            top->RegisterOnlineObject();
     }
     host->m_pInvitationState->PushInvitation(room, invitor, reason, from);
 }
