@@ -8,6 +8,7 @@
 
 #include "CVendrelGL3DCamera.h"
 #include "CVendrelGlRenderer.h"
+#include "VendrelSaveFiles.h"
 #include "VendrelStateHandler.h"
 
 #include <cstdint>
@@ -68,6 +69,22 @@ public:
 
     /// The image cache of the sprite loader: exact names, 19 characters at most.
     vendrel::CVendrelImage* GetImageByName(const char* name);
+
+    // The local profile ("profile.sav") and the trophies the game earned
+    // ("trophy.sav") in the Documents folder; no host object is needed.
+
+    static bool SaveUserInfo(bool remember, const char* userName, const char* password, int timeStamp)
+    {
+        return vendrel::SaveUserInfo(remember, userName, password, timeStamp);
+    }
+    static bool ReadUserInfo(char* userName, int userSize, char* password, int passwordSize, int* timeStamp)
+    {
+        return vendrel::ReadUserInfo(userName, userSize, password, passwordSize, timeStamp);
+    }
+    static int ReadTrophyAccount() { return vendrel::ReadTrophyAccount(); }
+    static bool BindTrophyAccount(int account) { return vendrel::BindTrophyAccount(account); }
+    static char* LoadTrophyData(int account) { return vendrel::LoadTrophyData(account); }
+    static bool NotifyTrophy(int index) { return vendrel::NotifyTrophy(index); }
 
     /// The server's language code and the picture offset of each language.
     static const char* const LANG_FOR_SERVER[kLanguageCount];
