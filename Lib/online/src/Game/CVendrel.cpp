@@ -26,6 +26,7 @@
 using namespace vendrel;
 
 CVendrel* g_pVendrelInstance = nullptr;
+CGLImage* g_pAvatarImage = nullptr;
 
 const char* const CVendrel::LANG_FOR_SERVER[kLanguageCount] = {"EN", "EN", "DE", "FR", "IT", "ES"};
 const int CVendrel::LANG_PICTURE_MAP[kLanguageCount] = {0, 0, 1, 2, 4, 3};
@@ -53,6 +54,8 @@ CVendrel::CVendrel(void* application, void* window, void* glView, int language, 
 
 CVendrel::~CVendrel()
 {
+    delete g_pAvatarImage;
+    g_pAvatarImage = nullptr;
     delete m_pAdImage;
     if (m_pResFile)
         m_pResourceManager->RemoveResFile(m_pResFile);

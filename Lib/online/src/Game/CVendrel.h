@@ -141,3 +141,5 @@ private:
 
 /// The one host while it exists, else null.
 extern CVendrel* g_pVendrelInstance;
+/// The signed-in user's own avatar, shared by the screens; the host deletes it.
+extern vendrel::CGLImage* g_pAvatarImage;
