@@ -9,6 +9,7 @@
 #include "GLTestContext.h"
 #include "GtxWriter.h"
 #include "HeadlessGLContext.h"
+#include "OnlineSecretStore.h"
 #include "OnlineSpriteWriter.h"
 #include "OnlineStringTableWriter.h"
 #include "VdrPakWriter.h"
@@ -36,11 +37,14 @@ public:
         std::filesystem::create_directories(documents());
         vendrel::VDRSetResourcePath(resources().c_str());
         vendrel::VDRSetSavePath(documents().c_str());
+        // Never the desktop's own secret store.
+        host::OnlineSecretUseBackend(host::OnlineSecretBackend::Memory);
     }
     ~Folders()
     {
         vendrel::VDRSetResourcePath("./");
         vendrel::VDRSetSavePath("./");
+        host::OnlineSecretUseBackend(host::OnlineSecretBackend::None);
         std::error_code ignored;
         if (!m_root.empty())
             std::filesystem::remove_all(m_root, ignored);

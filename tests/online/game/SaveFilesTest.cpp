@@ -15,9 +15,6 @@ namespace {
 
 class SaveFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::OnlineSecretUseBackend(host::OnlineSecretBackend::Memory); }
-    void TearDown() override { host::OnlineSecretUseBackend(host::OnlineSecretBackend::None); }
-
     std::string path(const char* name) const { return m_folders.documents() + "/" + name; }
     fixtures::Bytes file(const char* name) const
     {
