@@ -74,7 +74,7 @@ TEST_F(ScreenTest, TextEntryGivesWayToTheDisconnectScreen)
         edit->OnNetworkError();
     EXPECT_EQ(m_host->GetCurState(), friends) << "the text entry was popped";
     ASSERT_NE(m_host->m_pDisconnectState, nullptr);
-    EXPECT_EQ(m_host->m_pDisconnectState->m_pLastState, friends) << "drawn over the screen that opened the entry";
+    EXPECT_EQ(m_host->m_pDisconnectState->m_pPrevState, friends) << "drawn over the screen that opened the entry";
     m_host->Update();
     EXPECT_EQ(m_host->GetCurState()->State(), VendrelState::kDisconnect);
     EXPECT_EQ(m_host->m_stateStack[2], friends);
@@ -87,8 +87,8 @@ TEST_F(ScreenTest, ChatDisconnectBringsUpTheDisconnectScreenAtOnce)
     EXPECT_FALSE(VendrelState::m_bLoginFromOtherPlace) << "no conflict reported by the server";
     m_host->Update();
     EXPECT_EQ(m_host->GetCurState()->State(), VendrelState::kDisconnect);
-    // Back to the login from the disconnect screen.
-    m_host->GetCurState()->OnMenuItemClicked(1);
+    // A release goes back to the login screen.
+    m_host->GetCurState()->HandleEvent(vendrel::_event{false, 2, 5, 5});
     m_host->Update();
     EXPECT_EQ(m_host->GetCurState()->State(), VendrelState::kLogin);
 }
