@@ -8,7 +8,7 @@
 #include "CVendrelResourceManager.h"
 #include "HeadlessGLContext.h"
 #include "VDRServices.h"
-#include "VendrelResources.h"
+#include "TestHost.h"
 #include "VendrelStringManager.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(BundlePacks, HoldWhatTheHostLoads)
     ASSERT_TRUE(gl.create(320, 480)) << gl.error();
     VDRSetResourcePath(bundle.c_str());
     CVendrelResourceManager packs;
-    SetHostResourceManager(&packs);
+    std::unique_ptr<systemtest::TestHost> host(new systemtest::TestHost(&packs));
     {
         CVendrelResFile fonts, res, strs;
         ASSERT_EQ(fonts.Open("vdr_font.pak"), 1);
@@ -67,7 +67,7 @@ TEST(BundlePacks, HoldWhatTheHostLoads)
         packs.RemoveResFile(&strs);
         packs.RemoveResFile(&res);
     }
-    SetHostResourceManager(nullptr);
+    host.reset();
     VDRSetResourcePath("./");
     gl.destroy();
 }

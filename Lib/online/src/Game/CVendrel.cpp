@@ -11,7 +11,7 @@
 #include "CVendrelTouchpad.h"
 #include "MqbxPorting.h"
 #include "VDRServices.h"
-#include "VendrelResources.h"
+#include "VendrelHost.h"
 #include "VendrelState.h"
 #include "VendrelStateChatInvitation.h"
 #include "VendrelStateDisconnect.h"
@@ -42,7 +42,8 @@ CVendrel::CVendrel(void* application, void* window, void* glView, int language, 
       m_pWindow(window), m_pGLView(glView), m_language(language >= 0 && language < kLanguageCount ? language : 0),
       m_pDeviceToken(deviceToken), m_udid{}, m_bLeaderboard(leaderboard), m_bInviteToPlay(true), m_adTitle{},
       m_adDescription{}, m_adLink{}, m_adFileType{}, m_adAttachmentId(0), m_adFileSize(0), m_adWidth(0),
-      m_adHeight(0), m_adTimes(0), m_pAdImage(nullptr), m_touchX(0), m_touchY(0), m_bTouchDown(false)
+      m_adHeight(0), m_adTimes(0), m_pAdImage(nullptr), m_touchX(0), m_touchY(0), m_bTouchDown(false),
+      m_imageNames{}, m_pImages{}, m_imageCount(0)
 {
     g_pVendrelInstance = this;
     CIPhoneSocket::Startup();
@@ -83,10 +84,6 @@ CVendrel::~CVendrel()
     delete m_pStrings;
     // The loaders are finished with the packs only now.
     delete m_pResourceManager;
-    if (GetHostStringManager() == m_pStrings)
-        SetHostStringManager(nullptr);
-    if (GetHostResourceManager() == m_pResourceManager)
-        SetHostResourceManager(nullptr);
     CIPhoneSocket::Clearup();
     resetStatusBarOrientation();
     if (g_pVendrelInstance == this)
@@ -97,7 +94,6 @@ void CVendrel::Initialize()
 {
     InitMacPathForVDR();
     VDRGetUDID(m_udid);
-    SetHostLanguage(m_language);
 
     m_pDisplay = new CVendrelDisplay;
     m_pDisplay->InitializeScreen();
@@ -106,7 +102,6 @@ void CVendrel::Initialize()
     UpdateOrientation();
 
     m_pResourceManager = new CVendrelResourceManager;
-    SetHostResourceManager(m_pResourceManager);
     m_pResFile = new CVendrelResFile;
     if (m_pResFile->Open("vdr_font.pak") != 1)
         m_pResFile->Close();
@@ -127,7 +122,6 @@ void CVendrel::Initialize()
         m_pSprites[i] = new CVendrelASprite(k_sprites_name[i], nullptr, 1, false);
 
     m_pStrings = new StringManager;
-    SetHostStringManager(m_pStrings);
     CVendrelResFile* strings = new CVendrelResFile;
     if (strings->Open("vdr_str.pak") == 1) {
         m_pResourceManager->AddResFile(strings);
@@ -310,5 +304,69 @@ uint32_t CVendrel::GetCurMTime()
 
 CVendrelImage* CVendrel::GetImageByName(const char* name)
 {
-    return vendrel::GetImageByName(name);
+    if (!name)
+        return nullptr;
+    for (int i = 0; i < m_imageCount; ++i)
+        if (std::strcmp(m_imageNames[i], name) == 0)
+            return m_pImages[i];
+    return nullptr;
 }
+
+bool CVendrel::AddImageToCache(const char* name, CVendrelImage* image)
+{
+    if (!name || !image || m_imageCount >= kImageCacheSlots || std::strlen(name) >= size_t(kImageNameBytes))
+        return false;
+    std::strcpy(m_imageNames[m_imageCount], name);
+    m_pImages[m_imageCount] = image;
+    ++m_imageCount;
+    return true;
+}
+
+void CVendrel::RemoveImageFromCache(CVendrelImage* image)
+{
+    for (int i = 0; i < m_imageCount; ++i) {
+        if (m_pImages[i] != image)
+            continue;
+        for (int j = i + 1; j < m_imageCount; ++j) {
+            std::memcpy(m_imageNames[j - 1], m_imageNames[j], kImageNameBytes);
+            m_pImages[j - 1] = m_pImages[j];
+        }
+        --m_imageCount;
+        return;
+    }
+}
+
+namespace vendrel {
+
+CVendrelResourceManager* GetHostResourceManager()
+{
+    return g_pVendrelInstance ? g_pVendrelInstance->m_pResourceManager : nullptr;
+}
+
+CVendrelImage* GetImageByName(const char* name)
+{
+    return g_pVendrelInstance ? g_pVendrelInstance->GetImageByName(name) : nullptr;
+}
+
+bool AddImageToCache(const char* name, CVendrelImage* image)
+{
+    return g_pVendrelInstance && g_pVendrelInstance->AddImageToCache(name, image);
+}
+
+void RemoveImageFromCache(CVendrelImage* image)
+{
+    if (g_pVendrelInstance)
+        g_pVendrelInstance->RemoveImageFromCache(image);
+}
+
+int GetHostLanguage()
+{
+    return g_pVendrelInstance ? g_pVendrelInstance->m_language : 0;
+}
+
+StringManager* GetHostStringManager()
+{
+    return g_pVendrelInstance ? g_pVendrelInstance->m_pStrings : nullptr;
+}
+
+} // namespace vendrel

@@ -34,6 +34,8 @@ public:
     static constexpr int kFontCount = 14;
     static constexpr int kSpriteCount = 2;
     static constexpr int kLanguageCount = 6;
+    static constexpr int kImageCacheSlots = 20;
+    static constexpr int kImageNameBytes = 20;
 
     /// The platform objects are kept, not owned; a language outside 0-5 is 0.
     /// Nothing is loaded before the first Update.
@@ -69,6 +71,9 @@ public:
 
     /// The image cache of the sprite loader: exact names, 19 characters at most.
     vendrel::CVendrelImage* GetImageByName(const char* name);
+    /// False when the cache is full or the name too long (the image is then not shared).
+    bool AddImageToCache(const char* name, vendrel::CVendrelImage* image);
+    void RemoveImageFromCache(vendrel::CVendrelImage* image);
 
     // The local profile ("profile.sav") and the trophies the game earned
     // ("trophy.sav") in the Documents folder; no host object is needed.
@@ -131,6 +136,9 @@ public:
     float m_touchX;
     float m_touchY;
     bool m_bTouchDown;
+    char m_imageNames[kImageCacheSlots][kImageNameBytes];
+    vendrel::CVendrelImage* m_pImages[kImageCacheSlots];
+    int m_imageCount;
 
 private:
     void Initialize();
