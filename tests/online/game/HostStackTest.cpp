@@ -164,6 +164,21 @@ TEST_F(HostTest, DisconnectComesUpAboveTheInvitationOverlay)
     EXPECT_EQ(m_host->m_pDisconnectState, nullptr) << "the stack owns it now";
 }
 
+TEST_F(HostTest, WaitingDisconnectPaintsTheScreenLeftAfterAPop)
+{
+    Screen* menu = push(VendrelState::kMainMenu, "menu");
+    Screen* friends = push(VendrelState::kFriends, "friends");
+    for (int i = 0; i < 3; ++i)
+        friends->OnNetworkError();
+    ASSERT_NE(m_host->m_pDisconnectState, nullptr);
+    EXPECT_EQ(m_host->m_pDisconnectState->m_pPrevState, friends);
+    // The screen goes in the same frame, before the disconnect screen is up.
+    m_host->PopVendrelState(false);
+    m_host->Update();
+    ASSERT_EQ(m_host->GetCurState()->State(), VendrelState::kDisconnect);
+    EXPECT_EQ(static_cast<VendrelStateDisconnect*>(m_host->GetCurState())->m_pPrevState, menu);
+}
+
 TEST_F(HostTest, ClosedOverlayLetsANewOneComeUp)
 {
     Screen* menu = push(VendrelState::kMainMenu, "menu");
@@ -177,8 +192,8 @@ TEST_F(HostTest, ClosedOverlayLetsANewOneComeUp)
     m_host->Update();
     ASSERT_EQ(m_host->GetCurState()->State(), VendrelState::kChatInvitation);
     auto* overlay = static_cast<VendrelStateChatInvitation*>(m_host->GetCurState());
-    ASSERT_EQ(overlay->m_invitations.size(), 1u);
-    EXPECT_EQ(overlay->m_invitations[0].room, "room2");
+    ASSERT_EQ(overlay->Count(), 1);
+    EXPECT_STREQ(overlay->Top()->room, "room2");
 }
 
 TEST_F(HostTest, ChatScreenIsFoundBelowTheTop)

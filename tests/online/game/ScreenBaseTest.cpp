@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstring>
 #include <fstream>
 
 using gametest::HostTest;
@@ -110,15 +111,16 @@ TEST_F(ScreenTest, InvitationsArriveInOneOverlay)
 
     menu->OnChatRoomInvitation("room2", "carol@example.org", "", nullptr, "Carol");
     EXPECT_EQ(m_host->m_pInvitationState, overlay) << "a second invitation reuses the overlay";
-    ASSERT_EQ(overlay->m_invitations.size(), 2u);
-    EXPECT_EQ(overlay->m_invitations[0].invitor, "bob") << "the address before the at sign";
-    EXPECT_EQ(overlay->m_invitations[0].room, "room1");
-    EXPECT_EQ(overlay->m_invitations[0].reason, "play?");
-    EXPECT_EQ(overlay->m_invitations[1].invitor, "Carol");
+    ASSERT_EQ(overlay->Count(), 2);
+    EXPECT_STREQ(overlay->m_stack[0]->invitorName, "bob") << "the address before the at sign";
+    EXPECT_STREQ(overlay->m_stack[0]->room, "room1");
+    EXPECT_STREQ(overlay->m_stack[0]->reason, "play?");
+    EXPECT_STREQ(overlay->m_stack[0]->invitorAddress, "bob@example.org/phone");
+    EXPECT_STREQ(overlay->Top()->invitorName, "Carol");
 
     const std::string longName(300, 'n');
     menu->OnChatRoomInvitation("room3", "x@y", "", nullptr, longName.c_str());
-    EXPECT_EQ(overlay->m_invitations[2].invitor.size(), 127u);
+    EXPECT_EQ(std::strlen(overlay->Top()->invitorName), 127u);
 }
 
 TEST_F(ScreenTest, RoomEventsReachTheChatScreenWhereverItIs)

@@ -163,6 +163,10 @@ bool CVendrel::Update()
         PopVendrelStateAction();
         if (m_pInvitationState)
             m_pInvitationState->SetLastState(GetCurState());
+        // A waiting disconnect screen paints the screen it comes up over,
+        // which may just have gone.
+        if (m_pDisconnectState)
+            m_pDisconnectState->m_pPrevState = GetCurState();
     }
     if (!GetCurState()) {
         TerminateGame();
