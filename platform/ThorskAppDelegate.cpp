@@ -9,6 +9,7 @@
 #include "HostLabels.h"
 #include "HostLogger.h"
 #include "PlatformPaths.h"
+#include "VDRServices.h"
 #include "MoviePlayback.h"
 #include "kpbhtmlViewController.h"
 #include "VideoSubtitles.h"
@@ -139,6 +140,8 @@ std::unique_ptr<host::UIApplicationDelegate> LoadMainWindow(host::UIApplication*
     const host::HostOptions& options = application->options();
     SetPlatformBundlePath(options.bundle.c_str());
     SetPlatformDocumentsPath(options.documents.c_str());
+    vendrel::VDRSetResourcePath(options.bundle.c_str());
+    vendrel::VDRSetSavePath(options.documents.c_str());
     InstallHostLabels();
     HostLogger::InstallEngineHooks();
 

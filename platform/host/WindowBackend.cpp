@@ -3,6 +3,7 @@
 #include "GLFramebufferOES.h"
 #include "HostLog.h"
 #include "LandscapeMapping.h"
+#include "TextEntryInput.h"
 
 #include <GLES/gl.h>
 #include <SDL.h>
@@ -269,7 +270,7 @@ private:
 
     void translate(const SDL_Event& e)
     {
-        if (!m_sink)
+        if (!m_sink || TextEntryHandleSdlEvent(e))
             return;
         InputEvent event;
         switch (e.type) {

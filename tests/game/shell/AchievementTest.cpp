@@ -2,6 +2,7 @@
 #include "CGame.h"
 #include "CGamePlay.h"
 #include "CVendrel.h"
+#include "VDRServices.h"
 #include "HUD.h"
 #include "Memory.h"
 #include "SettingBlock.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -27,13 +29,31 @@ protected:
         play->m_pHUD = GAME_NEW HUD;
         game->m_pGamePlay = play;
         manager = CAchievementManager::GetInstance();
-        CVendrel::s_nLastTrophy = -1;
-        CVendrel::s_nTrophyCount = 0;
+        // The trophies go to the online layer's "trophy.sav" in a folder of the test's own.
+        char pattern[] = "/tmp/thorsk-achievements-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        documents = made ? made : "";
+        vendrel::VDRSetSavePath(documents.c_str());
     }
     void TearDown() override
     {
         CAchievementManager::Destroy();
         game.reset();
+        vendrel::VDRSetSavePath("./");
+        std::error_code ignored;
+        if (!documents.empty())
+            std::filesystem::remove_all(documents, ignored);
+    }
+
+    /// The trophies recorded in the online layer's file, unbound to an account.
+    static std::vector<int> earned()
+    {
+        std::vector<int> out;
+        std::unique_ptr<char[]> flags(CVendrel::LoadTrophyData(-1));
+        for (int i = 0; flags && i < vendrel::kTrophyFlags; ++i)
+            if (flags[size_t(i)])
+                out.push_back(i);
+        return out;
     }
 
     std::vector<uint8_t> block() const { return std::vector<uint8_t>(game->m_Setting, game->m_Setting + 420); }
@@ -42,6 +62,7 @@ protected:
     std::unique_ptr<CGame> game;
     CGamePlay* play = nullptr;
     CAchievementManager* manager = nullptr;
+    std::string documents;
 };
 
 TEST_F(AchievementTest, SingleInstanceBoundToTheGame)
@@ -66,20 +87,19 @@ TEST_F(AchievementTest, EachAchievementWritesItsFlagOnce)
     for (const Case& c : cases) {
         std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
         hud()->m_bAchieveActive = false;
-        const int trophies = CVendrel::s_nTrophyCount;
+        std::vector<int> trophies = earned();
         manager->Complete(c.n);
         manager->Complete(c.n); // a second unlock does nothing
         SettingsSaveBuilder expected;
         expected.achievement(c.n, 1);
         EXPECT_EQ(expected.bytes(), block()) << c.n;
         EXPECT_EQ(c.notices != 0, hud()->m_bAchieveActive) << c.n;
-        EXPECT_EQ(trophies + c.trophies, CVendrel::s_nTrophyCount) << c.n;
+        if (c.trophies)
+            trophies.push_back(c.n);
+        EXPECT_EQ(trophies, earned()) << c.n;
         if (c.notices) {
             EXPECT_EQ(0x5800 + c.n, hud()->m_nAchievementTextId);
             EXPECT_EQ(c.n, hud()->m_nAchievementNumber);
-        }
-        if (c.trophies) {
-            EXPECT_EQ(c.n, CVendrel::s_nLastTrophy);
         }
     }
     std::memset(game->m_Setting, 0, sizeof(game->m_Setting));
@@ -122,7 +142,7 @@ TEST_F(AchievementTest, OldSaveNearAThresholdUnlocksEverythingPassed)
     EXPECT_EQ(800, GetSettingInt(game->m_Setting, SETTING_ACHIEVEMENT_COUNTERS + 8));
     for (int n : {7, 8, 9})
         EXPECT_EQ(1, game->m_Setting[SETTING_ACHIEVEMENTS + n]) << n;
-    EXPECT_EQ(3, CVendrel::s_nTrophyCount);
+    EXPECT_EQ((std::vector<int>{7, 8, 9}), earned());
     EXPECT_EQ(9, hud()->m_nAchievementNumber); // the last notice raised shows
 }
 
@@ -157,7 +177,7 @@ TEST_F(AchievementTest, WithoutAStageOnlyFlagAndTrophy)
     game->m_pGamePlay = nullptr;
     manager->Complete(6);
     EXPECT_EQ(1, game->m_Setting[SETTING_ACHIEVEMENTS + 6]);
-    EXPECT_EQ(6, CVendrel::s_nLastTrophy);
+    EXPECT_EQ(std::vector<int>{6}, earned());
     EXPECT_FALSE(hud()->m_bAchieveActive);
     game->m_pGamePlay = play;
 }

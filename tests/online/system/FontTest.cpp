@@ -10,9 +10,11 @@
 #include "RecordingCanvas.h"
 #include "VendrelStringManager.h"
 #include "SystemTestSupport.h"
-#include "VendrelResources.h"
+#include "TestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,8 +180,9 @@ TEST(OnlineFont, NumbersCarryTheSeparatorOfTheLanguage)
         {1234567, 2, "1.234.567"}, {1234567, 4, "1 234 567"},  {1234, 5, "1234"},         {0, 0, "0"},
         {-42, 0, "-42"},          {-2147483647 - 1, 0, "-2,147,483,648"},
     };
+    systemtest::TestHost host;
     for (const Case& c : cases) {
-        vendrel::SetHostLanguage(c.language);
+        host.host.m_language = c.language;
         FontFixture f;
         f.font.DrawNumber(&f.canvas, c.n, 300, 50, 8);
         std::string text = f.Text();
@@ -195,7 +198,6 @@ TEST(OnlineFont, NumbersCarryTheSeparatorOfTheLanguage)
             EXPECT_EQ(painted.back().x, 300 - f.font.m_stringWidth - GlyphWidth(13)) << c.n;
         }
     }
-    vendrel::SetHostLanguage(0);
 }
 
 TEST(OnlineFont, TooWideTextsEndInDots)
@@ -313,8 +315,7 @@ TEST(OnlineStrings, TablesLoadPerLanguage)
 
     vendrel::StringManager strings;
     EXPECT_EQ(strings.load(), 0);
-    vendrel::SetHostStringManager(&strings);
-    vendrel::SetHostLanguage(2);
+    std::unique_ptr<systemtest::TestHost> host(new systemtest::TestHost(nullptr, &strings, 2));
     struct Case {
         int id, language;
         const char* text;
@@ -327,7 +328,6 @@ TEST(OnlineStrings, TablesLoadPerLanguage)
     for (const Case& c : cases)
         EXPECT_STREQ(strings.getString(c.id, c.language), c.text) << c.id << " in " << c.language;
     EXPECT_STREQ(vendrel::GetString(0, -1), "Hallo");
-    vendrel::SetHostStringManager(nullptr);
-    vendrel::SetHostLanguage(0);
-    EXPECT_STREQ(vendrel::GetString(0, -1), "?");
+    host.reset();
+    EXPECT_STREQ(vendrel::GetString(0, -1), "?") << "no host, no strings";
 }

@@ -14,7 +14,8 @@
 #include "PngJpegFixtures.h"
 #include "SystemTestSupport.h"
 #include "VdrPakWriter.h"
-#include "VendrelResources.h"
+#include "TestHost.h"
+#include "VendrelHost.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -259,7 +260,7 @@ TEST_F(ImageTest, SpritesLoadFromThePackAndShareTheirImage)
     ASSERT_EQ(file.Open("vdr_res.pak"), 1);
     CVendrelResourceManager packs;
     packs.AddResFile(&file);
-    SetHostResourceManager(&packs);
+    std::unique_ptr<systemtest::TestHost> host(new systemtest::TestHost(&packs));
 
     {
         CVendrelASprite menu("menu", nullptr, 0, false);
@@ -287,5 +288,5 @@ TEST_F(ImageTest, SpritesLoadFromThePackAndShareTheirImage)
     EXPECT_EQ(missing.ModuleCount(), 0);
     EXPECT_EQ(missing.m_pImage, nullptr);
     EXPECT_TRUE(missing.m_bOwnsImage);
-    SetHostResourceManager(nullptr);
+    host.reset();
 }

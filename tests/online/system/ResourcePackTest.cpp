@@ -5,7 +5,7 @@
 #include "CVendrelResourceManager.h"
 #include "SystemTestSupport.h"
 #include "VdrPakWriter.h"
-#include "VendrelResources.h"
+#include "TestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -329,12 +329,11 @@ TEST(ResourceManager, LooseFilesStandInForMissingRecords)
     EXPECT_EQ(Load("loose.txt", nullptr), "loose only");
 
     // The named constructor searches the host's manager.
-    SetHostResourceManager(&packs);
     {
+        systemtest::TestHost host(&packs);
         CVendrelMemoryStream stream("PACKED.TXT");
         EXPECT_EQ(stream.GetLength(), 13);
     }
-    SetHostResourceManager(nullptr);
     CVendrelMemoryStream stream("PACKED.TXT");
     EXPECT_EQ(stream.GetLength(), 0);
 }

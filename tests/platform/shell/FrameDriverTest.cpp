@@ -24,6 +24,7 @@
 #include <GLES/glext.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -265,7 +266,14 @@ TEST_F(ShellTest, OnlineHostIsMadeUpdatedAndDroppedWithTheGLStateRestored)
     while (glGetError() != GL_NO_ERROR) {
     }
     ASSERT_TRUE(runFrame());
-    // This host's online interface is done at its first update.
+    // The online interface shows its login screen until the player leaves it.
+    ASSERT_NE(view()->m_pVendrel, nullptr);
+    ASSERT_TRUE(runFrame());
+    ASSERT_NE(view()->m_pVendrel, nullptr);
+    view()->m_pVendrel->PopVendrelState(true);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ASSERT_TRUE(runFrame());
     EXPECT_EQ(view()->m_pVendrel, nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no matrix stack underflow";
     GLint viewport[4] = {};
@@ -286,11 +294,13 @@ TEST_F(ShellTest, OnlineHostOfTheViewIsTheOneTheAchievementsReportTo)
     CVendrel host(m_app.get(), nullptr, view(), 0, "", false);
     host.SetInviteToPlay(false);
     host.handleTouch(10.0f, 20.0f, true);
-    CVendrel::s_nTrophyCount = 0;
     CAchievementManager::GetInstance()->Complete(13);
-    EXPECT_EQ(13, CVendrel::s_nLastTrophy);
-    EXPECT_EQ(1, CVendrel::s_nTrophyCount);
-    EXPECT_NE(0, host.Update());
+    std::unique_ptr<char[]> trophies(CVendrel::LoadTrophyData(-1));
+    ASSERT_NE(trophies, nullptr) << "recorded in the online layer's trophy file";
+    EXPECT_EQ(trophies[13], 1);
+    EXPECT_FALSE(host.Update()) << "the login screen is up";
+    host.PopVendrelState(true);
+    EXPECT_TRUE(host.Update());
 }
 
 TEST_F(ShellTest, AnimationIntervalIsStoredButTheTickStaysNineMilliseconds)

@@ -3,7 +3,7 @@
 #include "CGLImage.h"
 #include "CVendrelGraphics.h"
 #include "CVendrelMemoryStream.h"
-#include "VendrelResources.h"
+#include "VendrelHost.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "CVendrelASprite.h"
 #include "CVendrelGraphics.h"
 #include "MqbxPorting.h"
-#include "VendrelResources.h"
+#include "VendrelHost.h"
 
 #include <cstring>
 

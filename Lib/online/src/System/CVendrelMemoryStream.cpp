@@ -4,7 +4,7 @@
 #include "CVendrelResFile.h"
 #include "CVendrelResourceManager.h"
 #include "StreamBytes.h"
-#include "VendrelResources.h"
+#include "VendrelHost.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 #include "VendrelStringManager.h"
 
 #include "CVendrelMemoryStream.h"
-#include "VendrelResources.h"
+#include "VendrelHost.h"
 
 #include <cstdio>
 #include <new>

@@ -26,6 +26,8 @@ public:
     void Update() override;
     int GetTimeStamp() const { return m_timeStamp; }
     bool IsLoggedIn() const { return m_loggedIn; }
+    /// Stops the keep-alives after a failed step of the caller's sign-in.
+    void ClearLoggedIn() { m_loggedIn = false; }
     /// The user name of the last login (at most 15 characters).
     const char* GetUserName() const { return m_userName; }
 

@@ -18,6 +18,12 @@ const TamblorMessage::Header* TamblorMessage::At(int i) const
 int TamblorMessage::getMsgID(int i) const { return At(i) ? At(i)->id : -1; }
 int TamblorMessage::getMsgType(int i) const { return At(i) ? At(i)->type : -1; }
 const char* TamblorMessage::getMsgTitle(int i) const { return At(i) ? At(i)->title.c_str() : nullptr; }
+void TamblorMessage::setMsgTitle(int i, const std::string& title)
+{
+    if (At(i))
+        m_list[size_t(i)].title = title;
+}
+
 const char* TamblorMessage::getMsgSender(int i) const { return At(i) ? At(i)->sender.c_str() : nullptr; }
 int TamblorMessage::getMsgReadState(int i) const { return At(i) ? At(i)->read : -1; }
 

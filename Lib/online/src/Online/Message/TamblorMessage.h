@@ -23,6 +23,8 @@ public:
     int getMsgID(int i) const;
     int getMsgType(int i) const;
     const char* getMsgTitle(int i) const;
+    /// Replaces the title of header i (the screens store decoded titles).
+    void setMsgTitle(int i, const std::string& title);
     const char* getMsgSender(int i) const;
     int getMsgReadState(int i) const;
     /// The creation time of header i as local wall time "YYYY-MM-DD hh:mm:ss",
