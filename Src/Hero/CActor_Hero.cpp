@@ -9,6 +9,8 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "CTavrixPhysics.h"
+#include "CTavrixPhysicsGeom.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -96,6 +98,13 @@ void CActor_Hero::Initialize()
             traceNodeL = m_pSceneNode->getSceneNodeFromName("Trace_L");
         }
     }
+    if (CTavrixPhysics* world = GetCollisionWorld()) {
+        m_pPhysicsGeom = world->AddOnePhysicsGeom(m_vPosition, 0.0f, CTavrixPhysicsGeom::TYPE_CYLINDER, 150, 400, 150);
+        if (m_pPhysicsGeom) {
+            m_pPhysicsGeom->m_nFlags = (m_pPhysicsGeom->m_nFlags & ~0xFF) | 0x43;
+            m_pPhysicsGeom->m_pOwner = this;
+        }
+    }
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -153,10 +162,9 @@ void CActor_Hero::Update()
         UpdateState();
         if (slowDownFrames != 0 && --slowDownFrames == 0 && m_pTimeline)
             m_pTimeline->setScale(1.0f);
-        // Without a move through the collision world the hero stays where
-        // his position puts him.
-        if (state != HERO_STATE_DEBUGMODE)
-            curPosition = m_vPosition;
+        // The flying stage's own move comes with the flight states.
+        if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
+            MoveHero();
     }
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
@@ -236,6 +244,9 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
+    // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
+    // on kind-4 ground, off for every other state) is switched through
+    // CGameCamera::EnableZoom, which comes with the game camera.
     CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
     CGameObjectManager_Actor* records = db ? db->GetActors() : nullptr;
     if (records) {

@@ -10,6 +10,8 @@
 #include "SMaterial.h"
 
 class CActor_GiftCircle;
+class CTavrixPhysics;
+struct _TavrixIntersect_Info;
 class CActor_WeaponFlyApple;
 class CEnemy_WitchChain;
 class CFakeShadowSceneNode;
@@ -155,6 +157,21 @@ public:
     /// Tilt steering of the flying stage.
     void UpdateControlInFlyStage();
 
+    // Movement.
+    /// The per-frame move through the collision world; returns 1.
+    int MoveHero();
+    /// Moves the hero by a displacement for a level object that carries him;
+    /// true when x or z changed.
+    bool MoveHero(zoz::core::vector3df displacement, int inCinematic);
+    void PutOnGround() override;
+    /// Probes 200 units ahead for a barrel-like actor to jump onto.
+    int CheckAheadActor();
+    void UpdateRotateAndPosition() override;
+    void UpdateRotateAndPosition_InBind();
+    void SetPosition(int x, int y, int z, bool apply) override;
+    /// Counts the hit-stop down and restores the animation speed at its end.
+    void UpdateSlowDown();
+
     /// Removes both weapon trails and switches every trail slot off.
     void RemoveTrailEffectSoever();
 
@@ -170,6 +187,8 @@ public:
     /// Tilts in degrees: the flying stage's x tilt, and the y tilt (90 level).
     virtual float GetTiltXFrom120();
     virtual float GetTiltY();
+    /// The stage's collision world, or null for a stage without one.
+    virtual CTavrixPhysics* GetCollisionWorld();
 
     zoz::video::SMaterial ropeMaterial;
     float frameConstants[FRAME_CONSTANT_COUNT] = {};
@@ -350,6 +369,18 @@ public:
     bool m_bFaintVisible = true;
 
 protected:
+    /// The background's move and ground query: the collision world's
+    /// collide-and-slide with climb factor 1.5 and drop factor 2.0, and the
+    /// highest surface under (x, z) below top. Without a world nothing moves
+    /// and nothing is hit.
+    int MoveWithSpeed(zoz::core::vector3df& position, const zoz::core::vector3df& speed, int flag,
+                      _TavrixIntersect_Info* info, int* kind, zoz::core::vector3df* normal);
+    bool GetHeightWithActor(float x, float z, float top, float* height, _TavrixIntersect_Info* info);
+    /// Takes the ground of a height query: the actor whose body was hit (none
+    /// for the stage's meshes), the point and the normal.
+    void TakeGround(const _TavrixIntersect_Info& info);
+    /// Leaves the ground into the fall of a jump from height y.
+    void StartFall(float y);
     /// Turns a by at most step toward b, in 16 bits.
     static int TurnToward(int a, int b, int step);
     /// The camera's route heading followed by at most 1000 units.
