@@ -119,6 +119,12 @@ public:
     void ExecuteMethod(int method, int count, int* params) override;
     void UpdateConstantWithAIFPSMode() override;
     void SetUpActor() override;
+    /// On the faster device class, the stage's environment map on the model.
+    void SetUpActorByStageIndex(int stage) override;
+    /// Trigger events of the record, tested on the move from lastPosition to curPosition.
+    void UpdateEvent() override;
+    /// The environment map of a stage, or -1 for none.
+    static int GetStageEnvMap(int stage);
     void Update() override;
     void SetCurrentAnimation(int id, bool loop) override;
     void Initialize() override;

@@ -8,7 +8,12 @@
 #include "CAchievementManager.h"
 #include "CColladaDatabase.h"
 #include "CGame.h"
+#include "CCinematicManager.h"
+#include "CDevice.h"
 #include "CGameObjectManager.h"
+#include "CGameObjects.h"
+#include "CGamePlay.h"
+#include "HUD.h"
 #include "CNDSFile.h"
 #include "CPellixManager.h"
 #include "ISceneManager.h"
@@ -53,6 +58,8 @@ int* currentTotals(CAIManager* ai, CGame* game)
 const int kKnockOutSound = 369;
 const int kBoostSound = 329;
 const int kHeroKnockOuts = 3;
+// The HUD hint shown while the hero carries a key.
+const int kCarriedKeyHint = 43;
 
 } // namespace
 
@@ -252,4 +259,63 @@ void CActor_Hero::ResetMultiAnimator()
     m_pTimeline = nullptr;
     m_nCurAnimation = -1;
     SetCurrentAnimation(0, false);
+}
+
+// ---------------------------------------------------------------------------
+// Stage set-up and trigger events
+
+int CActor_Hero::GetStageEnvMap(int stage)
+{
+    switch (stage) {
+    case 0: case 1: case 3: return 0;
+    case 4: case 5: case 6: case 18: return 4;
+    case 7: return 7;
+    case 8: case 17: return 6;
+    case 9: case 10: return 10;
+    case 11: case 12: return 11;
+    case 13: return 13;
+    case 16: return 16;
+    case 20: return 20;
+    case 21: return 21;
+    case 22: return 22;
+    case 23: return 23;
+    default: return -1;
+    }
+}
+
+void CActor_Hero::SetUpActorByStageIndex(int stage)
+{
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (!game || !game->m_pDevice || game->m_pDevice->m_nDeviceClass != 2)
+        return;
+    if (m_nType != 1 && m_nType != 157 && m_nType != 193)
+        return;
+    const int map = GetStageEnvMap(stage);
+    if (map >= 0)
+        SetEnvMap(m_pSceneNode, true, map);
+}
+
+void CActor_Hero::UpdateEvent()
+{
+    if (m_bInCinematic || !m_pRecord || !m_pRecord->m_pManager)
+        return;
+    CCinematicManager* cinematics = m_pAIManager ? m_pAIManager->m_pCinematicManager : nullptr;
+    if (cinematics && cinematics->IsCinematicRun())
+        return;
+    CGameObjectManager* db = m_pRecord->m_pManager;
+    // A script may replace the record's events, so walk by index over what is there.
+    for (size_t i = 0; i < m_pRecord->m_Events.size(); ++i) {
+        const _ActorEvent e = m_pRecord->m_Events[i];
+        if (e.objectKind != 3)
+            continue;
+        CGameObject_Trigger* trigger = db->GetTriggers() ? db->GetTriggers()->GetTriggerFromID(e.objectId) : nullptr;
+        if (!trigger || !trigger->IsActorEventTriggered(&curPosition, &lastPosition, e.key))
+            continue;
+        RemoveTrailEffectSoever();
+        runScript(e.scriptId);
+        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+        HUD* hud = game && game->m_pGamePlay ? game->m_pGamePlay->m_pHUD : nullptr;
+        if (hud && hud->m_bTextOutActive && hud->m_nHintType == kCarriedKeyHint)
+            hud->SetTextOutActive(false, -1, -1, -1, 0);
+    }
 }
