@@ -5,6 +5,8 @@
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CGameObjects.h"
 #include "LevelWriter.h"
 #include "Memory.h"
 #include "SettingBlock.h"
@@ -246,6 +248,52 @@ TEST(HeroAnimations, ResidentSet)
         if (CActor_Hero::IsResidentAnimation(id))
             resident.push_back(id);
     EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 20, 23, 25, 35}), resident);
+}
+
+TEST(HeroScript, TriggerEventsFollowTheMoveBetweenFrames)
+{
+    // Trigger 0: a box 50 around the origin. Event script 2 runs on entry
+    // (key 1) and marks level variable 1; the hero's record points at it.
+    using fixtures::ScriptLine;
+    const int kLevel = 7;
+    fixtures::LevelActor record;
+    record.type = 1;
+    record.events = {{3, 0, 2, 1}};
+    fixtures::LevelTrigger door;
+    door.size = {50, 0, 50};
+    HeroWorld w;
+    fixtures::Bytes bytes = fixtures::LevelWriter()
+                                .actors({record})
+                                .triggers({door})
+                                .application({})
+                                .scripts({{0, {}}, {1, {}}, {2, {ScriptLine::set(kLevel, 0, 1, 5)}}})
+                                .bytes();
+    ASSERT_TRUE(w.ai->m_pGameObjectManager->LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
+    CGameObjectManager* db = w.ai->m_pGameObjectManager;
+    w.hero.m_pRecord = db->GetActors()->Get(0);
+    CGameObject_Application* app = db->m_pApplication;
+    ASSERT_NE(nullptr, app);
+
+    struct Step {
+        float before, now;
+        int mark;
+    } steps[] = {
+        {-200, -100, 0}, // outside both times
+        {-100, 0, 5},    // entered
+    };
+    for (const Step& step : steps) {
+        w.hero.trailSlot[0] = 0;
+        w.hero.lastPosition = zoz::core::vector3df(step.before, 0, 0);
+        w.hero.curPosition = zoz::core::vector3df(step.now, 0, 0);
+        w.hero.UpdateEvent();
+        EXPECT_EQ(step.mark, app->GetMyProperty(1)) << step.now;
+        EXPECT_EQ(step.mark ? -1 : 0, w.hero.trailSlot[0]) << "trails end when an event fires";
+    }
+    // Nothing fires in a cinematic.
+    app->SetMyProperty(1, 0);
+    w.hero.m_bInCinematic = true;
+    w.hero.UpdateEvent();
+    EXPECT_EQ(0, app->GetMyProperty(1));
 }
 
 // ---------------------------------------------------------------------------
