@@ -280,8 +280,6 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
 }
 
-void CActor_Hero::EnterStateActions(int, int, int) {}
-
 void CActor_Hero::RemoveTrailEffectSoever()
 {
     trailNodeR = nullptr;

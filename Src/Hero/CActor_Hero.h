@@ -391,8 +391,14 @@ protected:
     static int TurnToward(int a, int b, int step);
     /// The camera's route heading followed by at most 1000 units.
     void FollowCameraRoute();
-    /// Steps of SetState that the entry of each state adds.
+    /// What entering each state sets up; the old state is still current.
     virtual void EnterStateActions(int newState, int param1, int param2);
+    void EnterHit();
+    void EnterJump(int kind, int bounce);
+    void EnterHurtHip(int kind, int damageDealt);
+    /// The body comes down to the feet unless the old state drives its height.
+    void BodyToGround();
+    void HideDizzy();
 };
 
 // Stand-in: the ridden companion runs its own states on running stages. This
