@@ -178,7 +178,11 @@ void CActor_Hero::UpdateState()
     switch (state) {
     case HERO_STATE_WAIT: ProcessState_Wait(); break;
     case HERO_STATE_RUN: ProcessState_Run(); break;
+    case HERO_STATE_TURN: ProcessState_Turn(); break;
     case HERO_STATE_JUMP: ProcessState_Jump(); break;
+    case HERO_STATE_STOP: ProcessState_Stop(); break;
+    case HERO_STATE_DASH: ProcessState_Dash(); break;
+    case HERO_STATE_SLIDE: ProcessState_Slide(); break;
     case HERO_STATE_DASHSTOP:
         CheckInputDirection();
         moveHeading = TurnToward(moveHeading, targetHeading, (int)(11000 * ts));

@@ -103,8 +103,8 @@ public:
     // Per-state bodies that the ridden companion and the cart hero replace.
     virtual void ProcessState_Die() {}
     virtual void ProcessState_Jump() {}
-    virtual void ProcessState_Run() {}
-    virtual void ProcessState_Wait() {}
+    virtual void ProcessState_Run();
+    virtual void ProcessState_Wait();
     virtual void ProcessState_Hurt() {}
     /// True in the states whose height the hero's own vertical motion drives.
     virtual bool IsCurrentJumpLikeState();
@@ -138,6 +138,18 @@ public:
     /// Runs the current state's body, then the common counters and the
     /// check for death.
     void UpdateState();
+
+    // Ground locomotion.
+    void ProcessState_Turn();
+    void ProcessState_Stop();
+    void ProcessState_Dash();
+    void ProcessState_Slide();
+    /// A chest, switch, mirror or statue to work: enters its state. None yet.
+    bool CheckHoldChest();
+    /// A weapon in reach to pick up: enters PickWeapon. None yet.
+    bool CheckPickUpWeapone();
+    /// Footstep sounds and dust of the ground states.
+    void UpdateFootSound() {}
 
     // Animations.
     /// Loads one animation on demand; a file that does not open leaves the entry empty.
@@ -188,6 +200,12 @@ public:
     virtual int GetCameraViewHeading();
     /// The stick's direction in radians; exactly -1 while it is idle.
     virtual float GetStickAngle();
+    /// The stick's deflection; 0 while it is idle.
+    virtual int GetStickLength();
+    /// Whether the pad takes stick touches in this update (an enemy may refuse them).
+    virtual bool IsStickTouchAccepted();
+    /// Whether the camera's current and next route nodes both mark a balance passage.
+    virtual bool IsOnBalancePassage();
     virtual bool IsKeyHold(int key);
     virtual bool IsKeyPressed(int key);
     /// Tilts in degrees: the flying stage's x tilt, and the y tilt (90 level).
@@ -399,6 +417,12 @@ protected:
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();
+    /// The heading of the held direction keys relative to the camera, or -1.
+    int PadHeading();
+    /// The stick's heading relative to the camera.
+    int StickHeading(float angle);
+    /// Starts the next punch of the combo.
+    void StartPunch();
 };
 
 // Stand-in: the ridden companion runs its own states on running stages. This

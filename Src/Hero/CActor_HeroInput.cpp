@@ -192,6 +192,40 @@ float CActor_Hero::GetStickAngle()
     return (float)game->m_pGamePlay->m_pGamePad->GetCurrentAngle();
 }
 
+int CActor_Hero::GetStickLength()
+{
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (!game || !game->m_pGamePlay || !game->m_pGamePlay->m_pGamePad)
+        return 0;
+    return game->m_pGamePlay->m_pGamePad->GetCurrentLength();
+}
+
+bool CActor_Hero::IsStickTouchAccepted()
+{
+    // Stand-in: the pad's stick-touch byte, which an enemy may clear, comes
+    // with the enemies; until then the pad always takes stick touches.
+    return true;
+}
+
+bool CActor_Hero::IsOnBalancePassage()
+{
+    // Stand-in: the flags of the camera's route nodes come with the game camera.
+    return false;
+}
+
+int CActor_Hero::PadHeading()
+{
+    const int index = directionIndex(holdMask & HERO_INPUT_DIRECTION);
+    if (index < 0)
+        return -1;
+    return (CVectorHelper::DegreeFromDir(index) + GetCameraViewHeading()) & 0xFFFF;
+}
+
+int CActor_Hero::StickHeading(float angle)
+{
+    return (GetCameraViewHeading() + 65536 - (int)(angle * 65535 / (2 * kPi))) & 0xFFFF;
+}
+
 bool CActor_Hero::IsKeyHold(int key)
 {
     CGame* game = m_pGame ? m_pGame : CGame::GetGame();
