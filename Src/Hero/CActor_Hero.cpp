@@ -192,6 +192,7 @@ void CActor_Hero::UpdateState()
             SetState(HERO_STATE_WAIT);
         }
         break;
+    case HERO_STATE_HIPATTACK: ProcessState_HipAttack(); break;
     case HERO_STATE_DIE: ProcessState_Die(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
     case HERO_STATE_STEPBACK:

@@ -102,7 +102,7 @@ public:
     virtual void METHOD_SETEFFECT(int kind);
     // Per-state bodies that the ridden companion and the cart hero replace.
     virtual void ProcessState_Die() {}
-    virtual void ProcessState_Jump() {}
+    virtual void ProcessState_Jump();
     virtual void ProcessState_Run();
     virtual void ProcessState_Wait();
     virtual void ProcessState_Hurt() {}
@@ -150,6 +150,11 @@ public:
     bool CheckPickUpWeapone();
     /// Footstep sounds and dust of the ground states.
     void UpdateFootSound() {}
+
+    // Jumps and hip attacks.
+    void ProcessState_HipAttack();
+    /// The landing sound of the ground kind.
+    void PlayLandSound() {}
 
     // Animations.
     /// Loads one animation on demand; a file that does not open leaves the entry empty.
@@ -423,6 +428,22 @@ protected:
     int StickHeading(float angle);
     /// Starts the next punch of the combo.
     void StartPunch();
+    /// A direction key or the stick is held.
+    bool IsDirectionHeld();
+    /// The gravity and height scales of a jump frame.
+    float JumpGravityScale();
+    float JumpHeightScale();
+    /// The push onto a jumpable actor ahead, or no speed.
+    void PushTowardAhead();
+    /// Speeds toward the air speed by the rule of the fall.
+    void AccelerateInAir();
+    /// Landing on an active enemy: the stomp (with its sound when asked) and
+    /// a bounce. False when there is nothing to stomp.
+    bool Stomp(int kind, bool withSound = true);
+    /// The hip attack's attack on the actors its box touches; true when something was hurt.
+    bool HipAttackHit();
+    /// Dust of a landing from a fall, within height of the ground.
+    void FallDust(float height, bool anyAttack);
 };
 
 // Stand-in: the ridden companion runs its own states on running stages. This

@@ -377,6 +377,9 @@ TEST(HeroActor, DeathWaitsForTheBounceAndTheHipAttack)
         HeroWorld w;
         w.hero.state = c.state;
         w.hero.subState = c.subState;
+        // High in a bounce: the jump goes on falling this frame.
+        w.hero.jumpBounce = 1;
+        w.hero.bodyHeight = 1000;
         w.hero.m_nLife = 0;
         w.hero.stateFrames = 5;
         w.hero.UpdateState();
