@@ -195,6 +195,7 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_HIPATTACK: ProcessState_HipAttack(); break;
     case HERO_STATE_DIE: ProcessState_Die(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
+    case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_STEPBACK:
         if (IsAnimationEnd())
             SetState(HERO_STATE_WAIT);

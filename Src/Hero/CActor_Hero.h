@@ -151,6 +151,9 @@ public:
     /// Footstep sounds and dust of the ground states.
     void UpdateFootSound() {}
 
+    /// The spinning attack.
+    void ProcessState_Spin();
+
     // Jumps and hip attacks.
     void ProcessState_HipAttack();
     /// The landing sound of the ground kind.
@@ -442,6 +445,14 @@ protected:
     bool Stomp(int kind, bool withSound = true);
     /// The hip attack's attack on the actors its box touches; true when something was hurt.
     bool HipAttackHit();
+    /// The spin's hit on the actors its box touches, with its sound; true on a hit.
+    bool SpinHit(int sound);
+    /// Ends the spin's trails before a change of phase, animation or state.
+    void CloseSpin();
+    /// Steering shared by the spin's phases.
+    void SteerSpin();
+    /// An attack press during a hit-stop orders the finishing spin.
+    void OrderFinishingSpin();
     /// Dust of a landing from a fall, within height of the ground.
     void FallDust(float height, bool anyAttack);
 };
