@@ -196,6 +196,12 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_DIE: ProcessState_Die(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
+    case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
+    case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
+    case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
+    case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;
+    case HERO_STATE_HURTHIP: ProcessState_HurtHip(); break;
+    case HERO_STATE_DEBUGMODE: ProcessState_DebugMode(); break;
     case HERO_STATE_STEPBACK:
         if (IsAnimationEnd())
             SetState(HERO_STATE_WAIT);

@@ -154,6 +154,14 @@ public:
     /// The spinning attack.
     void ProcessState_Spin();
 
+    // Carried weapons, hurting ground and the debug mode.
+    void ProcessState_WaitWithWeapon();
+    void ProcessState_RunWithWeapon();
+    void ProcessState_WeaponAttack();
+    void ProcessState_HurtFeet();
+    void ProcessState_HurtHip();
+    void ProcessState_DebugMode();
+
     // Jumps and hip attacks.
     void ProcessState_HipAttack();
     /// The landing sound of the ground kind.
