@@ -329,6 +329,8 @@ void CActor_Hero::StartCinematic()
         p->StopSound(405, false, 0.0f);
     RemoveTrailEffectSoever();
     speed = 0;
+    // Stand-in: a chest the hero is working returns to its state 0
+    // (CActor_Chest::EnterState) once chests have their states.
     if (m_nType != 116 && m_nType != 174)
         ResetMultiAnimator();
 }

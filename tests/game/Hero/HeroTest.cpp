@@ -226,6 +226,22 @@ TEST(HeroScript, ActorsGoingAwayAreForgotten)
     EXPECT_EQ(&kept, w.hero.lastAttacker);
 }
 
+TEST(HeroScript, AnActorDestroyedUnderTheHeroIsForgotten)
+{
+    HeroWorld w;
+    w.ai->m_pActorsManager->m_pHero = &w.hero;
+    CActorBase kept;
+    {
+        CActorBase crate;
+        crate.m_pAIManager = w.ai;
+        w.hero.groundActor = &crate;
+        w.hero.lastAttacker = &kept;
+    }
+    EXPECT_EQ(nullptr, w.hero.groundActor);
+    EXPECT_EQ(&kept, w.hero.lastAttacker);
+    w.ai->m_pActorsManager->m_pHero = nullptr;
+}
+
 TEST(HeroAnimations, AMissingAnimationAttachesNothing)
 {
     HeroWorld w;
