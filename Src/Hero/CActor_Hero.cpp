@@ -6,6 +6,7 @@
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
+#include "CGameObjects.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
@@ -29,6 +30,12 @@ const int kSpinSound = 275;
 const int kRopeSlideSound = 426;
 const int kSlideGroundSound = 273;
 const int kSlideWaterSound = 274;
+const int kWindSound = 405;
+// The dragon chase's rope is never shorter than this.
+const float kMinRopeLength = 1000.0f;
+
+// A level position (z stored negated) in engine coordinates.
+zoz::core::vector3df levelPoint(const int p[3]) { return zoz::core::vector3df((float)p[0], (float)p[1], (float)-p[2]); }
 
 CPellixManager* soundManager() { return CPellixManager::GetPellix(); }
 
@@ -116,6 +123,13 @@ void CActor_Hero::Initialize()
         climbTilt = sideTilt = 0;
         SetState(HERO_STATE_FLY);
         appleIndex = 0;
+        // Stand-in: the broom, the wind and the eight apples come with the
+        // flight states and the level objects.
+        if (CPellixManager* p = soundManager())
+            p->PlaySound(kWindSound, true, 0.0f);
+    } else if (m_nType == 193) {
+        SetUpRope();
+        SetState(HERO_STATE_WAIT);
     } else {
         inFlyStage = 0;
         SetState(HERO_STATE_WAIT);
@@ -136,6 +150,23 @@ void CActor_Hero::Initialize()
     punchFlags[0] = punchFlags[1] = 0;
     targetHeading = moveHeading = m_nRotY & 0xFFFF;
     celebrateRequest = 0;
+}
+
+void CActor_Hero::SetUpRope()
+{
+    CGameObjectManager* db = m_pRecord ? m_pRecord->m_pManager : nullptr;
+    CGameObject_WayPoint* anchor =
+        db && db->GetWayPoints() ? db->GetWayPoints()->GetWayPointFromID(m_nWayPoint) : nullptr;
+    if (anchor) {
+        ropeAnchor[0] = levelPoint(anchor->m_Position);
+        if (CGameObject_WayPoint* link = anchor->GetLinkWayPoint())
+            ropeAnchor[1] = levelPoint(link->m_Position);
+    }
+    ropeLength = (float)PROPERTY_GET(7);
+    if (ropeLength < kMinRopeLength)
+        ropeLength = kMinRopeLength;
+    ropeHalfLength = ropeLength * 0.5f;
+    // Stand-in: the rope's texture is loaded with the rope's drawing.
 }
 
 // ---------------------------------------------------------------------------
@@ -326,7 +357,7 @@ void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
 void CActor_Hero::StartCinematic()
 {
     if (CPellixManager* p = soundManager())
-        p->StopSound(405, false, 0.0f);
+        p->StopSound(kWindSound, false, 0.0f);
     RemoveTrailEffectSoever();
     speed = 0;
     // Stand-in: a chest the hero is working returns to its state 0

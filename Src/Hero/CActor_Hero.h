@@ -433,6 +433,8 @@ protected:
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();
+    /// The dragon chase's rope: its anchors from the record's way point and its link, and its length.
+    void SetUpRope();
     /// The heading of the held direction keys relative to the camera, or -1.
     int PadHeading();
     /// The stick's heading relative to the camera.

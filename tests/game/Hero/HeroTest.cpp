@@ -348,6 +348,38 @@ TEST(HeroActor, FlyingStageHeroStartsFlying)
     EXPECT_EQ(450.0f, w.hero.flightHeight);
 }
 
+TEST(HeroActor, TheDragonChaseHeroHangsItsRopeBetweenTwoWayPoints)
+{
+    for (int length : {2400, 300}) {
+        fixtures::LevelActor record;
+        record.type = 193;
+        record.wayPoint = 0;
+        record.properties = {50, 0, 0, 0, 0, 0, 0, length};
+        fixtures::LevelWayPoint a, b;
+        a.id = 0;
+        a.position = {100, 200, 300};
+        a.next = 1;
+        b.id = 1;
+        b.position = {-10, 20, -30};
+        HeroWorld w;
+        fixtures::Bytes bytes =
+            fixtures::LevelWriter().actors({record}).wayPoints({a, b}).application({}).bytes();
+        ASSERT_TRUE(w.ai->m_pGameObjectManager->LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
+        CActor_Hero hero;
+        hero.m_pAIManager = w.ai;
+        hero.m_pRecord = w.ai->m_pGameObjectManager->GetActors()->Get(0);
+        hero.m_nType = 193;
+        hero.Initialize();
+        // The writer takes engine coordinates; the file keeps z negated.
+        EXPECT_EQ(zoz::core::vector3df(100, 200, 300), hero.ropeAnchor[0]);
+        EXPECT_EQ(zoz::core::vector3df(-10, 20, -30), hero.ropeAnchor[1]);
+        EXPECT_EQ(length < 1000 ? 1000.0f : (float)length, hero.ropeLength);
+        EXPECT_EQ(hero.ropeLength / 2, hero.ropeHalfLength);
+        EXPECT_EQ(50, hero.m_nLife);
+        EXPECT_EQ(HERO_STATE_WAIT, hero.state);
+    }
+}
+
 TEST(HeroActor, JumpLikeStates)
 {
     std::vector<int> jumpLike;
