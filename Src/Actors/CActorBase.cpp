@@ -1,6 +1,7 @@
 #include "CActorBase.h"
 
 #include "CAIManager.h"
+#include "CActorsManager.h"
 #include "CCinematicManager.h"
 #include "CDevice.h"
 #include "CGame.h"
@@ -32,6 +33,11 @@ CActorBase::CActorBase()
 
 CActorBase::~CActorBase()
 {
+    // The hero keeps pointers to actors he stands on, aims at or was hit by.
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    if (CActor_Hero* hero = actors ? actors->GetHero() : nullptr)
+        if (hero != this)
+            hero->CheckTmpPtrRefrence(this);
     if (m_pSceneNode) {
         m_pSceneNode->remove();
         m_pSceneNode->drop();

@@ -1,0 +1,421 @@
+#include "CActor_Hero.h"
+
+#include "CAIManager.h"
+#include "CActorsManager.h"
+#include "CDevice.h"
+#include "CGame.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CGameObjects.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
+#include "CPellixManager.h"
+#include "CTavrixPhysics.h"
+#include "CTavrixPhysicsGeom.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "ITimelineController.h"
+
+namespace {
+
+// Tuning values per frame-rate mode: mode 1 (30 ms frames), then any other.
+const float kFrameConstants[2][CActor_Hero::FRAME_CONSTANT_COUNT] = {
+    {160, 120, 85, 16, 100, 170, 180, 60, 100, 40, 18, 6, 5, 120, -80, 60, 60},
+    {140, 100, 85, 16, 100, 150, 200, 60, 190, 80, 45, 28, 21, 160, -80, 100, 90},
+};
+
+// Looping sounds that SetState stops.
+const int kSpinSound = 275;
+const int kRopeSlideSound = 426;
+const int kSlideGroundSound = 273;
+const int kSlideWaterSound = 274;
+const int kWindSound = 405;
+// The dragon chase's rope is never shorter than this.
+const float kMinRopeLength = 1000.0f;
+
+// A level position (z stored negated) in engine coordinates.
+zoz::core::vector3df levelPoint(const int p[3]) { return zoz::core::vector3df((float)p[0], (float)p[1], (float)-p[2]); }
+
+CPellixManager* soundManager() { return CPellixManager::GetPellix(); }
+
+void stopIfPlaying(int sound)
+{
+    if (CPellixManager* p = soundManager())
+        if (p->IsSoundPlaying(sound))
+            p->StopSound(sound, false, 0.0f);
+}
+
+} // namespace
+
+CActor_Hero::CActor_Hero()
+{
+    attackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
+    beAttackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
+    for (int i = 0; i < ANIMATION_COUNT; ++i)
+        animations[i].id = i;
+}
+
+CActor_Hero::~CActor_Hero()
+{
+    if (m_pSceneNode)
+        RemoveAllAnimator(m_pSceneNode, nullptr, windNode);
+    for (_Actor_Animator& a : animations)
+        if (a.animator) {
+            a.animator->drop();
+            a.animator = nullptr;
+            a.controller = nullptr;
+        }
+    m_pTimeline = nullptr;
+}
+
+bool CActor_Hero::IsCurrentJumpLikeState()
+{
+    switch (state) {
+    case 6: case 11: case 13: case 15: case 19: case 26: case 27:
+    case 35: case 36: case 37: case 41: case 43: case 45:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CActor_Hero::UpdateConstantWithAIFPSMode()
+{
+    const int mode = m_pAIManager && m_pAIManager->m_nAIFPSMode == 1 ? 0 : 1;
+    for (int i = 0; i < FRAME_CONSTANT_COUNT; ++i)
+        frameConstants[i] = kFrameConstants[mode][i];
+}
+
+void CActor_Hero::Initialize()
+{
+    UpdateConstantWithAIFPSMode();
+    CActorBase::Initialize();
+    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager()) {
+        if (!m_pSceneNode) {
+            m_pSceneNode = smgr->loadColladaScene("Actors/thorsk_skin.bdae");
+            if (m_pSceneNode && smgr->getRootSceneNode())
+                smgr->getRootSceneNode()->addChild(m_pSceneNode);
+        }
+        m_nCurAnimation = -1;
+        LoadMultiAnimator();
+        if (m_pSceneNode) {
+            m_pSceneNode->setScale(zoz::core::vector3df(0.2f, 0.2f, 0.2f));
+            traceNodeR = m_pSceneNode->getSceneNodeFromName("Trace_R");
+            traceNodeL = m_pSceneNode->getSceneNodeFromName("Trace_L");
+        }
+    }
+    if (CTavrixPhysics* world = GetCollisionWorld()) {
+        m_pPhysicsGeom = world->AddOnePhysicsGeom(m_vPosition, 0.0f, CTavrixPhysicsGeom::TYPE_CYLINDER, 150, 400, 150);
+        if (m_pPhysicsGeom) {
+            m_pPhysicsGeom->m_nFlags = (m_pPhysicsGeom->m_nFlags & ~0xFF) | 0x43;
+            m_pPhysicsGeom->m_pOwner = this;
+        }
+    }
+    RemoveTrailEffectSoever();
+    roarSlot = -1;
+    lowCamera = 0;
+    UpdateRotateAndPosition();
+    SetCurrentAnimation(0, true);
+    if (m_nType == 157) {
+        inFlyStage = 1;
+        flightHeight = 450;
+        climbTilt = sideTilt = 0;
+        SetState(HERO_STATE_FLY);
+        appleIndex = 0;
+        // Stand-in: the broom, the wind and the eight apples come with the
+        // flight states and the level objects.
+        if (CPellixManager* p = soundManager())
+            p->PlaySound(kWindSound, true, 0.0f);
+    } else if (m_nType == 193) {
+        SetUpRope();
+        SetState(HERO_STATE_WAIT);
+    } else {
+        inFlyStage = 0;
+        SetState(HERO_STATE_WAIT);
+    }
+    m_nLife = PROPERTY_GET(0);
+    runSpeed = frameConstants[1];
+    airSpeed = frameConstants[4];
+    hurtPushSpeed = 40;
+    stopSpeed = frameConstants[2];
+    dashSpeed = frameConstants[0];
+    jumpSpeed = frameConstants[5];
+    slideSpeed = frameConstants[6];
+    SetVisiable(true);
+    dustFrames = 0;
+    punchSmokeState = punchSmokeStart = -1;
+    footDustSide = footDustRunning = 0;
+    landingSmoke[0] = landingSmoke[1] = landingSmoke[2] = 0;
+    punchFlags[0] = punchFlags[1] = 0;
+    targetHeading = moveHeading = m_nRotY & 0xFFFF;
+    celebrateRequest = 0;
+}
+
+void CActor_Hero::SetUpRope()
+{
+    CGameObjectManager* db = m_pRecord ? m_pRecord->m_pManager : nullptr;
+    CGameObject_WayPoint* anchor =
+        db && db->GetWayPoints() ? db->GetWayPoints()->GetWayPointFromID(m_nWayPoint) : nullptr;
+    if (anchor) {
+        ropeAnchor[0] = levelPoint(anchor->m_Position);
+        if (CGameObject_WayPoint* link = anchor->GetLinkWayPoint())
+            ropeAnchor[1] = levelPoint(link->m_Position);
+    }
+    ropeLength = (float)PROPERTY_GET(7);
+    if (ropeLength < kMinRopeLength)
+        ropeLength = kMinRopeLength;
+    ropeHalfLength = ropeLength * 0.5f;
+    // Stand-in: the rope's texture is loaded with the rope's drawing.
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void CActor_Hero::Update()
+{
+    CActorBase::Update();
+    lastPosition = curPosition;
+    m_bInView = 1;
+    if (m_bInCinematic) {
+        stopIfPlaying(kSlideGroundSound);
+        stopIfPlaying(kSlideWaterSound);
+        stopIfPlaying(kRopeSlideSound);
+        if (m_pTimeline)
+            m_pTimeline->setScale(1.0f);
+        groundKind = -1;
+        if (m_bRotateMove)
+            UpdateRotateMove();
+        else
+            UpdateCinematic();
+    } else {
+        UpdateControlInfo();
+        UpdateState();
+        if (slowDownFrames != 0 && --slowDownFrames == 0 && m_pTimeline)
+            m_pTimeline->setScale(1.0f);
+        // The flying stage's own move comes with the flight states.
+        if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
+            MoveHero();
+    }
+    if (!m_bRotateMove)
+        UpdateRotateAndPosition();
+    if (IsKeyPressed(22))
+        SetState(HERO_STATE_DEBUGMODE);
+}
+
+void CActor_Hero::UpdateState()
+{
+    const float ts = GetCurFrameUseTimeScaleFactor();
+    switch (state) {
+    case HERO_STATE_WAIT: ProcessState_Wait(); break;
+    case HERO_STATE_RUN: ProcessState_Run(); break;
+    case HERO_STATE_TURN: ProcessState_Turn(); break;
+    case HERO_STATE_JUMP: ProcessState_Jump(); break;
+    case HERO_STATE_STOP: ProcessState_Stop(); break;
+    case HERO_STATE_DASH: ProcessState_Dash(); break;
+    case HERO_STATE_SLIDE: ProcessState_Slide(); break;
+    case HERO_STATE_DASHSTOP:
+        CheckInputDirection();
+        moveHeading = TurnToward(moveHeading, targetHeading, (int)(11000 * ts));
+        speed += -25 * ts;
+        if (speed <= 0) {
+            speed = 0;
+            SetState(HERO_STATE_WAIT);
+        }
+        break;
+    case HERO_STATE_HIPATTACK: ProcessState_HipAttack(); break;
+    case HERO_STATE_DIE: ProcessState_Die(); break;
+    case HERO_STATE_HURT: ProcessState_Hurt(); break;
+    case HERO_STATE_SPIN: ProcessState_Spin(); break;
+    case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
+    case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
+    case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
+    case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;
+    case HERO_STATE_HURTHIP: ProcessState_HurtHip(); break;
+    case HERO_STATE_DEBUGMODE: ProcessState_DebugMode(); break;
+    case HERO_STATE_STEPBACK:
+        if (IsAnimationEnd())
+            SetState(HERO_STATE_WAIT);
+        break;
+    case HERO_STATE_REBOUND:
+        speed = ts * -50 * 0.8f;
+        bodyHeight -= 50;
+        if (bodyHeight < groundPoint.Y)
+            bodyHeight = groundPoint.Y;
+        if (IsAnimationEnd())
+            SetState(HERO_STATE_WAIT);
+        break;
+    case HERO_STATE_FLYROLL: {
+        const float kTwoPi = 6.2831853f;
+        rollTime += (int)m_fFrameTime;
+        if (rollTime > 2500 && rollAngle + 0.32f > kTwoPi) {
+            rollTime = 0;
+            rollAngle = 0;
+            SetState(HERO_STATE_FLY);
+        } else {
+            rollAngle += 0.32f;
+            if (rollAngle > kTwoPi)
+                rollAngle = 0;
+        }
+        break;
+    }
+    default:
+        // The other states' bodies come with their own code.
+        break;
+    }
+    attackTime += (int)m_fFrameTime;
+    ++stateFrames;
+    if (invulnerableFrames > 0)
+        --invulnerableFrames;
+    if (m_nLife <= 0 && state != HERO_STATE_DIE && state != HERO_STATE_HIPATTACK
+        && !(state == HERO_STATE_JUMP && subState == 1))
+        SetState(HERO_STATE_DIE);
+}
+
+// ---------------------------------------------------------------------------
+// The state machine
+
+void CActor_Hero::SetState(int newState, int param1, int param2)
+{
+    if (state == HERO_STATE_DEBUGMODE)
+        return;
+    if (inFlyStage) {
+        switch (newState) {
+        case 13: case 15: case 35: case 36: case 40: case 44: break;
+        default: return;
+        }
+    }
+    if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
+        m_pTimeline->setScale(1.0f);
+    // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
+    // on kind-4 ground, off for every other state) is switched through
+    // CGameCamera::EnableZoom, which comes with the game camera.
+    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+    CGameObjectManager_Actor* records = db ? db->GetActors() : nullptr;
+    if (records) {
+        if (newState == HERO_STATE_CELEBERATE)
+            records->EnableFreeze(1, this);
+        else
+            records->EnableFreeze(0, nullptr);
+    }
+    footStep1 = footStep2 = footLoop = 0;
+    if (CPellixManager* p = soundManager()) {
+        if (!(newState == HERO_STATE_SPIN || (newState == HERO_STATE_HIPATTACK && subState == 3)))
+            p->StopSound(kSpinSound, false, 0.0f);
+        if (newState != HERO_STATE_ROPE)
+            stopIfPlaying(kRopeSlideSound);
+        if (newState != HERO_STATE_SLIDE) {
+            stopIfPlaying(kSlideGroundSound);
+            stopIfPlaying(kSlideWaterSound);
+        }
+    }
+    EnterStateActions(newState, param1, param2);
+    state = newState;
+    stateFrames = 0;
+    if (newState != HERO_STATE_HIT) {
+        RemoveTrailEffectSoever();
+        if (newState == HERO_STATE_HIPATTACK && param1 == 3)
+            trailSlot[5] = 0;
+        if (newState == HERO_STATE_SPIN && param1 == 0)
+            trailSlot[3] = trailSlot[4] = 0;
+    } else if (comboIndex >= 0 && comboIndex <= 2) {
+        trailSlot[comboIndex] = 0;
+    }
+}
+
+void CActor_Hero::RemoveTrailEffectSoever()
+{
+    trailNodeR = nullptr;
+    trailNodeL = nullptr;
+    for (int& slot : trailSlot)
+        slot = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+bool CActor_Hero::IsResidentAnimation(int id)
+{
+    static const int kResident[] = {0, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 20, 23, 25, 35};
+    for (int r : kResident)
+        if (r == id)
+            return true;
+    return false;
+}
+
+void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
+{
+    CActorBase** cached[] = {&aheadBreakable, &lastAttacker, &groundActor, &attackTarget, &catchWitch};
+    for (CActorBase** p : cached)
+        if (*p == actor)
+            *p = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The cinematic hooks
+
+void CActor_Hero::StartCinematic()
+{
+    if (CPellixManager* p = soundManager())
+        p->StopSound(kWindSound, false, 0.0f);
+    RemoveTrailEffectSoever();
+    speed = 0;
+    // Stand-in: a chest the hero is working returns to its state 0
+    // (CActor_Chest::EnterState) once chests have their states.
+    if (m_nType != 116 && m_nType != 174)
+        ResetMultiAnimator();
+}
+
+void CActor_Hero::EndCinematic()
+{
+    if (m_nType != 116 && m_nType != 174)
+        ResetMultiAnimator();
+    SetState(HERO_STATE_WAIT);
+}
+
+bool CActor_Hero::IsCinematicCanRun()
+{
+    if (state == HERO_STATE_DIE)
+        return false;
+    if (IsCurrentJumpLikeState())
+        bodyHeight = m_vPosition.Y;
+    return true;
+}
+
+void CActor_Hero::UpdateCinematic()
+{
+    if (m_bCinematicPaused)
+        return;
+    CActorBase::UpdateCinematic();
+    curPosition = m_vPosition;
+    groundPoint = m_vPosition;
+}
+
+void CActor_Hero::SetCinematicActorState(int k)
+{
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    switch (k) {
+    case 2:
+        SetState(HERO_STATE_HOLDBESOM, 0);
+        heldWeapon = actors ? actors->IsHeroNearWeaponActor() : nullptr;
+        break;
+    case 3: case 4: case 5: case 7: case 8:
+        SetState(HERO_STATE_HOLDBESOM, k - 2);
+        break;
+    case 6:
+        SetState(HERO_STATE_HOLDBESOM, 4);
+        heldWeapon = actors ? actors->IsHeroNearWeaponActor() : nullptr;
+        break;
+    case 9:
+        SetState(HERO_STATE_WAIT);
+        break;
+    default:
+        break;
+    }
+}
+
+void CActor_Hero::SetUpActor()
+{
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    dragonBoss = actors ? actors->FindFirstActor(198) : nullptr;
+}

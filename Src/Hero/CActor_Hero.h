@@ -1,0 +1,490 @@
+#pragma once
+
+// The player character: the one actor of a stage that the player steers.
+// Types 1 (on foot), 157 (the flying stage) and 193 (the dragon chase); the
+// ridden companion and the cart hero derive from it. Once a frame Update
+// turns the keys into input masks, runs the current state's body, moves the
+// hero and places his model.
+
+#include "CActorBase.h"
+#include "SMaterial.h"
+
+class CActor_GiftCircle;
+class CTavrixPhysics;
+struct _TavrixIntersect_Info;
+class CActor_WeaponFlyApple;
+class CEnemy_WitchChain;
+class CFakeShadowSceneNode;
+class CSFX_ButterflyParticle;
+class CSFX_FireTailParticle;
+class CSfxRoarEffect2;
+class CSfxTrailSceneNode;
+
+/// The hero's states; the names are those of the per-state bodies.
+enum HERO_STATE {
+    HERO_STATE_NONE = 0,
+    HERO_STATE_WAIT = 1,
+    HERO_STATE_PREWAIT = 2,
+    HERO_STATE_RUN = 3,
+    HERO_STATE_TURN = 4,
+    HERO_STATE_HIT = 5,
+    HERO_STATE_JUMP = 6,
+    HERO_STATE_STOP = 7,
+    HERO_STATE_DASHSTOP = 8,
+    HERO_STATE_DASH = 9,
+    HERO_STATE_ROAR = 10,
+    HERO_STATE_HIPATTACK = 11,
+    HERO_STATE_SLIDE = 12,
+    HERO_STATE_DIE = 13,
+    HERO_STATE_FAINT = 14,
+    HERO_STATE_HURT = 15,
+    HERO_STATE_STEPBACK = 16,
+    HERO_STATE_SPIN = 17,
+    HERO_STATE_HOLDCHEST = 18,
+    HERO_STATE_REBOUND = 19,
+    HERO_STATE_HURTFEET = 20,
+    HERO_STATE_BALANCE = 21,
+    HERO_STATE_WAITWITHWEAPON = 22,
+    HERO_STATE_PICKWEAPON = 23,
+    HERO_STATE_RUNWITHWEAPON = 24,
+    HERO_STATE_WEAPONATTACK = 25,
+    HERO_STATE_SWING = 26,
+    HERO_STATE_CLIMBWALL = 27,
+    HERO_STATE_EXCURLEFT = 28,
+    HERO_STATE_EXCURRIGHT = 29,
+    HERO_STATE_HOLDWRENCH = 30,
+    HERO_STATE_BEBOUND = 31,
+    HERO_STATE_HOLDMIRROR = 32,
+    HERO_STATE_PUSH = 33,
+    HERO_STATE_THRASH = 34,
+    HERO_STATE_FLY = 35,
+    HERO_STATE_FLYROLL = 36,
+    HERO_STATE_ROPE = 37,
+    HERO_STATE_WHIRL = 38,
+    HERO_STATE_HOLDBESOM = 39,
+    HERO_STATE_CATCH = 40,
+    HERO_STATE_HURTHIP = 41,
+    HERO_STATE_CELEBERATE = 42,
+    HERO_STATE_STRIKEOUT = 43,
+    HERO_STATE_THROWAPPLE = 44,
+    HERO_STATE_DEBUGMODE = 45
+};
+
+/// Input bits of pressMask and holdMask.
+enum HERO_INPUT {
+    HERO_INPUT_KEY11 = 0x01,
+    HERO_INPUT_KEY12 = 0x02,
+    HERO_INPUT_KEY10 = 0x04,
+    HERO_INPUT_KEY13 = 0x08,
+    HERO_INPUT_DIRECTION = 0x0F,
+    HERO_INPUT_ATTACK = 0x10,
+    HERO_INPUT_JUMP = 0x20,
+    HERO_INPUT_ROAR = 0x40,
+    HERO_INPUT_DASH = 0x80
+};
+
+class CActor_Hero : public CActorBase {
+public:
+    /// Entries of the animation table: ids 0 to 225.
+    static const int ANIMATION_COUNT = 226;
+    /// Bytes of the hero's block of the status save.
+    static const int SAVE_SIZE = 32;
+    /// Tuning values per frame-rate mode.
+    static const int FRAME_CONSTANT_COUNT = 17;
+
+    CActor_Hero();
+    ~CActor_Hero() override;
+
+    // Script methods.
+    virtual void METHOD_BIND(int on);
+    virtual void METHOD_SETACCELERATE(int on);
+    virtual void METHOD_SETHP(int hp);
+    virtual void METHOD_SETEFFECT(int kind);
+    // Per-state bodies that the ridden companion and the cart hero replace.
+    virtual void ProcessState_Die() {}
+    virtual void ProcessState_Jump();
+    virtual void ProcessState_Run();
+    virtual void ProcessState_Wait();
+    virtual void ProcessState_Hurt() {}
+    /// True in the states whose height the hero's own vertical motion drives.
+    virtual bool IsCurrentJumpLikeState();
+    /// Enters a state: refusals, camera and freeze, sounds, entry actions,
+    /// then the state and its counters.
+    virtual void SetState(int newState, int param1 = 0, int param2 = 0);
+
+    void Save(void* buffer, int* size) override;
+    void Load(void* buffer, int* size) override;
+    /// Scripts cannot switch the hero off.
+    void METHOD_ACTIVATE(int) override {}
+    void ExecuteMethod(int method, int count, int* params) override;
+    void UpdateConstantWithAIFPSMode() override;
+    void SetUpActor() override;
+    /// On the faster device class, the stage's environment map on the model.
+    void SetUpActorByStageIndex(int stage) override;
+    /// Trigger events of the record, tested on the move from lastPosition to curPosition.
+    void UpdateEvent() override;
+    /// The environment map of a stage, or -1 for none.
+    static int GetStageEnvMap(int stage);
+    void Update() override;
+    void SetCurrentAnimation(int id, bool loop) override;
+    void Initialize() override;
+    void UpdateCinematic() override;
+    void SetCinematicActorState(int k) override;
+    void StartCinematic() override;
+    void EndCinematic() override;
+    bool IsCinematicCanRun() override;
+    bool IsHero() override { return true; }
+
+    /// Runs the current state's body, then the common counters and the
+    /// check for death.
+    void UpdateState();
+
+    // Ground locomotion.
+    void ProcessState_Turn();
+    void ProcessState_Stop();
+    void ProcessState_Dash();
+    void ProcessState_Slide();
+    /// A chest, switch, mirror or statue to work: enters its state. None yet.
+    bool CheckHoldChest();
+    /// A weapon in reach to pick up: enters PickWeapon. None yet.
+    bool CheckPickUpWeapone();
+    /// Footstep sounds and dust of the ground states.
+    void UpdateFootSound() {}
+
+    /// The spinning attack.
+    void ProcessState_Spin();
+
+    // Carried weapons, hurting ground and the debug mode.
+    void ProcessState_WaitWithWeapon();
+    void ProcessState_RunWithWeapon();
+    void ProcessState_WeaponAttack();
+    void ProcessState_HurtFeet();
+    void ProcessState_HurtHip();
+    void ProcessState_DebugMode();
+
+    // Jumps and hip attacks.
+    void ProcessState_HipAttack();
+    /// The landing sound of the ground kind.
+    void PlayLandSound() {}
+
+    // Animations.
+    /// Loads one animation on demand; a file that does not open leaves the entry empty.
+    void LoadMultiAnimator(int id);
+    /// Empties the table and loads the resident set.
+    void LoadMultiAnimator();
+    /// Drops every non-resident animation and returns to animation 0.
+    void ResetMultiAnimator();
+    /// Whether id belongs to the animations kept for the whole stage.
+    static bool IsResidentAnimation(int id);
+    /// Forgets every cached pointer to actor, which is going away.
+    void CheckTmpPtrRefrence(CActorBase* actor);
+
+    // Input.
+    /// Turns the logical keys into pressMask and holdMask.
+    void UpdateControlInfo();
+    /// Sets targetHeading from the stick or the direction keys, relative to the camera.
+    void CheckInputDirection();
+    /// Turns moveHeading toward targetHeading by at most rate × the frame factor.
+    void StickRotationAngleToTarget(int rate);
+    /// Turns the hero with a platform or boat that turned by angle.
+    void RotateHero(int angle);
+    /// Tilt steering of the flying stage.
+    void UpdateControlInFlyStage();
+
+    // Movement.
+    /// The per-frame move through the collision world; returns 1.
+    int MoveHero();
+    /// Moves the hero by a displacement for a level object that carries him;
+    /// true when x or z changed.
+    bool MoveHero(zoz::core::vector3df displacement, int inCinematic);
+    void PutOnGround() override;
+    /// Probes 200 units ahead for a barrel-like actor to jump onto.
+    int CheckAheadActor();
+    void UpdateRotateAndPosition() override;
+    void UpdateRotateAndPosition_InBind();
+    void SetPosition(int x, int y, int z, bool apply) override;
+    /// Counts the hit-stop down and restores the animation speed at its end.
+    void UpdateSlowDown();
+
+    /// Removes both weapon trails and switches every trail slot off.
+    void RemoveTrailEffectSoever();
+
+    // What the hero reads of the camera, the pad and the device; the game
+    // object's by default, replaceable where a test drives the hero alone.
+    virtual bool IsCameraInputLocked();
+    virtual int GetCameraRouteHeading();
+    virtual int GetCameraViewHeading();
+    /// The stick's direction in radians; exactly -1 while it is idle.
+    virtual float GetStickAngle();
+    /// The stick's deflection; 0 while it is idle.
+    virtual int GetStickLength();
+    /// Whether the pad takes stick touches in this update (an enemy may refuse them).
+    virtual bool IsStickTouchAccepted();
+    /// Whether the camera's current and next route nodes both mark a balance passage.
+    virtual bool IsOnBalancePassage();
+    virtual bool IsKeyHold(int key);
+    virtual bool IsKeyPressed(int key);
+    /// Tilts in degrees: the flying stage's x tilt, and the y tilt (90 level).
+    virtual float GetTiltXFrom120();
+    virtual float GetTiltY();
+    /// The stage's collision world, or null for a stage without one.
+    virtual CTavrixPhysics* GetCollisionWorld();
+
+    zoz::video::SMaterial ropeMaterial;
+    float frameConstants[FRAME_CONSTANT_COUNT] = {};
+    zoz::core::vector3df moveVector;
+    float speed = 0.0f;
+    float runSpeed = 0.0f;
+    float airSpeed = 0.0f;
+    float stopSpeed = 0.0f;
+    float dashSpeed = 0.0f;
+    float jumpSpeed = 0.0f;
+    float hurtPushSpeed = 0.0f;
+    float slideSpeed = 0.0f;
+    zoz::core::vector3df pushBack;
+    int pushBackFlag = 0;
+    int subState = 0;
+    int state = 0;
+    int stateFrames = 0;
+    zoz::scene::ISceneNode* shadowNode = nullptr;
+    int pressMask = 0, prevPressMask = 0;
+    int holdMask = 0, prevHoldMask = 0;
+    int inputHeading = 0;
+    int moveHeading = 0;
+    int targetHeading = 0;
+    int celebrateHeading = 0;
+    float bodyHeight = 0.0f;
+    float verticalSpeed = 0.0f;
+    bool deathPending = false;
+    int jumpKind = 0, airAttack = 0, jumpBounce = 0, fellOffEdge = 0;
+    int comboIndex = 0;
+    int attackTime = 0;
+    int comboQueued = 0;
+    int comboHit = 0;
+    int comboSoundPending = 0;
+    int faceTargetRequest = 0;
+    unsigned char dashHeld = 0;
+    int dashReleaseFrames = 0;
+    zoz::core::aabbox3df attackBox;
+    zoz::core::aabbox3df beAttackBox;
+    CActorBase* groundActor = nullptr;
+    CActorBase* attackTarget = nullptr;
+    CActorBase* lastAttacker = nullptr;
+    CActorBase* aheadBreakable = nullptr;
+    float jumpAheadDistance = 0.0f;
+    /// Its y is the ground height.
+    zoz::core::vector3df groundPoint;
+    zoz::core::vector3df groundNormal;
+    int groundKind = 0;
+    int takeoffGroundKind = 0;
+    zoz::core::vector3df curPosition;
+    zoz::core::vector3df lastPosition;
+    int slowDownFrames = 0;
+    zoz::scene::ISceneNode* traceNodeL = nullptr;
+    zoz::scene::ISceneNode* traceNodeR = nullptr;
+    zoz::scene::ISceneNode* dizzyNode = nullptr;
+    zoz::scene::ITimelineController* dizzyTimeline = nullptr;
+    CSfxTrailSceneNode* trailNodeR = nullptr;
+    CSfxTrailSceneNode* trailNodeL = nullptr;
+    int invulnerableFrames = 0;
+    /// -1 off, 0 armed: punches 0-2, spin 3-4, spinning hip attack 5.
+    int trailSlot[6] = {-1, -1, -1, -1, -1, -1};
+    int roarSlot = -1;
+    CActorBase* interactActor = nullptr;
+    int chestPumpFrames = 0, chestPumpQueued = 0;
+    int chestSide = 0;
+    CActorBase* heldWeapon = nullptr;
+    CActorBase* swingActor = nullptr;
+    zoz::core::vector3df grabOffset[2];
+    CActorBase* lastSwingActor = nullptr;
+    CActorBase* wallActor = nullptr;
+    CFakeShadowSceneNode* fakeShadow = nullptr;
+    int padFlag = 0;
+    int runFrames = 0;
+    // Balance passage.
+    int ledgeJumpTime = 0;
+    float ledgeJumpHeight = 0.0f;
+    float balanceSink = 0.0f;
+    int balanceKind = 0;
+    int ledgeHanging = 0;
+    CActorBase* balanceNodeA = nullptr;
+    CActorBase* balanceNodeB = nullptr;
+    int balanceForward = 0;
+    zoz::core::vector3df balanceStartPoint;
+    int balanceValue = 0;
+    int balanceTarget = 0;
+    int balanceHoldFrames = 0;
+    int balanceHintFlag = 0;
+    int lowCamera = 0;
+    int boundHeading = 0;
+    unsigned char thrashBlock = 0, prevThrashFlag = 0, thrashFlag = 0;
+    zoz::core::vector3df standPoint, actionDir;
+    zoz::core::vector3df pushDir;
+    int inFlyStage = 0;
+    /// Height of the flight above the ground, 0 to 2250.
+    float flightHeight = 0.0f;
+    float climbSpeed = 0.0f, sideSpeed = 0.0f;
+    int rollTime = 0;
+    zoz::scene::ISceneNode* broomNode = nullptr;
+    zoz::scene::ISceneNode* windNode = nullptr;
+    zoz::scene::ITimelineController* windTimeline = nullptr;
+    /// Model tilts of the flight, radians.
+    float climbTilt = 0.0f, sideTilt = 0.0f;
+    float rollAngle = 0.0f;
+    /// Milliseconds left of a speed boost.
+    float boostTimer = 0.0f;
+    int respawnTime = 0;
+    unsigned char respawnFlag = 0;
+    // The dragon chase's rope.
+    unsigned char ropeState = 0;
+    zoz::core::vector3df ropeAnchor[2];
+    float ropeHalfLength = 0.0f, ropeLength = 0.0f;
+    CActorBase* dragonBoss = nullptr;
+    bool speedUpActive = false;
+    CActorBase* catchWitch = nullptr;
+    zoz::scene::ISceneNode* handNode = nullptr;
+    zoz::core::vector3df catchOffset[2];
+    int hurtHipKind = 0;
+    int faintStartTime = 0;
+    int celebrateRequest = 0;
+    int bindMode = 0;
+    int strikeHeading = 0;
+    float dirHoldTime = 0.0f;
+    int runClipLength = 0;
+    /// The aimed actor's screen point, the hero's screen point raised by 40, and the lock time.
+    int flyTarget[4] = {-1, -1, -1, -1};
+    int flyTargetTime = 0;
+    struct Apple {
+        CActor_WeaponFlyApple* apple = nullptr;
+        int flag = 0;
+    };
+    Apple apples[8];
+    int appleIndex = 0;
+    int appleThrown = 0;
+    zoz::core::vector3df flyDirection;
+    // Footsteps: first step, second step, last animation loop counted.
+    int footStep1 = 0, footStep2 = 0, footLoop = 0;
+    int hitMarker = 0;
+    unsigned char footDustSide = 0, footDustRunning = 0;
+    unsigned char landingSmoke[3] = {};
+    int punchSmokeState = 0, punchSmokeStart = 0;
+    int dustFrames = 0;
+    int whirlFrames = 0, whirlDust = 0;
+    unsigned char punchFlags[2] = {};
+    unsigned char jumpByte = 0, springLaunched = 0;
+    int shakeCount = 0;
+    CEnemy_WitchChain* bindingWitch = nullptr;
+    CSfxRoarEffect2* roarEffect = nullptr;
+    CActor_GiftCircle* giftCircle = nullptr;
+    int keyEffectOn = 0;
+    CSFX_FireTailParticle* fireTail = nullptr;
+    CSFX_ButterflyParticle* butterfly = nullptr;
+
+    /// The animation table, ids 0 to 225; an entry without animator is not loaded.
+    _Actor_Animator animations[ANIMATION_COUNT];
+
+    // Names the pad, the HUD and the debug overlay read.
+    int& m_nState = state;
+    int& m_nHP = m_nLife;
+    int& m_nFlyMode = inFlyStage;
+    int& m_nRunStartCounter = runFrames;
+    int& m_nBalance = balanceValue;
+    // Names the effects read: the kind of ground under the hero (3 water,
+    // 4 the slide that splashes the screen) and its movement, which they
+    // may normalise in place.
+    int& m_nGroundType = groundKind;
+    zoz::core::vector3df& m_vMoveDirection = moveVector;
+    /// Once the iris has closed with no stage change pending, the hero dies
+    /// and respawns at its checkpoint.
+    bool m_bRespawnOnBlack = false;
+    /// 1 for the ridden companion and the cart.
+    int m_nVariant = 0;
+    // Stand-in: the HUD's balance gauge, run switch, fly target and faint
+    // effect are driven by the balance, flight and combat states, which come
+    // with their own code; until then these keep the values the HUD reads.
+    bool m_bFlyBalance = false;
+    int m_nBalanceRange = 1;
+    bool m_bDirection = false;
+    bool m_bCursorEnabled = false;
+    bool m_bCursorSuppressed = false;
+    bool m_bCursorAnimRequest = false;
+    unsigned char m_bRunSwitch = 0;
+    bool m_bFlyStage = false;
+    bool m_bHasFlyTarget = false;
+    float m_fFlyTargetDistance = 0.0f;
+    int m_nFlyTargetX = 0;
+    int m_nFlyTargetY = 0;
+    bool m_bFaintVisible = true;
+
+protected:
+    /// The background's move and ground query: the collision world's
+    /// collide-and-slide with climb factor 1.5 and drop factor 2.0, and the
+    /// highest surface under (x, z) below top. Without a world nothing moves
+    /// and nothing is hit.
+    int MoveWithSpeed(zoz::core::vector3df& position, const zoz::core::vector3df& speed, int flag,
+                      _TavrixIntersect_Info* info, int* kind, zoz::core::vector3df* normal);
+    bool GetHeightWithActor(float x, float z, float top, float* height, _TavrixIntersect_Info* info);
+    /// Takes the ground of a height query: the actor whose body was hit (none
+    /// for the stage's meshes), the point and the normal.
+    void TakeGround(const _TavrixIntersect_Info& info);
+    /// Leaves the ground into the fall of a jump from height y.
+    void StartFall(float y);
+    /// Turns a by at most step toward b, in 16 bits.
+    static int TurnToward(int a, int b, int step);
+    /// The camera's route heading followed by at most 1000 units.
+    void FollowCameraRoute();
+    /// What entering each state sets up; the old state is still current.
+    virtual void EnterStateActions(int newState, int param1, int param2);
+    void EnterHit();
+    void EnterJump(int kind, int bounce);
+    void EnterHurtHip(int kind, int damageDealt);
+    /// The body comes down to the feet unless the old state drives its height.
+    void BodyToGround();
+    void HideDizzy();
+    /// The dragon chase's rope: its anchors from the record's way point and its link, and its length.
+    void SetUpRope();
+    /// The heading of the held direction keys relative to the camera, or -1.
+    int PadHeading();
+    /// The stick's heading relative to the camera.
+    int StickHeading(float angle);
+    /// Starts the next punch of the combo.
+    void StartPunch();
+    /// A direction key or the stick is held.
+    bool IsDirectionHeld();
+    /// The gravity and height scales of a jump frame.
+    float JumpGravityScale();
+    float JumpHeightScale();
+    /// The push onto a jumpable actor ahead, or no speed.
+    void PushTowardAhead();
+    /// Speeds toward the air speed by the rule of the fall.
+    void AccelerateInAir();
+    /// Landing on an active enemy: the stomp (with its sound when asked) and
+    /// a bounce. False when there is nothing to stomp.
+    bool Stomp(int kind, bool withSound = true);
+    /// The hip attack's attack on the actors its box touches; true when something was hurt.
+    bool HipAttackHit();
+    /// The spin's hit on the actors its box touches, with its sound; true on a hit.
+    bool SpinHit(int sound);
+    /// Ends the spin's trails before a change of phase, animation or state.
+    void CloseSpin();
+    /// Steering shared by the spin's phases.
+    void SteerSpin();
+    /// An attack press during a hit-stop orders the finishing spin.
+    void OrderFinishingSpin();
+    /// Dust of a landing from a fall, within height of the ground.
+    void FallDust(float height, bool anyAttack);
+};
+
+// Stand-in: the ridden companion runs its own states on running stages. This
+// keeps what the pad reads of it.
+class CActor_HeroMulrow : public CActor_Hero {
+public:
+    CActor_HeroMulrow()
+    {
+        m_nType = 116;
+        m_nVariant = 1;
+    }
+
+    /// While 1 the game pad shows button 1 for the companion.
+    int m_nSlidePhase = 0;
+};

@@ -1,0 +1,312 @@
+// Jumps, falls, landings, bounces on enemies and the hip attacks, frame by
+// frame with scripted keys; the stage cases move through a collision world.
+
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CGame.h"
+#include "CTavrixPhysics.h"
+#include "Memory.h"
+#include "PhysicsWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+using fixtures::PhysicsFile;
+using fixtures::PhysMesh;
+
+namespace {
+
+class JumpHero : public CActor_Hero {
+public:
+    std::set<int> held, pressed;
+    bool clipEnded = false;
+    CTavrixPhysics* world = nullptr;
+
+    bool IsKeyHold(int key) override { return held.count(key) != 0; }
+    bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
+    float GetStickAngle() override { return -1.0f; }
+    bool IsAnimationEnd() override { return clipEnded; }
+    CTavrixPhysics* GetCollisionWorld() override { return world; }
+    void SetCurrentAnimation(int id, bool) override
+    {
+        m_nCurAnimation = id;
+        m_nAnimTime = m_nAnimTime2 = 0;
+    }
+};
+
+// An enemy that records the stomps it takes; it may refuse them.
+class StompedEnemy : public CActorBase {
+public:
+    bool attackable = true;
+    bool enemy = true;
+    std::vector<int> kinds;
+    bool IsEnemy() override { return enemy; }
+    bool IsAttackAble(ATTACKTER_TYPE) override { return attackable; }
+    bool BeAttacked(ATTACK_PARAM* a) override
+    {
+        kinds.push_back(a->kind);
+        return true;
+    }
+};
+
+struct JumpWorld {
+    std::unique_ptr<CGame> game{new CGame};
+    CAIManager* ai = nullptr; // owned by the game
+    CTavrixPhysics world{nullptr};
+    JumpHero hero;
+
+    explicit JumpWorld(const PhysicsFile& file = {})
+    {
+        ai = GAME_NEW CAIManager;
+        game->m_pAIManager = ai;
+        ai->InitializeAIManagerByStep();
+        ai->m_nAIFPSMode = 0;
+        if (!file.meshes.empty()) {
+            const fixtures::Bytes bytes = file.bytes();
+            EXPECT_EQ(0, world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
+            hero.world = &world;
+        }
+        hero.m_pAIManager = ai;
+        hero.m_pGame = game.get();
+        hero.m_nType = 1;
+        hero.m_bActive = 1;
+        hero.m_nLife = 100;
+        hero.m_fFrameTime = 66.6667f;
+        hero.UpdateConstantWithAIFPSMode();
+        hero.runSpeed = 100;
+        hero.airSpeed = 100;
+        hero.jumpSpeed = 150;
+        hero.hurtPushSpeed = 40;
+        hero.runFrames = 10;
+        hero.attackTime = 1000;
+    }
+
+    /// One game frame of the hero: input, state, move; the animation time advances.
+    void frame(bool move = true)
+    {
+        hero.m_nAnimTime += 66;
+        hero.UpdateControlInfo();
+        hero.UpdateState();
+        if (move)
+            hero.MoveHero();
+    }
+};
+
+PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0)
+{
+    PhysMesh mesh;
+    mesh.floor(x0, z0, x1, z1, y);
+    return mesh;
+}
+
+float apexOf(bool holdJump, bool spring)
+{
+    JumpWorld w;
+    w.hero.state = HERO_STATE_WAIT;
+    w.hero.pressed = {2};
+    w.hero.held = {2};
+    w.frame(false);
+    EXPECT_EQ(HERO_STATE_JUMP, w.hero.state);
+    w.hero.springLaunched = spring ? 1 : 0;
+    w.hero.pressed = {};
+    if (!holdJump)
+        w.hero.held = {};
+    float top = 0;
+    for (int i = 0; i < 30 && w.hero.state == HERO_STATE_JUMP; ++i) {
+        top = std::max(top, w.hero.bodyHeight);
+        w.frame(false);
+    }
+    return top;
+}
+
+TEST(HeroJump, HoldingJumpRisesHigherUnlessASpringLaunched)
+{
+    const float tapped = apexOf(false, false);
+    const float held = apexOf(true, false);
+    EXPECT_GT(held, tapped + 50);
+    EXPECT_EQ(tapped, apexOf(true, true));
+}
+
+TEST(HeroJump, RiseFallAndLandOnTheStage)
+{
+    JumpWorld w({{Floor(-2000, -2000, 2000, 2000)}, {}});
+    w.hero.state = HERO_STATE_WAIT;
+    w.hero.PutOnGround();
+    w.hero.pressed = {2};
+    w.frame();
+    ASSERT_EQ(HERO_STATE_JUMP, w.hero.state);
+    EXPECT_EQ(0, w.hero.subState);
+    // 60 ms frames: take off at 190, 45 less per frame, the height scaled by 0.9.
+    EXPECT_NEAR(0.9f * (190 - 45), w.hero.bodyHeight, 0.01);
+    w.hero.pressed = {};
+    std::vector<int> phases;
+    for (int i = 0; i < 40 && w.hero.state == HERO_STATE_JUMP && w.hero.subState != 2; ++i) {
+        w.frame();
+        if (phases.empty() || phases.back() != w.hero.subState)
+            phases.push_back(w.hero.subState);
+        EXPECT_GE(w.hero.verticalSpeed, -190.0f);
+    }
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), phases);
+    EXPECT_EQ(0.0f, w.hero.bodyHeight);
+    EXPECT_EQ(14, w.hero.m_nCurAnimation);
+    w.hero.clipEnded = true;
+    w.frame();
+    w.frame();
+    EXPECT_EQ(HERO_STATE_WAIT, w.hero.state);
+}
+
+TEST(HeroJump, AFallHalvesItsGravityAndStopsAtTheTakeOffSpeed)
+{
+    JumpWorld w;
+    w.hero.state = HERO_STATE_JUMP;
+    w.hero.subState = 1;
+    w.hero.bodyHeight = 100000;
+    w.hero.verticalSpeed = 30;
+    std::vector<float> speeds;
+    for (int i = 0; i < 12; ++i) {
+        w.frame(false);
+        speeds.push_back(w.hero.verticalSpeed);
+    }
+    EXPECT_EQ(-15.0f, speeds[0]);
+    EXPECT_EQ(-37.5f, speeds[1]);
+    EXPECT_EQ(-190.0f, speeds.back());
+}
+
+TEST(HeroJump, WalkingOffALedgeFallsLandsAndPoundsTheGround)
+{
+    PhysMesh ledge = Floor(-2000, -2000, 5, 2000, 0);
+    ledge.floor(5, -2000, 2000, 2000, -600);
+    JumpWorld w({{ledge}, {}});
+    w.hero.state = HERO_STATE_RUN;
+    w.hero.PutOnGround();
+    w.hero.speed = 20;
+    w.hero.moveHeading = 0x4000;
+    w.hero.MoveHero();
+    ASSERT_EQ(HERO_STATE_JUMP, w.hero.state);
+    EXPECT_EQ(1, w.hero.subState);
+    EXPECT_EQ(1, w.hero.fellOffEdge);
+    EXPECT_EQ(12, w.hero.m_nCurAnimation);
+    EXPECT_EQ(0.0f, w.hero.bodyHeight);
+    EXPECT_EQ(-600.0f, w.hero.m_vPosition.Y);
+
+    // A dash press while still rising slowly arms the ground pound, which
+    // fires once the hero falls.
+    w.hero.pressed = {8};
+    w.frame();
+    EXPECT_EQ(HERO_STATE_HIPATTACK, w.hero.state);
+    EXPECT_EQ(1, w.hero.subState);
+    w.hero.pressed = {};
+    int frames = 0;
+    while (w.hero.state == HERO_STATE_HIPATTACK && w.hero.subState == 1 && frames < 40) {
+        w.frame();
+        ++frames;
+    }
+    EXPECT_EQ(HERO_STATE_HIPATTACK, w.hero.state);
+    EXPECT_EQ(2, w.hero.subState);
+    EXPECT_EQ(-600.0f, w.hero.bodyHeight);
+    w.hero.clipEnded = true;
+    w.frame();
+    EXPECT_EQ(HERO_STATE_WAIT, w.hero.state);
+}
+
+TEST(HeroJump, ALedgeFallTakesALateJump)
+{
+    for (int animTime : {400, 500}) {
+        JumpWorld w;
+        w.hero.state = HERO_STATE_JUMP;
+        w.hero.subState = 1;
+        w.hero.fellOffEdge = 1;
+        w.hero.bodyHeight = 500;
+        w.hero.m_nAnimTime = animTime - 66;
+        w.hero.pressed = {2};
+        w.frame(false);
+        EXPECT_EQ(animTime <= 499 ? 0 : 1, w.hero.subState) << animTime;
+    }
+}
+
+TEST(HeroJump, LandingOnEnemiesBounces)
+{
+    struct Case {
+        const char* name;
+        bool enemy, attackable, active;
+        bool bounce;
+        std::vector<int> stomps;
+    } cases[] = {
+        {"enemy", true, true, true, true, {3}},
+        {"enemy that refuses the attack", true, false, true, true, {}},
+        {"inactive enemy", true, true, false, false, {}},
+        {"not an enemy", false, true, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JumpWorld w;
+        StompedEnemy under;
+        under.enemy = c.enemy;
+        under.attackable = c.attackable;
+        under.m_bActive = c.active ? 1 : 0;
+        w.hero.state = HERO_STATE_JUMP;
+        w.hero.subState = 1;
+        w.hero.bodyHeight = 10;
+        w.hero.verticalSpeed = -50;
+        w.hero.groundActor = &under;
+        w.frame(false);
+        EXPECT_EQ(HERO_STATE_JUMP, w.hero.state);
+        EXPECT_EQ(c.bounce ? 1 : 2, w.hero.subState);
+        EXPECT_EQ(c.bounce ? 1 : 0, w.hero.jumpBounce);
+        EXPECT_EQ(c.stomps, under.kinds);
+    }
+}
+
+TEST(HeroJump, LandingWithNoLifeAfterABounceDies)
+{
+    JumpWorld w;
+    w.hero.state = HERO_STATE_JUMP;
+    w.hero.subState = 1;
+    w.hero.jumpBounce = 1;
+    w.hero.bodyHeight = 60;
+    w.hero.verticalSpeed = -50;
+    w.hero.m_nLife = 0;
+    w.frame(false);
+    EXPECT_EQ(HERO_STATE_JUMP, w.hero.state) << "no death in the bounce's fall";
+    EXPECT_EQ(1, w.hero.subState);
+    w.frame(false);
+    EXPECT_EQ(HERO_STATE_DIE, w.hero.state) << "the landing ends the bounce";
+}
+
+TEST(HeroJump, TheSpinInTheAir)
+{
+    struct Case {
+        const char* name;
+        bool lastsPastItsClip;
+        int state, subState;
+    } cases[] = {
+        {"lands as a spin", false, HERO_STATE_SPIN, 3},
+        {"runs out in the air and lands as a jump", true, HERO_STATE_JUMP, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JumpWorld w;
+        w.hero.state = HERO_STATE_JUMP;
+        w.hero.subState = 0;
+        w.hero.bodyHeight = 200;
+        w.hero.verticalSpeed = 120;
+        w.hero.pressed = {1};
+        w.frame(false);
+        ASSERT_EQ(HERO_STATE_HIPATTACK, w.hero.state);
+        EXPECT_EQ(3, w.hero.subState);
+        EXPECT_EQ(2, w.hero.airAttack);
+        w.hero.pressed = {};
+        w.hero.clipEnded = c.lastsPastItsClip;
+        for (int i = 0; i < 40 && w.hero.state == HERO_STATE_HIPATTACK; ++i)
+            w.frame(false);
+        EXPECT_EQ(c.state, w.hero.state);
+        EXPECT_EQ(c.subState, w.hero.subState);
+        EXPECT_EQ(0.0f, w.hero.bodyHeight);
+    }
+}
+
+} // namespace
