@@ -93,13 +93,19 @@ void CGameObjectManager::SetLoading(int on)
     }
     if (game)
         game->m_nFrameInterval = game->m_pDevice && game->m_pDevice->m_nDeviceClass == 2 ? 30 : 60;
-    // Stand-in: the gameplay session's level intro (which keeps the stage
-    // silent on the first stage of a level) and its loading-screen data are
-    // built with the session; until then the sound always comes back here.
-    if (game && game->m_pGamePlay && pellix) {
+    // A stage change that starts a level keeps silent until the player taps
+    // its loading screen.
+    CGamePlay* play = game ? game->m_pGamePlay : nullptr;
+    if (!play)
+        return;
+    const bool firstStage = game->GetStageIDFromLevelID(game->GetLevelIDFromStageID(m_nLoadStage)) == m_nLoadStage;
+    if (play->m_bLevelLoadScreen && firstStage)
+        return;
+    if (pellix)
         pellix->SetMasterVolume((float)GetSettingInt(game->m_Setting, SETTING_MASTER_VOLUME) / 100.0f);
+    play->ReleaseData();
+    if (pellix)
         pellix->ResumeCurMusic(0.0f);
-    }
 }
 
 void CGameObjectManager::LoadLevel(int stage)
