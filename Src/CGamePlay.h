@@ -2,24 +2,43 @@
 
 #include "CHQGameWndSession.h"
 
+class ASprite;
 class CCDialog;
+class CFog;
 class CGameMenuBase;
 class CGamePad;
 class HUD;
 
-// Stand-in: the real gameplay session loads and plays a stage with its HUD,
-// on-screen pad, menus and loading screens. This one creates the HUD and the
-// pad and the dialogue box, draws nothing and, after RUN_FRAMES running frames, stops with code 10
-// (a stage break into a mini-game) and 1 (back to the menus) in turn.
+// The session that plays a stage: it has the AI manager load the stage one
+// step per frame behind a loading screen, waits for a tap on the finished
+// screen of a level's first stage, then advances the stage by the measured
+// frame time, draws the scene and the 2D layer over it, and opens the
+// in-stage menus. Dynamic batching is on while it lives.
 class CGamePlay : public CHQGameWndSession {
 public:
-    static constexpr int RUN_FRAMES = 30;
-
     CGamePlay();
     ~CGamePlay() override;
 
+    int InitiaState() override;
     int InitiaTexture() override;
+    /// Repeats until the AI manager has loaded the stage.
+    int InitiaMeshData() override;
+    int InitiaOthers() override { return 1; }
+    int InitiaMatrix() override { return 1; }
+    int InitiaSound() override { return 1; }
+    /// Keeps the session on its loading screen until the player taps it.
+    void InitiaFinished() override;
+    void OnKeyClick(int, bool) override {}
+    /// The full loading screen (a level's first stage).
+    void DrawLoadingBar() override;
+    /// The small loading screen of a stage inside a level.
+    void DrawLoadingBar2();
     void RenderPrivateData() override;
+
+    /// Advances the stage by this frame's clamped time.
+    void Update();
+    void Render2d();
+    void RenderReadyGO();
 
     /// Pauses the stage and its sound.
     void Pause();
@@ -27,26 +46,61 @@ public:
     void Resume();
     /// Closes the open menu and opens the menu of `kind` (-1 none).
     void EnterGameMenu(int kind, int);
-    /// Starts the ready-go intro. Stand-in: it finishes when a test sets its flag.
-    void StartReadyGO() { m_bReadyGoIntro = true; }
+    void StartDialog(int text, int speaker, bool openAnim, bool closeAnim, int);
+    /// Starts the ready-go countdown.
+    void StartReadyGO();
+    /// Divisor of the frame time given to the stage (2 runs it at half speed).
+    void SetSlowDownFactor(float factor) { m_fSlowDownFactor = factor; }
+    /// Freezes the stage while the low-life hint shows.
+    void EnableLifeHint();
+    void RestartFromCheckPoint();
+    /// Unloads the level pictures of the loading screen.
+    void ReleaseData();
+    /// The 2D data, the menus, the dialogue box, the controls, the HUD, the
+    /// fog and the stage.
+    void Release();
 
-    HUD* m_pHUD = nullptr;
+    /// The frame time given to the stage for a measured one: at least 28 ms
+    /// (30 ms frames, AI mode 1) or 50 ms (60 ms frames), at most 200 ms.
+    static int ClampFrameTime(int measured, int aiMode);
+
+    ASprite* m_pLoadingSprite = nullptr;
+    int m_nLoadingIconAngle = 0;
+    int m_nLifeHintFrames = 0;
+    int m_bLifeHint = 0;
+    int m_nLastUpdateTime = 0;
+    /// The stage is paused (menu open or application suspended).
+    bool m_bLevelPause = false;
     /// The stage's dialogue box.
     CCDialog* m_pDialog = nullptr;
     CGamePad* m_pGamePad = nullptr;
-    /// The stage is paused (menu open or application suspended).
-    bool m_bLevelPause = false;
-    /// The open in-stage menu, or null.
-    CGameMenuBase* m_pMenu = nullptr;
-    int m_nMenuType = -1;
-    bool m_bInGameMenu = false;
+    HUD* m_pHUD = nullptr;
+    ASprite* m_pReadyGoSprite = nullptr;
+    CFog* m_pFog = nullptr;
     /// Non-zero while the level script shows the fog.
     int m_nShowFog = 0;
-    /// Milliseconds of the current frame.
+    bool m_bReadyGo = false;
+    /// Countdown progress in 30 ms ticks.
+    int m_nReadyGoTicks = 0;
+    /// Milliseconds of the current frame, clamped.
     int m_nFrameTime = 0;
+    int m_nMenuType = -1;
+    bool m_bInGameMenu = false;
+    /// The open in-stage menu, or null.
+    CGameMenuBase* m_pMenu = nullptr;
+    /// The stage has ended and its result menu is open.
+    bool m_bLevelEnd = false;
+    bool m_bOgreGame = false;
+    float m_fSlowDownFactor = 1.0f;
+    int m_nBlinkCounter = 0;
+    bool m_bLoadFinished = false;
+    /// The running stage change starts a level: the full loading screen.
+    bool m_bLevelLoadScreen = false;
+    /// Hint page of the full loading screen, 1-6; -1 until one is picked.
+    int m_nHintPage = -1;
     /// The HUD's timed challenge counts down.
     unsigned char m_bChallengeRunning = 0;
-    /// The ready-go intro runs, and has finished.
-    bool m_bReadyGoIntro = false;
+    /// Set when the ready-go countdown has run out; the HUD's challenge
+    /// starts on it.
     bool m_bReadyGoFinished = false;
 };

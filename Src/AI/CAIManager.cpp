@@ -1,6 +1,7 @@
 #include "CAIManager.h"
 
 #include "CActorsManager.h"
+#include "CBackGround.h"
 #include "CCinematicManager.h"
 #include "CDevice.h"
 #include "CGame.h"
@@ -21,7 +22,8 @@ CAIManager::~CAIManager() { ReleaseAIManager(); }
 
 void CAIManager::ReleaseAIManager()
 {
-    // Stand-in: the background is deleted first here once it exists.
+    delete m_pBackGround;
+    m_pBackGround = nullptr;
     delete m_pGameCamera;
     m_pGameCamera = nullptr;
     // The actors go before the level database: releasing them clears the
@@ -45,8 +47,8 @@ void CAIManager::SetAIFPSMode(int mode)
     }
     if (m_pActorsManager)
         m_pActorsManager->UpdateConstantWithAIFPSMode();
-    // Stand-in: the background sets its shadow node and fog for the mode
-    // here (CBackGround::SetAIFPSMode) once it exists.
+    if (m_pBackGround)
+        m_pBackGround->SetAIFPSMode(mode);
 }
 
 int CAIManager::InitializeAIManagerByStep()
@@ -55,8 +57,8 @@ int CAIManager::InitializeAIManagerByStep()
         m_pGameObjectManager = GAME_NEW CGameObjectManager;
     if (!m_pGameCamera)
         m_pGameCamera = GAME_NEW CGameCamera;
-    // Stand-in: the background is created here, between the camera and the
-    // actors manager, and linked like them once it exists.
+    if (!m_pBackGround)
+        m_pBackGround = GAME_NEW CBackGround;
     if (!m_pActorsManager)
         m_pActorsManager = GAME_NEW CActorsManager;
     if (!m_pCinematicManager)
@@ -67,9 +69,9 @@ int CAIManager::InitializeAIManagerByStep()
     m_pActorsManager->m_pAIManager = this;
     m_pActorsManager->m_pBackGround = m_pBackGround;
     m_pGameCamera->SetLinks(this, m_pActorsManager, m_pBackGround, m_pGameObjectManager);
+    m_pBackGround->SetLinks(this, m_pActorsManager, m_pGameCamera, m_pGameObjectManager);
     m_pCinematicManager->Initialize(this);
-    // Stand-in: the camera takes its links and runs CGameCamera::Initialize
-    // here once it exists.
+    m_pGameCamera->Initialize();
     m_pGameObjectManager->InitializeGameObjectManager(this, m_pCinematicManager);
     return 0;
 }
@@ -95,8 +97,8 @@ void CAIManager::Update(float frameTime)
         const unsigned took = zoz::os::Timer::getRealTime() - start;
         m_nObjectUpdateAverage = (int)(0.9 * m_nObjectUpdateAverage + 0.1 * took);
     }
-    // Stand-in: the background clips its segments and moves its sky here
-    // (CBackGround::Update) once it exists.
+    if (m_pBackGround)
+        m_pBackGround->Update();
     if (m_pGameCamera)
         m_pGameCamera->UpdateCamera();
     // Stand-in: the effects manager updates its pools here
@@ -105,6 +107,8 @@ void CAIManager::Update(float frameTime)
 
 void CAIManager::Render()
 {
+    if (m_pBackGround)
+        m_pBackGround->Render();
     if (m_pGameObjectManager)
         m_pGameObjectManager->Render();
     if (m_pActorsManager)
@@ -113,9 +117,14 @@ void CAIManager::Render()
 
 void CAIManager::Release()
 {
-    // Stand-in: the background releases its scene here once it exists.
+    if (m_pBackGround)
+        m_pBackGround->ReleaseBackGround();
     if (m_pActorsManager)
         m_pActorsManager->ReleaseActors();
+    // The stage's cinematics drive its actors: they go with them, so that a
+    // frame run before the next load finds none still pointing at them.
+    if (m_pCinematicManager)
+        m_pCinematicManager->ReleaseCinematics();
     if (CGame* game = CGame::GetGame())
         game->ReleaseSFX();
     if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())

@@ -22,7 +22,7 @@ public:
     /// other values are stored and change neither. The active actors rescale
     /// their per-frame constants in every case.
     void SetAIFPSMode(int mode);
-    /// Creates the level database, the camera, the actors manager and the
+    /// Creates the level database, the camera, the background, the actors manager and the
     /// cinematic manager (each only once) and links them; returns 0.
     int InitializeAIManagerByStep();
     /// The level database starts loading stage at entry; always 0.

@@ -8,8 +8,10 @@
 #include "CActorBase.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CBackGround.h"
 #include "CDevice.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CGameObject_Application.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
@@ -34,6 +36,8 @@ enum {
 };
 
 CActorsManager* actorsOf(CAIManager* ai) { return ai ? ai->m_pActorsManager : nullptr; }
+CBackGround* backGroundOf(CAIManager* ai) { return ai ? ai->m_pBackGround : nullptr; }
+CGameCamera* cameraOf(CAIManager* ai) { return ai ? ai->m_pGameCamera : nullptr; }
 
 // The stages of levels 1 to 11, five to a row, -1 for none.
 const int kLevelStages[12][5] = {
@@ -89,13 +93,19 @@ void CGameObjectManager::SetLoading(int on)
     }
     if (game)
         game->m_nFrameInterval = game->m_pDevice && game->m_pDevice->m_nDeviceClass == 2 ? 30 : 60;
-    // Stand-in: the gameplay session's level intro (which keeps the stage
-    // silent on the first stage of a level) and its loading-screen data are
-    // built with the session; until then the sound always comes back here.
-    if (game && game->m_pGamePlay && pellix) {
+    // A stage change that starts a level keeps silent until the player taps
+    // its loading screen.
+    CGamePlay* play = game ? game->m_pGamePlay : nullptr;
+    if (!play)
+        return;
+    const bool firstStage = game->GetStageIDFromLevelID(game->GetLevelIDFromStageID(m_nLoadStage)) == m_nLoadStage;
+    if (play->m_bLevelLoadScreen && firstStage)
+        return;
+    if (pellix)
         pellix->SetMasterVolume((float)GetSettingInt(game->m_Setting, SETTING_MASTER_VOLUME) / 100.0f);
+    play->ReleaseData();
+    if (pellix)
         pellix->ResumeCurMusic(0.0f);
-    }
 }
 
 void CGameObjectManager::LoadLevel(int stage)
@@ -131,6 +141,7 @@ int CGameObjectManager::UpdateLoadByStep()
 {
     CGame* game = CGame::GetGame();
     CActorsManager* actors = actorsOf(m_pAIManager);
+    CBackGround* background = backGroundOf(m_pAIManager);
     switch (m_nLoadingStep) {
     case STEP_READ_LEVEL: {
         if (game) {
@@ -148,8 +159,8 @@ int CGameObjectManager::UpdateLoadByStep()
             zoz::os::Printer::log("Stage level file not read", "Design.lev", zoz::ELL_ERROR);
             return LOAD_FAILED;
         }
-        // Stand-in: the background releases the previous stage's scene here
-        // (CBackGround::ReleaseBackGround) once it exists.
+        if (background)
+            background->ReleaseBackGround();
         if (actors)
             actors->ReleaseActors();
         if (game)
@@ -165,8 +176,8 @@ int CGameObjectManager::UpdateLoadByStep()
         LoadLevel(m_nLoadStage);
         break;
     case STEP_BACKGROUND:
-        // Stand-in: the background loads the stage's scene, sky and collision
-        // here (CBackGround::LoadBackGroundFromGameObjectManager) once it exists.
+        if (background)
+            background->LoadBackGroundFromGameObjectManager(m_nLoadStage);
         if (actors)
             actors->StartLoadActorsFromGameObjectManager();
         break;
@@ -189,6 +200,13 @@ int CGameObjectManager::UpdateLoadByStep()
     return -1;
 }
 
+void CGameObjectManager::placeCamera(CGameCamera& camera)
+{
+    camera.UpdateCamera();
+    camera.StickCameraDirToWPDir(1);
+    camera.InterpolateEyePositionToTarget(1, 0);
+}
+
 void CGameObjectManager::finishLoad()
 {
     CActorsManager* actors = actorsOf(m_pAIManager);
@@ -201,18 +219,32 @@ void CGameObjectManager::finishLoad()
     } else {
         zoz::os::Printer::log("Stage has no hero record", "Design.lev", zoz::ELL_WARNING);
     }
-    // Stand-in: the camera takes its routes, target and back distance here
-    // (CGameCamera::LoadWP and friends) once it exists.
+    CGameCamera* camera = cameraOf(m_pAIManager);
+    CBackGround* background = backGroundOf(m_pAIManager);
+    // The camera's routes come before the segments, which link to them.
+    if (camera) {
+        camera->AddCameraSceneNode();
+        camera->LoadWP();
+        if (m_pHero) {
+            camera->SetTargetActor(m_pHero);
+            camera->InitBackDis();
+        }
+    }
     if (actors)
         actors->InitiaSavedStatusBuffer();
-    // Stand-in: the background prepares its segments here
-    // (CBackGround::InitializeAll) once it exists.
+    if (background)
+        background->InitializeAll();
     if (actors)
         actors->InitializeAll();
     if (m_pApplication)
         m_pApplication->Start(m_nLoadEntry);
     else
         zoz::os::Printer::log("Stage has no level object", "Design.lev", zoz::ELL_WARNING);
+    // The first frame already shows the camera in place behind the hero.
+    if (camera && m_pHero)
+        placeCamera(*camera);
+    if (background)
+        background->SetUpFog();
     SaveStatus();
 }
 
@@ -244,5 +276,13 @@ int CGameObjectManager::afterLoad()
     }
     actors->m_nLevelEntry = 0;
     actors->SaveStatus();
+    CGameCamera* camera = cameraOf(m_pAIManager);
+    if (camera && m_pHero) {
+        camera->SetCameraModeByCurrentNode();
+        placeCamera(*camera);
+        camera->FindNextWP();
+        camera->FindPrevWP();
+        camera->CheckNeedChangeCameraMode();
+    }
     return 0;
 }

@@ -7,10 +7,12 @@
 #include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGameCamera.h"
+#include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "CGameObject_Application.h"
 #include "CLevelFileReader.h"
 #include "CNDSFile.h"
+#include "CRandom.h"
 
 #include <cstdio>
 #include <cstring>
@@ -335,13 +337,16 @@ int CGameObjectManager::Update(float frameTime)
 
 void CGameObjectManager::SetLoadScene(int stage, int entry, bool keepFlag)
 {
-    (void)keepFlag; // kept by the gameplay session, which holds no such flag yet
     if (CPellixManager* pellix = CPellixManager::GetPellix())
         pellix->StopAllAudio();
     m_bLoadScene = 1;
     m_nLoadSceneStage = stage;
     m_nLoadSceneEntry = entry;
     CGame* game = CGame::GetGame();
+    if (game && game->m_pGamePlay) {
+        game->m_pGamePlay->m_bLevelLoadScreen = keepFlag;
+        game->m_pGamePlay->m_nHintPage = CRandom::Random(1, 6);
+    }
     if (game && game->m_pBlackScreen)
         game->m_pBlackScreen->EnterState(BLACK_STATE_CLOSE, stage != 3);
     if (m_pCinematicManager && m_pCinematicManager->IsCinematicRun() && m_pAIManager && m_pAIManager->m_pGameCamera)

@@ -14,6 +14,7 @@ class CAIManager;
 class CActorBase;
 class CActor_Hero;
 class CCinematicManager;
+class CGameCamera;
 class CGameObject_Application;
 class CLevelFileReader;
 
@@ -124,8 +125,11 @@ public:
     unsigned char m_bCounterActive = 0;
 
 private:
-    /// Step 5: the hero, the status buffers and the level object's start.
+    /// Step 5: the hero, the camera's routes, the background's segments, the
+    /// status buffers and the level object's start.
     void finishLoad();
+    /// One camera update, then the direction and the eye snapped to it.
+    static void placeCamera(CGameCamera& camera);
     /// The stage's music, then a fresh status save or the saved progress.
     int afterLoad();
     bool loadActors(CLevelFileReader& reader, int count);

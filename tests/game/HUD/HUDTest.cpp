@@ -331,7 +331,7 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
             hud->Update();
             hud->RenderOgreGame();
         }
-        EXPECT_TRUE(play->m_bReadyGoIntro);
+        EXPECT_TRUE(play->m_bReadyGo);
         EXPECT_FALSE(hud->m_bOgreCountdown);
         play->m_bReadyGoFinished = true;
         hud->RenderOgreGame();

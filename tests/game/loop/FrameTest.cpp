@@ -164,12 +164,17 @@ TEST_F(GameLoopTest, KeysAgeOnlyOnRunningFrames)
 
 TEST_F(GameLoopTest, StagePlayUpdatesHudAndPadOnlyWhenRunning)
 {
-    Enter(2);
+    game->EnterState(2, 0, 0);
+    game->OnMainLoop();
+    game->OnMainLoop();
     CGamePlay* play = game->m_pGamePlay;
     ASSERT_NE(nullptr, play->m_pHUD);
     ASSERT_NE(nullptr, play->m_pGamePad);
     HUD* hud = play->m_pHUD;
     EXPECT_EQ(0, hud->m_nCoinCounterFrames); // nothing while loading
+    RunUntilRunning();
+    ASSERT_TRUE(StopCinematic());
+    const int counted = hud->m_nCoinCounterFrames;
     // The HUD counts its frames while a hero exists, and reads the pause corner.
     CActorsManager actors;
     CActor_Hero hero;
@@ -183,7 +188,7 @@ TEST_F(GameLoopTest, StagePlayUpdatesHudAndPadOnlyWhenRunning)
     game->m_pMouseEventManager->PadTouchEvent(10, 10, &hero);
     game->OnMainLoop();
     game->OnMainLoop();
-    EXPECT_EQ(2, hud->m_nCoinCounterFrames);
+    EXPECT_EQ(counted + 2, hud->m_nCoinCounterFrames);
     EXPECT_TRUE(hud->m_bHeld[HUD::CONTROL_PAUSE]);
 }
 
@@ -216,6 +221,7 @@ TEST_F(GameLoopTest, PauseAndResumeInTheMenus)
 TEST_F(GameLoopTest, ResumeDuringStagePlayOpensThePauseMenuOnce)
 {
     Enter(2);
+    ASSERT_TRUE(StopCinematic());
     StartMusicAndEffect(game);
     CGamePlay* play = game->m_pGamePlay;
     play->m_pGamePad->m_Button[0].down = true;

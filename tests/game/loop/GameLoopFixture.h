@@ -3,9 +3,13 @@
 // A game object with the objects its frame loop uses, built directly (not
 // through the start-up) so that each test starts from a known state, with a
 // current GL context for the engine device holder and a temporary working
-// directory for anything the game writes.
+// directory for anything the game writes, which holds the sample stage that
+// the gameplay session loads.
 
 #include "CAIManager.h"
+#include "CCinematic.h"
+#include "CCinematicManager.h"
+#include "CGamePlay.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CHQGameWndSession.h"
@@ -16,11 +20,13 @@
 #include "GLTestContext.h"
 #include "SoundProbe.h"
 #include "Memory.h"
+#include "SampleStage.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +45,11 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(buffer.data()));
         m_tempDir = buffer.data();
         ASSERT_EQ(0, chdir(m_tempDir.c_str()));
+        for (const auto& [name, bytes] : fixtures::sampleStage()) {
+            const std::filesystem::path path = std::filesystem::path(m_tempDir) / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+        }
         testsupport::SoundProbe::reset();
         BuildGame();
     }
@@ -84,15 +95,29 @@ protected:
 
     CHQGameWndSession* Current() const { return game->GetStateSession(game->m_nState); }
 
-    /// Runs frames until the current session has finished loading; returns how many.
+    /// Runs frames until the current session has finished loading; returns
+    /// how many. A stage's finished loading screen is tapped.
     int RunUntilRunning()
     {
         int frames = 0;
-        while (Current() && Current()->m_bLoading && frames < 100) {
+        while (Current() && Current()->m_bLoading && frames < 200) {
+            if (Current() == game->m_pGamePlay && game->m_pGamePlay->m_bLoadFinished)
+                game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
             game->OnMainLoop();
             ++frames;
         }
         return frames;
+    }
+
+    /// Stops the stage's opening cinematic and runs a frame; true when no
+    /// cinematic runs after it.
+    bool StopCinematic()
+    {
+        CCinematicManager* cinematics = game->m_pAIManager->m_pCinematicManager;
+        if (cinematics->m_pCurrent && cinematics->m_pCurrent->m_bRunning)
+            cinematics->m_pCurrent->Stop();
+        game->OnMainLoop();
+        return !cinematics->IsCinematicRun();
     }
 
     /// Enters a state and runs its loading frames.

@@ -164,7 +164,10 @@ TEST_F(GameLoopTest, HudUpdateIsSkippedWhenTheFrameLeavesStagePlay)
         void RenderPrivateData() override { m_pGame->m_nState = 1; }
     };
     LeavingPlay* play = GAME_NEW LeavingPlay;
-    play->InitiaTexture(); // creates the HUD and the pad
+    play->m_pHUD = GAME_NEW HUD;
+    play->m_pHUD->Init();
+    play->m_pGamePad = GAME_NEW CGamePad;
+    play->m_pGamePad->Init();
     game->m_pGamePlay = play;
     game->m_nState = 2;
     CActorsManager actors;

@@ -225,10 +225,10 @@ TEST_F(GameLoopTest, SuccessiveStageBreaksPlayTwoThreeFourThenTwo)
 TEST_F(GameLoopTest, StageBreakTakesTheHeldBackStageAndEntry)
 {
     CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
-    db->m_pApplication = GAME_NEW CGameObject_Application;
+    Enter(2);
+    ASSERT_NE(nullptr, db->m_pApplication); // the stage's level object
     db->m_pApplication->m_nDeferredStage = 17;
     db->m_pApplication->m_nDeferredEntry = 3;
-    Enter(2);
     StopCurrent(10);
     EXPECT_EQ(17, game->m_nLoadStage);
     EXPECT_EQ(3, game->m_nLoadEntry);
@@ -356,7 +356,8 @@ TEST_F(GameLoopTest, SessionEnteringItsOwnStateLivesUntilItsFrameReturns)
         EXPECT_NE(static_cast<CGamePlay*>(restarting), game->m_pGamePlay);
         EXPECT_TRUE(game->m_pGamePlay->m_bLoading);
         EXPECT_EQ(0, game->m_pGamePlay->m_nLoadingStep);
-        EXPECT_EQ(7, RunUntilRunning());
+        RunUntilRunning();
+        EXPECT_FALSE(game->m_pGamePlay->m_bLoading);
         EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
     }
 }
