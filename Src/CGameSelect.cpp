@@ -63,6 +63,9 @@ CGameSelect::CGameSelect()
     if (m_pSceneManager) {
         m_pCamera = m_pSceneManager->addCameraSceneNode(nullptr, vector3df(0, 0, 0), vector3df(0, 0, 100), -1);
         if (m_pCamera) {
+            // Held, so a stage that empties the scene before this session
+            // goes cannot free it under us.
+            m_pCamera->grab();
             m_pCamera->setTarget(vector3df(0, 0, 0));
             m_pCamera->setPosition(vector3df(0, 0, 800));
             m_pCamera->setFOV(0.785398f);
@@ -108,8 +111,11 @@ CGameSelect::CGameSelect()
 
 CGameSelect::~CGameSelect()
 {
-    if (m_pCamera)
+    if (m_pCamera) {
         m_pCamera->remove();
+        m_pCamera->drop();
+        m_pCamera = nullptr;
+    }
     if (m_pGame)
         for (int id = 0; id <= 21; ++id)
             if (id != 8 && id != 9 && id != 10 && id != 14 && id != 15)

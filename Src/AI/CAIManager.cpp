@@ -7,6 +7,7 @@
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
+#include "CSpecialFXManager.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "CZozDevice.h"
@@ -101,8 +102,9 @@ void CAIManager::Update(float frameTime)
         m_pBackGround->Update();
     if (m_pGameCamera)
         m_pGameCamera->UpdateCamera();
-    // Stand-in: the effects manager updates its pools here
-    // (CSpecialFXManager::Update) once it has them.
+    // Effects follow the camera, which the shake offsets.
+    if (m_pSFXManager)
+        m_pSFXManager->Update();
 }
 
 void CAIManager::Render()

@@ -6,6 +6,7 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CGameObjectContainers.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
@@ -537,6 +538,10 @@ void CSpecialFXManager::Update()
     }
 
     UpdateShakeScreenSfx();
+    // The camera adds the shake to its eye and look-at.
+    if (CAIManager* ai = m_pGame ? m_pGame->m_pAIManager : nullptr)
+        if (ai->m_pGameCamera)
+            ai->m_pGameCamera->m_vShake = m_vShakeOffset;
 
     if (m_bSlideSmoke) {
         vector3df& direction = hero->m_vMoveDirection;

@@ -15,6 +15,7 @@
 #include "CGameObject_Application.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
 #include "HUD.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
@@ -186,8 +187,9 @@ int CGameObjectManager::UpdateLoadByStep()
             return -1;
         break;
     case STEP_EFFECT_WAYPOINTS:
-        // Stand-in: the effects manager takes the stage's effect way points
-        // here (CSpecialFXManager::ReloadWayPoint) once it exists.
+        // The effects read the stage's way points once the actors exist.
+        if (game && game->m_pSFXManager)
+            game->m_pSFXManager->ReloadWayPoint();
         break;
     case STEP_FINISH:
         finishLoad();

@@ -288,7 +288,7 @@ int CGameMenu_InGameNew::HandleConfirmation()
         } else {
             m_bExit = true;
             if (play)
-                play->m_bReadyGoIntro = false;
+                play->m_bReadyGo = false;
             if (db)
                 db->LoadStatus(1);
             if (m_pGame)
@@ -318,6 +318,8 @@ int CGameMenu_InGameNew::HandleConfirmation()
                 hero->m_bRespawnOnBlack = true;
             if (m_pGame && m_pGame->m_pBlackScreen)
                 m_pGame->m_pBlackScreen->EnterState(BLACK_STATE_CLOSE, true);
+            if (play)
+                play->RestartFromCheckPoint();
             m_bExit = true;
         }
         break;

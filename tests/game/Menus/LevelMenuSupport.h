@@ -100,6 +100,9 @@ protected:
         game->m_pBlackScreen = new CBlackScreen(game.get());
         ai = new CAIManager;
         ai->InitializeAIManagerByStep();
+        // The manager owns the actors manager it made; the test's stands in
+        // for it and the owned one goes back before the manager is freed.
+        ownActors = ai->m_pActorsManager;
         ai->m_pActorsManager = &actors;
         actors.m_pHero = &hero;
         hero.m_bRespawnOnBlack = false;
@@ -108,7 +111,7 @@ protected:
     void TearDown() override
     {
         CloseHosts();
-        ai->m_pActorsManager = nullptr;
+        ai->m_pActorsManager = ownActors;
         game->m_pAIManager = nullptr;
         delete ai;
         delete game->m_pBlackScreen;
@@ -224,6 +227,7 @@ protected:
     spritetest::DriverScope scope;
     std::unique_ptr<CGame> game;
     CAIManager* ai = nullptr;
+    CActorsManager* ownActors = nullptr;
     CActorsManager actors;
     CActor_Hero hero;
     CGamePlay* play = nullptr;

@@ -179,8 +179,10 @@ TEST_F(PauseMenuTest, ConfirmationsActOnYesAndComeBackOnNo)
         game->m_nPlayMode = 0;
         CGameMenu_InGameNew* menu = Open(c.mini, 1);
         ASSERT_NE(nullptr, menu);
-        if (!c.mini)
-            play->m_bReadyGoIntro = true;
+        if (!c.mini) {
+            play->m_bReadyGo = true;
+            play->m_bOgreGame = true;
+        }
         TapAt(kItem[c.item]);
         ASSERT_EQ(c.item, menu->Confirmation());
         EXPECT_EQ(0, game->m_nStatusBarMode);
@@ -202,12 +204,14 @@ TEST_F(PauseMenuTest, ConfirmationsActOnYesAndComeBackOnNo)
         }
         EXPECT_EQ(c.exits, Menu() == nullptr);
         EXPECT_EQ(c.respawn, hero.m_bRespawnOnBlack);
+        if (!c.mini) // restarting from the checkpoint ends the ogre challenge
+            EXPECT_EQ(!c.respawn, play->m_bOgreGame);
         EXPECT_EQ(c.respawn || c.stageChange, game->m_pBlackScreen->m_nState == BLACK_STATE_CLOSE);
         EXPECT_EQ(c.stageChange, Objects()->m_bLoadScene != 0);
         if (c.stageChange) {
             EXPECT_EQ(7, Objects()->m_nLoadSceneStage);
             EXPECT_EQ(3, Objects()->m_nLoadSceneEntry);
-            EXPECT_FALSE(play->m_bReadyGoIntro);
+            EXPECT_FALSE(play->m_bReadyGo);
         }
         const bool leavesStage = !c.mini && c.yes && c.item != 0;
         EXPECT_EQ(leavesStage ? 2 : 0, game->m_nPlayMode);
