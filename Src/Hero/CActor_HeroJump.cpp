@@ -6,7 +6,9 @@
 
 #include "CAIManager.h"
 #include "CActorsManager.h"
+#include "CGame.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
 
 namespace {
 
@@ -290,7 +292,9 @@ void CActor_Hero::ProcessState_HipAttack()
     case 2:
         HipAttackHit();
         bodyHeight = m_vPosition.Y;
-        // Stand-in: the screen shake of the impact comes with the effects manager.
+        if (CGame* game = CGame::GetGame())
+            if (game->m_pSFXManager)
+                game->m_pSFXManager->OpenSfxShakeScreen(0, 0, 0);
         if (IsAnimationEnd())
             SetState(HERO_STATE_WAIT);
         break;

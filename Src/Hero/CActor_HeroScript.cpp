@@ -16,6 +16,8 @@
 #include "HUD.h"
 #include "CNDSFile.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
+#include "SFX_3DSprite.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -149,10 +151,22 @@ void CActor_Hero::METHOD_SETHP(int hp)
     }
 }
 
-void CActor_Hero::METHOD_SETEFFECT(int)
+void CActor_Hero::METHOD_SETEFFECT(int kind)
 {
-    // Stand-in: kind 1 shows a water splash from the effects manager's
-    // sprite pool, which comes with the effects manager.
+    // Kind 1 splashes water at the hero, when the spray is not busy.
+    CGame* game = CGame::GetGame();
+    if (kind != 1 || !game || !game->m_pSFXManager)
+        return;
+    SSfx3DSprite* spray = game->m_pSFXManager->GetSprayEffectSprite();
+    if (!spray || !spray->bFree)
+        return;
+    spray->bFree = false;
+    if (spray->pNode) {
+        spray->pNode->setVisible(true);
+        spray->pNode->setPosition(curPosition);
+    }
+    if (spray->pTimeline)
+        spray->pTimeline->jumpTo(0);
 }
 
 void CActor_Hero::METHOD_SETACCELERATE(int on)
