@@ -239,13 +239,13 @@ void PlayMenuSound(int sound)
         pellix->PlaySound(sound, false, 0.0f);
 }
 
-void PaintMenuFrame(ASprite* sprite, int frame, int x, int y)
+void PaintMenuFrame(ASprite* sprite, int frame, int x, int y, int scale)
 {
     if (!sprite)
         return;
     const int count = sprite->GetFModuleCount(frame);
     for (int i = 0; i < count; ++i)
-        sprite->PaintFModule(frame, i, x, y, 0, 0, 0, 255, 0, 100, 100, nullptr);
+        sprite->PaintFModule(frame, i, x, y, 0, 0, 0, 255, 0, scale, scale, nullptr);
 }
 
 void DrawMenuShade(int alpha)

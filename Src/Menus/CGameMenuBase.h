@@ -161,8 +161,9 @@ bool MenuRectContains(const zoz::core::rect<int>& region, int x, int y);
 /// Plays a menu sound when the game has a sound manager.
 void PlayMenuSound(int sound);
 
-/// Draws every module of a sprite frame at (x, y), opaque and unscaled.
-void PaintMenuFrame(ASprite* sprite, int frame, int x, int y);
+/// Draws every module of a sprite frame at (x, y), opaque, at `scale`
+/// percent.
+void PaintMenuFrame(ASprite* sprite, int frame, int x, int y, int scale = 100);
 /// A black rectangle of `alpha` over the whole 480 x 320 screen.
 void DrawMenuShade(int alpha);
 /// Whether a menu animation has ended. An animation that its sprite lacks

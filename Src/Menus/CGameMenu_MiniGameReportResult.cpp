@@ -23,14 +23,6 @@ const int kSoundStageClear = 308;
 const int kPauseUpdates = 16;
 const int kPopupUpdates = 300;
 
-void PaintScaled(ASprite* sprite, int frame, int x, int y, int scale)
-{
-    if (!sprite)
-        return;
-    for (int i = 0; i < sprite->GetFModuleCount(frame); ++i)
-        sprite->PaintFModule(frame, i, x, y, 0, 0, 0, 255, 0, scale, scale, nullptr);
-}
-
 } // namespace
 
 CGameMenu_MiniGameReportResult::CGameMenu_MiniGameReportResult(CHQGameWndSession* session)

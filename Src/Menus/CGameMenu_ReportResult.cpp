@@ -33,14 +33,6 @@ const int kCoinsPerBonus = 10;
 const int kLettersStage = 6;
 const int kExitDelay = 300;
 
-void PaintScaled(ASprite* sprite, int frame, int x, int y, int scale)
-{
-    if (!sprite)
-        return;
-    for (int i = 0; i < sprite->GetFModuleCount(frame); ++i)
-        sprite->PaintFModule(frame, i, x, y, 0, 0, 0, 255, 0, scale, scale, nullptr);
-}
-
 } // namespace
 
 CGameMenu_ReportResult::CGameMenu_ReportResult(CHQGameWndSession* session)
@@ -344,9 +336,9 @@ void CGameMenu_ReportResult::RenderBonus()
         return;
     const int x = static_cast<int>(m_fCurrent[0]), y = static_cast<int>(m_fCurrent[1]);
     if (CurrentStage() == kLettersStage)
-        PaintScaled(m_pHud2, 55, x + 2, y - 40, 90);
+        PaintMenuFrame(m_pHud2, 55, x + 2, y - 40, 90);
     else
-        PaintScaled(m_pHud1, 41, x, y, 80);
+        PaintMenuFrame(m_pHud1, 41, x, y, 80);
     for (int i = 0; i < 2; ++i)
         m_fCurrent[i] += m_fVelocity[i] * m_fSpeed;
     m_fSpeed += 0.9f;
@@ -362,22 +354,22 @@ void CGameMenu_ReportResult::RenderRetValue()
     if (started(0)) {
         if (m_pDigits)
             m_pDigits->PaintModule(24, 256, 124, 0, 0, 100, 100, 255, nullptr);
-        PaintScaled(m_pHud1, 10, 214, 144, 120);
+        PaintMenuFrame(m_pHud1, 10, 214, 144, 120);
         PaintNumber(m_nShown[0], false, 272, 122, 12);
     }
     if (started(1)) {
         if (m_pDigits)
             m_pDigits->PaintModule(24, 404, 124, 0, 0, 100, 100, 255, nullptr);
-        PaintScaled(m_pHud2, 27, 348, 154, 90);
+        PaintMenuFrame(m_pHud2, 27, 348, 154, 90);
         PaintNumber(m_nShown[1], false, 420, 122, 12);
     }
     if (started(2)) {
         if (m_pDigits)
             m_pDigits->PaintModule(24, 256, 186, 0, 0, 100, 100, 255, nullptr);
         if (CurrentStage() == kLettersStage)
-            PaintScaled(m_pHud2, 55, 200, 176, 90);
+            PaintMenuFrame(m_pHud2, 55, 200, 176, 90);
         else
-            PaintScaled(m_pHud1, 41, 198, 220, 80);
+            PaintMenuFrame(m_pHud1, 41, 198, 220, 80);
         PaintNumber(m_nShown[2], false, 272, 184, 12);
     }
     if (started(3))
@@ -385,7 +377,7 @@ void CGameMenu_ReportResult::RenderRetValue()
     if (started(4)) {
         if (m_pDigits)
             m_pDigits->PaintModule(24, 404, 186, 0, 0, 100, 100, 255, nullptr);
-        PaintScaled(m_pHud2, 48, 348, 216, 90);
+        PaintMenuFrame(m_pHud2, 48, 348, 216, 90);
         PaintNumber(m_nShown[3], false, 420, 184, 12);
     }
 }
