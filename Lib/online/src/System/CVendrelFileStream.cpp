@@ -1,13 +1,11 @@
 #include "CVendrelFileStream.h"
 
-#include "StreamBytes.h"
 
 #include <climits>
 #include <cstring>
 
 namespace vendrel {
 
-using namespace streambytes;
 
 CVendrelFileStream::CVendrelFileStream() : m_openMode(0) {}
 
@@ -64,54 +62,15 @@ bool CVendrelFileStream::Take(unsigned char* out, int n)
     return false;
 }
 
-int CVendrelFileStream::ReadByte() { unsigned char b[1]; Take(b, 1); return Signed8(b[0]); }
-int CVendrelFileStream::ReadUByte() { unsigned char b[1]; Take(b, 1); return b[0]; }
-int CVendrelFileStream::ReadShortLE() { unsigned char b[2]; Take(b, 2); return Signed16(LE(b, 2)); }
-int CVendrelFileStream::ReadUShortLE() { unsigned char b[2]; Take(b, 2); return int(LE(b, 2)); }
-int CVendrelFileStream::ReadIntLE() { unsigned char b[4]; Take(b, 4); return Signed32(LE(b, 4)); }
-int CVendrelFileStream::ReadUIntLE() { unsigned char b[4]; Take(b, 4); return Signed32(LE(b, 4)); }
-int CVendrelFileStream::ReadShortBE() { unsigned char b[2]; Take(b, 2); return Signed16(BE(b, 2)); }
-int CVendrelFileStream::ReadUShortBE() { unsigned char b[2]; Take(b, 2); return int(BE(b, 2)); }
-int CVendrelFileStream::ReadIntBE() { unsigned char b[4]; Take(b, 4); return Signed32(BE(b, 4)); }
-int CVendrelFileStream::ReadUIntBE() { unsigned char b[4]; Take(b, 4); return Signed32(BE(b, 4)); }
 
 int CVendrelFileStream::Write(const void* buffer, int count)
 {
     return count > 0 ? m_rawFile.Write(buffer, unsigned(count)) : 0;
 }
 
-int CVendrelFileStream::WriteByte(int value)
+int CVendrelFileStream::Put(const unsigned char* in, int n)
 {
-    const unsigned char b[1] = {uint8_t(value)};
-    return m_rawFile.Write(b, 1);
-}
-
-int CVendrelFileStream::WriteShortLE(int value)
-{
-    unsigned char b[2];
-    PutLE(b, uint32_t(value), 2);
-    return m_rawFile.Write(b, 2);
-}
-
-int CVendrelFileStream::WriteIntLE(int value)
-{
-    unsigned char b[4];
-    PutLE(b, uint32_t(value), 4);
-    return m_rawFile.Write(b, 4);
-}
-
-int CVendrelFileStream::WriteShortBE(int value)
-{
-    unsigned char b[2];
-    PutBE(b, uint32_t(value), 2);
-    return m_rawFile.Write(b, 2);
-}
-
-int CVendrelFileStream::WriteIntBE(int value)
-{
-    unsigned char b[4];
-    PutBE(b, uint32_t(value), 4);
-    return m_rawFile.Write(b, 4);
+    return m_rawFile.Write(in, unsigned(n));
 }
 
 void CVendrelFileStream::Close()

@@ -20,22 +20,7 @@ public:
     int Skip(int count) override;
     bool IsReadOnly() override;
     int Read(void* buffer, int count) override;
-    int ReadByte() override;
-    int ReadUByte() override;
-    int ReadShortLE() override;
-    int ReadUShortLE() override;
-    int ReadIntLE() override;
-    int ReadUIntLE() override;
-    int ReadShortBE() override;
-    int ReadUShortBE() override;
-    int ReadIntBE() override;
-    int ReadUIntBE() override;
     int Write(const void* buffer, int count) override;
-    int WriteByte(int value) override;
-    int WriteShortLE(int value) override;
-    int WriteIntLE(int value) override;
-    int WriteShortBE(int value) override;
-    int WriteIntBE(int value) override;
     void Close() override;
 
     CVendrelRawFile m_rawFile;
@@ -43,7 +28,8 @@ public:
 
 private:
     /// Reads `n` bytes; false (the bytes zero) when the file ends first.
-    bool Take(unsigned char* out, int n);
+    bool Take(unsigned char* out, int n) override;
+    int Put(const unsigned char* in, int n) override;
 };
 
 } // namespace vendrel

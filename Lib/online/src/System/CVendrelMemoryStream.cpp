@@ -3,7 +3,6 @@
 #include "CVendrelFileStream.h"
 #include "CVendrelResFile.h"
 #include "CVendrelResourceManager.h"
-#include "StreamBytes.h"
 #include "VendrelHost.h"
 
 #include <cstring>
@@ -11,7 +10,6 @@
 
 namespace vendrel {
 
-using namespace streambytes;
 
 CVendrelMemoryStream::CVendrelMemoryStream(const char* name)
     : CVendrelMemoryStream(name, GetHostResourceManager())
@@ -132,25 +130,15 @@ bool CVendrelMemoryStream::Take(unsigned char* out, int n)
     return true;
 }
 
-bool CVendrelMemoryStream::Put(const unsigned char* in, int n)
+int CVendrelMemoryStream::Put(const unsigned char* in, int n)
 {
     if (Remaining() < n)
-        return false;
+        return 0;
     std::memcpy(m_pCur, in, size_t(n));
     m_pCur += n;
-    return true;
+    return n;
 }
 
-int CVendrelMemoryStream::ReadByte() { unsigned char b[1]; Take(b, 1); return Signed8(b[0]); }
-int CVendrelMemoryStream::ReadUByte() { unsigned char b[1]; Take(b, 1); return b[0]; }
-int CVendrelMemoryStream::ReadShortLE() { unsigned char b[2]; Take(b, 2); return Signed16(LE(b, 2)); }
-int CVendrelMemoryStream::ReadUShortLE() { unsigned char b[2]; Take(b, 2); return int(LE(b, 2)); }
-int CVendrelMemoryStream::ReadIntLE() { unsigned char b[4]; Take(b, 4); return Signed32(LE(b, 4)); }
-int CVendrelMemoryStream::ReadUIntLE() { unsigned char b[4]; Take(b, 4); return Signed32(LE(b, 4)); }
-int CVendrelMemoryStream::ReadShortBE() { unsigned char b[2]; Take(b, 2); return Signed16(BE(b, 2)); }
-int CVendrelMemoryStream::ReadUShortBE() { unsigned char b[2]; Take(b, 2); return int(BE(b, 2)); }
-int CVendrelMemoryStream::ReadIntBE() { unsigned char b[4]; Take(b, 4); return Signed32(BE(b, 4)); }
-int CVendrelMemoryStream::ReadUIntBE() { unsigned char b[4]; Take(b, 4); return Signed32(BE(b, 4)); }
 
 int CVendrelMemoryStream::Write(const void* buffer, int count)
 {
@@ -162,40 +150,6 @@ int CVendrelMemoryStream::Write(const void* buffer, int count)
         m_pCur += n;
     }
     return n;
-}
-
-int CVendrelMemoryStream::WriteByte(int value)
-{
-    const unsigned char b[1] = {uint8_t(value)};
-    return Put(b, 1) ? 1 : 0;
-}
-
-int CVendrelMemoryStream::WriteShortLE(int value)
-{
-    unsigned char b[2];
-    PutLE(b, uint32_t(value), 2);
-    return Put(b, 2) ? 2 : 0;
-}
-
-int CVendrelMemoryStream::WriteIntLE(int value)
-{
-    unsigned char b[4];
-    PutLE(b, uint32_t(value), 4);
-    return Put(b, 4) ? 4 : 0;
-}
-
-int CVendrelMemoryStream::WriteShortBE(int value)
-{
-    unsigned char b[2];
-    PutBE(b, uint32_t(value), 2);
-    return Put(b, 2) ? 2 : 0;
-}
-
-int CVendrelMemoryStream::WriteIntBE(int value)
-{
-    unsigned char b[4];
-    PutBE(b, uint32_t(value), 4);
-    return Put(b, 4) ? 4 : 0;
 }
 
 void CVendrelMemoryStream::Close()

@@ -26,22 +26,7 @@ public:
     int Skip(int count) override;
     bool IsReadOnly() override;
     int Read(void* buffer, int count) override;
-    int ReadByte() override;
-    int ReadUByte() override;
-    int ReadShortLE() override;
-    int ReadUShortLE() override;
-    int ReadIntLE() override;
-    int ReadUIntLE() override;
-    int ReadShortBE() override;
-    int ReadUShortBE() override;
-    int ReadIntBE() override;
-    int ReadUIntBE() override;
     int Write(const void* buffer, int count) override;
-    int WriteByte(int value) override;
-    int WriteShortLE(int value) override;
-    int WriteIntLE(int value) override;
-    int WriteShortBE(int value) override;
-    int WriteIntBE(int value) override;
     void Close() override;
 
     char* m_pStart;
@@ -53,8 +38,9 @@ private:
     void Load(const char* name, CVendrelResourceManager* packs);
     /// Copies `n` bytes at the pointer into `out` and advances; false (and
     /// nothing moved) when fewer than `n` remain.
-    bool Take(unsigned char* out, int n);
-    bool Put(const unsigned char* in, int n);
+    bool Take(unsigned char* out, int n) override;
+    /// All `n` bytes or none.
+    int Put(const unsigned char* in, int n) override;
     int Remaining() const { return m_pStart ? m_length - int(m_pCur - m_pStart) : 0; }
 };
 

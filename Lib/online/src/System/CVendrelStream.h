@@ -19,25 +19,32 @@ public:
     virtual bool IsReadOnly() = 0;
     /// Copies up to `count` bytes; returns how many were copied.
     virtual int Read(void* buffer, int count) = 0;
-    virtual int ReadByte() = 0;
-    virtual int ReadUByte() = 0;
-    virtual int ReadShortLE() = 0;
-    virtual int ReadUShortLE() = 0;
-    virtual int ReadIntLE() = 0;
-    virtual int ReadUIntLE() = 0;
-    virtual int ReadShortBE() = 0;
-    virtual int ReadUShortBE() = 0;
-    virtual int ReadIntBE() = 0;
-    virtual int ReadUIntBE() = 0;
+    virtual int ReadByte();
+    virtual int ReadUByte();
+    virtual int ReadShortLE();
+    virtual int ReadUShortLE();
+    virtual int ReadIntLE();
+    virtual int ReadUIntLE();
+    virtual int ReadShortBE();
+    virtual int ReadUShortBE();
+    virtual int ReadIntBE();
+    virtual int ReadUIntBE();
     /// Stores up to `count` bytes; returns how many were stored.
     virtual int Write(const void* buffer, int count) = 0;
-    virtual int WriteByte(int value) = 0;
-    virtual int WriteShortLE(int value) = 0;
-    virtual int WriteIntLE(int value) = 0;
-    virtual int WriteShortBE(int value) = 0;
-    virtual int WriteIntBE(int value) = 0;
+    virtual int WriteByte(int value);
+    virtual int WriteShortLE(int value);
+    virtual int WriteIntLE(int value);
+    virtual int WriteShortBE(int value);
+    virtual int WriteIntBE(int value);
     /// Releases the buffer or file; the stream is empty afterwards.
     virtual void Close() = 0;
+
+protected:
+    /// Reads exactly `n` bytes for a typed read; false, with the bytes zero,
+    /// when the stream ends first.
+    virtual bool Take(unsigned char* out, int n) = 0;
+    /// Stores the `n` bytes of a typed write; returns how many were stored.
+    virtual int Put(const unsigned char* in, int n) = 0;
 };
 
 } // namespace vendrel
