@@ -10,6 +10,9 @@
 #include "CLevelFileReader.h"
 #include "CActor_AIMoves.h"
 #include "CActor_Hero.h"
+#include "CBackGround.h"
+#include "CGameCamera.h"
+#include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
@@ -50,8 +53,14 @@ CActorBase::~CActorBase()
 
 void CActorBase::PutOnGround()
 {
-    // Ground comes from the stage's background; without one there is no
-    // ground and the height stays.
+    // The ground is searched from 1000 units above the actor, other actors'
+    // bodies included; where there is none the height stays.
+    if (!m_pBackGround)
+        return;
+    _TavrixIntersect_Info info;
+    float height = 0.0f;
+    if (m_pBackGround->GetHeightWithActor(m_vPosition.X, m_vPosition.Z, m_vPosition.Y + 1000.0f, &height, this, 2, &info))
+        m_vPosition.Y = height;
 }
 
 void CActorBase::AddNodeToScene()
@@ -531,9 +540,8 @@ void CActorBase::UpdateForCameraClip()
 {
     if (m_bNoCameraClip)
         return;
-    // Stand-in: the camera's view test (CGameCamera::IsActorInView) decides
-    // here once the camera exists; until then every actor is in view.
-    const bool inView = true;
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    const bool inView = camera && camera->IsActorInView(this);
     if (inView && m_bInView == 0) {
         SetVisiable(true);
         m_bInView = 1;
@@ -546,7 +554,7 @@ void CActorBase::UpdateForCameraClip()
 
 void CActorBase::InitiaForCameraClip()
 {
-    // Stand-in: each of the camera's three routes gives its node nearest to
-    // the actor here (CGameCamera::FindNearestNodeFromRoute) once the camera
-    // exists.
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    for (int route = 0; route < 3; ++route)
+        m_pCameraRouteNode[route] = camera ? camera->FindNearestNodeFromRoute(m_vPosition, 10000.0f, route) : nullptr;
 }

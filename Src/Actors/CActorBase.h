@@ -17,6 +17,7 @@ class CGameObjectBase;
 class CGameObject_Actor;
 class CTavrixPhysicsGeom;
 class IActor_AI;
+struct _CameraRouteNode;
 
 #include "EMaterialTypes.h"
 
@@ -218,6 +219,9 @@ public:
     zoz::scene::ITimelineController* m_pTimeline = nullptr;
     zoz::core::vector3df m_vUp;
     int m_nLife = 0;
+    /// For each of the camera's three routes, its node nearest to the actor;
+    /// the actor is in view while one of them is.
+    _CameraRouteNode* m_pCameraRouteNode[3] = {nullptr, nullptr, nullptr};
     int m_bInView = 0;
     float m_fDistanceToHero = 0.0f;
     int m_nAngleToHero = 0;

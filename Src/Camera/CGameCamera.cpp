@@ -753,13 +753,14 @@ void CGameCamera::GetFarClipWP()
 
 bool CGameCamera::IsActorInView(CActorBase* actor) const
 {
-    // Stand-in: actors keep their three nearest route nodes once the actor
-    // base has them; until then an actor is in view while the node nearest
-    // to it on the main route is marked.
+    // The actor's nearest node on each route was found when the stage
+    // started; the actor is in view while any of them is marked visible.
     if (!actor)
         return false;
-    const RouteNode* n = FindNearestNodeFromRoute(actor->m_vPosition, FAR_START, 0);
-    return n && n->visible && *n->visible;
+    for (const RouteNode* n : actor->m_pCameraRouteNode)
+        if (n && n->visible && *n->visible)
+            return true;
+    return false;
 }
 
 int CGameCamera::IsBGSegmentInView(const _BGSegmentNode* segment) const { return segment ? segment->visibleCount : 0; }

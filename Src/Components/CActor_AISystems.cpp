@@ -1,5 +1,10 @@
 #include "CActor_AISystems.h"
 
+#include "CAIManager.h"
+#include "CBackGround.h"
+#include "CGame.h"
+#include "CTavrixPhysicsGeom.h"
+
 #include <algorithm>
 
 using zoz::core::vector3df;
@@ -41,12 +46,17 @@ CActor_AIGravitySpringSystem::~CActor_AIGravitySpringSystem()
     delete m_pSlide;
 }
 
-bool CActor_AIGravitySpringSystem::GetGroundHeight(float, float, float&, vector3df&)
+bool CActor_AIGravitySpringSystem::GetGroundHeight(float x, float z, float& height, vector3df& normal)
 {
-    // Stand-in: the stage background's ground query (CBackGround::GetHeight
-    // with limit 65535) is built with the background; until then there is
-    // no ground and bodies come to rest on the floor at the rest height.
-    return false;
+    // The highest ground below 65535 under the body, from the stage
+    // background that the game's AI manager holds.
+    CAIManager* ai = m_Param.game ? m_Param.game->m_pAIManager : nullptr;
+    CBackGround* background = ai ? ai->m_pBackGround : nullptr;
+    if (!background)
+        return false;
+    int kind = 0;
+    _TavrixIntersect_Info info;
+    return background->GetHeight(x, z, 65535.0f, &height, nullptr, &kind, &normal, 1, &info);
 }
 
 void CActor_AIGravitySpringSystem::Initialize(IAIInitParam* param)

@@ -3,9 +3,11 @@
 #include "CAIManager.h"
 #include "CActorBase.h"
 #include "CActorStandIns.h"
+#include "CBackGround.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CRandom.h"
+#include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 
@@ -552,13 +554,17 @@ CActor_AITacticDie::CActor_AITacticDie(float gravity)
 
 CActor_AITacticDie::~CActor_AITacticDie() { delete m_pFlight; }
 
-bool CActor_AITacticDie::GetGroundHeight(float, float, float& height)
+bool CActor_AITacticDie::GetGroundHeight(float x, float z, float& height)
 {
-    // Stand-in: the stage background's ground query (CBackGround::GetHeight
-    // with limit 65535) is built with the background; until then the ground
-    // is flat at height 0.
-    height = 0.0f;
-    return true;
+    // The highest ground below 65535 under the falling body, from its
+    // owner's stage background; without one the body finds no ground.
+    CBackGround* background = m_Param.owner ? m_Param.owner->m_pBackGround : nullptr;
+    if (!background)
+        return false;
+    int kind = 0;
+    vector3df normal;
+    _TavrixIntersect_Info info;
+    return background->GetHeight(x, z, 65535.0f, &height, nullptr, &kind, &normal, 1, &info);
 }
 
 void CActor_AITacticDie::Initialize(IAIInitParam* param)

@@ -374,8 +374,9 @@ TEST(ActorQueries, InitializingMeasuresEveryActorsDistanceAndAngleToTheHero)
         EXPECT_FLOAT_EQ(cases[i].distance, actors[i]->m_fDistanceToHero) << i;
         EXPECT_EQ(cases[i].angle, actors[i]->m_nAngleToHero) << i;
     }
-    EXPECT_EQ(1, actors[0]->m_bInView);
-    EXPECT_EQ(0, actors.back()->m_bInView); // left to itself
+    // The stage has no camera route: no actor has a route node to be seen by.
+    for (CActorBase* a : actors)
+        EXPECT_EQ(0, a->m_bInView);
 }
 
 } // namespace

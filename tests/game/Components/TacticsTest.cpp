@@ -549,7 +549,7 @@ TEST(Die, DeathAnimationsPlayOnceThenBlinkAndUnknownModesNeverFinish)
     EXPECT_TRUE(owner.animations.empty());
 
     // A landing without blinking finishes at once.
-    CActor_AITacticDie quiet;
+    DieOverGround quiet;
     p.mode = 3;
     p.blink = 0;
     p.flingDistance = 1;
