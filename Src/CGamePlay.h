@@ -103,4 +103,10 @@ public:
     /// Set when the ready-go countdown has run out; the HUD's challenge
     /// starts on it.
     bool m_bReadyGoFinished = false;
+    /// Cleared while a cinematic runs, set again when it stops.
+    unsigned char m_bInPlay = 0;
+    /// Enemies placed in the stage and enemies defeated in it, against which
+    /// an enemy completes the all-enemies mission; a stage load clears both.
+    int m_nEnemiesPlaced = 0;
+    int m_nEnemiesDefeated = 0;
 };

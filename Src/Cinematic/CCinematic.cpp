@@ -55,13 +55,18 @@ bool CCinematic::LoadFromFile(CLevelFileReader& reader)
 
 #include "CAIManager.h"
 #include "CActorBase.h"
+#include "CBackGround.h"
 #include "CCinematicManager.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
+#include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
 #include "SettingBlock.h"
 #include "os.h"
@@ -133,6 +138,9 @@ void CCinematic::Start()
     CPellixManager* pellix = CPellixManager::GetPellix();
     if (game && pellix)
         pellix->SetSoundVolume(0.8f * GetSettingInt(game->m_Setting, SETTING_SOUND_VOLUME) / 100.0f);
+    // The stage is not in play while a cinematic runs.
+    if (game && game->m_pGamePlay)
+        game->m_pGamePlay->m_bInPlay = 0;
     m_bSkipped = false;
     m_bPaused = false;
     m_nCurrentFrame = 0;
@@ -187,6 +195,13 @@ void CCinematic::Stop()
             game->m_nFrameInterval = game->m_pDevice && game->m_pDevice->m_nDeviceClass == 2 ? 30 : 60;
             if (CPellixManager* pellix = CPellixManager::GetPellix())
                 pellix->SetSoundVolume(GetSettingInt(game->m_Setting, SETTING_SOUND_VOLUME) / 100.0f);
+            // Play resumes with the pad let go: a touch held through the
+            // cinematic does not carry into the stage.
+            if (CGamePlay* play = game->m_pGamePlay) {
+                if (play->m_pGamePad)
+                    play->m_pGamePad->Clean();
+                play->m_bInPlay = 1;
+            }
         }
     }
 }
@@ -356,7 +371,12 @@ void CCinematic::runEventCommand(const _CinematicCommand& c)
         if (db && db->m_pApplication)
             db->m_pApplication->METHOD_EXECUTESCRIPT(c.args[0]);
     }
-    // Opcode 3 shakes the screen through the effects manager.
+    if (c.opcode == 3) {
+        // The alternating shake of amplitude a0 and length a1.
+        CGame* game = CGame::GetGame();
+        if (game && game->m_pSFXManager)
+            game->m_pSFXManager->OpenSfxShakeScreen(2, c.args[0], c.args[1]);
+    }
 }
 
 void CCinematic::runActorCommand(_CinematicThreadInfo* thread, const _CinematicCommand& c)
@@ -441,8 +461,19 @@ void CCinematic::actorLeadIn(_CinematicThreadInfo* thread, const _CinematicComma
         return;
     float* speed = thread->speed.data();
     if (c.opcode == 0) {
-        // The ground under the target comes from the background; without it the height stays.
-        vector3df v = (levelPoint(c.args, 0) - actor->m_vPosition) / (float)frames;
+        vector3df target = levelPoint(c.args, 0);
+        if (actor->m_bCinematicOnGround) {
+            // A walk on the ground aims at the ground under the target,
+            // searched from 1000 above it; without ground the height stays.
+            CAIManager* ai = m_pManager ? m_pManager->m_pAIManager : nullptr;
+            CBackGround* background = ai ? ai->m_pBackGround : nullptr;
+            _TavrixIntersect_Info info;
+            float height = 0.0f;
+            if (background && background->GetHeightWithActor(target.X, target.Z, target.Y + 1000.0f, &height, nullptr,
+                                                             2, &info))
+                target.Y = height;
+        }
+        vector3df v = (target - actor->m_vPosition) / (float)frames;
         speed[0] = v.X;
         speed[1] = v.Y;
         speed[2] = v.Z;

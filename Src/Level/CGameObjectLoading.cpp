@@ -114,6 +114,11 @@ void CGameObjectManager::LoadLevel(int stage)
     CGame* game = CGame::GetGame();
     if (!game)
         return;
+    // The stage's enemies count up again from its actors.
+    if (game->m_pGamePlay) {
+        game->m_pGamePlay->m_nEnemiesPlaced = 0;
+        game->m_pGamePlay->m_nEnemiesDefeated = 0;
+    }
     // Starting a level anew forgets what its stages had collected.
     const int level = game->GetLevelIDFromStageID(stage);
     if (level >= 1 && level < 12 && game->GetStageIDFromLevelID(level) == stage) {
@@ -134,6 +139,8 @@ void CGameObjectManager::LoadLevel(int stage)
         game->m_pGamePlay->m_pHUD->Reset();
     if (game->m_pGamePlay && stage >= 4 && stage <= 6)
         game->m_pGamePlay->m_nShowFog = 1;
+    // A stage has been started: the game is no longer a fresh one.
+    game->m_Setting[SETTING_FRESH_START] = 0;
     SetSettingInt(game->m_Setting, SETTING_STAGE, stage);
     game->SaveSetting();
 }

@@ -12,7 +12,12 @@
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CBackGround.h"
+#include "CGamePad.h"
+#include "CSpecialFXManager.h"
+#include "CTavrixPhysics.h"
 #include "LevelWriter.h"
+#include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +395,78 @@ TEST(Cinematic, SkippingClosesTheDialogueBoxAndPlaysNoLines)
     EXPECT_EQ(1, dialog.m_bFinished);
     EXPECT_EQ((std::vector<int>{7}), w.actors[0]->calls);
     EXPECT_FALSE(w.cinematics().IsCinematicRun());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Cinematic, EventShakesTheScreenAndPlayStopsWhileTheCinematicRuns)
+{
+    Session session;
+    CSpecialFXManager effects(session.game.get());
+    session.game->m_pSFXManager = &effects;
+    CGamePad* pad = new CGamePad;
+    pad->m_Button[0].down = true; // an attack held when the cinematic ends
+    session.play->m_pGamePad = pad;
+    session.play->m_bInPlay = 1;
+    LevelCinematic c;
+    c.length = 4;
+    c.threads = {{0, 1, {{1, {{3, {12, 5}}}}, {2, {{3, {9}}}}}}}; // the second shake is short of arguments
+    World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    EXPECT_EQ(0, session.play->m_bInPlay);
+    w.frame();
+    EXPECT_FALSE(effects.m_Shake.bOn);
+    w.frame();
+    EXPECT_TRUE(effects.m_Shake.bOn);
+    EXPECT_EQ(2, effects.m_nShakeType);
+    EXPECT_EQ(12, effects.m_Shake.nAlternateAmplitude);
+    EXPECT_EQ(20, effects.m_Shake.nAlternateDuration);
+    effects.m_Shake.bOn = false;
+    w.frame();
+    EXPECT_FALSE(effects.m_Shake.bOn);
+    EXPECT_EQ(0, session.play->m_bInPlay);
+    EXPECT_TRUE(pad->m_Button[0].down);
+    w.frame(); // the last frame stops it
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_EQ(1, session.play->m_bInPlay);
+    EXPECT_FALSE(pad->m_Button[0].down);
+    session.game->m_pSFXManager = nullptr;
+}
+
+TEST(Cinematic, AWalkOnTheGroundAimsAtTheGroundUnderItsNextKey)
+{
+    // Ground at 200 up to x 1500, at 500 from 1500 to 2500, none beyond.
+    PhysMesh mesh;
+    mesh.floor(-2000, -2000, 1500, 2000, 200);
+    mesh.floor(1500, -2000, 2500, 2000, 500);
+    const Bytes physics = PhysicsFile{{mesh}, {}}.bytes();
+    struct Case {
+        int targetX;
+        float verticalSpeed; // per frame over the 10 frames to the next key
+    };
+    const Case cases[] = {{1000, 0.0f}, {2000, 30.0f}, {4000, 60.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.targetX);
+        LevelCinematic c;
+        c.length = 20;
+        c.threads = {{0, 2, {{0, {{11, {1}}, {0, {0, 800, 0}}}}, {10, {{0, {k.targetX, 800, 0}}}}}}};
+        World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+        CBackGround& background = *w.ai.m_pBackGround;
+        background.m_pPhysics = new CTavrixPhysics(&background);
+        ASSERT_EQ(0, background.m_pPhysics->LoadPhysicsFromMemory(physics.data(), physics.size(), 0, 0));
+        ScriptedActor& actor = *w.actors[0];
+        actor.m_pBackGround = &background;
+        w.cinematics().StartCinematic(0, false, true, false, false);
+        w.frame();
+        // The key put the actor on the ground, and its first step keeps it
+        // there; the lead-in aims at the ground under the next key.
+        EXPECT_FLOAT_EQ(200.0f, actor.m_vPosition.Y);
+        ASSERT_NE(nullptr, actor.m_pCinematicSpeed);
+        EXPECT_FLOAT_EQ(k.targetX / 10.0f, actor.m_pCinematicSpeed[0]);
+        EXPECT_FLOAT_EQ(k.verticalSpeed, actor.m_pCinematicSpeed[1]);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CGamePlay.h"
 #include "GamePaths.h"
 #include "CFileSystem.h"
 #include "CZozDevice.h"
@@ -166,6 +167,23 @@ TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollected)
         EXPECT_EQ(c.cleared.empty() ? 1 : 0, db().m_nLevelFlag) << c.stage;
         EXPECT_EQ(c.stage, GetSettingInt(game->m_Setting, SETTING_STAGE));
     }
+}
+
+TEST_F(StageLoadTest, EveryStageCountsItsEnemiesAfreshAndEndsAFreshGame)
+{
+    std::unique_ptr<CGamePlay> play(new CGamePlay);
+    game->m_pGamePlay = play.get();
+    for (int stage : {8, 10}) { // a level's first stage and a later one
+        SCOPED_TRACE(stage);
+        play->m_nEnemiesPlaced = 5;
+        play->m_nEnemiesDefeated = 3;
+        game->m_Setting[SETTING_FRESH_START] = 1;
+        db().LoadLevel(stage);
+        EXPECT_EQ(0, play->m_nEnemiesPlaced);
+        EXPECT_EQ(0, play->m_nEnemiesDefeated);
+        EXPECT_EQ(0, game->m_Setting[SETTING_FRESH_START]);
+    }
+    game->m_pGamePlay = nullptr;
 }
 
 TEST(StageMusic, EachStagePlaysItsTune)
