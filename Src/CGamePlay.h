@@ -103,6 +103,9 @@ public:
     /// Set when the ready-go countdown has run out; the HUD's challenge
     /// starts on it.
     bool m_bReadyGoFinished = false;
+    /// When the stage finished loading (real-time clock, ms); the result
+    /// menu measures the stage's play time from it.
+    int m_nLevelStartTime = 0;
     /// Cleared while a cinematic runs, set again when it stops.
     unsigned char m_bInPlay = 0;
     /// Enemies placed in the stage and enemies defeated in it, against which

@@ -254,6 +254,10 @@ void CGameObjectManager::finishLoad()
         placeCamera(*camera);
     if (background)
         background->SetUpFog();
+    // The stage's play time counts from here.
+    CGame* game = CGame::GetGame();
+    if (game && game->m_pGamePlay)
+        game->m_pGamePlay->m_nLevelStartTime = (int)zoz::os::Timer::getRealTime();
     SaveStatus();
 }
 

@@ -50,8 +50,13 @@ void CGameMenu_GameOver::Initialize()
     m_nNoFont = kFontButton;
     if (CPellixManager* sound = CPellixManager::GetPellix())
         sound->PlayMusic(kGameOverMusic, false, 0.0f);
-    if (m_pGame && m_pGame->m_pAIManager && m_pGame->m_pAIManager->m_pActorsManager)
-        m_pGame->m_pAIManager->m_pActorsManager->SaveStatusToFile();
+    // The save is marked so that a later continue restarts the level from
+    // its entry instead of the last checkpoint.
+    if (m_pGame && m_pGame->m_pAIManager && m_pGame->m_pAIManager->m_pActorsManager) {
+        CActorsManager* actors = m_pGame->m_pAIManager->m_pActorsManager;
+        actors->m_nLevelEntry = 1;
+        actors->SaveStatusToFile();
+    }
     m_nPhase = PHASE_MESSAGE;
     m_nElapsed = 0;
 }

@@ -13,6 +13,7 @@
 #include "Memory.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
+#include "os.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,6 @@ CGameMenu_ReportResult::CGameMenu_ReportResult(CHQGameWndSession* session)
     , m_bCoinFlying(false)
     , m_fSpeed(14.0f)
     , m_nExitShown(0)
-    , m_bLeft(false)
 {
 }
 
@@ -111,8 +111,14 @@ void CGameMenu_ReportResult::Initialize()
     m_bCoinFlying = false;
     InitMenuAnim();
 
-    // The level's totals: every stage of the level adds its result record.
+    // The stage's play time goes into its result record before the totals
+    // are summed.
     const int stage = CurrentStage();
+    CGamePlay* session = dynamic_cast<CGamePlay*>(m_pSession);
+    if (m_pGame && session && stage >= 0 && stage < CGame::STAGE_COUNT && m_pGame->m_pStageResults[stage])
+        m_pGame->m_pStageResults[stage][4] = (int)zoz::os::Timer::getRealTime() - session->m_nLevelStartTime;
+
+    // The level's totals: every stage of the level adds its result record.
     const int level = m_pGame ? m_pGame->GetLevelIDFromStageID(stage) : -1;
     for (int& total : m_nTotal)
         total = 0;
@@ -287,9 +293,11 @@ int CGameMenu_ReportResult::Update()
         UpdateMenuState();
         return -1;
     }
-    if (m_bLeft || !UpdateWaitToExit())
+    // The session's result-pending flag lets the menu leave only once.
+    CGamePlay* play = dynamic_cast<CGamePlay*>(m_pSession);
+    if (!UpdateWaitToExit() || !play || !play->m_bLevelEnd)
         return -1;
-    m_bLeft = true;
+    play->m_bLevelEnd = false;
     if (m_nExitParam == EXIT_MINIGAME) {
         if (m_pSession)
             m_pSession->StopGameWndSession(10);

@@ -69,6 +69,4 @@ private:
     int StageInProgress() const;
     void FinishStage(int stage);
     bool MiniGameFollows() const;
-    /// The stage change or session stop has been asked for.
-    bool m_bLeft;
 };

@@ -10,6 +10,7 @@
 #include "CZozDevice.h"
 #include "LevelWriter.h"
 #include "SettingBlock.h"
+#include "os.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,28 @@ TEST_F(StageLoadTest, EveryStageCountsItsEnemiesAfreshAndEndsAFreshGame)
         EXPECT_EQ(0, play->m_nEnemiesDefeated);
         EXPECT_EQ(0, game->m_Setting[SETTING_FRESH_START]);
     }
+    game->m_pGamePlay = nullptr;
+}
+
+zoz::u32 FixedClock(void* now) { return *static_cast<zoz::u32*>(now); }
+
+TEST_F(StageLoadTest, TheStagesPlayTimeCountsFromTheEndOfItsLoad)
+{
+    std::unique_ptr<CGamePlay> play(new CGamePlay);
+    game->m_pGamePlay = play.get();
+    zoz::u32 now = 50000;
+    zoz::os::Timer::setRealTimeSource(&FixedClock, &now);
+    ai->StartLoad(8, 0);
+    int result = 0;
+    for (int i = 0; i < 8; ++i) { // every step but the last
+        EXPECT_EQ(-1, ai->UpdateLoadByStep());
+        now += 1000;
+    }
+    EXPECT_EQ(0, play->m_nLevelStartTime);
+    EXPECT_EQ(1, loadSteps(result));
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(58000, play->m_nLevelStartTime);
+    zoz::os::Timer::setRealTimeSource(nullptr);
     game->m_pGamePlay = nullptr;
 }
 

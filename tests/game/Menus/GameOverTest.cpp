@@ -3,6 +3,9 @@
 #include "CGameMenu_GameOver.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace levelmenutest {
 namespace {
@@ -39,6 +42,11 @@ TEST_F(GameOverTest, WritesTheStatusSaveAndAsksAfterTwoSecondsOfPlayTime)
     CGameMenu_GameOver* menu = GameOver();
     ASSERT_NE(nullptr, menu);
     EXPECT_TRUE(std::filesystem::exists("thorskstatus.sav"));
+    // Written with the level-entry flag (int at 216): a continue restarts the level.
+    std::ifstream file("thorskstatus.sav", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 220u);
+    EXPECT_EQ(1, bytes[216] | bytes[217] << 8 | bytes[218] << 16 | bytes[219] << 24);
     // 60 ms frames: the question comes with the 34th (2040 ms); taps before it do nothing.
     for (int i = 0; i < 33; ++i) {
         Down(kNo[0], kNo[1]);

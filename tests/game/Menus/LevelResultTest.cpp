@@ -59,14 +59,19 @@ protected:
 TEST_F(LevelResultTest, OpensWithTheTitleAnimationAndSumsTheLevelsRecords)
 {
     game->m_nStatusBarMode = 2;
-    OpenInLevel(GAMEMENU_REPORTRESULT);
+    OpenInLevel(-1);
+    play->m_nLevelStartTime = (int)TestNow() - 5000; // the stage was played for 5 s
+    play->EnterGameMenu(GAMEMENU_REPORTRESULT, 0);
     CGameMenu_ReportResult* menu = Result();
     ASSERT_NE(nullptr, menu);
     EXPECT_EQ(CGameMenu_ReportResult::PHASE_TITLE, menu->m_nPhase);
     EXPECT_EQ(0, game->m_nStatusBarMode);
     EXPECT_EQ(0, play->m_nShowFog);
     EXPECT_TRUE(menu->m_bResumeMusic);
-    const int totals[5] = { 3, 1, 3, 6, 300 };
+    // The current stage's play time replaced its record's fifth int.
+    EXPECT_EQ(5000, game->m_pStageResults[1][4]);
+    EXPECT_EQ(100, game->m_pStageResults[0][4]);
+    const int totals[5] = { 3, 1, 3, 6, 5100 };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(totals[i], menu->m_nTotal[i]) << i;
     Frame();
@@ -187,6 +192,7 @@ TEST_F(LevelResultTest, TheExitTapLeadsToTheMiniGameOrTheNextStageAfter300Ms)
         Objects()->m_pApplication->m_nDeferredStage = 3;
         Objects()->m_pApplication->m_nDeferredEntry = 2;
         CGameMenu_ReportResult* menu = Open();
+        play->m_bLevelEnd = true; // the session opened the menu for a finished stage
         for (int i = 0; i < 5; ++i)
             Tap();
         ASSERT_TRUE(menu->AllDone());
@@ -212,7 +218,30 @@ TEST_F(LevelResultTest, TheExitTapLeadsToTheMiniGameOrTheNextStageAfter300Ms)
             EXPECT_EQ(3, Objects()->m_nLoadSceneStage);
             EXPECT_EQ(2, Objects()->m_nLoadSceneEntry);
         }
+        // Leaving clears the session's result-pending flag, so it happens once.
+        EXPECT_FALSE(play->m_bLevelEnd);
+        play->m_bStop = false;
+        Objects()->m_bLoadScene = 0;
+        Frames(3);
+        EXPECT_FALSE(play->m_bStop);
+        EXPECT_EQ(0, Objects()->m_bLoadScene);
     }
+}
+
+TEST_F(LevelResultTest, WithoutAPendingResultTheExitTapLeadsNowhere)
+{
+    Objects()->m_pApplication = new CGameObject_Application;
+    CGameMenu_ReportResult* menu = Open();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_FALSE(play->m_bLevelEnd);
+    for (int i = 0; i < 5; ++i)
+        Tap();
+    ASSERT_TRUE(RunUntil([&] { return menu->m_nBlink == menu->m_nBlinkPeriod / 2; }));
+    Tap();
+    ASSERT_TRUE(menu->m_bWaitToExit);
+    Frames(10);
+    EXPECT_FALSE(play->m_bStop);
+    EXPECT_EQ(0, Objects()->m_bLoadScene);
 }
 
 TEST_F(LevelResultTest, TheLettersStageCountsTheHudsLetters)
