@@ -672,12 +672,14 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
     std::memcpy(m_Achievements, achievements, sizeof m_Achievements);
     m_nMusic = music;
     if (!m_nLevelEntry) {
+        // A stage without actors, triggers or camera nodes has empty
+        // buffers, whose data may be null: those copy nothing.
         size_t at = HEADER_SIZE;
-        std::memcpy(m_ActorBlocks.data(), p + at, m_ActorBlocks.size());
-        at += m_ActorBlocks.size();
-        std::memcpy(m_TriggerBytes.data(), p + at, m_TriggerBytes.size());
-        at += m_TriggerBytes.size();
-        std::memcpy(m_CameraBytes.data(), p + at, m_CameraBytes.size());
+        for (std::vector<unsigned char>* buffer : {&m_ActorBlocks, &m_TriggerBytes, &m_CameraBytes}) {
+            if (!buffer->empty())
+                std::memcpy(buffer->data(), p + at, buffer->size());
+            at += buffer->size();
+        }
         // A checkpoint that names no node leaves the camera at its route start.
         if (m_pGameCamera)
             m_pGameCamera->m_nLastCheckpoint = m_pGameCamera->GetCameraWayPointByIndex(checkpoint) ? checkpoint : -1;

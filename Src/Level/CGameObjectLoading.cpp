@@ -296,6 +296,9 @@ int CGameObjectManager::afterLoad()
         camera->FindNextWP();
         camera->FindPrevWP();
         camera->CheckNeedChangeCameraMode();
+        // The hero is seen from where the camera resumes.
+        for (_CameraRouteNode*& node : m_pHero->m_pCameraRouteNode)
+            node = camera->m_pCurNode;
     }
     return 0;
 }

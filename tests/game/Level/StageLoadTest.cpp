@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CGameCamera.h"
 #include "CGamePlay.h"
 #include "GamePaths.h"
 #include "CFileSystem.h"
@@ -185,6 +186,41 @@ TEST_F(StageLoadTest, EveryStageCountsItsEnemiesAfreshAndEndsAFreshGame)
         EXPECT_EQ(0, game->m_Setting[SETTING_FRESH_START]);
     }
     game->m_pGamePlay = nullptr;
+}
+
+TEST_F(StageLoadTest, AContinueResumesTheCameraAndSeesTheHeroFromItsNode)
+{
+    // The stage again, now with a camera route of three way points.
+    LevelActor hero, rock;
+    hero.type = 1;
+    hero.position = {12000, 0, 0};
+    rock.type = 50;
+    std::vector<fixtures::LevelWayPoint> route;
+    for (int i = 0; i < 3; ++i) {
+        fixtures::LevelWayPoint w;
+        w.id = i;
+        w.position = {i * 10000, 0, 0};
+        w.next = i < 2 ? i + 1 : -1;
+        w.name = i == 0 ? "CameraStartWayPoint" : "wp" + std::to_string(i);
+        route.push_back(w);
+    }
+    const Bytes level = LevelWriter().actors({rock, hero}).wayPoints(route).application({}).bytes();
+    std::ofstream(dir + "/Stage/Stage8/Design.lev", std::ios::binary)
+        .write(reinterpret_cast<const char*>(level.data()), (std::streamsize)level.size());
+    int result = 0;
+    ai->StartLoad(8, 0); // a new entry writes the status save
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    game->m_nContinueState = 1;
+    ai->StartLoad(8, 0);
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    CGameCamera* camera = ai->m_pGameCamera;
+    ASSERT_NE(nullptr, camera->m_pCurNode);
+    ASSERT_NE(nullptr, db().m_pHero);
+    for (_CameraRouteNode* node : db().m_pHero->m_pCameraRouteNode)
+        EXPECT_EQ(camera->m_pCurNode, node);
+    game->m_nContinueState = 0;
 }
 
 zoz::u32 FixedClock(void* now) { return *static_cast<zoz::u32*>(now); }
