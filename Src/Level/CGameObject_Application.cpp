@@ -1,6 +1,8 @@
 #include "CGameObject_Application.h"
 
 #include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CCDialog.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -9,6 +11,7 @@
 #include "CLevelFileReader.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "CSpecialFXManager.h"
 #include "os.h"
 
 namespace {
@@ -243,7 +246,26 @@ void CGameObject_Application::ExecuteMethod(int method, int, int* p)
         if (CPellixManager* pellix = CPellixManager::GetPellix())
             pellix->StopSound(p[0], false, (float)p[2]);
         break;
-    default: break; // 1-3, 8, 33 and 37 on do nothing; 9, 20 and 32 need the dialogue box and effects
+    case 9:
+        if (play)
+            play->StartDialog(p[0], p[1], p[2] != 0, p[3] != 0, p[4]);
+        break;
+    case 20: {
+        CGame* game = CGame::GetGame();
+        if (game && game->m_pSFXManager)
+            game->m_pSFXManager->m_nLensFlareOn = p[0];
+        break;
+    }
+    case 32:
+        // Only a box that shows its text and is neither opening nor closing
+        // turns its page.
+        if (play && play->m_pDialog) {
+            CCDialog* dialog = play->m_pDialog;
+            if (dialog->m_bTextVisible && !dialog->m_bFinished && !dialog->m_bOpening && !dialog->m_bClosing)
+                dialog->NextPage();
+        }
+        break;
+    default: break; // 1-3, 8, 33 and 37 on do nothing
     }
 }
 
@@ -290,6 +312,9 @@ void CGameObject_Application::METHOD_EXECUTECINEMATIC(int id, int a, int b, int 
     CCinematicManager* cinematics = m_pManager ? m_pManager->m_pCinematicManager : nullptr;
     if (!cinematics)
         return;
+    // The hero's ribbons would hang in the air through the scene.
+    if (m_pManager->m_pHero)
+        m_pManager->m_pHero->RemoveTrailEffectSoever();
     const bool wasRunning = cinematics->IsCinematicRun();
     cinematics->StartCinematic(id, a != 0, b != 0, c != 0, d != 0);
     CGame* game = CGame::GetGame();

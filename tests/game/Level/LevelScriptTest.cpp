@@ -1,7 +1,14 @@
 #include "CGameObject_Application.h"
 #include "LevelFixtures.h"
 
+#include "CCDialog.h"
+#include "CGame.h"
+#include "CGamePlay.h"
+#include "CSpecialFXManager.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace fixtures;
 
@@ -278,6 +285,62 @@ TEST(LevelScript, FreezeRunsOnlyTheKeptActor)
     stage.app->ExecuteMethod(35, 1, &off);
     db.Update(60.0f);
     EXPECT_FLOAT_EQ(60.0f, stage.actor(0).m_fFrameTime);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelObject, DialogueLensFlareAndNextPageMethods)
+{
+    std::unique_ptr<CGame> game(new CGame);
+    std::unique_ptr<CGamePlay> play(new CGamePlay);
+    play->m_pDialog = new CCDialog;
+    game->m_pGamePlay = play.get();
+    CSpecialFXManager effects(game.get());
+    game->m_pSFXManager = &effects;
+    CGameObject_Application app;
+
+    int dialogue[5] = {7, 2, 1, 0, 0};
+    app.ExecuteMethod(9, 5, dialogue);
+    CCDialog& box = *play->m_pDialog;
+    EXPECT_EQ(7, box.m_nTextId);
+    EXPECT_EQ(2, box.m_eSpeaker);
+    EXPECT_EQ(1, box.m_nFontSlot);
+    EXPECT_EQ(1, box.m_bOpenAnim);
+    EXPECT_EQ(0, box.m_bCloseAnim);
+
+    int flare[5] = {0};
+    app.ExecuteMethod(20, 1, flare);
+    EXPECT_EQ(0, effects.m_nLensFlareOn);
+    flare[0] = 1;
+    app.ExecuteMethod(20, 1, flare);
+    EXPECT_EQ(1, effects.m_nLensFlareOn);
+
+    // Nine lines, the first page of three shown: the page turns only while
+    // the box shows its text and neither opens nor closes.
+    box.m_nLineCount = 9;
+    box.m_nNextPageStart = 3;
+    int none[5] = {0};
+    struct Case {
+        unsigned char visible, opening, closing;
+        int pageStart;
+    };
+    const Case cases[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 0, 0}, {1, 0, 0, 3}};
+    for (const Case& c : cases) {
+        box.m_nPageStart = 0;
+        box.m_bTextVisible = c.visible;
+        box.m_bOpening = c.opening;
+        box.m_bClosing = c.closing;
+        app.ExecuteMethod(32, 0, none);
+        EXPECT_EQ(c.pageStart, box.m_nPageStart);
+    }
+    game->m_pSFXManager = nullptr;
+    game->m_pGamePlay = nullptr;
+
+    // Without a gameplay object the dialogue and page methods do nothing.
+    app.ExecuteMethod(9, 5, dialogue);
+    app.ExecuteMethod(32, 0, none);
 }
 
 } // namespace
