@@ -1,7 +1,11 @@
 #include "CGameObject_Application.h"
 #include "LevelFixtures.h"
 
+#include "CAIManager.h"
+#include "CActor_Hero.h"
 #include "CCDialog.h"
+#include "CCinematicManager.h"
+#include "CGameObjectManager.h"
 #include "CGame.h"
 #include "CGamePlay.h"
 #include "CSpecialFXManager.h"
@@ -341,6 +345,23 @@ TEST(LevelObject, DialogueLensFlareAndNextPageMethods)
     // Without a gameplay object the dialogue and page methods do nothing.
     app.ExecuteMethod(9, 5, dialogue);
     app.ExecuteMethod(32, 0, none);
+}
+
+TEST(LevelObject, StartingACinematicDropsTheHerosTrails)
+{
+    CAIManager ai;
+    ai.InitializeAIManagerByStep();
+    CActor_Hero hero;
+    for (int& slot : hero.trailSlot)
+        slot = 4;
+    ai.m_pGameObjectManager->m_pHero = &hero;
+    CGameObject_Application app;
+    app.m_pManager = ai.m_pGameObjectManager;
+    app.METHOD_EXECUTECINEMATIC(0, 0, 1, 0, 0); // the stage has no cinematic 0: none starts
+    for (int slot : hero.trailSlot)
+        EXPECT_EQ(-1, slot);
+    EXPECT_FALSE(ai.m_pCinematicManager->IsCinematicRun());
+    ai.m_pGameObjectManager->m_pHero = nullptr;
 }
 
 } // namespace
