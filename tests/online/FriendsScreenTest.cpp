@@ -16,8 +16,7 @@
 #include "VendrelStateChatInvitation.h"
 #include "VendrelStateFriends.h"
 #include "VendrelStringManager.h"
-#include "WebFixture.h"
-#include "game/GameTestSupport.h"
+#include "ScreenWebFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@
 #include <fstream>
 #include <memory>
 
-using onlinetest::Pump;
+using namespace onlinetest;
 using Friends = VendrelStateFriends;
 
 namespace {
@@ -52,81 +51,18 @@ std::string List(const std::vector<std::string>& records)
     return out;
 }
 
-/// A 64 x 64 picture of one colour.
-std::string Png(uint8_t r, uint8_t g, uint8_t b)
-{
-    fixtures::Bytes samples;
-    for (int i = 0; i < 64 * 64; ++i)
-        samples.insert(samples.end(), {r, g, b});
-    const fixtures::Bytes png = fixtures::makePng(64, 64, samples, {});
-    return std::string(png.begin(), png.end());
-}
-
-std::string Base64(const std::string& bytes)
-{
-    char* out = nullptr;
-    int length = 0;
-    base64_encode(bytes.data(), int(bytes.size()), out, length);
-    std::string text(out, size_t(length));
-    delete[] out;
-    return text;
-}
-
-std::string Decoded(const std::string& text)
-{
-    char* out = nullptr;
-    int length = 0;
-    base64_decode(text.c_str(), int(text.size()), out, length);
-    std::string bytes(out ? out : "", size_t(length > 0 ? length : 0));
-    delete[] out;
-    return bytes;
-}
-
-vendrel::_event Touch(int kind, int x, int y)
-{
-    return vendrel::_event{kind == 1, kind, x, y};
-}
-
-class FriendsScreenTest : public onlinetest::WebFixture {
+class FriendsScreenTest : public onlinetest::ScreenWebFixture {
 protected:
     void SetUp() override
     {
-        WebFixture::SetUp();
-        m_folders.reset(new gametest::Folders);
-        std::filesystem::copy_file(bundle.dir() + "/oconf.bar", m_folders->resources() + "/oconf.bar");
-        gametest::WriteScreenPacks(*m_folders);
-        ASSERT_TRUE(m_gl.create(320, 480)) << m_gl.error();
-        m_host.reset(new CVendrel(nullptr, nullptr, nullptr, 0, "", false));
-        m_host->Update();
-        VendrelState::m_gl_user->SetUID("77");
-        VendrelState::m_gl_userFriend->SetUID("77");
-        VendrelState::m_gl_message->SetUID("77");
-        VendrelState::m_gl_login->SetUID("77");
-        VendrelState::m_iKeepFailedCount = 0;
+        ScreenWebFixture::SetUp();
         g_started.clear();
         VendrelStateChatInvitation::s_autoStartGame = &RecordStart;
     }
     void TearDown() override
     {
         VendrelStateChatInvitation::s_autoStartGame = nullptr;
-        m_host.reset();
-        m_gl.destroy();
-        m_folders.reset();
-        WebFixture::TearDown();
-    }
-
-    void reply(int id, const std::string& payload) { server.setReplyBody(id, fixtures::webReplyBody(id, true, payload)); }
-    void refuse(int id, const std::string& code) { server.setReplyBody(id, fixtures::webReplyBody(id, false, code)); }
-
-    bool idle() const
-    {
-        return !VendrelState::m_gl_login->IsRequestPending() && !VendrelState::m_gl_user->IsRequestPending() &&
-               !VendrelState::m_gl_message->IsRequestPending() && !VendrelState::m_gl_userFriend->IsRequestPending();
-    }
-    bool settle()
-    {
-        m_host->Update();
-        return Pump([&] { m_host->Update(); }, [&] { return idle(); });
+        ScreenWebFixture::TearDown();
     }
     /// The friends screen on top, fed with the list reply `list`.
     Friends* open(const std::string& list, char* pick = nullptr)
@@ -138,32 +74,6 @@ protected:
         EXPECT_TRUE(settle());
         return screen;
     }
-    std::vector<int> ids() const
-    {
-        std::vector<int> out;
-        for (const auto& r : server.requests())
-            if (r.id != 16)
-                out.push_back(r.id);
-        return out;
-    }
-    std::vector<onlinetest::WebRequest> requestsOf(int id) const
-    {
-        std::vector<onlinetest::WebRequest> out;
-        for (const auto& r : server.requests())
-            if (r.id == id)
-                out.push_back(r);
-        return out;
-    }
-    void tap(Friends* screen, int x, int y)
-    {
-        screen->HandleEvent(Touch(1, x, y));
-        screen->HandleEvent(Touch(2, x, y));
-    }
-    std::string docs() const { return m_folders->documents(); }
-
-    std::unique_ptr<gametest::Folders> m_folders;
-    host::HeadlessGLContext m_gl;
-    std::unique_ptr<CVendrel> m_host;
 };
 
 TEST_F(FriendsScreenTest, AvatarsComeOneAtATimeAndAreCached)
