@@ -355,7 +355,7 @@ void VendrelStateChat::OnChatRoomPresence(const char* roomAddress, const char* n
         CheckShowAvatar(roomAddress);
         info.page = kPageChat;
         info.waiting = false;
-        if (room == m_pRoom && m_page == kPageWait)
+        if (room == m_pRoom)
             m_page = kPageChat;
         if (m_friendListValid && room->GetParticipantCount() <= 2 && !IsUser(nick))
             info.partnerIsFriend = IsFriend(nick);
@@ -384,7 +384,7 @@ void VendrelStateChat::OnChatRoomConfigResult(const char* roomAddress, bool succ
         return;
     it->second->page = kPageChat;
     it->second->waiting = false;
-    if (it->second.get() == m_pRoomInfo && m_page == kPageWait)
+    if (it->second.get() == m_pRoomInfo)
         m_page = kPageChat;
 }
 
