@@ -697,6 +697,26 @@ VendrelGameInfo* VendrelStateFriends::GetCommonGameInfo(VendrelGameInfo* list, i
     return nullptr;
 }
 
+bool VendrelStateFriends::GameIconBase64(const char* text, int length, int& start, int& count)
+{
+    start = count = 0;
+    if (!text || length <= 0 || int(std::strlen(text)) < length)
+        return false;
+    // One character, the Base64 icon, one character, then field 3; the
+    // icon's length comes from field 3's, and must lie inside the reply.
+    const char* field3 = text;
+    for (int bars = 0; bars < 3 && field3; ++bars)
+        if ((field3 = std::strchr(field3, '|')))
+            ++field3;
+    const int field3Length = field3 ? int(std::strcspn(field3, "|")) : 0;
+    const int n = length - field3Length - 5;
+    if (n <= 0 || 2 + n > length)
+        return false;
+    start = 2;
+    count = n;
+    return true;
+}
+
 bool VendrelStateFriends::HasTheTrophy(TrophyInfo* trophies, int count, int trophyId)
 {
     return VendrelStateTrophy::HasTheTrophy(trophies, count, trophyId);
@@ -904,24 +924,15 @@ void VendrelStateFriends::OnRequestSuccess(int id, char* text, int length)
         Mqbx_DEBUG_OUT("[VendrelStateFriends] Get game icon OK!\n");
         if (!m_commonGames || m_gameStep >= m_commonCount)
             break;
-        if (length > 0) {
-            // One character, the Base64 icon, one character, then field 3.
-            const char* field3 = text;
-            for (int bars = 0; bars < 3 && field3; ++bars)
-                if ((field3 = std::strchr(field3, '|')))
-                    ++field3;
-            const int field3Length = field3 ? int(std::strcspn(field3, "|")) : 0;
-            const int n = length - field3Length - 5;
+        if (int start = 0, n = 0; GameIconBase64(text, length, start, n)) {
             std::string bytes;
-            if (n > 0 && 2 + n <= length) {
-                CGLImage* icon = PictureFromBase64(text + 2, n, &bytes);
-                delete m_commonGames[m_gameStep].icon;
-                m_commonGames[m_gameStep].icon = icon;
-                char file[32];
-                std::snprintf(file, sizeof file, "Game-%d.png", m_commonIds[m_gameStep]);
-                if (icon && !icon->IsNull())
-                    SaveFileToLocal(file, bytes.data(), int(bytes.size()));
-            }
+            CGLImage* icon = PictureFromBase64(text + start, n, &bytes);
+            delete m_commonGames[m_gameStep].icon;
+            m_commonGames[m_gameStep].icon = icon;
+            char file[32];
+            std::snprintf(file, sizeof file, "Game-%d.png", m_commonIds[m_gameStep]);
+            if (icon && !icon->IsNull())
+                SaveFileToLocal(file, bytes.data(), int(bytes.size()));
         }
         ++m_gameStep;
         LoadGameIcon();

@@ -64,6 +64,9 @@ public:
     /// The entry of `list` with that product id, or null; `index` is its place.
     static VendrelGameInfo* GetCommonGameInfo(VendrelGameInfo* list, int count, int productId, int& index);
     static bool HasTheTrophy(TrophyInfo* trophies, int count, int trophyId);
+    /// Where the Base64 icon of a game-icon reply lies: `count` characters
+    /// from `start`; false when the reply is too short to hold one.
+    static bool GameIconBase64(const char* text, int length, int& start, int& count);
     void SortCommonGameList();
     void LoadGameIcon();
     void LoadTrophyIcon();
