@@ -144,6 +144,10 @@ TEST_F(MessageScreenTest, MessageWrittenFromTheFriendsScreenIsSentAndReturns)
     ASSERT_EQ(m_host->PushVendrelState(screen), 1);
     EXPECT_EQ(screen->m_page, Messages::kPageWrite);
     EXPECT_TRUE(screen->m_pMenu->GetItem(1)->m_bVisible) << "go sends";
+    m_host->Update();
+    const testsupport::RGBA go = gametest::At(420, 262);
+    EXPECT_EQ(go.r, 255) << "the go button is drawn on the writing page";
+    EXPECT_EQ(go.b, 0);
     reply(77, "");
     const std::string body = "Hello there, this is a first line\nand a second";
     std::strcpy(screen->m_body, body.c_str());
@@ -258,6 +262,8 @@ TEST_F(MessageScreenTest, SentListReadAndDeleted)
 {
     Messages* screen = openInbox(Headers({}));
     EXPECT_EQ(screen->m_selRow, -1);
+    m_host->Update();
+    EXPECT_EQ(gametest::At(420, 262).r, 0) << "the inbox hides the go button";
     screen->OnMenuItemClicked(Messages::kItemDelete);
     EXPECT_EQ(screen->m_page, Messages::kPageInbox) << "nothing to delete";
     tap(screen, 200, 70);
