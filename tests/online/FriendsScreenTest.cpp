@@ -13,6 +13,8 @@
 #include "TamblorUserFriend.h"
 #include "VendrelBase64.h"
 #include "VendrelMenu.h"
+#include "TamblorChatRoom.h"
+#include "VendrelStateChat.h"
 #include "VendrelStateChatInvitation.h"
 #include "VendrelStateFriends.h"
 #include "VendrelStringManager.h"
@@ -287,11 +289,29 @@ TEST_F(FriendsScreenTest, InvitationToPlayLogsOutAndStartsTheGame)
     }
 }
 
-TEST_F(FriendsScreenTest, InvitationToChatAnOfflineFriendGoesAsAMessage)
+TEST_F(FriendsScreenTest, InvitationToChatOpensARoomOrGoesAsAMessage)
 {
     reply(77, "");
-    Friends* screen = open(List({Friend("Mia", 1, "", 2, "DE")}));
+    reply(81, "x|12|x|Hero|x|h@x.org|x|0|x|US|x||x||x|3|x||x||x||x|0|x|0|x|10");
+    VendrelState::m_gl_user->sendGetUserInfo(nullptr);
+    ASSERT_TRUE(settle());
+
+    // Reachable by chat: a room of the user's is opened and the chat screen comes up.
+    Friends* screen = open(List({Friend("Mia", 2, "", 2, "DE")}));
     tap(screen, 200, 80);
+    screen->OnMenuItemClicked(Friends::kItemInviteChat);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(m_host->GetCurState()->State(), VendrelState::kChat);
+    auto* chat = static_cast<VendrelStateChat*>(m_host->GetCurState());
+    ASSERT_NE(chat->m_pRoom, nullptr);
+    EXPECT_STREQ(chat->m_pRoom->m_roomName, "1-hero");
+    EXPECT_EQ(screen->m_page, Friends::kPageDetail);
+    EXPECT_TRUE(requestsOf(77).empty());
+    m_host->PopVendrelState(true);
+    m_host->Update();
+
+    // Not reachable: the invitation goes as a message in the friend's language.
+    reply(61, List({Friend("Mia", 1, "", 2, "DE")}));
     screen->OnMenuItemClicked(Friends::kItemInviteChat);
     ASSERT_TRUE(settle());
     const auto sent = requestsOf(77);

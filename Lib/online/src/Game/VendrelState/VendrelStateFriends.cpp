@@ -106,7 +106,7 @@ VendrelStateFriends::VendrelStateFriends(VendrelStateHandler* handler, char* pic
       m_ownTrophyPass(false), m_invitePlay(false), m_inviteChat(false), m_refetchAfterNotice(false), m_gameMode(1),
       m_logoutPending(false), m_targetName{}, m_barDrag(false), m_count{}, m_rows{4, 4, 3},
       m_rowHeight{50, 30, 48}, m_top{58, 164, 138}, m_barX{434, 438, 438}, m_thumbPos{}, m_offset{},
-      m_prevOffset{}, m_lastY{}, m_pressed{}, m_moved{}, m_velocity{}, m_avatarTimeouts(0), m_sendingAvatar(false)
+      m_prevOffset{}, m_lastY{}, m_pressed{}, m_moved{}, m_velocity{}, m_avatarTimeouts(0), m_sendingPicture(false)
 {
     EnableGo(false);
     if (VendrelMenuItem* back = m_pMenu->GetItem(0)) {
@@ -237,9 +237,9 @@ void VendrelStateFriends::UpdateFriendAvatar()
         m_avatarLoading = true;
         // An id the service refuses comes back as a failure at once; the
         // friend then simply has no picture and the walk goes on here.
-        m_sendingAvatar = true;
+        m_sendingPicture = true;
         const int sent = m_gl_user->sendDownloadAvatar(m_gl_userFriend->GetAvatarId(i));
-        m_sendingAvatar = false;
+        m_sendingPicture = false;
         if (sent)
             return;
         m_avatarLoading = false;
@@ -754,9 +754,9 @@ void VendrelStateFriends::LoadGameIcon()
             ++m_gameStep;
             continue;
         }
-        m_sendingAvatar = true;
+        m_sendingPicture = true;
         const int sent = m_gl_user->sendGetGameIcon(m_commonIds[m_gameStep]);
-        m_sendingAvatar = false;
+        m_sendingPicture = false;
         if (sent)
             return;
         ++m_gameStep;
@@ -782,9 +782,9 @@ void VendrelStateFriends::LoadTrophyIcon()
         std::snprintf(file, sizeof file, "Trophy-%d.png", t.id);
         if ((t.icon = PictureFromLocal(file)))
             continue;
-        m_sendingAvatar = true;
+        m_sendingPicture = true;
         const int sent = m_gl_user->sendGetTrophyIcon(t.id);
-        m_sendingAvatar = false;
+        m_sendingPicture = false;
         if (sent)
             return;
     }
@@ -985,7 +985,7 @@ void VendrelStateFriends::OnRequestSuccess(int id, char* text, int length)
 
 void VendrelStateFriends::OnRequestFailure(int id, int code)
 {
-    if (m_sendingAvatar && (id == 101 || id == 90 || id == 84))
+    if (m_sendingPicture && (id == 101 || id == 90 || id == 84))
         return; // refused before it was sent: the loading walk goes on by itself
     if (m_logoutPending) {
         Mqbx_DEBUG_OUT("[VendrelStateFriends] Logout failed!\n");

@@ -135,8 +135,8 @@ public:
 
     /// Time-outs of the avatar download in flight.
     int m_avatarTimeouts;
-    /// An avatar request is being handed to the service (a refusal comes back at once).
-    bool m_sendingAvatar;
+    /// A picture request is being handed to the service (a refusal comes back at once).
+    bool m_sendingPicture;
 
 private:
     void ShowNotice(int titleId, const char* text, int savedPage);
