@@ -146,6 +146,18 @@ TEST_F(ChatScreenTest, MessagesKeepTheirColourAndSenderState)
     m_host->Update();
 }
 
+TEST_F(ChatScreenTest, ChatDisconnectIsToldInEveryRoomThenTheDisconnectScreenComes)
+{
+    Chat* chat = open();
+    chat->AddChatRoom(Room(kRoom2));
+    chat->OnChatDisconnect(7);
+    EXPECT_EQ(Lines(chat, kRoom1).back(), "*S162");
+    EXPECT_EQ(Lines(chat, kRoom2).back(), "*S162");
+    EXPECT_NE(m_host->m_pDisconnectState, nullptr);
+    m_host->Update();
+    EXPECT_EQ(m_host->GetCurState()->State(), VendrelState::kDisconnect);
+}
+
 TEST_F(ChatScreenTest, PartnerHeaderEndsWithAThirdPerson)
 {
     const struct {
