@@ -153,7 +153,7 @@ TEST_F(ChatInvitationTest, AnInvitationToPlaySignsOutAndStartsTheGame)
     for (const auto& c : cases) {
         s_started.clear();
         m_host->m_bTerminate = false;
-        m_menu->OnChatRoomInvitation("-gameinv-42@conference.example", "x@chat.example", "", nullptr, c.invitor);
+        m_menu->OnChatRoomInvitation("-gameinv-42@conference.example", c.invitor, "", nullptr, "");
         Overlay* overlay = raise();
         EXPECT_STREQ(overlay->m_pMessageBox->m_pTitle, "S189(1)");
         overlay->OnMenuItemClicked(CVendrelMessageBox::kYes);

@@ -220,11 +220,16 @@ void VendrelState::OnChatDisconnect(int)
 void VendrelState::OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char*,
                                         const char* invitorName)
 {
+    // The inviter is who the chat server says sent the invitation: the part
+    // of its address before the at sign. The name field travels as free text
+    // that any sender can fill in, so it only lends its letter case when it
+    // names that same user; otherwise a peer could pose as a friend here, in
+    // the photo request and in the hand-over of an invitation to play.
     char invitor[128] = {};
-    if (invitorName && *invitorName)
-        Mqbx_CopyBounded(invitor, sizeof invitor, invitorName);
-    else if (from)
+    if (from)
         Mqbx_API_PARSE_DATA(from, invitor, int(sizeof invitor), 0, '@');
+    if (invitorName && *invitorName && Mqbx_API_STRICMP(invitorName, invitor, -1) == 0)
+        Mqbx_CopyBounded(invitor, sizeof invitor, invitorName);
     Mqbx_DEBUG_OUT("[VendrelState] invitation to %s from %s: %s\n", room ? room : "", invitor, reason ? reason : "");
 
     VendrelState* top = m_pHandler->GetCurState();
