@@ -231,7 +231,12 @@ TamblorChatRoomList::~TamblorChatRoomList()
 
 int TamblorChatRoomList::Add(const char* key, TamblorChatRoom* room)
 {
-    m_rooms[key ? key : ""] = room;
+    // The list owns its rooms: a room it held under the key is replaced and
+    // deleted, unless it is the very room being added again.
+    TamblorChatRoom*& slot = m_rooms[key ? key : ""];
+    if (slot != room)
+        delete slot;
+    slot = room;
     return 1;
 }
 
