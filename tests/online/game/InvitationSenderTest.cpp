@@ -48,7 +48,15 @@ TEST_F(InvitationSenderTest, TheInviterIsTheSenderTheServerReports)
         {"bob@chat.example", nullptr, "bob"},
         {"bob@chat.example", "Bobby", "bob"},                    // a longer name is another name
         {"", "bob", ""},                                          // no sender: no name to show
+        {"bob", "", "bob"},                                       // an address without a domain
         {longLocal + "@chat.example", "", std::string(127, 'n')},
+        // From a room that hides its occupants' addresses: the place in the
+        // invited room names the inviter, not the room.
+        {"room1@conference.example/Bob", "", "Bob"},
+        {"Room1@Conference.example/Bob", "bob", "bob"},
+        {"room1@conference.example/Mallory", "Bob", "Mallory"},
+        {"room1@conference.example", "Bob", "room1"},            // the room itself, no place in it
+        {"room2@conference.example/Bob", "", "room2"},           // a place in another room is no one's
     };
     for (const auto& c : cases) {
         m_menu->OnChatRoomInvitation("room1@conference.example", c.from.c_str(), "hi", nullptr, c.name);
