@@ -11,6 +11,7 @@
 #include <gloox/logsink.h>
 #include <gloox/message.h>
 #include <gloox/rostermanager.h>
+#include <gloox/tag.h>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,36 @@ TEST_F(ChatServerTest, InvitationsCarryTheInvitersNameAndAddressAndCanBeDeclined
     EXPECT_NE(declines[0].find("<decline to='alice@localhost'"), std::string::npos) << declines[0];
     EXPECT_EQ(declines[0].find("<reason"), std::string::npos) << declines[0];
     EXPECT_TRUE(bob.outgoing.containing("<presence to='party").empty());
+}
+
+TEST_F(ChatServerTest, AnInvitationSentStraightFromAUserIsNotBelieved)
+{
+    // Carol writes the room service's invitation element herself, naming
+    // Alice as the inviter; only the room service may say who invites.
+    User& bob = Online("bob", "bob-pw");
+    User& carol = Online("carol", "carol-pw");
+    const struct {
+        const char* to;
+        const char* type;
+    } cases[] = {{"bob@localhost/TamblorChat", "normal"}, {"bob@localhost", nullptr}};
+    for (const auto& c : cases) {
+        auto* message = new gloox::Tag("message");
+        message->addAttribute("to", c.to);
+        if (c.type)
+            message->addAttribute("type", c.type);
+        auto* x = new gloox::Tag(message, "x");
+        x->setXmlns("http://jabber.org/protocol/muc#user");
+        auto* invite = new gloox::Tag(x, "invite");
+        invite->addAttribute("from", "alice@localhost/TamblorChat");
+        new gloox::Tag(invite, "reason", "play with me");
+        new gloox::Tag(message, "invitorName", "alice");
+        carol.chat->GetClient()->send(message);
+    }
+    // A plain message sent after them tells when Bob has read them all.
+    Say(carol, "bob@localhost/TamblorChat", "done", gloox::Message::Chat);
+    ASSERT_TRUE(Has(bob, "message carol@localhost done"));
+    for (const auto& e : bob.observer.events)
+        EXPECT_NE(e.compare(0, 11, "invitation "), 0) << e;
 }
 
 TEST_F(ChatServerTest, ASecondLoginWithTheSameResourceEndsTheFirstWithAConflict)

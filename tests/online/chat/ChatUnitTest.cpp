@@ -121,14 +121,26 @@ TEST(TamblorChatRoomList, KeepsRoomsInKeyOrder)
     EXPECT_EQ(list.Remove("b@r"), nullptr);
     EXPECT_EQ(list.Count(), 0);
 
-    // A second room under one key replaces the first, which stays the caller's.
+}
+
+TEST(TamblorChatRoomList, OwnsWhatItHolds)
+{
+    // A second room under one key replaces the first and deletes it (the
+    // leak checker reports the first otherwise); the same room added again
+    // stays alive (the address checker reports a use after free otherwise).
+    TamblorChatRoomList list;
     auto* first = new TamblorChatRoom(nullptr, "d@r", "d", "n");
-    auto* second = new TamblorChatRoom(nullptr, "d@r", "d", "n");
-    list.Add("d@r", first);
-    list.Add("d@r", second);
+    auto* second = new TamblorChatRoom(nullptr, "d@r", "d2", "n");
+    EXPECT_EQ(list.Add("d@r", first), 1);
+    EXPECT_EQ(list.Add("d@r", second), 1);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Find("d@r"), second);
-    delete first;
+    EXPECT_EQ(list.Add("d@r", second), 1);
+    ASSERT_EQ(list.Get(0), second);
+    EXPECT_STREQ(list.Get(0)->m_roomName, "d2");
+    // The rooms left over go with the list.
+    list.Add("e@r", new TamblorChatRoom(nullptr, "e@r", "e", "n"));
+    EXPECT_EQ(list.Count(), 2);
 }
 
 TEST(TamblorChat, StreamErrorConditionsAreReadFromTheStream)

@@ -2,6 +2,7 @@
 // without a chat screen, the room-full notice, and invitations to play.
 
 #include "GameTestSupport.h"
+#include "TamblorChatRoom.h"
 #include "VendrelMenu.h"
 #include "VendrelStateChat.h"
 #include "VendrelStateChatInvitation.h"
@@ -108,8 +109,8 @@ TEST_F(ChatInvitationTest, AcceptingWithoutAChatScreenOpensOneAndMovesTheRest)
 
 TEST_F(ChatInvitationTest, RoomsTheChatScreenHoldsOrCannotTake)
 {
-    auto* chat = new VendrelStateChat(m_host.get(), nullptr);
-    chat->m_addresses[0] = "room1@conference.example";
+    auto* chat = new VendrelStateChat(m_host.get(), new vendrel::TamblorChatRoom(VendrelState::m_gl_chat,
+                                                                                 "room1@conference.example", "room1", "Hero"));
     m_host->PushVendrelState(chat);
     Overlay* overlay = invite(1, 1);
     raise();
@@ -119,7 +120,9 @@ TEST_F(ChatInvitationTest, RoomsTheChatScreenHoldsOrCannotTake)
     EXPECT_EQ(m_host->GetCurState(), chat);
 
     while (chat->RoomCount() < VendrelStateChat::kMaxRooms)
-        chat->AddChatRoom(nullptr, ("other" + std::to_string(chat->RoomCount())).c_str());
+        chat->AddChatRoom(new vendrel::TamblorChatRoom(
+            VendrelState::m_gl_chat, ("other" + std::to_string(chat->RoomCount()) + "@conference.example").c_str(),
+            "other", "Hero"));
     overlay = invite(2, 4);
     raise();
     overlay->OnMenuItemClicked(CVendrelMessageBox::kYes);
@@ -150,7 +153,7 @@ TEST_F(ChatInvitationTest, AnInvitationToPlaySignsOutAndStartsTheGame)
     for (const auto& c : cases) {
         s_started.clear();
         m_host->m_bTerminate = false;
-        m_menu->OnChatRoomInvitation("-gameinv-42@conference.example", "x@chat.example", "", nullptr, c.invitor);
+        m_menu->OnChatRoomInvitation("-gameinv-42@conference.example", c.invitor, "", nullptr, "");
         Overlay* overlay = raise();
         EXPECT_STREQ(overlay->m_pMessageBox->m_pTitle, "S189(1)");
         overlay->OnMenuItemClicked(CVendrelMessageBox::kYes);

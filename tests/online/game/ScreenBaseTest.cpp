@@ -119,7 +119,7 @@ TEST_F(ScreenTest, InvitationsArriveInOneOverlay)
     EXPECT_STREQ(overlay->Top()->invitorName, "Carol");
 
     const std::string longName(300, 'n');
-    menu->OnChatRoomInvitation("room3", "x@y", "", nullptr, longName.c_str());
+    menu->OnChatRoomInvitation("room3", (longName + "@y").c_str(), "", nullptr, "");
     EXPECT_EQ(std::strlen(overlay->Top()->invitorName), 127u);
 }
 

@@ -217,14 +217,37 @@ void VendrelState::OnChatDisconnect(int)
     OnRequestFailure(kKeepAliveId, 0);
 }
 
+std::string VendrelState::InviterOf(const char* room, const char* from)
+{
+    const std::string address = from ? from : "";
+    const size_t slash = address.find('/');
+    const std::string bare = address.substr(0, slash);
+    // A room that keeps its occupants' own addresses to itself names the
+    // inviter by the place in the invited room (room@service/nick); everyone
+    // takes a room under the user's name, so the nick is that name.
+    if (slash != std::string::npos && slash + 1 < address.size() && room) {
+        const std::string roomAddress(room);
+        const std::string roomBare = roomAddress.substr(0, roomAddress.find('/'));
+        if (!bare.empty() && Mqbx_API_STRICMP(bare.c_str(), roomBare.c_str(), -1) == 0)
+            return address.substr(slash + 1);
+    }
+    // Otherwise it is the user's own address: the name before the at sign.
+    const size_t at = address.find('@');
+    return at == std::string::npos ? address : address.substr(0, at);
+}
+
 void VendrelState::OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char*,
                                         const char* invitorName)
 {
+    // The inviter is who the chat server says sent the invitation. The name
+    // field travels as free text that any sender can fill in, so it only
+    // lends its letter case when it names that same user; otherwise a peer
+    // could pose as a friend here, in the photo request and in the hand-over
+    // of an invitation to play.
     char invitor[128] = {};
-    if (invitorName && *invitorName)
+    Mqbx_CopyBounded(invitor, sizeof invitor, InviterOf(room, from).c_str());
+    if (invitorName && *invitorName && Mqbx_API_STRICMP(invitorName, invitor, -1) == 0)
         Mqbx_CopyBounded(invitor, sizeof invitor, invitorName);
-    else if (from)
-        Mqbx_API_PARSE_DATA(from, invitor, int(sizeof invitor), 0, '@');
     Mqbx_DEBUG_OUT("[VendrelState] invitation to %s from %s: %s\n", room ? room : "", invitor, reason ? reason : "");
 
     VendrelState* top = m_pHandler->GetCurState();

@@ -11,6 +11,8 @@
 #include "TamblorObserver.h"
 #include "VendrelStateHandler.h"
 
+#include <string>
+
 class VendrelMenu;
 class CVendrelMessageBox;
 
@@ -72,6 +74,9 @@ public:
     void OnChatBuddyRequest(const char*, const char*) override {}
     void OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
                               const char* invitorName) override;
+    /// The inviter's name as the chat server reports the sender: the nick of
+    /// a place in the invited room, else the part of an address before '@'.
+    static std::string InviterOf(const char* room, const char* from);
     void OnChatRoomMessage(const char* room, const char* from, const char* text) override;
     void OnChatRoomFound(const char*, const char*) override {}
     void OnChatRoomPresence(const char* room, const char* nick, int presence) override;

@@ -162,7 +162,7 @@ void VendrelStateChatInvitation::Accept()
             Mqbx_DEBUG_OUT("[VendrelStateChatInvitation] Chat room is exist!");
         } else {
             TamblorChatRoom* room = m_gl_chat ? m_gl_chat->AcceptRoomInvitation(top->room, UserName()) : nullptr;
-            chat->AddChatRoom(room, top->room);
+            chat->AddChatRoom(room);
         }
         PopInvitation();
         if (m_top < 0)
@@ -170,10 +170,8 @@ void VendrelStateChatInvitation::Accept()
         return;
     }
     TamblorChatRoom* room = m_gl_chat ? m_gl_chat->AcceptRoomInvitation(top->room, UserName()) : nullptr;
-    const std::string address = top->room;
     PopInvitation();
     auto* screen = new VendrelStateChat(m_pHandler, room);
-    screen->m_addresses[0] = address;
     if (m_top >= 0) {
         // The remaining invitations move to a new overlay above the chat
         // screen; this one stays beneath it, empty, and pops itself when it

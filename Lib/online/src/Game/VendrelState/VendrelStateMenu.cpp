@@ -236,7 +236,7 @@ void VendrelStateMenu::OnRequestSuccess(int id, char* text, int length)
         break;
     case 61:
         m_page = kPageMain;
-        Push<VendrelStateFriends>(m_pHandler, static_cast<VendrelState*>(nullptr));
+        Push<VendrelStateFriends>(m_pHandler, static_cast<char*>(nullptr));
         break;
     case 63:
         if (m_bFriendsRequested) {

@@ -231,7 +231,12 @@ TamblorChatRoomList::~TamblorChatRoomList()
 
 int TamblorChatRoomList::Add(const char* key, TamblorChatRoom* room)
 {
-    m_rooms[key ? key : ""] = room;
+    // The list owns its rooms: a room it held under the key is replaced and
+    // deleted, unless it is the very room being added again.
+    TamblorChatRoom*& slot = m_rooms[key ? key : ""];
+    if (slot != room)
+        delete slot;
+    slot = room;
     return 1;
 }
 
@@ -322,6 +327,15 @@ void TamblorChatRoomHandler::handleMessage(const gloox::Message& msg, gloox::Mes
     const auto* user = msg.findExtension<gloox::MUCRoom::MUCUser>(gloox::ExtMUCUser);
     if (!user || user->operation() != gloox::MUCRoom::OpInviteFrom)
         return;
+    // Only the room service stamps an invitation with the inviter's address;
+    // the same element sent straight from a user could name anyone, so an
+    // invitation counts only when it comes from a room of the configured
+    // conference service.
+    const char* service = m_chat->GetConferenceDomain();
+    if (!service || Mqbx_API_STRICMP(msg.from().server().c_str(), service, -1) != 0 || msg.from().username().empty()) {
+        Mqbx_DEBUG_OUT("[TamblorChatRoomHandler] invitation not sent through the room service ignored");
+        return;
+    }
     const std::string room = msg.from().full();
     const std::string inviter = user->jid() ? *user->jid() : std::string();
     // The room operations take these addresses; longer ones are not ours.

@@ -110,7 +110,7 @@ public:
     TamblorChatRoomList(const TamblorChatRoomList&) = delete;
     TamblorChatRoomList& operator=(const TamblorChatRoomList&) = delete;
 
-    /// Stores the room under the key; a room already there is not deleted.
+    /// Stores the room under the key; a different room already there is deleted.
     int Add(const char* key, TamblorChatRoom* room);
     TamblorChatRoom* Find(const char* key) const;
     int Count() const { return int(m_rooms.size()); }

@@ -31,6 +31,8 @@ public:
     /// in a text that the next call overwrites; null outside the list.
     const char* getMsgCreatedTime(int i) const;
     const char* getMsgBody() const { return m_messageText.empty() && !m_hasMessage ? nullptr : m_messageText.c_str(); }
+    /// Replaces the text of the message read (the screens store decoded bodies).
+    void setMsgBody(const std::string& body) { m_messageText = body; }
     /// Count k (0 to 2) of the category bit (1, 2, 4, 8, 16 or 32); -1 otherwise.
     int getMsgCount(int category, int k) const;
     int getCurrentMsgPosition() const;
