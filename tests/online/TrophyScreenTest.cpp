@@ -3,79 +3,32 @@
 // and what the front card paints.
 
 #include "CGLImage.h"
-#include "CVendrel.h"
-#include "HeadlessGLContext.h"
-#include "PngJpegFixtures.h"
-#include "TamblorUser.h"
-#include "VendrelBase64.h"
+#include "ScreenFixture.h"
 #include "VendrelStateTrophy.h"
-#include "WebFixture.h"
-#include "game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 using onlinetest::Pump;
 using Trophy = VendrelStateTrophy;
 
 namespace {
 
+using onlinetest::Png;
+
 std::string Encode(const fixtures::Bytes& bytes)
 {
-    char* out = nullptr;
-    int length = 0;
-    base64_encode(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), out, length);
-    std::string text(out, size_t(length));
-    delete[] out;
-    return text;
+    return onlinetest::Base64(bytes);
 }
 
-// A w x h picture of one colour.
-fixtures::Bytes Png(int w, int h, uint8_t red)
-{
-    fixtures::Bytes samples;
-    for (int i = 0; i < w * h; ++i)
-        samples.insert(samples.end(), {red, 0, 0});
-    return fixtures::makePng(w, h, samples, fixtures::PngOptions{});
-}
-
-class TrophyScreenTest : public onlinetest::WebFixture {
+class TrophyScreenTest : public onlinetest::ScreenFixture {
 protected:
-    void SetUp() override
-    {
-        WebFixture::SetUp();
-        gametest::WriteScreenPacks(m_folders);
-        // The folders' bundle is the resource folder now: the configuration goes there too.
-        fixtures::OnlineConfig config;
-        config.set("QGI", "3").set("MarbexURL", server.url()).set("MqbxPHPVerNo", "2.1").set("GameVer", "1.0.4");
-        config.save(m_folders.resources() + "/oconf.bar");
-        ASSERT_TRUE(m_gl.create(320, 480)) << m_gl.error();
-        m_host.reset(new CVendrel(nullptr, nullptr, nullptr, 0, "", false));
-        m_host->Update();
-        VendrelState::m_gl_user->SetUID("77");
-        VendrelState::m_iKeepFailedCount = 0;
-    }
-    void TearDown() override
-    {
-        m_host.reset();
-        m_gl.destroy();
-        WebFixture::TearDown();
-    }
-
-    void reply(int id, const std::string& payload) { server.setReplyBody(id, fixtures::webReplyBody(id, true, payload)); }
-    void refuse(int id) { server.setReplyBody(id, fixtures::webReplyBody(id, false, "30")); }
-
     /// Loads the user's game list through request 63.
     void games(const std::string& list)
     {
         reply(63, list);
-        VendrelState::m_gl_user->sendGetUserGameList(nullptr, 0, 0);
-        ASSERT_TRUE(Pump([&] { VendrelState::m_gl_user->Update(); },
-                         [] { return !VendrelState::m_gl_user->IsRequestPending(); }));
-        m_seen = server.requestCount();
+        userRequest([](vendrel::TamblorUser& user) { user.sendGetUserGameList(nullptr, 0, 0); });
     }
     Trophy* open()
     {
@@ -83,20 +36,11 @@ protected:
         EXPECT_EQ(m_host->PushVendrelState(screen), 1);
         return screen;
     }
-    bool settle()
-    {
-        m_host->Update();
-        return Pump([&] { m_host->Update(); }, [] { return !VendrelState::m_gl_user->IsRequestPending(); });
-    }
     /// The requests sent since the game list, as "id:p" (p the game or t the trophy).
     std::vector<std::string> sent() const
     {
         std::vector<std::string> out;
-        const auto all = server.requests();
-        for (size_t i = m_seen; i < all.size(); ++i) {
-            const auto& r = all[i];
-            if (r.id == 16)
-                continue;
+        for (const auto& r : sentRequests()) {
             std::string key = std::to_string(r.id);
             if (r.fields.count("p"))
                 key += ":" + r.fields.at("p");
@@ -106,11 +50,7 @@ protected:
         }
         return out;
     }
-    std::string cached(const std::string& name) const
-    {
-        std::ifstream in(m_folders.documents() + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string cached(const std::string& name) const { return documentsFile(name); }
     void drag(Trophy* screen, int fromX, int fromY, int toX, int toY)
     {
         screen->HandleEvent(vendrel::_event{true, 1, fromX, fromY});
@@ -118,11 +58,6 @@ protected:
         screen->HandleEvent(vendrel::_event{false, 3, toX, toY});
         screen->HandleEvent(vendrel::_event{false, 2, toX, toY});
     }
-
-    gametest::Folders m_folders;
-    host::HeadlessGLContext m_gl;
-    std::unique_ptr<CVendrel> m_host;
-    size_t m_seen = 0;
 };
 
 TEST_F(TrophyScreenTest, LoadsIconsAndListsInOneChainAndCachesTheIcons)
