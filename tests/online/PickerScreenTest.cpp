@@ -321,6 +321,7 @@ TEST_F(PickerScreenTest, PickedPhotoIsUploadedOrReplacesACustomAvatar)
         }
         EXPECT_FALSE(isAvatarChanged) << c.what;
         ASSERT_TRUE(settle()) << c.what;
+        EXPECT_EQ(pPicBuf, nullptr) << c.what << ": the picture is let go once sent or dropped";
         EXPECT_EQ(sentIds(), c.ids) << c.what;
         for (const auto& r : sentRequests()) {
             if (r.id == 102)

@@ -1,7 +1,8 @@
 // The login's last step against a real chat server: after the web sign-in
 // chain the login screen signs the user in to prosody, and the main menu
 // opens when the chat reports back; a chat that refuses the password shows
-// the error on the login screen instead.
+// the error on the login screen instead. A renaming on the profile screen
+// signs the chat in again under the new name.
 
 #include "../WebFixture.h"
 #include "CVendrel.h"
@@ -9,6 +10,7 @@
 #include "OnlineSecretStore.h"
 #include "ProsodyServer.h"
 #include "TamblorChat.h"
+#include "VendrelStateProfile.h"
 #include "VendrelStateLogin.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,8 @@ protected:
     /// Starts prosody with alice's chat password and points the bundle at both servers.
     void startServers(const std::string& chatPassword)
     {
-        chat = std::make_unique<ProsodyServer>(std::vector<ProsodyAccount>{{"alice", chatPassword, {}}});
+        chat = std::make_unique<ProsodyServer>(
+            std::vector<ProsodyAccount>{{"alice", chatPassword, {}}, {"alicia", chatPassword, {}}});
         ASSERT_EQ(chat->failure(), "");
         fixtures::OnlineConfig config;
         config.set("QGI", "3").set("MarbexURL", web.url()).set("MqbxPHPVerNo", "2.1").set("GameVer", "1.0.4");
@@ -117,6 +120,31 @@ TEST_F(LoginChatTest, AChatThatRefusesThePasswordShowsTheErrorOnTheLogin)
     EXPECT_EQ(m_host->GetCurState(), login);
     EXPECT_EQ(login->m_iLastSubState, Login::SUB_LOGIN);
     EXPECT_NE(login->m_iErrorCode, 0);
+}
+
+TEST_F(LoginChatTest, RenamingOnTheProfileSignsTheChatInAgainUnderTheNewName)
+{
+    startServers("alice-pw");
+    signIn();
+    ASSERT_TRUE(runUntil([&] { return m_host->GetCurState()->State() == VendrelState::kMainMenu; }));
+    VendrelState* menu = m_host->GetCurState();
+    auto* profile = new VendrelStateProfile(m_host.get());
+    ASSERT_EQ(m_host->PushVendrelState(profile), 1);
+    std::strcpy(profile->m_userName, "alicia");
+    // The service knows the new name from now on.
+    web.setReplyBody(81, fixtures::webReplyBody(81, true, "x|12|x|alicia|x|a@x.org|x|0|x|US|x||x||x|3"));
+    const size_t before = web.requestCount();
+    profile->OnMenuItemClicked(VendrelState::kGo);
+    const bool back = runUntil([&] { return m_host->GetCurState() == menu; });
+    std::vector<int> ids;
+    const auto all = web.requests();
+    for (size_t i = before; i < all.size(); ++i)
+        if (all[i].id != 16)
+            ids.push_back(all[i].id);
+    EXPECT_TRUE(back) << "profile page " << (back ? 0 : profile->m_iSubState) << ", top screen "
+                      << m_host->GetCurState()->State();
+    EXPECT_EQ(ids, (std::vector<int>{14, 81}));
+    EXPECT_EQ(VendrelState::m_gl_chat->GetAddress(), "alicia@localhost/TamblorChat");
 }
 
 } // namespace

@@ -339,7 +339,13 @@ void VendrelStateProfile::OnMenuItemClicked(int id)
         }
         break;
     case CVendrelMessageBox::kNo:
-        isAvatarChanged = false;
+        if (isAvatarChanged) {
+            // The waiting picture is dropped.
+            isAvatarChanged = false;
+            delete[] pPicBuf;
+            pPicBuf = nullptr;
+            iPicLength = 0;
+        }
         m_iPicked = -1;
         m_iSubState = PROFILE_AVATAR;
         break;

@@ -449,6 +449,11 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
                 return true;
             if (!m_bDeleteMode) {
                 if (k == 0) {
+                    // A picture still held from an earlier pick makes room for the new one.
+                    delete[] pPicBuf;
+                    pPicBuf = nullptr;
+                    iPicLength = 0;
+                    isAvatarChanged = false;
                     ShowPhotoLibrary(&pPicBuf, &iPicLength, CallBackEndPhotoLibrary);
                 } else if (AvatarImage(k - 1)) {
                     const int state = m_gl_user->getUserAvatarState(k - 1);
