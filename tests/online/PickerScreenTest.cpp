@@ -441,3 +441,47 @@ TEST_F(PickerScreenTest, AvatarPagePaintsThePreviewAndTheCells)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PickerScreenTest, AvatarGridTurnsPagesByDragAndByArrowWhenResting)
+{
+    cache({"s3-x"});
+    for (int i = 0; i < 10; ++i)
+        cache({("c" + std::to_string(i)).c_str()});
+    Profile* screen = openAvatars(customs(10));
+    ASSERT_EQ(screen->m_iPageCount, 2);
+    const auto settleGrid = [&] {
+        for (int i = 0; i < 60; ++i)
+            m_host->Update();
+    };
+    // Pulled 200 pixels (more than half the 360-pixel grid) and held still before lifting.
+    touch(screen, 1, 300, 200);
+    m_host->Update();
+    for (int x : {250, 200, 150, 100, 100}) {
+        touch(screen, 3, x, 200);
+        m_host->Update();
+    }
+    touch(screen, 2, 100, 200);
+    EXPECT_EQ(screen->m_iPage, 1);
+    EXPECT_FALSE(screen->m_bDeleteMode) << "the press moved: no delete mode";
+    settleGrid();
+    EXPECT_EQ(screen->m_iScroll, -400);
+
+    // The left arrow turns back; it does nothing while the grid is between pages.
+    screen->m_iScroll = -390;
+    tap(screen, 35, 160);
+    EXPECT_EQ(screen->m_iPage, 1) << "not resting on a page";
+    screen->m_iScroll = -400;
+    tap(screen, 35, 160);
+    EXPECT_EQ(screen->m_iPage, 0);
+    settleGrid();
+    EXPECT_EQ(screen->m_iScroll, 0);
+    // On the first page the left arrow is not there; the right one turns on.
+    tap(screen, 35, 160);
+    EXPECT_EQ(screen->m_iPage, 0);
+    tap(screen, 440, 160);
+    EXPECT_EQ(screen->m_iPage, 1);
+}
+
+} // namespace
