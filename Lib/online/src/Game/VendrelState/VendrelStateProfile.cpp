@@ -55,7 +55,7 @@ int HostLanguage()
     return language >= 0 && language < CVendrel::kLanguageCount ? language : 0;
 }
 
-struct ItemSpec {
+struct ItemLayout {
     int id;
     _TouchRect rect;
     int title; // string id, -1 none
@@ -66,10 +66,10 @@ struct ItemSpec {
     bool picAtOrigin;                  // pictures at (0, 0)
 };
 
-void AddItems(VendrelMenu* menu, VendrelState* owner, const ItemSpec* specs, size_t n)
+void AddItems(VendrelMenu* menu, VendrelState* owner, const ItemLayout* layouts, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
-        const ItemSpec& s = specs[i];
+        const ItemLayout& s = layouts[i];
         menu->AddMenuItem(owner, s.id, s.title >= 0 ? GetString(s.title, -1) : nullptr, s.rect);
         VendrelMenuItem* item = menu->GetItemById(s.id);
         if (!item)
@@ -111,7 +111,7 @@ VendrelStateProfile::VendrelStateProfile(VendrelStateHandler* handler)
 
     const int l = CVendrel::LANG_PICTURE_MAP[HostLanguage()];
     const int edit = l + 137, editPressed = l + 142;
-    const ItemSpec info[] = {
+    const ItemLayout info[] = {
         {kItemAvatar, {144, 80, 79, 26}, -1, 5, 25, -1, 6, 0, edit, 0, editPressed, 7, false},
         {kItemCountry, {382, 80, 79, 26}, -1, 5, 25, -1, 6, 0, edit, 0, editPressed, 7, false},
         {kItemUserName, {382, 139, 79, 26}, -1, 5, 25, -1, 6, 0, edit, 0, editPressed, 7, false},
@@ -123,7 +123,7 @@ VendrelStateProfile::VendrelStateProfile(VendrelStateHandler* handler)
     AddItems(m_pInfoMenu, this, info, sizeof info / sizeof info[0]);
     SetEmailFlag(m_gl_user->getEmailFlag() != 0);
 
-    const ItemSpec password[] = {
+    const ItemLayout password[] = {
         {kItemOldPassword, {56, 74, 368, 54}, 48, 6, 8, 5, 20, 0, 83, 22, -1, 0, false},
         {kItemNewPassword, {56, 130, 368, 54}, 49, 6, 8, 5, 20, 0, 83, 22, -1, 0, false},
         {kItemConfirmPassword, {56, 186, 368, 54}, 50, 6, 8, 5, 20, 0, 83, 22, -1, 0, false},
