@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "TextEntryInput.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -75,6 +77,13 @@ bool InputScript::parse(const std::string& text)
             std::string name, state;
             ok = (in >> name >> state) && parseKey(name, e.event.key) && (state == "down" || state == "up");
             e.event.kind = state == "down" ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
+        } else if (verb == "type") {
+            // The rest of the line, spaces inside it included.
+            std::getline(in >> std::ws, e.text);
+            const size_t end = e.text.find_last_not_of(" \t\r");
+            e.text.erase(end == std::string::npos ? 0 : end + 1);
+            e.typing = true;
+            ok = !e.text.empty();
         } else if (verb == "quit") {
             e.event.kind = InputEvent::QUIT;
         } else {
@@ -112,8 +121,13 @@ bool InputScript::load(const std::string& path)
 
 void InputScript::dispatchDue(int64_t nowMicros, InputSink& sink)
 {
-    while (m_next < m_events.size() && m_events[m_next].timeMicros <= nowMicros)
-        sink.handleInput(m_events[m_next++].event);
+    while (m_next < m_events.size() && m_events[m_next].timeMicros <= nowMicros) {
+        const ScriptedEvent& e = m_events[m_next++];
+        if (e.typing)
+            TextEntryType(e.text.c_str());
+        else
+            sink.handleInput(e.event);
+    }
 }
 
 int64_t InputScript::nextEventTime() const

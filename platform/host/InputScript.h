@@ -11,7 +11,11 @@
 //   700  tilt    0.0 -0.5 -0.87
 //   800  key     left down     arrow keys tilt the device: left right up down
 //   900  key     left up
+//   1000 type    Hero 2        types the rest of the line into the open text entry
 //   5000 quit
+//
+// A typed text runs to the end of its line (a '#' still starts a comment);
+// with no text entry open it is dropped.
 
 #include "InputEvent.h"
 
@@ -23,6 +27,9 @@ namespace host {
 struct ScriptedEvent {
     int64_t timeMicros = 0;
     InputEvent event;
+    /// A "type" line: the text goes to the open text entry, not to the sink.
+    bool typing = false;
+    std::string text;
 };
 
 class InputScript {

@@ -1,4 +1,5 @@
 #include "InputScript.h"
+#include "TextEntryInput.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ TEST(InputScript, RejectsBadLinesNamingTheLine)
         // A time past what 64 bits of microseconds hold.
         {"1e300 quit\n", "line 1: expected a time and an event"},
         {"100 quit\n9.3e15 quit\n", "line 2: expected a time and an event"},
+        {"100 type\n", "line 1: bad arguments"},
+        {"100 type    # only a comment\n", "line 1: bad arguments"},
     };
     for (const Case& c : cases) {
         host::InputScript script;
@@ -92,6 +95,39 @@ TEST(InputScript, DeliversEventsWhenTheirTimeComesInWrittenOrder)
     // Equal times keep the order in which they were written.
     EXPECT_EQ(sink.events[1].kind, InputEvent::FINGER_UP);
     EXPECT_EQ(sink.events[2].finger, 2);
+    EXPECT_EQ(script.nextEventTime(), -1);
+}
+
+struct Entry : host::TextEntryReceiver {
+    std::string text;
+    void insertText(const char* utf8) override { text += utf8; }
+    void deleteBackward() override {}
+    void insertReturn() override { text += "<return>"; }
+};
+
+TEST(InputScript, TypesIntoTheOpenTextEntryInTimeOrder)
+{
+    host::InputScript script;
+    ASSERT_TRUE(script.parse("300 type  second part  \n"
+                             "100 touch 1 5 5\n"
+                             "200 type Hero 2 \xc3\xa9 # the name\n"
+                             "400 type lost\n"))
+        << script.error();
+    ASSERT_EQ(script.events().size(), 4u);
+    EXPECT_EQ(script.events()[1].text, "Hero 2 \xc3\xa9") << "spaces inside kept, trailing ones cut";
+    Recorder sink;
+    Entry entry;
+    host::TextEntryBegin(&entry);
+    script.dispatchDue(250000, sink);
+    EXPECT_EQ(entry.text, "Hero 2 \xc3\xa9");
+    ASSERT_EQ(sink.events.size(), 1u) << "typing does not reach the input sink";
+    script.dispatchDue(300000, sink);
+    EXPECT_EQ(entry.text, "Hero 2 \xc3\xa9second part");
+    host::TextEntryEnd(&entry);
+    // No entry open: the text is dropped.
+    script.dispatchDue(400000, sink);
+    EXPECT_EQ(entry.text, "Hero 2 \xc3\xa9second part");
+    EXPECT_EQ(sink.events.size(), 1u);
     EXPECT_EQ(script.nextEventTime(), -1);
 }
 
