@@ -24,10 +24,6 @@
 #include <cstring>
 #include <memory>
 
-// The web service of the tests lives with the other online tests; this
-// program needs it beside the chat server.
-#include "../WebTestServer.cpp"
-
 using namespace onlinetest;
 using Chat = VendrelStateChat;
 
