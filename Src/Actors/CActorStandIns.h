@@ -5,6 +5,7 @@
 
 #include "CActorBase.h"
 #include "CActor_Hero.h"
+#include "CActor_HeroMulrow.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 

@@ -474,17 +474,3 @@ protected:
     /// Dust of a landing from a fall, within height of the ground.
     void FallDust(float height, bool anyAttack);
 };
-
-// Stand-in: the ridden companion runs its own states on running stages. This
-// keeps what the pad reads of it.
-class CActor_HeroMulrow : public CActor_Hero {
-public:
-    CActor_HeroMulrow()
-    {
-        m_nType = 116;
-        m_nVariant = 1;
-    }
-
-    /// While 1 the game pad shows button 1 for the companion.
-    int m_nSlidePhase = 0;
-};
