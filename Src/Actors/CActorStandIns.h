@@ -5,6 +5,7 @@
 
 #include "CActorBase.h"
 #include "CActor_Hero.h"
+#include "CActor_HeroCart.h"
 #include "CActor_HeroMulrow.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
@@ -16,12 +17,6 @@
 #define THORSK_STAND_IN_ACTOR(Name)    \
     class Name : public CActorBase {   \
     }
-
-// Stand-in: the cart hero rides its cart on cart stages.
-class CActor_HeroCart : public CActor_Hero {
-public:
-    CActor_HeroCart() { m_nVariant = 1; }
-};
 
 // Stand-in: the enemy base runs the enemies' state machines, attacks and
 // collisions. This keeps what the tactic components drive: the speed, and a
