@@ -202,6 +202,8 @@ void CActor_HeroCart::Initialize()
         }
     }
     InitShadow();
+    // Stand-in: the hero's ring effect (InitGiftEffect) is set up here once
+    // the hero's effects exist.
     UpdateRotateAndPosition();
     SetCurrentAnimation(0, true);
     SetState(HERO_STATE_PREWAIT);

@@ -163,6 +163,8 @@ void CActor_HeroMulrow::Initialize()
             m_pPhysicsGeom->m_pOwner = this;
         }
     }
+    // Stand-in: the hero's ring effect (InitGiftEffect) is set up here once
+    // the hero's effects exist.
     if (smgr && !shadowNode) {
         shadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
         if (shadowNode && smgr->getRootSceneNode())
@@ -497,7 +499,7 @@ void CActor_HeroMulrow::ProcessState_Wait()
     }
 }
 
-void CActor_HeroMulrow::SteerByKeys(int limit, bool clampHeld)
+void CActor_HeroMulrow::SteerByKeys()
 {
     auto hold = [this](int bit, float sign) {
         steerHoldTime = (prevHoldMask & bit) ? std::min(steerHoldTime + 1, 20.0f) : 1.0f;
@@ -505,10 +507,10 @@ void CActor_HeroMulrow::SteerByKeys(int limit, bool clampHeld)
     };
     if (holdMask & HERO_INPUT_KEY11) {
         hold(HERO_INPUT_KEY11, -1);
-        steerValue = clampHeld ? std::min((int)(steerHoldTime * -6), -limit) : -limit;
+        steerValue = std::min((int)(steerHoldTime * -6), -30);
     } else if (holdMask & HERO_INPUT_KEY12) {
         hold(HERO_INPUT_KEY12, 1);
-        steerValue = clampHeld ? std::max((int)(steerHoldTime * 6), limit) : limit;
+        steerValue = std::max((int)(steerHoldTime * 6), 30);
     } else {
         steerHoldTime = 0;
         tiltLean *= 0.8f;
@@ -538,7 +540,7 @@ void CActor_HeroMulrow::ProcessState_Run()
         SetState(HERO_STATE_JUMP);
         ProcessState_Jump();
     }
-    SteerByKeys(30, true);
+    SteerByKeys();
     SteerByTilt();
     if (manualRunToggle == 1) {
         if (holdMask & HERO_INPUT_KEY10) {

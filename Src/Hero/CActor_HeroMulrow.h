@@ -92,8 +92,9 @@ private:
     float NormalRunSpeed() const;
     /// inputHeading turns toward the camera's route heading by at most 1500.
     void FollowRoute();
-    /// Steering by the lean keys, then the tilt blended in.
-    void SteerByKeys(int limit, bool clampHeld);
+    /// Steering by the lean keys: at least 30 sideways, more the longer a key is held.
+    void SteerByKeys();
+    /// The tilt blended into the steering.
     void SteerByTilt();
     /// The idle breaks of the stand.
     void IdleAnimations();

@@ -534,6 +534,42 @@ TEST(Companion, HurtBoxWidensItsThinSide)
     }
 }
 
+TEST(Companion, GallopStepsFollowOneAnotherOnceTheRunClipPlays)
+{
+    CompanionWorld w;
+    w.run();
+    // No sound is playing here, so every later frame moves one step on.
+    const int steps[] = {1, 2, 3, 4, 0, 1};
+    for (int expected : steps) {
+        w.frame();
+        EXPECT_EQ(expected, w.mulrow.footstepStep);
+    }
+}
+
+TEST(Companion, WaitLeavesByJumpOrKey10)
+{
+    struct Case {
+        std::set<int> pressed, held;
+        int state;
+        float speed;
+    } cases[] = {
+        {{}, {}, HERO_STATE_WAIT, 0},
+        // A jump from standing keeps the speed it had.
+        {{2}, {2}, HERO_STATE_JUMP, 0},
+        {{}, {10}, HERO_STATE_RUN, 180},
+    };
+    for (const Case& c : cases) {
+        CompanionWorld w;
+        w.run();
+        w.mulrow.SetState(HERO_STATE_WAIT);
+        w.mulrow.pressed = c.pressed;
+        w.mulrow.held = c.held;
+        w.frame();
+        EXPECT_EQ(c.state, w.mulrow.state);
+        EXPECT_EQ(c.speed, w.mulrow.speed);
+    }
+}
+
 TEST(Companion, ScriptMethod8SetsHitPoints)
 {
     CompanionWorld w;
