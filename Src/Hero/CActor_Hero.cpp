@@ -304,9 +304,13 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
-    // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
-    // on kind-4 ground, off for every other state) is switched through
-    // CGameCamera::EnableZoom, which comes with the game camera.
+    // The camera zooms in on a celebration, a held chest and a slide down
+    // kind-4 ground; a celebration also freezes everything but the hero.
+    if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr) {
+        const bool zoom = newState == HERO_STATE_CELEBERATE || newState == HERO_STATE_HOLDCHEST
+                          || (newState == HERO_STATE_SLIDE && groundKind == 4);
+        camera->EnableZoom(zoom ? 1 : 0, 0);
+    }
     CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
     CGameObjectManager_Actor* records = db ? db->GetActors() : nullptr;
     if (records) {
