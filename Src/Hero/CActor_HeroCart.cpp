@@ -27,6 +27,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "os.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -274,12 +275,15 @@ void CActor_HeroCart::Update()
         UpdateSlowDown();
         MoveHero();
     }
-    if (deathPending) {
+    // Once the fade after a death (or the pause menu's restart) is dark and
+    // no stage change waits, the respawn at the checkpoint.
+    if (deathPending || m_bRespawnOnBlack) {
         CGame* game = m_pGame ? m_pGame : CGame::GetGame();
         CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
         CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
         if (black && black->GetBackState() == BLACK_STATE_CLOSE && !(db && db->m_bLoadScene)) {
             deathPending = false;
+            m_bRespawnOnBlack = false;
             Die(state == HERO_STATE_DIE ? 0 : 1, 1);
             return;
         }
@@ -287,17 +291,6 @@ void CActor_HeroCart::Update()
     UpdateRotateAndPosition();
     UpdateFolatEffect();
     AddSmokeEffect();
-}
-
-bool CActor_HeroCart::CheckNeedDie(bool force)
-{
-    if (m_nLife > 0)
-        return false;
-    if (!force && (state == HERO_STATE_HIPATTACK || state == HERO_STATE_DIE
-                   || (state == HERO_STATE_JUMP && subState == 1)))
-        return false;
-    SetState(HERO_STATE_DIE);
-    return true;
 }
 
 void CActor_HeroCart::UpdateState()
@@ -313,8 +306,7 @@ void CActor_HeroCart::UpdateState()
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
     case HERO_STATE_EXCURLEFT: ProcessState_ExcurLeft(); break;
     case HERO_STATE_EXCURRIGHT: ProcessState_ExcurRight(); break;
-    // Stand-in: state 5 runs the hero's ProcessState_Hit, which comes with
-    // the hero's combat.
+    case HERO_STATE_HIT: ProcessState_Hit(); break;
     default: break;
     }
 
@@ -337,13 +329,17 @@ void CActor_HeroCart::UpdateState()
     ++stateFrames;
     if (invulnerableFrames > 0)
         --invulnerableFrames;
-    CheckNeedDie(false);
+    CheckNeedDie(0);
 }
 
 void CActor_HeroCart::SetState(int newState, int param1, int param2)
 {
     // The hero's combat may choose his faint or hip-burn; the cart has
-    // neither and takes the hit in its own Hurt state.
+    // neither and takes the hit in its own Hurt state. The combat runs the
+    // faint's body once right after asking for it: a faint that starts now
+    // keeps that body from ending the hurt.
+    if (newState == HERO_STATE_FAINT)
+        faintStartTime = (int)zoz::os::Timer::getRealTime();
     if (newState == HERO_STATE_FAINT || newState == HERO_STATE_HURTHIP)
         newState = HERO_STATE_HURT;
     switch (newState) {

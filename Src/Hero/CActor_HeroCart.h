@@ -58,7 +58,7 @@ public:
     void ProcessState_ExcurRight();
     void ProcessState_Slide();
     /// The respawn after a death's fade; keepLife keeps hit points and lives.
-    void Die(int keepLife, int showLifeHint);
+    void Die(int keepLife, int showLifeHint) override;
 
     struct Rider {
         zoz::scene::ISceneNode* node = nullptr;
@@ -98,7 +98,6 @@ private:
     /// The sinking of the body onto the ground after a hit or death.
     void SinkToGround();
     void Land(bool bounce, int sound);
-    bool CheckNeedDie(bool force);
     void EnterJump(int kind, int bounce);
     /// A move through the collision world, retried forward only when blocked sideways.
     void MoveRetrying(zoz::core::vector3df& position, const zoz::core::vector3df& forward, int kind);

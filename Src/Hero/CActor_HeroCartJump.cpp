@@ -163,7 +163,7 @@ void CActor_HeroCart::ProcessState_Jump()
                 ProcessState_Run();
             }
         }
-        CheckNeedDie(true);
+        CheckNeedDie(1);
         break;
     default:
         break;
@@ -229,8 +229,6 @@ void CActor_HeroCart::ProcessState_Hurt()
 bool CActor_HeroCart::BeAttacked(ATTACK_PARAM* param)
 {
     // The hero's rules decide the damage, the hurt and death.
-    // Stand-in: those rules come with the hero's combat; until then this
-    // reaches the actor base's, which takes no hit.
     const bool standing = CActor_Hero::BeAttacked(param);
     if (param && param->attacker && param->attacker->m_nType == WIND_PROJECTILE_ID && floatCount < 2) {
         ++floatCount;

@@ -347,28 +347,20 @@ void CActor_HeroMulrow::Update()
         MoveHero();
     }
 
-    if (deathPending) {
+    // Once the fade after a death (or the pause menu's restart) is dark and
+    // no stage change waits, the respawn at the checkpoint.
+    if (deathPending || m_bRespawnOnBlack) {
         CGame* game = m_pGame ? m_pGame : CGame::GetGame();
         CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
         CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
         if (black && black->GetBackState() == BLACK_STATE_CLOSE && !(db && db->m_bLoadScene)) {
             deathPending = false;
+            m_bRespawnOnBlack = false;
             Die(state == HERO_STATE_DIE ? 0 : 1, 1);
         }
     }
     UpdateRotateAndPosition();
     AddSmokeEffect();
-}
-
-bool CActor_HeroMulrow::CheckNeedDie(bool force)
-{
-    if (m_nLife > 0)
-        return false;
-    if (!force && (state == HERO_STATE_HIPATTACK || state == HERO_STATE_DIE
-                   || (state == HERO_STATE_JUMP && subState == 1)))
-        return false;
-    SetState(HERO_STATE_DIE);
-    return true;
 }
 
 void CActor_HeroMulrow::UpdateState()
@@ -382,15 +374,14 @@ void CActor_HeroMulrow::UpdateState()
     case HERO_STATE_SLIDE: ProcessState_Slide(); break;
     case HERO_STATE_DIE: ProcessState_Die(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
-    // Stand-in: state 5 runs the hero's ProcessState_Hit, which comes with
-    // the hero's combat.
+    case HERO_STATE_HIT: ProcessState_Hit(); break;
     default: break;
     }
     attackTime += (int)m_fFrameTime;
     ++stateFrames;
     if (invulnerableFrames > 0)
         --invulnerableFrames;
-    CheckNeedDie(false);
+    CheckNeedDie(0);
 }
 
 void CActor_HeroMulrow::SetState(int newState, int param1, int param2)

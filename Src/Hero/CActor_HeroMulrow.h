@@ -50,7 +50,7 @@ public:
     /// A speed-up pickup was touched: faster running for a while.
     void SpeedUp();
     /// The respawn after a death's fade; keepLife keeps hit points and lives.
-    void Die(int keepLife, int showLifeHint);
+    void Die(int keepLife, int showLifeHint) override;
     void AddSmokeEffect();
     /// Loads one animation on demand; a missing file leaves the entry empty.
     void LoadMultiAnimator(int id);
@@ -99,9 +99,6 @@ private:
     /// The idle breaks of the stand.
     void IdleAnimations();
     void EndSpeedUp();
-    /// Enters Die when life has run out; without force not in HipAttack,
-    /// Die or the top of a jump.
-    bool CheckNeedDie(bool force);
     /// The stood-on enemy takes the stomp; the companion bounces.
     void LandOnGround();
     void EnterJump(int kind, int bounce);

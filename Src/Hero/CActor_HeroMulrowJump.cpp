@@ -230,7 +230,7 @@ void CActor_HeroMulrow::ProcessState_Jump()
         } else if (jumpKind != 0 && (holdMask & HERO_INPUT_DASH)) {
             SetState(HERO_STATE_DASH);
         }
-        CheckNeedDie(true);
+        CheckNeedDie(1);
         break;
     default:
         break;

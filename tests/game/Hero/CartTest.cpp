@@ -390,6 +390,42 @@ TEST(Cart, HitsTheCartHasNoStateForGoToItsOwnHurtAndItRecovers)
     }
 }
 
+TEST(Cart, HitsByTheHerosRulesEndInTheCartsHurtAndItDrivesOn)
+{
+    struct Case {
+        const char* name;
+        int kind, damage;
+        int life;
+    } cases[] = {
+        {"a plain hit", 1, 30, 70},
+        {"a faint", 17, 30, 100},
+        {"a hip burn", 14, 30, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CartWorld w;
+        SetSettingInt(w.game->m_Setting, SETTING_DIFFICULTY, 1);
+        w.run();
+        w.frame();
+        CActorBase enemy;
+        enemy.m_nType = 60;
+        ATTACK_PARAM hit;
+        hit.kind = c.kind;
+        hit.damage = c.damage;
+        hit.attacker = &enemy;
+        w.cart.BeAttacked(&hit);
+        EXPECT_EQ(HERO_STATE_HURT, w.cart.state);
+        EXPECT_EQ(c.life, w.cart.m_nLife);
+        w.frame();
+        EXPECT_EQ(HERO_STATE_HURT, w.cart.state);
+        EXPECT_EQ(180.0f, w.cart.speed);
+        w.cart.clipEnded = true;
+        w.frame();
+        EXPECT_EQ(HERO_STATE_RUN, w.cart.state);
+        EXPECT_EQ(180.0f, w.cart.speed);
+    }
+}
+
 TEST(Cart, HurtingGroundCosts10AndHurts)
 {
     CartWorld w({{Floor(-9000, -9000, 9000, 9000, 0, 2)}, {}});
@@ -463,7 +499,15 @@ TEST(Cart, DeathFadesOutThenRespawnsAtTheCheckpoint)
         EXPECT_EQ(0, w.cart.floatCount);
         EXPECT_TRUE(w.cart.deathPending);
         EXPECT_EQ(BLACK_STATE_CLOSE, black.m_nState);
-        w.cart.Die(c.keepLife, 1);
+        // Once the fade is dark the next frame respawns; a continued game
+        // respawns keeping life and lives.
+        black.m_nProgress = BLACK_STATE_CLOSE;
+        if (c.keepLife) {
+            w.cart.Die(1, 1);
+        } else {
+            w.frame();
+            EXPECT_FALSE(w.cart.deathPending);
+        }
         EXPECT_NEAR(800.0f, w.cart.m_vPosition.X, 0.01);
         EXPECT_NEAR(300.0f, w.cart.m_vPosition.Z, 0.01);
         EXPECT_EQ(HERO_STATE_PREWAIT, w.cart.state);

@@ -479,7 +479,15 @@ TEST(Companion, DeathFadesOutThenRespawnsAtTheCheckpoint)
         w.frame();
         EXPECT_TRUE(w.mulrow.deathPending);
         EXPECT_EQ(BLACK_STATE_CLOSE, black.m_nState);
-        w.mulrow.Die(c.keepLife, 1);
+        // Once the fade is dark the next frame respawns; a continued game
+        // respawns keeping life and lives.
+        black.m_nProgress = BLACK_STATE_CLOSE;
+        if (c.keepLife) {
+            w.mulrow.Die(1, 1);
+        } else {
+            w.frame();
+            EXPECT_FALSE(w.mulrow.deathPending);
+        }
         EXPECT_NEAR(800.0f, w.mulrow.m_vPosition.X, 0.01);
         EXPECT_NEAR(300.0f, w.mulrow.m_vPosition.Z, 0.01);
         EXPECT_EQ(0.0f, w.mulrow.m_vPosition.Y);
