@@ -17,6 +17,8 @@
 #include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
+#include "SFX_3DSprite.h"
+#include "SFX_PooledParticles.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -738,9 +740,21 @@ void CActor_HeroCart::AddSmokeEffect()
 {
     if (floatCount == 1 || floatCount == 2)
         return;
-    if (CSpecialFXManager* fx = m_pAIManager ? m_pAIManager->m_pSFXManager : nullptr)
-        fx->m_bSlideSmoke = state == HERO_STATE_SLIDE || std::fabs(lean) > 60;
-    // Stand-in: the wheels' dust particles and the companion smoke sprites
-    // are emitted through the effects manager once its particles take an
-    // emitter position and velocity.
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    CSpecialFXManager* fx = m_pAIManager && m_pAIManager->m_pSFXManager ? m_pAIManager->m_pSFXManager
+                            : game                                    ? game->m_pSFXManager
+                                                                      : nullptr;
+    if (!fx)
+        return;
+    fx->m_bSlideSmoke = state == HERO_STATE_SLIDE || std::fabs(lean) > 60;
+    if (stateFrames % (FastFrames() ? 6 : 3) != 0 || !(speed > 5))
+        return;
+    const vector3df at = m_vPosition + moveVector;
+    if (CSfxFootSmokeParticle* dust = fx->GetFootSmokeParticle()) {
+        dust->SetStrategy(0);
+        dust->Play(at, -moveVector, false);
+    }
+    if (SSfx3DSprite* sprite = fx->GetMulrowSmokeEffectSprite())
+        if (sprite->bFree)
+            sprite->PlayAt(at.X, at.Y, at.Z);
 }

@@ -17,6 +17,8 @@
 #include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
+#include "SFX_3DSprite.h"
+#include "SFX_PooledParticles.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -687,11 +689,51 @@ void CActor_HeroMulrow::UpdateRotateAndPosition()
 
 void CActor_HeroMulrow::AddSmokeEffect()
 {
-    CSpecialFXManager* fx = m_pAIManager ? m_pAIManager->m_pSFXManager : nullptr;
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    CSpecialFXManager* fx = m_pAIManager && m_pAIManager->m_pSFXManager ? m_pAIManager->m_pSFXManager
+                            : game                                    ? game->m_pSFXManager
+                                                                      : nullptr;
     if (fx)
         fx->m_bSlideSmoke = state == HERO_STATE_SLIDE;
-    // Stand-in: the landing puff and the foot dust are emitted through the
-    // effects manager's jump- and foot-smoke particles once they take an
-    // emitter position; the request is consumed here meanwhile.
-    landingSmoke[0] = 0;
+    const bool water = groundKind == 3;
+
+    // The landing puff the jump asked for.
+    if (landingSmoke[0]) {
+        if (CSfxJumpSmokeParticle* puff = fx ? fx->GetJumpSmokeParticle() : nullptr) {
+            puff->SetStrategy(water ? 1 : 0);
+            puff->Play(m_vPosition, -moveVector, false);
+        }
+        landingSmoke[0] = 0;
+    }
+
+    // Dust at the hooves: on from a running speed until the companion stands still.
+    const bool fast = FastFrames();
+    if (speed >= (fast ? 40 : 85))
+        footDustRunning = 1;
+    else if (speed == 0)
+        footDustRunning = 0;
+    if (!footDustRunning) {
+        dustFrames = 0;
+        return;
+    }
+    ++dustFrames;
+    const bool moving = state == HERO_STATE_RUN || state == HERO_STATE_TURN || state == HERO_STATE_STOP
+                        || state == HERO_STATE_DASH;
+    if (!moving || dustFrames < (fast ? 7 : 4))
+        return;
+    dustFrames = 0;
+    vector3df at = m_vPosition + moveVector;
+    if (state != HERO_STATE_STOP) {
+        at.X += footDustSide ? 40 : -40;
+        footDustSide = footDustSide ? 0 : 1;
+    }
+    at.Z -= 100;
+    if (CSfxFootSmokeParticle* dust = fx ? fx->GetFootSmokeParticle() : nullptr) {
+        dust->SetType(2);
+        dust->SetStrategy(water ? 1 : 0);
+        dust->Play(at, -moveVector, false);
+    }
+    if (SSfx3DSprite* sprite = fx ? fx->GetMulrowSmokeEffectSprite() : nullptr)
+        if (sprite->bFree)
+            sprite->PlayAt(at.X, at.Y, at.Z);
 }

@@ -16,6 +16,8 @@
 #include "CPellixManager.h"
 #include "HUD.h"
 #include "ITimelineController.h"
+#include "SFX_PooledParticles.h"
+#include "CSpecialFXManager.h"
 #include "SettingBlock.h"
 #include "os.h"
 
@@ -293,8 +295,10 @@ bool CActor_HeroMulrow::BeAttacked(ATTACK_PARAM* param)
     if (m_pTimeline)
         m_pTimeline->setScale(1.0f);
     lastAttacker = param->attacker;
-    // Stand-in: a hit-chip particle at (x, y + 500, z + 100) comes with the
-    // effects manager's particle emitters.
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (game && game->m_pSFXManager)
+        if (CSfxHitChipParticle* chip = game->m_pSFXManager->GetHitChipParticle())
+            chip->Play(m_vPosition + vector3df(0, 500, 100), vector3df(0, 0, 0), false);
     const int damage = param->kind == 11 ? 10 : param->damage;
     m_nLife -= damage;
     PROPERTY_SET(0, PROPERTY_GET(0) - damage);

@@ -554,6 +554,22 @@ TEST(Companion, GallopStepsFollowOneAnotherOnceTheRunClipPlays)
     }
 }
 
+TEST(Companion, HoofDustRunsFromRunningSpeedEveryFourthFrameUntilItStands)
+{
+    CompanionWorld w;
+    w.run();
+    const int counters[] = {1, 2, 3, 0, 1};
+    for (int expected : counters) {
+        w.frame();
+        EXPECT_EQ(1, w.mulrow.footDustRunning);
+        EXPECT_EQ(expected, w.mulrow.dustFrames);
+    }
+    w.mulrow.SetState(HERO_STATE_WAIT);
+    w.frame();
+    EXPECT_EQ(0, w.mulrow.footDustRunning);
+    EXPECT_EQ(0, w.mulrow.dustFrames);
+}
+
 TEST(Companion, WaitLeavesByJumpOrKey10)
 {
     struct Case {
