@@ -94,10 +94,12 @@ CActor_HeroMulrow::~CActor_HeroMulrow()
             a.controller = nullptr;
         }
     m_pTimeline = nullptr;
+    // The loaded scenes are ours: out of the scene, then released.
     zoz::scene::ISceneNode** nodes[] = {&shadowNode, &lightNode, &windNode};
     for (zoz::scene::ISceneNode** node : nodes)
         if (*node) {
             (*node)->remove();
+            (*node)->drop();
             *node = nullptr;
         }
     lightController = nullptr;

@@ -603,3 +603,28 @@ TEST(Companion, ScriptMethod8SetsHitPoints)
 }
 
 } // namespace
+
+namespace {
+
+// The companion's own animation files; none exist here.
+class AnimatedCompanion : public CActor_HeroMulrow {
+public:
+    float GetAccelerometerY() override { return 0.0f; }
+};
+
+TEST(CompanionAnimations, AMissingAnimationAttachesNothingAndIsTriedAgain)
+{
+    AnimatedCompanion mulrow;
+    mulrow.m_nCurAnimation = 4;
+    for (int id : {12, 12, -1, CActor_HeroMulrow::MULROW_ANIMATION_COUNT}) {
+        mulrow.SetCurrentAnimation(id, true);
+        EXPECT_EQ(4, mulrow.m_nCurAnimation);
+        EXPECT_EQ(nullptr, mulrow.m_pTimeline);
+    }
+    for (int i = 0; i < CActor_HeroMulrow::MULROW_ANIMATION_COUNT; ++i) {
+        EXPECT_EQ(nullptr, mulrow.animTable[i].animator);
+        EXPECT_EQ(i, mulrow.animTable[i].id);
+    }
+}
+
+} // namespace
