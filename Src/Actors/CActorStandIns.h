@@ -59,6 +59,11 @@ public:
     void DisableAllFireAndLaser() { ++m_nStandInFireOff; }
     bool m_bStandInHit = false;
     int m_nStandInFireOff = 0;
+    /// What the dragon-chase hero reads to draw his ropes: the phase counter
+    /// (ropes only above 1), the two rope flags and the two rope-end nodes.
+    int m_nPhase = 0;
+    int m_nRopeFlag[2] = {0, 0};
+    zoz::scene::ISceneNode* m_pRopeNode[2] = {nullptr, nullptr};
 };
 class CActor_Boss_QuibbetZuzzi : public CActorBase {
 public:
@@ -93,6 +98,17 @@ public:
     virtual void SetUnable() { m_bTaken = 1; }
     int m_bTaken = 0;
     int m_nAttractMode = 0;
+};
+// Stand-in: the ring effect around the hero after a gift; records what the
+// hero asks of it.
+class CActor_GiftCircle : public CActorBase {
+public:
+    void StartEffect(int kind) { m_nStandInEffect = kind; }
+    /// Turns the ring toward the camera.
+    void SetRotate() { ++m_nStandInRotations; }
+    void UpdatePosition(const zoz::core::vector3df& position) { m_vPosition = position; }
+    int m_nStandInEffect = -1;
+    int m_nStandInRotations = 0;
 };
 class CActor_Ogres : public CActorBase {
 public:

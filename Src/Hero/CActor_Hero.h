@@ -19,6 +19,7 @@ class CSFX_ButterflyParticle;
 class CSFX_FireTailParticle;
 class CSfxRoarEffect2;
 class CSfxTrailSceneNode;
+struct SSfx3DSprite;
 
 /// The hero's states; the names are those of the per-state bodies.
 enum HERO_STATE {
@@ -173,8 +174,8 @@ public:
     bool CheckHoldChest();
     /// A weapon in reach to pick up: enters PickWeapon. None yet.
     bool CheckPickUpWeapone();
-    /// Footstep sounds and dust of the ground states.
-    void UpdateFootSound() {}
+    /// Footstep sounds of the walking and running clips, by the surface underfoot.
+    void UpdateFootSound();
 
     /// The spinning attack.
     void ProcessState_Spin();
@@ -189,8 +190,8 @@ public:
 
     // Jumps and hip attacks.
     void ProcessState_HipAttack();
-    /// The landing sound of the ground kind.
-    void PlayLandSound() {}
+    /// The landing sound of the surface underfoot.
+    void PlayLandSound();
 
     // Animations.
     /// Loads one animation on demand; a file that does not open leaves the entry empty.
@@ -233,6 +234,27 @@ public:
 
     /// Removes both weapon trails and switches every trail slot off.
     void RemoveTrailEffectSoever();
+
+    // Effects and sounds.
+    /// Starts and ends the armed trails by animation time and feeds the live ones.
+    void UpdateTrailEffect();
+    /// The roar blast, the foot water wave and the key effect's timer.
+    void UpdateEffect();
+    /// Slide, punch, landing and foot dust.
+    void AddSmokeEffect();
+    /// Shows the carried-key effect for one second.
+    void StartKeyEffect();
+    /// Creates the gift ring and the roar blast.
+    void InitGiftEffect();
+    void StartGiftCircleEffect(int kind);
+    /// The blob shadow under the hero, except in the flying stage.
+    void InitShadow();
+    /// Draws one rope as two crossed ribbons.
+    void DrawRope(zoz::core::vector3df from, zoz::core::vector3df to);
+    /// The dragon chase's ropes.
+    void Render() override;
+    /// The surface underfoot for sounds: 0 grass, 1 dirt, 2 stone, 3 swamp, 4 water, 5 wood.
+    int GetSoundSurface();
 
     // What the hero reads of the camera, the pad and the device; the game
     // object's by default, replaceable where a test drives the hero alone.
@@ -401,7 +423,11 @@ public:
     CEnemy_WitchChain* bindingWitch = nullptr;
     CSfxRoarEffect2* roarEffect = nullptr;
     CActor_GiftCircle* giftCircle = nullptr;
+    /// The carried-key effect: its node, its controller and whether its clip has ended.
+    SSfx3DSprite* keyEffect = nullptr;
     int keyEffectOn = 0;
+    /// Updates of the air spin's trail (slot 5).
+    int airSpinTrailUpdates = 0;
     CSFX_FireTailParticle* fireTail = nullptr;
     CSFX_ButterflyParticle* butterfly = nullptr;
 
