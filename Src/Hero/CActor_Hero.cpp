@@ -347,6 +347,10 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
         }
     }
     EnterStateActions(newState, param1, param2);
+    if (enterHandedOver) {
+        enterHandedOver = false;
+        return;
+    }
     state = newState;
     stateFrames = 0;
     if (newState != HERO_STATE_HIT) {

@@ -11,6 +11,7 @@
 
 class CActor_GiftCircle;
 class CTavrixPhysics;
+struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
 class CActor_WeaponFlyApple;
 class CEnemy_WitchChain;
@@ -354,8 +355,8 @@ public:
     float balanceSink = 0.0f;
     int balanceKind = 0;
     int ledgeHanging = 0;
-    CActorBase* balanceNodeA = nullptr;
-    CActorBase* balanceNodeB = nullptr;
+    _CameraRouteNode* balanceNodeA = nullptr;
+    _CameraRouteNode* balanceNodeB = nullptr;
     int balanceForward = 0;
     zoz::core::vector3df balanceStartPoint;
     int balanceValue = 0;
@@ -489,6 +490,16 @@ protected:
     void EnterHit();
     void EnterJump(int kind, int bounce);
     void EnterHurtHip(int kind, int damageDealt);
+    /// The entries of the states that deal with an object of the stage;
+    /// false for a state that is none of them.
+    bool EnterInteractionState(int newState, int param1, int param2);
+    void EnterBalance();
+    void EnterWeaponAttack(int throwSpeed);
+    void EnterPush(int param1, int param2);
+    void EnterHoldMirror(int param1);
+    void EnterThrash(int param1, int param2);
+    /// Set by an entry that handed over to another state: SetState stops there.
+    bool enterHandedOver = false;
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();
