@@ -1,6 +1,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CDevice.h"
@@ -11,6 +12,8 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "SFX_3DSprite.h"
+#include "SFX_RoarEffect2.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CZozDevice.h"
@@ -51,6 +54,7 @@ void stopIfPlaying(int sound)
 
 CActor_Hero::CActor_Hero()
 {
+    keyEffect = new SSfx3DSprite;
     attackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     beAttackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     for (int i = 0; i < ANIMATION_COUNT; ++i)
@@ -68,6 +72,13 @@ CActor_Hero::~CActor_Hero()
             a.controller = nullptr;
         }
     m_pTimeline = nullptr;
+    delete keyEffect;
+    delete giftCircle;
+    delete roarEffect;
+    if (shadowNode) {
+        shadowNode->remove();
+        shadowNode->drop();
+    }
 }
 
 bool CActor_Hero::IsCurrentJumpLikeState()
@@ -113,6 +124,8 @@ void CActor_Hero::Initialize()
             m_pPhysicsGeom->m_pOwner = this;
         }
     }
+    InitShadow();
+    InitGiftEffect();
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -212,6 +225,9 @@ void CActor_Hero::Update()
     }
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
+    AddSmokeEffect();
+    UpdateTrailEffect();
+    UpdateEffect();
     if (IsKeyPressed(22))
         SetState(HERO_STATE_DEBUGMODE);
 }
@@ -331,6 +347,10 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
         }
     }
     EnterStateActions(newState, param1, param2);
+    if (enterHandedOver) {
+        enterHandedOver = false;
+        return;
+    }
     state = newState;
     stateFrames = 0;
     if (newState != HERO_STATE_HIT) {
@@ -342,14 +362,6 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     } else if (comboIndex >= 0 && comboIndex <= 2) {
         trailSlot[comboIndex] = 0;
     }
-}
-
-void CActor_Hero::RemoveTrailEffectSoever()
-{
-    trailNodeR = nullptr;
-    trailNodeL = nullptr;
-    for (int& slot : trailSlot)
-        slot = -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -227,8 +227,8 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         SetCurrentAnimation(93, true);
         break;
     default:
-        // The interaction states' entries come with their own code; 2, 28
-        // and 29 have none in the hero on foot.
+        // 2, 28 and 29 have no entry in the hero on foot.
+        EnterInteractionState(newState, param1, param2);
         break;
     }
 }
