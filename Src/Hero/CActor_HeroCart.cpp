@@ -6,6 +6,7 @@
 #include "CActor_HeroCart.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CColladaDatabase.h"
@@ -205,8 +206,7 @@ void CActor_HeroCart::Initialize()
         }
     }
     InitShadow();
-    // Stand-in: the hero's ring effect (InitGiftEffect) is set up here once
-    // the hero's effects exist.
+    InitGiftEffect();
     UpdateRotateAndPosition();
     SetCurrentAnimation(0, true);
     SetState(HERO_STATE_PREWAIT);
@@ -675,6 +675,12 @@ int CActor_HeroCart::MoveHero()
     curPosition = m_vPosition;
     if (isAirborne(state))
         curPosition.Y = bodyHeight;
+    // The gift ring stays round the body, just below it.
+    if (giftCircle) {
+        vector3df centre = GetBeAttackBox()->getCenter();
+        centre.Y -= 100;
+        giftCircle->UpdatePosition(centre);
+    }
     return 1;
 }
 

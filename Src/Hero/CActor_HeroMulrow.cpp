@@ -5,6 +5,7 @@
 #include "CActor_HeroMulrow.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CColladaDatabase.h"
@@ -167,13 +168,12 @@ void CActor_HeroMulrow::Initialize()
             m_pPhysicsGeom->m_pOwner = this;
         }
     }
-    // Stand-in: the hero's ring effect (InitGiftEffect) is set up here once
-    // the hero's effects exist.
     if (smgr && !shadowNode) {
         shadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
         if (shadowNode && smgr->getRootSceneNode())
             smgr->getRootSceneNode()->addChild(shadowNode);
     }
+    InitGiftEffect();
     SetCurrentAnimation(0, true);
     SetState(HERO_STATE_PREWAIT);
 
@@ -660,6 +660,12 @@ int CActor_HeroMulrow::MoveHero()
     curPosition = m_vPosition;
     if (isAirborne(state))
         curPosition.Y = bodyHeight;
+    // The gift ring stays round the body, just below it.
+    if (giftCircle) {
+        vector3df centre = GetBeAttackBox()->getCenter();
+        centre.Y -= 100;
+        giftCircle->UpdatePosition(centre);
+    }
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "CAIManager.h"
 #include "CActor_HeroCart.h"
+#include "CActorStandIns.h"
 #include "CBlackScreen.h"
 #include "CEmptySceneNode.h"
 #include "CGame.h"
@@ -176,6 +177,16 @@ TEST(Cart, TiltSteersThroughTheLeanStatesAndKeysOnlyHoldThem)
         EXPECT_NEAR(180.0f, w.cart.m_vPosition.X, 0.01);
         EXPECT_NEAR((float)std::abs(c.steer), std::abs(w.cart.m_vPosition.Z), 0.01);
     }
+}
+
+TEST(Cart, TheGiftRingFollowsTheBodyJustBelowItsMiddle)
+{
+    CartWorld w;
+    w.run();
+    w.frame();
+    ASSERT_NE(nullptr, w.cart.giftCircle);
+    EXPECT_NEAR(180.0f, w.cart.giftCircle->m_vPosition.X, 0.01);
+    EXPECT_NEAR(100.0f, w.cart.giftCircle->m_vPosition.Y, 0.01);
 }
 
 TEST(Cart, BoostRaisesTheCruiseSpeedHoldsItAndFallsBack)

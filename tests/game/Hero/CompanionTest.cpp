@@ -4,6 +4,7 @@
 
 #include "CAIManager.h"
 #include "CActor_HeroMulrow.h"
+#include "CActorStandIns.h"
 #include "CBlackScreen.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -209,6 +210,17 @@ TEST(Companion, RunsAlongTheRouteAndSteersByKeysAndTilt)
         EXPECT_NEAR((float)std::abs(c.steer), std::abs(w.mulrow.m_vPosition.Z), 0.01);
         EXPECT_EQ(0.0f, w.mulrow.m_vPosition.Y);
     }
+}
+
+TEST(Companion, TheGiftRingFollowsTheBodyJustBelowItsMiddle)
+{
+    CompanionWorld w;
+    w.run();
+    w.frame();
+    ASSERT_NE(nullptr, w.mulrow.giftCircle);
+    EXPECT_NEAR(180.0f, w.mulrow.giftCircle->m_vPosition.X, 0.01);
+    EXPECT_NEAR(100.0f, w.mulrow.giftCircle->m_vPosition.Y, 0.01);
+    EXPECT_NEAR(0.0f, w.mulrow.giftCircle->m_vPosition.Z, 0.01);
 }
 
 TEST(Companion, ManualRunRunsOnlyWhileKey10IsHeld)
