@@ -26,6 +26,7 @@
 #include "CZozDevice.h"
 #include "HUD.h"
 #include "IColladaSceneNodeAnimator.h"
+#include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -691,8 +692,18 @@ void CActor_HeroMulrow::UpdateRotateAndPosition()
             scale = 1.6f * (2000 - (bodyHeight - m_vPosition.Y)) / 2000;
         shadowNode->setScale(vector3df(scale, scale, scale));
     }
-    // Stand-in: the light burst's place on the camera ray through the
-    // screen point (260, 260) comes with the camera's screen-ray query.
+    // The light burst hangs near the camera on the ray through the screen
+    // point (260, 260), turned with the camera.
+    if (lightNode && lightNode->isVisible()) {
+        zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+        zoz::scene::ISceneCollisionManager* rays = smgr ? smgr->getSceneCollisionManager() : nullptr;
+        if (rays) {
+            const zoz::core::line3df ray = rays->getRayFromScreenCoordinates(zoz::core::position2d<zoz::s32>(260, 260));
+            lightNode->setPosition((ray.start * 44 + ray.end * 2) / 46);
+        }
+        if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr)
+            lightNode->setRotation(camera->GetCameraRationYFromInit());
+    }
 }
 
 void CActor_HeroMulrow::AddSmokeEffect()
