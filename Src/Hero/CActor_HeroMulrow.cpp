@@ -687,6 +687,19 @@ void CActor_HeroMulrow::UpdateRotateAndPosition()
     }
     if (shadowNode) {
         shadowNode->setPosition(m_vPosition + vector3df(0, 20, 0));
+        // Turned from upright onto the ground's slope.
+        vector3df n = groundNormal;
+        const float length = n.getLength();
+        if (length != 0)
+            n /= length;
+        zoz::core::quaternion tilt(0.0f, 0.0f, 0.0f, 1.0f);
+        if (n.Y <= -1) {
+            tilt = zoz::core::quaternion(0.0f, 0.0f, -1.0f, 0.0f);
+        } else if (length != 0 && n.Y < 1) {
+            const float s = std::sqrt(2 * (1 + n.Y));
+            tilt = zoz::core::quaternion(-n.Z / s, 0.0f, n.X / s, s / 2);
+        }
+        shadowNode->setRotation(tilt);
         float scale = 1.6f;
         if (IsCurrentJumpLikeState())
             scale = 1.6f * (2000 - (bodyHeight - m_vPosition.Y)) / 2000;

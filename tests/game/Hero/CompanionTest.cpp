@@ -6,6 +6,7 @@
 #include "CActor_HeroMulrow.h"
 #include "CActorStandIns.h"
 #include "CBlackScreen.h"
+#include "CEmptySceneNode.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGamePlay.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -221,6 +223,37 @@ TEST(Companion, TheGiftRingFollowsTheBodyJustBelowItsMiddle)
     EXPECT_NEAR(180.0f, w.mulrow.giftCircle->m_vPosition.X, 0.01);
     EXPECT_NEAR(100.0f, w.mulrow.giftCircle->m_vPosition.Y, 0.01);
     EXPECT_NEAR(0.0f, w.mulrow.giftCircle->m_vPosition.Z, 0.01);
+}
+
+TEST(Companion, TheBlobShadowLiesOnTheGroundAndShrinksWithTheJumpHeight)
+{
+    struct Case {
+        int state;
+        float body;
+        vector3df normal;
+        float scale;
+        zoz::core::quaternion rotation;
+    } cases[] = {
+        {HERO_STATE_RUN, 0, {0, 1, 0}, 1.6f, {0, 0, 0, 1}},
+        {HERO_STATE_JUMP, 1000, {0, 1, 0}, 0.8f, {0, 0, 0, 1}},
+        // A slope of 0.6 toward +x: s = sqrt(3.6).
+        {HERO_STATE_RUN, 0, {0.6f, 0.8f, 0}, 1.6f, {0, 0, 0.6f / std::sqrt(3.6f), std::sqrt(3.6f) / 2}},
+    };
+    for (const Case& c : cases) {
+        CompanionWorld w;
+        w.mulrow.shadowNode = new zoz::scene::CEmptySceneNode(-1); // owned by the companion
+        w.mulrow.m_vPosition = vector3df(10, 0, 30);
+        w.mulrow.state = c.state;
+        w.mulrow.bodyHeight = c.body;
+        w.mulrow.groundNormal = c.normal;
+        w.mulrow.UpdateRotateAndPosition();
+        EXPECT_EQ(vector3df(10, 20, 30), w.mulrow.shadowNode->getPosition());
+        EXPECT_FLOAT_EQ(c.scale, w.mulrow.shadowNode->getScale().X);
+        const zoz::core::quaternion q = w.mulrow.shadowNode->getRotation();
+        EXPECT_NEAR(c.rotation.X, q.X, 1e-5);
+        EXPECT_NEAR(c.rotation.Z, q.Z, 1e-5);
+        EXPECT_NEAR(c.rotation.W, q.W, 1e-5);
+    }
 }
 
 TEST(Companion, ManualRunRunsOnlyWhileKey10IsHeld)
