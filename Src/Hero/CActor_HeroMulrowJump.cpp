@@ -229,9 +229,10 @@ void CActor_HeroMulrow::ProcessState_Jump()
                 SetState(HERO_STATE_RUN);
                 ProcessState_Run();
             }
-        } else if (jumpKind != 0 && (holdMask & HERO_INPUT_DASH)) {
-            SetState(HERO_STATE_DASH);
         }
+        // The companion has no dash: holding the dash keys on the first
+        // frame of a landing changes nothing, the landing goes on into the
+        // run (or a new jump) like any other.
         CheckNeedDie(1);
         break;
     default:

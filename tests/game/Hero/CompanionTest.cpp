@@ -413,6 +413,40 @@ TEST(Companion, LandingOnAnEnemyStompsItWhenItCanBeHurtAndBouncesEitherWay)
     }
 }
 
+TEST(Companion, DashKeysHeldOnLandingLeaveTheLandingToRunOn)
+{
+    struct Case {
+        int key;
+        int jumpKind;
+    } cases[] = {{8, 1}, {4, 1}, {8, 0}, {4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key * 10 + c.jumpKind);
+        CompanionWorld w;
+        w.run();
+        w.mulrow.SetState(HERO_STATE_JUMP, c.jumpKind, 0);
+        w.mulrow.subState = 1;
+        w.mulrow.bodyHeight = 5;
+        w.mulrow.verticalSpeed = -20;
+        w.mulrow.held = {c.key};
+        w.mulrow.UpdateControlInfo();
+        w.mulrow.UpdateState();
+        ASSERT_EQ(3, w.mulrow.subState);
+        // The first frame of the landing, keys still held.
+        w.mulrow.UpdateControlInfo();
+        w.mulrow.UpdateState();
+        EXPECT_EQ(HERO_STATE_JUMP, w.mulrow.state);
+        EXPECT_EQ(3, w.mulrow.subState);
+        w.frame();
+        EXPECT_EQ(HERO_STATE_RUN, w.mulrow.state);
+        EXPECT_NEAR(w.mulrow.runSpeed, w.mulrow.speed, 0.01f);
+        // It keeps running along the route with the keys still held.
+        const float x = w.mulrow.m_vPosition.X;
+        w.frame();
+        EXPECT_EQ(HERO_STATE_RUN, w.mulrow.state);
+        EXPECT_GT(w.mulrow.m_vPosition.X, x + 100);
+    }
+}
+
 TEST(Companion, SlideStartsLoopsAndEndsOnRequestBackIntoTheRun)
 {
     CompanionWorld w;
