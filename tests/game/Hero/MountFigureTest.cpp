@@ -1,10 +1,13 @@
 // The sample companion's and cart's figures and clips through the game's
 // Collada factory.
 
+#include "CActor_HeroCart.h"
+#include "CActor_HeroMulrow.h"
 #include "CColladaDatabase.h"
 #include "CColladaSkinnedMesh.h"
 #include "CRootSceneNode.h"
 #include "CZozDevice.h"
+#include "IFileSystem.h"
 #include "GLTestContext.h"
 #include "ISceneNode.h"
 #include "IColladaSceneNodeAnimator.h"
@@ -142,6 +145,62 @@ TEST_F(MountFigureTest, EachRiderHasTheClipsTheCartGivesItsRiders)
             EXPECT_GT(timeline->getCurrentClipLength(), 0) << clip;
         }
         rider->drop();
+    }
+}
+
+TEST_F(MountFigureTest, TheCompanionAttachesEachOfItsAnimationsFromTheSampleFiles)
+{
+    CZozDevice holder;
+    CZozDevice::GetFileSystem()->changeWorkingDirectoryTo(dir.string().c_str());
+    CActor_HeroMulrow mulrow;
+    mulrow.m_pSceneNode = collada::CColladaDatabase::constructScene("Actors/mulrow_skin.bdae", false, &factory);
+    ASSERT_NE(nullptr, mulrow.m_pSceneNode);
+    mulrow.m_nCurAnimation = -1; // no clip yet, as after its set-up
+    const struct {
+        int id;
+        bool loop;
+    } plays[] = {{0, true}, {1, false}, {2, false}, {4, true}, {9, true}, {10, true}, {11, false}, {12, true},
+                 {13, false}, {14, false}, {15, false}, {16, false}, {17, false}, {20, true}, {23, true},
+                 {24, true}, {25, false}};
+    for (const auto& p : plays) {
+        SCOPED_TRACE(p.id);
+        mulrow.SetCurrentAnimation(p.id, p.loop);
+        EXPECT_EQ(p.id, mulrow.m_nCurAnimation);
+        ASSERT_NE(nullptr, mulrow.m_pTimeline);
+        EXPECT_EQ(mulrow.animTable[p.id].controller, mulrow.m_pTimeline);
+        EXPECT_EQ(800, mulrow.m_pTimeline->getCurrentClipLength());
+        // Only the clip playing is attached to the figure.
+        EXPECT_EQ(1u, mulrow.m_pSceneNode->getAnimators().size());
+    }
+}
+
+TEST_F(MountFigureTest, TheCartSeatsItsThreeRidersAndPlaysItsClips)
+{
+    CZozDevice holder;
+    CZozDevice::GetFileSystem()->changeWorkingDirectoryTo(dir.string().c_str());
+    CActor_HeroCart cart;
+    cart.m_pProperties = new int[8]{100, 100, 0, 0, 0, 0, 7, 0}; // owned by the cart
+    cart.m_nPropertyCount = 8;
+    cart.m_fFrameTime = 66.6667f;
+    cart.Initialize();
+    ASSERT_NE(nullptr, cart.m_pSceneNode);
+    ASSERT_NE(nullptr, cart.m_pTimeline);
+    const char* seats[] = {"thorsk01", "elvaria01", "cat01"};
+    for (int i = 0; i < CActor_HeroCart::RIDER_COUNT; ++i) {
+        SCOPED_TRACE(seats[i]);
+        ASSERT_NE(nullptr, cart.riders[i].node);
+        ASSERT_NE(nullptr, cart.riders[i].controller);
+        EXPECT_EQ(cart.m_pSceneNode->getSceneNodeFromName(seats[i]), cart.riders[i].node->getParent());
+    }
+    for (int id : {15, 7, 12, 0}) {
+        SCOPED_TRACE(id);
+        cart.SetCurrentAnimation(id, id == 0 || id == 15);
+        EXPECT_EQ(fixtures::sampleMountClip(id).start, cart.m_pTimeline->getCurrentClipStart());
+    }
+    for (int clip : {1, 9, 0}) {
+        cart.SetCurrentAnimation_Part(clip, clip != 9);
+        for (const auto& rider : cart.riders)
+            EXPECT_EQ(fixtures::sampleMountClip(clip).start, rider.controller->getCurrentClipStart()) << clip;
     }
 }
 
