@@ -174,6 +174,28 @@ TEST_F(MountFigureTest, TheCompanionAttachesEachOfItsAnimationsFromTheSampleFile
     }
 }
 
+TEST_F(MountFigureTest, TheCompanionSetsUpFromTheSampleFilesWithItsLightBurstLooping)
+{
+    CZozDevice holder;
+    CZozDevice::GetFileSystem()->changeWorkingDirectoryTo(dir.string().c_str());
+    CActor_HeroMulrow mulrow;
+    mulrow.m_pProperties = new int[8]{100, 100, 0, 0, 0, 0, 7, 0}; // owned by the companion
+    mulrow.m_nPropertyCount = 8;
+    mulrow.m_fFrameTime = 66.6667f;
+    mulrow.Initialize();
+    ASSERT_NE(nullptr, mulrow.m_pSceneNode);
+    EXPECT_EQ(0, mulrow.m_nCurAnimation);
+    ASSERT_NE(nullptr, mulrow.m_pTimeline);
+    EXPECT_TRUE(mulrow.m_pTimeline->getLoop());
+    ASSERT_NE(nullptr, mulrow.lightNode);
+    EXPECT_FALSE(mulrow.lightNode->isVisible());
+    EXPECT_FLOAT_EQ(13.0f, mulrow.lightNode->getScale().X);
+    ASSERT_NE(nullptr, mulrow.lightController);
+    EXPECT_EQ(0, mulrow.lightController->getCurrentClipIndex());
+    EXPECT_EQ(800, mulrow.lightController->getCurrentClipEnd());
+    EXPECT_TRUE(mulrow.lightController->getLoop());
+}
+
 TEST_F(MountFigureTest, TheCartSeatsItsThreeRidersAndPlaysItsClips)
 {
     CZozDevice holder;
