@@ -5,6 +5,8 @@
 
 #include "CActorBase.h"
 #include "CActor_Hero.h"
+#include "CActor_HeroCart.h"
+#include "CActor_HeroMulrow.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -15,12 +17,6 @@
 #define THORSK_STAND_IN_ACTOR(Name)    \
     class Name : public CActorBase {   \
     }
-
-// Stand-in: the cart hero rides its cart on cart stages.
-class CActor_HeroCart : public CActor_Hero {
-public:
-    CActor_HeroCart() { m_nVariant = 1; }
-};
 
 // Stand-in: the enemy base runs the enemies' state machines, attacks and
 // collisions. This keeps what the tactic components drive: the speed, and a
@@ -55,7 +51,15 @@ public:
 class CBoss_Dragon : public CActorBase {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    /// Puts out every fire and laser of the dragon (the hero's respawn asks it).
+    void DisableAllFireAndLaser() { ++m_nStandInFireOff; }
     bool m_bStandInHit = false;
+    int m_nStandInFireOff = 0;
+    /// What the dragon-chase hero reads to draw his ropes: the phase counter
+    /// (ropes only above 1), the two rope flags and the two rope-end nodes.
+    int m_nPhase = 0;
+    int m_nRopeFlag[2] = {0, 0};
+    zoz::scene::ISceneNode* m_pRopeNode[2] = {nullptr, nullptr};
 };
 class CActor_Boss_QuibbetZuzzi : public CActorBase {
 public:
@@ -91,6 +95,69 @@ public:
     int m_bTaken = 0;
     int m_nAttractMode = 0;
 };
+// Stand-in: the ring effect around the hero after a gift; records what the
+// hero asks of it.
+class CActor_GiftCircle : public CActorBase {
+public:
+    void StartEffect(int kind) { m_nStandInEffect = kind; }
+    /// Turns the ring toward the camera.
+    void SetRotate() { ++m_nStandInRotations; }
+    void UpdatePosition(const zoz::core::vector3df& position) { m_vPosition = position; }
+    int m_nStandInEffect = -1;
+    int m_nStandInRotations = 0;
+};
+// Stand-in: the weapons the hero carries and throws fly and hit with their
+// own subsystem. These keep what the hero sets and record his calls.
+class CActor_Weapon : public CActorBase {
+public:
+    /// 1 taken into the hero's hands, 2 thrown.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// 1 flies at m_pTarget, 0 flies straight.
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
+    /// Resets the carried broom's offset in the hand: 0 on foot, 1 riding.
+    virtual void ResetTranslation(int riding) { m_nTranslationReset = riding; }
+    CActorBase* m_pTarget = nullptr;
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+    float m_fThrowSpeed = 0.0f;
+    int m_nTranslationReset = -1;
+};
+class CActor_WeaponEgg : public CActorBase {
+public:
+    /// 2 thrown, 6 picked up.
+    virtual void EnterState(int state) { m_nState = state; }
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
+    CActorBase* m_pTarget = nullptr;
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+    float m_fThrowSpeed = 0.0f;
+};
+class CActor_WeaponChain : public CActorBase {
+public:
+    /// 1 picked up, 2 thrown, 8 the end of a throw sent by the hero.
+    virtual void EnterState(int state) { m_nState = state; }
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+};
+// Stand-in: the pushable statue slides through the collision world with its
+// own subsystem; this keeps the face normal the hero pushes against.
+class CActor_StautePush : public CActorBase {
+public:
+    CActor_StautePush() { m_nChestKind = 4; }
+    zoz::core::vector3df m_vPushNormal;
+};
+// Stand-in: the raft floats and turns with its own subsystem; this keeps its
+// half sizes, its two horizontal axes and whether it is being rowed.
+class CActor_PlatformRaft : public CActorBase {
+public:
+    virtual zoz::core::vector3df GetSize() { return m_vSize; }
+    zoz::core::vector3df m_vSize;
+    zoz::core::vector3df m_vAxis[2];
+    unsigned char m_bBeThrash = 0;
+};
 class CActor_Ogres : public CActorBase {
 public:
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
@@ -113,6 +180,8 @@ public:
     /// Horizontal aim direction (x and z) and the centre the beam must meet.
     zoz::core::vector3df m_vAim;
     zoz::core::vector3df m_vCenter;
+    /// The face the hero turns the mirror from lies behind this normal.
+    zoz::core::vector3df m_vMirrorNormal;
 };
 class CActor_Rope : public CActorBase {
 public:
@@ -153,7 +222,6 @@ THORSK_STAND_IN_ACTOR(CActor_RollBarrel);
 THORSK_STAND_IN_ACTOR(CActor_RollBarrelEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
-THORSK_STAND_IN_ACTOR(CActor_Weapon);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
@@ -179,7 +247,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
 THORSK_STAND_IN_ACTOR(CActor_FireHole);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
-THORSK_STAND_IN_ACTOR(CActor_PlatformRaft);
 THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
@@ -192,7 +259,6 @@ THORSK_STAND_IN_ACTOR(CActor_Chandelier);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStand);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
-THORSK_STAND_IN_ACTOR(CActor_StautePush);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
@@ -225,8 +291,6 @@ THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CEnemy_Rat);
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
-THORSK_STAND_IN_ACTOR(CActor_WeaponEgg);
-THORSK_STAND_IN_ACTOR(CActor_WeaponChain);
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);

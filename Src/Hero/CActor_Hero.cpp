@@ -1,7 +1,9 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
+#include "CBlackScreen.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -10,6 +12,8 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "SFX_3DSprite.h"
+#include "SFX_RoarEffect2.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CZozDevice.h"
@@ -50,6 +54,7 @@ void stopIfPlaying(int sound)
 
 CActor_Hero::CActor_Hero()
 {
+    keyEffect = new SSfx3DSprite;
     attackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     beAttackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     for (int i = 0; i < ANIMATION_COUNT; ++i)
@@ -67,6 +72,13 @@ CActor_Hero::~CActor_Hero()
             a.controller = nullptr;
         }
     m_pTimeline = nullptr;
+    delete keyEffect;
+    delete giftCircle;
+    delete roarEffect;
+    if (shadowNode) {
+        shadowNode->remove();
+        shadowNode->drop();
+    }
 }
 
 bool CActor_Hero::IsCurrentJumpLikeState()
@@ -112,6 +124,8 @@ void CActor_Hero::Initialize()
             m_pPhysicsGeom->m_pOwner = this;
         }
     }
+    InitShadow();
+    InitGiftEffect();
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -197,8 +211,23 @@ void CActor_Hero::Update()
         if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
             MoveHero();
     }
+    // Once the fade after a death (or the pause menu's restart) is dark and
+    // no stage change waits, the hero comes back at the checkpoint.
+    if (deathPending || m_bRespawnOnBlack) {
+        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+        if (game && game->m_pBlackScreen && game->m_pBlackScreen->GetBackState() == 2 && !(db && db->m_bLoadScene)) {
+            deathPending = false;
+            m_bRespawnOnBlack = false;
+            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
+            return;
+        }
+    }
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
+    AddSmokeEffect();
+    UpdateTrailEffect();
+    UpdateEffect();
     if (IsKeyPressed(22))
         SetState(HERO_STATE_DEBUGMODE);
 }
@@ -210,6 +239,7 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_WAIT: ProcessState_Wait(); break;
     case HERO_STATE_RUN: ProcessState_Run(); break;
     case HERO_STATE_TURN: ProcessState_Turn(); break;
+    case HERO_STATE_HIT: ProcessState_Hit(); break;
     case HERO_STATE_JUMP: ProcessState_Jump(); break;
     case HERO_STATE_STOP: ProcessState_Stop(); break;
     case HERO_STATE_DASH: ProcessState_Dash(); break;
@@ -223,9 +253,12 @@ void CActor_Hero::UpdateState()
             SetState(HERO_STATE_WAIT);
         }
         break;
+    case HERO_STATE_ROAR: ProcessState_Roar(); break;
     case HERO_STATE_HIPATTACK: ProcessState_HipAttack(); break;
     case HERO_STATE_DIE: ProcessState_Die(); break;
+    case HERO_STATE_FAINT: ProcessState_Faint(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
+    case HERO_STATE_STRIKEOUT: ProcessState_StrikeOut(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
     case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
@@ -287,9 +320,13 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
-    // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
-    // on kind-4 ground, off for every other state) is switched through
-    // CGameCamera::EnableZoom, which comes with the game camera.
+    // The camera zooms in on a celebration, a held chest and a slide down
+    // kind-4 ground; a celebration also freezes everything but the hero.
+    if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr) {
+        const bool zoom = newState == HERO_STATE_CELEBERATE || newState == HERO_STATE_HOLDCHEST
+                          || (newState == HERO_STATE_SLIDE && groundKind == 4);
+        camera->EnableZoom(zoom ? 1 : 0, 0);
+    }
     CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
     CGameObjectManager_Actor* records = db ? db->GetActors() : nullptr;
     if (records) {
@@ -310,6 +347,10 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
         }
     }
     EnterStateActions(newState, param1, param2);
+    if (enterHandedOver) {
+        enterHandedOver = false;
+        return;
+    }
     state = newState;
     stateFrames = 0;
     if (newState != HERO_STATE_HIT) {
@@ -321,14 +362,6 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     } else if (comboIndex >= 0 && comboIndex <= 2) {
         trailSlot[comboIndex] = 0;
     }
-}
-
-void CActor_Hero::RemoveTrailEffectSoever()
-{
-    trailNodeR = nullptr;
-    trailNodeL = nullptr;
-    for (int& slot : trailSlot)
-        slot = -1;
 }
 
 // ---------------------------------------------------------------------------

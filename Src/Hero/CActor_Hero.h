@@ -11,6 +11,7 @@
 
 class CActor_GiftCircle;
 class CTavrixPhysics;
+struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
 class CActor_WeaponFlyApple;
 class CEnemy_WitchChain;
@@ -19,6 +20,7 @@ class CSFX_ButterflyParticle;
 class CSFX_FireTailParticle;
 class CSfxRoarEffect2;
 class CSfxTrailSceneNode;
+struct SSfx3DSprite;
 
 /// The hero's states; the names are those of the per-state bodies.
 enum HERO_STATE {
@@ -101,11 +103,14 @@ public:
     virtual void METHOD_SETHP(int hp);
     virtual void METHOD_SETEFFECT(int kind);
     // Per-state bodies that the ridden companion and the cart hero replace.
-    virtual void ProcessState_Die() {}
+    virtual void ProcessState_Die();
     virtual void ProcessState_Jump();
     virtual void ProcessState_Run();
     virtual void ProcessState_Wait();
-    virtual void ProcessState_Hurt() {}
+    virtual void ProcessState_Hurt();
+    /// Respawns at the checkpoint: life 100 and one life less unless
+    /// keepLife, the lives screen when showLifeHint.
+    virtual void Die(int keepLife, int showLifeHint);
     /// True in the states whose height the hero's own vertical motion drives.
     virtual bool IsCurrentJumpLikeState();
     /// Enters a state: refusals, camera and freeze, sounds, entry actions,
@@ -135,6 +140,28 @@ public:
     bool IsCinematicCanRun() override;
     bool IsHero() override { return true; }
 
+    // Combat, damage and death.
+    /// The world-space box of the limb that hurts in the current animation
+    /// frame, or null when the frame has none.
+    zoz::core::aabbox3df* GetAttackBox() override;
+    /// The world-space box around the body that attacks must touch.
+    zoz::core::aabbox3df* GetBeAttackBox() override;
+    bool IsAttackAble(ATTACKTER_TYPE who) override;
+    /// True when the hit was taken or ignored with the hero still standing,
+    /// false when it made him faint or die.
+    bool BeAttacked(ATTACK_PARAM* hit) override;
+    /// Enters Die once life has run out; without force not in the middle of
+    /// a jump's rise, a hip attack or Die itself.
+    bool CheckNeedDie(int force);
+    void ProcessState_Hit();
+    void ProcessState_Roar();
+    void ProcessState_Faint();
+    void ProcessState_StrikeOut();
+    /// Turns toward the best target of a punch while faceTargetRequest is set.
+    void CheckForceFaceForHit();
+    /// The heading toward the nearest actor a roar scares, within 2000.
+    bool CheckForceFaceForRoar(int* angle);
+
     /// Runs the current state's body, then the common counters and the
     /// check for death.
     void UpdateState();
@@ -148,8 +175,8 @@ public:
     bool CheckHoldChest();
     /// A weapon in reach to pick up: enters PickWeapon. None yet.
     bool CheckPickUpWeapone();
-    /// Footstep sounds and dust of the ground states.
-    void UpdateFootSound() {}
+    /// Footstep sounds of the walking and running clips, by the surface underfoot.
+    void UpdateFootSound();
 
     /// The spinning attack.
     void ProcessState_Spin();
@@ -164,8 +191,8 @@ public:
 
     // Jumps and hip attacks.
     void ProcessState_HipAttack();
-    /// The landing sound of the ground kind.
-    void PlayLandSound() {}
+    /// The landing sound of the surface underfoot.
+    void PlayLandSound();
 
     // Animations.
     /// Loads one animation on demand; a file that does not open leaves the entry empty.
@@ -208,6 +235,27 @@ public:
 
     /// Removes both weapon trails and switches every trail slot off.
     void RemoveTrailEffectSoever();
+
+    // Effects and sounds.
+    /// Starts and ends the armed trails by animation time and feeds the live ones.
+    void UpdateTrailEffect();
+    /// The roar blast, the foot water wave and the key effect's timer.
+    void UpdateEffect();
+    /// Slide, punch, landing and foot dust.
+    void AddSmokeEffect();
+    /// Shows the carried-key effect for one second.
+    void StartKeyEffect();
+    /// Creates the gift ring and the roar blast.
+    void InitGiftEffect();
+    void StartGiftCircleEffect(int kind);
+    /// The blob shadow under the hero, except in the flying stage.
+    void InitShadow();
+    /// Draws one rope as two crossed ribbons.
+    void DrawRope(zoz::core::vector3df from, zoz::core::vector3df to);
+    /// The dragon chase's ropes.
+    void Render() override;
+    /// The surface underfoot for sounds: 0 grass, 1 dirt, 2 stone, 3 swamp, 4 water, 5 wood.
+    int GetSoundSurface();
 
     // What the hero reads of the camera, the pad and the device; the game
     // object's by default, replaceable where a test drives the hero alone.
@@ -307,8 +355,8 @@ public:
     float balanceSink = 0.0f;
     int balanceKind = 0;
     int ledgeHanging = 0;
-    CActorBase* balanceNodeA = nullptr;
-    CActorBase* balanceNodeB = nullptr;
+    _CameraRouteNode* balanceNodeA = nullptr;
+    _CameraRouteNode* balanceNodeB = nullptr;
     int balanceForward = 0;
     zoz::core::vector3df balanceStartPoint;
     int balanceValue = 0;
@@ -376,7 +424,11 @@ public:
     CEnemy_WitchChain* bindingWitch = nullptr;
     CSfxRoarEffect2* roarEffect = nullptr;
     CActor_GiftCircle* giftCircle = nullptr;
+    /// The carried-key effect: its node, its controller and whether its clip has ended.
+    SSfx3DSprite* keyEffect = nullptr;
     int keyEffectOn = 0;
+    /// Updates of the air spin's trail (slot 5).
+    int airSpinTrailUpdates = 0;
     CSFX_FireTailParticle* fireTail = nullptr;
     CSFX_ButterflyParticle* butterfly = nullptr;
 
@@ -438,6 +490,16 @@ protected:
     void EnterHit();
     void EnterJump(int kind, int bounce);
     void EnterHurtHip(int kind, int damageDealt);
+    /// The entries of the states that deal with an object of the stage;
+    /// false for a state that is none of them.
+    bool EnterInteractionState(int newState, int param1, int param2);
+    void EnterBalance();
+    void EnterWeaponAttack(int throwSpeed);
+    void EnterPush(int param1, int param2);
+    void EnterHoldMirror(int param1);
+    void EnterThrash(int param1, int param2);
+    /// Set by an entry that handed over to another state: SetState stops there.
+    bool enterHandedOver = false;
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();
@@ -473,18 +535,14 @@ protected:
     void OrderFinishingSpin();
     /// Dust of a landing from a fall, within height of the ground.
     void FallDust(float height, bool anyAttack);
-};
-
-// Stand-in: the ridden companion runs its own states on running stages. This
-// keeps what the pad reads of it.
-class CActor_HeroMulrow : public CActor_Hero {
-public:
-    CActor_HeroMulrow()
-    {
-        m_nType = 116;
-        m_nVariant = 1;
-    }
-
-    /// While 1 the game pad shows button 1 for the companion.
-    int m_nSlidePhase = 0;
+    /// True in the frame-rate mode of 30 ms frames.
+    bool IsFastFrameMode() const;
+    /// The invulnerability after a hit or a respawn: about one second.
+    int InvulnerableFrameCount() const;
+    /// Ends the right-hand or the left-hand trail.
+    void EndTrail(bool right);
+    /// The combo's body; again runs it once more for the next punch.
+    void ProcessHit(bool again);
+    /// The attack of the current state with the attack box's centre.
+    void FillHeroAttack(ATTACK_PARAM& attack, const zoz::core::aabbox3df& box);
 };

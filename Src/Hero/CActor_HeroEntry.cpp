@@ -4,7 +4,10 @@
 
 #include "CActor_Hero.h"
 
+#include "ASpriteInstance.h"
+#include "CGame.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -88,8 +91,11 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         speed = 0;
         SetCurrentAnimation(20, false);
         play(280);
-        // Stand-in: turning toward the enemies to scare
-        // (CheckForceFaceForRoar) comes with the hero's combat.
+        {
+            int heading = 0;
+            if (CheckForceFaceForRoar(&heading))
+                m_nRotY = inputHeading = moveHeading = targetHeading = heading;
+        }
         break;
     case HERO_STATE_HIPATTACK:
         subState = param1;
@@ -157,8 +163,14 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         SetCurrentAnimation(33, false);
         BodyToGround();
         RemoveTrailEffectSoever();
-        // Stand-in: the attack-fail effect of the effects manager starts 100
-        // above the hero once the effects manager has its 2D effects.
+        // The attack-fail mark, 100 above the hero.
+        if (CGame* game = m_pGame ? m_pGame : CGame::GetGame())
+            if (game->m_pSFXManager)
+                if (ASpriteInstance* mark = game->m_pSFXManager->Get2DSfx(0)) {
+                    mark->m_bPlaying = true;
+                    mark->m_Pos3D = m_vPosition + zoz::core::vector3df(0, 100, 0);
+                    mark->m_nCurrentFrame = 0;
+                }
         break;
     case HERO_STATE_HURTFEET:
         RemoveTrailEffectSoever();
@@ -215,8 +227,8 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         SetCurrentAnimation(93, true);
         break;
     default:
-        // The interaction states' entries come with their own code; 2, 28
-        // and 29 have none in the hero on foot.
+        // 2, 28 and 29 have no entry in the hero on foot.
+        EnterInteractionState(newState, param1, param2);
         break;
     }
 }
@@ -262,8 +274,7 @@ void CActor_Hero::EnterHit()
         punchSmokeStart = m_pTimeline ? m_pTimeline->getCurrentClipStart() : 0;
     }
     faceTargetRequest = 1;
-    // Stand-in: turning toward the target of the punch (CheckForceFaceForHit)
-    // comes with the hero's combat.
+    CheckForceFaceForHit();
 }
 
 void CActor_Hero::EnterJump(int kind, int bounce)

@@ -1,6 +1,6 @@
 #include "ASprite.h"
 #include "CAIManager.h"
-#include "CActor_Hero.h"
+#include "CActor_HeroMulrow.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CCinematicManager.h"
