@@ -103,4 +103,8 @@ public:
     /// Set when the ready-go countdown has run out; the HUD's challenge
     /// starts on it.
     bool m_bReadyGoFinished = false;
+    /// Enemies placed in the stage (each enemy's construction counts itself)
+    /// and enemies defeated or scared to death.
+    int m_nEnemyPlaced = 0;
+    int m_nEnemyDefeated = 0;
 };

@@ -5,8 +5,12 @@
 
 #include "CActorBase.h"
 #include "CActor_Hero.h"
+#include "CActor_Enemy.h"
+#include "CEnemy_VillagerNormal.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
+
+#include <vector>
 
 // Stand-in: each class below is built with its own subsystem. Until then it
 // is a plain actor that initialises from its record (or from the run-time
@@ -20,27 +24,6 @@
 class CActor_HeroCart : public CActor_Hero {
 public:
     CActor_HeroCart() { m_nVariant = 1; }
-};
-
-// Stand-in: the enemy base runs the enemies' state machines, attacks and
-// collisions. This keeps what the tactic components drive: the speed, and a
-// move by it along the facing without collision; and the state requests of
-// the hero's roar, recorded.
-class CActor_Enemy : public CActorBase {
-public:
-    bool IsEnemy() override { return true; }
-    /// Moves by m_nSpeed along the facing, scaled to the frame time.
-    virtual void MoveEnemy();
-    virtual void AddDieSmokeEffect() {}
-    virtual bool IsInFrontOfHero() { return false; }
-    virtual void SetEnemyState(int state, int) { m_nStandInState = state; }
-    virtual void EnterState(int state, void*) { m_nStandInState = state; }
-    /// The last state asked for; -1 for none.
-    int m_nStandInState = -1;
-
-    /// Signed units per 15 Hz frame along the facing.
-    int m_nSpeed = 0;
-    zoz::core::vector3df m_vVelocity;
 };
 
 // Stand-in: the barrel is built with its kind (0 for every level record).
@@ -68,6 +51,22 @@ public:
 // calls they make.
 class CActor_Bonus : public CActorBase {
 public:
+    /// Drops count pick-ups of kind (0 coin, 1 heart, 2 gift, 3 life) at
+    /// position, thrown along direction; a negative kind drops nothing.
+    /// Stand-in: the drop is recorded in m_StandInAwards.
+    static void CreateAwardBouns(CGame* game, int kind, int count, zoz::core::vector3df position,
+                                 zoz::core::vector3df direction, int speed, int extra)
+    {
+        (void)game;
+        if (kind >= 0)
+            m_StandInAwards.push_back({kind, count, position, direction, speed, extra});
+    }
+    struct StandInAward {
+        int kind, count;
+        zoz::core::vector3df position, direction;
+        int speed, extra;
+    };
+    static std::vector<StandInAward> m_StandInAwards;
     /// Starts the coin's flight to the HUD counter.
     virtual void Fly() { m_bFlying = true; }
     int m_bTaken = 0;
@@ -120,6 +119,11 @@ public:
     zoz::core::vector3df m_vGrabPoint;
 };
 class CEnemy_SkeletonDefender : public CActor_Enemy {
+public:
+    /// Its own state machine; the hero's roar sends state 11.
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// The last state asked for; -1 for none.
+    int m_nStandInState = -1;
 };
 
 // Stand-in: level records.
@@ -127,7 +131,6 @@ THORSK_STAND_IN_ACTOR(CActor_Deck);
 THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerNormal);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
