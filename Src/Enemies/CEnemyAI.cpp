@@ -1,6 +1,7 @@
 #include "CEnemyAI.h"
 
 #include "CActor_Enemy.h"
+#include "CEnemyAI_Range.h"
 #include "CActorsManager.h"
 #include "CPellixManager.h"
 #include "CVectorHelper.h"
@@ -28,9 +29,10 @@ CEnemyAI* CEnemyAI::CreateEnemyAI(int type, CActor_Enemy* enemy)
     CEnemyAI* brain = nullptr;
     switch (type) {
     case ENEMY_AI_NORMAL: brain = new CEnemyAI_Normal; break;
+    case ENEMY_AI_RANGE: brain = new CEnemyAI_Range; break;
     default:
-        // Stand-in: the strong, range, boss, run-to, jump and strike brains
-        // come with their enemies; until then those kinds give no brain.
+        // Stand-in: the strong, boss, run-to, jump and strike brains come
+        // with their enemies; until then those kinds give no brain.
         break;
     }
     if (!brain)
