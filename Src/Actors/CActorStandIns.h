@@ -38,7 +38,10 @@ public:
 class CBoss_Dragon : public CActorBase {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    /// Puts out every fire and laser of the dragon (the hero's respawn asks it).
+    void DisableAllFireAndLaser() { ++m_nStandInFireOff; }
     bool m_bStandInHit = false;
+    int m_nStandInFireOff = 0;
 };
 class CActor_Boss_QuibbetZuzzi : public CActorBase {
 public:

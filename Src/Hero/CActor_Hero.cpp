@@ -2,6 +2,7 @@
 
 #include "CAIManager.h"
 #include "CActorsManager.h"
+#include "CBlackScreen.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -197,6 +198,18 @@ void CActor_Hero::Update()
         if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
             MoveHero();
     }
+    // Once the fade after a death (or the pause menu's restart) is dark and
+    // no stage change waits, the hero comes back at the checkpoint.
+    if (deathPending || m_bRespawnOnBlack) {
+        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+        if (game && game->m_pBlackScreen && game->m_pBlackScreen->GetBackState() == 2 && !(db && db->m_bLoadScene)) {
+            deathPending = false;
+            m_bRespawnOnBlack = false;
+            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
+            return;
+        }
+    }
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
     if (IsKeyPressed(22))
@@ -210,6 +223,7 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_WAIT: ProcessState_Wait(); break;
     case HERO_STATE_RUN: ProcessState_Run(); break;
     case HERO_STATE_TURN: ProcessState_Turn(); break;
+    case HERO_STATE_HIT: ProcessState_Hit(); break;
     case HERO_STATE_JUMP: ProcessState_Jump(); break;
     case HERO_STATE_STOP: ProcessState_Stop(); break;
     case HERO_STATE_DASH: ProcessState_Dash(); break;
@@ -223,9 +237,12 @@ void CActor_Hero::UpdateState()
             SetState(HERO_STATE_WAIT);
         }
         break;
+    case HERO_STATE_ROAR: ProcessState_Roar(); break;
     case HERO_STATE_HIPATTACK: ProcessState_HipAttack(); break;
     case HERO_STATE_DIE: ProcessState_Die(); break;
+    case HERO_STATE_FAINT: ProcessState_Faint(); break;
     case HERO_STATE_HURT: ProcessState_Hurt(); break;
+    case HERO_STATE_STRIKEOUT: ProcessState_StrikeOut(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
     case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;

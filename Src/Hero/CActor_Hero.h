@@ -101,11 +101,14 @@ public:
     virtual void METHOD_SETHP(int hp);
     virtual void METHOD_SETEFFECT(int kind);
     // Per-state bodies that the ridden companion and the cart hero replace.
-    virtual void ProcessState_Die() {}
+    virtual void ProcessState_Die();
     virtual void ProcessState_Jump();
     virtual void ProcessState_Run();
     virtual void ProcessState_Wait();
-    virtual void ProcessState_Hurt() {}
+    virtual void ProcessState_Hurt();
+    /// Respawns at the checkpoint: life 100 and one life less unless
+    /// keepLife, the lives screen when showLifeHint.
+    virtual void Die(int keepLife, int showLifeHint);
     /// True in the states whose height the hero's own vertical motion drives.
     virtual bool IsCurrentJumpLikeState();
     /// Enters a state: refusals, camera and freeze, sounds, entry actions,
@@ -134,6 +137,28 @@ public:
     void EndCinematic() override;
     bool IsCinematicCanRun() override;
     bool IsHero() override { return true; }
+
+    // Combat, damage and death.
+    /// The world-space box of the limb that hurts in the current animation
+    /// frame, or null when the frame has none.
+    zoz::core::aabbox3df* GetAttackBox() override;
+    /// The world-space box around the body that attacks must touch.
+    zoz::core::aabbox3df* GetBeAttackBox() override;
+    bool IsAttackAble(ATTACKTER_TYPE who) override;
+    /// True when the hit was taken or ignored with the hero still standing,
+    /// false when it made him faint or die.
+    bool BeAttacked(ATTACK_PARAM* hit) override;
+    /// Enters Die once life has run out; without force not in the middle of
+    /// a jump's rise, a hip attack or Die itself.
+    bool CheckNeedDie(int force);
+    void ProcessState_Hit();
+    void ProcessState_Roar();
+    void ProcessState_Faint();
+    void ProcessState_StrikeOut();
+    /// Turns toward the best target of a punch while faceTargetRequest is set.
+    void CheckForceFaceForHit();
+    /// The heading toward the nearest actor a roar scares, within 2000.
+    bool CheckForceFaceForRoar(int* angle);
 
     /// Runs the current state's body, then the common counters and the
     /// check for death.
@@ -473,6 +498,16 @@ protected:
     void OrderFinishingSpin();
     /// Dust of a landing from a fall, within height of the ground.
     void FallDust(float height, bool anyAttack);
+    /// True in the frame-rate mode of 30 ms frames.
+    bool IsFastFrameMode() const;
+    /// The invulnerability after a hit or a respawn: about one second.
+    int InvulnerableFrameCount() const;
+    /// Ends the right-hand or the left-hand trail.
+    void EndTrail(bool right);
+    /// The combo's body; again runs it once more for the next punch.
+    void ProcessHit(bool again);
+    /// The attack of the current state with the attack box's centre.
+    void FillHeroAttack(ATTACK_PARAM& attack, const zoz::core::aabbox3df& box);
 };
 
 // Stand-in: the ridden companion runs its own states on running stages. This

@@ -88,8 +88,11 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         speed = 0;
         SetCurrentAnimation(20, false);
         play(280);
-        // Stand-in: turning toward the enemies to scare
-        // (CheckForceFaceForRoar) comes with the hero's combat.
+        {
+            int heading = 0;
+            if (CheckForceFaceForRoar(&heading))
+                m_nRotY = inputHeading = moveHeading = targetHeading = heading;
+        }
         break;
     case HERO_STATE_HIPATTACK:
         subState = param1;
@@ -262,8 +265,7 @@ void CActor_Hero::EnterHit()
         punchSmokeStart = m_pTimeline ? m_pTimeline->getCurrentClipStart() : 0;
     }
     faceTargetRequest = 1;
-    // Stand-in: turning toward the target of the punch (CheckForceFaceForHit)
-    // comes with the hero's combat.
+    CheckForceFaceForHit();
 }
 
 void CActor_Hero::EnterJump(int kind, int bounce)

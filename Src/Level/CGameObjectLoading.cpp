@@ -273,8 +273,8 @@ int CGameObjectManager::afterLoad()
         if (m_pHero)
             m_pHero->m_nHP = m_CurrentStatus[0];
         SetSettingInt(game->m_Setting, SETTING_LIVES, m_CurrentStatus[4]);
-        // Stand-in: the hero respawns at the checkpoint here (Die (1, 0) of
-        // its class) once the hero classes exist.
+        if (m_pHero)
+            m_pHero->Die(1, 0);
     }
     actors->m_nLevelEntry = 0;
     actors->SaveStatus();

@@ -220,6 +220,7 @@ TEST(HeroEntry, PunchesOfTheCombo)
         w.hero.comboQueued = w.hero.comboHit = 1;
         w.hero.speed = 50;
         CActorBase target;
+        target.m_bActive = 1;
         w.hero.attackTarget = &target;
         w.hero.SetState(HERO_STATE_HIT);
         EXPECT_EQ(std::make_pair(c.anim, false), w.hero.animations.back());
@@ -229,7 +230,8 @@ TEST(HeroEntry, PunchesOfTheCombo)
         EXPECT_EQ(0, w.hero.comboQueued);
         EXPECT_EQ(0, w.hero.comboHit);
         EXPECT_EQ(0.0f, w.hero.speed);
-        EXPECT_EQ(1, w.hero.faceTargetRequest);
+        // The kept target is faced at once; the first punch looks for one.
+        EXPECT_EQ(c.comboIndex == 0 ? 1 : 0, w.hero.faceTargetRequest);
         EXPECT_EQ(c.comboIndex == 0 ? nullptr : &target, w.hero.attackTarget);
     }
 }
