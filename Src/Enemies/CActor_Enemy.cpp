@@ -250,16 +250,21 @@ void CActor_Enemy::UpdateRotateAndPosition()
         m_pSceneNode->setRotation(zoz::core::quaternion(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
         m_pSceneNode->setPosition(m_vPosition);
     }
+    // While a body flies, the ground under it is measured (also without a
+    // shadow, so that the fall ends on the ground).
+    const bool flying = (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
+                         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
+        && m_fFlySpeed != 0.0f;
+    if (flying) {
+        CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
+        if (bg)
+            bg->GetHeight(m_vPosition.X, m_vPosition.Z, 65535.0f, &m_fGroundHeight, nullptr, nullptr, nullptr, 0);
+    }
     if (!m_pShadowNode)
         return;
     m_pShadowNode->setPosition(vector3df(0.0f, 20.0f, 0.0f));
     m_pShadowNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
-    if ((m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
-         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
-        && m_fFlySpeed != 0.0f) {
-        CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
-        if (bg)
-            bg->GetHeight(m_vPosition.X, m_vPosition.Z, 65535.0f, &m_fGroundHeight, nullptr, nullptr, nullptr, 0);
+    if (flying) {
         const float h = m_fFlyHeight - m_fGroundHeight;
         const float s = (1800.0f - h) / 1800.0f;
         m_pShadowNode->setScale(vector3df(s, s, s));
