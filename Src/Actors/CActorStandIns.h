@@ -121,6 +121,15 @@ public:
     zoz::core::vector3df m_vEnd[2];
     zoz::core::vector3df m_vGrabPoint;
 };
+// Stand-in: the villager boss comes with its own class; this keeps the
+// energy effect its brain switches, counted.
+class CEnemy_StrongBoss : public CActor_Enemy {
+public:
+    virtual void AddEnergyEffect() { ++m_nStandInEnergyOn; }
+    virtual void RemoveEnergyEffect() { ++m_nStandInEnergyOff; }
+    int m_nStandInEnergyOn = 0;
+    int m_nStandInEnergyOff = 0;
+};
 class CEnemy_SkeletonDefender : public CActor_Enemy {
 public:
     /// Its own state machine; the hero's roar sends state 11.
@@ -140,7 +149,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
 THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
-THORSK_STAND_IN_ACTOR(CEnemy_StrongBoss);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);

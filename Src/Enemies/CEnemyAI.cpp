@@ -2,6 +2,7 @@
 
 #include "CActor_Enemy.h"
 #include "CEnemyAI_Range.h"
+#include "CEnemyAI_Strong.h"
 #include "CActorsManager.h"
 #include "CPellixManager.h"
 #include "CVectorHelper.h"
@@ -29,10 +30,12 @@ CEnemyAI* CEnemyAI::CreateEnemyAI(int type, CActor_Enemy* enemy)
     CEnemyAI* brain = nullptr;
     switch (type) {
     case ENEMY_AI_NORMAL: brain = new CEnemyAI_Normal; break;
+    case ENEMY_AI_STRONG: brain = new CEnemyAI_Strong; break;
     case ENEMY_AI_RANGE: brain = new CEnemyAI_Range; break;
+    case ENEMY_AI_STRONG_BOSS: brain = new CEnemyAI_StrongBoss; break;
     default:
-        // Stand-in: the strong, boss, run-to, jump and strike brains come
-        // with their enemies; until then those kinds give no brain.
+        // Stand-in: the run-to, jump and strike brains come with their
+        // enemies; until then those kinds give no brain.
         break;
     }
     if (!brain)
