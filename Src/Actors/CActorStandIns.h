@@ -130,6 +130,13 @@ public:
     int m_nStandInEnergyOn = 0;
     int m_nStandInEnergyOff = 0;
 };
+// Stand-in: the skull on a chain comes with its own class; this keeps the
+// flag its strike brain reads and sets.
+class CEnemy_SkullChain : public CActor_Enemy {
+public:
+    /// The current strike has hit; cleared when a strike starts.
+    bool m_bStrikeHit = false;
+};
 class CEnemy_SkeletonDefender : public CActor_Enemy {
 public:
     /// Its own state machine; the hero's roar sends state 11.
@@ -156,7 +163,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_VillagerFarmer);
 THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CRat_Emitter);
-THORSK_STAND_IN_ACTOR(CEnemy_SkullChain);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CEnemy_Witch);

@@ -1,6 +1,7 @@
 #include "CEnemyAI.h"
 
 #include "CActor_Enemy.h"
+#include "CEnemyAI_Move.h"
 #include "CEnemyAI_Range.h"
 #include "CEnemyAI_Strong.h"
 #include "CActorsManager.h"
@@ -33,10 +34,10 @@ CEnemyAI* CEnemyAI::CreateEnemyAI(int type, CActor_Enemy* enemy)
     case ENEMY_AI_STRONG: brain = new CEnemyAI_Strong; break;
     case ENEMY_AI_RANGE: brain = new CEnemyAI_Range; break;
     case ENEMY_AI_STRONG_BOSS: brain = new CEnemyAI_StrongBoss; break;
-    default:
-        // Stand-in: the run-to, jump and strike brains come with their
-        // enemies; until then those kinds give no brain.
-        break;
+    case ENEMY_AI_RUN_TO: brain = new CEnemyAI_RunTo; break;
+    case ENEMY_AI_JUMP: brain = new CEnemyAI_Jump; break;
+    case ENEMY_AI_PRE_ATTACK: brain = new CEnemyAI_PreAttack; break;
+    default: break;
     }
     if (!brain)
         return nullptr;
