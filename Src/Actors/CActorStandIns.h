@@ -7,6 +7,7 @@
 #include "CActor_Hero.h"
 #include "CActor_Enemy.h"
 #include "CEnemy_VillagerNormal.h"
+#include "CEnemy_VillagerRange.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -151,7 +152,6 @@ THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
 THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
@@ -265,7 +265,6 @@ THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_FireBottle);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_DropWeapon);
-THORSK_STAND_IN_ACTOR(CActor_Stone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -316,6 +317,78 @@ void CActor_Enemy::UpdateShadowInDie()
 }
 
 // ---------------------------------------------------------------------------
+// Collision body and save record
+
+void CActor_Enemy::RegisterBody(float a, float b, float c)
+{
+    CTavrixPhysics* world = GetCollisionWorld();
+    if (!world || m_pPhysicsGeom)
+        return;
+    m_pPhysicsGeom = world->AddOnePhysicsGeom(m_vPosition, 0.0f, CTavrixPhysicsGeom::TYPE_CYLINDER, a, b, c);
+    if (m_pPhysicsGeom) {
+        m_pPhysicsGeom->m_nFlags = (m_pPhysicsGeom->m_nFlags & ~0xFF) | 0x43;
+        m_pPhysicsGeom->m_pOwner = this;
+    }
+}
+
+void CActor_Enemy::UnregisterBody()
+{
+    if (!m_pPhysicsGeom)
+        return;
+    if (CTavrixPhysics* world = GetCollisionWorld())
+        world->UnRegisterGeom(m_pPhysicsGeom, true);
+    m_pPhysicsGeom = nullptr;
+}
+
+namespace {
+
+void putWord(unsigned char* out, unsigned v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = (unsigned char)(v >> (8 * i));
+}
+
+unsigned getWord(const unsigned char* in)
+{
+    unsigned v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= (unsigned)in[i] << (8 * i);
+    return v;
+}
+
+unsigned floatWord(float f)
+{
+    unsigned v;
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+
+float wordFloat(unsigned v)
+{
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+} // namespace
+
+void CActor_Enemy::WriteRecord(unsigned char* out, int life, int active, const vector3df& point)
+{
+    putWord(out, (unsigned)life);
+    putWord(out + 4, (unsigned)active);
+    putWord(out + 8, floatWord(point.X));
+    putWord(out + 12, floatWord(point.Y));
+    putWord(out + 16, floatWord(point.Z));
+}
+
+void CActor_Enemy::ReadRecord(const unsigned char* in, int& life, int& active, vector3df& point)
+{
+    life = (int)getWord(in);
+    active = (int)getWord(in + 4);
+    point.set(wordFloat(getWord(in + 8)), wordFloat(getWord(in + 12)), wordFloat(getWord(in + 16)));
+}
+
+// ---------------------------------------------------------------------------
 // Hits
 
 aabbox3df CActor_Enemy::TurnedBox(const aabbox3df& local) const
@@ -552,10 +625,17 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         return nullptr;
     const float* p = static_cast<const float*>(param);
     const vector3df target = m_pTarget ? m_pTarget->m_vPosition : vector3df();
-    (void)p;
-    (void)target;
-    // Stand-in: the projectiles and run-time actors are started by their own
-    // InitForCreate once their classes exist; until then they are created
-    // and returned as they are.
+    switch (tempId) {
+    case 9999:
+        if (CActor_Stone* stone = dynamic_cast<CActor_Stone*>(caster))
+            stone->InitForCreate(m_AttackBox.getCenter(), target,
+                                 p ? vector3df(p[0], p[1], p[2]) : vector3df(10.0f, 10.0f, 10.0f));
+        break;
+    default:
+        // Stand-in: the other projectiles and run-time actors are started by
+        // their own InitForCreate once their classes exist; until then they
+        // are created and returned as they are.
+        break;
+    }
     return caster;
 }

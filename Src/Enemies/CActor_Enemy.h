@@ -175,6 +175,15 @@ public:
     float m_fParamTravelled = 0.0f;
 
 protected:
+    /// Registers a collision cylinder (a, b, c) at the position, category
+    /// byte 0x43, owned by the enemy, when there is none.
+    void RegisterBody(float a, float b, float c);
+    /// Unregisters and deletes the collision body, if any.
+    void UnregisterBody();
+    /// Little-endian save record of the villager family: life, active flag
+    /// and a point (20 bytes).
+    static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);
+    static void ReadRecord(const unsigned char* in, int& life, int& active, zoz::core::vector3df& point);
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

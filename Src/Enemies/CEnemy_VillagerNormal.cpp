@@ -18,7 +18,6 @@
 #include "IVideoDriver.h"
 #include "SFX_TrailSceneNode.h"
 
-#include <cstring>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -41,36 +40,6 @@ enum {
     CLIP_DIE_FALL = 8,
     CLIP_DIE_SCARED = 11,
 };
-
-void putInt(unsigned char* out, int v)
-{
-    const unsigned u = (unsigned)v;
-    for (int i = 0; i < 4; ++i)
-        out[i] = (unsigned char)(u >> (8 * i));
-}
-
-int getInt(const unsigned char* in)
-{
-    unsigned u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= (unsigned)in[i] << (8 * i);
-    return (int)u;
-}
-
-void putFloat(unsigned char* out, float f)
-{
-    int v;
-    std::memcpy(&v, &f, 4);
-    putInt(out, v);
-}
-
-float getFloat(const unsigned char* in)
-{
-    const int v = getInt(in);
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-}
 
 } // namespace
 
@@ -117,27 +86,6 @@ void CEnemy_VillagerNormal::Init()
     }
 }
 
-void CEnemy_VillagerNormal::AddBody()
-{
-    CTavrixPhysics* world = GetCollisionWorld();
-    if (!world || m_pPhysicsGeom)
-        return;
-    m_pPhysicsGeom = world->AddOnePhysicsGeom(m_vPosition, 0.0f, CTavrixPhysicsGeom::TYPE_CYLINDER, 200, 400, 200);
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_nFlags = (m_pPhysicsGeom->m_nFlags & ~0xFF) | 0x43;
-        m_pPhysicsGeom->m_pOwner = this;
-    }
-}
-
-void CEnemy_VillagerNormal::RemoveBody()
-{
-    if (!m_pPhysicsGeom)
-        return;
-    if (CTavrixPhysics* world = GetCollisionWorld())
-        world->UnRegisterGeom(m_pPhysicsGeom, true);
-    m_pPhysicsGeom = nullptr;
-}
-
 void CEnemy_VillagerNormal::InitEx()
 {
     UpdateRotateAndPosition();
@@ -146,7 +94,7 @@ void CEnemy_VillagerNormal::InitEx()
     SetEnemyAI(ENEMY_AI_NORMAL);
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, m_bTempActor ? 1 : 0);
-    AddBody();
+    RegisterBody(200, 400, 200);
     m_vSavePos = m_vPosition;
     LoadShadow();
     m_pDieTrail = nullptr;
@@ -195,12 +143,12 @@ void CEnemy_VillagerNormal::SetEnemyState(int state, int arg)
             FaceToHero();
             m_nSpeed = -10;
             m_bDieCollide = true;
-            RemoveBody();
+            UnregisterBody();
             SetCurrentAnimation(CLIP_DIE_KNOCK, false);
             break;
         case 1:
         case 3:
-            RemoveBody();
+            UnregisterBody();
             if (arg == 3) {
                 FaceToHero();
                 m_nSpeed = -48;
@@ -215,12 +163,12 @@ void CEnemy_VillagerNormal::SetEnemyState(int state, int arg)
             SetCurrentAnimation(CLIP_DIE_FLY, true);
             break;
         case 4:
-            RemoveBody();
+            UnregisterBody();
             m_nSpeed = 0;
             SetCurrentAnimation(CLIP_DIE_FALL, false);
             break;
         default:
-            RemoveBody();
+            UnregisterBody();
             SetCurrentAnimation(CLIP_DIE_KNOCK + arg, false);
             break;
         }
@@ -232,7 +180,7 @@ void CEnemy_VillagerNormal::SetEnemyState(int state, int arg)
         SetEnemyState(ENEMY_STATE_DIE, 1);
         break;
     case ENEMY_STATE_DISAPPEAR:
-        RemoveBody();
+        UnregisterBody();
         ReleaseTrail();
         if (m_bCountDefeat)
             DefeatDie();
@@ -358,12 +306,7 @@ void CEnemy_VillagerNormal::Save(void* buffer, int* size)
         return;
     m_nSaveLife = Property(0);
     m_nSaveActive = m_bActive;
-    unsigned char* out = static_cast<unsigned char*>(buffer);
-    putInt(out, m_nSaveLife);
-    putInt(out + 4, m_nSaveActive);
-    putFloat(out + 8, m_vSavePos.X);
-    putFloat(out + 12, m_vSavePos.Y);
-    putFloat(out + 16, m_vSavePos.Z);
+    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerNormal::Load(void* buffer, int* size)
@@ -372,17 +315,15 @@ void CEnemy_VillagerNormal::Load(void* buffer, int* size)
         *size = SAVE_SIZE;
     if (!buffer)
         return;
-    const unsigned char* in = static_cast<const unsigned char*>(buffer);
-    m_nSaveLife = getInt(in);
-    m_nSaveActive = getInt(in + 4);
-    const vector3df point(getFloat(in + 8), getFloat(in + 12), getFloat(in + 16));
+    vector3df point;
+    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, point);
     if (m_nSaveLife > 0 || (m_nSaveLife == -100 && m_nSaveActive == 1)) {
         PROPERTY_SET(0, m_nSaveLife);
         m_vHomePos = m_vPosition = point;
         m_vSavePos = point;
         if (m_pEnemyAI)
             m_pEnemyAI->Init(m_pProperties, m_bTempActor ? 1 : 0);
-        AddBody();
+        RegisterBody(200, 400, 200);
         m_bInView = 0;
         SetVisiable(false);
         SetActive(true);

@@ -55,10 +55,6 @@ public:
 protected:
     /// The world box of attack table entry i at the current facing and position.
     zoz::core::aabbox3df AttackFrameBox(const SEnemyAttackFrame& entry) const;
-    /// Registers the collision cylinder when there is none.
-    void AddBody();
-    /// Unregisters and deletes the collision cylinder.
-    void RemoveBody();
     /// Frees a running death trail.
     void ReleaseTrail();
 };
