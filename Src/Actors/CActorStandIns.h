@@ -8,6 +8,7 @@
 #include "CActor_Enemy.h"
 #include "CEnemy_VillagerNormal.h"
 #include "CEnemy_VillagerRange.h"
+#include "CEnemy_VillagerStrong.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -152,7 +153,6 @@ THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
 THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
