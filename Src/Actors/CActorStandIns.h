@@ -9,6 +9,7 @@
 #include "CEnemy_VillagerNormal.h"
 #include "CEnemy_VillagerRange.h"
 #include "CEnemy_VillagerStrong.h"
+#include "CEnemy_VillagerFarmer.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -159,7 +160,6 @@ THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerFarmer);
 THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CRat_Emitter);
