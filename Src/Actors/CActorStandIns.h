@@ -10,6 +10,7 @@
 #include "CEnemy_VillagerRange.h"
 #include "CEnemy_VillagerStrong.h"
 #include "CEnemy_VillagerFarmer.h"
+#include "CEnemy_Rat.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -162,7 +163,6 @@ THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
-THORSK_STAND_IN_ACTOR(CRat_Emitter);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CEnemy_Witch);
@@ -243,7 +243,6 @@ THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CEnemy_Rat);
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponEgg);
 THORSK_STAND_IN_ACTOR(CActor_WeaponChain);
