@@ -11,6 +11,7 @@
 #include "CEnemy_VillagerStrong.h"
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_Rat.h"
+#include "CEnemy_Emitter.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -141,6 +142,30 @@ public:
     /// The current strike has hit; cleared when a strike starts.
     bool m_bStrikeHit = false;
 };
+// Stand-in: the ground witch comes with its own class; summoned, it comes
+// down from a height (state 28) under its own brain.
+class CEnemy_Witch : public CActor_Enemy {
+public:
+    void SetEnemyState(int state, int arg) override
+    {
+        m_nPrevEnemyState = m_nEnemyState;
+        m_nEnemyState = state;
+        if (state == ENEMY_STATE_DESCENT)
+            m_nDescentHeight = arg;
+    }
+};
+// Stand-in: the attacking witch comes with its own class; this records the
+// state and height an emitter starts it with.
+class CEnemy_WitchAttack : public CActor_Enemy {
+public:
+    virtual void EnterState(int state, void* param)
+    {
+        m_nStandInState = state;
+        m_nStandInHeight = param ? *static_cast<int*>(param) : 0;
+    }
+    int m_nStandInState = -1;
+    int m_nStandInHeight = 0;
+};
 class CEnemy_SkeletonDefender : public CActor_Enemy {
 public:
     /// Its own state machine; the hero's roar sends state 11.
@@ -161,11 +186,9 @@ THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
-THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CEnemy_Witch);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
 THORSK_STAND_IN_ACTOR(CActor_Carriage);
 THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
@@ -182,7 +205,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
 THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
 THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
