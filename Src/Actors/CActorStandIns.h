@@ -12,6 +12,7 @@
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_Rat.h"
 #include "CEnemy_Emitter.h"
+#include "CEnemy_StrongBoss.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
@@ -125,15 +126,6 @@ class CActor_Rope : public CActorBase {
 public:
     zoz::core::vector3df m_vEnd[2];
     zoz::core::vector3df m_vGrabPoint;
-};
-// Stand-in: the villager boss comes with its own class; this keeps the
-// energy effect its brain switches, counted.
-class CEnemy_StrongBoss : public CActor_Enemy {
-public:
-    virtual void AddEnergyEffect() { ++m_nStandInEnergyOn; }
-    virtual void RemoveEnergyEffect() { ++m_nStandInEnergyOff; }
-    int m_nStandInEnergyOn = 0;
-    int m_nStandInEnergyOff = 0;
 };
 // Stand-in: the skull on a chain comes with its own class; this keeps the
 // flag its strike brain reads and sets.

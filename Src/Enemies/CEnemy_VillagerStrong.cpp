@@ -18,8 +18,6 @@
 #include "IVideoDriver.h"
 #include "SFX_TrailSceneNode.h"
 
-#include <algorithm>
-#include <cmath>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -29,7 +27,6 @@ namespace {
 const char* const kModel = "Actors/Villager_3_anim.bdae";
 const char* const kDizzyModel = "Actors/dizzy.bdae";
 const char* const kTrailTexture = "sfx/white_trace.tga";
-const float kPi = 3.14159265358979323846f;
 const int kWindUpSound = 396;
 const int kChargeSound = 442;
 const int kHurtSound = 379;
@@ -46,82 +43,7 @@ enum {
     CLIP_DIE_FLY = 8,
 };
 
-// The attack rows are known at a few key frames; every other row is the
-// straight-line blend of the key rows around it (angle and position), and
-// the scale is the same on every row.
-struct KeyRow {
-    int frame;
-    float angle;
-    float x, y, z;
-};
-const KeyRow kSwingKeys[] = {
-    {90, -0.075402f, 0.0f, 239.264f, 20.5516f},
-    {91, -9.90356f, 9.8439f, 239.264f, 21.7753f},
-    {98, -179.017f, 26.4429f, 239.264f, -35.7187f},
-    {106, -0.25268f, 2.64085f, 239.264f, 19.3175f},
-};
-const KeyRow kChargeKeys[] = {
-    {400, -0.075402f, 0.0f, 239.264f, 20.5516f},
-    {463, -87.7088f, 0.0f, 239.264f, 20.5516f},
-    {515, -2.9585f, 0.0f, 239.264f, 20.5516f},
-};
-const float kRowScale[3] = {0.815951f, 0.810267f, 2.47657f};
-const aabbox3df kUnscaledBox(vector3df(-52.8406f, -52.5924f, -4.3196f), vector3df(52.3442f, 52.5924f, 100.865f));
-
-template <size_t N>
-void fillRows(SStrongAttackTable& t, int& row, const KeyRow (&keys)[N])
-{
-    for (int frame = keys[0].frame; frame <= keys[N - 1].frame; ++frame, ++row) {
-        size_t k = 0;
-        while (k + 1 < N - 1 && keys[k + 1].frame <= frame)
-            ++k;
-        const KeyRow& a = keys[k];
-        const KeyRow& b = keys[k + 1];
-        // Key rows keep their values exactly.
-        const float u = frame == b.frame ? 1.0f : (float)(frame - a.frame) / (float)(b.frame - a.frame);
-        t.time[row] = (float)frame;
-        const float angle = u == 1.0f ? b.angle : a.angle + (b.angle - a.angle) * u;
-        t.rotate[row][0] = 0.0f;
-        t.rotate[row][1] = -1.0f;
-        t.rotate[row][2] = 0.0f;
-        t.rotate[row][3] = angle;
-        for (int i = 0; i < 3; ++i)
-            t.scale[row][i] = kRowScale[i];
-        t.position[row][0] = u == 1.0f ? b.x : a.x + (b.x - a.x) * u;
-        t.position[row][1] = u == 1.0f ? b.y : a.y + (b.y - a.y) * u;
-        t.position[row][2] = u == 1.0f ? b.z : a.z + (b.z - a.z) * u;
-    }
-}
-
-SStrongAttackTable buildTable()
-{
-    SStrongAttackTable t{};
-    int row = 0;
-    fillRows(t, row, kSwingKeys);
-    fillRows(t, row, kChargeKeys);
-    return t;
-}
-
-// The box turned about the vertical axis through centre by degrees, bounds in order.
-aabbox3df turnAbout(const aabbox3df& box, const vector3df& centre, float degrees)
-{
-    const float a = degrees * kPi / 180.0f;
-    const float c = std::cos(a), s = std::sin(a);
-    const vector3df corners[2] = {box.MinEdge - centre, box.MaxEdge - centre};
-    vector3df out[2];
-    for (int i = 0; i < 2; ++i)
-        out[i] = vector3df(corners[i].X * c - corners[i].Z * s, corners[i].Y, corners[i].X * s + corners[i].Z * c) + centre;
-    return aabbox3df(vector3df(std::min(out[0].X, out[1].X), std::min(out[0].Y, out[1].Y), std::min(out[0].Z, out[1].Z)),
-                     vector3df(std::max(out[0].X, out[1].X), std::max(out[0].Y, out[1].Y), std::max(out[0].Z, out[1].Z)));
-}
-
 } // namespace
-
-const SStrongAttackTable& Villager_Strong_ATTACK()
-{
-    static const SStrongAttackTable table = buildTable();
-    return table;
-}
 
 CEnemy_VillagerStrong::CEnemy_VillagerStrong()
 {
@@ -441,26 +363,11 @@ aabbox3df* CEnemy_VillagerStrong::GetAttackBox()
     if (!m_pTimeline)
         return nullptr;
     const int frame = (m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    const SStrongAttackTable& t = Villager_Strong_ATTACK();
-    int row = -1;
-    for (int i = 0; i < SStrongAttackTable::ROWS; ++i)
-        if (t.time[i] == (float)frame) {
-            row = i;
-            break;
-        }
+    const SEnemyAttackTable& t = Villager_Strong_ATTACK();
+    const int row = t.Find(frame);
     if (row < 0)
         return nullptr;
-    const vector3df scale(t.scale[row][0], t.scale[row][1], t.scale[row][2]);
-    const vector3df offset(t.position[row][0], t.position[row][1], t.position[row][2]);
-    aabbox3df box(vector3df(kUnscaledBox.MinEdge.X * scale.X, kUnscaledBox.MinEdge.Y * scale.Y,
-                            kUnscaledBox.MinEdge.Z * scale.Z) + offset,
-                  vector3df(kUnscaledBox.MaxEdge.X * scale.X, kUnscaledBox.MaxEdge.Y * scale.Y,
-                            kUnscaledBox.MaxEdge.Z * scale.Z) + offset);
-    box = turnAbout(box, vector3df(0.0f, 0.0f, 0.0f), t.rotate[row][3]);
-    box.MinEdge += m_vPosition;
-    box.MaxEdge += m_vPosition;
-    box = turnAbout(box, m_vPosition, ((float)m_nRotY + 32768.0f) * 360.0f / 65536.0f);
-    m_AttackBox = box;
+    m_AttackBox = t.Box(row, m_vPosition, m_nRotY);
     return &m_AttackBox;
 }
 

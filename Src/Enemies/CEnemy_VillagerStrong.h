@@ -6,21 +6,9 @@
 // out of the scene when the cart hero runs into it.
 
 #include "CActor_Enemy.h"
+#include "EnemyAttackTables.h"
 
 class CSfxTrailSceneNode;
-
-/// The attack frames of the strong villager's timeline: frames 90-106 and
-/// 400-515, one row each.
-struct SStrongAttackTable {
-    enum { ROWS = 133 };
-    float time[ROWS];
-    float rotate[ROWS][4];
-    float scale[ROWS][3];
-    float position[ROWS][3];
-};
-
-/// The rows, built once from the key rows (see the source).
-const SStrongAttackTable& Villager_Strong_ATTACK();
 
 class CEnemy_VillagerStrong : public CActor_Enemy {
 public:

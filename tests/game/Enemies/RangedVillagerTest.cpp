@@ -67,9 +67,11 @@ TEST(RangedVillager, TheThrowBoxExistsOnFrames147To149)
 
 TEST(RangedVillager, SetUpSleepsWithTheThrowingBrainAndStatesPlayTheirClips)
 {
-    ThrowWorld t;
-    EXPECT_EQ(0, t.v.m_nEnemyState);
-    EXPECT_EQ(3000.0f, t.v.m_fChaseRadius);
+    {
+        ThrowWorld t;
+        EXPECT_EQ(0, t.v.m_nEnemyState);
+        EXPECT_EQ(3000.0f, t.v.m_fChaseRadius);
+    }
     struct Case {
         int state, arg, clip, speed;
     } cases[] = {
@@ -84,7 +86,7 @@ TEST(RangedVillager, SetUpSleepsWithTheThrowingBrainAndStatesPlayTheirClips)
         EXPECT_EQ(c.speed == -999 ? 17 : c.speed, u.v.m_nSpeed) << c.state << "/" << c.arg;
     }
     // A style-3 flight turns it away from the hero's facing.
-    ThrowWorld u;
+    ThrowWorld u; // one game at a time: the loop's worlds are gone
     u.target.m_nRotY = 1000;
     u.v.SetEnemyState(13, 3);
     EXPECT_EQ(33768, u.v.m_nRotY);
@@ -116,15 +118,17 @@ TEST(RangedVillager, TheFireBrandVillagerThrowsBrandsAndBlowsUpOnceNextToTheHero
 
 TEST(RangedVillager, TheSaveRecordRefreshesOnlyTheLifeAndRevivesLivingVillagers)
 {
-    ThrowWorld t;
-    t.v.m_vPosition.set(5, 6, 7);
-    t.v.m_vSavePos.set(1, 2, 3);
-    t.v.m_nSaveActive = 0;
-    t.v.m_bActive = 1;
-    t.v.PROPERTY_SET(0, 8);
     unsigned char bytes[20];
     int size = 0;
-    t.v.Save(bytes, &size);
+    {
+        ThrowWorld t;
+        t.v.m_vPosition.set(5, 6, 7);
+        t.v.m_vSavePos.set(1, 2, 3);
+        t.v.m_nSaveActive = 0;
+        t.v.m_bActive = 1;
+        t.v.PROPERTY_SET(0, 8);
+        t.v.Save(bytes, &size);
+    }
     EXPECT_EQ(20, size);
     unsigned char expected[20] = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40};
     EXPECT_EQ(0, std::memcmp(expected, bytes, 20));

@@ -134,6 +134,10 @@ TEST(StrongBrain, TheChargeHitsTheHeroButNeverTheCartHero)
 // A boss that records its state changes and energy effect.
 class Boss : public Scripted<CEnemy_StrongBoss> {
 public:
+    void AddEnergyEffect() override { ++energyOn; }
+    void RemoveEnergyEffect() override { ++energyOff; }
+    int energyOn = 0;
+    int energyOff = 0;
     void SetEnemyState(int state, int arg) override
     {
         m_nPrevEnemyState = m_nEnemyState;
@@ -196,12 +200,12 @@ TEST(StrongBossBrain, ALineChargeAtWhereTheHeroStood)
     ASSERT_EQ(6, b.boss.m_nEnemyState);
     EXPECT_EQ(0, b.boss.changes.back().arg);
     EXPECT_EQ(vector3df(0, 0, 0), b.brain->m_vDest);
-    EXPECT_GT(b.boss.m_nStandInEnergyOn, 0);
+    EXPECT_GT(b.boss.energyOn, 0);
     b.hero.m_vPosition.set(5000, 0, 5000); // he moves away: the charge keeps its point
     // Each end of the charge clip before the point restarts the clip.
     b.frames(1);
     EXPECT_EQ(6, b.boss.changes.back().state);
-    EXPECT_EQ(1, b.boss.m_nStandInEnergyOff);
+    EXPECT_EQ(1, b.boss.energyOff);
     b.boss.clipEnded = false;
     for (int i = 0; i < 40 && b.boss.m_nSpeed != 0; ++i)
         b.frames(1);

@@ -46,7 +46,8 @@ struct StrongWorld {
 
 TEST(StrongVillager, TheAttackTableHas133RowsThroughTheGivenKeyRows)
 {
-    const SStrongAttackTable& t = Villager_Strong_ATTACK();
+    const SEnemyAttackTable& t = Villager_Strong_ATTACK();
+    ASSERT_EQ(133, t.Rows());
     EXPECT_EQ(90.0f, t.time[0]);
     EXPECT_EQ(106.0f, t.time[16]);
     EXPECT_EQ(400.0f, t.time[17]);
@@ -56,7 +57,7 @@ TEST(StrongVillager, TheAttackTableHas133RowsThroughTheGivenKeyRows)
         float angle, x, z;
     } keys[] = {
         {0, -0.075402f, 0.0f, 20.5516f},      {1, -9.90356f, 9.8439f, 21.7753f},
-        {8, -179.017f, 26.4429f, -35.7187f},  {16, -0.25268f, 2.64085f, 19.3175f},
+        {5, -111.606f, 59.6547f, 14.3635f}, {8, -179.017f, 26.4429f, -35.7187f},  {16, -0.25268f, 2.64085f, 19.3175f},
         {17, -0.075402f, 0.0f, 20.5516f},     {80, -87.7088f, 0.0f, 20.5516f},
         {132, -2.9585f, 0.0f, 20.5516f},
     };
@@ -66,7 +67,7 @@ TEST(StrongVillager, TheAttackTableHas133RowsThroughTheGivenKeyRows)
         EXPECT_FLOAT_EQ(239.264f, t.position[k.row][1]) << k.row;
         EXPECT_FLOAT_EQ(k.z, t.position[k.row][2]) << k.row;
     }
-    for (int i = 0; i < SStrongAttackTable::ROWS; ++i) {
+    for (int i = 0; i < t.Rows(); ++i) {
         EXPECT_FLOAT_EQ(2.47657f, t.scale[i][2]);
         EXPECT_LE(t.rotate[i][3], 0.0f);
         if (i >= 17)
@@ -206,20 +207,24 @@ TEST(StrongVillager, ChargingItSurvivesTheCartAndHitsItEveryFrame)
 
 TEST(StrongVillager, TheSaveRecordKeepsLifeAZeroWordAndTheStart)
 {
-    StrongWorld s;
-    s.v.m_vSavePos.set(0, 0, -2);
-    s.v.PROPERTY_SET(0, 12);
     unsigned char bytes[20];
     int size = 0;
-    s.v.Save(bytes, &size);
+    {
+        StrongWorld s;
+        s.v.m_vSavePos.set(0, 0, -2);
+        s.v.PROPERTY_SET(0, 12);
+        s.v.Save(bytes, &size);
+    }
     EXPECT_EQ(20, size);
     const unsigned char expected[20] = {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0};
     EXPECT_EQ(0, std::memcmp(expected, bytes, 20));
-    StrongWorld dead;
-    bytes[0] = 0;
-    dead.v.Load(bytes, &size);
-    EXPECT_FALSE(dead.v.IsActivate());
-    EXPECT_FALSE(dead.v.m_bVisible);
+    {
+        StrongWorld dead;
+        bytes[0] = 0;
+        dead.v.Load(bytes, &size);
+        EXPECT_FALSE(dead.v.IsActivate());
+        EXPECT_FALSE(dead.v.m_bVisible);
+    }
     StrongWorld alive;
     bytes[0] = 12;
     alive.v.m_bActive = 0;
