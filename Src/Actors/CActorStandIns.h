@@ -8,6 +8,8 @@
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
+#include <cmath>
+
 // Stand-in: each class below is built with its own subsystem. Until then it
 // is a plain actor that initialises from its record (or from the run-time
 // wiring) and keeps the default behaviour of CActorBase, so that every stage
@@ -122,6 +124,8 @@ public:
     /// Resets the carried broom's offset in the hand: 0 on foot, 1 riding.
     virtual void ResetTranslation(int riding) { m_nTranslationReset = riding; }
     CActorBase* m_pTarget = nullptr;
+    /// Non-zero once taken; a taken weapon is not picked up again.
+    int m_nTaken = 0;
     int m_nState = 0;
     int m_nThrowToTarget = -1;
     float m_fThrowSpeed = 0.0f;
@@ -140,6 +144,9 @@ public:
 };
 class CActor_WeaponChain : public CActorBase {
 public:
+    /// Whether the shackles may be picked up.
+    bool IsWeaponActor() override { return m_bStandInPickable; }
+    bool m_bStandInPickable = true;
     /// 1 picked up, 2 thrown, 8 the end of a throw sent by the hero.
     virtual void EnterState(int state) { m_nState = state; }
     virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
@@ -151,13 +158,30 @@ public:
 class CActor_StautePush : public CActorBase {
 public:
     CActor_StautePush() { m_nChestKind = 4; }
+    bool IsChestActor() override { return true; }
+    /// Moves by at most move and answers the displacement made (up to
+    /// m_fStandInReach in all).
+    virtual zoz::core::vector3df BePushMove(zoz::core::vector3df move)
+    {
+        const float left = m_fStandInReach - m_fStandInMoved;
+        if (move.getLength() > left)
+            move = left > 0 ? move.normalize() * left : zoz::core::vector3df();
+        m_fStandInMoved += move.getLength();
+        m_vPosition += move;
+        return move;
+    }
     zoz::core::vector3df m_vPushNormal;
+    float m_fStandInReach = 1000000.0f;
+    float m_fStandInMoved = 0.0f;
 };
 // Stand-in: the raft floats and turns with its own subsystem; this keeps its
 // half sizes, its two horizontal axes and whether it is being rowed.
 class CActor_PlatformRaft : public CActorBase {
 public:
     virtual zoz::core::vector3df GetSize() { return m_vSize; }
+    /// One frame of a rowing stroke.
+    virtual void PlatformBeThrash(bool, float) { ++m_nStandInStrokeFrames; }
+    int m_nStandInStrokeFrames = 0;
     zoz::core::vector3df m_vSize;
     zoz::core::vector3df m_vAxis[2];
     unsigned char m_bBeThrash = 0;
@@ -171,7 +195,39 @@ class CActor_PrisonSwitch : public CActorBase {
 public:
     CActor_PrisonSwitch() { m_nChestKind = 2; }
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
+    /// 0 back to rest, 1 turned by the hero's wrench.
+    virtual void EnterState(int state) { m_nStandInState = state; }
+    float GetChestSize() override { return m_fChestSize; }
     int m_nRoarsHeard = 0;
+    int m_nStandInState = -1;
+    float m_fChestSize = 0.0f;
+};
+// Stand-in: the chest opens, ejects its awards and closes with its own
+// subsystem; this keeps its size and awards left and records the hero's calls.
+class CActor_Chest : public CActorBase {
+public:
+    CActor_Chest() { m_nChestKind = 1; }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return m_fChestSize; }
+    /// 0 closed, 1 held, 2 pumped again, 4 open.
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// Ejects one award.
+    virtual void AddAwardBonus2()
+    {
+        if (m_nAwardsLeft > 0)
+            --m_nAwardsLeft;
+        ++m_nAwardsEjected;
+    }
+    float m_fChestSize = 0.0f;
+    int m_nAwardsLeft = 0;
+    int m_nAwardsEjected = 0;
+    int m_nStandInState = -1;
+};
+// Stand-in: the climbing wall; this keeps its height and its two end points.
+class CActor_ClimbWall : public CActorBase {
+public:
+    float m_fHeight = 0.0f;
+    zoz::core::vector3df m_vEnd[2];
 };
 class CActor_SwitchTread : public CActorBase {
 public:
@@ -186,6 +242,21 @@ public:
     zoz::core::vector3df m_vCenter;
     /// The face the hero turns the mirror from lies behind this normal.
     zoz::core::vector3df m_vMirrorNormal;
+    /// Turns the mirror (and its normal) about the axis by angle radians;
+    /// false when it is blocked (m_bStandInBlocked).
+    virtual bool RotateMirror(const zoz::core::vector3df& axis, float angle)
+    {
+        (void)axis;
+        if (m_bStandInBlocked)
+            return false;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const zoz::core::vector3df n = m_vMirrorNormal;
+        m_vMirrorNormal.set(n.X * c + n.Z * s, n.Y, -n.X * s + n.Z * c);
+        m_fStandInTurned += angle;
+        return true;
+    }
+    bool m_bStandInBlocked = false;
+    float m_fStandInTurned = 0.0f;
 };
 class CActor_Rope : public CActorBase {
 public:
@@ -204,7 +275,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_VillagerNormal);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
 THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
-THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CEnemy_StrongBoss);
@@ -233,7 +303,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
 THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
-THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);

@@ -261,6 +261,13 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_STRIKEOUT: ProcessState_StrikeOut(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
+    case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;
+    case HERO_STATE_PICKWEAPON: ProcessState_PickWeapon(); break;
+    case HERO_STATE_CLIMBWALL: ProcessState_ClimbWall(); break;
+    case HERO_STATE_HOLDWRENCH: ProcessState_HoldWrench(); break;
+    case HERO_STATE_HOLDMIRROR: ProcessState_HoldMirror(); break;
+    case HERO_STATE_PUSH: ProcessState_Push(); break;
+    case HERO_STATE_THRASH: ProcessState_Thrash(); break;
     case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
     case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
     case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;
