@@ -178,6 +178,10 @@ public:
     bool CheckPickUpWeapone();
     /// Told every frame by a raft nearby whether rowing is possible, and which oar set.
     void SetThrashFlag(bool canRow, bool second);
+    // Flight, the broom and the celebration.
+    void ProcessState_Fly();
+    void ProcessState_HoldBesom();
+    void ProcessState_Celeberate();
     // Working level objects.
     void ProcessState_HoldChest();
     void ProcessState_HoldWrench();
