@@ -153,6 +153,26 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
+// Stand-in: the flying stage's apples fly and hit with their own subsystem;
+// this records what the hero asks of them.
+class CActor_WeaponFlyApple : public CActorBase {
+public:
+    /// 0 puts the apple into the hero's hand.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// Kind 0 flies straight along direction, kind 1 homes on target.
+    virtual void SetTarget(CActorBase* target, zoz::core::vector3df direction, int kind)
+    {
+        m_pTarget = target;
+        m_vDirection = direction;
+        m_nKind = kind;
+        ++m_nLaunches;
+    }
+    int m_nState = -1;
+    CActorBase* m_pTarget = nullptr;
+    zoz::core::vector3df m_vDirection;
+    int m_nKind = -1;
+    int m_nLaunches = 0;
+};
 // Stand-in: the pushable statue slides through the collision world with its
 // own subsystem; this keeps the face normal the hero pushes against.
 class CActor_StautePush : public CActorBase {

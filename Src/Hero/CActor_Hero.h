@@ -180,6 +180,8 @@ public:
     void SetThrashFlag(bool canRow, bool second);
     // Flight, the broom and the celebration.
     void ProcessState_Fly();
+    /// Throws the next of the eight apples, homing on a target locked for 600 ms.
+    void ProcessState_ThrowApple();
     void ProcessState_HoldBesom();
     void ProcessState_Celeberate();
     // Working level objects.

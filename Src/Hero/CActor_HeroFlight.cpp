@@ -49,6 +49,26 @@ void CActor_Hero::ProcessState_Fly()
         UpdateControlInFlyStage();
 }
 
+void CActor_Hero::ProcessState_ThrowApple()
+{
+    if (!appleThrown && m_nAnimTime > 300) {
+        appleThrown = 1;
+        if (CActor_WeaponFlyApple* apple = apples[appleIndex & 7].apple) {
+            // A target locked for less than 600 ms is not homed on.
+            if (!attackTarget || flyTargetTime < 600)
+                apple->SetTarget(nullptr, flyDirection, 0);
+            else
+                apple->SetTarget(attackTarget, flyDirection, 1);
+        }
+        appleIndex = (appleIndex + 1) & 7;
+    }
+    if (IsAnimationEnd()) {
+        attackTarget = nullptr;
+        SetState(HERO_STATE_FLY);
+    }
+    UpdateControlInFlyStage();
+}
+
 void CActor_Hero::ProcessState_HoldBesom()
 {
     CActor_Weapon* broom = dynamic_cast<CActor_Weapon*>(heldWeapon);

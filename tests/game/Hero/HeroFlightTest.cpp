@@ -110,6 +110,50 @@ TEST(HeroFlight, ABoostHoldsFourHundredSixtyUntilItRunsOut)
     EXPECT_EQ(HERO_STATE_THROWAPPLE, w.hero.state);
 }
 
+TEST(HeroFlight, ApplesHomeOnlyOnATargetLockedForLongEnough)
+{
+    struct Case {
+        const char* name;
+        bool target;
+        int lockTime;
+        int kind;
+    } cases[] = {
+        {"no target", false, 5000, 0},
+        {"locked 599 ms", true, 599, 0},
+        {"locked 600 ms", true, 600, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightWorld w;
+        CActor_WeaponFlyApple apples[8];
+        for (int i = 0; i < 8; ++i)
+            w.hero.apples[i].apple = &apples[i];
+        w.hero.inFlyStage = 1;
+        w.hero.state = HERO_STATE_FLY;
+        CActorBase target;
+        w.hero.attackTarget = c.target ? &target : nullptr;
+        w.hero.flyTargetTime = c.lockTime;
+        w.hero.flyDirection.set(0, 0, 1);
+        w.hero.appleIndex = 7;
+        w.hero.SetState(HERO_STATE_THROWAPPLE);
+        EXPECT_EQ(0, apples[7].m_nState) << "in the hand";
+        for (int i = 0; i < 4; ++i)
+            w.frame(); // 264 ms: still in the hand
+        EXPECT_EQ(0, apples[7].m_nLaunches);
+        w.frame();
+        w.frame();
+        EXPECT_EQ(1, apples[7].m_nLaunches) << "thrown once";
+        EXPECT_EQ(c.kind, apples[7].m_nKind);
+        EXPECT_EQ(c.kind == 1 ? &target : nullptr, apples[7].m_pTarget);
+        EXPECT_EQ(zoz::core::vector3df(0, 0, 1), apples[7].m_vDirection);
+        EXPECT_EQ(0, w.hero.appleIndex) << "the ninth apple is the first again";
+        w.hero.clipEnded = true;
+        w.frame();
+        EXPECT_EQ(HERO_STATE_FLY, w.hero.state);
+        EXPECT_EQ(nullptr, w.hero.attackTarget);
+    }
+}
+
 TEST(HeroFlight, TheBroomIsTakenHeldAndJumpedOff)
 {
     FlightWorld w;
