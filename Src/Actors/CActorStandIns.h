@@ -16,6 +16,7 @@
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 
+#include <cmath>
 #include <vector>
 
 // Stand-in: each class below is built with its own subsystem. Until then it
@@ -48,6 +49,11 @@ public:
     void DisableAllFireAndLaser() { ++m_nStandInFireOff; }
     bool m_bStandInHit = false;
     int m_nStandInFireOff = 0;
+    /// What the dragon-chase hero reads to draw his ropes: the phase counter
+    /// (ropes only above 1), the two rope flags and the two rope-end nodes.
+    int m_nPhase = 0;
+    int m_nRopeFlag[2] = {0, 0};
+    zoz::scene::ISceneNode* m_pRopeNode[2] = {nullptr, nullptr};
 };
 class CActor_Boss_QuibbetZuzzi : public CActorBase {
 public:
@@ -99,6 +105,111 @@ public:
     int m_bTaken = 0;
     int m_nAttractMode = 0;
 };
+// Stand-in: the ring effect around the hero after a gift; records what the
+// hero asks of it.
+class CActor_GiftCircle : public CActorBase {
+public:
+    void StartEffect(int kind) { m_nStandInEffect = kind; }
+    /// Turns the ring toward the camera.
+    void SetRotate() { ++m_nStandInRotations; }
+    void UpdatePosition(const zoz::core::vector3df& position) { m_vPosition = position; }
+    int m_nStandInEffect = -1;
+    int m_nStandInRotations = 0;
+};
+// Stand-in: the weapons the hero carries and throws fly and hit with their
+// own subsystem. These keep what the hero sets and record his calls.
+class CActor_Weapon : public CActorBase {
+public:
+    /// 1 taken into the hero's hands, 2 thrown.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// 1 flies at m_pTarget, 0 flies straight.
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
+    /// Resets the carried broom's offset in the hand: 0 on foot, 1 riding.
+    virtual void ResetTranslation(int riding) { m_nTranslationReset = riding; }
+    CActorBase* m_pTarget = nullptr;
+    /// Non-zero once taken; a taken weapon is not picked up again.
+    int m_nTaken = 0;
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+    float m_fThrowSpeed = 0.0f;
+    int m_nTranslationReset = -1;
+};
+class CActor_WeaponEgg : public CActorBase {
+public:
+    /// 2 thrown, 6 picked up.
+    virtual void EnterState(int state) { m_nState = state; }
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
+    CActorBase* m_pTarget = nullptr;
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+    float m_fThrowSpeed = 0.0f;
+};
+class CActor_WeaponChain : public CActorBase {
+public:
+    /// Whether the shackles may be picked up.
+    bool IsWeaponActor() override { return m_bStandInPickable; }
+    bool m_bStandInPickable = true;
+    /// 1 picked up, 2 thrown, 8 the end of a throw sent by the hero.
+    virtual void EnterState(int state) { m_nState = state; }
+    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
+    int m_nState = 0;
+    int m_nThrowToTarget = -1;
+};
+// Stand-in: the flying stage's apples fly and hit with their own subsystem;
+// this records what the hero asks of them.
+class CActor_WeaponFlyApple : public CActorBase {
+public:
+    /// 0 puts the apple into the hero's hand.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// Kind 0 flies straight along direction, kind 1 homes on target.
+    virtual void SetTarget(CActorBase* target, zoz::core::vector3df direction, int kind)
+    {
+        m_pTarget = target;
+        m_vDirection = direction;
+        m_nKind = kind;
+        ++m_nLaunches;
+    }
+    int m_nState = -1;
+    CActorBase* m_pTarget = nullptr;
+    zoz::core::vector3df m_vDirection;
+    int m_nKind = -1;
+    int m_nLaunches = 0;
+};
+// Stand-in: the pushable statue slides through the collision world with its
+// own subsystem; this keeps the face normal the hero pushes against.
+class CActor_StautePush : public CActorBase {
+public:
+    CActor_StautePush() { m_nChestKind = 4; }
+    bool IsChestActor() override { return true; }
+    /// Moves by at most move and answers the displacement made (up to
+    /// m_fStandInReach in all).
+    virtual zoz::core::vector3df BePushMove(zoz::core::vector3df move)
+    {
+        const float left = m_fStandInReach - m_fStandInMoved;
+        if (move.getLength() > left)
+            move = left > 0 ? move.normalize() * left : zoz::core::vector3df();
+        m_fStandInMoved += move.getLength();
+        m_vPosition += move;
+        return move;
+    }
+    zoz::core::vector3df m_vPushNormal;
+    float m_fStandInReach = 1000000.0f;
+    float m_fStandInMoved = 0.0f;
+};
+// Stand-in: the raft floats and turns with its own subsystem; this keeps its
+// half sizes, its two horizontal axes and whether it is being rowed.
+class CActor_PlatformRaft : public CActorBase {
+public:
+    virtual zoz::core::vector3df GetSize() { return m_vSize; }
+    /// One frame of a rowing stroke.
+    virtual void PlatformBeThrash(bool, float) { ++m_nStandInStrokeFrames; }
+    int m_nStandInStrokeFrames = 0;
+    zoz::core::vector3df m_vSize;
+    zoz::core::vector3df m_vAxis[2];
+    unsigned char m_bBeThrash = 0;
+};
 class CActor_Ogres : public CActorBase {
 public:
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
@@ -108,7 +219,39 @@ class CActor_PrisonSwitch : public CActorBase {
 public:
     CActor_PrisonSwitch() { m_nChestKind = 2; }
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
+    /// 0 back to rest, 1 turned by the hero's wrench.
+    virtual void EnterState(int state) { m_nStandInState = state; }
+    float GetChestSize() override { return m_fChestSize; }
     int m_nRoarsHeard = 0;
+    int m_nStandInState = -1;
+    float m_fChestSize = 0.0f;
+};
+// Stand-in: the chest opens, ejects its awards and closes with its own
+// subsystem; this keeps its size and awards left and records the hero's calls.
+class CActor_Chest : public CActorBase {
+public:
+    CActor_Chest() { m_nChestKind = 1; }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return m_fChestSize; }
+    /// 0 closed, 1 held, 2 pumped again, 4 open.
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// Ejects one award.
+    virtual void AddAwardBonus2()
+    {
+        if (m_nAwardsLeft > 0)
+            --m_nAwardsLeft;
+        ++m_nAwardsEjected;
+    }
+    float m_fChestSize = 0.0f;
+    int m_nAwardsLeft = 0;
+    int m_nAwardsEjected = 0;
+    int m_nStandInState = -1;
+};
+// Stand-in: the climbing wall; this keeps its height and its two end points.
+class CActor_ClimbWall : public CActorBase {
+public:
+    float m_fHeight = 0.0f;
+    zoz::core::vector3df m_vEnd[2];
 };
 class CActor_SwitchTread : public CActorBase {
 public:
@@ -121,6 +264,23 @@ public:
     /// Horizontal aim direction (x and z) and the centre the beam must meet.
     zoz::core::vector3df m_vAim;
     zoz::core::vector3df m_vCenter;
+    /// The face the hero turns the mirror from lies behind this normal.
+    zoz::core::vector3df m_vMirrorNormal;
+    /// Turns the mirror (and its normal) about the axis by angle radians;
+    /// false when it is blocked (m_bStandInBlocked).
+    virtual bool RotateMirror(const zoz::core::vector3df& axis, float angle)
+    {
+        (void)axis;
+        if (m_bStandInBlocked)
+            return false;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const zoz::core::vector3df n = m_vMirrorNormal;
+        m_vMirrorNormal.set(n.X * c + n.Z * s, n.Y, -n.X * s + n.Z * c);
+        m_fStandInTurned += angle;
+        return true;
+    }
+    bool m_bStandInBlocked = false;
+    float m_fStandInTurned = 0.0f;
 };
 class CActor_Rope : public CActorBase {
 public:
@@ -172,7 +332,6 @@ THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
-THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
@@ -188,7 +347,6 @@ THORSK_STAND_IN_ACTOR(CActor_RollBarrel);
 THORSK_STAND_IN_ACTOR(CActor_RollBarrelEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
-THORSK_STAND_IN_ACTOR(CActor_Weapon);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
@@ -196,7 +354,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
 THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
-THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
@@ -213,7 +370,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
 THORSK_STAND_IN_ACTOR(CActor_FireHole);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
-THORSK_STAND_IN_ACTOR(CActor_PlatformRaft);
 THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
@@ -226,7 +382,6 @@ THORSK_STAND_IN_ACTOR(CActor_Chandelier);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStand);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
-THORSK_STAND_IN_ACTOR(CActor_StautePush);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
@@ -258,8 +413,6 @@ THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
-THORSK_STAND_IN_ACTOR(CActor_WeaponEgg);
-THORSK_STAND_IN_ACTOR(CActor_WeaponChain);
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);

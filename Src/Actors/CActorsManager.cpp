@@ -443,9 +443,11 @@ void CActorsManager::CheckEatAble(CActorBase* hero)
                 if (gift->m_bTaken || !inReach(gift->m_nAttractMode, dist, 300, 1000000))
                     break;
                 gift->SetUnable();
-                // Stand-in: the hero starts its gift circle and turns it to
-                // the camera here (StartGiftCircleEffect, SetRotate) once the
-                // hero class exists.
+                if (CActor_Hero* h = dynamic_cast<CActor_Hero*>(hero)) {
+                    h->StartGiftCircleEffect(1);
+                    if (h->giftCircle)
+                        h->giftCircle->SetRotate();
+                }
                 CGame* game = CGame::GetGame();
                 if (game && game->m_pGamePlay && game->m_pGamePlay->m_pHUD)
                     game->m_pGamePlay->m_pHUD->SetBonusGiftActive(true);

@@ -1,6 +1,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CDevice.h"
@@ -11,6 +12,8 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
+#include "SFX_3DSprite.h"
+#include "SFX_RoarEffect2.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CZozDevice.h"
@@ -51,6 +54,7 @@ void stopIfPlaying(int sound)
 
 CActor_Hero::CActor_Hero()
 {
+    keyEffect = new SSfx3DSprite;
     attackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     beAttackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     for (int i = 0; i < ANIMATION_COUNT; ++i)
@@ -68,6 +72,13 @@ CActor_Hero::~CActor_Hero()
             a.controller = nullptr;
         }
     m_pTimeline = nullptr;
+    delete keyEffect;
+    delete giftCircle;
+    delete roarEffect;
+    if (shadowNode) {
+        shadowNode->remove();
+        shadowNode->drop();
+    }
 }
 
 bool CActor_Hero::IsCurrentJumpLikeState()
@@ -113,6 +124,8 @@ void CActor_Hero::Initialize()
             m_pPhysicsGeom->m_pOwner = this;
         }
     }
+    InitShadow();
+    InitGiftEffect();
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -185,10 +198,13 @@ void CActor_Hero::Update()
         if (m_pTimeline)
             m_pTimeline->setScale(1.0f);
         groundKind = -1;
-        if (m_bRotateMove)
+        if (m_bRotateMove) {
             UpdateRotateMove();
-        else
+        } else {
+            if (state == HERO_STATE_HOLDBESOM)
+                ProcessState_HoldBesom();
             UpdateCinematic();
+        }
     } else {
         UpdateControlInfo();
         UpdateState();
@@ -212,6 +228,9 @@ void CActor_Hero::Update()
     }
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
+    AddSmokeEffect();
+    UpdateTrailEffect();
+    UpdateEffect();
     if (IsKeyPressed(22))
         SetState(HERO_STATE_DEBUGMODE);
 }
@@ -245,6 +264,17 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_STRIKEOUT: ProcessState_StrikeOut(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
+    case HERO_STATE_FLY: ProcessState_Fly(); break;
+    case HERO_STATE_THROWAPPLE: ProcessState_ThrowApple(); break;
+    case HERO_STATE_HOLDBESOM: ProcessState_HoldBesom(); break;
+    case HERO_STATE_CELEBERATE: ProcessState_Celeberate(); break;
+    case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;
+    case HERO_STATE_PICKWEAPON: ProcessState_PickWeapon(); break;
+    case HERO_STATE_CLIMBWALL: ProcessState_ClimbWall(); break;
+    case HERO_STATE_HOLDWRENCH: ProcessState_HoldWrench(); break;
+    case HERO_STATE_HOLDMIRROR: ProcessState_HoldMirror(); break;
+    case HERO_STATE_PUSH: ProcessState_Push(); break;
+    case HERO_STATE_THRASH: ProcessState_Thrash(); break;
     case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
     case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
     case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;
@@ -304,9 +334,13 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
-    // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
-    // on kind-4 ground, off for every other state) is switched through
-    // CGameCamera::EnableZoom, which comes with the game camera.
+    // The camera zooms in on a celebration, a held chest and a slide down
+    // kind-4 ground; a celebration also freezes everything but the hero.
+    if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr) {
+        const bool zoom = newState == HERO_STATE_CELEBERATE || newState == HERO_STATE_HOLDCHEST
+                          || (newState == HERO_STATE_SLIDE && groundKind == 4);
+        camera->EnableZoom(zoom ? 1 : 0, 0);
+    }
     CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
     CGameObjectManager_Actor* records = db ? db->GetActors() : nullptr;
     if (records) {
@@ -327,6 +361,10 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
         }
     }
     EnterStateActions(newState, param1, param2);
+    if (enterHandedOver) {
+        enterHandedOver = false;
+        return;
+    }
     state = newState;
     stateFrames = 0;
     if (newState != HERO_STATE_HIT) {
@@ -338,14 +376,6 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     } else if (comboIndex >= 0 && comboIndex <= 2) {
         trailSlot[comboIndex] = 0;
     }
-}
-
-void CActor_Hero::RemoveTrailEffectSoever()
-{
-    trailNodeR = nullptr;
-    trailNodeL = nullptr;
-    for (int& slot : trailSlot)
-        slot = -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class CActor_GiftCircle;
 class CTavrixPhysics;
+struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
 class CActor_WeaponFlyApple;
 class CEnemy_WitchChain;
@@ -19,6 +20,7 @@ class CSFX_ButterflyParticle;
 class CSFX_FireTailParticle;
 class CSfxRoarEffect2;
 class CSfxTrailSceneNode;
+struct SSfx3DSprite;
 
 /// The hero's states; the names are those of the per-state bodies.
 enum HERO_STATE {
@@ -169,12 +171,29 @@ public:
     void ProcessState_Stop();
     void ProcessState_Dash();
     void ProcessState_Slide();
-    /// A chest, switch, mirror or statue to work: enters its state. None yet.
+    /// With attack pressed next to a chest, switch, mirror or statue, enters
+    /// its state; true when there was one.
     bool CheckHoldChest();
-    /// A weapon in reach to pick up: enters PickWeapon. None yet.
+    /// A weapon in reach that can be taken: enters PickWeapon.
     bool CheckPickUpWeapone();
-    /// Footstep sounds and dust of the ground states.
-    void UpdateFootSound() {}
+    /// Told every frame by a raft nearby whether rowing is possible, and which oar set.
+    void SetThrashFlag(bool canRow, bool second);
+    // Flight, the broom and the celebration.
+    void ProcessState_Fly();
+    /// Throws the next of the eight apples, homing on a target locked for 600 ms.
+    void ProcessState_ThrowApple();
+    void ProcessState_HoldBesom();
+    void ProcessState_Celeberate();
+    // Working level objects.
+    void ProcessState_HoldChest();
+    void ProcessState_HoldWrench();
+    void ProcessState_HoldMirror();
+    void ProcessState_Push();
+    void ProcessState_Thrash();
+    void ProcessState_ClimbWall();
+    void ProcessState_PickWeapon();
+    /// Footstep sounds of the walking and running clips, by the surface underfoot.
+    void UpdateFootSound();
 
     /// The spinning attack.
     void ProcessState_Spin();
@@ -189,8 +208,8 @@ public:
 
     // Jumps and hip attacks.
     void ProcessState_HipAttack();
-    /// The landing sound of the ground kind.
-    void PlayLandSound() {}
+    /// The landing sound of the surface underfoot.
+    void PlayLandSound();
 
     // Animations.
     /// Loads one animation on demand; a file that does not open leaves the entry empty.
@@ -233,6 +252,27 @@ public:
 
     /// Removes both weapon trails and switches every trail slot off.
     void RemoveTrailEffectSoever();
+
+    // Effects and sounds.
+    /// Starts and ends the armed trails by animation time and feeds the live ones.
+    void UpdateTrailEffect();
+    /// The roar blast, the foot water wave and the key effect's timer.
+    void UpdateEffect();
+    /// Slide, punch, landing and foot dust.
+    void AddSmokeEffect();
+    /// Shows the carried-key effect for one second.
+    void StartKeyEffect();
+    /// Creates the gift ring and the roar blast.
+    void InitGiftEffect();
+    void StartGiftCircleEffect(int kind);
+    /// The blob shadow under the hero, except in the flying stage.
+    void InitShadow();
+    /// Draws one rope as two crossed ribbons.
+    void DrawRope(zoz::core::vector3df from, zoz::core::vector3df to);
+    /// The dragon chase's ropes.
+    void Render() override;
+    /// The surface underfoot for sounds: 0 grass, 1 dirt, 2 stone, 3 swamp, 4 water, 5 wood.
+    int GetSoundSurface();
 
     // What the hero reads of the camera, the pad and the device; the game
     // object's by default, replaceable where a test drives the hero alone.
@@ -332,8 +372,8 @@ public:
     float balanceSink = 0.0f;
     int balanceKind = 0;
     int ledgeHanging = 0;
-    CActorBase* balanceNodeA = nullptr;
-    CActorBase* balanceNodeB = nullptr;
+    _CameraRouteNode* balanceNodeA = nullptr;
+    _CameraRouteNode* balanceNodeB = nullptr;
     int balanceForward = 0;
     zoz::core::vector3df balanceStartPoint;
     int balanceValue = 0;
@@ -401,7 +441,11 @@ public:
     CEnemy_WitchChain* bindingWitch = nullptr;
     CSfxRoarEffect2* roarEffect = nullptr;
     CActor_GiftCircle* giftCircle = nullptr;
+    /// The carried-key effect: its node, its controller and whether its clip has ended.
+    SSfx3DSprite* keyEffect = nullptr;
     int keyEffectOn = 0;
+    /// Updates of the air spin's trail (slot 5).
+    int airSpinTrailUpdates = 0;
     CSFX_FireTailParticle* fireTail = nullptr;
     CSFX_ButterflyParticle* butterfly = nullptr;
 
@@ -463,6 +507,23 @@ protected:
     void EnterHit();
     void EnterJump(int kind, int bounce);
     void EnterHurtHip(int kind, int damageDealt);
+    /// The entries of the states that deal with an object of the stage;
+    /// false for a state that is none of them.
+    bool EnterInteractionState(int newState, int param1, int param2);
+    void EnterBalance();
+    void EnterWeaponAttack(int throwSpeed);
+    void EnterPush(int param1, int param2);
+    void EnterHoldMirror(int param1);
+    void EnterThrash(int param1, int param2);
+    /// Set by an entry that handed over to another state: SetState stops there.
+    bool enterHandedOver = false;
+    /// Turns the yaw toward target by at most 4000; moveHeading follows.
+    void TurnTowardObject(int target);
+    /// Walks toward standPoint facing actionDir; on arrival re-enters the
+    /// state with param1 1 (snap: exactly onto the point first).
+    void WalkToStandPoint(bool snap);
+    /// Lets go of the chest and runs.
+    void GiveUpChest();
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();

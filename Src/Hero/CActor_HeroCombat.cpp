@@ -299,15 +299,6 @@ bool CActor_Hero::IsFastFrameMode() const { return m_pAIManager && m_pAIManager-
 
 int CActor_Hero::InvulnerableFrameCount() const { return IsFastFrameMode() ? 32 : 16; }
 
-void CActor_Hero::EndTrail(bool right)
-{
-    // The trail's ribbon is given back to the effects; the hero forgets it.
-    if (right)
-        trailNodeR = nullptr;
-    else
-        trailNodeL = nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Boxes
 

@@ -4,7 +4,11 @@
 
 #include "CActor_Hero.h"
 
+#include "ASpriteInstance.h"
+#include "CActorStandIns.h"
+#include "CGame.h"
 #include "CPellixManager.h"
+#include "CSpecialFXManager.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -160,8 +164,14 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         SetCurrentAnimation(33, false);
         BodyToGround();
         RemoveTrailEffectSoever();
-        // Stand-in: the attack-fail effect of the effects manager starts 100
-        // above the hero once the effects manager has its 2D effects.
+        // The attack-fail mark, 100 above the hero.
+        if (CGame* game = m_pGame ? m_pGame : CGame::GetGame())
+            if (game->m_pSFXManager)
+                if (ASpriteInstance* mark = game->m_pSFXManager->Get2DSfx(0)) {
+                    mark->m_bPlaying = true;
+                    mark->m_Pos3D = m_vPosition + zoz::core::vector3df(0, 100, 0);
+                    mark->m_nCurrentFrame = 0;
+                }
         break;
     case HERO_STATE_HURTFEET:
         RemoveTrailEffectSoever();
@@ -206,8 +216,9 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         break;
     case HERO_STATE_THROWAPPLE:
         handNode = m_pSceneNode ? m_pSceneNode->getSceneNodeFromName("Bip01_R_Hand") : nullptr;
-        // Stand-in: the apple of the next index goes into the hand once the
-        // flying stage's apples exist.
+        // The next apple goes into the hand.
+        if (CActor_WeaponFlyApple* apple = apples[appleIndex & 7].apple)
+            apple->EnterState(0);
         appleThrown = 0;
         SetCurrentAnimation(181, false);
         play(284);
@@ -218,8 +229,8 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         SetCurrentAnimation(93, true);
         break;
     default:
-        // The interaction states' entries come with their own code; 2, 28
-        // and 29 have none in the hero on foot.
+        // 2, 28 and 29 have no entry in the hero on foot.
+        EnterInteractionState(newState, param1, param2);
         break;
     }
 }

@@ -174,14 +174,14 @@ bool CActor_Hero::IsCameraInputLocked()
 
 int CActor_Hero::GetCameraRouteHeading()
 {
-    // Stand-in: the camera's route yaw comes with the game camera.
-    return 0;
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    return camera ? camera->m_nRouteYaw : 0;
 }
 
 int CActor_Hero::GetCameraViewHeading()
 {
-    // Stand-in: the camera's own yaw comes with the game camera.
-    return 0;
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    return camera ? camera->m_nCameraYaw : 0;
 }
 
 float CActor_Hero::GetStickAngle()
@@ -209,8 +209,10 @@ bool CActor_Hero::IsStickTouchAccepted()
 
 bool CActor_Hero::IsOnBalancePassage()
 {
-    // Stand-in: the flags of the camera's route nodes come with the game camera.
-    return false;
+    // Route node flag 0x20 marks a node on a bridge or a ledge.
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    return camera && camera->m_pCurNode && camera->m_pNextNode && (camera->m_pCurNode->flags & 0x20)
+           && (camera->m_pNextNode->flags & 0x20);
 }
 
 int CActor_Hero::PadHeading()

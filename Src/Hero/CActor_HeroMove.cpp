@@ -7,6 +7,8 @@
 
 #include "CAIManager.h"
 #include "CActorsManager.h"
+#include "CBackGround.h"
+#include "CGameCamera.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -59,9 +61,7 @@ zoz::core::quaternion axisRotation(float radians, int axis)
 
 CTavrixPhysics* CActor_Hero::GetCollisionWorld()
 {
-    // Stand-in: the stage's background owns the collision world and
-    // forwards the hero's moves and ground queries to it.
-    return nullptr;
+    return m_pBackGround ? m_pBackGround->m_pPhysics : nullptr;
 }
 
 int CActor_Hero::MoveWithSpeed(vector3df& position, const vector3df& speedVector, int flag,
@@ -290,8 +290,9 @@ void CActor_Hero::UpdateRotateAndPosition_InBind()
 void CActor_Hero::SetPosition(int x, int y, int z, bool apply)
 {
     CActorBase::SetPosition(x, y, z, apply);
-    // Stand-in: in a cinematic the camera re-finds its route node
-    // (CGameCamera::UpdateWPInCinematic) once the camera has routes.
+    if (m_bInCinematic)
+        if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr)
+            camera->UpdateWPInCinematic();
 }
 
 void CActor_Hero::UpdateSlowDown()
