@@ -108,8 +108,9 @@ public:
     int m_nLevelStartTime = 0;
     /// Cleared while a cinematic runs, set again when it stops.
     unsigned char m_bInPlay = 0;
-    /// Enemies placed in the stage and enemies defeated in it, against which
-    /// an enemy completes the all-enemies mission; a stage load clears both.
-    int m_nEnemiesPlaced = 0;
-    int m_nEnemiesDefeated = 0;
+    /// Enemies placed in the stage (each enemy's construction counts itself)
+    /// and enemies defeated or scared to death, against which an enemy
+    /// completes the all-enemies mission; a stage load clears both.
+    int m_nEnemyPlaced = 0;
+    int m_nEnemyDefeated = 0;
 };

@@ -7,8 +7,19 @@
 #include "CActor_Hero.h"
 #include "CActor_HeroCart.h"
 #include "CActor_HeroMulrow.h"
+#include "CActor_Enemy.h"
+#include "CEnemy_VillagerNormal.h"
+#include "CEnemy_VillagerRange.h"
+#include "CEnemy_VillagerStrong.h"
+#include "CEnemy_VillagerFarmer.h"
+#include "CEnemy_Rat.h"
+#include "CEnemy_Emitter.h"
+#include "CEnemy_StrongBoss.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
+
+#include <cmath>
+#include <vector>
 
 // Stand-in: each class below is built with its own subsystem. Until then it
 // is a plain actor that initialises from its record (or from the run-time
@@ -17,27 +28,6 @@
 #define THORSK_STAND_IN_ACTOR(Name)    \
     class Name : public CActorBase {   \
     }
-
-// Stand-in: the enemy base runs the enemies' state machines, attacks and
-// collisions. This keeps what the tactic components drive: the speed, and a
-// move by it along the facing without collision; and the state requests of
-// the hero's roar, recorded.
-class CActor_Enemy : public CActorBase {
-public:
-    bool IsEnemy() override { return true; }
-    /// Moves by m_nSpeed along the facing, scaled to the frame time.
-    virtual void MoveEnemy();
-    virtual void AddDieSmokeEffect() {}
-    virtual bool IsInFrontOfHero() { return false; }
-    virtual void SetEnemyState(int state, int) { m_nStandInState = state; }
-    virtual void EnterState(int state, void*) { m_nStandInState = state; }
-    /// The last state asked for; -1 for none.
-    int m_nStandInState = -1;
-
-    /// Signed units per 15 Hz frame along the facing.
-    int m_nSpeed = 0;
-    zoz::core::vector3df m_vVelocity;
-};
 
 // Stand-in: the barrel is built with its kind (0 for every level record).
 class CActor_Barrel : public CActorBase {
@@ -72,6 +62,22 @@ public:
 // calls they make.
 class CActor_Bonus : public CActorBase {
 public:
+    /// Drops count pick-ups of kind (0 coin, 1 heart, 2 gift, 3 life) at
+    /// position, thrown along direction; a negative kind drops nothing.
+    /// Stand-in: the drop is recorded in m_StandInAwards.
+    static void CreateAwardBouns(CGame* game, int kind, int count, zoz::core::vector3df position,
+                                 zoz::core::vector3df direction, int speed, int extra)
+    {
+        (void)game;
+        if (kind >= 0)
+            m_StandInAwards.push_back({kind, count, position, direction, speed, extra});
+    }
+    struct StandInAward {
+        int kind, count;
+        zoz::core::vector3df position, direction;
+        int speed, extra;
+    };
+    static std::vector<StandInAward> m_StandInAwards;
     /// Starts the coin's flight to the HUD counter.
     virtual void Fly() { m_bFlying = true; }
     int m_bTaken = 0;
@@ -118,6 +124,8 @@ public:
     /// Resets the carried broom's offset in the hand: 0 on foot, 1 riding.
     virtual void ResetTranslation(int riding) { m_nTranslationReset = riding; }
     CActorBase* m_pTarget = nullptr;
+    /// Non-zero once taken; a taken weapon is not picked up again.
+    int m_nTaken = 0;
     int m_nState = 0;
     int m_nThrowToTarget = -1;
     float m_fThrowSpeed = 0.0f;
@@ -136,24 +144,64 @@ public:
 };
 class CActor_WeaponChain : public CActorBase {
 public:
+    /// Whether the shackles may be picked up.
+    bool IsWeaponActor() override { return m_bStandInPickable; }
+    bool m_bStandInPickable = true;
     /// 1 picked up, 2 thrown, 8 the end of a throw sent by the hero.
     virtual void EnterState(int state) { m_nState = state; }
     virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
+// Stand-in: the flying stage's apples fly and hit with their own subsystem;
+// this records what the hero asks of them.
+class CActor_WeaponFlyApple : public CActorBase {
+public:
+    /// 0 puts the apple into the hero's hand.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// Kind 0 flies straight along direction, kind 1 homes on target.
+    virtual void SetTarget(CActorBase* target, zoz::core::vector3df direction, int kind)
+    {
+        m_pTarget = target;
+        m_vDirection = direction;
+        m_nKind = kind;
+        ++m_nLaunches;
+    }
+    int m_nState = -1;
+    CActorBase* m_pTarget = nullptr;
+    zoz::core::vector3df m_vDirection;
+    int m_nKind = -1;
+    int m_nLaunches = 0;
+};
 // Stand-in: the pushable statue slides through the collision world with its
 // own subsystem; this keeps the face normal the hero pushes against.
 class CActor_StautePush : public CActorBase {
 public:
     CActor_StautePush() { m_nChestKind = 4; }
+    bool IsChestActor() override { return true; }
+    /// Moves by at most move and answers the displacement made (up to
+    /// m_fStandInReach in all).
+    virtual zoz::core::vector3df BePushMove(zoz::core::vector3df move)
+    {
+        const float left = m_fStandInReach - m_fStandInMoved;
+        if (move.getLength() > left)
+            move = left > 0 ? move.normalize() * left : zoz::core::vector3df();
+        m_fStandInMoved += move.getLength();
+        m_vPosition += move;
+        return move;
+    }
     zoz::core::vector3df m_vPushNormal;
+    float m_fStandInReach = 1000000.0f;
+    float m_fStandInMoved = 0.0f;
 };
 // Stand-in: the raft floats and turns with its own subsystem; this keeps its
 // half sizes, its two horizontal axes and whether it is being rowed.
 class CActor_PlatformRaft : public CActorBase {
 public:
     virtual zoz::core::vector3df GetSize() { return m_vSize; }
+    /// One frame of a rowing stroke.
+    virtual void PlatformBeThrash(bool, float) { ++m_nStandInStrokeFrames; }
+    int m_nStandInStrokeFrames = 0;
     zoz::core::vector3df m_vSize;
     zoz::core::vector3df m_vAxis[2];
     unsigned char m_bBeThrash = 0;
@@ -167,7 +215,39 @@ class CActor_PrisonSwitch : public CActorBase {
 public:
     CActor_PrisonSwitch() { m_nChestKind = 2; }
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
+    /// 0 back to rest, 1 turned by the hero's wrench.
+    virtual void EnterState(int state) { m_nStandInState = state; }
+    float GetChestSize() override { return m_fChestSize; }
     int m_nRoarsHeard = 0;
+    int m_nStandInState = -1;
+    float m_fChestSize = 0.0f;
+};
+// Stand-in: the chest opens, ejects its awards and closes with its own
+// subsystem; this keeps its size and awards left and records the hero's calls.
+class CActor_Chest : public CActorBase {
+public:
+    CActor_Chest() { m_nChestKind = 1; }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return m_fChestSize; }
+    /// 0 closed, 1 held, 2 pumped again, 4 open.
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// Ejects one award.
+    virtual void AddAwardBonus2()
+    {
+        if (m_nAwardsLeft > 0)
+            --m_nAwardsLeft;
+        ++m_nAwardsEjected;
+    }
+    float m_fChestSize = 0.0f;
+    int m_nAwardsLeft = 0;
+    int m_nAwardsEjected = 0;
+    int m_nStandInState = -1;
+};
+// Stand-in: the climbing wall; this keeps its height and its two end points.
+class CActor_ClimbWall : public CActorBase {
+public:
+    float m_fHeight = 0.0f;
+    zoz::core::vector3df m_vEnd[2];
 };
 class CActor_SwitchTread : public CActorBase {
 public:
@@ -182,13 +262,64 @@ public:
     zoz::core::vector3df m_vCenter;
     /// The face the hero turns the mirror from lies behind this normal.
     zoz::core::vector3df m_vMirrorNormal;
+    /// Turns the mirror (and its normal) about the axis by angle radians;
+    /// false when it is blocked (m_bStandInBlocked).
+    virtual bool RotateMirror(const zoz::core::vector3df& axis, float angle)
+    {
+        (void)axis;
+        if (m_bStandInBlocked)
+            return false;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const zoz::core::vector3df n = m_vMirrorNormal;
+        m_vMirrorNormal.set(n.X * c + n.Z * s, n.Y, -n.X * s + n.Z * c);
+        m_fStandInTurned += angle;
+        return true;
+    }
+    bool m_bStandInBlocked = false;
+    float m_fStandInTurned = 0.0f;
 };
 class CActor_Rope : public CActorBase {
 public:
     zoz::core::vector3df m_vEnd[2];
     zoz::core::vector3df m_vGrabPoint;
 };
+// Stand-in: the skull on a chain comes with its own class; this keeps the
+// flag its strike brain reads and sets.
+class CEnemy_SkullChain : public CActor_Enemy {
+public:
+    /// The current strike has hit; cleared when a strike starts.
+    bool m_bStrikeHit = false;
+};
+// Stand-in: the ground witch comes with its own class; summoned, it comes
+// down from a height (state 28) under its own brain.
+class CEnemy_Witch : public CActor_Enemy {
+public:
+    void SetEnemyState(int state, int arg) override
+    {
+        m_nPrevEnemyState = m_nEnemyState;
+        m_nEnemyState = state;
+        if (state == ENEMY_STATE_DESCENT)
+            m_nDescentHeight = arg;
+    }
+};
+// Stand-in: the attacking witch comes with its own class; this records the
+// state and height an emitter starts it with.
+class CEnemy_WitchAttack : public CActor_Enemy {
+public:
+    virtual void EnterState(int state, void* param)
+    {
+        m_nStandInState = state;
+        m_nStandInHeight = param ? *static_cast<int*>(param) : 0;
+    }
+    int m_nStandInState = -1;
+    int m_nStandInHeight = 0;
+};
 class CEnemy_SkeletonDefender : public CActor_Enemy {
+public:
+    /// Its own state machine; the hero's roar sends state 11.
+    virtual void EnterState(int state, void*) { m_nStandInState = state; }
+    /// The last state asked for; -1 for none.
+    int m_nStandInState = -1;
 };
 
 // Stand-in: level records.
@@ -196,25 +327,15 @@ THORSK_STAND_IN_ACTOR(CActor_Deck);
 THORSK_STAND_IN_ACTOR(CActor_Cart);
 THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerNormal);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerRange);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerStrong);
-THORSK_STAND_IN_ACTOR(CActor_Chest);
 THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
-THORSK_STAND_IN_ACTOR(CEnemy_StrongBoss);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
-THORSK_STAND_IN_ACTOR(CEnemy_VillagerFarmer);
-THORSK_STAND_IN_ACTOR(CEnemy_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
-THORSK_STAND_IN_ACTOR(CRat_Emitter);
-THORSK_STAND_IN_ACTOR(CEnemy_SkullChain);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CEnemy_Witch);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
 THORSK_STAND_IN_ACTOR(CActor_Carriage);
 THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
@@ -229,8 +350,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
 THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
-THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
@@ -289,7 +408,6 @@ THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CEnemy_Rat);
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
@@ -309,7 +427,6 @@ THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_FireBottle);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_DropWeapon);
-THORSK_STAND_IN_ACTOR(CActor_Stone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

@@ -271,8 +271,10 @@ int CActorsManager::CheckRoarByHero()
         CActor_Enemy* enemy = dynamic_cast<CActor_Enemy*>(actor);
         if (!enemy)
             continue;
-        if (actor->m_nType == 158)
-            enemy->EnterState(11, nullptr);
+        if (actor->m_nType == 158) {
+            if (CEnemy_SkeletonDefender* defender = dynamic_cast<CEnemy_SkeletonDefender*>(actor))
+                defender->EnterState(11, nullptr);
+        }
         else if (enemy->IsInFrontOfHero())
             enemy->SetEnemyState(11, 0);
     }

@@ -198,10 +198,13 @@ void CActor_Hero::Update()
         if (m_pTimeline)
             m_pTimeline->setScale(1.0f);
         groundKind = -1;
-        if (m_bRotateMove)
+        if (m_bRotateMove) {
             UpdateRotateMove();
-        else
+        } else {
+            if (state == HERO_STATE_HOLDBESOM)
+                ProcessState_HoldBesom();
             UpdateCinematic();
+        }
     } else {
         UpdateControlInfo();
         UpdateState();
@@ -261,6 +264,17 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_STRIKEOUT: ProcessState_StrikeOut(); break;
     case HERO_STATE_SPIN: ProcessState_Spin(); break;
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
+    case HERO_STATE_FLY: ProcessState_Fly(); break;
+    case HERO_STATE_THROWAPPLE: ProcessState_ThrowApple(); break;
+    case HERO_STATE_HOLDBESOM: ProcessState_HoldBesom(); break;
+    case HERO_STATE_CELEBERATE: ProcessState_Celeberate(); break;
+    case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;
+    case HERO_STATE_PICKWEAPON: ProcessState_PickWeapon(); break;
+    case HERO_STATE_CLIMBWALL: ProcessState_ClimbWall(); break;
+    case HERO_STATE_HOLDWRENCH: ProcessState_HoldWrench(); break;
+    case HERO_STATE_HOLDMIRROR: ProcessState_HoldMirror(); break;
+    case HERO_STATE_PUSH: ProcessState_Push(); break;
+    case HERO_STATE_THRASH: ProcessState_Thrash(); break;
     case HERO_STATE_WAITWITHWEAPON: ProcessState_WaitWithWeapon(); break;
     case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
     case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;

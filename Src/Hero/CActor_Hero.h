@@ -171,10 +171,27 @@ public:
     void ProcessState_Stop();
     void ProcessState_Dash();
     void ProcessState_Slide();
-    /// A chest, switch, mirror or statue to work: enters its state. None yet.
+    /// With attack pressed next to a chest, switch, mirror or statue, enters
+    /// its state; true when there was one.
     bool CheckHoldChest();
-    /// A weapon in reach to pick up: enters PickWeapon. None yet.
+    /// A weapon in reach that can be taken: enters PickWeapon.
     bool CheckPickUpWeapone();
+    /// Told every frame by a raft nearby whether rowing is possible, and which oar set.
+    void SetThrashFlag(bool canRow, bool second);
+    // Flight, the broom and the celebration.
+    void ProcessState_Fly();
+    /// Throws the next of the eight apples, homing on a target locked for 600 ms.
+    void ProcessState_ThrowApple();
+    void ProcessState_HoldBesom();
+    void ProcessState_Celeberate();
+    // Working level objects.
+    void ProcessState_HoldChest();
+    void ProcessState_HoldWrench();
+    void ProcessState_HoldMirror();
+    void ProcessState_Push();
+    void ProcessState_Thrash();
+    void ProcessState_ClimbWall();
+    void ProcessState_PickWeapon();
     /// Footstep sounds of the walking and running clips, by the surface underfoot.
     void UpdateFootSound();
 
@@ -500,6 +517,13 @@ protected:
     void EnterThrash(int param1, int param2);
     /// Set by an entry that handed over to another state: SetState stops there.
     bool enterHandedOver = false;
+    /// Turns the yaw toward target by at most 4000; moveHeading follows.
+    void TurnTowardObject(int target);
+    /// Walks toward standPoint facing actionDir; on arrival re-enters the
+    /// state with param1 1 (snap: exactly onto the point first).
+    void WalkToStandPoint(bool snap);
+    /// Lets go of the chest and runs.
+    void GiveUpChest();
     /// The body comes down to the feet unless the old state drives its height.
     void BodyToGround();
     void HideDizzy();

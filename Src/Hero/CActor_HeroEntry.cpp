@@ -5,6 +5,7 @@
 #include "CActor_Hero.h"
 
 #include "ASpriteInstance.h"
+#include "CActorStandIns.h"
 #include "CGame.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"
@@ -215,8 +216,9 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         break;
     case HERO_STATE_THROWAPPLE:
         handNode = m_pSceneNode ? m_pSceneNode->getSceneNodeFromName("Bip01_R_Hand") : nullptr;
-        // Stand-in: the apple of the next index goes into the hand once the
-        // flying stage's apples exist.
+        // The next apple goes into the hand.
+        if (CActor_WeaponFlyApple* apple = apples[appleIndex & 7].apple)
+            apple->EnterState(0);
         appleThrown = 0;
         SetCurrentAnimation(181, false);
         play(284);

@@ -28,19 +28,6 @@ bool isSlideGround(int kind) { return kind == 1 || kind == 4; }
 
 } // namespace
 
-bool CActor_Hero::CheckHoldChest()
-{
-    // Stand-in: chests, switches, mirrors and statues are worked through the
-    // interaction states, which come with the level objects.
-    return false;
-}
-
-bool CActor_Hero::CheckPickUpWeapone()
-{
-    // Stand-in: the weapons to pick up come with the level objects.
-    return false;
-}
-
 void CActor_Hero::StartPunch()
 {
     if (attackTime < 400) {

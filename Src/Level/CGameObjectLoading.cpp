@@ -116,8 +116,8 @@ void CGameObjectManager::LoadLevel(int stage)
         return;
     // The stage's enemies count up again from its actors.
     if (game->m_pGamePlay) {
-        game->m_pGamePlay->m_nEnemiesPlaced = 0;
-        game->m_pGamePlay->m_nEnemiesDefeated = 0;
+        game->m_pGamePlay->m_nEnemyPlaced = 0;
+        game->m_pGamePlay->m_nEnemyDefeated = 0;
     }
     // Starting a level anew forgets what its stages had collected.
     const int level = game->GetLevelIDFromStageID(stage);

@@ -38,7 +38,9 @@ public:
     RoarEnemy(bool scare, bool front) : scare(scare), front(front) {}
     bool IsCanbeScare() override { return scare; }
     bool IsInFrontOfHero() override { return front; }
+    void SetEnemyState(int state, int) override { m_nStandInState = state; }
     bool scare, front;
+    int m_nStandInState = -1;
 };
 class RoarDefender : public CEnemy_SkeletonDefender {
 public:

@@ -177,12 +177,12 @@ TEST_F(StageLoadTest, EveryStageCountsItsEnemiesAfreshAndEndsAFreshGame)
     game->m_pGamePlay = play.get();
     for (int stage : {8, 10}) { // a level's first stage and a later one
         SCOPED_TRACE(stage);
-        play->m_nEnemiesPlaced = 5;
-        play->m_nEnemiesDefeated = 3;
+        play->m_nEnemyPlaced = 5;
+        play->m_nEnemyDefeated = 3;
         game->m_Setting[SETTING_FRESH_START] = 1;
         db().LoadLevel(stage);
-        EXPECT_EQ(0, play->m_nEnemiesPlaced);
-        EXPECT_EQ(0, play->m_nEnemiesDefeated);
+        EXPECT_EQ(0, play->m_nEnemyPlaced);
+        EXPECT_EQ(0, play->m_nEnemyDefeated);
         EXPECT_EQ(0, game->m_Setting[SETTING_FRESH_START]);
     }
     game->m_pGamePlay = nullptr;

@@ -1,0 +1,641 @@
+#include "CActor_Enemy.h"
+
+#include "CAIManager.h"
+#include "CAchievementManager.h"
+#include "CActorStandIns.h"
+#include "CActorsManager.h"
+#include "CBackGround.h"
+#include "CEnemyAI.h"
+#include "CGame.h"
+#include "CGameObjectManager.h"
+#include "CGamePlay.h"
+#include "CSpecialFXManager.h"
+#include "CTavrixPhysics.h"
+#include "CTavrixPhysicsGeom.h"
+#include "CVectorHelper.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "SFX_PooledParticles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using zoz::core::aabbox3df;
+using zoz::core::vector3df;
+
+namespace {
+
+const float kPi = 3.14159265358979323846f;
+// Beyond this distance from the hero an enemy is not drawn.
+const float kClipDistance = 30000.0f;
+// A single move that lowers an enemy by more than this is a lethal fall.
+const float kLethalDrop = 800.0f;
+// Enemies of these types never die by falling, and these two are also
+// hidden and switched off when they do.
+const int kNoFallDeathType = 107;
+const int kFallHideTypes[] = {160, 219};
+const int kFarmerType = 52;
+const int kUnshownOnCreateType = 66;
+
+bool isDyingState(int state)
+{
+    return state == ENEMY_STATE_DIE || state == ENEMY_STATE_PRE_DIE || state == ENEMY_STATE_DIE_FALL
+        || state == ENEMY_STATE_DISAPPEAR;
+}
+
+// The per-level records of the game for the database's current stage.
+int currentStage(CAIManager* ai)
+{
+    return ai && ai->m_pGameObjectManager ? ai->m_pGameObjectManager->m_nCurrentStage : -1;
+}
+
+} // namespace
+
+CActor_Enemy::CActor_Enemy()
+    : m_BeAttackBox(vector3df(-1, -1, -1), vector3df(1, 1, 1))
+    , m_AttackBox(vector3df(-1, -1, -1), vector3df(1, 1, 1))
+    , m_vGroundNormal(0.0f, 1.0f, 0.0f)
+    , m_fFlyMaxHeight(800.0f)
+    , m_bClipWhenDead(true)
+{
+    m_nRotY = 0;
+    if (CGame* game = CGame::GetGame())
+        if (game->m_pGamePlay)
+            ++game->m_pGamePlay->m_nEnemyPlaced;
+}
+
+CActor_Enemy::~CActor_Enemy()
+{
+    if (m_pShadowNode) {
+        m_pShadowNode->remove();
+        m_pShadowNode->drop();
+        m_pShadowNode = nullptr;
+    }
+    delete m_pEnemyAI;
+    m_pEnemyAI = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Services of the stage
+
+CActorsManager* CActor_Enemy::GetActorsManager() const
+{
+    return m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+}
+
+CTavrixPhysics* CActor_Enemy::GetCollisionWorld() const
+{
+    CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
+    return bg ? bg->m_pPhysics : nullptr;
+}
+
+CSpecialFXManager* CActor_Enemy::GetSFXManager() const
+{
+    return m_pAIManager ? m_pAIManager->m_pSFXManager : nullptr;
+}
+
+CActorBase* CActor_Enemy::GetHeroActor() const
+{
+    CActorsManager* actors = GetActorsManager();
+    return actors ? actors->GetHero() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void CActor_Enemy::Initialize()
+{
+    CActorBase::Initialize();
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    const int stage = currentStage(m_pAIManager);
+    if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageTotals[stage])
+        ++game->m_pStageTotals[stage][2];
+}
+
+void CActor_Enemy::InitForTemp()
+{
+    Init();
+    SetActive(true);
+}
+
+void CActor_Enemy::InitForCreate(vector3df position)
+{
+    if (m_nType != kUnshownOnCreateType && m_pSceneNode)
+        m_pSceneNode->setVisible(true);
+    if (m_pSceneNode)
+        m_pSceneNode->setPosition(position);
+    m_vPosition = position;
+}
+
+void CActor_Enemy::LoadShadow()
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || !m_pSceneNode || m_pShadowNode)
+        return;
+    m_pShadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
+    if (m_pShadowNode)
+        m_pSceneNode->addChild(m_pShadowNode);
+}
+
+void CActor_Enemy::Save(void*, int* size)
+{
+    if (size)
+        *size = 0;
+}
+
+void CActor_Enemy::Load(void*, int* size)
+{
+    if (size)
+        *size = 0;
+}
+
+void CActor_Enemy::RemoveSceneNode()
+{
+    CActorBase::RemoveSceneNode();
+    if (m_pShadowNode)
+        m_pShadowNode->remove();
+}
+
+// ---------------------------------------------------------------------------
+// Brain
+
+void CActor_Enemy::SetEnemyAI(int type)
+{
+    RemoveCurAI();
+    CEnemyAI::CreateEnemyAI(type, this);
+}
+
+void CActor_Enemy::RemoveCurAI()
+{
+    delete m_pEnemyAI;
+    m_pEnemyAI = nullptr;
+}
+
+bool CActor_Enemy::IsLiving() const { return !isDyingState(m_nEnemyState); }
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void CActor_Enemy::Update()
+{
+    if (!isDyingState(m_nEnemyState) || m_nEnemyState == ENEMY_STATE_PRE_DIE || m_bClipWhenDead)
+        UpdateForCameraClip();
+    if (m_bVisible || m_bTempActor || m_bInCinematic) {
+        CActorBase::Update();
+        if (m_pEnemyAI)
+            m_pEnemyAI->Update();
+    }
+    if (m_bInCinematic) {
+        UpdateCinematic();
+        UpdateRotateAndPosition();
+    } else if (m_bVisible || m_bTempActor) {
+        MoveEnemy();
+        UpdateRotateAndPosition();
+    }
+}
+
+void CActor_Enemy::UpdateForCameraClip()
+{
+    CalculateToHeroDistance();
+    if (m_fDistanceToHero > kClipDistance) {
+        SetVisiable(false);
+        m_bInView = 0;
+    } else {
+        m_bInView = 1;
+    }
+}
+
+void CActor_Enemy::MoveEnemy()
+{
+    m_vVelocity = CVectorHelper::Vec3FromDegreeAndLen((float)m_nSpeed, m_nRotY);
+    const float f = GetCurFrameUseTimeScaleFactor();
+    const bool free = (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
+                       || m_nEnemyState == ENEMY_STATE_DIE_FALL || m_nEnemyState == ENEMY_STATE_RUN_TO)
+        && !m_bDieCollide;
+    const float before = m_vPosition.Y;
+    if (free) {
+        m_vPosition += m_vVelocity * f;
+    } else {
+        CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
+        if (bg) {
+            _TavrixIntersect_Info info;
+            int groundKind = -1;
+            CActorBase* ignored = m_nType == kFarmerType ? m_pTarget : nullptr;
+            bg->MoveWithSpeed(m_vPosition, m_vVelocity * f, ignored, 1, &info, &groundKind, &m_vGroundNormal);
+        } else {
+            m_vPosition += m_vVelocity * f;
+        }
+    }
+    if (m_nType != kNoFallDeathType && before - m_vPosition.Y > kLethalDrop) {
+        ATTACK_PARAM fall;
+        fall.kind = 0;
+        fall.x = fall.y = fall.z = -100000.0f;
+        fall.damage = 100000;
+        fall.extra = 0;
+        fall.attacker = this;
+        BeAttacked(&fall);
+        for (int type : kFallHideTypes)
+            if (m_nType == type) {
+                SetVisiable(false);
+                SetActive(false);
+            }
+    }
+}
+
+void CActor_Enemy::UpdateRotateAndPosition()
+{
+    if (m_pSceneNode) {
+        const double half = ((double)m_nRotY + 32768.0) * 2.0 * kPi / 65536.0 / 2.0;
+        m_pSceneNode->setRotation(zoz::core::quaternion(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
+        m_pSceneNode->setPosition(m_vPosition);
+    }
+    // While a body flies, the ground under it is measured (also without a
+    // shadow, so that the fall ends on the ground).
+    const bool flying = (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
+                         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
+        && m_fFlySpeed != 0.0f;
+    if (flying) {
+        CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
+        if (bg)
+            bg->GetHeight(m_vPosition.X, m_vPosition.Z, 65535.0f, &m_fGroundHeight, nullptr, nullptr, nullptr, 0);
+    }
+    if (!m_pShadowNode)
+        return;
+    m_pShadowNode->setPosition(vector3df(0.0f, 20.0f, 0.0f));
+    m_pShadowNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
+    if (flying) {
+        const float h = m_fFlyHeight - m_fGroundHeight;
+        const float s = (1800.0f - h) / 1800.0f;
+        m_pShadowNode->setScale(vector3df(s, s, s));
+        m_pShadowNode->setPosition(vector3df(0.0f, 20.0f - h, 0.0f));
+    }
+    // Tilt the shadow onto the ground under the enemy.
+    vector3df n(-m_vGroundNormal.X, m_vGroundNormal.Y, -m_vGroundNormal.Z);
+    n.normalize();
+    const float dot = n.Y;
+    zoz::core::quaternion q(0.0f, 0.0f, 0.0f, 1.0f);
+    if (dot <= -1.0f) {
+        q = zoz::core::quaternion(0.0f, 0.0f, 1.0f, 0.0f);
+    } else if (dot < 1.0f) {
+        const float s = std::sqrt(2.0f * (1.0f + dot));
+        // (0, 1, 0) x n = (n.z, 0, -n.x)
+        q = zoz::core::quaternion(n.Z / s, 0.0f, -n.X / s, s / 2.0f);
+    }
+    m_pShadowNode->setRotation(q);
+}
+
+void CActor_Enemy::UpdateShadowInDie()
+{
+    if (!m_pShadowNode)
+        return;
+    CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
+    float ground = m_vPosition.Y;
+    _TavrixIntersect_Info info;
+    bool hit = false;
+    if (bg)
+        hit = bg->GetHeightWithActor(m_vPosition.X, m_vPosition.Z, m_vPosition.Y - 100.0f, &ground, GetHeroActor(),
+                                     1, &info);
+    // The shadow is a child of the node: place it in the node's frame.
+    m_pShadowNode->setPosition(vector3df(0.0f, ground + 20.0f - m_vPosition.Y, 0.0f));
+    m_pShadowNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
+    m_pShadowNode->setVisible(true);
+    if (hit) {
+        vector3df n(-info.normal.X, info.normal.Y, -info.normal.Z);
+        n.normalize();
+        const float dot = n.Y;
+        zoz::core::quaternion q(0.0f, 0.0f, 0.0f, 1.0f);
+        if (dot <= -1.0f) {
+            q = zoz::core::quaternion(0.0f, 0.0f, 1.0f, 0.0f);
+        } else if (dot < 1.0f) {
+            const float s = std::sqrt(2.0f * (1.0f + dot));
+            q = zoz::core::quaternion(n.Z / s, 0.0f, -n.X / s, s / 2.0f);
+        }
+        m_pShadowNode->setRotation(q);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Collision body and save record
+
+void CActor_Enemy::RegisterBody(float a, float b, float c)
+{
+    CTavrixPhysics* world = GetCollisionWorld();
+    if (!world || m_pPhysicsGeom)
+        return;
+    m_pPhysicsGeom = world->AddOnePhysicsGeom(m_vPosition, 0.0f, CTavrixPhysicsGeom::TYPE_CYLINDER, a, b, c);
+    if (m_pPhysicsGeom) {
+        m_pPhysicsGeom->m_nFlags = (m_pPhysicsGeom->m_nFlags & ~0xFF) | 0x43;
+        m_pPhysicsGeom->m_pOwner = this;
+    }
+}
+
+void CActor_Enemy::UnregisterBody()
+{
+    if (!m_pPhysicsGeom)
+        return;
+    if (CTavrixPhysics* world = GetCollisionWorld())
+        world->UnRegisterGeom(m_pPhysicsGeom, true);
+    m_pPhysicsGeom = nullptr;
+}
+
+namespace {
+
+void putWord(unsigned char* out, unsigned v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = (unsigned char)(v >> (8 * i));
+}
+
+unsigned getWord(const unsigned char* in)
+{
+    unsigned v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= (unsigned)in[i] << (8 * i);
+    return v;
+}
+
+unsigned floatWord(float f)
+{
+    unsigned v;
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+
+float wordFloat(unsigned v)
+{
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+} // namespace
+
+void CActor_Enemy::WriteRecord(unsigned char* out, int life, int active, const vector3df& point)
+{
+    putWord(out, (unsigned)life);
+    putWord(out + 4, (unsigned)active);
+    putWord(out + 8, floatWord(point.X));
+    putWord(out + 12, floatWord(point.Y));
+    putWord(out + 16, floatWord(point.Z));
+}
+
+void CActor_Enemy::ReadRecord(const unsigned char* in, int& life, int& active, vector3df& point)
+{
+    life = (int)getWord(in);
+    active = (int)getWord(in + 4);
+    point.set(wordFloat(getWord(in + 8)), wordFloat(getWord(in + 12)), wordFloat(getWord(in + 16)));
+}
+
+// ---------------------------------------------------------------------------
+// Hits
+
+aabbox3df CActor_Enemy::TurnedBox(const aabbox3df& local) const
+{
+    const double a = ((double)m_nRotY + 32768.0) * 360.0 / 65536.0 * kPi / 180.0;
+    const float c = (float)std::cos(a), s = (float)std::sin(a);
+    const float xs[2] = {local.MinEdge.X, local.MaxEdge.X};
+    const float zs[2] = {local.MinEdge.Z, local.MaxEdge.Z};
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    bool first = true;
+    for (float x : xs)
+        for (float z : zs) {
+            const float rx = x * c - z * s, rz = x * s + z * c;
+            if (first) {
+                minX = maxX = rx;
+                minZ = maxZ = rz;
+                first = false;
+            } else {
+                minX = std::min(minX, rx);
+                maxX = std::max(maxX, rx);
+                minZ = std::min(minZ, rz);
+                maxZ = std::max(maxZ, rz);
+            }
+        }
+    return aabbox3df(vector3df(minX, std::min(local.MinEdge.Y, local.MaxEdge.Y), minZ),
+                     vector3df(maxX, std::max(local.MinEdge.Y, local.MaxEdge.Y), maxZ));
+}
+
+aabbox3df* CActor_Enemy::GetBeAttackBox()
+{
+    aabbox3df box = TurnedBox(aabbox3df(vector3df(-100, 0, -40), vector3df(100, 400, 40)));
+    if (box.MaxEdge.X - box.MinEdge.X < 100.0f) {
+        box.MinEdge.X = -50.0f;
+        box.MaxEdge.X = 50.0f;
+    }
+    if (box.MaxEdge.Z - box.MinEdge.Z < 100.0f) {
+        box.MinEdge.Z = -50.0f;
+        box.MaxEdge.Z = 50.0f;
+    }
+    box.MinEdge += m_vPosition;
+    box.MaxEdge += m_vPosition;
+    m_BeAttackBox = box;
+    return &m_BeAttackBox;
+}
+
+bool CActor_Enemy::IsAttackAble(ATTACKTER_TYPE who)
+{
+    if (isDyingState(m_nEnemyState))
+        return false;
+    if (who == 1)
+        return true;
+    return !(m_nEnemyState == ENEMY_STATE_HURT && m_fHurtTime < 150.0f);
+}
+
+bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
+{
+    if (!hit)
+        return false;
+    m_bCountDefeat = true;
+    AddAttackEffect();
+    const int life = Property(0) - hit->damage;
+    if (life > 0) {
+        PROPERTY_SET(0, life);
+        SetEnemyState(ENEMY_STATE_HURT, hit->kind);
+        m_fHurtTime = 0.0f;
+        return true;
+    }
+    PROPERTY_SET(0, 0);
+    switch (hit->kind) {
+    case 2: SetEnemyState(ENEMY_STATE_PRE_DIE, 1); break;
+    case 3: SetEnemyState(ENEMY_STATE_DIE, 2); break;
+    case 4: SetEnemyState(ENEMY_STATE_DIE, 3); break;
+    case 6:
+        if (hit->attacker)
+            RotateToAim(hit->attacker->m_vPosition);
+        m_bCountDefeat = false;
+        SetEnemyState(ENEMY_STATE_DIE, 5);
+        break;
+    case 18: SetEnemyState(ENEMY_STATE_SCARE_DIE, 0); return false;
+    default: SetEnemyState(ENEMY_STATE_DIE, 0); break;
+    }
+    AddAwardBouns();
+    return false;
+}
+
+void CActor_Enemy::AddAwardBouns()
+{
+    CActorBase* hero = GetHeroActor();
+    vector3df dir;
+    int speed = 0;
+    if (hero) {
+        dir = m_vPosition - hero->m_vPosition;
+        if (dir.getLength() != 0.0f)
+            dir.normalize();
+        speed = (int)static_cast<CActor_Hero*>(hero)->speed;
+    }
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    CActor_Bonus::CreateAwardBouns(game, Property(1), Property(2), m_vPosition, dir, speed, 0);
+    CActor_Bonus::CreateAwardBouns(game, Property(3), Property(4), m_vPosition, dir, speed, 0);
+}
+
+void CActor_Enemy::AddAttackEffect()
+{
+    CSpecialFXManager* fx = GetSFXManager();
+    if (CSfxHitChipParticle* chip = fx ? fx->GetHitChipParticle() : nullptr)
+        chip->Play(m_vPosition + vector3df(0.0f, 250.0f, 100.0f), vector3df(0.0f, 0.0f, 0.0f), false);
+}
+
+void CActor_Enemy::AddDieSmokeEffect()
+{
+    if (m_bDieSmokeDone)
+        return;
+    m_bDieSmokeDone = true;
+    CSpecialFXManager* fx = GetSFXManager();
+    if (CSfxJumpSmokeParticle* smoke = fx ? fx->GetJumpSmokeParticle() : nullptr)
+        smoke->Play(m_vPosition, vector3df(0.0f, 0.0f, 0.0f), false);
+}
+
+void CActor_Enemy::DefeatDie()
+{
+    if (CAchievementManager* a = CAchievementManager::GetInstance())
+        a->CompleteOne(0);
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    const int stage = currentStage(m_pAIManager);
+    if (game && game->m_pGamePlay) {
+        CGamePlay* play = game->m_pGamePlay;
+        ++play->m_nEnemyDefeated;
+        if (play->m_nEnemyDefeated >= play->m_nEnemyPlaced)
+            if (CAchievementManager* a = CAchievementManager::GetInstance())
+                a->CompleteStageMission(0, stage);
+    }
+    // The results record's first counter holds the enemies defeated.
+    if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageResults[stage])
+        ++game->m_pStageResults[stage][0];
+}
+
+void CActor_Enemy::ScareDie()
+{
+    if (CAchievementManager* a = CAchievementManager::GetInstance())
+        a->CompleteOne(1);
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (game && game->m_pGamePlay) {
+        CGamePlay* play = game->m_pGamePlay;
+        ++play->m_nEnemyDefeated;
+        if (play->m_nEnemyDefeated >= play->m_nEnemyPlaced)
+            if (CAchievementManager* a = CAchievementManager::GetInstance())
+                a->CompleteStageMission(0, currentStage(m_pAIManager));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Facing
+
+int CActor_Enemy::StickRotationAngleToTarget(int step)
+{
+    const int d = CVectorHelper::DegreeDiff(m_nRotY, m_nTargetRotY);
+    if (std::abs(d) < step)
+        m_nRotY += d;
+    else
+        m_nRotY += d > 0 ? step : -step;
+    m_nRotY &= 0xFFFF;
+    return d;
+}
+
+void CActor_Enemy::FaceToHero()
+{
+    if (m_pTarget)
+        RotateToAim(m_pTarget->m_vPosition);
+}
+
+void CActor_Enemy::TargetToHero()
+{
+    if (m_pTarget)
+        m_nTargetRotY = CVectorHelper::DegreeFromCoordinate(m_pTarget->m_vPosition.X - m_vPosition.X,
+                                                            m_pTarget->m_vPosition.Z - m_vPosition.Z);
+}
+
+void CActor_Enemy::RotateToAim(const vector3df& point)
+{
+    vector3df d(point.X - m_vPosition.X, 0.0f, point.Z - m_vPosition.Z);
+    if (d.getLength() != 0.0f)
+        d.normalize();
+    m_nRotY = CVectorHelper::DegreeFromCoordinate(d.X, d.Z) & 0xFFFF;
+    m_nTargetRotY = m_nRotY;
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+bool CActor_Enemy::CheckEnemyOverDest(vector3df dest, int radius)
+{
+    const vector3df a = m_vPosition - dest;
+    const vector3df b = m_vPrevPosition - dest;
+    if (a.dotProduct(b) < 0.0f)
+        return true;
+    return a.X * a.X + a.Z * a.Z < (float)radius * (float)radius;
+}
+
+void CActor_Enemy::SetParam(vector3df start, vector3df end, float speed)
+{
+    m_vParamStart = start;
+    m_vParamEnd = end;
+    m_vParamPos = start;
+    m_fParamSpeed = speed;
+    const vector3df d = end - start;
+    m_fParamLength = d.getLength();
+    vector3df unit = d;
+    if (m_fParamLength != 0.0f)
+        unit.normalize();
+    m_vParamStep = unit * speed;
+    m_fParamTravelled = 0.0f;
+}
+
+bool CActor_Enemy::UpdatePos()
+{
+    m_vParamPos += m_vParamStep;
+    m_fParamTravelled = (m_vParamPos - m_vParamStart).getLength();
+    if (m_fParamTravelled >= m_fParamLength) {
+        m_vParamPos = m_vParamEnd;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Projectiles
+
+CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
+{
+    CActorsManager* actors = GetActorsManager();
+    CActorBase* caster = actors ? actors->CreateTempActor(tempId) : nullptr;
+    GetAttackBox();
+    if (!caster)
+        return nullptr;
+    const float* p = static_cast<const float*>(param);
+    const vector3df target = m_pTarget ? m_pTarget->m_vPosition : vector3df();
+    switch (tempId) {
+    case 9999:
+        if (CActor_Stone* stone = dynamic_cast<CActor_Stone*>(caster))
+            stone->InitForCreate(m_AttackBox.getCenter(), target,
+                                 p ? vector3df(p[0], p[1], p[2]) : vector3df(10.0f, 10.0f, 10.0f));
+        break;
+    default:
+        // Stand-in: the other projectiles and run-time actors are started by
+        // their own InitForCreate once their classes exist; until then they
+        // are created and returned as they are.
+        break;
+    }
+    return caster;
+}

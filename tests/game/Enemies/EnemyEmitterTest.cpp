@@ -1,0 +1,157 @@
+// The enemy emitter: summons from level-script methods, at most eight
+// enemies sent running to its direction point, property overrides, the
+// report when the group is gone, and the clean-up kill.
+
+#include "EnemyTestWorld.h"
+
+#include "LevelWriter.h"
+
+#include <gtest/gtest.h>
+
+using namespace enemytest;
+using zoz::core::vector3df;
+
+namespace {
+
+class Emitter : public CEnemy_Emitter {
+public:
+    void EVENT_ONACTIVATE() override { ++reports; }
+    int reports = 0;
+};
+
+struct EmitWorld {
+    World w;
+    CActor_Hero hero;
+    Emitter e;
+
+    EmitWorld()
+    {
+        fixtures::Bytes level = fixtures::LevelWriter().application({}).bytes();
+        EXPECT_TRUE(w.ai->m_pGameObjectManager->LoadFromMemory(level.data(), level.size(), "Design.lev"));
+        w.ai->m_pActorsManager->StartLoadActorsFromGameObjectManager();
+        w.ai->m_pActorsManager->m_pHero = &hero;
+        hero.m_vPosition.set(0, 0, 20000);
+        w.wire(e, {0, 5, 5});
+        e.Initialize();
+        e.m_vPosition.set(1000, 0, 1000);
+        e.m_vDirectionPoint.set(1000, 0, 5000);
+    }
+    void summon(std::vector<int> params)
+    {
+        e.ExecuteMethod(8, (int)params.size(), params.data());
+        e.Update();
+        e.Update();
+    }
+    std::vector<CActor_Enemy*> spawned() const
+    {
+        std::vector<CActor_Enemy*> out;
+        for (CActorBase* a : e.m_apSpawned)
+            if (a)
+                out.push_back(dynamic_cast<CActor_Enemy*>(a));
+        return out;
+    }
+};
+
+TEST(EnemyEmitter, ASummonReleasesAtMostEightRunningToItsPoint)
+{
+    EmitWorld t;
+    EXPECT_EQ(3, t.e.m_nEmitPhase);
+    EXPECT_EQ(0, t.e.PROPERTY_GET(1));
+    t.summon({26, 5, 29, 5, -1, 3});
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(8u, group.size());
+    int villagers = 0, throwers = 0;
+    for (CActor_Enemy* enemy : group) {
+        ASSERT_NE(nullptr, enemy);
+        villagers += enemy->m_nType == 26 ? 1 : 0;
+        throwers += enemy->m_nType == 29 ? 1 : 0;
+        EXPECT_EQ(26, enemy->m_nEnemyState);
+        EXPECT_FALSE(enemy->m_bDieCollide);
+        EXPECT_LE(std::fabs(enemy->m_vPosition.X - 1000.0f), 200.0f);
+        EXPECT_LE(std::fabs(enemy->m_vPosition.Z - 1000.0f), 200.0f);
+        ASSERT_NE(nullptr, enemy->m_pEnemyAI);
+        EXPECT_EQ(vector3df(1000, 0, 5000), enemy->m_pEnemyAI->m_vDest);
+    }
+    EXPECT_EQ(5, villagers);
+    EXPECT_EQ(3, throwers);
+    EXPECT_EQ(1, t.e.PROPERTY_GET(1));
+    EXPECT_EQ(0, t.e.PROPERTY_GET(2));
+    EXPECT_EQ(0, t.e.m_nEmitPhase);
+}
+
+TEST(EnemyEmitter, TheGroupGoneIsReportedOnce)
+{
+    EmitWorld t;
+    t.summon({26, 2, -1, 0, -1, 0});
+    t.e.Update();
+    EXPECT_EQ(0, t.e.reports);
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(2u, group.size());
+    group[0]->SetActive(false);
+    t.e.Update();
+    EXPECT_EQ(0, t.e.reports);
+    group[1]->SetActive(false);
+    t.e.Update();
+    t.e.Update();
+    EXPECT_EQ(1, t.e.reports);
+    EXPECT_EQ(1, t.e.PROPERTY_GET(2));
+    EXPECT_TRUE(t.spawned().empty());
+}
+
+TEST(EnemyEmitter, OverridesSetPropertiesOfTheirTypeOnly)
+{
+    EmitWorld t;
+    int villagerLife[3] = {26, 0, 77};
+    int otherType[3] = {52, 0, 99};
+    t.e.ExecuteMethod(9, 3, villagerLife);
+    t.e.ExecuteMethod(9, 3, otherType);
+    t.summon({26, 2, -1, 0, -1, 0});
+    for (CActor_Enemy* enemy : t.spawned())
+        EXPECT_EQ(77, enemy->PROPERTY_GET(0));
+    EXPECT_EQ(2, t.e.m_nOverrideCount);
+    // At most sixteen are kept.
+    for (int i = 0; i < 20; ++i)
+        t.e.ExecuteMethod(9, 3, otherType);
+    EXPECT_EQ(16, t.e.m_nOverrideCount);
+}
+
+TEST(EnemyEmitter, ASummonWithTooFewArgumentsIsSkipped)
+{
+    EmitWorld t;
+    int params[4] = {26, 2, 29, 1};
+    t.e.ExecuteMethod(8, 4, params);
+    EXPECT_EQ(3, t.e.m_nEmitPhase);
+    t.e.ExecuteMethod(9, 2, params);
+    EXPECT_EQ(0, t.e.m_nOverrideCount);
+}
+
+TEST(EnemyEmitter, TheCleanUpKillsTheGroupFarmersWithoutACount)
+{
+    EmitWorld t;
+    t.summon({26, 1, 52, 1, -1, 0});
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(2u, group.size());
+    t.e.METHOD_ACTIVATE(4);
+    EXPECT_EQ(13, group[0]->m_nEnemyState);
+    EXPECT_EQ(14, group[1]->m_nEnemyState);
+    EXPECT_FALSE(group[1]->IsActivate());
+    EXPECT_TRUE(t.spawned().empty());
+    EXPECT_EQ(0, t.w.achievementCounter(1));
+}
+
+TEST(EnemyEmitter, ALoadKillsTheGroupAndReturnsToIdle)
+{
+    EmitWorld t;
+    t.summon({26, 1, -1, 0, -1, 0});
+    CActor_Enemy* villager = t.spawned().at(0);
+    int size = -1;
+    t.e.Load(nullptr, &size);
+    EXPECT_EQ(0, size);
+    EXPECT_EQ(13, villager->m_nEnemyState);
+    EXPECT_EQ(3, t.e.m_nEmitPhase);
+    EXPECT_FALSE(t.e.m_bGroupAlive);
+    EXPECT_EQ(0, t.e.PROPERTY_GET(1));
+    EXPECT_TRUE(t.e.IsActivate());
+}
+
+} // namespace
