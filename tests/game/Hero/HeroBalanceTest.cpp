@@ -481,4 +481,28 @@ TEST(HeroBalance, ThePassageIsEnteredFromTheMarkedRouteNodes)
     }
 }
 
+TEST(HeroBalance, TheMoveStepEntersThePassageWithinTwoHundredOfItsStart)
+{
+    BalanceStage s;
+    s.segment(0);
+    s.hero.m_vPosition = vector3df(-160, 100, 0);
+    s.hero.state = HERO_STATE_RUN;
+    s.hero.speed = 20;
+    s.hero.moveHeading = 0x4000;
+    s.hero.MoveHero();
+    EXPECT_EQ(HERO_STATE_BALANCE, s.hero.state);
+    EXPECT_EQ(&s.route[1], s.hero.balanceNodeA);
+    EXPECT_EQ(1, s.hero.balanceHintFlag);
+
+    // Running on short of the passage does not enter it.
+    BalanceStage far;
+    far.segment(0);
+    far.hero.m_vPosition = vector3df(-400, 100, 0);
+    far.hero.state = HERO_STATE_RUN;
+    far.hero.speed = 20;
+    far.hero.moveHeading = 0x4000;
+    far.hero.MoveHero();
+    EXPECT_EQ(HERO_STATE_RUN, far.hero.state);
+}
+
 } // namespace
