@@ -212,6 +212,8 @@ TEST(HeroSwing, TheHeroTurnsAndPumpsTheSwingTowardHisFacing)
         {"a wide swing backward cannot turn", {10}, -1, -0.6f, 3000, 0, 3000, 777, 1, 2},
         {"far from the facing stops pumping", {10, 12}, -1, 0.2f, 0, 1, 2000, 2000, 0, 0},
         {"no key stops pumping", {}, -1, 0.2f, 0, 1, 0, 777, 0, 0},
+        {"4095 off the facing still pumps", {10}, -1, 0.6f, 4095, 0, 4095, 777, 1, 2},
+        {"4096 off the facing does not", {10}, -1, 0.6f, 4096, 1, 4096, 777, 0, 0},
         {"the stick steers", {}, 0.0f, 0.2f, 3000, 0, 1000, 1000, 1, 2},
     };
     for (const Case& c : cases) {
@@ -303,6 +305,8 @@ TEST(HeroRope, HandOverHandTheKeyTowardTheFacedEndMovesAndTheOtherTurnsAbout)
         {"along: key 10 toward the second end", 16384, 10, 1, 40, 2, 1, 0x4000},
         {"along: key 13 turns about", 16384, 13, 1, 0, 1, 0, 0xC000},
         {"along: key 12 does nothing", 16384, 12, 1, 0, 2, 1, 0x4000},
+        {"45 degrees off counts as across", 8192, 12, 1, 40, 2, 1, 0x4000},
+        {"just past 135 degrees counts as along", 16384 + 24577, 10, 1, 40, 2, 1, 0x4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,6 +428,8 @@ TEST(HeroRope, LeaningOnASlideRopeDependsOnTheView)
     } cases[] = {
         {16384, 11, 1, 3, 138}, {16384, 12, 1, 4, 139}, {0, 12, 1, 3, 138},
         {0, 11, 1, 4, 139},     {-16384 & 0xFFFF, 12, 1, 3, 138},
+        // Facing back up the rope the two lean clips change places.
+        {16384, 11, 0, 3, 139}, {16384, 12, 0, 4, 138},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view * 100 + c.key);
