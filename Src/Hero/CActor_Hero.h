@@ -331,6 +331,11 @@ public:
     virtual float GetTiltX();
     /// While falling, grabs the swing point or rope in reach.
     void CatchSwingActor();
+    /// Takes hold of swingActor, a swing point: the grab offset, the
+    /// swing's push from the hero's speed and its plane.
+    void EnterSwing();
+    /// Takes hold of swingActor, a rope: the grab offset and the end faced.
+    void EnterRope();
 
 protected:
     /// Glides the working grab offset from the grab copy to zero in frames frames.

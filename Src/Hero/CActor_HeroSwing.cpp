@@ -43,6 +43,7 @@ enum {
 enum {
     kAnimFall = 13,
     kAnimHang = 70,
+    kAnimSlideHang = 72,
     kAnimSwingBackEnd = 71,
     kAnimSwingFrontEnd = 72,
     kAnimSwingBackOut = 75,
@@ -87,6 +88,38 @@ void CActor_Hero::CatchSwingActor()
     }
     swingActor = reach;
     SetState(HERO_STATE_ROPE);
+}
+
+void CActor_Hero::EnterSwing()
+{
+    SetCurrentAnimation(kAnimHang, true);
+    CActor_SwingPoint* point = dynamic_cast<CActor_SwingPoint*>(swingActor);
+    if (!point)
+        return;
+    grabOffset[0] = grabOffset[1] = point->m_vPosition - (curPosition + vector3df(0, kGrabHeight, 0));
+    point->EnterState(2);
+    // A running catch pushes the swing.
+    if (speed > 10.0f) {
+        const bool thirtyMs = m_pAIManager && m_pAIManager->m_nAIFPSMode == 1;
+        point->m_fSwingAngleSpeed = speed / (thirtyMs ? 800.0f : 400.0f);
+    }
+    point->m_nYaw = m_nRotY;
+    speed = 0;
+}
+
+void CActor_Hero::EnterRope()
+{
+    speed = 0;
+    CActor_Rope* rope = dynamic_cast<CActor_Rope*>(swingActor);
+    SetCurrentAnimation(rope && rope->m_nSlide ? kAnimSlideHang : kAnimHang, true);
+    if (!rope)
+        return;
+    grabOffset[0] = grabOffset[1] = rope->m_vGrabPoint - (curPosition + vector3df(0, kGrabHeight, 0));
+    const vector3df span = rope->m_vEnd[1] - rope->m_vEnd[0];
+    const int ropeHeading = CVectorHelper::DegreeFromCoordinate(span.X, span.Z);
+    const int d = CVectorHelper::DegreeDiff(ropeHeading, moveHeading);
+    balanceForward = d >= -16383 && d <= 16383 ? 1 : 0;
+    subState = kRopeTakeHold;
 }
 
 void CActor_Hero::BlendGrabOffset(int frames)

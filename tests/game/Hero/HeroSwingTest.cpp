@@ -179,6 +179,64 @@ TEST(HeroSwing, AFallingHeroCatchesASwingPointSwingingNarrowerThanThirtyDegreesO
     }
 }
 
+TEST(HeroSwing, TakingHoldOfASwingPushesItOnlyAboveTenAndSetsItsPlane)
+{
+    struct Case {
+        int fpsMode;
+        float speed;
+        float swingSpeed;
+    } cases[] = {{0, 10.0f, 0.5f}, {0, 20.0f, 20.0f / 400}, {1, 20.0f, 20.0f / 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        SwingStage s(c.fpsMode);
+        CActor_SwingPoint* point = s.add(new CActor_SwingPoint, vector3df(100, 1000, 50), 100);
+        point->m_fSwingAngleSpeed = 0.5f;
+        s.hero.swingActor = point;
+        s.hero.state = HERO_STATE_JUMP;
+        s.hero.curPosition = vector3df(0, 300, 0);
+        s.hero.m_nRotY = 0x1234;
+        s.hero.speed = c.speed;
+        s.hero.SetState(HERO_STATE_SWING);
+        EXPECT_EQ(HERO_STATE_SWING, s.hero.state);
+        EXPECT_EQ(2, point->m_nState);
+        EXPECT_NEAR(c.swingSpeed, point->m_fSwingAngleSpeed, 1e-6);
+        EXPECT_EQ(0x1234, point->m_nYaw);
+        EXPECT_EQ(0.0f, s.hero.speed);
+        EXPECT_EQ(vector3df(100, 150, 50), s.hero.grabOffset[0]);
+        EXPECT_EQ(vector3df(100, 150, 50), s.hero.grabOffset[1]);
+        EXPECT_EQ(70, s.hero.m_nCurAnimation);
+    }
+}
+
+TEST(HeroRope, TakingHoldOfARopeFacesTheEndCloserToTheHeading)
+{
+    struct Case {
+        int slide;
+        int moveHeading;
+        int forward, anim;
+    } cases[] = {
+        {0, 0x4000, 1, 70}, {0, 0x4000 + 16383, 1, 70}, {0, 0x4000 + 16384, 0, 70},
+        {0, 0xC000, 0, 70}, {1, 0x4000, 1, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moveHeading);
+        SwingStage s;
+        CActor_Rope* rope = s.hangOnRope(700, c.slide, 5, 1 - c.forward);
+        s.hero.state = HERO_STATE_JUMP;
+        s.hero.moveHeading = c.moveHeading;
+        s.hero.speed = 80;
+        s.hero.curPosition = vector3df(650, 400, 20);
+        s.hero.SetState(HERO_STATE_ROPE);
+        EXPECT_EQ(HERO_STATE_ROPE, s.hero.state);
+        EXPECT_EQ(0, s.hero.subState);
+        EXPECT_EQ(c.forward, s.hero.balanceForward);
+        EXPECT_EQ(c.anim, s.hero.m_nCurAnimation);
+        EXPECT_EQ(0.0f, s.hero.speed);
+        EXPECT_EQ(vector3df(50, 50, -20), s.hero.grabOffset[0]);
+        EXPECT_EQ(0, rope->m_nState);
+    }
+}
+
 TEST(HeroSwing, JumpingOffASwingKeepsItsAngleAsSpeed)
 {
     for (float angle : {-0.5f, 0.3f}) {
