@@ -100,6 +100,41 @@ TEST_F(SampleEnemyFigures, EveryFigureIsOneSkinnedMeshWithItsClipsOnItsAnimator)
     }
 }
 
+TEST_F(SampleEnemyFigures, TheAnimatorBendsTheSpineInEveryClip)
+{
+    for (const fixtures::SampleEnemyFigure& figure : fixtures::sampleEnemyFigureList()) {
+        SCOPED_TRACE(figure.model);
+        const bool ownClips = figure.model == figure.animation;
+        scene::ISceneNode* root =
+            collada::CColladaDatabase::constructScene(path(figure.model).c_str(), ownClips, &factory);
+        ASSERT_NE(nullptr, root);
+        if (!ownClips) {
+            // As the ranged villager does: the animator of its clip file goes onto its node.
+            collada::ISceneNodeAnimator* clips =
+                collada::CColladaDatabase::constructAnimator(path(figure.animation).c_str(), &factory);
+            ASSERT_NE(nullptr, clips);
+            root->addAnimator(clips);
+            clips->drop();
+        }
+        ASSERT_FALSE(root->getAnimators().empty());
+        scene::ITimelineController* timeline = (*root->getAnimators().begin())->getTimelineCtrl();
+        scene::ISceneNode* spine = root->getSceneNodeFromName("Bip01_Spine");
+        ASSERT_TRUE(timeline && spine);
+        EXPECT_TRUE(spine->isAnimated(scene::ESNAF_ROTATION));
+        for (size_t i = 0; i < figure.clips.size(); ++i) {
+            SCOPED_TRACE(i);
+            timeline->setClip((int)i);
+            timeline->jumpTo((figure.clips[i].start + figure.clips[i].end) / 2);
+            root->OnAnimate(0);
+            EXPECT_GT(std::abs(spine->getRotation().X), 0.05f); // the bow about x, half way
+            timeline->jumpTo(figure.clips[i].start);
+            root->OnAnimate(0);
+            EXPECT_NEAR(0.0f, spine->getRotation().X, 0.01f);
+        }
+        root->drop();
+    }
+}
+
 TEST_F(SampleEnemyFigures, TheClipCountsCoverEveryClipTheEnemiesPlay)
 {
     // The highest clip index each enemy plays.
