@@ -192,6 +192,19 @@ TEST_F(SampleEnemyFigures, AttackClipsCoverTheirFramesAndNoOtherClipReachesThem)
                 EXPECT_TRUE(frameAt(clips[i].end) < a.firstFrame || frameAt(clips[i].start) > a.lastFrame);
         }
     }
+    // The attacks that play a sound part way through last past it.
+    const struct {
+        const char* file;
+        int clip, soundAt;
+    } sounds[] = {
+        {"Actors/Villager_2_anim.bdae", 2, 800},
+        {"Actors/farmer_1.bdae", 3, 300},
+        {"Actors/farmer_1.bdae", 4, 300},
+    };
+    for (const auto& sound : sounds) {
+        const fixtures::EnemyClipRange clip = clipsOf(sound.file).at(sound.clip);
+        EXPECT_GT(clip.end - clip.start, sound.soundAt) << sound.file << " clip " << sound.clip;
+    }
     // The club trail starts at the swing clip's start.
     EXPECT_EQ(2900, clipsOf("Actors/Villager_3_anim.bdae")[6].start);
 }
