@@ -155,6 +155,22 @@ public:
     void* m_pTouch = nullptr;
 };
 
+/// Follows the finger that last went down on a chooser and reads its moves
+/// across the chooser's panel as swipes to the left or to the right.
+class CMenuSwipe {
+public:
+    enum { SWIPE_NONE = 0, SWIPE_LEFT = 1, SWIPE_RIGHT = 2 };
+
+    /// Takes up any finger that went down this frame; then, when the followed
+    /// finger moved inside the panel, the way it swiped (a move of more than
+    /// about 25 pixels, within 60 degrees of the horizontal), or SWIPE_NONE.
+    int Track(CMouseEventManager* queue);
+
+    void* m_pTouch = nullptr;
+    /// Where the followed finger was last seen inside the panel.
+    int m_nX = 0, m_nY = 0;
+};
+
 /// Whether (x, y) lies in the region, edges included.
 bool MenuRectContains(const zoz::core::rect<int>& region, int x, int y);
 
