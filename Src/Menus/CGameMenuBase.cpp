@@ -302,3 +302,37 @@ int CMenuSwipe::Track(CMouseEventManager* queue)
         return SWIPE_RIGHT;
     return SWIPE_NONE;
 }
+
+int TrackMenuDifficulty(CMenuTouch& touch, const zoz::core::rect<int> (&difficulties)[3],
+                        const zoz::core::rect<int>& back, int (&fonts)[3], bool& backPressed, int pressedFont,
+                        int selectedFont, int normalFont)
+{
+    const int pressed = touch.Pressed(difficulties, 3);
+    if (pressed >= 0)
+        fonts[pressed] = pressedFont;
+    else if (touch.Pressed(&back, 1) == 0)
+        backPressed = true;
+    CMouseEventManager* queue = CMenuTouch::Queue();
+    if (queue && touch.HasTouch())
+        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(touch.m_pTouch))
+            for (int i = 0; i < 3; ++i)
+                fonts[i] = MenuRectContains(difficulties[i], move->x, move->y) ? selectedFont : normalFont;
+    if (!touch.Lifted())
+        return MENU_DIFF_NONE;
+    for (int& font : fonts)
+        font = normalFont;
+    backPressed = false;
+    int chosen = MENU_DIFF_NONE;
+    if (touch.LiftedIn(back)) {
+        PlayMenuSound(MENU_SOUND_BACK);
+        chosen = MENU_DIFF_BACK;
+    } else {
+        for (int i = 0; i < 3 && chosen == MENU_DIFF_NONE; ++i)
+            if (touch.LiftedIn(difficulties[i])) {
+                PlayMenuSound(MENU_SOUND_CONFIRM);
+                chosen = i;
+            }
+    }
+    touch.Drop();
+    return chosen;
+}

@@ -171,6 +171,19 @@ public:
     int m_nX = 0, m_nY = 0;
 };
 
+/// What a lift on a difficulty panel chose: a difficulty 0-2, back, or nothing.
+enum { MENU_DIFF_NONE = -1, MENU_DIFF_BACK = 3 };
+
+/// The touches of a difficulty panel of three buttons with a back button.
+/// A press highlights the difficulty pressed (font `pressedFont`) or else the
+/// back button; a move highlights the difficulty under it (`selectedFont`,
+/// the others `normalFont`). On the lift every font goes back to normal, the
+/// back button's highlight ends, the touch is dropped, and a lift on back
+/// or on a difficulty plays its sound and is returned; MENU_DIFF_NONE else.
+int TrackMenuDifficulty(CMenuTouch& touch, const zoz::core::rect<int> (&difficulties)[3],
+                        const zoz::core::rect<int>& back, int (&fonts)[3], bool& backPressed, int pressedFont,
+                        int selectedFont, int normalFont);
+
 /// Whether (x, y) lies in the region, edges included.
 bool MenuRectContains(const zoz::core::rect<int>& region, int x, int y);
 

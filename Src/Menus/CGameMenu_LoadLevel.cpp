@@ -286,38 +286,15 @@ int CGameMenu_LoadLevel::UpdateDiff()
         m_nAnswer = 0;
         return answer;
     }
-    const int pressed = m_Touch.Pressed(m_rcDiff, 3);
-    if (pressed >= 0)
-        m_nDiffFont[pressed] = 4;
-    else if (m_Touch.Pressed(&m_rcBack, 1) == 0)
-        m_bBackPressed = true;
-    CMouseEventManager* queue = CMenuTouch::Queue();
-    if (queue && m_Touch.HasTouch())
-        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch))
-            for (int i = 0; i < 3; ++i)
-                m_nDiffFont[i] = Contains(m_rcDiff[i], move->x, move->y) ? 8 : 7;
-    if (!m_Touch.Lifted())
-        return 0;
-    for (int& font : m_nDiffFont)
-        font = 7;
-    if (m_Touch.LiftedIn(m_rcBack)) {
-        m_Touch.Drop();
-        m_bBackPressed = false;
-        PlayMenuSound(MENU_SOUND_BACK);
+    const int chosen = TrackMenuDifficulty(m_Touch, m_rcDiff, m_rcBack, m_nDiffFont, m_bBackPressed, 4, 8, 7);
+    if (chosen == MENU_DIFF_BACK) {
         m_nState = STATE_CHOOSING;
-        return 0;
+    } else if (chosen != MENU_DIFF_NONE) {
+        const int effectX[3] = { -282, -140, -5 };
+        m_nAnswer = chosen + 1;
+        if (!m_bEffectRuns)
+            StartEffect(effectX[chosen], 209);
     }
-    m_bBackPressed = false;
-    const int effectX[3] = { -282, -140, -5 };
-    for (int i = 0; i < 3; ++i)
-        if (m_Touch.LiftedIn(m_rcDiff[i])) {
-            PlayMenuSound(MENU_SOUND_CONFIRM);
-            m_nAnswer = i + 1;
-            if (!m_bEffectRuns)
-                StartEffect(effectX[i], 209);
-            break;
-        }
-    m_Touch.Drop();
     return 0;
 }
 
