@@ -336,3 +336,10 @@ int TrackMenuDifficulty(CMenuTouch& touch, const zoz::core::rect<int> (&difficul
     touch.Drop();
     return chosen;
 }
+
+bool AdvanceMenuAnim(ASpriteInstance* instance)
+{
+    if (instance)
+        instance->Update();
+    return MenuAnimOver(instance);
+}

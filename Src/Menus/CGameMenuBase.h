@@ -199,5 +199,8 @@ void DrawMenuShade(int alpha);
 /// (missing or damaged art) counts as ended, so that a menu cannot wait on
 /// it for ever.
 bool MenuAnimOver(const ASpriteInstance* instance);
+/// Steps a menu animation by one tick, when there is one; whether it has
+/// ended (see MenuAnimOver).
+bool AdvanceMenuAnim(ASpriteInstance* instance);
 /// Whether a held menu animation stands on its last frame (or cannot play).
 bool MenuAnimAtEnd(const ASpriteInstance* instance);

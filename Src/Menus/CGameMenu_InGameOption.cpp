@@ -128,17 +128,13 @@ int CGameMenu_InGameOption::Update()
 {
     switch (m_nState) {
     case IGM_OPENING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose))
+        if (AdvanceMenuAnim(m_pOpenClose))
             EnterState(IGM_HOLDING);
         return 0;
     case IGM_HOLDING:
         return UpdatePadEvent();
     case IGM_CLOSING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose)) {
+        if (AdvanceMenuAnim(m_pOpenClose)) {
             EnterState(IGM_CLOSED);
             return -1;
         }

@@ -301,9 +301,7 @@ int CGameMenu_LoadLevel::UpdateDiff()
 int CGameMenu_LoadLevel::Update()
 {
     if (m_bEffectRuns) {
-        if (m_pPressEffect)
-            m_pPressEffect->Update();
-        if (MenuAnimOver(m_pPressEffect))
+        if (AdvanceMenuAnim(m_pPressEffect))
             m_bEffectRuns = false;
     }
     if (m_nState == STATE_DIFFICULTY && !m_bEffectRuns) {

@@ -330,14 +330,10 @@ int CGameMenu_Main::Update()
         if (ray)
             ray->Update();
     if (m_nMenuState == STATE_OPENING) {
-        if (m_pOpenAnim)
-            m_pOpenAnim->Update();
-        if (MenuAnimOver(m_pOpenAnim))
+        if (AdvanceMenuAnim(m_pOpenAnim))
             m_nMenuState = STATE_IDLE;
     } else if (m_nMenuState == STATE_CLOSING && m_nLocked == 0) {
-        if (m_pCloseAnim)
-            m_pCloseAnim->Update();
-        if (MenuAnimOver(m_pCloseAnim))
+        if (AdvanceMenuAnim(m_pCloseAnim))
             RunAction();
     }
     return -1;
