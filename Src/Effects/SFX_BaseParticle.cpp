@@ -127,6 +127,12 @@ bool ISfxParticle::CountFrameCutEmission()
     return cut;
 }
 
+void ISfxParticle::SetSystemDirections(const vector3df* directions)
+{
+    for (int i = 0; i < m_nSystemCount; ++i)
+        SetSystemDirection(i, SfxNormalized(directions[i]) * m_fSpeed);
+}
+
 void ISfxParticle::Update()
 {
     if (!m_bPlaying)

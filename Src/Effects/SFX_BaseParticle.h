@@ -98,6 +98,8 @@ protected:
     void SetSystemRates(int i, unsigned int minRate, unsigned int maxRate);
     /// Sets system i's emitter direction (skipped without emitter).
     void SetSystemDirection(int i, const zoz::core::vector3d<float>& direction);
+    /// Points every system i along directions[i], normalised, at the effect's speed.
+    void SetSystemDirections(const zoz::core::vector3d<float>* directions);
     /// Shows or hides every node.
     void ShowAll(bool visible);
     /// The base frame count: one more frame, the end of the play after the

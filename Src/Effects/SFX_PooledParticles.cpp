@@ -63,7 +63,27 @@ void Retexture(zoz::scene::IParticleSystemSceneNode* node, const char* texture, 
 
 // Foot smoke --------------------------------------------------------------
 
-CSfxFootSmokeParticle::CSfxFootSmokeParticle() : ISfxParticle(3)
+void CSfxEmissionParticle::RestoreEmissions()
+{
+    for (int i = 0; i < m_nSystemCount; ++i)
+        if (GetNode(i) && !GetEmitter(i))
+            BuildEmission(i);
+}
+
+void CSfxEmissionParticle::Play(const vector3df& position, const vector3df& direction, bool flag)
+{
+    RestoreEmissions();
+    SetRates(m_nMinRate, m_nMaxRate);
+    BasePlay(position, direction, flag);
+}
+
+void CSfxEmissionParticle::Update()
+{
+    if (m_bPlaying)
+        CountFrameCutEmission();
+}
+
+CSfxFootSmokeParticle::CSfxFootSmokeParticle() : CSfxEmissionParticle(3)
 {
     m_nDuration = 30;
     m_nEmitFrames = 6;
@@ -92,22 +112,6 @@ void CSfxFootSmokeParticle::Load()
     }
 }
 
-void CSfxFootSmokeParticle::Play(const vector3df& position, const vector3df& direction, bool flag)
-{
-    // A smoke stopped before it ended lost its emitter; it gets back the one it was loaded with.
-    for (int i = 0; i < m_nSystemCount; ++i)
-        if (GetNode(i) && !GetEmitter(i))
-            BuildEmission(i);
-    SetRates(m_nMinRate, m_nMaxRate);
-    BasePlay(position, direction, flag);
-}
-
-void CSfxFootSmokeParticle::Update()
-{
-    if (m_bPlaying)
-        CountFrameCutEmission();
-}
-
 void CSfxFootSmokeParticle::SetDirection(const vector3df& d)
 {
     const vector3df dirs[3] = {
@@ -115,8 +119,7 @@ void CSfxFootSmokeParticle::SetDirection(const vector3df& d)
         vector3df(d.X + 0.1f, d.Y + 0.16f, d.Z + 0.5f),
         vector3df(d.X - 0.1f, d.Y + 0.16f, d.Z + 0.5f),
     };
-    for (int i = 0; i < 3; ++i)
-        SetSystemDirection(i, SfxNormalized(dirs[i]) * m_fSpeed);
+    SetSystemDirections(dirs);
 }
 
 void CSfxFootSmokeParticle::SetType(EFOOTSMOKE_TYPE type)
@@ -194,8 +197,7 @@ void CSfxJumpSmokeParticle::SetDirection(const vector3df&)
     const vector3df dirs[8] = { vector3df(1, 0.01f, 0),     vector3df(0.7f, 0.01f, -0.7f), vector3df(0, 0.01f, -1),
                                 vector3df(-0.7f, 0.01f, -0.7f), vector3df(-1, 0.01f, 0),   vector3df(-0.7f, 0.01f, 0.7f),
                                 vector3df(0, 0.01f, 1),     vector3df(0.7f, 0.01f, 0.7f) };
-    for (int i = 0; i < m_nSystemCount; ++i)
-        SetSystemDirection(i, SfxNormalized(dirs[i]) * m_fSpeed);
+    SetSystemDirections(dirs);
 }
 
 void CSfxJumpSmokeParticle::SetType(JUMPSMOKE_TYPE type)
@@ -278,8 +280,7 @@ void CSfxRollSmokeParticle::SetDirection(const vector3df&)
     const vector3df dirs[8] = { vector3df(1, 0.05f, 0),     vector3df(0.7f, 0.05f, -0.7f), vector3df(-0.3f, 0.05f, 1),
                                 vector3df(-0.7f, 0.05f, -0.7f), vector3df(-1, 0.05f, 0),   vector3df(-0.7f, 0.05f, 0.7f),
                                 vector3df(0.3f, 0.05f, 1),  vector3df(0.7f, 0.05f, 0.7f) };
-    for (int i = 0; i < m_nSystemCount; ++i)
-        SetSystemDirection(i, SfxNormalized(dirs[i]) * m_fSpeed);
+    SetSystemDirections(dirs);
 }
 
 // Hit chip ----------------------------------------------------------------
@@ -350,7 +351,7 @@ void CSfxHitChipParticle::SetScale(const vector3df& scale)
 
 // Castle door -------------------------------------------------------------
 
-CSfxCastleDoorParticle::CSfxCastleDoorParticle() : ISfxParticle(2)
+CSfxCastleDoorParticle::CSfxCastleDoorParticle() : CSfxEmissionParticle(2)
 {
     m_nDuration = 25;
     m_nEmitFrames = 3;
@@ -379,22 +380,6 @@ void CSfxCastleDoorParticle::Load()
     }
 }
 
-void CSfxCastleDoorParticle::Play(const vector3df& position, const vector3df& direction, bool flag)
-{
-    // A door's dust stopped before it ended gets back the emitter it was loaded with.
-    for (int i = 0; i < m_nSystemCount; ++i)
-        if (GetNode(i) && !GetEmitter(i))
-            BuildEmission(i);
-    SetRates(m_nMinRate, m_nMaxRate);
-    BasePlay(position, direction, flag);
-}
-
-void CSfxCastleDoorParticle::Update()
-{
-    if (m_bPlaying)
-        CountFrameCutEmission();
-}
-
 void CSfxCastleDoorParticle::SetPosition(const vector3df& p)
 {
     ISfxParticle::SetPosition(vector3df(p.X, p.Y - 50.0f, p.Z));
@@ -410,7 +395,7 @@ void CSfxCastleDoorParticle::SetDirection(const vector3df& d)
 
 // Bale fire ---------------------------------------------------------------
 
-CSfxBaleFireParticle::CSfxBaleFireParticle() : ISfxParticle(7), m_vPlayPos(0, 0, 0), m_HurtBox(-1, -1, -1, 1, 1, 1)
+CSfxBaleFireParticle::CSfxBaleFireParticle() : CSfxEmissionParticle(7), m_vPlayPos(0, 0, 0), m_HurtBox(-1, -1, -1, 1, 1, 1)
 {
     m_nDuration = 40;
     m_nEmitFrames = 30;
@@ -451,11 +436,8 @@ void CSfxBaleFireParticle::Load()
 
 void CSfxBaleFireParticle::Play(const vector3df& position, const vector3df& direction, bool flag)
 {
-    // A fire stopped before it ended gets back the emitter it was loaded with, so
-    // that a fire handed out again burns where it hurts.
-    for (int i = 0; i < m_nSystemCount; ++i)
-        if (GetNode(i) && !GetEmitter(i))
-            BuildEmission(i);
+    // A fire handed out again burns where it hurts.
+    RestoreEmissions();
     const bool slow = Is2G();
     SetSystemRates(0, slow ? 1 : 3, slow ? 2 : 5);
     for (int i = 1; i < m_nSystemCount; ++i)

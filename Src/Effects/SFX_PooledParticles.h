@@ -8,16 +8,32 @@
 
 struct SSfx3DSprite;
 
-class CSfxFootSmokeParticle : public ISfxParticle {
+/// A pooled effect that builds each system's emission itself. Playing gives
+/// a system stopped before its end back the emitter it was loaded with (a
+/// stop takes the emitter away), sets the effect's rates and starts; while
+/// it plays, an update counts the frames and cuts the emission when its
+/// frames are over.
+class CSfxEmissionParticle : public ISfxParticle {
+public:
+    using ISfxParticle::ISfxParticle;
+    void Play(const zoz::core::vector3d<float>& position, const zoz::core::vector3d<float>& direction,
+              bool flag) override;
+    void Update() override;
+
+protected:
+    /// Sets system i's emitter and affectors as loaded.
+    virtual void BuildEmission(int i) = 0;
+    /// Builds the emission again for every system that has a node but lost its emitter.
+    void RestoreEmissions();
+};
+
+class CSfxFootSmokeParticle : public CSfxEmissionParticle {
 public:
     typedef int EFOOTSMOKE_TYPE;
     typedef int EFOOTSMOKE_STRATEGY;
 
     CSfxFootSmokeParticle();
     void Load() override;
-    void Play(const zoz::core::vector3d<float>& position, const zoz::core::vector3d<float>& direction,
-              bool flag) override;
-    void Update() override;
     void SetDirection(const zoz::core::vector3d<float>& direction) override;
 
     /// 0 and 1: 0.5 units per ms, 12 to 15 per second; 2: 1.2, 16 to 20; others change nothing.
@@ -26,7 +42,7 @@ public:
     void SetStrategy(EFOOTSMOKE_STRATEGY strategy);
 
 private:
-    void BuildEmission(int i);
+    void BuildEmission(int i) override;
 };
 
 class CSfxJumpSmokeParticle : public ISfxParticle {
@@ -77,21 +93,18 @@ public:
     SSfx3DSprite* m_pHitBlast = nullptr;
 };
 
-class CSfxCastleDoorParticle : public ISfxParticle {
+class CSfxCastleDoorParticle : public CSfxEmissionParticle {
 public:
     CSfxCastleDoorParticle();
     void Load() override;
-    void Play(const zoz::core::vector3d<float>& position, const zoz::core::vector3d<float>& direction,
-              bool flag) override;
-    void Update() override;
     void SetPosition(const zoz::core::vector3d<float>& position) override;
     void SetDirection(const zoz::core::vector3d<float>& direction) override;
 
 private:
-    void BuildEmission(int i);
+    void BuildEmission(int i) override;
 };
 
-class CSfxBaleFireParticle : public ISfxParticle {
+class CSfxBaleFireParticle : public CSfxEmissionParticle {
 public:
     CSfxBaleFireParticle();
     zoz::core::aabbox3d<float>* GetBoundingBox() override;
@@ -107,7 +120,7 @@ public:
     int m_bOwnerDriven = 0;
 
 private:
-    void BuildEmission(int i);
+    void BuildEmission(int i) override;
     bool Is2G() const;
 };
 

@@ -6,6 +6,7 @@
 #include "CHQGameWndSession.h"
 #include "CMouseEventManager.h"
 #include "CPellixManager.h"
+#include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "IVideoDriver.h"
 #include "Memory.h"
@@ -274,4 +275,71 @@ bool MenuAnimOver(const ASpriteInstance* instance) { return CannotPlay(instance)
 bool MenuAnimAtEnd(const ASpriteInstance* instance)
 {
     return CannotPlay(instance) || instance->m_bLastFrameReached;
+}
+
+int CMenuSwipe::Track(CMouseEventManager* queue)
+{
+    if (const CMouseEventManager::TouchEvent* down = queue->isClicked()) {
+        m_pTouch = down->pTouch;
+        m_nX = down->x;
+        m_nY = down->y;
+    }
+    if (!m_pTouch)
+        return SWIPE_NONE;
+    const CMouseEventManager::TouchEvent* move = queue->isMoved(m_pTouch);
+    if (!move || move->x < 71 || move->x > 409 || move->y <= 50 || move->y > 279)
+        return SWIPE_NONE;
+    const float dx = float(move->x - m_nX);
+    const float dy = float(move->y - m_nY);
+    m_nX = move->x;
+    m_nY = move->y;
+    if (dx * dx + dy * dy <= 600.0f)
+        return SWIPE_NONE;
+    const int angle = CVectorHelper::DegreeFromCoordinate(dx, dy);
+    if (angle >= 6001 && angle <= 26767)
+        return SWIPE_LEFT;
+    if (angle >= 38769 && angle <= 59535)
+        return SWIPE_RIGHT;
+    return SWIPE_NONE;
+}
+
+int TrackMenuDifficulty(CMenuTouch& touch, const zoz::core::rect<int> (&difficulties)[3],
+                        const zoz::core::rect<int>& back, int (&fonts)[3], bool& backPressed, int pressedFont,
+                        int selectedFont, int normalFont)
+{
+    const int pressed = touch.Pressed(difficulties, 3);
+    if (pressed >= 0)
+        fonts[pressed] = pressedFont;
+    else if (touch.Pressed(&back, 1) == 0)
+        backPressed = true;
+    CMouseEventManager* queue = CMenuTouch::Queue();
+    if (queue && touch.HasTouch())
+        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(touch.m_pTouch))
+            for (int i = 0; i < 3; ++i)
+                fonts[i] = MenuRectContains(difficulties[i], move->x, move->y) ? selectedFont : normalFont;
+    if (!touch.Lifted())
+        return MENU_DIFF_NONE;
+    for (int& font : fonts)
+        font = normalFont;
+    backPressed = false;
+    int chosen = MENU_DIFF_NONE;
+    if (touch.LiftedIn(back)) {
+        PlayMenuSound(MENU_SOUND_BACK);
+        chosen = MENU_DIFF_BACK;
+    } else {
+        for (int i = 0; i < 3 && chosen == MENU_DIFF_NONE; ++i)
+            if (touch.LiftedIn(difficulties[i])) {
+                PlayMenuSound(MENU_SOUND_CONFIRM);
+                chosen = i;
+            }
+    }
+    touch.Drop();
+    return chosen;
+}
+
+bool AdvanceMenuAnim(ASpriteInstance* instance)
+{
+    if (instance)
+        instance->Update();
+    return MenuAnimOver(instance);
 }

@@ -155,6 +155,35 @@ public:
     void* m_pTouch = nullptr;
 };
 
+/// Follows the finger that last went down on a chooser and reads its moves
+/// across the chooser's panel as swipes to the left or to the right.
+class CMenuSwipe {
+public:
+    enum { SWIPE_NONE = 0, SWIPE_LEFT = 1, SWIPE_RIGHT = 2 };
+
+    /// Takes up any finger that went down this frame; then, when the followed
+    /// finger moved inside the panel, the way it swiped (a move of more than
+    /// about 25 pixels, within 60 degrees of the horizontal), or SWIPE_NONE.
+    int Track(CMouseEventManager* queue);
+
+    void* m_pTouch = nullptr;
+    /// Where the followed finger was last seen inside the panel.
+    int m_nX = 0, m_nY = 0;
+};
+
+/// What a lift on a difficulty panel chose: a difficulty 0-2, back, or nothing.
+enum { MENU_DIFF_NONE = -1, MENU_DIFF_BACK = 3 };
+
+/// The touches of a difficulty panel of three buttons with a back button.
+/// A press highlights the difficulty pressed (font `pressedFont`) or else the
+/// back button; a move highlights the difficulty under it (`selectedFont`,
+/// the others `normalFont`). On the lift every font goes back to normal, the
+/// back button's highlight ends, the touch is dropped, and a lift on back
+/// or on a difficulty plays its sound and is returned; MENU_DIFF_NONE else.
+int TrackMenuDifficulty(CMenuTouch& touch, const zoz::core::rect<int> (&difficulties)[3],
+                        const zoz::core::rect<int>& back, int (&fonts)[3], bool& backPressed, int pressedFont,
+                        int selectedFont, int normalFont);
+
 /// Whether (x, y) lies in the region, edges included.
 bool MenuRectContains(const zoz::core::rect<int>& region, int x, int y);
 
@@ -170,5 +199,8 @@ void DrawMenuShade(int alpha);
 /// (missing or damaged art) counts as ended, so that a menu cannot wait on
 /// it for ever.
 bool MenuAnimOver(const ASpriteInstance* instance);
+/// Steps a menu animation by one tick, when there is one; whether it has
+/// ended (see MenuAnimOver).
+bool AdvanceMenuAnim(ASpriteInstance* instance);
 /// Whether a held menu animation stands on its last frame (or cannot play).
 bool MenuAnimAtEnd(const ASpriteInstance* instance);

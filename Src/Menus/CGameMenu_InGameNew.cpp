@@ -186,9 +186,7 @@ int CGameMenu_InGameNew::Update()
     }
     switch (m_nState) {
     case IGM_OPENING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose))
+        if (AdvanceMenuAnim(m_pOpenClose))
             EnterState(IGM_HOLDING);
         return 0;
     case IGM_HOLDING:
@@ -200,9 +198,7 @@ int CGameMenu_InGameNew::Update()
                 }
         return UpdatePadEvent();
     case IGM_CLOSING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose)) {
+        if (AdvanceMenuAnim(m_pOpenClose)) {
             EnterState(IGM_CLOSED);
             return -1;
         }

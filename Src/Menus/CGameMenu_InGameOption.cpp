@@ -18,8 +18,6 @@ namespace {
 
 const int kFontNormal = 4;
 const int kFontHighlighted = 2;
-const int kSliderSetting[CGameMenu_InGameOption::SLIDER_COUNT] = { SETTING_MASTER_VOLUME, SETTING_MUSIC_VOLUME,
-                                                                  SETTING_SOUND_VOLUME };
 /// Top and bottom of the four rows of language cells.
 const int kCellTop[4] = { 63, 113, 163, 214 };
 const int kCellBottom[4] = { 112, 162, 213, 364 };
@@ -45,9 +43,6 @@ CGameMenu_InGameOption::CGameMenu_InGameOption(CHQGameWndSession* session)
     , m_nItemFont{}
     , m_nCellPressed(-1)
     , m_bSoundOpen(false)
-    , m_nSliderValue{}
-    , m_nLastX{}
-    , m_bDragging{}
     , m_bOkHighlighted(false)
     , m_bPlayerPausedHere(false)
 {
@@ -103,12 +98,8 @@ void CGameMenu_InGameOption::InitRect()
                              : zoz::core::rect<int>(330, kCellTop[row], 420, kCellBottom[row]);
     }
     m_rcOk = { 377, 270, 480, 320 };
-    for (int s = 0; s < SLIDER_COUNT; ++s) {
-        m_nSliderValue[s] =
-            m_pGame ? GetSettingInt(m_pGame->m_Setting, kSliderSetting[s]) * CGameMenu_Option::SLIDER_RANGE / 100 : 0;
-        m_rcKnob[s] = MenuKnobAt(s, m_nSliderValue[s]);
-        m_rcKnobHome[s] = MenuKnobAt(s, 0);
-    }
+    ReadSliderValues(m_pGame);
+    PlaceKnobs();
 }
 
 void CGameMenu_InGameOption::Release() { CGameMenuBase::Release(); }
@@ -137,17 +128,13 @@ int CGameMenu_InGameOption::Update()
 {
     switch (m_nState) {
     case IGM_OPENING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose))
+        if (AdvanceMenuAnim(m_pOpenClose))
             EnterState(IGM_HOLDING);
         return 0;
     case IGM_HOLDING:
         return UpdatePadEvent();
     case IGM_CLOSING:
-        if (m_pOpenClose)
-            m_pOpenClose->Update();
-        if (MenuAnimOver(m_pOpenClose)) {
+        if (AdvanceMenuAnim(m_pOpenClose)) {
             EnterState(IGM_CLOSED);
             return -1;
         }
@@ -177,23 +164,6 @@ void CGameMenu_InGameOption::SetScheme(int scheme)
         SetSettingInt(m_pGame->m_Setting, SETTING_CONTROL_LAYOUT, scheme);
 }
 
-void CGameMenu_InGameOption::MoveSlider(int slider, int x)
-{
-    zoz::core::rect<int>& knob = m_rcKnob[slider];
-    const int dx = x - m_nLastX[slider];
-    knob.UpperLeftCorner.X += dx;
-    knob.LowerRightCorner.X += dx;
-    m_nLastX[slider] = x;
-    int value = knob.UpperLeftCorner.X - m_rcKnobHome[slider].UpperLeftCorner.X;
-    if (value < 0 || value > CGameMenu_Option::SLIDER_RANGE) {
-        value = value < 0 ? 0 : CGameMenu_Option::SLIDER_RANGE;
-        knob = MenuKnobAt(slider, value);
-    }
-    m_nSliderValue[slider] = value;
-    // In a paused stage the music stays as the overlay left it.
-    ApplyMenuSlider(m_pGame, slider, value, false);
-}
-
 int CGameMenu_InGameOption::UpdateVoice()
 {
     CMouseEventManager* queue = CMenuTouch::Queue();
@@ -201,23 +171,12 @@ int CGameMenu_InGameOption::UpdateVoice()
         return 0;
     if (m_Touch.Pressed(&m_rcOk, 1) == 0)
         m_bOkHighlighted = true;
-    bool dragging = false;
-    for (bool d : m_bDragging)
-        dragging = dragging || d;
-    if (!dragging) {
-        const int knob = m_Touch.Pressed(m_rcKnob, SLIDER_COUNT);
-        if (knob >= 0) {
-            m_bDragging[knob] = true;
-            const CMouseEventManager::TouchEvent* down = queue->isRegionClicked(&m_rcKnob[knob]);
-            m_nLastX[knob] = down ? down->x : CMouseEventManager::x;
-        }
-    }
+    StartSliderDrag(m_Touch, queue);
     if (m_Touch.HasTouch())
         if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch)) {
             m_bOkHighlighted = MenuRectContains(m_rcOk, move->x, move->y);
-            for (int s = 0; s < SLIDER_COUNT; ++s)
-                if (m_bDragging[s])
-                    MoveSlider(s, move->x);
+            // In a paused stage the music stays as the overlay left it.
+            DragSliders(m_pGame, move->x, false);
         }
     if (!m_Touch.Lifted())
         return 0;
@@ -236,14 +195,7 @@ int CGameMenu_InGameOption::UpdateVoice()
         }
         return 0;
     }
-    for (int s = 0; s < SLIDER_COUNT; ++s)
-        if (m_bDragging[s]) {
-            m_bDragging[s] = false;
-            if (m_pGame)
-                m_pGame->SaveSetting();
-            if (s != CGameMenu_Option::SLIDER_MUSIC)
-                PlayMenuSound(MENU_SOUND_CONFIRM);
-        }
+    EndSliderDrags(m_pGame);
     m_bOkHighlighted = false;
     m_Touch.Drop();
     return 0;

@@ -2,16 +2,17 @@
 
 #include "CGameMenuBase.h"
 #include "CGameMenu_InGameNew.h"
+#include "MenuVolumeSliders.h"
 #include "rect.h"
 
 // The options reached from the pause menu of a stage or a mini-game: the
 // sound overlay with the three volume sliders, the control scheme with the
 // way into the control layout (stage only) and the language as a grid of all
 // eight flags. Its back button slides it out and reopens the pause menu.
-class CGameMenu_InGameOption : public CGameMenuBase {
+class CGameMenu_InGameOption : public CGameMenuBase, public CMenuVolumeSliders {
 public:
     enum { ITEM_SOUND = 0, ITEM_CONTROLS = 1, ITEM_LANGUAGE = 2, ITEM_COUNT = 3 };
-    enum { SCHEME_ROWS = 3, LANGUAGE_CELLS = 8, SLIDER_COUNT = 3 };
+    enum { SCHEME_ROWS = 3, LANGUAGE_CELLS = 8 };
 
     explicit CGameMenu_InGameOption(CHQGameWndSession* session);
     ~CGameMenu_InGameOption() override;
@@ -51,11 +52,6 @@ public:
     /// -1 none, 0-7.
     int m_nCellPressed;
     bool m_bSoundOpen;
-    int m_nSliderValue[SLIDER_COUNT];
-    zoz::core::rect<int> m_rcKnob[SLIDER_COUNT];
-    int m_nLastX[SLIDER_COUNT];
-    zoz::core::rect<int> m_rcKnobHome[SLIDER_COUNT];
-    bool m_bDragging[SLIDER_COUNT];
     zoz::core::rect<int> m_rcOk;
     bool m_bOkHighlighted;
     /// The platform music player was playing and the sound overlay paused it.
@@ -66,5 +62,4 @@ private:
     void HighlightItem(int item);
     void HighlightScheme(int row);
     void SetScheme(int scheme);
-    void MoveSlider(int slider, int x);
 };

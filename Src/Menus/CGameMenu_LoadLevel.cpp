@@ -8,7 +8,6 @@
 #include "CGameSelect.h"
 #include "CMouseEventManager.h"
 #include "CPellixManager.h"
-#include "CVectorHelper.h"
 #include "IVideoDriver.h"
 #include "Memory.h"
 #include "SettingBlock.h"
@@ -46,9 +45,6 @@ CGameMenu_LoadLevel::CGameMenu_LoadLevel(CHQGameWndSession* session)
     , m_bBackPressed(false)
     , m_bStartPressed(false)
     , m_nGridFont(1)
-    , m_pSwipeId(nullptr)
-    , m_nSwipeX(0)
-    , m_nSwipeY(0)
     , m_nSlideOffset(0)
     , m_nSlideX(0)
     , m_bSlideDone(true)
@@ -200,27 +196,11 @@ int CGameMenu_LoadLevel::UpdatePadEvent()
         m_bStartPressed = true;
 
     // Swipes: any finger that went down this frame becomes the swipe finger.
-    if (const CMouseEventManager::TouchEvent* down = queue->isClicked()) {
-        m_pSwipeId = down->pTouch;
-        m_nSwipeX = down->x;
-        m_nSwipeY = down->y;
-    }
-    if (m_pSwipeId)
-        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_pSwipeId))
-            if (move->x >= 71 && move->x <= 409 && move->y > 50 && move->y <= 279) {
-                const float dx = float(move->x - m_nSwipeX);
-                const float dy = float(move->y - m_nSwipeY);
-                const float length = dx * dx + dy * dy;
-                if (length > 600.0f && length / 2500.0f > 0.1f) {
-                    const int angle = CVectorHelper::DegreeFromCoordinate(dx, dy);
-                    if (angle >= 6001 && angle <= 26767)
-                        MoveSlide_Left();
-                    else if (angle >= 38769 && angle <= 59535)
-                        MoveSlide_Right();
-                }
-                m_nSwipeX = move->x;
-                m_nSwipeY = move->y;
-            }
+    const int swipe = m_Swipe.Track(queue);
+    if (swipe == CMenuSwipe::SWIPE_LEFT)
+        MoveSlide_Left();
+    else if (swipe == CMenuSwipe::SWIPE_RIGHT)
+        MoveSlide_Right();
 
     if (m_Touch.HasTouch())
         if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch)) {
@@ -306,47 +286,22 @@ int CGameMenu_LoadLevel::UpdateDiff()
         m_nAnswer = 0;
         return answer;
     }
-    const int pressed = m_Touch.Pressed(m_rcDiff, 3);
-    if (pressed >= 0)
-        m_nDiffFont[pressed] = 4;
-    else if (m_Touch.Pressed(&m_rcBack, 1) == 0)
-        m_bBackPressed = true;
-    CMouseEventManager* queue = CMenuTouch::Queue();
-    if (queue && m_Touch.HasTouch())
-        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch))
-            for (int i = 0; i < 3; ++i)
-                m_nDiffFont[i] = Contains(m_rcDiff[i], move->x, move->y) ? 8 : 7;
-    if (!m_Touch.Lifted())
-        return 0;
-    for (int& font : m_nDiffFont)
-        font = 7;
-    if (m_Touch.LiftedIn(m_rcBack)) {
-        m_Touch.Drop();
-        m_bBackPressed = false;
-        PlayMenuSound(MENU_SOUND_BACK);
+    const int chosen = TrackMenuDifficulty(m_Touch, m_rcDiff, m_rcBack, m_nDiffFont, m_bBackPressed, 4, 8, 7);
+    if (chosen == MENU_DIFF_BACK) {
         m_nState = STATE_CHOOSING;
-        return 0;
+    } else if (chosen != MENU_DIFF_NONE) {
+        const int effectX[3] = { -282, -140, -5 };
+        m_nAnswer = chosen + 1;
+        if (!m_bEffectRuns)
+            StartEffect(effectX[chosen], 209);
     }
-    m_bBackPressed = false;
-    const int effectX[3] = { -282, -140, -5 };
-    for (int i = 0; i < 3; ++i)
-        if (m_Touch.LiftedIn(m_rcDiff[i])) {
-            PlayMenuSound(MENU_SOUND_CONFIRM);
-            m_nAnswer = i + 1;
-            if (!m_bEffectRuns)
-                StartEffect(effectX[i], 209);
-            break;
-        }
-    m_Touch.Drop();
     return 0;
 }
 
 int CGameMenu_LoadLevel::Update()
 {
     if (m_bEffectRuns) {
-        if (m_pPressEffect)
-            m_pPressEffect->Update();
-        if (MenuAnimOver(m_pPressEffect))
+        if (AdvanceMenuAnim(m_pPressEffect))
             m_bEffectRuns = false;
     }
     if (m_nState == STATE_DIFFICULTY && !m_bEffectRuns) {

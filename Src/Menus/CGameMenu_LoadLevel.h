@@ -42,8 +42,7 @@ public:
     bool m_bLeftPressed, m_bRightPressed, m_bBackPressed, m_bStartPressed;
     int m_nGridFont;
     CMenuTouch m_Touch;
-    void* m_pSwipeId;
-    int m_nSwipeX, m_nSwipeY;
+    CMenuSwipe m_Swipe;
     int m_nSlideOffset;
     int m_nSlideX;
     bool m_bSlideDone;

@@ -330,14 +330,10 @@ int CGameMenu_Main::Update()
         if (ray)
             ray->Update();
     if (m_nMenuState == STATE_OPENING) {
-        if (m_pOpenAnim)
-            m_pOpenAnim->Update();
-        if (MenuAnimOver(m_pOpenAnim))
+        if (AdvanceMenuAnim(m_pOpenAnim))
             m_nMenuState = STATE_IDLE;
     } else if (m_nMenuState == STATE_CLOSING && m_nLocked == 0) {
-        if (m_pCloseAnim)
-            m_pCloseAnim->Update();
-        if (MenuAnimOver(m_pCloseAnim))
+        if (AdvanceMenuAnim(m_pCloseAnim))
             RunAction();
     }
     return -1;
@@ -476,40 +472,18 @@ int CGameMenu_Main::UpdateDiff()
         m_nAnswer = 0;
         return answer;
     }
-    const int pressed = m_Touch.Pressed(m_rcDiff, 3);
-    if (pressed >= 0)
-        m_nDiffFont[pressed] = kFontSmallSelected;
-    else if (m_Touch.Pressed(&m_rcBack, 1) == 0)
-        m_bBackPressed = true;
-    CMouseEventManager* queue = CMenuTouch::Queue();
-    if (queue && m_Touch.HasTouch())
-        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch))
-            for (int i = 0; i < 3; ++i)
-                m_nDiffFont[i] = Contains(m_rcDiff[i], move->x, move->y) ? kFontSmallSelected : kFontSmall;
-    if (!m_Touch.Lifted())
-        return 0;
-    for (int& font : m_nDiffFont)
-        font = kFontSmall;
-    if (m_Touch.LiftedIn(m_rcBack)) {
-        m_Touch.Drop();
-        PlayMenuSound(MENU_SOUND_BACK);
-        m_bBackPressed = false;
+    const int chosen = TrackMenuDifficulty(m_Touch, m_rcDiff, m_rcBack, m_nDiffFont, m_bBackPressed,
+                                           kFontSmallSelected, kFontSmallSelected, kFontSmall);
+    if (chosen == MENU_DIFF_BACK) {
         m_nMenuState = STATE_IDLE;
         SetSelectedIndex(-1, true);
         m_nLocked = 0;
         m_bShowDiff = false;
-        return 0;
+    } else if (chosen != MENU_DIFF_NONE) {
+        m_nAnswer = chosen + 1;
+        if (!m_bButtonPressed)
+            StartPressEffect(kDiffPressAt[chosen].x, kDiffPressAt[chosen].y, true);
     }
-    m_bBackPressed = false;
-    for (int i = 0; i < 3; ++i)
-        if (m_Touch.LiftedIn(m_rcDiff[i])) {
-            PlayMenuSound(MENU_SOUND_CONFIRM);
-            m_nAnswer = i + 1;
-            if (!m_bButtonPressed)
-                StartPressEffect(kDiffPressAt[i].x, kDiffPressAt[i].y, true);
-            break;
-        }
-    m_Touch.Drop();
     return 0;
 }
 

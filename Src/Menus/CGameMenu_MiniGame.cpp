@@ -5,7 +5,6 @@
 #include "CHQGameWndSession.h"
 #include "CMouseEventManager.h"
 #include "CPellixManager.h"
-#include "CVectorHelper.h"
 #include "IVideoDriver.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
@@ -28,9 +27,6 @@ CGameMenu_MiniGame::CGameMenu_MiniGame(CHQGameWndSession* session)
     , m_bRightPressed(false)
     , m_bBackPressed(false)
     , m_bStartPressed(false)
-    , m_pSwipeId(nullptr)
-    , m_nSwipeX(0)
-    , m_nSwipeY(0)
     , m_nSlideOffset(0)
     , m_nSlideX(0)
     , m_bSlideDone(true)
@@ -146,27 +142,11 @@ int CGameMenu_MiniGame::UpdatePadEvent()
         m_bStartPressed = true;
 
     // Swipes: any finger that went down this frame becomes the swipe finger.
-    if (const CMouseEventManager::TouchEvent* down = queue->isClicked()) {
-        m_pSwipeId = down->pTouch;
-        m_nSwipeX = down->x;
-        m_nSwipeY = down->y;
-    }
-    if (m_pSwipeId)
-        if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_pSwipeId))
-            if (move->x >= 71 && move->x <= 409 && move->y > 50 && move->y <= 279) {
-                const float dx = float(move->x - m_nSwipeX);
-                const float dy = float(move->y - m_nSwipeY);
-                const float length = dx * dx + dy * dy;
-                if (length > 600.0f) {
-                    const int angle = CVectorHelper::DegreeFromCoordinate(dx, dy);
-                    if (angle >= 6001 && angle <= 26767)
-                        MoveSlide_Left();
-                    else if (angle >= 38769 && angle <= 59535)
-                        MoveSlide_Right();
-                }
-                m_nSwipeX = move->x;
-                m_nSwipeY = move->y;
-            }
+    const int swipe = m_Swipe.Track(queue);
+    if (swipe == CMenuSwipe::SWIPE_LEFT)
+        MoveSlide_Left();
+    else if (swipe == CMenuSwipe::SWIPE_RIGHT)
+        MoveSlide_Right();
 
     if (m_Touch.HasTouch())
         if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch)) {

@@ -32,8 +32,7 @@ public:
     zoz::core::rect<int> m_rcLeft, m_rcRight, m_rcBack, m_rcStart;
     bool m_bLeftPressed, m_bRightPressed, m_bBackPressed, m_bStartPressed;
     CMenuTouch m_Touch;
-    void* m_pSwipeId;
-    int m_nSwipeX, m_nSwipeY;
+    CMenuSwipe m_Swipe;
     int m_nSlideOffset;
     int m_nSlideX;
     bool m_bSlideDone;

@@ -27,14 +27,8 @@ const int kPopupUpdates = 300;
 
 CGameMenu_MiniGameReportResult::CGameMenu_MiniGameReportResult(CHQGameWndSession* session)
     : CGameMenuBase(session)
-    , m_pHud2(nullptr)
-    , m_pHud1(nullptr)
-    , m_pDigits(nullptr)
-    , m_pMenu1(nullptr)
-    , m_pStringManager(nullptr)
     , m_nBlink(0)
     , m_nBlinkPeriod(15)
-    , m_pTitleAnim(nullptr)
     , m_nState(STATE_RESULTS)
     , m_pPopup(nullptr)
     , m_pAchievementSprite(nullptr)
@@ -47,8 +41,6 @@ CGameMenu_MiniGameReportResult::CGameMenu_MiniGameReportResult(CHQGameWndSession
     , m_nCoinsWon(0)
     , m_bStep{}
     , m_nPause(0)
-    , m_bCoinIcon(false)
-    , m_pCoin(nullptr)
     , m_fStart{}
     , m_fTarget{}
     , m_fCurrent{}
@@ -69,11 +61,7 @@ bool CGameMenu_MiniGameReportResult::Reward() const
 void CGameMenu_MiniGameReportResult::Initialize()
 {
     if (m_pGame) {
-        m_pHud2 = m_pGame->GetSprite(15);
-        m_pHud1 = m_pGame->GetSprite(14);
-        m_pDigits = m_pGame->GetSprite(25);
-        m_pMenu1 = m_pGame->GetSprite(8);
-        m_pStringManager = m_pGame->m_pStringManager;
+        LoadResultArt(m_pGame);
         m_nBlinkPeriod = m_pGame->m_pAIManager && m_pGame->m_pAIManager->m_nAIFPSMode != 0 ? 30 : 15;
         m_pAchievementSprite = m_pGame->GetSprite(18);
     }
@@ -87,10 +75,7 @@ void CGameMenu_MiniGameReportResult::Initialize()
     m_nCoinsShown = 0;
     for (bool& step : m_bStep)
         step = false;
-    delete m_pCoin;
-    m_pCoin = GAME_NEW ASpriteInstance(m_pHud1);
-    m_pCoin->SetAnim(5, 0);
-    m_pCoin->SetPosition(385, 58);
+    MakeCoinIcon();
     delete m_pPopup;
     m_pPopup = GAME_NEW ASpriteInstance(m_pMenu1);
     m_pPopup->SetAnim(6, 0);
@@ -108,21 +93,7 @@ void CGameMenu_MiniGameReportResult::Initialize()
 
 void CGameMenu_MiniGameReportResult::InitMenuAnim()
 {
-    delete m_pTitleAnim;
-    m_pTitleAnim = GAME_NEW ASpriteAnim2(m_pHud2);
-    const int frames[5] = { 40, 41, 42, 43, 42 };
-    const int xs[5] = { 220, 220, 220, 220, 240 };
-    const int scales[5] = { 100, 150, 200, 250, 300 };
-    for (int i = 0; i < 5; ++i) {
-        _frameInfo f{};
-        f.frame = frames[i];
-        f.x = xs[i];
-        f.y = 220;
-        f.scaleX = f.scaleY = scales[i];
-        f.alpha = 255;
-        f.duration = 2;
-        m_pTitleAnim->AddFrame(f);
-    }
+    MakeTitleAnim();
     // The first result after the three mini-game achievements brings the fourth.
     const unsigned char* flags = m_pGame ? m_pGame->m_Setting : nullptr;
     const bool three = flags && flags[SETTING_ACHIEVEMENTS_EX] && flags[SETTING_ACHIEVEMENTS_EX + 1] &&
@@ -142,27 +113,9 @@ void CGameMenu_MiniGameReportResult::InitMenuAnim()
 void CGameMenu_MiniGameReportResult::Release()
 {
     CGameMenuBase::Release();
-    delete m_pTitleAnim;
-    m_pTitleAnim = nullptr;
-    delete m_pCoin;
-    m_pCoin = nullptr;
+    ReleaseResultArt();
     delete m_pPopup;
     m_pPopup = nullptr;
-}
-
-void CGameMenu_MiniGameReportResult::AddCoins(int coins)
-{
-    if (!m_pGame)
-        return;
-    unsigned char* block = m_pGame->m_Setting;
-    int total = GetSettingInt(block, SETTING_COINS) + coins;
-    int lives = GetSettingInt(block, SETTING_LIVES);
-    while (total > 99) {
-        total -= 100;
-        ++lives;
-    }
-    SetSettingInt(block, SETTING_COINS, total);
-    SetSettingInt(block, SETTING_LIVES, lives);
 }
 
 void CGameMenu_MiniGameReportResult::CountStep(int step, int& shown, int end)
@@ -218,7 +171,7 @@ void CGameMenu_MiniGameReportResult::UpdateMenuState()
         if (Reward() && m_bStep[2] && !m_bStep[3] && m_nBlink % 15 == 0) {
             if (m_nCoinsShown > 0) {
                 --m_nCoinsShown;
-                AddCoins(1);
+                AddCoins(m_pGame, 1);
                 PlayMenuSound(kSoundCoin);
                 m_bCoinIcon = m_nCoinsShown > 0;
                 for (int i = 0; i < 3; ++i)
@@ -231,13 +184,7 @@ void CGameMenu_MiniGameReportResult::UpdateMenuState()
                 PlayMenuSound(kSoundCoin);
             }
         }
-        if (m_bCoinIcon && m_pCoin) {
-            m_pCoin->Update();
-            if (MenuAnimOver(m_pCoin)) {
-                m_pCoin->SetAnim(5, 0);
-                m_bCoinIcon = false;
-            }
-        }
+        UpdateCoinIcon();
         break;
     }
 }
@@ -258,7 +205,7 @@ int CGameMenu_MiniGameReportResult::UpdatePadEvent()
                 m_nCoinsShown = m_nCoinsWon;
             } else if (step == 3) {
                 if (m_nCoinsShown > 0) {
-                    AddCoins(m_nCoinsShown);
+                    AddCoins(m_pGame, m_nCoinsShown);
                     m_nCoinsShown = 0;
                     PlayMenuSound(kSoundCoin);
                 }
@@ -300,17 +247,7 @@ void CGameMenu_MiniGameReportResult::PaintNumber(int value, int x, int y)
 
 void CGameMenu_MiniGameReportResult::RenderBonus()
 {
-    PaintMenuFrame(m_pHud1, 10, 385, 58);
-    PaintMenuFrame(m_pHud1, 20, 420, 58);
-    const int coins = m_pGame ? GetSettingInt(m_pGame->m_Setting, SETTING_COINS) : 0;
-    if (coins <= 9) {
-        PaintMenuFrame(m_pHud1, 22 + coins, 440, 58);
-    } else {
-        PaintMenuFrame(m_pHud1, 22 + coins / 10 % 10, 440, 58);
-        PaintMenuFrame(m_pHud1, 22 + coins % 10, 455, 58);
-    }
-    if (m_bCoinIcon && m_pCoin)
-        m_pCoin->Draw(nullptr);
+    DrawCoinCounter(m_pGame);
     if (!m_bCoinFlying)
         return;
     const float tx = m_fTarget[0] - m_fStart[0], ty = m_fTarget[1] - m_fStart[1];

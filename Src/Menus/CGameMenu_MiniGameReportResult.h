@@ -1,14 +1,13 @@
 #pragma once
 
 #include "CGameMenuBase.h"
-
-class ASpriteAnim2;
+#include "MenuResultBoard.h"
 
 // The result of a mini-game: an optional achievement pop-up, a short title
 // animation, then the level reached and the coins won counted up; with a
 // reward the coins then move one by one into the game's counter. A tap
 // finishes the step in progress; once all is shown a tap ends the session.
-class CGameMenu_MiniGameReportResult : public CGameMenuBase {
+class CGameMenu_MiniGameReportResult : public CGameMenuBase, public CMenuResultBoard {
 public:
     enum { STATE_POPUP = 0, STATE_TITLE = 1, STATE_RESULTS = 2 };
     enum { STEPS = 4 };
@@ -34,14 +33,8 @@ public:
     /// Draws a value digit by digit in the digit font from x.
     void PaintNumber(int value, int x, int y);
 
-    ASprite* m_pHud2;
-    ASprite* m_pHud1;
-    ASprite* m_pDigits;
-    ASprite* m_pMenu1;
-    StringManager* m_pStringManager;
     int m_nBlink;
     int m_nBlinkPeriod;
-    ASpriteAnim2* m_pTitleAnim;
     int m_nState;
     ASpriteInstance* m_pPopup;
     ASprite* m_pAchievementSprite;
@@ -50,15 +43,11 @@ public:
     int m_nLevelReached, m_nLevelCount, m_nCoinsWon;
     bool m_bStep[STEPS];
     int m_nPause;
-    bool m_bCoinIcon;
-    ASpriteInstance* m_pCoin;
     float m_fStart[3], m_fTarget[3], m_fCurrent[3], m_fDirection[3];
     bool m_bCoinFlying;
     int m_nPromptShown;
 
 private:
-    /// Adds coins to the game's, each full hundred turning into one more life.
-    void AddCoins(int coins);
     /// Counts a shown value up to its end, then rests before the step is done.
     void CountStep(int step, int& shown, int end);
 };

@@ -18,50 +18,11 @@ const int kFontNormal = 4;
 const int kFontHighlighted = 2;
 const int kSoundBrowse = 287;
 
-/// Settings offsets of the three sliders.
-const int kSliderSetting[CGameMenu_Option::SLIDER_COUNT] = { SETTING_MASTER_VOLUME, SETTING_MUSIC_VOLUME,
-                                                            SETTING_SOUND_VOLUME };
-/// Top and bottom of each knob region.
-const int kKnobTop[CGameMenu_Option::SLIDER_COUNT] = { 34, 117, 197 };
-const int kKnobBottom[CGameMenu_Option::SLIDER_COUNT] = { 100, 180, 260 };
-const int kKnobLeft = 105;
-const int kKnobWidth = 170;
-
 bool Contains(const zoz::core::rect<int>& r, int x, int y) { return MenuRectContains(r, x, y); }
-
-zoz::core::rect<int> KnobAt(int slider, int value) { return MenuKnobAt(slider, value); }
 
 PellixSoundManager* MusicPlayer() { return PellixSoundManager::GetInstance(); }
 
 } // namespace
-
-zoz::core::rect<int> MenuKnobAt(int slider, int value)
-{
-    return { kKnobLeft + value, kKnobTop[slider], kKnobLeft + kKnobWidth + value, kKnobBottom[slider] };
-}
-
-void ApplyMenuSlider(CGame* game, int slider, int value, bool restartMusic)
-{
-    CPellixManager* sound = CPellixManager::GetPellix();
-    if (sound && sound->m_bPausedAll) {
-        if (game)
-            game->m_Setting[SETTING_AUDIO_BYTE] = 1;
-        sound->UnpauseAll();
-        if (restartMusic && slider == CGameMenu_Option::SLIDER_MASTER)
-            sound->PlayMusic(true);
-    }
-    const float level = static_cast<float>(value) / CGameMenu_Option::SLIDER_RANGE;
-    if (sound) {
-        if (slider == CGameMenu_Option::SLIDER_MASTER)
-            sound->SetMasterVolume(level);
-        else if (slider == CGameMenu_Option::SLIDER_MUSIC)
-            sound->SetMusicVolume(level);
-        else
-            sound->SetSoundVolume(level);
-    }
-    if (game)
-        SetSettingInt(game->m_Setting, kSliderSetting[slider], static_cast<int>(level * 100.0f));
-}
 
 CGameMenu_Option::CGameMenu_Option(CHQGameWndSession* session)
     : CGameMenuBase(session)
@@ -78,9 +39,6 @@ CGameMenu_Option::CGameMenu_Option(CHQGameWndSession* session)
     , m_nRowPressed(-1)
     , m_bSoundOpen(false)
     , m_bOkHighlighted(false)
-    , m_nSliderValue{}
-    , m_nLastX{}
-    , m_bDragging{}
     , m_bPlayerPausedHere(false)
     , m_bUpdated(false)
 {
@@ -91,8 +49,7 @@ CGameMenu_Option::~CGameMenu_Option() { Release(); }
 void CGameMenu_Option::Initialize()
 {
     if (m_pGame) {
-        for (int s = 0; s < SLIDER_COUNT; ++s)
-            m_nSliderValue[s] = GetSettingInt(m_pGame->m_Setting, kSliderSetting[s]) * SLIDER_RANGE / 100;
+        ReadSliderValues(m_pGame);
         m_pMenuSprite1 = m_pGame->GetSprite(8);
         m_pLanguageSprite = m_pGame->GetSprite(16);
         m_pHudSprite = m_pGame->GetSprite(14);
@@ -119,10 +76,7 @@ void CGameMenu_Option::InitRect()
         m_rcLanguageRows[r] = { 273, 61 + 53 * r, 368, 114 + 53 * r };
     m_rcDown = { 273, 273, 368, 326 };
     m_rcOk = { 377, 270, 480, 320 };
-    for (int s = 0; s < SLIDER_COUNT; ++s) {
-        m_rcKnob[s] = KnobAt(s, m_nSliderValue[s]);
-        m_rcKnobHome[s] = KnobAt(s, 0);
-    }
+    PlaceKnobs();
 }
 
 void CGameMenu_Option::Release() { CGameMenuBase::Release(); }
@@ -147,22 +101,6 @@ void CGameMenu_Option::HighlightScheme(int scheme)
     m_nSchemeHighlighted = scheme;
 }
 
-void CGameMenu_Option::MoveSlider(int slider, int x)
-{
-    zoz::core::rect<int>& knob = m_rcKnob[slider];
-    const int dx = x - m_nLastX[slider];
-    knob.UpperLeftCorner.X += dx;
-    knob.LowerRightCorner.X += dx;
-    m_nLastX[slider] = x;
-    int value = knob.UpperLeftCorner.X - kKnobLeft;
-    if (value < 0 || value > SLIDER_RANGE) {
-        value = value < 0 ? 0 : SLIDER_RANGE;
-        knob = KnobAt(slider, value);
-    }
-    m_nSliderValue[slider] = value;
-    ApplyMenuSlider(m_pGame, slider, value, true);
-}
-
 int CGameMenu_Option::UpdateSound()
 {
     CMouseEventManager* queue = CMenuTouch::Queue();
@@ -170,24 +108,11 @@ int CGameMenu_Option::UpdateSound()
         return 0;
     if (m_Touch.Pressed(&m_rcOk, 1) == 0)
         m_bOkHighlighted = true;
-    bool dragging = false;
-    for (bool d : m_bDragging)
-        dragging = dragging || d;
-    if (!dragging) {
-        const int knob = m_Touch.Pressed(m_rcKnob, SLIDER_COUNT);
-        if (knob >= 0) {
-            m_bDragging[knob] = true;
-            m_nLastX[knob] = CMouseEventManager::x;
-            if (const CMouseEventManager::TouchEvent* down = queue->isRegionClicked(&m_rcKnob[knob]))
-                m_nLastX[knob] = down->x;
-        }
-    }
+    StartSliderDrag(m_Touch, queue);
     if (m_Touch.HasTouch())
         if (const CMouseEventManager::TouchEvent* move = queue->isMoved(m_Touch.m_pTouch)) {
             m_bOkHighlighted = Contains(m_rcOk, move->x, move->y);
-            for (int s = 0; s < SLIDER_COUNT; ++s)
-                if (m_bDragging[s])
-                    MoveSlider(s, move->x);
+            DragSliders(m_pGame, move->x, true);
         }
     if (!m_Touch.Lifted())
         return 0;
@@ -203,14 +128,7 @@ int CGameMenu_Option::UpdateSound()
         }
         return 1;
     }
-    for (int s = 0; s < SLIDER_COUNT; ++s)
-        if (m_bDragging[s]) {
-            m_bDragging[s] = false;
-            if (m_pGame)
-                m_pGame->SaveSetting();
-            if (s != SLIDER_MUSIC)
-                PlayMenuSound(MENU_SOUND_CONFIRM);
-        }
+    EndSliderDrags(m_pGame);
     m_bOkHighlighted = false;
     m_Touch.Drop();
     return 0;

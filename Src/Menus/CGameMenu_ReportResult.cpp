@@ -38,21 +38,13 @@ const int kExitDelay = 300;
 
 CGameMenu_ReportResult::CGameMenu_ReportResult(CHQGameWndSession* session)
     : CGameMenuBase(session)
-    , m_pHud2(nullptr)
-    , m_pHud1(nullptr)
-    , m_pDigits(nullptr)
-    , m_pMenu1(nullptr)
     , m_nBlink(0)
     , m_nBlinkPeriod(15)
-    , m_pStringManager(nullptr)
-    , m_pTitleAnim(nullptr)
     , m_nPhase(PHASE_COUNT)
     , m_nShown{}
     , m_nTotal{}
     , m_bDone{}
     , m_nPause(0)
-    , m_bCoinIcon(false)
-    , m_pCoin(nullptr)
     , m_fStart{}
     , m_fTarget{}
     , m_fCurrent{}
@@ -87,16 +79,9 @@ void CGameMenu_ReportResult::Initialize()
     if (sound)
         sound->StopMusic();
     if (m_pGame) {
-        m_pHud2 = m_pGame->GetSprite(15);
-        m_pHud1 = m_pGame->GetSprite(14);
-        m_pDigits = m_pGame->GetSprite(25);
-        m_pMenu1 = m_pGame->GetSprite(8);
-        m_pStringManager = m_pGame->m_pStringManager;
+        LoadResultArt(m_pGame);
     }
-    delete m_pCoin;
-    m_pCoin = GAME_NEW ASpriteInstance(m_pHud1);
-    m_pCoin->SetAnim(5, 0);
-    m_pCoin->SetPosition(385, 58);
+    MakeCoinIcon();
     m_fStart[0] = 256.0f;
     m_fStart[1] = 184.0f;
     m_fTarget[0] = 385.0f;
@@ -153,52 +138,20 @@ void CGameMenu_ReportResult::Initialize()
 
 void CGameMenu_ReportResult::InitMenuAnim()
 {
-    delete m_pTitleAnim;
-    m_pTitleAnim = GAME_NEW ASpriteAnim2(m_pHud2);
-    const int frames[5] = { 40, 41, 42, 43, 42 };
-    const int xs[5] = { 220, 220, 220, 220, 240 };
-    const int scales[5] = { 100, 150, 200, 250, 300 };
-    for (int i = 0; i < 5; ++i) {
-        _frameInfo f{};
-        f.frame = frames[i];
-        f.x = xs[i];
-        f.y = 220;
-        f.scaleX = f.scaleY = scales[i];
-        f.alpha = 255;
-        f.duration = 2;
-        m_pTitleAnim->AddFrame(f);
-    }
+    MakeTitleAnim();
     m_nPhase = PHASE_TITLE;
 }
 
 void CGameMenu_ReportResult::Release()
 {
     CGameMenuBase::Release();
-    delete m_pTitleAnim;
-    m_pTitleAnim = nullptr;
-    delete m_pCoin;
-    m_pCoin = nullptr;
-}
-
-void CGameMenu_ReportResult::AddCoins(int coins)
-{
-    if (!m_pGame)
-        return;
-    unsigned char* block = m_pGame->m_Setting;
-    int total = GetSettingInt(block, SETTING_COINS) + coins;
-    int lives = GetSettingInt(block, SETTING_LIVES);
-    while (total >= 100) {
-        total -= 100;
-        ++lives;
-    }
-    SetSettingInt(block, SETTING_COINS, total);
-    SetSettingInt(block, SETTING_LIVES, lives);
+    ReleaseResultArt();
 }
 
 void CGameMenu_ReportResult::ConvertBonus()
 {
     --m_nShown[2];
-    AddCoins(kCoinsPerBonus);
+    AddCoins(m_pGame, kCoinsPerBonus);
     m_bCoinIcon = true;
     for (int i = 0; i < 3; ++i)
         m_fCurrent[i] = m_fStart[i];
@@ -249,13 +202,7 @@ void CGameMenu_ReportResult::UpdateMenuState()
             PlayMenuSound(kSoundCoin);
         }
     }
-    if (m_bCoinIcon && m_pCoin) {
-        m_pCoin->Update();
-        if (MenuAnimOver(m_pCoin)) {
-            m_pCoin->SetAnim(5, 0);
-            m_bCoinIcon = false;
-        }
-    }
+    UpdateCoinIcon();
 }
 
 int CGameMenu_ReportResult::UpdatePadEvent()
@@ -266,7 +213,7 @@ int CGameMenu_ReportResult::UpdatePadEvent()
     const int stage = StageInProgress();
     if (stage < 5) {
         if (stage == 3) {
-            AddCoins(kCoinsPerBonus * m_nShown[2]);
+            AddCoins(m_pGame, kCoinsPerBonus * m_nShown[2]);
             m_nShown[2] = 0;
         } else {
             const int counter = stage == 4 ? 3 : stage;
@@ -329,17 +276,7 @@ int CGameMenu_ReportResult::PaintNumber(int value, bool asTime, int x, int y, in
 
 void CGameMenu_ReportResult::RenderBonus()
 {
-    PaintMenuFrame(m_pHud1, 10, 385, 58);
-    PaintMenuFrame(m_pHud1, 20, 420, 58);
-    const int coins = m_pGame ? GetSettingInt(m_pGame->m_Setting, SETTING_COINS) : 0;
-    if (coins < 10) {
-        PaintMenuFrame(m_pHud1, 22 + coins % 10, 440, 58);
-    } else {
-        PaintMenuFrame(m_pHud1, 22 + coins / 10 % 10, 440, 58);
-        PaintMenuFrame(m_pHud1, 22 + coins % 10, 455, 58);
-    }
-    if (m_bCoinIcon && m_pCoin)
-        m_pCoin->Draw(nullptr);
+    DrawCoinCounter(m_pGame);
     if (!m_bCoinFlying)
         return;
     const int x = static_cast<int>(m_fCurrent[0]), y = static_cast<int>(m_fCurrent[1]);

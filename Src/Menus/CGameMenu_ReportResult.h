@@ -1,8 +1,7 @@
 #pragma once
 
 #include "CGameMenuBase.h"
-
-class ASpriteAnim2;
+#include "MenuResultBoard.h"
 
 /// The stages of each level 1-11 (-1 none).
 extern const int STAGEID[11][5];
@@ -11,7 +10,7 @@ extern const int STAGEID[11][5];
 // result values up one by one, turns the remaining bonus pickups into coins
 // (10 each, a coin flying into the counter) and then waits for a tap, which
 // leads to the mini-game that follows the level or to the next stage.
-class CGameMenu_ReportResult : public CGameMenuBase {
+class CGameMenu_ReportResult : public CGameMenuBase, public CMenuResultBoard {
 public:
     enum { PHASE_TITLE = 0, PHASE_COUNT = 1 };
     enum { COUNTERS = 4, TOTALS = 5 };
@@ -39,30 +38,20 @@ public:
     /// The stage whose result is shown.
     int CurrentStage() const;
 
-    ASprite* m_pHud2;
-    ASprite* m_pHud1;
-    ASprite* m_pDigits;
-    ASprite* m_pMenu1;
     int m_nBlink;
     int m_nBlinkPeriod;
-    StringManager* m_pStringManager;
-    ASpriteAnim2* m_pTitleAnim;
     int m_nPhase;
     int m_nShown[COUNTERS];
     int m_nTotal[TOTALS];
     /// Counters 0, 1, 2, the coin transfer and counter 3.
     bool m_bDone[5];
     int m_nPause;
-    bool m_bCoinIcon;
-    ASpriteInstance* m_pCoin;
     float m_fStart[3], m_fTarget[3], m_fCurrent[3], m_fVelocity[3];
     bool m_bCoinFlying;
     float m_fSpeed;
     int m_nExitShown;
 
 private:
-    /// Adds coins, each full hundred turning into one more life.
-    void AddCoins(int coins);
     /// Converts one bonus into coins and sends a coin flying.
     void ConvertBonus();
     /// The stage in progress: 0-2 counters, 3 the coin transfer, 4 counter 3, 5 none.

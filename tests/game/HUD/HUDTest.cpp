@@ -2,7 +2,7 @@
 // and letters; hints and text-outs; the timed challenge verdict; the pause
 // corner, the hint dismiss touch and the fades.
 
-#include "../ASprite/SpriteTestSupport.h"
+#include "../GameHostSupport.h"
 
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
@@ -35,70 +35,21 @@ using namespace spritetest;
 
 namespace {
 
-/// A sprite whose frame f paints one module f pixels + 1 wide, so that a
-/// drawn quad tells its frame; animation a shows frame a for four ticks.
-fixtures::SpriteDesc numberedSprite()
-{
-    fixtures::SpriteDesc d;
-    for (int m = 0; m < 160; ++m) {
-        fixtures::SpriteModule module;
-        module.w = m + 1;
-        module.h = 2;
-        d.modules.push_back(module);
-        fixtures::SpriteFrame frame;
-        fixtures::SpriteFModule fm;
-        fm.index = m;
-        frame.modules.push_back(fm);
-        d.frames.push_back(frame);
-    }
-    for (int a = 0; a < 30; ++a) {
-        fixtures::SpriteAnim anim;
-        fixtures::SpriteAFrame af;
-        af.frame = a;
-        af.duration = 4;
-        anim.frames.push_back(af);
-        d.anims.push_back(anim);
-    }
-    return d;
-}
-
-struct Drawn {
-    int frame;
-    int x, y;
-    bool operator==(const Drawn& o) const { return frame == o.frame && x == o.x && y == o.y; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Drawn& d)
-{
-    return os << "frame " << d.frame << " at (" << d.x << ", " << d.y << ")";
-}
+using gamehost::Drawn;
 
 unsigned s_now = 0;
 zoz::u32 readClock(void*) { return s_now; }
 
 void* finger(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x3000 + n)); }
 
-class HudTest : public ::testing::Test {
+class HudTest : public ::testing::Test, protected gamehost::GameHost {
 protected:
     void SetUp() override
     {
         s_now = 100000;
         zoz::os::Timer::setRealTimeSource(&readClock);
-        scope.enterDir();
-        scope.driver->makeTexture("t0", 256, 8);
-        game.reset(new CGame);
-        game->m_pStringManager = new StringManager;
-        game->m_pMouseEventManager = new CMouseEventManager;
-        game->m_pPad = new CPad;
-        game->m_pTouchPad = new CTouchPad(game->m_pPad);
-        for (int id : {1, 8, 11, 14, 15, 18, 20})
-            game->m_pSprite[id] = scope.makeSprite(numberedSprite());
-        ai = new CAIManager;
-        ai->InitializeAIManagerByStep();
-        ownActors = ai->m_pActorsManager;
-        ai->m_pActorsManager = &actors;
-        actors.m_pHero = &hero;
-        game->m_pAIManager = ai;
+        OpenGame({1, 8, 11, 14, 15, 18, 20}, 30);
+        OpenAI();
         play = new CGamePlay;
         play->m_nFrameTime = 60;
         game->m_pGamePlay = play;
@@ -110,44 +61,18 @@ protected:
     {
         game->m_pGamePlay = nullptr;
         delete play;
-        ai->m_pActorsManager = ownActors;
-        game->m_pAIManager = nullptr;
-        delete ai;
-        delete game->m_pTouchPad;
-        game->m_pTouchPad = nullptr;
-        delete game->m_pPad;
-        game->m_pPad = nullptr;
-        delete game->m_pMouseEventManager;
-        game->m_pMouseEventManager = nullptr;
-        delete game->m_pStringManager;
-        game->m_pStringManager = nullptr;
-        game.reset();
+        CloseAI();
+        CloseGame();
         zoz::os::Timer::setRealTimeSource(nullptr);
     }
 
     /// The unscaled frames drawn since the last call, with their positions.
-    std::vector<Drawn> drawn()
-    {
-        std::vector<Drawn> out;
-        for (const Draw& d : scope.driver->draws) {
-            if (d.rect)
-                continue;
-            const Box b = boxOf(d);
-            out.push_back({static_cast<int>(b.r - b.l) - 1, static_cast<int>(b.l), static_cast<int>(b.t)});
-        }
-        scope.driver->draws.clear();
-        return out;
-    }
+    /// The unscaled frames drawn since the last call, with their positions.
+    std::vector<Drawn> drawn() { return gamehost::TakeDrawn(scope); }
     void setWord(int word, int value) { SetSettingInt(game->m_Setting, (word - 198) * 4, value); }
     int word(int word) { return GetSettingInt(game->m_Setting, (word - 198) * 4); }
     CGameObjectManager* objects() { return ai->m_pGameObjectManager; }
 
-    DriverScope scope;
-    std::unique_ptr<CGame> game;
-    CAIManager* ai = nullptr;
-    CActorsManager actors;
-    CActorsManager* ownActors = nullptr;
-    CActor_Hero hero;
     CGamePlay* play = nullptr;
     HUD* hud = nullptr;
 };

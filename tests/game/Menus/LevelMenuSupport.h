@@ -6,7 +6,7 @@
 // paints one quad f + 1 pixels wide, animation a shows frame a for four
 // ticks, so the recorded draws tell which frames a menu drew where.
 
-#include "../ASprite/SpriteTestSupport.h"
+#include "../GameHostSupport.h"
 
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
@@ -35,41 +35,7 @@
 
 namespace levelmenutest {
 
-inline fixtures::SpriteDesc NumberedSprite()
-{
-    fixtures::SpriteDesc d;
-    for (int m = 0; m < 160; ++m) {
-        fixtures::SpriteModule module;
-        module.w = m + 1;
-        module.h = 2;
-        d.modules.push_back(module);
-        fixtures::SpriteFrame frame;
-        fixtures::SpriteFModule fm;
-        fm.index = m;
-        frame.modules.push_back(fm);
-        d.frames.push_back(frame);
-    }
-    for (int a = 0; a < 40; ++a) {
-        fixtures::SpriteAnim anim;
-        fixtures::SpriteAFrame af;
-        af.frame = a;
-        af.duration = 4;
-        anim.frames.push_back(af);
-        d.anims.push_back(anim);
-    }
-    return d;
-}
-
-struct Drawn {
-    int frame;
-    int x, y;
-    bool operator==(const Drawn& o) const { return frame == o.frame && x == o.x && y == o.y; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Drawn& d)
-{
-    return os << "frame " << d.frame << " at (" << d.x << ", " << d.y << ")";
-}
+using gamehost::Drawn;
 
 inline unsigned& TestNow()
 {
@@ -81,50 +47,24 @@ inline zoz::u32 ReadTestClock(void*) { return TestNow(); }
 
 inline void* Finger(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x4000 + n)); }
 
-class LevelMenuTest : public ::testing::Test {
+class LevelMenuTest : public ::testing::Test, protected gamehost::GameHost {
 protected:
     void SetUp() override
     {
         TestNow() = 100000;
         zoz::os::Timer::setRealTimeSource(&ReadTestClock);
-        scope.enterDir();
-        scope.driver->makeTexture("t0", 256, 8);
-        scope.driver->draws.clear();
-        game.reset(new CGame);
-        game->m_pStringManager = new StringManager;
-        game->m_pMouseEventManager = new CMouseEventManager;
-        game->m_pPad = new CPad;
-        game->m_pTouchPad = new CTouchPad(game->m_pPad);
-        for (int id : { 8, 14, 15, 16, 18, 25 })
-            game->m_pSprite[id] = scope.makeSprite(NumberedSprite());
+        OpenGame({ 8, 14, 15, 16, 18, 25 }, 40);
         game->m_pBlackScreen = new CBlackScreen(game.get());
-        ai = new CAIManager;
-        ai->InitializeAIManagerByStep();
-        // The manager owns the actors manager it made; the test's stands in
-        // for it and the owned one goes back before the manager is freed.
-        ownActors = ai->m_pActorsManager;
-        ai->m_pActorsManager = &actors;
-        actors.m_pHero = &hero;
+        OpenAI();
         hero.m_bRespawnOnBlack = false;
-        game->m_pAIManager = ai;
     }
     void TearDown() override
     {
         CloseHosts();
-        ai->m_pActorsManager = ownActors;
-        game->m_pAIManager = nullptr;
-        delete ai;
+        CloseAI();
         delete game->m_pBlackScreen;
         game->m_pBlackScreen = nullptr;
-        delete game->m_pTouchPad;
-        game->m_pTouchPad = nullptr;
-        delete game->m_pPad;
-        game->m_pPad = nullptr;
-        delete game->m_pMouseEventManager;
-        game->m_pMouseEventManager = nullptr;
-        delete game->m_pStringManager;
-        game->m_pStringManager = nullptr;
-        game.reset();
+        CloseGame();
         zoz::os::Timer::setRealTimeSource(nullptr);
     }
     void CloseHosts()
@@ -204,18 +144,7 @@ protected:
     }
 
     /// The unscaled quads drawn since the last call, as frames and positions.
-    std::vector<Drawn> Drawn_()
-    {
-        std::vector<Drawn> out;
-        for (const spritetest::Draw& d : scope.driver->draws) {
-            if (d.rect)
-                continue;
-            const spritetest::Box b = spritetest::boxOf(d);
-            out.push_back({ static_cast<int>(b.r - b.l) - 1, static_cast<int>(b.l), static_cast<int>(b.t) });
-        }
-        scope.driver->draws.clear();
-        return out;
-    }
+    std::vector<Drawn> Drawn_() { return gamehost::TakeDrawn(scope); }
     bool DrewFrame(const std::vector<Drawn>& drawn, int frame) const
     {
         return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.frame == frame; });
@@ -224,12 +153,6 @@ protected:
     void SetWord(int offset, int value) { SetSettingInt(game->m_Setting, offset, value); }
     CGameObjectManager* Objects() const { return ai->m_pGameObjectManager; }
 
-    spritetest::DriverScope scope;
-    std::unique_ptr<CGame> game;
-    CAIManager* ai = nullptr;
-    CActorsManager* ownActors = nullptr;
-    CActorsManager actors;
-    CActor_Hero hero;
     CGamePlay* play = nullptr;
     CGameMiniGame* mini = nullptr;
 };

@@ -206,24 +206,8 @@ bool CGUIColorSelectDialog::OnEvent(const SEvent& event)
         }
         break;
     case EET_MOUSE_INPUT_EVENT:
-        switch (event.MouseInput.Event) {
-        case EMIE_LMOUSE_PRESSED_DOWN:
-            DragStart = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
-            Dragging = true;
-            Environment->setFocus(this);
+        if (handleDialogDrag(this, Environment, event.MouseInput, DragStart, Dragging, true))
             return true;
-        case EMIE_LMOUSE_LEFT_UP:
-            Dragging = false;
-            Environment->removeFocus(this);
-            return true;
-        case EMIE_MOUSE_MOVED:
-            if (!Dragging)
-                break;
-            dragDialog(this, DragStart, event.MouseInput.X, event.MouseInput.Y);
-            return true;
-        default:
-            break;
-        }
         break;
     default:
         break;

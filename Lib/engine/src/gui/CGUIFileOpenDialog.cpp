@@ -162,25 +162,10 @@ bool CGUIFileOpenDialog::OnEvent(const SEvent& event)
         }
         break;
     case EET_MOUSE_INPUT_EVENT:
-        switch (event.MouseInput.Event) {
-        case EMIE_LMOUSE_PRESSED_DOWN:
-            DragStart = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
-            Dragging = true;
-            Environment->setFocus(this);
+        if (handleDialogDrag(this, Environment, event.MouseInput, DragStart, Dragging, false))
             return true;
-        case EMIE_LMOUSE_LEFT_UP:
-            Dragging = false;
-            return true;
-        case EMIE_MOUSE_MOVED:
-            if (!Dragging)
-                break;
-            dragDialog(this, DragStart, event.MouseInput.X, event.MouseInput.Y);
-            return true;
-        case EMIE_MOUSE_WHEEL:
+        if (event.MouseInput.Event == EMIE_MOUSE_WHEEL)
             return FileBox->OnEvent(event);
-        default:
-            break;
-        }
         break;
     default:
         break;

@@ -96,6 +96,34 @@ inline void dragDialog(IGUIElement* dialog, core::position2d<s32>& dragStart, s3
     dragStart = core::position2d<s32>(x, y);
 }
 
+/// The dialog's drag by the pointer: a left press starts it and focuses the
+/// dialog, a left release ends it (and, with `releaseFocus`, gives the focus
+/// back), and moves while it lasts carry the dialog (see dragDialog).
+/// Whether the mouse event was one of these and is handled.
+inline bool handleDialogDrag(IGUIElement* dialog, IGUIEnvironment* environment, const SEvent::SMouseInput& mouse,
+                             core::position2d<s32>& dragStart, bool& dragging, bool releaseFocus)
+{
+    switch (mouse.Event) {
+    case EMIE_LMOUSE_PRESSED_DOWN:
+        dragStart = core::position2d<s32>(mouse.X, mouse.Y);
+        dragging = true;
+        environment->setFocus(dialog);
+        return true;
+    case EMIE_LMOUSE_LEFT_UP:
+        dragging = false;
+        if (releaseFocus)
+            environment->removeFocus(dialog);
+        return true;
+    case EMIE_MOUSE_MOVED:
+        if (!dragging)
+            return false;
+        dragDialog(dialog, dragStart, mouse.X, mouse.Y);
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// Tells the parent the answer and takes the dialog out of the tree. The
 /// dialog is held until the caller's handler is done, since leaving the
 /// parent may free it (and a modal screen around it).
