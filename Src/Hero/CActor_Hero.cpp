@@ -266,6 +266,7 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_HURTFEET: ProcessState_HurtFeet(); break;
     case HERO_STATE_FLY: ProcessState_Fly(); break;
     case HERO_STATE_THROWAPPLE: ProcessState_ThrowApple(); break;
+    case HERO_STATE_CATCH: ProcessState_Catch(); break;
     case HERO_STATE_HOLDBESOM: ProcessState_HoldBesom(); break;
     case HERO_STATE_CELEBERATE: ProcessState_Celeberate(); break;
     case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;

@@ -183,6 +183,8 @@ public:
     void ProcessState_Fly();
     /// Throws the next of the eight apples, homing on a target locked for 600 ms.
     void ProcessState_ThrowApple();
+    /// Holds a caught flying witch, drawing her into the hand.
+    void ProcessState_Catch();
     void ProcessState_HoldBesom();
     void ProcessState_Celeberate();
     // Working level objects.

@@ -69,6 +69,45 @@ void CActor_Hero::ProcessState_ThrowApple()
     UpdateControlInFlyStage();
 }
 
+void CActor_Hero::ProcessState_Catch()
+{
+    UpdateControlInFlyStage();
+    if (m_nCurAnimation != 180) {
+        if (IsAnimationEnd()) {
+            catchWitch = nullptr;
+            SetState(HERO_STATE_FLY);
+        }
+        return;
+    }
+    CActorBase* witch = catchWitch;
+    const zoz::core::vector3df grip = curPosition + zoz::core::vector3df(-221.68f, 264.86f, -41.48f);
+    zoz::core::vector3df hand = grip;
+    if (witch) {
+        // The witch is drawn into the hand over the first 500 ms.
+        const int t = m_nAnimTime;
+        if (t < 500) {
+            catchOffset[1] = catchOffset[0] * ((float)(500 - t) * 0.002f);
+        } else {
+            catchOffset[1] = zoz::core::vector3df();
+            if (handNode)
+                hand = handNode->getAbsolutePosition();
+        }
+        witch->m_vPosition = hand + catchOffset[1] + zoz::core::vector3df(0, -600, 0) + moveVector;
+        witch->UpdateRotateAndPosition();
+    }
+    if (!IsAnimationEnd())
+        return;
+    if (witch) {
+        SetCurrentAnimation(181, false);
+        witch->m_vPosition = hand - zoz::core::vector3df(0, 500, 0);
+        // Stand-in: the flying witch enters her state 4 here once she has
+        // her states.
+    } else {
+        catchWitch = nullptr;
+        SetState(HERO_STATE_FLY);
+    }
+}
+
 void CActor_Hero::ProcessState_HoldBesom()
 {
     CActor_Weapon* broom = dynamic_cast<CActor_Weapon*>(heldWeapon);

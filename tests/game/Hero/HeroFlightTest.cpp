@@ -154,6 +154,43 @@ TEST(HeroFlight, ApplesHomeOnlyOnATargetLockedForLongEnough)
     }
 }
 
+TEST(HeroFlight, ACaughtWitchIsDrawnIntoTheHand)
+{
+    FlightWorld w;
+    w.hero.inFlyStage = 1;
+    w.hero.state = HERO_STATE_FLY;
+    CActorBase witch;
+    w.hero.SetState(HERO_STATE_CATCH);
+    EXPECT_EQ(180, w.hero.animations.back());
+    // The entry found no witch near; this one is caught by hand here.
+    w.hero.catchWitch = &witch;
+    w.hero.catchOffset[0].set(100, 0, 0);
+    const zoz::core::vector3df grip(-221.68f, 264.86f - 600, -41.48f);
+    w.hero.m_nAnimTime = 184;
+    w.frame(); // 250 ms: half the offset left
+    EXPECT_NEAR(grip.X + 50, witch.m_vPosition.X, 0.01f);
+    EXPECT_NEAR(grip.Y, witch.m_vPosition.Y, 0.01f);
+    for (int i = 0; i < 4; ++i)
+        w.frame(); // 514 ms: in the hand
+    EXPECT_NEAR(grip.X, witch.m_vPosition.X, 0.01f);
+    w.hero.clipEnded = true;
+    w.frame();
+    EXPECT_EQ(181, w.hero.animations.back());
+    EXPECT_EQ(HERO_STATE_CATCH, w.hero.state);
+    w.frame();
+    EXPECT_EQ(HERO_STATE_FLY, w.hero.state);
+    EXPECT_EQ(nullptr, w.hero.catchWitch);
+
+    // Nothing caught: back to flying when the catch ends.
+    FlightWorld e;
+    e.hero.inFlyStage = 1;
+    e.hero.state = HERO_STATE_FLY;
+    e.hero.SetState(HERO_STATE_CATCH);
+    e.hero.clipEnded = true;
+    e.frame();
+    EXPECT_EQ(HERO_STATE_FLY, e.hero.state);
+}
+
 TEST(HeroFlight, TheBroomIsTakenHeldAndJumpedOff)
 {
     FlightWorld w;
