@@ -99,12 +99,6 @@ protected:
         m_dir = pattern;
         ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
         ASSERT_TRUE(fs::exists(kScript)) << kScript;
-        // The bundle without its movies, so that the game starts on the
-        // second tick and the script's times meet the menus.
-        fs::create_directories(m_dir + "/bundle");
-        for (const auto& entry : fs::directory_iterator(kBundle))
-            if (entry.path().extension() != ".m4v")
-                fs::create_symlink(entry.path(), m_dir + "/bundle/" + entry.path().filename().string());
     }
     void TearDown() override
     {
@@ -112,11 +106,13 @@ protected:
         fs::remove_all(m_dir, ec);
     }
 
+    /// Runs the game on the whole sample bundle, movies included, as
+    /// scripts/run does: the script's times count them in.
     int run(const std::string& args)
     {
         const std::string log = m_dir + "/stderr.txt";
-        const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' --bundle '" + m_dir +
-                                    "/bundle' " + args + " > /dev/null 2> '" + log + "'";
+        const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' --bundle '" + kBundle +
+                                    "' " + args + " > /dev/null 2> '" + log + "'";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         std::stringstream text;
@@ -132,7 +128,7 @@ protected:
 TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
 {
     const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(run("--headless --frames 600 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
+    ASSERT_EQ(run("--headless --frames 1500 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
                   "' --input-script '" + kScript + "' -v"),
               0)
         << m_log;
