@@ -4,11 +4,14 @@
 
 #include "GameLoopFixture.h"
 
+#include "CAIManager.h"
 #include "CActorsManager.h"
+#include "CCinematicManager.h"
 #include "CGameMenuBase.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CTouchPad.h"
+#include "TTimer.h"
 #include "os.h"
 
 namespace looptest {
@@ -72,6 +75,30 @@ TEST_F(GamePlayTest, TheStageLoadsBehindItsScreenAndStartsOnATap)
     game->OnMainLoop();
     EXPECT_FALSE(play->m_bLoading);
     EXPECT_EQ(2, game->m_nPlayMode);
+}
+
+TEST_F(GamePlayTest, EveryPassOfAPlayingFrameIsTimed)
+{
+    ASSERT_NE(nullptr, Play());
+    TTimer::TMap.clear();
+    m_now += 100;
+    game->OnMainLoop();
+    for (const char* name : {"3D_U", "3D_R", "2D_U", "2D_R", "ai_u", "sm_u"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1u, TTimer::TMap.count(name));
+        EXPECT_EQ((int)m_now, TTimer::TMap[name].start);
+        EXPECT_EQ((int)m_now, TTimer::TMap[name].end);
+    }
+    // During a cinematic the AI manager and the scene advance outside
+    // their own scopes; the stage update is still measured.
+    game->m_pAIManager->m_pCinematicManager->StartCinematic(0, false, true, false, false);
+    const int before = (int)m_now;
+    m_now += 100;
+    game->OnMainLoop();
+    EXPECT_EQ((int)m_now, TTimer::TMap["3D_U"].end);
+    EXPECT_EQ((int)m_now, TTimer::TMap["2D_R"].end);
+    EXPECT_EQ(before, TTimer::TMap["ai_u"].end);
+    EXPECT_EQ(before, TTimer::TMap["sm_u"].end);
 }
 
 TEST_F(GamePlayTest, AMissingStageKeepsTheSessionLoading)
