@@ -5,13 +5,19 @@
 #include "GameLoopFixture.h"
 
 #include "CAIManager.h"
+#include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CCDialog.h"
+#include "CCinematicBlack.h"
+#include "CGameCamera.h"
+#include "CGameObjects.h"
 #include "CCinematicManager.h"
 #include "CGameMenuBase.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CTouchPad.h"
 #include "TTimer.h"
+#include "SampleStage.h"
 #include "os.h"
 
 namespace looptest {
@@ -75,6 +81,41 @@ TEST_F(GamePlayTest, TheStageLoadsBehindItsScreenAndStartsOnATap)
     game->OnMainLoop();
     EXPECT_FALSE(play->m_bLoading);
     EXPECT_EQ(2, game->m_nPlayMode);
+}
+
+TEST_F(GamePlayTest, TheOpeningCinematicPlaysThroughToTheCheckpoint)
+{
+    using L = fixtures::SampleStageLayout;
+    Enter(2);
+    CGamePlay* play = game->m_pGamePlay;
+    ASSERT_NE(nullptr, play);
+    CAIManager* ai = game->m_pAIManager;
+    CCinematicManager* cinematics = ai->m_pCinematicManager;
+    ASSERT_TRUE(cinematics->IsCinematicRun());
+    bool bars = false, dialogue = false, dialogueDone = false;
+    int frames = 0;
+    while (cinematics->IsCinematicRun() && frames < 200) {
+        m_now += 60;
+        game->OnMainLoop();
+        ++frames;
+        bars = bars || (cinematics->m_pCinematicBlack && cinematics->m_pCinematicBlack->m_bVisible);
+        const bool open = play->m_pDialog->m_nTextId >= 0 && !play->m_pDialog->m_bFinished;
+        dialogue = dialogue || open;
+        dialogueDone = dialogueDone || (dialogue && play->m_pDialog->m_bFinished);
+    }
+    EXPECT_FALSE(cinematics->IsCinematicRun());
+    EXPECT_TRUE(bars);
+    EXPECT_TRUE(dialogue);
+    EXPECT_TRUE(dialogueDone); // its page time ran out and it closed
+    // The hero was walked into the trigger, and the camera took the
+    // checkpoint nearest to him as the one reached last.
+    CActor_Hero* hero = ai->m_pActorsManager->GetHero();
+    ASSERT_NE(nullptr, hero);
+    CGameObject_Trigger* trigger = ai->m_pGameObjectManager->GetTriggers()->GetTriggerFromID(0);
+    ASSERT_NE(nullptr, trigger);
+    EXPECT_TRUE(trigger->IsPointInTrigger(&hero->m_vPosition)) << hero->m_vPosition.X;
+    EXPECT_EQ(L::CHECKPOINT_NODE, ai->m_pGameCamera->m_nLastCheckpoint);
+    EXPECT_EQ(CAMERAMODE_NORMAL, ai->m_pGameCamera->m_nMode);
 }
 
 TEST_F(GamePlayTest, EveryPassOfAPlayingFrameIsTimed)

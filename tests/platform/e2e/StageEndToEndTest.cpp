@@ -1,8 +1,8 @@
 // Plays the built game headless with the input script kept beside this test:
 // it taps through the title and the new-game menus into the sample stage,
 // which loads step by step, opens with its cinematic (black bars, a dialogue
-// line, the test actor walking to the trigger, the hero carried to the
-// checkpoint) and then follows the hero with the game camera. The screenshots
+// line, the hero walked past the checkpoint into the trigger) and then
+// follows the hero with the game camera. The screenshots
 // must show the bars, the dialogue window, the stage's ground and sky, and
 // the status save must hold the checkpoint.
 
@@ -187,7 +187,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
     EXPECT_GT(last.count(0, 200, 480, 280, ground), 480 * 80 / 2);
     EXPECT_GT(last.count(0, 0, 480, 320, redBox), 100);
 
-    // The camera saved the status when the cinematic left the hero at the
+    // The camera saved the status when the cinematic left the hero by the
     // checkpoint: the save starts with the checkpoint's route node.
     std::ifstream status(m_dir + "/data/thorsk/thorskstatus.sav", std::ios::binary);
     ASSERT_TRUE(status.good());
