@@ -27,6 +27,7 @@
 #include "Memory.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
+#include "TTimer.h"
 #include "os.h"
 
 namespace {
@@ -222,15 +223,21 @@ void CGamePlay::RenderPrivateData()
         db->UpdateLoadByStep();
         return;
     }
+    // Each pass is measured for the debug overlay.
     const bool frozen = (game && game->m_bPaused) || m_bLifeHint;
+    TTimer::Start("3D_U");
     if (!frozen)
         Update();
+    TTimer::End("3D_U");
+    TTimer::Start("3D_R");
     if (m_pSceneManager)
         m_pSceneManager->drawAll();
     if (game && game->m_pAIManager)
         game->m_pAIManager->Render();
     if (game && game->m_pSFXManager)
         game->m_pSFXManager->Render();
+    TTimer::End("3D_R");
+    TTimer::Start("2D_U");
     if (!frozen) {
         if (dialogOpen(m_pDialog))
             m_pDialog->Update();
@@ -239,7 +246,10 @@ void CGamePlay::RenderPrivateData()
         if (CCinematicBlack* bars = letterbox())
             bars->Update();
     }
+    TTimer::End("2D_U");
+    TTimer::Start("2D_R");
     Render2d();
+    TTimer::End("2D_R");
 }
 
 void CGamePlay::Update()
@@ -283,10 +293,14 @@ void CGamePlay::Update()
         return;
     }
     const float step = (float)m_nFrameTime / m_fSlowDownFactor;
+    TTimer::Start("ai_u");
     if (ai)
         ai->Update(step);
+    TTimer::End("ai_u");
+    TTimer::Start("sm_u");
     if (m_pSceneManager)
         m_pSceneManager->update(step, false);
+    TTimer::End("sm_u");
 }
 
 void CGamePlay::Render2d()

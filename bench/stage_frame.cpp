@@ -1,11 +1,12 @@
-// A whole game frame of the sample stage on the null video driver: the hero
-// runs along the camera route through the stage collision, the AI manager
-// runs its frame (cinematics, the level database with its level object, the
-// camera, which follows and clips the scene's segments), the background
-// moves the sky, and the scene manager animates, traverses and submits the
-// stage for drawing. Reported: microseconds per frame, with the segments
-// shown and the triangles drawn in the last frame. The stage's actors other
-// than the hero are not created here.
+// A whole game frame of the sample stage on the null video driver, in the
+// order the gameplay session runs it: the hero runs along the camera route
+// through the stage collision, the AI manager runs its frame (cinematics,
+// the level database with its level object, its background, which clips the
+// scene's segments and moves the sky, and the camera, which follows), the
+// scene manager animates, then traverses and submits the stage for drawing,
+// and the AI manager draws. Reported: microseconds per frame, with the
+// segments shown and the triangles drawn in the last frame. The stage's
+// actors other than the hero are not created here.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,9 @@ struct StageWorld {
         files = fixtures::sampleStage();
         device = createDevice(video::EDT_NULL, core::dimension2d<s32>(480, 320), 16);
         smgr = device->getSceneManager();
+        ai.m_pActorsManager = new CActorsManager;
+        ai.InitializeAIManagerByStep();
+        background = ai.m_pBackGround;
         for (const char* name : {"scene.bdae", "skybox.bdae"}) {
             std::string& bytes = files["Stage/Stage0/" + std::string(name)];
             io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(bytes.data(), (s32)bytes.size(),
@@ -49,27 +53,23 @@ struct StageWorld {
             scene::ISceneNode* node = smgr->loadColladaScene(file);
             file->drop();
             smgr->getRootSceneNode()->addChild(node);
-            (name[1] == 'c' ? background.m_pSceneNode : background.m_pSkyNode) = node;
+            (name[1] == 'c' ? background->m_pSceneNode : background->m_pSkyNode) = node;
         }
         const std::string& phy = files["Stage/Stage0/Stage.PHY"];
-        background.m_pPhysics = new CTavrixPhysics(&background);
-        background.m_pPhysics->LoadPhysicsFromMemory((const unsigned char*)phy.data(), phy.size(), 0, 0);
+        background->m_pPhysics = new CTavrixPhysics(background);
+        background->m_pPhysics->LoadPhysicsFromMemory((const unsigned char*)phy.data(), phy.size(), 0, 0);
 
-        ai.m_pActorsManager = new CActorsManager;
-        ai.InitializeAIManagerByStep();
         const std::string& lev = files["Stage/Stage0/Design.lev"];
         ai.m_pGameObjectManager->LoadFromMemory((const unsigned char*)lev.data(), lev.size(), "Design.lev");
         camera = ai.m_pGameCamera;
-        camera->m_pBackGround = &background;
         camera->m_pCameraNode = smgr->addCameraSceneNode(nullptr, vector3df(0, 400, -1000), vector3df(0, 0, 0));
         camera->m_pCameraNode->grab(); // the camera holds its node
         smgr->setActiveCamera(camera->m_pCameraNode);
         camera->Initialize();
         camera->LoadWP();
-        background.m_pSceneManager = smgr;
-        background.m_pGameCamera = camera;
-        background.OptimizeHierarchy(smgr->getRootSceneNode(), 0, 0);
-        background.SetupBGSegmentList();
+        background->m_pSceneManager = smgr;
+        background->OptimizeHierarchy(smgr->getRootSceneNode(), 0, 0);
+        background->SetupBGSegmentList();
 
         hero = new CActor_Hero;
         ai.m_pActorsManager->m_pHero = hero;
@@ -85,8 +85,7 @@ struct StageWorld {
     {
         ai.m_pActorsManager->m_pHero = nullptr;
         delete hero;
-        camera->m_pBackGround = nullptr;
-        background.ReleaseBackGround();
+        background->ReleaseBackGround();
         device->drop();
     }
 
@@ -97,19 +96,20 @@ struct StageWorld {
         vector3df p = hero->m_vPosition;
         int kind = 0;
         vector3df normal;
-        background.MoveWithSpeed(p, vector3df(direction * 20.0f, 0, 0), hero, 1, nullptr, &kind, &normal);
+        background->MoveWithSpeed(p, vector3df(direction * 20.0f, 0, 0), hero, 1, nullptr, &kind, &normal);
         if (p.X == hero->m_vPosition.X || p.X > L::FLOOR_X1 - 600 || p.X < 0) {
             direction = -direction; // turn back at the ends and at a step too high
             hero->moveHeading = (hero->moveHeading + 32768) & 0xFFFF;
         }
         hero->m_vPosition = hero->groundPoint = hero->curPosition = p;
-        // The AI manager's frame: cinematics, the level database, the camera.
+        // The AI manager's frame: cinematics, the level database, the
+        // background, the camera; then the scene; then the drawing.
         ai.Update(30.0f);
-        background.Update();
         smgr->update((float)30, false);
         video::IVideoDriver* driver = smgr->getVideoDriver();
         driver->beginScene();
         smgr->drawAll();
+        ai.Render();
         driver->endScene();
     }
 
@@ -117,7 +117,7 @@ struct StageWorld {
     VudoredeDevice* device = nullptr;
     scene::ISceneManager* smgr = nullptr;
     CAIManager ai;
-    CBackGround background;
+    CBackGround* background = nullptr; // the AI manager's
     CGameCamera* camera = nullptr;
     CActor_Hero* hero = nullptr;
     float direction = 1.0f;
@@ -132,7 +132,7 @@ void BM_StageFrame(benchmark::State& state)
         world.Frame();
         reach = std::max(reach, world.hero->m_vPosition.X);
     }
-    for (_BGSegmentNode* s = world.background.m_pSegments; s; s = s->next)
+    for (_BGSegmentNode* s = world.background->m_pSegments; s; s = s->next)
         shown += s->shown;
     // What the last frame drew, and how far along the stage the hero ran.
     state.counters["segments_shown"] = shown;

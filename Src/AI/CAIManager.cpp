@@ -14,6 +14,8 @@
 #include "Memory.h"
 #include "os.h"
 
+#include <cstdio>
+
 CAIManager::CAIManager()
 {
     SetAIFPSMode(1);
@@ -84,7 +86,17 @@ int CAIManager::StartLoad(int stage, int entry)
     return 0;
 }
 
-int CAIManager::UpdateLoadByStep() { return m_pGameObjectManager ? m_pGameObjectManager->UpdateLoadByStep() : 0; }
+int CAIManager::UpdateLoadByStep()
+{
+    if (!m_pGameObjectManager)
+        return 0;
+    // One line a call, so that a run's log shows how the stage loaded.
+    char message[64];
+    std::snprintf(message, sizeof(message), "stage %d loading step %d", m_pGameObjectManager->m_nLoadStage,
+                  m_pGameObjectManager->m_nLoadingStep);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
+    return m_pGameObjectManager->UpdateLoadByStep();
+}
 
 void CAIManager::Update(float frameTime)
 {

@@ -121,7 +121,12 @@ bool CCDialog::IsVoicePlaying() const
 
 bool CCDialog::IsWindowAnimOver() const
 {
-    return !m_pWindow || !m_pSprite || m_pWindow->IsAnimOver();
+    // The opening and closing animations hold their last frame, and a held
+    // animation never reports itself over: holding it counts as its end,
+    // else the box would never show its text nor finish. An animation the
+    // sprite lacks has nothing to play.
+    return !m_pWindow || !m_pSprite || m_pWindow->IsAnimOver() || m_pWindow->m_bHeld ||
+           m_pSprite->GetAFrames(m_pWindow->m_nAnim) <= 0;
 }
 
 bool CCDialog::Advance()

@@ -76,7 +76,8 @@ public:
 protected:
     /// The speaker's voice line still plays.
     virtual bool IsVoicePlaying() const;
-    /// The window animation has ended (true when there is no window to play).
+    /// The window animation has ended or holds its last frame (true when
+    /// there is no window to play).
     virtual bool IsWindowAnimOver() const;
 
 private:

@@ -3,9 +3,14 @@
 // animation counts as ended; the drawing's "next page start" is played by
 // the test (three lines a page).
 
+#include "ASprite.h"
+#include "ASpriteInstance.h"
 #include "CCDialog.h"
+#include "SpriteWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -117,6 +122,48 @@ TEST(Dialog, ExitAndClearTime)
     EXPECT_FALSE(d.m_bTextVisible);
     EXPECT_FALSE(d.m_bClosing);
     EXPECT_EQ(0, d.m_nPageStart);
+}
+
+TEST(Dialog, TheWindowsHeldAnimationsOpenAndCloseTheBox)
+{
+    // A window sprite whose six animations have three frames of one tick.
+    fixtures::SpriteDesc desc;
+    fixtures::SpriteModule module;
+    module.kind = 0xFE;
+    module.w = module.h = 4;
+    desc.modules.push_back(module);
+    for (int f = 0; f < 3; ++f)
+        desc.frames.push_back({{fixtures::SpriteFModule{}}});
+    for (int a = 0; a <= CCDialog::ANIM_CLOSE; ++a)
+        desc.anims.push_back({{{0, 1}, {1, 1}, {2, 1}}});
+    const fixtures::Bytes bytes = fixtures::makeSprite(desc);
+    std::unique_ptr<ASprite, void (*)(ASprite*)> sprite(new ASprite, [](ASprite* s) { s->drop(); });
+    ASSERT_TRUE(sprite->Load(bytes.data(), static_cast<int>(bytes.size())));
+
+    TestDialog d;
+    d.m_pSprite = sprite.get();
+    delete d.m_pWindow;
+    d.m_pWindow = new ASpriteInstance(sprite.get());
+    d.SetDialogInfo(7, 2, 1, true, true);
+    d.m_nLineCount = 2;
+    int frames = 0;
+    while (d.m_bOpening && frames < 50) {
+        d.Frame();
+        ++frames;
+    }
+    EXPECT_FALSE(d.m_bOpening); // the opening animation holds its last frame
+    EXPECT_LE(frames, 4);
+    d.NextPage(); // the only page is done: the closing animation starts
+    EXPECT_TRUE(d.m_bClosing);
+    EXPECT_EQ(CCDialog::ANIM_CLOSE, d.m_pWindow->m_nAnim);
+    frames = 0;
+    while (!d.m_bFinished && frames < 50) {
+        d.Frame();
+        ++frames;
+    }
+    EXPECT_TRUE(d.m_bFinished);
+    EXPECT_LE(frames, 4);
+    EXPECT_FALSE(d.m_bTextVisible);
 }
 
 TEST(Dialog, PortraitsBySpeaker)

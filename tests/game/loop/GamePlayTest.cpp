@@ -4,11 +4,20 @@
 
 #include "GameLoopFixture.h"
 
+#include "CAIManager.h"
+#include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CCDialog.h"
+#include "CCinematicBlack.h"
+#include "CGameCamera.h"
+#include "CGameObjects.h"
+#include "CCinematicManager.h"
 #include "CGameMenuBase.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CTouchPad.h"
+#include "TTimer.h"
+#include "SampleStage.h"
 #include "os.h"
 
 namespace looptest {
@@ -72,6 +81,65 @@ TEST_F(GamePlayTest, TheStageLoadsBehindItsScreenAndStartsOnATap)
     game->OnMainLoop();
     EXPECT_FALSE(play->m_bLoading);
     EXPECT_EQ(2, game->m_nPlayMode);
+}
+
+TEST_F(GamePlayTest, TheOpeningCinematicPlaysThroughToTheCheckpoint)
+{
+    using L = fixtures::SampleStageLayout;
+    Enter(2);
+    CGamePlay* play = game->m_pGamePlay;
+    ASSERT_NE(nullptr, play);
+    CAIManager* ai = game->m_pAIManager;
+    CCinematicManager* cinematics = ai->m_pCinematicManager;
+    ASSERT_TRUE(cinematics->IsCinematicRun());
+    bool bars = false, dialogue = false, dialogueDone = false;
+    int frames = 0;
+    while (cinematics->IsCinematicRun() && frames < 200) {
+        m_now += 60;
+        game->OnMainLoop();
+        ++frames;
+        bars = bars || (cinematics->m_pCinematicBlack && cinematics->m_pCinematicBlack->m_bVisible);
+        const bool open = play->m_pDialog->m_nTextId >= 0 && !play->m_pDialog->m_bFinished;
+        dialogue = dialogue || open;
+        dialogueDone = dialogueDone || (dialogue && play->m_pDialog->m_bFinished);
+    }
+    EXPECT_FALSE(cinematics->IsCinematicRun());
+    EXPECT_TRUE(bars);
+    EXPECT_TRUE(dialogue);
+    EXPECT_TRUE(dialogueDone); // its page time ran out and it closed
+    // The hero was walked into the trigger, and the camera took the
+    // checkpoint nearest to him as the one reached last.
+    CActor_Hero* hero = ai->m_pActorsManager->GetHero();
+    ASSERT_NE(nullptr, hero);
+    CGameObject_Trigger* trigger = ai->m_pGameObjectManager->GetTriggers()->GetTriggerFromID(0);
+    ASSERT_NE(nullptr, trigger);
+    EXPECT_TRUE(trigger->IsPointInTrigger(&hero->m_vPosition)) << hero->m_vPosition.X;
+    EXPECT_EQ(L::CHECKPOINT_NODE, ai->m_pGameCamera->m_nLastCheckpoint);
+    EXPECT_EQ(CAMERAMODE_NORMAL, ai->m_pGameCamera->m_nMode);
+}
+
+TEST_F(GamePlayTest, EveryPassOfAPlayingFrameIsTimed)
+{
+    ASSERT_NE(nullptr, Play());
+    TTimer::TMap.clear();
+    m_now += 100;
+    game->OnMainLoop();
+    for (const char* name : {"3D_U", "3D_R", "2D_U", "2D_R", "ai_u", "sm_u"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1u, TTimer::TMap.count(name));
+        EXPECT_EQ((int)m_now, TTimer::TMap[name].start);
+        EXPECT_EQ((int)m_now, TTimer::TMap[name].end);
+    }
+    // During a cinematic the AI manager and the scene advance outside
+    // their own scopes; the stage update is still measured.
+    game->m_pAIManager->m_pCinematicManager->StartCinematic(0, false, true, false, false);
+    const int before = (int)m_now;
+    m_now += 100;
+    game->OnMainLoop();
+    EXPECT_EQ((int)m_now, TTimer::TMap["3D_U"].end);
+    EXPECT_EQ((int)m_now, TTimer::TMap["2D_R"].end);
+    EXPECT_EQ(before, TTimer::TMap["ai_u"].end);
+    EXPECT_EQ(before, TTimer::TMap["sm_u"].end);
 }
 
 TEST_F(GamePlayTest, AMissingStageKeepsTheSessionLoading)

@@ -1,0 +1,199 @@
+// Plays the built game headless with the input script kept beside this test:
+// it taps through the title and the new-game menus into the sample stage,
+// which loads step by step, opens with its cinematic (black bars, a dialogue
+// line, the hero walked past the checkpoint into the trigger) and then
+// follows the hero with the game camera. The screenshots
+// must show the bars, the dialogue window, the stage's ground and sky, and
+// the status save must hold the checkpoint.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
+const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
+const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
+
+/// Where the sample stage's checkpoint lies on its camera route.
+constexpr int kCheckpointNode = 2;
+constexpr int kShotEvery = 10;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<png_byte> rgb;
+
+    Rgb at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    /// Pixels of the rectangle [x0, x1) x [y0, y1) for which `test` holds.
+    template <class Test> int count(int x0, int y0, int x1, int y1, Test test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+Picture readPicture(const std::string& path)
+{
+    Picture out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return out;
+}
+
+// Colours of the sample stage: a blue sky, a green chequered floor with
+// brown steps, a red box; the bars are black.
+bool black(const Rgb& c) { return c.r < 16 && c.g < 16 && c.b < 16; }
+bool sky(const Rgb& c) { return c.b > 200 && c.b > c.g + 40 && c.g > c.r + 20; }
+bool ground(const Rgb& c) { return (c.g > c.r + 30 && c.g > c.b + 30) || (c.r > c.g + 30 && c.g > c.b + 15); }
+bool redBox(const Rgb& c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+/// The dialogue window of the sample sprites: a violet tile in the lower left.
+bool violet(const Rgb& c) { return c.b > 100 && c.r > 60 && c.g < c.b - 30; }
+
+/// Rows of black bars at the top of the picture (measured across its middle).
+int barRows(const Picture& p)
+{
+    int rows = 0;
+    while (rows < p.height && p.count(100, rows, 380, rows + 1, black) == 280)
+        ++rows;
+    return rows;
+}
+
+class StageEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/thorsk-stage-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
+        ASSERT_TRUE(fs::exists(kScript)) << kScript;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    /// Runs the game on the whole sample bundle, movies included, as
+    /// scripts/run does: the script's times count them in.
+    int run(const std::string& args)
+    {
+        const std::string log = m_dir + "/stderr.txt";
+        const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' --bundle '" + kBundle +
+                                    "' " + args + " > /dev/null 2> '" + log + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        m_log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string m_dir;
+    std::string m_log;
+};
+
+TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
+{
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(run("--headless --frames 1500 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
+                  "' --input-script '" + kScript + "' -v"),
+              0)
+        << m_log;
+
+    // The stage loaded one step a frame, in order, through the AI manager.
+    std::vector<int> steps;
+    std::vector<size_t> where;
+    const std::regex stepLine("stage 0 loading step ([0-9]+)");
+    for (std::sregex_iterator it(m_log.begin(), m_log.end(), stepLine), end; it != end; ++it) {
+        steps.push_back(std::stoi((*it)[1]));
+        where.push_back(static_cast<size_t>(it->position()));
+    }
+    ASSERT_FALSE(steps.empty()) << m_log;
+    EXPECT_EQ(0, steps.front());
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i], steps[i - 1]);
+        // A game frame passes between two steps.
+        EXPECT_NE(std::string::npos, m_log.substr(where[i - 1], where[i] - where[i - 1]).find("game frame"));
+    }
+    EXPECT_EQ(5, steps.back());
+
+    // The screenshots in order: the cinematic's bars open, the dialogue
+    // window shows while they stand, then the bars go and the camera follows
+    // the hero from the checkpoint.
+    std::vector<Picture> pictures;
+    for (int frame = kShotEvery;; frame += kShotEvery) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        if (!fs::exists(shots + name))
+            break;
+        pictures.push_back(readPicture(shots + name));
+        ASSERT_TRUE(pictures.back().ok) << name;
+    }
+    ASSERT_GT(pictures.size(), 30u);
+    int firstBars = -1, dialogue = -1, afterBars = -1;
+    for (int i = 0; i < static_cast<int>(pictures.size()); ++i) {
+        const Picture& p = pictures[i];
+        const bool scene = p.count(0, 120, 480, 200, ground) > 480 * 80 / 2;
+        const int bars = barRows(p);
+        if (scene && bars >= 20 && firstBars < 0)
+            firstBars = i;
+        if (firstBars >= 0 && bars >= 20 && dialogue < 0 && p.count(0, 280, 60, 320, violet) > 200)
+            dialogue = i;
+        if (dialogue >= 0 && scene && bars == 0 && afterBars < 0)
+            afterBars = i;
+    }
+    ASSERT_GE(firstBars, 0) << "no picture of the stage between black bars";
+    EXPECT_GE(dialogue, firstBars) << "no dialogue window under the bars";
+    ASSERT_GT(afterBars, firstBars) << "the bars never opened onto the stage again";
+
+    // The last picture: the sky over the stage, its floor and, ahead of the
+    // checkpoint, the red box.
+    const Picture& last = pictures.back();
+    EXPECT_EQ(0, barRows(last));
+    EXPECT_GT(last.count(0, 20, 480, 60, sky), 480 * 40 / 2);
+    EXPECT_GT(last.count(0, 200, 480, 280, ground), 480 * 80 / 2);
+    EXPECT_GT(last.count(0, 0, 480, 320, redBox), 100);
+
+    // The camera saved the status when the cinematic left the hero by the
+    // checkpoint: the save starts with the checkpoint's route node.
+    std::ifstream status(m_dir + "/data/thorsk/thorskstatus.sav", std::ios::binary);
+    ASSERT_TRUE(status.good());
+    int32_t checkpoint = -1;
+    status.read(reinterpret_cast<char*>(&checkpoint), sizeof(checkpoint));
+    EXPECT_EQ(kCheckpointNode, checkpoint);
+}
+
+} // namespace
