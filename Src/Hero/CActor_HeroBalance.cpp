@@ -285,9 +285,8 @@ void CActor_Hero::ProcessBalanceBridge(const vector3df& d, bool leftForward, boo
                                                m_vPosition.Y - 4000, &height, this, 2, &info))
             m_vPosition.Y = height;
         m_nLife = 0;
-        // Stand-in: Die(0, 1) respawns the hero at his checkpoint once the
-        // hero's death comes with his combat; until then he enters Die.
-        SetState(HERO_STATE_DIE);
+        // The fall costs a life: back to the checkpoint.
+        Die(0, 1);
         return;
     }
 

@@ -157,8 +157,8 @@ bool CActor_Hero::EnterInteractionState(int newState, int param1, int param2)
         return true;
     }
     default:
-        // Stand-in: the swing point's and the rope's entries (26, 37) come
-        // with the swing and rope states.
+        // The swing point's and the rope's entries (26, 37) are in the swing
+        // and rope code; every other state has no interaction entry.
         return false;
     }
 }

@@ -374,9 +374,8 @@ void CActor_Hero::ProcessState_Rope()
         break;
     case kRopeDying:
         if (IsAnimationEnd()) {
-            // Stand-in: Die(0, 1) respawns the hero at his checkpoint once
-            // the hero's death comes with his combat; until then he enters Die.
-            SetState(HERO_STATE_DIE);
+            // The fall costs a life: back to the checkpoint.
+            Die(0, 1);
             return;
         }
         break;
