@@ -252,6 +252,12 @@ void CGameObjectManager::finishLoad()
     // The first frame already shows the camera in place behind the hero.
     if (camera && m_pHero)
         placeCamera(*camera);
+    // The flying hero starts where the camera took it on its route, whatever
+    // the actors' set-up and the level object's start did to its position.
+    if (camera && m_pHero && m_pHero->m_nType == 157) {
+        m_pHero->m_vPosition = camera->m_vHeroStart;
+        m_pHero->UpdateRotateAndPosition();
+    }
     if (background)
         background->SetUpFog();
     // The stage's play time counts from here.

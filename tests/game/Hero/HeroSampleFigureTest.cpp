@@ -1,4 +1,5 @@
-// The sample hero's figure and animations through the game's Collada factory.
+// The sample hero's figure, animations and props through the game's Collada
+// factory and image loader.
 
 #include "CColladaDatabase.h"
 #include "CColladaSkinnedMesh.h"
@@ -7,6 +8,9 @@
 #include "GLTestContext.h"
 #include "ISceneNode.h"
 #include "IColladaSceneNodeAnimator.h"
+#include "IImage.h"
+#include "IImageLoader.h"
+#include "IReadFile.h"
 #include "ITimelineController.h"
 #include "MCColladaFactory.h"
 #include "SampleHero.h"
@@ -15,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace zoz;
 
@@ -28,6 +33,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("thorsk-hero-" + std::to_string(::getpid()));
         std::map<std::string, std::string> files = fixtures::sampleHeroModel();
         files.merge(fixtures::sampleHeroAnimations());
+        files.merge(fixtures::sampleHeroProps());
         for (const auto& [name, bytes] : files) {
             const std::filesystem::path path = dir / name;
             std::filesystem::create_directories(path.parent_path());
@@ -58,7 +64,7 @@ TEST_F(HeroSampleFigureTest, TheModelIsOneSkinnedMeshWithTheNodesTheHeroLooksUp)
     collada::CRootSceneNode* scene = dynamic_cast<collada::CRootSceneNode*>(root);
     ASSERT_NE(nullptr, scene);
     EXPECT_EQ(1u, scene->SkinnedMeshes.size());
-    for (const char* name : {"Bip01", "Bip01_Spine", "Bip01_R_Hand", "Trace_R", "Trace_L"})
+    for (const char* name : {"Bip01", "Bip01_Spine", "Bip01_R_Hand", "Trace_R", "Trace_L", "saoba"})
         EXPECT_NE(nullptr, root->getSceneNodeFromName(name)) << name;
     // The spine bends half way up; the fists lie in front of the hands.
     scene::ISceneNode* spine = root->getSceneNodeFromName("Bip01_Spine");
@@ -116,6 +122,75 @@ TEST_F(HeroSampleFigureTest, TheAttackClipsCoverTheFramesOfTheirAttackBoxes)
     // The first punch's first box is read at 6266 ms.
     EXPECT_LE(fixtures::sampleHeroClip(4).start, 6266);
     EXPECT_GE(fixtures::sampleHeroClip(4).end, 6266);
+}
+
+// Nodes under and including the node that carry a material (the meshes).
+int meshNodes(scene::ISceneNode* node)
+{
+    int count = node->getMaterialCount() > 0 ? 1 : 0;
+    for (scene::ISceneNode* child : node->getChildren())
+        count += meshNodes(child);
+    return count;
+}
+
+TEST_F(HeroSampleFigureTest, ThePropsAreScenesClipsAndTexturesTheHeroCanLoad)
+{
+    enum Kind { SCENE, ANIMATED_SCENE, TEXTURE };
+    const struct {
+        const char* name;
+        Kind kind;
+        int clipMs;         // animated scenes: the length of their one clip
+        int width, height;  // textures
+    } props[] = {
+        {"Actors/saoba.bdae", SCENE, 0, 0, 0},
+        {"Actors/wind2.bdae", ANIMATED_SCENE, fixtures::SAMPLE_HERO_WIND_MS, 0, 0},
+        {"Actors/key_eff.bdae", ANIMATED_SCENE, 800, 0, 0},
+        {"Actors/ball_s.bdae", SCENE, 0, 0, 0},
+        {"Actors/rope.tga", TEXTURE, 0, 8, 64},
+        {"sfx/yellow_trace.tga", TEXTURE, 0, 32, 16},
+    };
+    std::set<std::string> listed;
+    for (const auto& entry : fixtures::sampleHeroProps())
+        listed.insert(entry.first);
+    EXPECT_EQ(std::size(props), listed.size());
+
+    CZozDevice holder;
+    collada::MCColladaFactory factory;
+    video::IImageLoader* tga = video::createImageLoaderTGA();
+    for (const auto& prop : props) {
+        SCOPED_TRACE(prop.name);
+        EXPECT_EQ(1u, listed.count(prop.name));
+        const std::string path = (dir / prop.name).string();
+        if (prop.kind == TEXTURE) {
+            io::IReadFile* file = io::createReadFile(path.c_str());
+            ASSERT_NE(nullptr, file);
+            ASSERT_TRUE(tga->isALoadableFileFormat(file));
+            file->seek(0);
+            video::IImage* image = tga->loadImage(file);
+            file->drop();
+            ASSERT_NE(nullptr, image);
+            EXPECT_EQ(prop.width, image->getDimension().Width);
+            EXPECT_EQ(prop.height, image->getDimension().Height);
+            // Drawn where the middle of the texture is used.
+            EXPECT_GT(image->getPixel(prop.width / 2, prop.height / 2).getAlpha(), 200u);
+            image->drop();
+            continue;
+        }
+        scene::ISceneNode* root = collada::CColladaDatabase::constructScene(path.c_str(), true, &factory);
+        ASSERT_NE(nullptr, root);
+        EXPECT_GE(meshNodes(root), 1);
+        root->drop();
+        if (prop.kind != ANIMATED_SCENE)
+            continue;
+        collada::ISceneNodeAnimator* animator = collada::CColladaDatabase::constructAnimator(path.c_str(), &factory);
+        ASSERT_NE(nullptr, animator);
+        scene::ITimelineController* clip = animator->getTimelineCtrl();
+        ASSERT_NE(nullptr, clip);
+        EXPECT_EQ(1, clip->getClipCount());
+        EXPECT_EQ(prop.clipMs, clip->getClipLength(0));
+        animator->drop();
+    }
+    tga->drop();
 }
 
 } // namespace
