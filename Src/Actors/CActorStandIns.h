@@ -114,10 +114,62 @@ public:
     zoz::core::vector3df m_vAim;
     zoz::core::vector3df m_vCenter;
 };
+// Stand-in: the rope waves, sags and is drawn with its own subsystem. This
+// keeps what the hero reads and moves of it and records the calls he makes.
 class CActor_Rope : public CActorBase {
 public:
+    bool IsSwingActor() override { return true; }
+    bool IsRopeSwingActor() override { return true; }
+    float GetSwingSize() override { return m_fSwingSize; }
+    /// 0 lets go of the hero.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// Starts a bounce of the rope.
+    virtual void AddWave(int base, int amplitude)
+    {
+        ++m_nWaves;
+        m_nWaveBase = base;
+        m_nWaveAmplitude = amplitude;
+    }
+    /// True when the grab point lies farther from either end than the ends
+    /// lie from each other.
+    bool IsGrabPositionOutOfRope() const
+    {
+        const float span = m_vEnd[0].getDistanceFromSQ(m_vEnd[1]);
+        return m_vGrabPoint.getDistanceFromSQ(m_vEnd[0]) > span || m_vGrabPoint.getDistanceFromSQ(m_vEnd[1]) > span;
+    }
     zoz::core::vector3df m_vEnd[2];
     zoz::core::vector3df m_vGrabPoint;
+    /// Set from the record: the hero slides down from the first end to the second by himself.
+    int m_nSlide = 0;
+    /// The wave's vertical displacement at the grab point.
+    float m_fSag = 0.0f;
+    float m_fSwingSize = 0.0f;
+    int m_nState = 0;
+    int m_nWaves = 0, m_nWaveBase = 0, m_nWaveAmplitude = 0;
+};
+
+// Stand-in: the swing point integrates its swing, pumps it and carries the
+// hanging hero with its own subsystem. This keeps the values the hero reads
+// and writes.
+class CActor_SwingPoint : public CActorBase {
+public:
+    bool IsSwingActor() override { return true; }
+    float GetSwingSize() override { return m_fSwingSize; }
+    /// 0 released, 2 carrying the hero.
+    virtual void EnterState(int state) { m_nState = state; }
+    /// 1 while the hero pumps the swing, 0 while he does not.
+    virtual void AccelerateSwingAngleSpeed(int pumping) { m_nPumping = pumping; }
+    /// Radians, 0 hanging straight down.
+    float m_fSwingAngle = 0.0f;
+    /// Radians per frame; the sign is the direction of the swing.
+    float m_fSwingAngleSpeed = 0.0f;
+    /// The swing angle at the last change of direction.
+    float m_fReversalAngle = 0.0f;
+    int m_nPumping = 0;
+    int m_nState = 0;
+    /// Heading of the swing plane, 16 bits.
+    int m_nYaw = 0;
+    float m_fSwingSize = 0.0f;
 };
 class CEnemy_SkeletonDefender : public CActor_Enemy {
 };
@@ -160,7 +212,6 @@ THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
-THORSK_STAND_IN_ACTOR(CActor_SwingPoint);
 THORSK_STAND_IN_ACTOR(CActor_ClimbWall);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchAttack);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);

@@ -232,6 +232,9 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_RUNWITHWEAPON: ProcessState_RunWithWeapon(); break;
     case HERO_STATE_WEAPONATTACK: ProcessState_WeaponAttack(); break;
     case HERO_STATE_HURTHIP: ProcessState_HurtHip(); break;
+    case HERO_STATE_BALANCE: ProcessState_Balance(); break;
+    case HERO_STATE_SWING: ProcessState_Swing(); break;
+    case HERO_STATE_ROPE: ProcessState_Rope(); break;
     case HERO_STATE_DEBUGMODE: ProcessState_DebugMode(); break;
     case HERO_STATE_STEPBACK:
         if (IsAnimationEnd())

@@ -10,7 +10,9 @@
 #include "SMaterial.h"
 
 class CActor_GiftCircle;
+class CActor_Rope;
 class CTavrixPhysics;
+struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
 class CActor_WeaponFlyApple;
 class CEnemy_WitchChain;
@@ -302,19 +304,56 @@ public:
     int padFlag = 0;
     int runFrames = 0;
     // Balance passage.
-    int ledgeJumpTime = 0;
+    float ledgeJumpTime = 0.0f;
     float ledgeJumpHeight = 0.0f;
     float balanceSink = 0.0f;
     int balanceKind = 0;
     int ledgeHanging = 0;
-    CActorBase* balanceNodeA = nullptr;
-    CActorBase* balanceNodeB = nullptr;
+    _CameraRouteNode* balanceNodeA = nullptr;
+    _CameraRouteNode* balanceNodeB = nullptr;
     int balanceForward = 0;
     zoz::core::vector3df balanceStartPoint;
     int balanceValue = 0;
     int balanceTarget = 0;
     int balanceHoldFrames = 0;
     int balanceHintFlag = 0;
+
+    // Swing, rope and balance
+    /// Hanging from a swing point and pumping it.
+    void ProcessState_Swing();
+    /// Hanging from a rope: hand over hand, sliding, leaning, dashing.
+    void ProcessState_Rope();
+    /// Crossing a bridge beam or shuffling along a wall ledge.
+    void ProcessState_Balance();
+    /// Enters Balance on a stretch of the camera route marked as a passage.
+    void CheckIfNeedBalance();
+    /// The device's x tilt in degrees, 90 when level.
+    virtual float GetTiltX();
+    /// While falling, grabs the swing point or rope in reach.
+    void CatchSwingActor();
+    /// Takes hold of swingActor, a swing point: the grab offset, the
+    /// swing's push from the hero's speed and its plane.
+    void EnterSwing();
+    /// Takes hold of swingActor, a rope: the grab offset and the end faced.
+    void EnterRope();
+
+protected:
+    /// Glides the working grab offset from the grab copy to zero in frames frames.
+    void BlendGrabOffset(int frames);
+    /// One frame of the hero's own slide down a rope; false when he fell off its end.
+    bool SlideOnRope(CActor_Rope* rope, const zoz::core::vector3df& direction, float distance);
+    /// Drops the hero off a rope whose grab point ran past an end; true when he fell.
+    bool FallOffRopeEnd(CActor_Rope* rope);
+    /// Hangs the hero under the rope's grab point.
+    void PlaceOnRope(CActor_Rope* rope);
+    /// One frame of the ledge: the shuffle, the drop and climb, the jump.
+    void ProcessBalanceLedge(const zoz::core::vector3df& direction, bool leftForward, bool leftBackward);
+    /// The bridge's lean, drift, walk and fall.
+    void ProcessBalanceBridge(const zoz::core::vector3df& direction, bool leftForward, bool leftBackward);
+    /// Follows the ground near the feet: actors and meshes from 400 above to 2000 below.
+    void FollowBalanceGround();
+
+public:
     int lowCamera = 0;
     int boundHeading = 0;
     unsigned char thrashBlock = 0, prevThrashFlag = 0, thrashFlag = 0;

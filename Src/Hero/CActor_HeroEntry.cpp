@@ -55,6 +55,8 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         HideDizzy();
         SetCurrentAnimation(0, true);
         break;
+    case HERO_STATE_SWING: EnterSwing(); break;
+    case HERO_STATE_ROPE: EnterRope(); break;
     case HERO_STATE_RUN:
         HideDizzy();
         if (state == HERO_STATE_JUMP)

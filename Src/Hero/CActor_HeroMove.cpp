@@ -161,6 +161,7 @@ int CActor_Hero::MoveHero()
 
     if (CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr)
         actors->CheckEatAble(this);
+    CheckIfNeedBalance();
 
     // Slopes that make the hero slide start Slide when they are entered.
     const int k = queryKind;
@@ -197,6 +198,7 @@ int CActor_Hero::MoveHero()
     if (actors && (state == 1 || state == 3 || state == 9))
         heldWeapon = groundActor ? nullptr : actors->IsHeroNearWeaponActor();
 
+    CatchSwingActor();
     if (state == 1 || state == 12 || state == 3 || (state == HERO_STATE_JUMP && subState == 2))
         swingActor = nullptr;
 
