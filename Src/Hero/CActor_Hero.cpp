@@ -16,6 +16,9 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "os.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -290,6 +293,11 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
+    // One line a change, so that a run's log shows where the hero went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "hero state %d at %.0f %.0f %.0f", newState, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     // Stand-in: the camera's zoom (on for Celeberate, HoldChest and a Slide
     // on kind-4 ground, off for every other state) is switched through
     // CGameCamera::EnableZoom, which comes with the game camera.

@@ -6,6 +6,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CBackGround.h"
 #include "CActorsManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
@@ -59,9 +60,8 @@ zoz::core::quaternion axisRotation(float radians, int axis)
 
 CTavrixPhysics* CActor_Hero::GetCollisionWorld()
 {
-    // Stand-in: the stage's background owns the collision world and
-    // forwards the hero's moves and ground queries to it.
-    return nullptr;
+    // The stage's background owns the collision world the hero moves in.
+    return m_pBackGround ? m_pBackGround->m_pPhysics : nullptr;
 }
 
 int CActor_Hero::MoveWithSpeed(vector3df& position, const vector3df& speedVector, int flag,
