@@ -2,6 +2,7 @@
 
 #include "CAIManager.h"
 #include "CActorsManager.h"
+#include "CColladaDatabase.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -16,6 +17,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "MCColladaFactory.h"
 #include "os.h"
 
 #include <cstdio>
@@ -96,7 +98,10 @@ void CActor_Hero::Initialize()
     CActorBase::Initialize();
     if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager()) {
         if (!m_pSceneNode) {
-            m_pSceneNode = smgr->loadColladaScene("Actors/thorsk_skin.bdae");
+            // Built through the game's factory, so that its skinned meshes
+            // keep skin buffers of their own.
+            zoz::collada::MCColladaFactory factory;
+            m_pSceneNode = zoz::collada::CColladaDatabase::constructScene("Actors/thorsk_skin.bdae", true, &factory);
             if (m_pSceneNode && smgr->getRootSceneNode())
                 smgr->getRootSceneNode()->addChild(m_pSceneNode);
         }
