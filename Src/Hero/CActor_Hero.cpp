@@ -4,6 +4,7 @@
 #include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
+#include "CColladaDatabase.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -20,6 +21,10 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "MCColladaFactory.h"
+#include "os.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -105,7 +110,10 @@ void CActor_Hero::Initialize()
     CActorBase::Initialize();
     if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager()) {
         if (!m_pSceneNode) {
-            m_pSceneNode = smgr->loadColladaScene("Actors/thorsk_skin.bdae");
+            // Built through the game's factory, so that its skinned meshes
+            // keep skin buffers of their own.
+            zoz::collada::MCColladaFactory factory;
+            m_pSceneNode = zoz::collada::CColladaDatabase::constructScene("Actors/thorsk_skin.bdae", true, &factory);
             if (m_pSceneNode && smgr->getRootSceneNode())
                 smgr->getRootSceneNode()->addChild(m_pSceneNode);
         }
@@ -338,6 +346,11 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
     }
     if (newState != HERO_STATE_CLIMBWALL && m_pTimeline)
         m_pTimeline->setScale(1.0f);
+    // One line a change, so that a run's log shows where the hero went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "hero state %d at %.0f %.0f %.0f", newState, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     // The camera zooms in on a celebration, a held chest and a slide down
     // kind-4 ground; a celebration also freezes everything but the hero.
     if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr) {

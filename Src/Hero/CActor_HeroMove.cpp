@@ -61,6 +61,7 @@ zoz::core::quaternion axisRotation(float radians, int axis)
 
 CTavrixPhysics* CActor_Hero::GetCollisionWorld()
 {
+    // The stage's background owns the collision world the hero moves in.
     return m_pBackGround ? m_pBackGround->m_pPhysics : nullptr;
 }
 

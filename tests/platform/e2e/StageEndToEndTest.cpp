@@ -2,9 +2,11 @@
 // it taps through the title and the new-game menus into the sample stage,
 // which loads step by step, opens with its cinematic (black bars, a dialogue
 // line, the hero walked past the checkpoint into the trigger) and then
-// follows the hero with the game camera. The screenshots
-// must show the bars, the dialogue window, the stage's ground and sky, and
-// the status save must hold the checkpoint.
+// follows the hero with the game camera. Then the hero runs along the stage,
+// drops off the plateau's edge and jumps. The screenshots must show the bars,
+// the dialogue window, the stage's ground and sky and the hero; the log must
+// show the hero's run, fall and jump; the status save must hold the
+// checkpoint.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -31,6 +33,10 @@ const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2
 /// Where the sample stage's checkpoint lies on its camera route.
 constexpr int kCheckpointNode = 2;
 constexpr int kShotEvery = 10;
+/// The middle of the picture, clear of the HUD's tiles: x0, y0, x1, y1.
+constexpr int kMiddle[4] = {150, 100, 400, 260};
+/// Height of the plateau the opening cinematic leaves the hero on.
+constexpr float kPlateauTop = 200.0f;
 
 struct Rgb {
     int r, g, b;
@@ -78,6 +84,8 @@ bool black(const Rgb& c) { return c.r < 16 && c.g < 16 && c.b < 16; }
 bool sky(const Rgb& c) { return c.b > 200 && c.b > c.g + 40 && c.g > c.r + 20; }
 bool ground(const Rgb& c) { return (c.g > c.r + 30 && c.g > c.b + 30) || (c.r > c.g + 30 && c.g > c.b + 15); }
 bool redBox(const Rgb& c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+/// The sample hero's figure.
+bool heroOrange(const Rgb& c) { return c.r > 180 && c.g > 100 && c.g < 150 && c.b < 90; }
 /// The dialogue window of the sample sprites: a violet tile in the lower left.
 bool violet(const Rgb& c) { return c.b > 100 && c.r > 60 && c.g < c.b - 30; }
 
@@ -88,6 +96,29 @@ int barRows(const Picture& p)
     while (rows < p.height && p.count(100, rows, 380, rows + 1, black) == 280)
         ++rows;
     return rows;
+}
+
+/// A state change of the hero in the log: where it happened and how many
+/// game frames the run had played by then.
+struct HeroStep {
+    int state;
+    float x, y, z;
+    int frame;
+};
+
+std::vector<HeroStep> heroSteps(const std::string& log)
+{
+    std::vector<HeroStep> steps;
+    const std::regex line("game frame ([0-9]+)|hero state ([0-9]+) at (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)");
+    int frame = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        if ((*it)[1].matched)
+            frame = std::stoi((*it)[1]);
+        else
+            steps.push_back({std::stoi((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4]), std::stof((*it)[5]),
+                             frame});
+    }
+    return steps;
 }
 
 class StageEndToEnd : public ::testing::Test {
@@ -125,7 +156,7 @@ protected:
     std::string m_log;
 };
 
-TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
+TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
 {
     const std::string shots = m_dir + "/shots";
     ASSERT_EQ(run("--headless --frames 1500 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
@@ -163,7 +194,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
         ASSERT_TRUE(pictures.back().ok) << name;
     }
     ASSERT_GT(pictures.size(), 30u);
-    int firstBars = -1, dialogue = -1, afterBars = -1;
+    int firstBars = -1, dialogue = -1, afterBars = -1, boxAhead = -1;
     for (int i = 0; i < static_cast<int>(pictures.size()); ++i) {
         const Picture& p = pictures[i];
         const bool scene = p.count(0, 120, 480, 200, ground) > 480 * 80 / 2;
@@ -174,18 +205,51 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageAndItsOpeningCinematic)
             dialogue = i;
         if (dialogue >= 0 && scene && bars == 0 && afterBars < 0)
             afterBars = i;
+        if (afterBars >= 0 && boxAhead < 0 && p.count(kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3], redBox) > 100)
+            boxAhead = i;
     }
     ASSERT_GE(firstBars, 0) << "no picture of the stage between black bars";
     EXPECT_GE(dialogue, firstBars) << "no dialogue window under the bars";
     ASSERT_GT(afterBars, firstBars) << "the bars never opened onto the stage again";
+    EXPECT_GE(boxAhead, afterBars) << "the red box never showed ahead of the hero";
 
-    // The last picture: the sky over the stage, its floor and, ahead of the
-    // checkpoint, the red box.
+    // The last picture: the sky over the stage, its floor and the hero in
+    // the middle; the red box lies behind him now.
     const Picture& last = pictures.back();
     EXPECT_EQ(0, barRows(last));
     EXPECT_GT(last.count(0, 20, 480, 60, sky), 480 * 40 / 2);
     EXPECT_GT(last.count(0, 200, 480, 280, ground), 480 * 80 / 2);
-    EXPECT_GT(last.count(0, 0, 480, 320, redBox), 100);
+    EXPECT_GT(last.count(180, 100, 300, 320, heroOrange), 2000);
+    EXPECT_LT(last.count(kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3], redBox), 20);
+
+    // The hero in the log: he stands on the plateau where the cinematic left
+    // him, runs (state 3) along the stage, drops off the plateau's edge into
+    // the jump's fall (state 6) and lands lower down, jumps from the floor
+    // and lands again well ahead, then stands (state 1).
+    const std::vector<HeroStep> hero = heroSteps(m_log);
+    auto find = [&](size_t from, int state) {
+        for (size_t i = from; i < hero.size(); ++i)
+            if (hero[i].state == state)
+                return i;
+        return hero.size();
+    };
+    const size_t run = find(0, 3);
+    ASSERT_LT(run, hero.size()) << m_log;
+    EXPECT_NEAR(kPlateauTop, hero[run].y, 1.0f);
+    const size_t drop = find(run, 6);
+    ASSERT_LT(drop + 1, hero.size()) << m_log;
+    EXPECT_EQ(3, hero[drop + 1].state);
+    EXPECT_NEAR(0.0f, hero[drop + 1].y, 1.0f) << "the hero did not land on the floor below the plateau";
+    EXPECT_GT(hero[drop].x, hero[run].x + 300);
+    const size_t jump = find(drop + 1, 6);
+    ASSERT_LT(jump + 1, hero.size()) << m_log;
+    EXPECT_EQ(3, hero[jump + 1].state);
+    EXPECT_NEAR(hero[jump].y, hero[jump + 1].y, 1.0f);
+    // A jump from level ground keeps him in the air for a good many frames.
+    EXPECT_GE(hero[jump + 1].frame - hero[jump].frame, 12);
+    EXPECT_GT(hero[jump + 1].x, hero[jump].x + 500);
+    EXPECT_EQ(1, hero.back().state);
+    EXPECT_GT(hero.back().x, hero[run].x + 3000);
 
     // The camera saved the status when the cinematic left the hero by the
     // checkpoint: the save starts with the checkpoint's route node.
