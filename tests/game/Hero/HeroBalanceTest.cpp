@@ -191,14 +191,14 @@ TEST(HeroBalance, RestingOnTheTargetForThirtyOneFramesThrowsTheHeroOff)
         s.frame();
         EXPECT_EQ(6, s.hero.subState);
         EXPECT_EQ(63, s.hero.m_nCurAnimation);
-        // Still on the beam until the fall's clip ends; then down to the
-        // ground below and dead.
+        // Still on the beam until the fall's clip ends; then the fall costs
+        // a life: he respawns standing, with his starting life back.
         s.frame();
         EXPECT_EQ(100.0f, s.hero.m_vPosition.Y);
         s.hero.clipEnded = true;
         s.frame();
-        EXPECT_EQ(0, s.hero.m_nLife);
-        EXPECT_EQ(HERO_STATE_DIE, s.hero.state);
+        EXPECT_EQ(HERO_STATE_WAIT, s.hero.state);
+        EXPECT_EQ(100, s.hero.m_nLife);
     }
 }
 
