@@ -388,6 +388,33 @@ void CActor_Enemy::ReadRecord(const unsigned char* in, int& life, int& active, v
     point.set(wordFloat(getWord(in + 8)), wordFloat(getWord(in + 12)), wordFloat(getWord(in + 16)));
 }
 
+void CActor_Enemy::SaveLifeRecord(void* buffer, int* size, int& life, int active, const vector3df& point)
+{
+    if (size)
+        *size = RECORD_SIZE;
+    if (!buffer)
+        return;
+    life = Property(0);
+    WriteRecord(static_cast<unsigned char*>(buffer), life, active, point);
+}
+
+bool CActor_Enemy::LoadLifeRecord(const void* buffer, int* size, int& life, int& active, vector3df& point)
+{
+    if (size)
+        *size = RECORD_SIZE;
+    if (!buffer)
+        return false;
+    ReadRecord(static_cast<const unsigned char*>(buffer), life, active, point);
+    return true;
+}
+
+void CActor_Enemy::LoadAsDead()
+{
+    PROPERTY_SET(0, 0);
+    SetVisiable(false);
+    SetActive(false);
+}
+
 // ---------------------------------------------------------------------------
 // Hits
 

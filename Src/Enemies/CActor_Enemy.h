@@ -184,6 +184,16 @@ protected:
     /// and a point (20 bytes).
     static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);
     static void ReadRecord(const unsigned char* in, int& life, int& active, zoz::core::vector3df& point);
+    enum { RECORD_SIZE = 20 };
+    /// Saves that record: reports its size and, given a buffer, takes the
+    /// life from property 0 into life and writes life, active and point.
+    void SaveLifeRecord(void* buffer, int* size, int& life, int active, const zoz::core::vector3df& point);
+    /// Reports the record's size; without a buffer false, else reads life,
+    /// active and point from it and returns true.
+    static bool LoadLifeRecord(const void* buffer, int* size, int& life, int& active, zoz::core::vector3df& point);
+    /// Leaves an enemy that was dead in the loaded record dead: life 0,
+    /// hidden and inactive.
+    void LoadAsDead();
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

@@ -408,21 +408,13 @@ void CEnemy_StrongBoss::UpdateRotateAndPosition()
 
 void CEnemy_StrongBoss::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_StrongBoss::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
     if (m_nSaveLife < 2) {
         PROPERTY_SET(0, 1);
     } else {

@@ -300,23 +300,16 @@ void CEnemy_VillagerNormal::ReleaseTrail()
 
 void CEnemy_VillagerNormal::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    m_nSaveActive = m_bActive;
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    if (buffer)
+        m_nSaveActive = m_bActive;
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerNormal::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
     vector3df point;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, point);
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+        return;
     if (m_nSaveLife > 0 || (m_nSaveLife == -100 && m_nSaveActive == 1)) {
         PROPERTY_SET(0, m_nSaveLife);
         m_vHomePos = m_vPosition = point;
@@ -329,8 +322,6 @@ void CEnemy_VillagerNormal::Load(void* buffer, int* size)
         SetActive(true);
         ReleaseTrail();
     } else {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
     }
 }

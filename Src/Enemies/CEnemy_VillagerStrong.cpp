@@ -376,25 +376,15 @@ aabbox3df* CEnemy_VillagerStrong::GetAttackBox()
 
 void CEnemy_VillagerStrong::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerStrong::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
     if (m_nSaveLife < 1) {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);
