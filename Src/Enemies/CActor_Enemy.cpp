@@ -5,6 +5,8 @@
 #include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "CColladaDatabase.h"
+#include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
@@ -16,6 +18,7 @@
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "ISceneNodeAnimator.h"
 #include "SFX_PooledParticles.h"
 
 #include <algorithm>
@@ -137,6 +140,24 @@ void CActor_Enemy::LoadShadow()
     m_pShadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
     if (m_pShadowNode)
         m_pSceneNode->addChild(m_pShadowNode);
+}
+
+void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || m_pSceneNode)
+        return;
+    m_pSceneNode = smgr->loadColladaScene(model);
+    if (!m_pSceneNode)
+        return;
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(m_pSceneNode);
+    m_pSceneNode->setVisible(false);
+    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(animation);
+    if (m_pAnimator) {
+        m_pSceneNode->addAnimator(m_pAnimator);
+        m_pTimeline = m_pAnimator->getTimelineCtrl();
+    }
 }
 
 void CActor_Enemy::Save(void*, int* size)

@@ -180,6 +180,10 @@ protected:
     void RegisterBody(float a, float b, float c);
     /// Unregisters and deletes the collision body, if any.
     void UnregisterBody();
+    /// Loads model as the enemy's hidden node under the scene root, once,
+    /// driven by an animator built from animation (which also sets the
+    /// timeline); nothing without a scene manager or a model.
+    void LoadAnimatedModel(const char* model, const char* animation);
     /// Little-endian save record of the villager family: life, active flag
     /// and a point (20 bytes).
     static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);

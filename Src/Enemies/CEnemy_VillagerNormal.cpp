@@ -1,7 +1,6 @@
 #include "CEnemy_VillagerNormal.h"
 
 #include "CAIManager.h"
-#include "CColladaDatabase.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGameCamera.h"
@@ -70,20 +69,7 @@ void CEnemy_VillagerNormal::Initialize()
 
 void CEnemy_VillagerNormal::Init()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(kModel);
-    if (!m_pSceneNode)
-        return;
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    m_pSceneNode->setVisible(false);
-    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(kModel);
-    if (m_pAnimator) {
-        m_pSceneNode->addAnimator(m_pAnimator);
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    LoadAnimatedModel(kModel, kModel);
 }
 
 void CEnemy_VillagerNormal::InitEx()

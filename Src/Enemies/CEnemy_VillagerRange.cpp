@@ -5,7 +5,6 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
-#include "CColladaDatabase.h"
 #include "CEnemyAI.h"
 #include "CEnemyAI_Range.h"
 #include "CGameCamera.h"
@@ -77,20 +76,7 @@ void CEnemy_VillagerRange::Initialize()
 
 void CEnemy_VillagerRange::Init()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(kModel);
-    if (!m_pSceneNode)
-        return;
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    m_pSceneNode->setVisible(false);
-    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(kAnimation);
-    if (m_pAnimator) {
-        m_pSceneNode->addAnimator(m_pAnimator);
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    LoadAnimatedModel(kModel, kAnimation);
 }
 
 void CEnemy_VillagerRange::InitEx()
