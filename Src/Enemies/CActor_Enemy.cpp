@@ -9,6 +9,7 @@
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGamePlay.h"
 #include "CSpecialFXManager.h"
@@ -19,7 +20,9 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
+#include "IVideoDriver.h"
 #include "SFX_PooledParticles.h"
+#include "SFX_TrailSceneNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +161,26 @@ void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
         m_pSceneNode->addAnimator(m_pAnimator);
         m_pTimeline = m_pAnimator->getTimelineCtrl();
     }
+}
+
+CSfxTrailSceneNode* CActor_Enemy::StartDieFlyingTrail(const char* texture)
+{
+    CSpecialFXManager* fx = GetSFXManager();
+    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    if (!trail)
+        return nullptr;
+    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
+        trail->m_Material.setTexture(0, driver->getTexture(texture));
+    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
+    return trail;
+}
+
+void CActor_Enemy::AddDieTrailPoint(CSfxTrailSceneNode* trail)
+{
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
+    trail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
+                                   vector3df(-v.Z, 0.0f, v.X));
 }
 
 void CActor_Enemy::Save(void*, int* size)

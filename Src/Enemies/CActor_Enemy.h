@@ -10,6 +10,7 @@
 #include "CActorBase.h"
 
 class CActorsManager;
+class CSfxTrailSceneNode;
 class CEnemyAI;
 class CSpecialFXManager;
 class CTavrixPhysics;
@@ -184,6 +185,13 @@ protected:
     /// driven by an animator built from animation (which also sets the
     /// timeline); nothing without a scene manager or a model.
     void LoadAnimatedModel(const char* model, const char* animation);
+    /// Takes a trail from the effects manager, textured with texture (none
+    /// without a video driver), and starts it as a flying-death trail; null
+    /// when there is no trail to take.
+    CSfxTrailSceneNode* StartDieFlyingTrail(const char* texture);
+    /// Adds the flying-death trail's next point: 100 above the flight height
+    /// at the enemy's x and z, its normal across the camera's view.
+    void AddDieTrailPoint(CSfxTrailSceneNode* trail);
     /// Little-endian save record of the villager family: life, active flag
     /// and a point (20 bytes).
     static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);

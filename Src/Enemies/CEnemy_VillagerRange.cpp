@@ -195,12 +195,8 @@ void CEnemy_VillagerRange::UpdateRotateAndPosition()
 void CEnemy_VillagerRange::Update()
 {
     CActor_Enemy::Update();
-    if (m_bVisible && m_pDieTrail && m_bDieTrailOn) {
-        CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-        const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
-        m_pDieTrail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
-                                             vector3df(-v.Z, 0.0f, v.X));
-    }
+    if (m_bVisible && m_pDieTrail && m_bDieTrailOn)
+        AddDieTrailPoint(m_pDieTrail);
     // The fire-brand villager blows itself up next to its target.
     if (m_nType == FIRE_BRAND_TYPE && m_pTarget && IsLiving()
         && (m_pTarget->m_vPosition - m_vPosition).getLength() < 500.0f) {
@@ -216,12 +212,9 @@ void CEnemy_VillagerRange::Update()
 
 void CEnemy_VillagerRange::AddDieFlyingEffect()
 {
-    CSpecialFXManager* fx = GetSFXManager();
-    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kWhiteTrail);
     if (!trail)
         return;
-    setTrailTexture(trail, kWhiteTrail);
-    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
     m_pDieTrail = trail;
     m_bDieTrailOn = true;
 }

@@ -295,12 +295,8 @@ void CEnemy_VillagerStrong::UpdateEffect()
             m_pClubTrail->AddTrackPointWithNormal(p + n * 200.0f, n);
         }
     }
-    if (m_pDieTrail) {
-        CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-        const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
-        m_pDieTrail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
-                                             vector3df(-v.Z, 0.0f, v.X));
-    }
+    if (m_pDieTrail)
+        AddDieTrailPoint(m_pDieTrail);
 }
 
 void CEnemy_VillagerStrong::Update()
@@ -344,13 +340,9 @@ void CEnemy_VillagerStrong::SetVisiable(bool visible)
 
 void CEnemy_VillagerStrong::AddDieFlyingEffect()
 {
-    CSpecialFXManager* fx = GetSFXManager();
-    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kTrailTexture);
     if (!trail)
         return;
-    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
-        trail->m_Material.setTexture(0, driver->getTexture(kTrailTexture));
-    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
     m_pDieTrail = trail;
     m_bDieTrailOn = true;
 }
