@@ -163,6 +163,25 @@ void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
     }
 }
 
+bool CActor_Enemy::LoadModelWithFirstAnimator(const char* model)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || m_pSceneNode)
+        return false;
+    m_pSceneNode = smgr->loadColladaScene(model);
+    if (!m_pSceneNode)
+        return false;
+    m_pSceneNode->setVisible(false);
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(m_pSceneNode);
+    if (!m_pSceneNode->getAnimators().empty()) {
+        m_pAnimator = *m_pSceneNode->getAnimators().begin();
+        m_pAnimator->grab();
+        m_pTimeline = m_pAnimator->getTimelineCtrl();
+    }
+    return true;
+}
+
 CSfxTrailSceneNode* CActor_Enemy::StartDieFlyingTrail(const char* texture)
 {
     CSpecialFXManager* fx = GetSFXManager();

@@ -185,6 +185,10 @@ protected:
     /// driven by an animator built from animation (which also sets the
     /// timeline); nothing without a scene manager or a model.
     void LoadAnimatedModel(const char* model, const char* animation);
+    /// Loads model as the enemy's hidden node under the scene root, once,
+    /// keeping a reference of the enemy's own to the scene's first animator
+    /// and its timeline; true when the model was loaded by this call.
+    bool LoadModelWithFirstAnimator(const char* model);
     /// Takes a trail from the effects manager, textured with texture (none
     /// without a video driver), and starts it as a flying-death trail; null
     /// when there is no trail to take.

@@ -90,20 +90,7 @@ int CEnemy_VillagerStrong::PlaceOnWayPoint()
 void CEnemy_VillagerStrong::Initialize()
 {
     CActor_Enemy::Initialize();
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (smgr && !m_pSceneNode) {
-        m_pSceneNode = smgr->loadColladaScene(kModel);
-        if (m_pSceneNode) {
-            m_pSceneNode->setVisible(false);
-            if (smgr->getRootSceneNode())
-                smgr->getRootSceneNode()->addChild(m_pSceneNode);
-            if (!m_pSceneNode->getAnimators().empty()) {
-                m_pAnimator = *m_pSceneNode->getAnimators().begin();
-                m_pAnimator->grab();
-                m_pTimeline = m_pAnimator->getTimelineCtrl();
-            }
-        }
-    }
+    LoadModelWithFirstAnimator(kModel);
     SetEnemyAI(ENEMY_AI_STRONG);
     const int wayPoint = PlaceOnWayPoint();
     UpdateRotateAndPosition();
