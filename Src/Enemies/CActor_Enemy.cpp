@@ -5,8 +5,11 @@
 #include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "CColladaDatabase.h"
+#include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGamePlay.h"
 #include "CSpecialFXManager.h"
@@ -16,7 +19,10 @@
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "ISceneNodeAnimator.h"
+#include "IVideoDriver.h"
 #include "SFX_PooledParticles.h"
+#include "SFX_TrailSceneNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +143,63 @@ void CActor_Enemy::LoadShadow()
     m_pShadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
     if (m_pShadowNode)
         m_pSceneNode->addChild(m_pShadowNode);
+}
+
+void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || m_pSceneNode)
+        return;
+    m_pSceneNode = smgr->loadColladaScene(model);
+    if (!m_pSceneNode)
+        return;
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(m_pSceneNode);
+    m_pSceneNode->setVisible(false);
+    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(animation);
+    if (m_pAnimator) {
+        m_pSceneNode->addAnimator(m_pAnimator);
+        m_pTimeline = m_pAnimator->getTimelineCtrl();
+    }
+}
+
+bool CActor_Enemy::LoadModelWithFirstAnimator(const char* model)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || m_pSceneNode)
+        return false;
+    m_pSceneNode = smgr->loadColladaScene(model);
+    if (!m_pSceneNode)
+        return false;
+    m_pSceneNode->setVisible(false);
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(m_pSceneNode);
+    if (!m_pSceneNode->getAnimators().empty()) {
+        m_pAnimator = *m_pSceneNode->getAnimators().begin();
+        m_pAnimator->grab();
+        m_pTimeline = m_pAnimator->getTimelineCtrl();
+    }
+    return true;
+}
+
+CSfxTrailSceneNode* CActor_Enemy::StartDieFlyingTrail(const char* texture)
+{
+    CSpecialFXManager* fx = GetSFXManager();
+    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    if (!trail)
+        return nullptr;
+    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
+        trail->m_Material.setTexture(0, driver->getTexture(texture));
+    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
+    return trail;
+}
+
+void CActor_Enemy::AddDieTrailPoint(CSfxTrailSceneNode* trail)
+{
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
+    trail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
+                                   vector3df(-v.Z, 0.0f, v.X));
 }
 
 void CActor_Enemy::Save(void*, int* size)
@@ -386,6 +449,33 @@ void CActor_Enemy::ReadRecord(const unsigned char* in, int& life, int& active, v
     life = (int)getWord(in);
     active = (int)getWord(in + 4);
     point.set(wordFloat(getWord(in + 8)), wordFloat(getWord(in + 12)), wordFloat(getWord(in + 16)));
+}
+
+void CActor_Enemy::SaveLifeRecord(void* buffer, int* size, int& life, int active, const vector3df& point)
+{
+    if (size)
+        *size = RECORD_SIZE;
+    if (!buffer)
+        return;
+    life = Property(0);
+    WriteRecord(static_cast<unsigned char*>(buffer), life, active, point);
+}
+
+bool CActor_Enemy::LoadLifeRecord(const void* buffer, int* size, int& life, int& active, vector3df& point)
+{
+    if (size)
+        *size = RECORD_SIZE;
+    if (!buffer)
+        return false;
+    ReadRecord(static_cast<const unsigned char*>(buffer), life, active, point);
+    return true;
+}
+
+void CActor_Enemy::LoadAsDead()
+{
+    PROPERTY_SET(0, 0);
+    SetVisiable(false);
+    SetActive(false);
 }
 
 // ---------------------------------------------------------------------------

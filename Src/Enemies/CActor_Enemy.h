@@ -10,6 +10,7 @@
 #include "CActorBase.h"
 
 class CActorsManager;
+class CSfxTrailSceneNode;
 class CEnemyAI;
 class CSpecialFXManager;
 class CTavrixPhysics;
@@ -180,10 +181,35 @@ protected:
     void RegisterBody(float a, float b, float c);
     /// Unregisters and deletes the collision body, if any.
     void UnregisterBody();
+    /// Loads model as the enemy's hidden node under the scene root, once,
+    /// driven by an animator built from animation (which also sets the
+    /// timeline); nothing without a scene manager or a model.
+    void LoadAnimatedModel(const char* model, const char* animation);
+    /// Loads model as the enemy's hidden node under the scene root, once,
+    /// keeping a reference of the enemy's own to the scene's first animator
+    /// and its timeline; true when the model was loaded by this call.
+    bool LoadModelWithFirstAnimator(const char* model);
+    /// Takes a trail from the effects manager, textured with texture (none
+    /// without a video driver), and starts it as a flying-death trail; null
+    /// when there is no trail to take.
+    CSfxTrailSceneNode* StartDieFlyingTrail(const char* texture);
+    /// Adds the flying-death trail's next point: 100 above the flight height
+    /// at the enemy's x and z, its normal across the camera's view.
+    void AddDieTrailPoint(CSfxTrailSceneNode* trail);
     /// Little-endian save record of the villager family: life, active flag
     /// and a point (20 bytes).
     static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);
     static void ReadRecord(const unsigned char* in, int& life, int& active, zoz::core::vector3df& point);
+    enum { RECORD_SIZE = 20 };
+    /// Saves that record: reports its size and, given a buffer, takes the
+    /// life from property 0 into life and writes life, active and point.
+    void SaveLifeRecord(void* buffer, int* size, int& life, int active, const zoz::core::vector3df& point);
+    /// Reports the record's size; without a buffer false, else reads life,
+    /// active and point from it and returns true.
+    static bool LoadLifeRecord(const void* buffer, int* size, int& life, int& active, zoz::core::vector3df& point);
+    /// Leaves an enemy that was dead in the loaded record dead: life 0,
+    /// hidden and inactive.
+    void LoadAsDead();
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

@@ -39,20 +39,7 @@ CEnemy_Rat::~CEnemy_Rat()
 
 void CEnemy_Rat::LoadModel(const char* file)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(file);
-    if (!m_pSceneNode)
-        return;
-    m_pSceneNode->setVisible(false);
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    if (!m_pSceneNode->getAnimators().empty()) {
-        m_pAnimator = *m_pSceneNode->getAnimators().begin();
-        m_pAnimator->grab();
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    LoadModelWithFirstAnimator(file);
 }
 
 void CEnemy_Rat::InitForTemp()

@@ -91,21 +91,8 @@ void CEnemy_StrongBoss::DeleteEffect()
 void CEnemy_StrongBoss::Initialize()
 {
     CActor_Enemy::Initialize();
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (smgr && !m_pSceneNode) {
-        m_pSceneNode = smgr->loadColladaScene(kModel);
-        if (m_pSceneNode) {
-            m_pSceneNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
-            m_pSceneNode->setVisible(false);
-            if (smgr->getRootSceneNode())
-                smgr->getRootSceneNode()->addChild(m_pSceneNode);
-            if (!m_pSceneNode->getAnimators().empty()) {
-                m_pAnimator = *m_pSceneNode->getAnimators().begin();
-                m_pAnimator->grab();
-                m_pTimeline = m_pAnimator->getTimelineCtrl();
-            }
-        }
-    }
+    if (LoadModelWithFirstAnimator(kModel))
+        m_pSceneNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
     UpdateRotateAndPosition();
     m_vSavePos = m_vPosition;
     SetEnemyAI(ENEMY_AI_STRONG_BOSS);
@@ -408,21 +395,13 @@ void CEnemy_StrongBoss::UpdateRotateAndPosition()
 
 void CEnemy_StrongBoss::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_StrongBoss::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
     if (m_nSaveLife < 2) {
         PROPERTY_SET(0, 1);
     } else {

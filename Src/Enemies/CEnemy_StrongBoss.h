@@ -13,7 +13,7 @@ class CSfxTrailSceneNode;
 
 class CEnemy_StrongBoss : public CActor_Enemy {
 public:
-    enum { SAVE_SIZE = 20 };
+    enum { SAVE_SIZE = RECORD_SIZE };
     static const int REBOUND_STATE = 19;
 
     CEnemy_StrongBoss();

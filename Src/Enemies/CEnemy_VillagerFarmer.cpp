@@ -242,26 +242,16 @@ void CEnemy_VillagerFarmer::Update()
 
 void CEnemy_VillagerFarmer::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerFarmer::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
     vector3df point;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, point);
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+        return;
     if (m_nSaveLife < 1) {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);

@@ -1,7 +1,6 @@
 #include "CEnemy_VillagerNormal.h"
 
 #include "CAIManager.h"
-#include "CColladaDatabase.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGameCamera.h"
@@ -70,20 +69,7 @@ void CEnemy_VillagerNormal::Initialize()
 
 void CEnemy_VillagerNormal::Init()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(kModel);
-    if (!m_pSceneNode)
-        return;
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    m_pSceneNode->setVisible(false);
-    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(kModel);
-    if (m_pAnimator) {
-        m_pSceneNode->addAnimator(m_pAnimator);
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    LoadAnimatedModel(kModel, kModel);
 }
 
 void CEnemy_VillagerNormal::InitEx()
@@ -266,23 +252,15 @@ void CEnemy_VillagerNormal::UpdateRotateAndPosition()
 void CEnemy_VillagerNormal::Update()
 {
     CActor_Enemy::Update();
-    if (!m_bVisible || !m_pDieTrail || !m_bDieTrailOn)
-        return;
-    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-    const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
-    m_pDieTrail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
-                                         vector3df(-v.Z, 0.0f, v.X));
+    if (m_bVisible && m_pDieTrail && m_bDieTrailOn)
+        AddDieTrailPoint(m_pDieTrail);
 }
 
 void CEnemy_VillagerNormal::AddDieFlyingEffect()
 {
-    CSpecialFXManager* fx = GetSFXManager();
-    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kTrailTexture);
     if (!trail)
         return;
-    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
-        trail->m_Material.setTexture(0, driver->getTexture(kTrailTexture));
-    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
     m_pDieTrail = trail;
     m_bDieTrailOn = true;
 }
@@ -300,23 +278,16 @@ void CEnemy_VillagerNormal::ReleaseTrail()
 
 void CEnemy_VillagerNormal::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    m_nSaveActive = m_bActive;
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    if (buffer)
+        m_nSaveActive = m_bActive;
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerNormal::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
     vector3df point;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, point);
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+        return;
     if (m_nSaveLife > 0 || (m_nSaveLife == -100 && m_nSaveActive == 1)) {
         PROPERTY_SET(0, m_nSaveLife);
         m_vHomePos = m_vPosition = point;
@@ -329,8 +300,6 @@ void CEnemy_VillagerNormal::Load(void* buffer, int* size)
         SetActive(true);
         ReleaseTrail();
     } else {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
     }
 }

@@ -19,7 +19,7 @@ struct SEnemyAttackFrame {
 
 class CEnemy_VillagerNormal : public CActor_Enemy {
 public:
-    enum { SAVE_SIZE = 20 };
+    enum { SAVE_SIZE = RECORD_SIZE };
     /// Half-size of every attack box before its scale.
     static constexpr float ATTACK_HALF_SIZE = 53.8316f;
 

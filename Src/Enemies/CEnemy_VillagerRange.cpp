@@ -5,7 +5,6 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
-#include "CColladaDatabase.h"
 #include "CEnemyAI.h"
 #include "CEnemyAI_Range.h"
 #include "CGameCamera.h"
@@ -77,20 +76,7 @@ void CEnemy_VillagerRange::Initialize()
 
 void CEnemy_VillagerRange::Init()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(kModel);
-    if (!m_pSceneNode)
-        return;
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    m_pSceneNode->setVisible(false);
-    m_pAnimator = zoz::collada::CColladaDatabase::constructAnimator(kAnimation);
-    if (m_pAnimator) {
-        m_pSceneNode->addAnimator(m_pAnimator);
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    LoadAnimatedModel(kModel, kAnimation);
 }
 
 void CEnemy_VillagerRange::InitEx()
@@ -209,12 +195,8 @@ void CEnemy_VillagerRange::UpdateRotateAndPosition()
 void CEnemy_VillagerRange::Update()
 {
     CActor_Enemy::Update();
-    if (m_bVisible && m_pDieTrail && m_bDieTrailOn) {
-        CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-        const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
-        m_pDieTrail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
-                                             vector3df(-v.Z, 0.0f, v.X));
-    }
+    if (m_bVisible && m_pDieTrail && m_bDieTrailOn)
+        AddDieTrailPoint(m_pDieTrail);
     // The fire-brand villager blows itself up next to its target.
     if (m_nType == FIRE_BRAND_TYPE && m_pTarget && IsLiving()
         && (m_pTarget->m_vPosition - m_vPosition).getLength() < 500.0f) {
@@ -230,12 +212,9 @@ void CEnemy_VillagerRange::Update()
 
 void CEnemy_VillagerRange::AddDieFlyingEffect()
 {
-    CSpecialFXManager* fx = GetSFXManager();
-    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kWhiteTrail);
     if (!trail)
         return;
-    setTrailTexture(trail, kWhiteTrail);
-    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
     m_pDieTrail = trail;
     m_bDieTrailOn = true;
 }
@@ -250,26 +229,16 @@ void CEnemy_VillagerRange::ReleaseTrail()
 
 void CEnemy_VillagerRange::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerRange::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
     vector3df point;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, point);
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+        return;
     if (m_nSaveLife < 1) {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);

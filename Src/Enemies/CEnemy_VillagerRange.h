@@ -12,7 +12,7 @@ class IActor_AI;
 
 class CEnemy_VillagerRange : public CActor_Enemy {
 public:
-    enum { SAVE_SIZE = 20 };
+    enum { SAVE_SIZE = RECORD_SIZE };
     static const int FIRE_BRAND_TYPE = 209;
     static constexpr float THROW_HALF_SIZE = 24.9649f * 2.52865f;
 

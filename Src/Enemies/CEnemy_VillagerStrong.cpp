@@ -90,20 +90,7 @@ int CEnemy_VillagerStrong::PlaceOnWayPoint()
 void CEnemy_VillagerStrong::Initialize()
 {
     CActor_Enemy::Initialize();
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (smgr && !m_pSceneNode) {
-        m_pSceneNode = smgr->loadColladaScene(kModel);
-        if (m_pSceneNode) {
-            m_pSceneNode->setVisible(false);
-            if (smgr->getRootSceneNode())
-                smgr->getRootSceneNode()->addChild(m_pSceneNode);
-            if (!m_pSceneNode->getAnimators().empty()) {
-                m_pAnimator = *m_pSceneNode->getAnimators().begin();
-                m_pAnimator->grab();
-                m_pTimeline = m_pAnimator->getTimelineCtrl();
-            }
-        }
-    }
+    LoadModelWithFirstAnimator(kModel);
     SetEnemyAI(ENEMY_AI_STRONG);
     const int wayPoint = PlaceOnWayPoint();
     UpdateRotateAndPosition();
@@ -295,12 +282,8 @@ void CEnemy_VillagerStrong::UpdateEffect()
             m_pClubTrail->AddTrackPointWithNormal(p + n * 200.0f, n);
         }
     }
-    if (m_pDieTrail) {
-        CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-        const vector3df v = camera ? camera->GetCameraCurView() : vector3df(0.0f, 0.0f, 1.0f);
-        m_pDieTrail->AddTrackPointWithNormal(vector3df(m_vPosition.X, m_fFlyHeight + 100.0f, m_vPosition.Z),
-                                             vector3df(-v.Z, 0.0f, v.X));
-    }
+    if (m_pDieTrail)
+        AddDieTrailPoint(m_pDieTrail);
 }
 
 void CEnemy_VillagerStrong::Update()
@@ -344,13 +327,9 @@ void CEnemy_VillagerStrong::SetVisiable(bool visible)
 
 void CEnemy_VillagerStrong::AddDieFlyingEffect()
 {
-    CSpecialFXManager* fx = GetSFXManager();
-    CSfxTrailSceneNode* trail = fx ? fx->GetTrailNode() : nullptr;
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kTrailTexture);
     if (!trail)
         return;
-    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
-        trail->m_Material.setTexture(0, driver->getTexture(kTrailTexture));
-    trail->Start(STrailStartParam::GetEnemyDueFlyingTrailParam());
     m_pDieTrail = trail;
     m_bDieTrailOn = true;
 }
@@ -376,25 +355,15 @@ aabbox3df* CEnemy_VillagerStrong::GetAttackBox()
 
 void CEnemy_VillagerStrong::Save(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
-        return;
-    m_nSaveLife = Property(0);
-    WriteRecord(static_cast<unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
+    SaveLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos);
 }
 
 void CEnemy_VillagerStrong::Load(void* buffer, int* size)
 {
-    if (size)
-        *size = SAVE_SIZE;
-    if (!buffer)
+    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
     if (m_nSaveLife < 1) {
-        PROPERTY_SET(0, 0);
-        SetVisiable(false);
-        SetActive(false);
+        LoadAsDead();
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);

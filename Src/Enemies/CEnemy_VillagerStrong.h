@@ -12,7 +12,7 @@ class CSfxTrailSceneNode;
 
 class CEnemy_VillagerStrong : public CActor_Enemy {
 public:
-    enum { SAVE_SIZE = 20 };
+    enum { SAVE_SIZE = RECORD_SIZE };
     static const int CART_HERO_TYPE = 174;
 
     CEnemy_VillagerStrong();
