@@ -172,6 +172,13 @@ private:
     void CheckUpload();
     void UploadPicture();
     void UpdateGrid();
+    /// Scrolls a picker grid with a drag to x (within its pages); true when
+    /// the touch moved more than a pixel, which cancels the pick under way.
+    bool DragGrid(int x);
+    /// On letting go of a drag: turns the page the drag or flick points to.
+    void SettlePage();
+    /// Starts cell k flying from (x, y) towards target, where the pick shows.
+    void FlyPicked(int k, float x, float y, const vendrel::_TouchRect& target);
     void PaintPage(ProfileSubState page);
     void PaintGridFrame(int titleString);
     void PaintPageDots();

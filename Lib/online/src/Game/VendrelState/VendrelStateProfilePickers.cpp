@@ -301,6 +301,52 @@ void VendrelStateProfile::UploadPicture()
     m_iSubState = PROFILE_WAIT;
 }
 
+bool VendrelStateProfile::DragGrid(int x)
+{
+    m_iLastScroll = m_iScroll;
+    m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
+    const bool moved = std::abs(x - m_iLastTouchX) > 1;
+    if (moved) {
+        // A real drag cancels the pick under way.
+        m_bMoved = true;
+        m_bFlying = m_bGrowing = false;
+        m_iPicked = -1;
+        m_iStillFrames = 0;
+    }
+    m_iLastTouchX = x;
+    return moved;
+}
+
+void VendrelStateProfile::SettlePage()
+{
+    // Held still before letting go: the page follows where the grid lies
+    // (more than half a grid away turns it). Let go moving: it follows the
+    // flick's direction.
+    const int d = -m_iScroll - m_iPage * m_iPageWidth;
+    if (m_iStillFrames >= 1) {
+        if (d > m_iGridWidth / 2)
+            PageDown();
+        else if (d < -(m_iGridWidth / 2))
+            PageUp();
+    } else if (d > 0 && m_iVelocity < 0) {
+        PageDown();
+    } else if (d < 0 && m_iVelocity > 0) {
+        PageUp();
+    }
+}
+
+void VendrelStateProfile::FlyPicked(int k, float x, float y, const _TouchRect& target)
+{
+    m_iPicked = k;
+    m_fFlyX = x;
+    m_fFlyY = y;
+    m_bFlying = true;
+    m_bGrowing = false;
+    m_fScale = m_fCellScale;
+    m_fFlyDX = std::fabs(float(target.x) - m_fFlyX);
+    m_fFlyDY = std::fabs(float(target.y) - m_fFlyY);
+}
+
 void VendrelStateProfile::UpdateGrid()
 {
     const bool avatars = m_iSubState == PROFILE_AVATAR;
@@ -395,16 +441,8 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
         return VendrelState::HandleEvent(event);
     case 3:
         if (m_bDragging) {
-            m_iLastScroll = m_iScroll;
-            m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
-            if (std::abs(x - m_iLastTouchX) > 1) {
-                m_bMoved = true;
-                m_bFlying = m_bGrowing = false;
-                m_iPicked = -1;
-                m_iStillFrames = 0;
+            if (DragGrid(x))
                 m_iPressFrames = 0;
-            }
-            m_iLastTouchX = x;
             return true;
         }
         if (m_bLeftPressed && !Inside(kLeftArrow, x, y)) {
@@ -423,17 +461,7 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
     case 2:
         if (m_bDragging) {
             m_bDragging = false;
-            const int d = -m_iScroll - m_iPage * m_iPageWidth;
-            if (m_iStillFrames >= 1) {
-                if (d > m_iGridWidth / 2)
-                    PageDown();
-                else if (d < -(m_iGridWidth / 2))
-                    PageUp();
-            } else if (d > 0 && m_iVelocity < 0) {
-                PageDown();
-            } else if (d < 0 && m_iVelocity > 0) {
-                PageUp();
-            }
+            SettlePage();
             if (m_bMoved) {
                 m_bMoved = false;
                 m_bCellPressed = false;
@@ -463,14 +491,8 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
                         m_iLastSubState = PROFILE_AVATAR;
                         m_iSubState = PROFILE_MESSAGE;
                     } else {
-                        m_iPicked = k;
-                        m_fFlyX = float(m_iGridX + column * (c + g));
-                        m_fFlyY = float(m_iGridY + k % 2 * (c + 10));
-                        m_bFlying = true;
-                        m_bGrowing = false;
-                        m_fScale = m_fCellScale;
-                        m_fFlyDX = std::fabs(float(m_avatarTarget.x) - m_fFlyX);
-                        m_fFlyDY = std::fabs(float(m_avatarTarget.y) - m_fFlyY);
+                        FlyPicked(k, float(m_iGridX + column * (c + g)), float(m_iGridY + k % 2 * (c + 10)),
+                                  m_avatarTarget);
                     }
                 }
             } else if (k > 0 && IsCustomAvatar(k - 1) && !IsCurrentAvatar(k - 1) && AvatarImage(k - 1)) {
@@ -518,15 +540,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
         return VendrelState::HandleEvent(event);
     case 3:
         if (m_bDragging) {
-            m_iLastScroll = m_iScroll;
-            m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
-            if (std::abs(x - m_iLastTouchX) > 1) {
-                m_bMoved = true;
-                m_bFlying = m_bGrowing = false;
-                m_iPicked = -1;
-                m_iStillFrames = 0;
-            }
-            m_iLastTouchX = x;
+            DragGrid(x);
             return true;
         }
         if (m_bLeftPressed && !Inside(kLeftArrow, x, y))
@@ -537,17 +551,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
     case 2:
         if (m_bDragging) {
             m_bDragging = false;
-            const int d = -m_iScroll - m_iPage * m_iPageWidth;
-            if (m_iStillFrames >= 1) {
-                if (d > m_iGridWidth / 2)
-                    PageDown();
-                else if (d < -(m_iGridWidth / 2))
-                    PageUp();
-            } else if (d > 0 && m_iVelocity < 0) {
-                PageDown();
-            } else if (d < 0 && m_iVelocity > 0) {
-                PageUp();
-            }
+            SettlePage();
             if (m_bMoved) {
                 m_bMoved = false;
                 return false;
@@ -558,14 +562,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
             const int k = m_iPage * m_iPerPage + 2 * column + (y - m_iGridY) / c;
             if (k < 0 || k >= m_iItemCount || k == m_iPicked)
                 return true;
-            m_iPicked = k;
-            m_fFlyX = float(m_iGridX + column * (c + g));
-            m_fFlyY = float(m_iGridY + c * (k % 2));
-            m_bFlying = true;
-            m_bGrowing = false;
-            m_fScale = m_fCellScale;
-            m_fFlyDX = std::fabs(float(m_flagTarget.x) - m_fFlyX);
-            m_fFlyDY = std::fabs(float(m_flagTarget.y) - m_fFlyY);
+            FlyPicked(k, float(m_iGridX + column * (c + g)), float(m_iGridY + c * (k % 2)), m_flagTarget);
             return true;
         }
         if (m_bLeftPressed) {
