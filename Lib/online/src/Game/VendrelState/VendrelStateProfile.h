@@ -177,6 +177,9 @@ private:
     bool DragGrid(int x);
     /// On letting go of a drag: turns the page the drag or flick points to.
     void SettlePage();
+    /// On letting go of a pressed page arrow: turns the page its way; false
+    /// when neither arrow was pressed.
+    bool ReleaseArrow();
     /// Starts cell k flying from (x, y) towards target, where the pick shows.
     void FlyPicked(int k, float x, float y, const vendrel::_TouchRect& target);
     void PaintPage(ProfileSubState page);

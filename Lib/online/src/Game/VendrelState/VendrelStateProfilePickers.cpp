@@ -335,6 +335,21 @@ void VendrelStateProfile::SettlePage()
     }
 }
 
+bool VendrelStateProfile::ReleaseArrow()
+{
+    if (m_bLeftPressed) {
+        PageUp();
+        m_bLeftPressed = false;
+        return true;
+    }
+    if (m_bRightPressed) {
+        PageDown();
+        m_bRightPressed = false;
+        return true;
+    }
+    return false;
+}
+
 void VendrelStateProfile::FlyPicked(int k, float x, float y, const _TouchRect& target)
 {
     m_iPicked = k;
@@ -504,13 +519,7 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
             }
             return true;
         }
-        if (m_bLeftPressed) {
-            PageUp();
-            m_bLeftPressed = false;
-        } else if (m_bRightPressed) {
-            PageDown();
-            m_bRightPressed = false;
-        } else if (m_bDeleteMode && m_bOutsidePress) {
+        if (!ReleaseArrow() && m_bDeleteMode && m_bOutsidePress) {
             m_bDeleteMode = false;
             m_bOutsidePress = false;
         }
@@ -565,13 +574,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
             FlyPicked(k, float(m_iGridX + column * (c + g)), float(m_iGridY + c * (k % 2)), m_flagTarget);
             return true;
         }
-        if (m_bLeftPressed) {
-            PageUp();
-            m_bLeftPressed = false;
-        } else if (m_bRightPressed) {
-            PageDown();
-            m_bRightPressed = false;
-        }
+        ReleaseArrow();
         return VendrelState::HandleEvent(event);
     default:
         return VendrelState::HandleEvent(event);
