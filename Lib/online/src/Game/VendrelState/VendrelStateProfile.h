@@ -172,6 +172,9 @@ private:
     void CheckUpload();
     void UploadPicture();
     void UpdateGrid();
+    /// Shows a freshly laid-out picker grid at its first page, still, with
+    /// nothing picked, pressed or flying.
+    void ResetGrid();
     /// Scrolls a picker grid with a drag to x (within its pages); true when
     /// the touch moved more than a pixel, which cancels the pick under way.
     bool DragGrid(int x);

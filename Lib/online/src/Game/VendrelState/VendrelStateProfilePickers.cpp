@@ -119,6 +119,17 @@ int VendrelStateProfile::CountryCellY(int k) const
     return m_iGridY + k % 2 * m_iCellSize;
 }
 
+void VendrelStateProfile::ResetGrid()
+{
+    m_iPicked = -1;
+    m_iPage = 0;
+    m_iScroll = 0;
+    m_iLastTouchX = 0;
+    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = false;
+    m_iStillFrames = 0;
+    m_iVelocity = 0;
+}
+
 void VendrelStateProfile::OpenCountryPage()
 {
     m_iGap = 18;
@@ -134,14 +145,8 @@ void VendrelStateProfile::OpenCountryPage()
     m_iGridY = 101;
     m_iDotX = 160;
     m_iDotY = 255;
-    m_iPicked = -1;
     m_fCellScale = 1.0f;
-    m_iPage = 0;
-    m_iScroll = 0;
-    m_iLastTouchX = 0;
-    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = false;
-    m_iStillFrames = 0;
-    m_iVelocity = 0;
+    ResetGrid();
     m_iSubState = PROFILE_COUNTRY;
 }
 
@@ -164,13 +169,8 @@ void VendrelStateProfile::InitSelAvatarData()
     m_iDotX = (486 - 15 * m_iPageCount) / 2;
     m_iDotY = 255;
     m_fCellScale = 0.875f;
-    m_iLastTouchX = 0;
-    m_iPicked = -1;
-    m_iPage = 0;
-    m_iScroll = 0;
-    m_iStillFrames = 0;
-    m_iVelocity = 0;
-    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = m_bDeleteMode = false;
+    ResetGrid();
+    m_bDeleteMode = false;
     m_iSubState = PROFILE_AVATAR;
 }
 
