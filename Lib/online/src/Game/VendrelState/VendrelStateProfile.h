@@ -172,6 +172,19 @@ private:
     void CheckUpload();
     void UploadPicture();
     void UpdateGrid();
+    /// Shows a freshly laid-out picker grid at its first page, still, with
+    /// nothing picked, pressed or flying.
+    void ResetGrid();
+    /// Scrolls a picker grid with a drag to x (within its pages); true when
+    /// the touch moved more than a pixel, which cancels the pick under way.
+    bool DragGrid(int x);
+    /// On letting go of a drag: turns the page the drag or flick points to.
+    void SettlePage();
+    /// On letting go of a pressed page arrow: turns the page its way; false
+    /// when neither arrow was pressed.
+    bool ReleaseArrow();
+    /// Starts cell k flying from (x, y) towards target, where the pick shows.
+    void FlyPicked(int k, float x, float y, const vendrel::_TouchRect& target);
     void PaintPage(ProfileSubState page);
     void PaintGridFrame(int titleString);
     void PaintPageDots();

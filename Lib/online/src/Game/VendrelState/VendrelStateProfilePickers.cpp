@@ -119,6 +119,17 @@ int VendrelStateProfile::CountryCellY(int k) const
     return m_iGridY + k % 2 * m_iCellSize;
 }
 
+void VendrelStateProfile::ResetGrid()
+{
+    m_iPicked = -1;
+    m_iPage = 0;
+    m_iScroll = 0;
+    m_iLastTouchX = 0;
+    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = false;
+    m_iStillFrames = 0;
+    m_iVelocity = 0;
+}
+
 void VendrelStateProfile::OpenCountryPage()
 {
     m_iGap = 18;
@@ -134,14 +145,8 @@ void VendrelStateProfile::OpenCountryPage()
     m_iGridY = 101;
     m_iDotX = 160;
     m_iDotY = 255;
-    m_iPicked = -1;
     m_fCellScale = 1.0f;
-    m_iPage = 0;
-    m_iScroll = 0;
-    m_iLastTouchX = 0;
-    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = false;
-    m_iStillFrames = 0;
-    m_iVelocity = 0;
+    ResetGrid();
     m_iSubState = PROFILE_COUNTRY;
 }
 
@@ -164,13 +169,8 @@ void VendrelStateProfile::InitSelAvatarData()
     m_iDotX = (486 - 15 * m_iPageCount) / 2;
     m_iDotY = 255;
     m_fCellScale = 0.875f;
-    m_iLastTouchX = 0;
-    m_iPicked = -1;
-    m_iPage = 0;
-    m_iScroll = 0;
-    m_iStillFrames = 0;
-    m_iVelocity = 0;
-    m_bDragging = m_bMoved = m_bFlying = m_bGrowing = m_bLeftPressed = m_bRightPressed = m_bDeleteMode = false;
+    ResetGrid();
+    m_bDeleteMode = false;
     m_iSubState = PROFILE_AVATAR;
 }
 
@@ -301,6 +301,67 @@ void VendrelStateProfile::UploadPicture()
     m_iSubState = PROFILE_WAIT;
 }
 
+bool VendrelStateProfile::DragGrid(int x)
+{
+    m_iLastScroll = m_iScroll;
+    m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
+    const bool moved = std::abs(x - m_iLastTouchX) > 1;
+    if (moved) {
+        // A real drag cancels the pick under way.
+        m_bMoved = true;
+        m_bFlying = m_bGrowing = false;
+        m_iPicked = -1;
+        m_iStillFrames = 0;
+    }
+    m_iLastTouchX = x;
+    return moved;
+}
+
+void VendrelStateProfile::SettlePage()
+{
+    // Held still before letting go: the page follows where the grid lies
+    // (more than half a grid away turns it). Let go moving: it follows the
+    // flick's direction.
+    const int d = -m_iScroll - m_iPage * m_iPageWidth;
+    if (m_iStillFrames >= 1) {
+        if (d > m_iGridWidth / 2)
+            PageDown();
+        else if (d < -(m_iGridWidth / 2))
+            PageUp();
+    } else if (d > 0 && m_iVelocity < 0) {
+        PageDown();
+    } else if (d < 0 && m_iVelocity > 0) {
+        PageUp();
+    }
+}
+
+bool VendrelStateProfile::ReleaseArrow()
+{
+    if (m_bLeftPressed) {
+        PageUp();
+        m_bLeftPressed = false;
+        return true;
+    }
+    if (m_bRightPressed) {
+        PageDown();
+        m_bRightPressed = false;
+        return true;
+    }
+    return false;
+}
+
+void VendrelStateProfile::FlyPicked(int k, float x, float y, const _TouchRect& target)
+{
+    m_iPicked = k;
+    m_fFlyX = x;
+    m_fFlyY = y;
+    m_bFlying = true;
+    m_bGrowing = false;
+    m_fScale = m_fCellScale;
+    m_fFlyDX = std::fabs(float(target.x) - m_fFlyX);
+    m_fFlyDY = std::fabs(float(target.y) - m_fFlyY);
+}
+
 void VendrelStateProfile::UpdateGrid()
 {
     const bool avatars = m_iSubState == PROFILE_AVATAR;
@@ -395,16 +456,8 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
         return VendrelState::HandleEvent(event);
     case 3:
         if (m_bDragging) {
-            m_iLastScroll = m_iScroll;
-            m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
-            if (std::abs(x - m_iLastTouchX) > 1) {
-                m_bMoved = true;
-                m_bFlying = m_bGrowing = false;
-                m_iPicked = -1;
-                m_iStillFrames = 0;
+            if (DragGrid(x))
                 m_iPressFrames = 0;
-            }
-            m_iLastTouchX = x;
             return true;
         }
         if (m_bLeftPressed && !Inside(kLeftArrow, x, y)) {
@@ -423,17 +476,7 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
     case 2:
         if (m_bDragging) {
             m_bDragging = false;
-            const int d = -m_iScroll - m_iPage * m_iPageWidth;
-            if (m_iStillFrames >= 1) {
-                if (d > m_iGridWidth / 2)
-                    PageDown();
-                else if (d < -(m_iGridWidth / 2))
-                    PageUp();
-            } else if (d > 0 && m_iVelocity < 0) {
-                PageDown();
-            } else if (d < 0 && m_iVelocity > 0) {
-                PageUp();
-            }
+            SettlePage();
             if (m_bMoved) {
                 m_bMoved = false;
                 m_bCellPressed = false;
@@ -463,14 +506,8 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
                         m_iLastSubState = PROFILE_AVATAR;
                         m_iSubState = PROFILE_MESSAGE;
                     } else {
-                        m_iPicked = k;
-                        m_fFlyX = float(m_iGridX + column * (c + g));
-                        m_fFlyY = float(m_iGridY + k % 2 * (c + 10));
-                        m_bFlying = true;
-                        m_bGrowing = false;
-                        m_fScale = m_fCellScale;
-                        m_fFlyDX = std::fabs(float(m_avatarTarget.x) - m_fFlyX);
-                        m_fFlyDY = std::fabs(float(m_avatarTarget.y) - m_fFlyY);
+                        FlyPicked(k, float(m_iGridX + column * (c + g)), float(m_iGridY + k % 2 * (c + 10)),
+                                  m_avatarTarget);
                     }
                 }
             } else if (k > 0 && IsCustomAvatar(k - 1) && !IsCurrentAvatar(k - 1) && AvatarImage(k - 1)) {
@@ -482,13 +519,7 @@ bool VendrelStateProfile::HandleEventSelAvatar(_event event)
             }
             return true;
         }
-        if (m_bLeftPressed) {
-            PageUp();
-            m_bLeftPressed = false;
-        } else if (m_bRightPressed) {
-            PageDown();
-            m_bRightPressed = false;
-        } else if (m_bDeleteMode && m_bOutsidePress) {
+        if (!ReleaseArrow() && m_bDeleteMode && m_bOutsidePress) {
             m_bDeleteMode = false;
             m_bOutsidePress = false;
         }
@@ -518,15 +549,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
         return VendrelState::HandleEvent(event);
     case 3:
         if (m_bDragging) {
-            m_iLastScroll = m_iScroll;
-            m_iScroll = std::max(m_iPageWidth - m_iTotalWidth, std::min(0, m_iScroll + x - m_iLastTouchX));
-            if (std::abs(x - m_iLastTouchX) > 1) {
-                m_bMoved = true;
-                m_bFlying = m_bGrowing = false;
-                m_iPicked = -1;
-                m_iStillFrames = 0;
-            }
-            m_iLastTouchX = x;
+            DragGrid(x);
             return true;
         }
         if (m_bLeftPressed && !Inside(kLeftArrow, x, y))
@@ -537,17 +560,7 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
     case 2:
         if (m_bDragging) {
             m_bDragging = false;
-            const int d = -m_iScroll - m_iPage * m_iPageWidth;
-            if (m_iStillFrames >= 1) {
-                if (d > m_iGridWidth / 2)
-                    PageDown();
-                else if (d < -(m_iGridWidth / 2))
-                    PageUp();
-            } else if (d > 0 && m_iVelocity < 0) {
-                PageDown();
-            } else if (d < 0 && m_iVelocity > 0) {
-                PageUp();
-            }
+            SettlePage();
             if (m_bMoved) {
                 m_bMoved = false;
                 return false;
@@ -558,23 +571,10 @@ bool VendrelStateProfile::HandleEventSelCountry(_event event)
             const int k = m_iPage * m_iPerPage + 2 * column + (y - m_iGridY) / c;
             if (k < 0 || k >= m_iItemCount || k == m_iPicked)
                 return true;
-            m_iPicked = k;
-            m_fFlyX = float(m_iGridX + column * (c + g));
-            m_fFlyY = float(m_iGridY + c * (k % 2));
-            m_bFlying = true;
-            m_bGrowing = false;
-            m_fScale = m_fCellScale;
-            m_fFlyDX = std::fabs(float(m_flagTarget.x) - m_fFlyX);
-            m_fFlyDY = std::fabs(float(m_flagTarget.y) - m_fFlyY);
+            FlyPicked(k, float(m_iGridX + column * (c + g)), float(m_iGridY + c * (k % 2)), m_flagTarget);
             return true;
         }
-        if (m_bLeftPressed) {
-            PageUp();
-            m_bLeftPressed = false;
-        } else if (m_bRightPressed) {
-            PageDown();
-            m_bRightPressed = false;
-        }
+        ReleaseArrow();
         return VendrelState::HandleEvent(event);
     default:
         return VendrelState::HandleEvent(event);
