@@ -404,6 +404,19 @@ public:
     void EnterRope();
 
 protected:
+    // Shared by the ridden heroes (the companion and the cart), which run
+    // by themselves along the camera route.
+
+    /// One frame of the wait before a ridden run: shows the readyHint text,
+    /// starts the ready-go countdown once no hint is up (at once without a
+    /// HUD) and sets started; true once started and the countdown is over.
+    bool StepRideStart(int readyHint, bool& started);
+    /// The end of a ridden move: burning ground (groundKind 2) costs 10 hit
+    /// points and hurts while onGround or landing from a jump; then the body
+    /// position (lifted to bodyHeight while airborne) and the gift ring.
+    void FinishRideMove(bool onGround, bool airborne);
+
+protected:
     /// Glides the working grab offset from the grab copy to zero in frames frames.
     void BlendGrabOffset(int frames);
     /// One frame of the hero's own slide down a rope; false when he fell off its end.

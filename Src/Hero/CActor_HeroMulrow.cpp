@@ -73,7 +73,6 @@ const float kQueryRaise = 200.0f;
 
 const int kGallopSound = 320;
 const int kSpeedUpSound = 329;
-const int kBurningGroundSound = 272;
 
 void play(int sound, bool loop = false)
 {
@@ -479,21 +478,10 @@ void CActor_HeroMulrow::ProcessState_PreWait()
     moveVector = vector3df();
     FollowRoute();
     IdleAnimations();
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    CGamePlay* play = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = play ? play->m_pHUD : nullptr;
-    // Without a HUD there is no hint to wait for: the start goes at once.
-    const bool hintShown = hud && (hud->m_bHintActive || hud->m_bTextOutActive);
-    if (!hintShown && !startSequenceDone) {
-        if (!hud || hud->m_nHintType == kHintReady) {
-            if (play)
-                play->StartReadyGO();
-            startSequenceDone = 1;
-        } else {
-            hud->SetTextOutActive(true, kHintReady, -1, -1, 30);
-        }
-    }
-    if (!(play && play->m_bReadyGo) && startSequenceDone)
+    bool started = startSequenceDone != 0;
+    const bool go = StepRideStart(kHintReady, started);
+    startSequenceDone = started;
+    if (go)
         SetState(HERO_STATE_RUN);
 }
 
@@ -668,23 +656,7 @@ int CActor_HeroMulrow::MoveHero()
     // Hurting ground costs 10 hit points and puts the companion in its own
     // Hurt state (it has no state of the hero's burnt feet).
     const bool walking = state == 1 || state == 3 || state == 9 || state == 17;
-    if (groundKind == 2 && invulnerableFrames == 0 && !groundActor
-        && (walking || (state == HERO_STATE_JUMP && subState == 3))) {
-        m_nLife -= 10;
-        PROPERTY_SET(0, PROPERTY_GET(0) - 10);
-        play(kBurningGroundSound);
-        SetState(HERO_STATE_HURT);
-    }
-
-    curPosition = m_vPosition;
-    if (isAirborne(state))
-        curPosition.Y = bodyHeight;
-    // The gift ring stays round the body, just below it.
-    if (giftCircle) {
-        vector3df centre = GetBeAttackBox()->getCenter();
-        centre.Y -= 100;
-        giftCircle->UpdatePosition(centre);
-    }
+    FinishRideMove(walking, isAirborne(state));
     return 1;
 }
 
