@@ -11,6 +11,7 @@
 
 class CActor_GiftCircle;
 class CActor_Rope;
+class CGamePlay;
 class CTavrixPhysics;
 struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
@@ -415,6 +416,18 @@ protected:
     /// points and hurts while onGround or landing from a jump; then the body
     /// position (lifted to bodyHeight while airborne) and the gift ring.
     void FinishRideMove(bool onGround, bool airborne);
+    /// The end of a death: once the death clip is over, the screen closes
+    /// for a respawn while lives remain, else play pauses on the game-over
+    /// menu. Runs once per death (deathPending); the hero and the ridden
+    /// heroes all end their Die state with it.
+    void EndDeath();
+    /// Puts a ridden hero back at the camera's last checkpoint (the route's
+    /// start without one), heading along the route; returns the checkpoint.
+    _CameraRouteNode* ReturnToCheckpoint();
+    /// After a ridden respawn: the checkpoint's respawn script, a life lost
+    /// unless keepLife, the model placed and the ready-go started when no
+    /// hint is up; returns the game play, if any.
+    CGamePlay* RestartAtCheckpoint(_CameraRouteNode* checkpoint, int keepLife);
 
 protected:
     /// Glides the working grab offset from the grab copy to zero in frames frames.

@@ -285,35 +285,13 @@ void CActor_HeroCart::ProcessState_Die()
     speed = 0;
     steerValue = 0;
     floatCount = 0;
-    if (!IsAnimationEnd() || deathPending)
-        return;
-    deathPending = true;
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!game)
-        return;
-    if (GetSettingInt(game->m_Setting, SETTING_LIVES) > 0) {
-        if (game->m_pBlackScreen)
-            game->m_pBlackScreen->EnterState(BLACK_STATE_CLOSE, true);
-    } else if (game->m_pGamePlay) {
-        game->m_pGamePlay->Pause();
-        game->m_pGamePlay->EnterGameMenu(12, 0);
-    }
+    EndDeath();
 }
 
 void CActor_HeroCart::Die(int keepLife, int showLifeHint)
 {
+    _CameraRouteNode* checkpoint = ReturnToCheckpoint();
     CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-    _CameraRouteNode* checkpoint = nullptr;
-    if (camera) {
-        camera->RespawnAtCP();
-        checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
-        if (!checkpoint)
-            checkpoint = camera->m_Routes[0].first;
-    }
-    if (checkpoint)
-        m_vPosition = checkpoint->position;
-    curPosition = m_vPosition;
-    inputHeading = moveHeading = GetCameraRouteHeading() & 0xFFFF;
     if (camera)
         camera->RespawnAtCP();
     if (!keepLife)
@@ -324,24 +302,7 @@ void CActor_HeroCart::Die(int keepLife, int showLifeHint)
     groundActor = attackTarget = lastAttacker = aheadBreakable = catchWitch = nullptr;
     SetState(HERO_STATE_WAIT);
 
-    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-    if (checkpoint && checkpoint->wayPoint) {
-        const int script = GetEventScriptID(2, 1, checkpoint->wayPoint);
-        if (script != -1 && db && db->m_pApplication)
-            db->m_pApplication->METHOD_EXECUTESCRIPT(script);
-    }
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!keepLife) {
-        if (game)
-            SetSettingInt(game->m_Setting, SETTING_LIVES, GetSettingInt(game->m_Setting, SETTING_LIVES) - 1);
-        if (CAchievementManager* achievements = CAchievementManager::GetInstance())
-            achievements->Complete((ACHIEVEMENT_TYPE)0);
-    }
-    UpdateRotateAndPosition();
-    CGamePlay* gameplay = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = gameplay ? gameplay->m_pHUD : nullptr;
-    if (gameplay && !(hud && (hud->m_bHintActive || hud->m_bTextOutActive)))
-        gameplay->StartReadyGO();
+    CGamePlay* gameplay = RestartAtCheckpoint(checkpoint, keepLife);
     boostTimer = 0;
     speedUpActive = false;
     targetHeading = moveHeading = GetCameraViewHeading();

@@ -1,13 +1,21 @@
 // What the ridden heroes (the companion and the cart) share: the start
-// sequence before the run and the end of each frame's move.
+// sequence before the run, the end of each frame's move and the respawn at
+// the last checkpoint.
 
 #include "CActor_Hero.h"
 
+#include "CAIManager.h"
+#include "CAchievementManager.h"
 #include "CActorStandIns.h"
 #include "CGame.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CGameObjects.h"
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "SettingBlock.h"
 
 namespace {
 
@@ -54,4 +62,44 @@ void CActor_Hero::FinishRideMove(bool onGround, bool airborne)
         centre.Y -= 100;
         giftCircle->UpdatePosition(centre);
     }
+}
+
+_CameraRouteNode* CActor_Hero::ReturnToCheckpoint()
+{
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    _CameraRouteNode* checkpoint = nullptr;
+    if (camera) {
+        camera->RespawnAtCP();
+        checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
+        if (!checkpoint)
+            checkpoint = camera->m_Routes[0].first;
+    }
+    if (checkpoint)
+        m_vPosition = checkpoint->position;
+    curPosition = m_vPosition;
+    inputHeading = moveHeading = GetCameraRouteHeading() & 0xFFFF;
+    return checkpoint;
+}
+
+CGamePlay* CActor_Hero::RestartAtCheckpoint(_CameraRouteNode* checkpoint, int keepLife)
+{
+    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+    if (checkpoint && checkpoint->wayPoint) {
+        const int script = GetEventScriptID(2, 1, checkpoint->wayPoint);
+        if (script != -1 && db && db->m_pApplication)
+            db->m_pApplication->METHOD_EXECUTESCRIPT(script);
+    }
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (!keepLife) {
+        if (game)
+            SetSettingInt(game->m_Setting, SETTING_LIVES, GetSettingInt(game->m_Setting, SETTING_LIVES) - 1);
+        if (CAchievementManager* achievements = CAchievementManager::GetInstance())
+            achievements->Complete((ACHIEVEMENT_TYPE)0);
+    }
+    UpdateRotateAndPosition();
+    CGamePlay* gameplay = game ? game->m_pGamePlay : nullptr;
+    HUD* hud = gameplay ? gameplay->m_pHUD : nullptr;
+    if (gameplay && !(hud && (hud->m_bHintActive || hud->m_bTextOutActive)))
+        gameplay->StartReadyGO();
+    return gameplay;
 }
