@@ -421,6 +421,10 @@ protected:
     /// menu. Runs once per death (deathPending); the hero and the ridden
     /// heroes all end their Die state with it.
     void EndDeath();
+    /// Once the fade after a death (or the pause menu's restart) is dark and
+    /// no stage change waits, the respawn at the checkpoint (Die); true when
+    /// it respawned. The hero and the ridden heroes all check it each frame.
+    bool RespawnWhenDark();
     /// Puts a ridden hero back at the camera's last checkpoint (the route's
     /// start without one), heading along the route; returns the checkpoint.
     _CameraRouteNode* ReturnToCheckpoint();

@@ -369,18 +369,9 @@ void CActor_HeroMulrow::Update()
         MoveHero();
     }
 
-    // Once the fade after a death (or the pause menu's restart) is dark and
-    // no stage change waits, the respawn at the checkpoint.
-    if (deathPending || m_bRespawnOnBlack) {
-        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-        CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
-        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-        if (black && black->GetBackState() == BLACK_STATE_CLOSE && !(db && db->m_bLoadScene)) {
-            deathPending = false;
-            m_bRespawnOnBlack = false;
-            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
-        }
-    }
+    // Once the fade after a death is dark, the respawn at the checkpoint;
+    // the model is placed either way.
+    RespawnWhenDark();
     UpdateRotateAndPosition();
     AddSmokeEffect();
 }
