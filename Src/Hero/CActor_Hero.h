@@ -425,6 +425,13 @@ protected:
     /// no stage change waits, the respawn at the checkpoint (Die); true when
     /// it respawned. The hero and the ridden heroes all check it each frame.
     bool RespawnWhenDark();
+    /// The take-off of a ridden jump: the jump's fields from the rise speed
+    /// at frameConstants[8], the body lifted from the feet unless already
+    /// airborne.
+    void StartRideJump(int kind, int bounce);
+    /// A ridden landing on an active enemy: the enemy takes a stomp when it
+    /// can be hurt, and the rider bounces into a new jump either way.
+    void StompAndBounce();
     /// Puts a ridden hero back at the camera's last checkpoint (the route's
     /// start without one), heading along the route; returns the checkpoint.
     _CameraRouteNode* ReturnToCheckpoint();

@@ -48,15 +48,7 @@ void play(int sound)
 
 void CActor_HeroCart::EnterJump(int kind, int bounce)
 {
-    subState = 0;
-    verticalSpeed = frameConstants[kTakeoffSpeed];
-    if (state != 6 && state != 11 && state != 26 && state != 27)
-        bodyHeight = m_vPosition.Y;
-    jumpKind = kind;
-    jumpBounce = bounce;
-    airAttack = fellOffEdge = 0;
-    jumpAheadDistance = 0;
-    takeoffGroundKind = groundKind;
+    StartRideJump(kind, bounce);
     CheckAheadActor();
     SetCurrentAnimation(7, false);
     play(kJumpSound);
@@ -70,19 +62,8 @@ void CActor_HeroCart::Land(bool bounce, int sound)
     SetCurrentAnimation_Part(7, false);
     if (sound >= 0)
         play(sound);
-    if (!bounce || !groundActor || !groundActor->IsActivate() || !groundActor->IsEnemy())
-        return;
-    // A landing on an enemy stomps it when it can be hurt and bounces the
-    // cart either way.
-    if (groundActor->IsAttackAble(0)) {
-        ATTACK_PARAM stomp;
-        stomp.kind = 3;
-        stomp.damage = PROPERTY_GET(6);
-        stomp.extra = 0;
-        stomp.attacker = this;
-        groundActor->BeAttacked(&stomp);
-    }
-    SetState(HERO_STATE_JUMP, 0, 1);
+    if (bounce)
+        StompAndBounce();
 }
 
 void CActor_HeroCart::ProcessState_Jump()

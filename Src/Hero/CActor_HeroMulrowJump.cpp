@@ -54,16 +54,8 @@ unsigned now() { return zoz::os::Timer::getRealTime(); }
 
 void CActor_HeroMulrow::EnterJump(int kind, int bounce)
 {
-    subState = 0;
-    verticalSpeed = frameConstants[kTakeoffSpeed];
-    if (state != 6 && state != 11 && state != 26 && state != 27)
-        bodyHeight = m_vPosition.Y;
+    StartRideJump(kind, bounce);
     springJump = kind != 0;
-    jumpKind = kind;
-    jumpBounce = bounce;
-    airAttack = fellOffEdge = 0;
-    jumpAheadDistance = 0;
-    takeoffGroundKind = groundKind;
     slidePhase = 2;
     CheckAheadActor();
     if (!kind) {
@@ -176,19 +168,8 @@ void CActor_HeroMulrow::ProcessState_Jump()
             verticalSpeed = floor;
         if (bodyHeight <= m_vPosition.Y) {
             LandOnGround();
-            // A landing on an enemy stomps it when it can be hurt and
-            // bounces the companion either way.
-            if (groundActor && groundActor->IsActivate() && groundActor->IsEnemy()) {
-                if (groundActor->IsAttackAble(0)) {
-                    ATTACK_PARAM stomp;
-                    stomp.kind = 3;
-                    stomp.damage = PROPERTY_GET(6);
-                    stomp.extra = 0;
-                    stomp.attacker = this;
-                    groundActor->BeAttacked(&stomp);
-                }
-                SetState(HERO_STATE_JUMP, 0, 1);
-            }
+            // A landing on an enemy stomps it and bounces the companion.
+            StompAndBounce();
         } else {
             if (verticalSpeed < 0)
                 landingSmoke[2] = 1;

@@ -1,6 +1,6 @@
 // What the ridden heroes (the companion and the cart) share: the start
-// sequence before the run, the end of each frame's move and the respawn at
-// the last checkpoint.
+// sequence before the run, the end of each frame's move, the take-off of a
+// jump, the stomp on a landing and the respawn at the last checkpoint.
 
 #include "CActor_Hero.h"
 
@@ -102,4 +102,32 @@ CGamePlay* CActor_Hero::RestartAtCheckpoint(_CameraRouteNode* checkpoint, int ke
     if (gameplay && !(hud && (hud->m_bHintActive || hud->m_bTextOutActive)))
         gameplay->StartReadyGO();
     return gameplay;
+}
+
+void CActor_Hero::StartRideJump(int kind, int bounce)
+{
+    subState = 0;
+    verticalSpeed = frameConstants[8];
+    if (state != 6 && state != 11 && state != 26 && state != 27)
+        bodyHeight = m_vPosition.Y;
+    jumpKind = kind;
+    jumpBounce = bounce;
+    airAttack = fellOffEdge = 0;
+    jumpAheadDistance = 0;
+    takeoffGroundKind = groundKind;
+}
+
+void CActor_Hero::StompAndBounce()
+{
+    if (!groundActor || !groundActor->IsActivate() || !groundActor->IsEnemy())
+        return;
+    if (groundActor->IsAttackAble(0)) {
+        ATTACK_PARAM stomp;
+        stomp.kind = 3;
+        stomp.damage = PROPERTY_GET(6);
+        stomp.extra = 0;
+        stomp.attacker = this;
+        groundActor->BeAttacked(&stomp);
+    }
+    SetState(HERO_STATE_JUMP, 0, 1);
 }
