@@ -25,6 +25,7 @@
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IActor_AI.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "ISceneManager.h"
@@ -54,17 +55,8 @@ const char* const kRiderFiles[CActor_HeroCart::RIDER_COUNT] = {
     "Actors/mulrow_cart_anim_thorsk.bdae", "Actors/mulrow_cart_anim_elvaria.bdae", "Actors/mulrow_cart_anim_mao.bdae"};
 const char* const kRiderSeats[CActor_HeroCart::RIDER_COUNT] = {"thorsk01", "elvaria01", "cat01"};
 
-void play(int sound, bool loop = false)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, loop, 0.0f);
-}
-
-bool playing(int sound)
-{
-    CPellixManager* p = CPellixManager::GetPellix();
-    return p && p->IsSoundPlaying(sound);
-}
+using HeroSound::play;
+using HeroSound::playing;
 
 void stopIfPlaying(int sound)
 {

@@ -25,6 +25,7 @@
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
@@ -74,17 +75,8 @@ const float kQueryRaise = 200.0f;
 const int kGallopSound = 320;
 const int kSpeedUpSound = 329;
 
-void play(int sound, bool loop = false)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, loop, 0.0f);
-}
-
-bool playing(int sound)
-{
-    CPellixManager* p = CPellixManager::GetPellix();
-    return p && p->IsSoundPlaying(sound);
-}
+using HeroSound::play;
+using HeroSound::playing;
 
 bool isAirborne(int state) { return state == 6 || state == 11 || state == 26 || state == 27; }
 

@@ -13,8 +13,8 @@
 #include "CGameObject_Application.h"
 #include "CGameObjects.h"
 #include "CGamePlay.h"
-#include "CPellixManager.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "SettingBlock.h"
 
 namespace {
@@ -48,8 +48,7 @@ void CActor_Hero::FinishRideMove(bool onGround, bool airborne)
         && (onGround || (state == HERO_STATE_JUMP && subState == 3))) {
         m_nLife -= 10;
         PROPERTY_SET(0, PROPERTY_GET(0) - 10);
-        if (CPellixManager* p = CPellixManager::GetPellix())
-            p->PlaySound(kBurningGroundSound, false, 0.0f);
+        HeroSound::play(kBurningGroundSound);
         SetState(HERO_STATE_HURT);
     }
 
