@@ -17,6 +17,7 @@
 #include "CPellixManager.h"
 #include "CTavrixPhysics.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IActor_AI.h"
 #include "ISceneNode.h"
 #include "SettingBlock.h"
@@ -35,11 +36,7 @@ const int kJumpGravity = 10;
 const int kJumpHoldGravity = 11;
 const int kApexSpeed = 16;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 } // namespace
 

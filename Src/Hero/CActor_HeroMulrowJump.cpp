@@ -15,6 +15,7 @@
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "ITimelineController.h"
 #include "SFX_PooledParticles.h"
 #include "CSpecialFXManager.h"
@@ -39,11 +40,7 @@ const int kJumpGravity = 10;
 const int kJumpHoldGravity = 11;
 const int kApexSpeed = 16;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 unsigned now() { return zoz::os::Timer::getRealTime(); }
 
