@@ -224,16 +224,8 @@ void CActor_Hero::Update()
     }
     // Once the fade after a death (or the pause menu's restart) is dark and
     // no stage change waits, the hero comes back at the checkpoint.
-    if (deathPending || m_bRespawnOnBlack) {
-        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-        if (game && game->m_pBlackScreen && game->m_pBlackScreen->GetBackState() == 2 && !(db && db->m_bLoadScene)) {
-            deathPending = false;
-            m_bRespawnOnBlack = false;
-            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
-            return;
-        }
-    }
+    if (RespawnWhenDark())
+        return;
     if (!m_bRotateMove)
         UpdateRotateAndPosition();
     AddSmokeEffect();
@@ -241,6 +233,21 @@ void CActor_Hero::Update()
     UpdateEffect();
     if (IsKeyPressed(22))
         SetState(HERO_STATE_DEBUGMODE);
+}
+
+bool CActor_Hero::RespawnWhenDark()
+{
+    if (!deathPending && !m_bRespawnOnBlack)
+        return false;
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
+    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
+    if (!black || black->GetBackState() != BLACK_STATE_CLOSE || (db && db->m_bLoadScene))
+        return false;
+    deathPending = false;
+    m_bRespawnOnBlack = false;
+    Die(state == HERO_STATE_DIE ? 0 : 1, 1);
+    return true;
 }
 
 void CActor_Hero::UpdateState()

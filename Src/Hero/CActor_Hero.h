@@ -11,6 +11,7 @@
 
 class CActor_GiftCircle;
 class CActor_Rope;
+class CGamePlay;
 class CTavrixPhysics;
 struct _CameraRouteNode;
 struct _TavrixIntersect_Info;
@@ -402,6 +403,42 @@ public:
     void EnterSwing();
     /// Takes hold of swingActor, a rope: the grab offset and the end faced.
     void EnterRope();
+
+protected:
+    // Shared by the ridden heroes (the companion and the cart), which run
+    // by themselves along the camera route.
+
+    /// One frame of the wait before a ridden run: shows the readyHint text,
+    /// starts the ready-go countdown once no hint is up (at once without a
+    /// HUD) and sets started; true once started and the countdown is over.
+    bool StepRideStart(int readyHint, bool& started);
+    /// The end of a ridden move: burning ground (groundKind 2) costs 10 hit
+    /// points and hurts while onGround or landing from a jump; then the body
+    /// position (lifted to bodyHeight while airborne) and the gift ring.
+    void FinishRideMove(bool onGround, bool airborne);
+    /// The end of a death: once the death clip is over, the screen closes
+    /// for a respawn while lives remain, else play pauses on the game-over
+    /// menu. Runs once per death (deathPending); the hero and the ridden
+    /// heroes all end their Die state with it.
+    void EndDeath();
+    /// Once the fade after a death (or the pause menu's restart) is dark and
+    /// no stage change waits, the respawn at the checkpoint (Die); true when
+    /// it respawned. The hero and the ridden heroes all check it each frame.
+    bool RespawnWhenDark();
+    /// The take-off of a ridden jump: the jump's fields from the rise speed
+    /// at frameConstants[8], the body lifted from the feet unless already
+    /// airborne.
+    void StartRideJump(int kind, int bounce);
+    /// A ridden landing on an active enemy: the enemy takes a stomp when it
+    /// can be hurt, and the rider bounces into a new jump either way.
+    void StompAndBounce();
+    /// Puts a ridden hero back at the camera's last checkpoint (the route's
+    /// start without one), heading along the route; returns the checkpoint.
+    _CameraRouteNode* ReturnToCheckpoint();
+    /// After a ridden respawn: the checkpoint's respawn script, a life lost
+    /// unless keepLife, the model placed and the ready-go started when no
+    /// hint is up; returns the game play, if any.
+    CGamePlay* RestartAtCheckpoint(_CameraRouteNode* checkpoint, int keepLife);
 
 protected:
     /// Glides the working grab offset from the grab copy to zero in frames frames.

@@ -25,6 +25,7 @@
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IActor_AI.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "ISceneManager.h"
@@ -49,23 +50,13 @@ const float kFallDepth = 100.0f;
 const float kQueryRaise = 200.0f;
 const int kRollingSound = 458;
 const int kBoostSound = 329;
-const int kBurningGroundSound = 272;
 
 const char* const kRiderFiles[CActor_HeroCart::RIDER_COUNT] = {
     "Actors/mulrow_cart_anim_thorsk.bdae", "Actors/mulrow_cart_anim_elvaria.bdae", "Actors/mulrow_cart_anim_mao.bdae"};
 const char* const kRiderSeats[CActor_HeroCart::RIDER_COUNT] = {"thorsk01", "elvaria01", "cat01"};
 
-void play(int sound, bool loop = false)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, loop, 0.0f);
-}
-
-bool playing(int sound)
-{
-    CPellixManager* p = CPellixManager::GetPellix();
-    return p && p->IsSoundPlaying(sound);
-}
+using HeroSound::play;
+using HeroSound::playing;
 
 void stopIfPlaying(int sound)
 {
@@ -277,19 +268,9 @@ void CActor_HeroCart::Update()
         UpdateSlowDown();
         MoveHero();
     }
-    // Once the fade after a death (or the pause menu's restart) is dark and
-    // no stage change waits, the respawn at the checkpoint.
-    if (deathPending || m_bRespawnOnBlack) {
-        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-        CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
-        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-        if (black && black->GetBackState() == BLACK_STATE_CLOSE && !(db && db->m_bLoadScene)) {
-            deathPending = false;
-            m_bRespawnOnBlack = false;
-            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
-            return;
-        }
-    }
+    // Once the fade after a death is dark, the respawn at the checkpoint.
+    if (RespawnWhenDark())
+        return;
     UpdateRotateAndPosition();
     UpdateFolatEffect();
     AddSmokeEffect();
@@ -408,21 +389,10 @@ void CActor_HeroCart::ProcessState_PreWait()
     moveVector = vector3df();
     FollowRoute();
     FaceView();
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    CGamePlay* gameplay = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = gameplay ? gameplay->m_pHUD : nullptr;
-    // Without a HUD there is no hint to wait for: the start goes at once.
-    const bool hintShown = hud && (hud->m_bHintActive || hud->m_bTextOutActive);
-    if (!hintShown && !startSequenceDone) {
-        if (!hud || hud->m_nHintType == kHintReady) {
-            if (gameplay)
-                gameplay->StartReadyGO();
-            startSequenceDone = 1;
-        } else {
-            hud->SetTextOutActive(true, kHintReady, -1, -1, 30);
-        }
-    }
-    if (!(gameplay && gameplay->m_bReadyGo) && startSequenceDone)
+    bool started = startSequenceDone != 0;
+    const bool go = StepRideStart(kHintReady, started);
+    startSequenceDone = started;
+    if (go)
         SetState(HERO_STATE_RUN);
 }
 
@@ -664,23 +634,7 @@ int CActor_HeroCart::MoveHero()
         groundKind = queryKind;
 
     const bool driving = state == 1 || state == 3 || state == 9 || state == 28 || state == 29;
-    if (invulnerableFrames == 0 && !groundActor && groundKind == 2
-        && (driving || (state == HERO_STATE_JUMP && subState == 3))) {
-        m_nLife -= 10;
-        PROPERTY_SET(0, PROPERTY_GET(0) - 10);
-        play(kBurningGroundSound);
-        SetState(HERO_STATE_HURT);
-    }
-
-    curPosition = m_vPosition;
-    if (isAirborne(state))
-        curPosition.Y = bodyHeight;
-    // The gift ring stays round the body, just below it.
-    if (giftCircle) {
-        vector3df centre = GetBeAttackBox()->getCenter();
-        centre.Y -= 100;
-        giftCircle->UpdatePosition(centre);
-    }
+    FinishRideMove(driving, isAirborne(state));
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "CPellixManager.h"
 #include "CTavrixPhysics.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IActor_AI.h"
 #include "ISceneNode.h"
 #include "SettingBlock.h"
@@ -35,11 +36,7 @@ const int kJumpGravity = 10;
 const int kJumpHoldGravity = 11;
 const int kApexSpeed = 16;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 } // namespace
 
@@ -48,15 +45,7 @@ void play(int sound)
 
 void CActor_HeroCart::EnterJump(int kind, int bounce)
 {
-    subState = 0;
-    verticalSpeed = frameConstants[kTakeoffSpeed];
-    if (state != 6 && state != 11 && state != 26 && state != 27)
-        bodyHeight = m_vPosition.Y;
-    jumpKind = kind;
-    jumpBounce = bounce;
-    airAttack = fellOffEdge = 0;
-    jumpAheadDistance = 0;
-    takeoffGroundKind = groundKind;
+    StartRideJump(kind, bounce);
     CheckAheadActor();
     SetCurrentAnimation(7, false);
     play(kJumpSound);
@@ -70,19 +59,8 @@ void CActor_HeroCart::Land(bool bounce, int sound)
     SetCurrentAnimation_Part(7, false);
     if (sound >= 0)
         play(sound);
-    if (!bounce || !groundActor || !groundActor->IsActivate() || !groundActor->IsEnemy())
-        return;
-    // A landing on an enemy stomps it when it can be hurt and bounces the
-    // cart either way.
-    if (groundActor->IsAttackAble(0)) {
-        ATTACK_PARAM stomp;
-        stomp.kind = 3;
-        stomp.damage = PROPERTY_GET(6);
-        stomp.extra = 0;
-        stomp.attacker = this;
-        groundActor->BeAttacked(&stomp);
-    }
-    SetState(HERO_STATE_JUMP, 0, 1);
+    if (bounce)
+        StompAndBounce();
 }
 
 void CActor_HeroCart::ProcessState_Jump()
@@ -285,35 +263,13 @@ void CActor_HeroCart::ProcessState_Die()
     speed = 0;
     steerValue = 0;
     floatCount = 0;
-    if (!IsAnimationEnd() || deathPending)
-        return;
-    deathPending = true;
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!game)
-        return;
-    if (GetSettingInt(game->m_Setting, SETTING_LIVES) > 0) {
-        if (game->m_pBlackScreen)
-            game->m_pBlackScreen->EnterState(BLACK_STATE_CLOSE, true);
-    } else if (game->m_pGamePlay) {
-        game->m_pGamePlay->Pause();
-        game->m_pGamePlay->EnterGameMenu(12, 0);
-    }
+    EndDeath();
 }
 
 void CActor_HeroCart::Die(int keepLife, int showLifeHint)
 {
+    _CameraRouteNode* checkpoint = ReturnToCheckpoint();
     CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-    _CameraRouteNode* checkpoint = nullptr;
-    if (camera) {
-        camera->RespawnAtCP();
-        checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
-        if (!checkpoint)
-            checkpoint = camera->m_Routes[0].first;
-    }
-    if (checkpoint)
-        m_vPosition = checkpoint->position;
-    curPosition = m_vPosition;
-    inputHeading = moveHeading = GetCameraRouteHeading() & 0xFFFF;
     if (camera)
         camera->RespawnAtCP();
     if (!keepLife)
@@ -324,24 +280,7 @@ void CActor_HeroCart::Die(int keepLife, int showLifeHint)
     groundActor = attackTarget = lastAttacker = aheadBreakable = catchWitch = nullptr;
     SetState(HERO_STATE_WAIT);
 
-    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-    if (checkpoint && checkpoint->wayPoint) {
-        const int script = GetEventScriptID(2, 1, checkpoint->wayPoint);
-        if (script != -1 && db && db->m_pApplication)
-            db->m_pApplication->METHOD_EXECUTESCRIPT(script);
-    }
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!keepLife) {
-        if (game)
-            SetSettingInt(game->m_Setting, SETTING_LIVES, GetSettingInt(game->m_Setting, SETTING_LIVES) - 1);
-        if (CAchievementManager* achievements = CAchievementManager::GetInstance())
-            achievements->Complete((ACHIEVEMENT_TYPE)0);
-    }
-    UpdateRotateAndPosition();
-    CGamePlay* gameplay = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = gameplay ? gameplay->m_pHUD : nullptr;
-    if (gameplay && !(hud && (hud->m_bHintActive || hud->m_bTextOutActive)))
-        gameplay->StartReadyGO();
+    CGamePlay* gameplay = RestartAtCheckpoint(checkpoint, keepLife);
     boostTimer = 0;
     speedUpActive = false;
     targetHeading = moveHeading = GetCameraViewHeading();

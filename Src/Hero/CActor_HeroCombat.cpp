@@ -491,6 +491,11 @@ void CActor_Hero::ProcessState_Die()
     EndTrail(false);
     for (int& slot : trailSlot)
         slot = -1;
+    EndDeath();
+}
+
+void CActor_Hero::EndDeath()
+{
     if (!IsAnimationEnd() || deathPending)
         return;
     deathPending = true;

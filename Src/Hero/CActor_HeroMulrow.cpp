@@ -25,6 +25,7 @@
 #include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
@@ -73,19 +74,9 @@ const float kQueryRaise = 200.0f;
 
 const int kGallopSound = 320;
 const int kSpeedUpSound = 329;
-const int kBurningGroundSound = 272;
 
-void play(int sound, bool loop = false)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, loop, 0.0f);
-}
-
-bool playing(int sound)
-{
-    CPellixManager* p = CPellixManager::GetPellix();
-    return p && p->IsSoundPlaying(sound);
-}
+using HeroSound::play;
+using HeroSound::playing;
 
 bool isAirborne(int state) { return state == 6 || state == 11 || state == 26 || state == 27; }
 
@@ -370,18 +361,9 @@ void CActor_HeroMulrow::Update()
         MoveHero();
     }
 
-    // Once the fade after a death (or the pause menu's restart) is dark and
-    // no stage change waits, the respawn at the checkpoint.
-    if (deathPending || m_bRespawnOnBlack) {
-        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-        CBlackScreen* black = game ? game->m_pBlackScreen : nullptr;
-        CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-        if (black && black->GetBackState() == BLACK_STATE_CLOSE && !(db && db->m_bLoadScene)) {
-            deathPending = false;
-            m_bRespawnOnBlack = false;
-            Die(state == HERO_STATE_DIE ? 0 : 1, 1);
-        }
-    }
+    // Once the fade after a death is dark, the respawn at the checkpoint;
+    // the model is placed either way.
+    RespawnWhenDark();
     UpdateRotateAndPosition();
     AddSmokeEffect();
 }
@@ -479,21 +461,10 @@ void CActor_HeroMulrow::ProcessState_PreWait()
     moveVector = vector3df();
     FollowRoute();
     IdleAnimations();
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    CGamePlay* play = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = play ? play->m_pHUD : nullptr;
-    // Without a HUD there is no hint to wait for: the start goes at once.
-    const bool hintShown = hud && (hud->m_bHintActive || hud->m_bTextOutActive);
-    if (!hintShown && !startSequenceDone) {
-        if (!hud || hud->m_nHintType == kHintReady) {
-            if (play)
-                play->StartReadyGO();
-            startSequenceDone = 1;
-        } else {
-            hud->SetTextOutActive(true, kHintReady, -1, -1, 30);
-        }
-    }
-    if (!(play && play->m_bReadyGo) && startSequenceDone)
+    bool started = startSequenceDone != 0;
+    const bool go = StepRideStart(kHintReady, started);
+    startSequenceDone = started;
+    if (go)
         SetState(HERO_STATE_RUN);
 }
 
@@ -668,23 +639,7 @@ int CActor_HeroMulrow::MoveHero()
     // Hurting ground costs 10 hit points and puts the companion in its own
     // Hurt state (it has no state of the hero's burnt feet).
     const bool walking = state == 1 || state == 3 || state == 9 || state == 17;
-    if (groundKind == 2 && invulnerableFrames == 0 && !groundActor
-        && (walking || (state == HERO_STATE_JUMP && subState == 3))) {
-        m_nLife -= 10;
-        PROPERTY_SET(0, PROPERTY_GET(0) - 10);
-        play(kBurningGroundSound);
-        SetState(HERO_STATE_HURT);
-    }
-
-    curPosition = m_vPosition;
-    if (isAirborne(state))
-        curPosition.Y = bodyHeight;
-    // The gift ring stays round the body, just below it.
-    if (giftCircle) {
-        vector3df centre = GetBeAttackBox()->getCenter();
-        centre.Y -= 100;
-        giftCircle->UpdatePosition(centre);
-    }
+    FinishRideMove(walking, isAirborne(state));
     return 1;
 }
 

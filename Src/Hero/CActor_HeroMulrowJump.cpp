@@ -15,6 +15,7 @@
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "HeroSound.h"
 #include "ITimelineController.h"
 #include "SFX_PooledParticles.h"
 #include "CSpecialFXManager.h"
@@ -39,11 +40,7 @@ const int kJumpGravity = 10;
 const int kJumpHoldGravity = 11;
 const int kApexSpeed = 16;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 unsigned now() { return zoz::os::Timer::getRealTime(); }
 
@@ -54,16 +51,8 @@ unsigned now() { return zoz::os::Timer::getRealTime(); }
 
 void CActor_HeroMulrow::EnterJump(int kind, int bounce)
 {
-    subState = 0;
-    verticalSpeed = frameConstants[kTakeoffSpeed];
-    if (state != 6 && state != 11 && state != 26 && state != 27)
-        bodyHeight = m_vPosition.Y;
+    StartRideJump(kind, bounce);
     springJump = kind != 0;
-    jumpKind = kind;
-    jumpBounce = bounce;
-    airAttack = fellOffEdge = 0;
-    jumpAheadDistance = 0;
-    takeoffGroundKind = groundKind;
     slidePhase = 2;
     CheckAheadActor();
     if (!kind) {
@@ -176,19 +165,8 @@ void CActor_HeroMulrow::ProcessState_Jump()
             verticalSpeed = floor;
         if (bodyHeight <= m_vPosition.Y) {
             LandOnGround();
-            // A landing on an enemy stomps it when it can be hurt and
-            // bounces the companion either way.
-            if (groundActor && groundActor->IsActivate() && groundActor->IsEnemy()) {
-                if (groundActor->IsAttackAble(0)) {
-                    ATTACK_PARAM stomp;
-                    stomp.kind = 3;
-                    stomp.damage = PROPERTY_GET(6);
-                    stomp.extra = 0;
-                    stomp.attacker = this;
-                    groundActor->BeAttacked(&stomp);
-                }
-                SetState(HERO_STATE_JUMP, 0, 1);
-            }
+            // A landing on an enemy stomps it and bounces the companion.
+            StompAndBounce();
         } else {
             if (verticalSpeed < 0)
                 landingSmoke[2] = 1;
@@ -346,35 +324,12 @@ zoz::core::aabbox3df* CActor_HeroMulrow::GetBeAttackBox()
 
 void CActor_HeroMulrow::ProcessState_Die()
 {
-    if (!IsAnimationEnd() || deathPending)
-        return;
-    deathPending = true;
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!game)
-        return;
-    if (GetSettingInt(game->m_Setting, SETTING_LIVES) > 0) {
-        if (game->m_pBlackScreen)
-            game->m_pBlackScreen->EnterState(BLACK_STATE_CLOSE, true);
-    } else if (game->m_pGamePlay) {
-        game->m_pGamePlay->Pause();
-        game->m_pGamePlay->EnterGameMenu(12, 0);
-    }
+    EndDeath();
 }
 
 void CActor_HeroMulrow::Die(int keepLife, int showLifeHint)
 {
-    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-    _CameraRouteNode* checkpoint = nullptr;
-    if (camera) {
-        camera->RespawnAtCP();
-        checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
-        if (!checkpoint)
-            checkpoint = camera->m_Routes[0].first;
-    }
-    if (checkpoint)
-        m_vPosition = checkpoint->position;
-    curPosition = m_vPosition;
-    inputHeading = moveHeading = GetCameraRouteHeading() & 0xFFFF;
+    _CameraRouteNode* checkpoint = ReturnToCheckpoint();
     PutOnGround();
 
     groundKind = 0;
@@ -388,24 +343,7 @@ void CActor_HeroMulrow::Die(int keepLife, int showLifeHint)
     if (!keepLife)
         m_nLife = 100;
 
-    CGameObjectManager* db = m_pAIManager ? m_pAIManager->m_pGameObjectManager : nullptr;
-    if (checkpoint && checkpoint->wayPoint) {
-        const int script = GetEventScriptID(2, 1, checkpoint->wayPoint);
-        if (script != -1 && db && db->m_pApplication)
-            db->m_pApplication->METHOD_EXECUTESCRIPT(script);
-    }
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    if (!keepLife) {
-        if (game)
-            SetSettingInt(game->m_Setting, SETTING_LIVES, GetSettingInt(game->m_Setting, SETTING_LIVES) - 1);
-        if (CAchievementManager* achievements = CAchievementManager::GetInstance())
-            achievements->Complete((ACHIEVEMENT_TYPE)0);
-    }
-    UpdateRotateAndPosition();
-    CGamePlay* gameplay = game ? game->m_pGamePlay : nullptr;
-    HUD* hud = gameplay ? gameplay->m_pHUD : nullptr;
-    if (gameplay && !(hud && (hud->m_bHintActive || hud->m_bTextOutActive)))
-        gameplay->StartReadyGO();
+    CGamePlay* gameplay = RestartAtCheckpoint(checkpoint, keepLife);
     EndSpeedUp();
     SetState(HERO_STATE_PREWAIT);
     if (showLifeHint && gameplay)
