@@ -3,6 +3,7 @@
 // ledge, along which he shuffles, hangs, climbs and jumps on the spot.
 
 #include "CActor_Hero.h"
+#include "HeroSound.h"
 
 #include "CAIManager.h"
 #include "CDevice.h"
@@ -80,11 +81,7 @@ enum {
     kSoundJump = 269,
 };
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 void stop(int sound)
 {

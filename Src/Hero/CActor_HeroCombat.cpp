@@ -5,6 +5,7 @@
 // faint and struck-out states, and death with the respawn at the checkpoint.
 
 #include "CActor_Hero.h"
+#include "HeroSound.h"
 
 #include "CAIManager.h"
 #include "CAchievementManager.h"
@@ -253,11 +254,7 @@ const int kPunchHit = 277;
 
 CPellixManager* sounds() { return CPellixManager::GetPellix(); }
 
-void play(int sound)
-{
-    if (CPellixManager* p = sounds())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 int realTime() { return (int)zoz::os::Timer::getRealTime(); }
 

@@ -4,6 +4,7 @@
 // footstep and landing sounds by surface, and the dragon chase's ropes.
 
 #include "CActor_Hero.h"
+#include "HeroSound.h"
 
 #include "CAIManager.h"
 #include "CActorStandIns.h"
@@ -53,11 +54,7 @@ const TrailTiming kTrailTimings[4] = {{true, 0, 400}, {false, 0, 400}, {true, 24
 // The air spin's trail lasts these updates.
 const int kAirSpinTrailEnd = 15;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 bool isWoodActor(int type)
 {

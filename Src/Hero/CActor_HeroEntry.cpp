@@ -3,6 +3,7 @@
 // fields, the state's sound and its effects.
 
 #include "CActor_Hero.h"
+#include "HeroSound.h"
 
 #include "ASpriteInstance.h"
 #include "CActorStandIns.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 void stop(int sound)
 {

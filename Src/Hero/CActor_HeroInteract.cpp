@@ -4,6 +4,7 @@
 // that start them.
 
 #include "CActor_Hero.h"
+#include "HeroSound.h"
 
 #include "CAIManager.h"
 #include "CActorStandIns.h"
@@ -26,11 +27,7 @@ const int kClimbStepSound = 420;
 // 16-bit angle units per radian.
 const float kUnitsPerRadian = 10430.378f;
 
-void play(int sound)
-{
-    if (CPellixManager* p = CPellixManager::GetPellix())
-        p->PlaySound(sound, false, 0.0f);
-}
+using HeroSound::play;
 
 float horizontalDistance(const vector3df& a, const vector3df& b)
 {
