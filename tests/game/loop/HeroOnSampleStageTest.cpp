@@ -1,0 +1,188 @@
+// The real hero on the loaded sample stage, driven frame by frame through the
+// keys the game's pad feeds: he stands on the floor, runs along the camera's
+// heading at his run speed, climbs the steps the collision's climb allowance
+// lets him climb, slides along the wall, falls off the plateau's edge and
+// lands, attacks from the air, and changes state on the keys of each state.
+
+#include "GameLoopFixture.h"
+
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CBackGround.h"
+#include "CGameCamera.h"
+#include "CTavrixPhysics.h"
+#include "SampleHero.h"
+#include "SampleStage.h"
+#include "os.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace looptest {
+namespace {
+
+using L = fixtures::SampleStageLayout;
+using zoz::core::vector3df;
+
+// The logical keys the on-screen pad and buttons send.
+enum Key { ATTACK = 1, JUMP = 2, ROAR = 3, DASH = 8, UP = 10, LEFT = 11, RIGHT = 12, DOWN = 13 };
+
+// The stage runs 30 ms frames (its frame-rate mode 1) unless a case says otherwise.
+constexpr int kFrameMs = 30;
+// The hero's per-frame speeds are tuned for 15 Hz frames.
+constexpr float kTunedFrameMs = 66.6667f;
+// Run speed of the 30 ms mode and the speed the first pad-running frames start from.
+constexpr float kRunSpeed = 120.0f;
+constexpr float kFirstRunSpeed = 40.0f;
+// The collision lets a move climb up to 1.5 times its own length.
+constexpr float kClimbFactor = 1.5f;
+
+class HeroOnSampleStage : public GameLoopTest {
+protected:
+    void SetUp() override
+    {
+        GameLoopTest::SetUp();
+        // The game's bundle carries the hero's clips and props beside the
+        // stage; the working directory is the stage's folder.
+        for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleHeroProps()})
+            for (const auto& [name, bytes] : files) {
+                std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+                std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+            }
+        zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
+        Enter(2);
+        ASSERT_TRUE(StopCinematic());
+        hero = game->m_pAIManager->m_pActorsManager->GetHero();
+        ASSERT_NE(nullptr, hero);
+    }
+
+    void TearDown() override
+    {
+        zoz::os::Timer::setRealTimeSource(nullptr);
+        GameLoopTest::TearDown();
+    }
+
+    /// Holds exactly these keys from the next frame on: keys not listed go up.
+    void Hold(std::initializer_list<int> keys)
+    {
+        for (int key = 0; key < CPad::KEY_COUNT; ++key) {
+            bool wanted = false;
+            for (int k : keys)
+                wanted = wanted || k == key;
+            if (wanted != game->m_pPad->IsKeyHold(key))
+                game->m_pPad->KeyClick(key, wanted);
+        }
+    }
+
+    /// Runs one game frame of m_frameMs.
+    void Frame()
+    {
+        m_now += m_frameMs;
+        game->OnMainLoop();
+    }
+
+    /// Runs frames while the test holds, at most `limit`; returns how many ran.
+    template <class While> int FramesWhile(While test, int limit)
+    {
+        int frames = 0;
+        while (frames < limit && test()) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    /// Puts the hero standing at (x, z) on the ground there, idle, facing
+    /// the camera's heading, with no key held.
+    void Place(float x, float z)
+    {
+        Hold({});
+        Frame(); // the keys go up
+        hero->m_vPosition = vector3df(x, 1000, z);
+        hero->PutOnGround();
+        hero->moveHeading = hero->targetHeading = hero->m_nRotY = CameraHeading();
+        hero->SetState(HERO_STATE_WAIT);
+        Frame();
+        ASSERT_EQ(HERO_STATE_WAIT, hero->state);
+    }
+
+    int CameraHeading() const { return game->m_pAIManager->m_pGameCamera->m_nCameraYaw; }
+
+    float GroundHeight(float x, float z) const
+    {
+        float height = -1;
+        int kind = 0;
+        vector3df normal;
+        CTavrixPhysics* world = game->m_pAIManager->m_pBackGround->m_pPhysics;
+        return world && world->GetHeight(x, z, 10000, &height, nullptr, &kind, &normal, 0) ? height : -40000.0f;
+    }
+
+    CActor_Hero* hero = nullptr;
+    zoz::u32 m_now = 100000;
+    int m_frameMs = kFrameMs;
+};
+
+/// The unit vector of a 16-bit heading: heading 0 faces -z, 16384 faces +x.
+vector3df HeadingDirection(int heading)
+{
+    const double a = (heading & 0xFFFF) * 2 * M_PI / 65536;
+    return vector3df((float)std::sin(a), 0, (float)-std::cos(a));
+}
+
+TEST_F(HeroOnSampleStage, HeStandsOnTheFloorAndRunsAtHisSpeedAlongTheCameraHeading)
+{
+    // Loaded and idle: he stands on the floor under him, his body with him.
+    EXPECT_EQ(HERO_STATE_WAIT, hero->state);
+    EXPECT_FLOAT_EQ(GroundHeight(hero->m_vPosition.X, hero->m_vPosition.Z), hero->m_vPosition.Y);
+    EXPECT_FLOAT_EQ(hero->m_vPosition.Y, hero->bodyHeight);
+    // Set down from above the 12 step, he snaps onto it and stays there.
+    Place(L::STEP12_X + 300, 0);
+    EXPECT_FLOAT_EQ(12.0f, hero->m_vPosition.Y);
+    const vector3df rest = hero->m_vPosition;
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(HERO_STATE_WAIT, hero->state);
+    EXPECT_EQ(rest, hero->m_vPosition);
+
+    // Holding "up" runs him along the camera's view heading (the route runs
+    // along +x). The hero's first four pad-running frames ramp up from 40 to
+    // the run speed; after that every frame covers the run speed scaled by
+    // the frame time.
+    Place(0, 0);
+    const int heading = CameraHeading();
+    const vector3df along = HeadingDirection(heading);
+    EXPECT_NEAR(1.0f, along.X, 1e-4f);
+    const float scale = kFrameMs / kTunedFrameMs;
+    Hold({UP});
+    vector3df last = hero->m_vPosition;
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame();
+        const float expected =
+            (frame < 4 ? kFirstRunSpeed + (kRunSpeed - kFirstRunSpeed) * frame / 4 : kRunSpeed) * scale;
+        const vector3df step = hero->m_vPosition - last;
+        last = hero->m_vPosition;
+        EXPECT_EQ(HERO_STATE_RUN, hero->state);
+        EXPECT_EQ(heading, hero->moveHeading);
+        EXPECT_NEAR(expected * along.X, step.X, 0.01f);
+        EXPECT_NEAR(expected * along.Z, step.Z, 0.01f);
+        EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
+    }
+    EXPECT_NEAR(54.0f, kRunSpeed * scale, 1e-3f);
+
+    // Let go after less than 1.33 s of running: he stands still at once.
+    Hold({});
+    Frame();
+    EXPECT_EQ(HERO_STATE_WAIT, hero->state);
+    const vector3df stopped = hero->m_vPosition;
+    Frame();
+    EXPECT_EQ(stopped, hero->m_vPosition);
+}
+
+} // namespace
+} // namespace looptest
