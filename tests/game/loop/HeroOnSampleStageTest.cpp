@@ -184,5 +184,95 @@ TEST_F(HeroOnSampleStage, HeStandsOnTheFloorAndRunsAtHisSpeedAlongTheCameraHeadi
     EXPECT_EQ(stopped, hero->m_vPosition);
 }
 
+
+TEST_F(HeroOnSampleStage, RunningHeClimbsBothStepsAndStepsDownTheLedgeWithoutFalling)
+{
+    // At 54 units a frame the climb allowance is 81: the 12 step (floor to
+    // 12) and the 16 step (12 to 28) are both climbed in stride, and the
+    // 28-unit drop at the ledge is too shallow to count as a fall (more than
+    // 50), so he steps down and runs on.
+    Place(L::STEP12_X - 500, 0);
+    Hold({UP});
+    Frame(); // the ramp of the first running frames
+    Frame();
+    Frame();
+    Frame();
+    float lastX = hero->m_vPosition.X;
+    int frames = 0;
+    while (hero->m_vPosition.X < L::LEDGE_X + 300 && frames < 60) {
+        Frame();
+        ++frames;
+        const float x = hero->m_vPosition.X;
+        SCOPED_TRACE(testing::Message() << "frame " << frames << " x " << x);
+        EXPECT_EQ(HERO_STATE_RUN, hero->state);
+        EXPECT_NEAR(54.0f, x - lastX, 0.01f); // never held back
+        lastX = x;
+        const float ground = x < L::STEP12_X ? 0.0f : x < L::STEP16_X ? 12.0f : x < L::LEDGE_X ? 28.0f : 0.0f;
+        EXPECT_FLOAT_EQ(ground, hero->m_vPosition.Y);
+        EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Z);
+    }
+    EXPECT_GE(hero->m_vPosition.X, L::LEDGE_X + 300.0f);
+}
+
+TEST_F(HeroOnSampleStage, TheLastSlowStepOfABrakeClimbsTwelveButNotSixteen)
+{
+    // A move climbs at most 1.5 times its own length: 12 needs more than 8
+    // units, 16 more than 10.7. At 60 ms frames the brake of Stop ends with
+    // a step in that window; it is measured on the flat floor first.
+    game->m_pAIManager->SetAIFPSMode(0);
+    m_frameMs = 60;
+    auto runIntoStop = [this]() {
+        Place(L::FLOOR_X0 + 100, 0);
+        Hold({UP});
+        // More than 1.33 s of running, so that letting go brakes.
+        for (int i = 0; i < 24; ++i)
+            Frame();
+        ASSERT_EQ(HERO_STATE_RUN, hero->state);
+        ASSERT_LT(hero->m_vPosition.X, L::STEP12_X - 500.0f);
+        Hold({});
+        Frame();
+        ASSERT_EQ(HERO_STATE_STOP, hero->state);
+    };
+    runIntoStop();
+    std::vector<float> brake; // the moves after the first frame of Stop
+    for (int i = 0; i < 20 && hero->speed > 0; ++i) {
+        const float x = hero->m_vPosition.X;
+        Frame();
+        if (hero->m_vPosition.X > x)
+            brake.push_back(hero->m_vPosition.X - x);
+    }
+    ASSERT_GE(brake.size(), 2u);
+    ASSERT_FLOAT_EQ(0.0f, hero->speed);
+    const float last = brake.back();
+    EXPECT_GT(last * kClimbFactor, 12.0f);
+    EXPECT_LT(last * kClimbFactor, 16.0f);
+    float before = 0;
+    for (size_t i = 0; i + 1 < brake.size(); ++i)
+        before += brake[i];
+
+    // Braking toward each step's edge so that the last step crosses it by
+    // half its length: it climbs the 12 step and is refused by the 16 step.
+    const struct {
+        int edge;
+        float below, above;
+        bool climbs;
+    } cases[] = {{L::STEP12_X, 0, 12, true}, {L::STEP16_X, 12, 28, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        runIntoStop();
+        const float speed = hero->speed;
+        hero->m_vPosition = vector3df(c.edge - before - last / 2, 1000, 0);
+        hero->PutOnGround();
+        hero->speed = speed;
+        ASSERT_FLOAT_EQ(c.below, hero->m_vPosition.Y);
+        for (int i = 0; i < 20 && hero->speed > 0; ++i)
+            Frame();
+        Frame();
+        EXPECT_EQ(HERO_STATE_STOP, hero->state);
+        EXPECT_NEAR(c.edge + (c.climbs ? last / 2 : -last / 2), hero->m_vPosition.X, 0.05f);
+        EXPECT_FLOAT_EQ(c.climbs ? c.above : c.below, hero->m_vPosition.Y);
+    }
+}
+
 } // namespace
 } // namespace looptest
