@@ -12,11 +12,13 @@
 #include "CBackGround.h"
 #include "CGameCamera.h"
 #include "CTavrixPhysics.h"
+#include "CTavrixPhysicsGeom.h"
 #include "SampleHero.h"
 #include "SampleStage.h"
 #include "os.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -272,6 +274,137 @@ TEST_F(HeroOnSampleStage, TheLastSlowStepOfABrakeClimbsTwelveButNotSixteen)
         EXPECT_NEAR(c.edge + (c.climbs ? last / 2 : -last / 2), hero->m_vPosition.X, 0.05f);
         EXPECT_FLOAT_EQ(c.climbs ? c.above : c.below, hero->m_vPosition.Y);
     }
+}
+
+TEST_F(HeroOnSampleStage, RunningIntoTheWallAtAnAngleHeSlidesAlongIt)
+{
+    // Up and right together steer 45 degrees off the route toward the wall
+    // along z = 1500; at the wall the move keeps its part along the wall.
+    Place(0, L::WALL_Z - 300);
+    Hold({UP, RIGHT});
+    const float scale = kFrameMs / kTunedFrameMs;
+    for (int i = 0; i < 4; ++i) // the ramp of the first running frames
+        Frame();
+    int sliding = 0;
+    vector3df last = hero->m_vPosition;
+    for (int frame = 0; frame < 16; ++frame) {
+        Frame();
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " z " << hero->m_vPosition.Z);
+        const vector3df step = hero->m_vPosition - last;
+        last = hero->m_vPosition;
+        ASSERT_EQ(HERO_STATE_RUN, hero->state);
+        EXPECT_EQ((CameraHeading() + 8192) & 0xFFFF, hero->moveHeading);
+        // Along the wall he always gains the run's x part, never held back.
+        const vector3df along = HeadingDirection(hero->moveHeading) * (kRunSpeed * scale);
+        EXPECT_NEAR(along.X, step.X, 0.05f);
+        EXPECT_LT(hero->m_vPosition.Z, (float)L::WALL_Z);
+        if (step.Z < along.Z - 0.05f) {
+            ++sliding;
+            EXPECT_NEAR(L::WALL_Z - 0.5f, hero->m_vPosition.Z, 0.01f); // half a unit in front of it
+        }
+        EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
+    }
+    EXPECT_GE(sliding, 8);
+}
+
+TEST_F(HeroOnSampleStage, RunningOffThePlateauHeFallsAndLandsRunning)
+{
+    // The plateau's edge at x 8000 drops 200 to the floor: walking off it
+    // starts the jump's fall from the plateau's height while the feet
+    // already follow the floor below.
+    Place(L::PLATEAU_X1 - 300, 0);
+    EXPECT_FLOAT_EQ((float)L::SLOPE_TOP, hero->m_vPosition.Y);
+    Hold({UP});
+    Frame();
+    ASSERT_EQ(HERO_STATE_RUN, hero->state);
+    FramesWhile([this] { return hero->state == HERO_STATE_RUN; }, 20);
+    ASSERT_EQ(HERO_STATE_JUMP, hero->state);
+    EXPECT_GT(hero->m_vPosition.X, (float)L::PLATEAU_X1);
+    EXPECT_LT(hero->m_vPosition.X, L::PLATEAU_X1 + 60.0f);
+    EXPECT_EQ(1, hero->subState);
+    EXPECT_EQ(1, hero->fellOffEdge);
+    EXPECT_EQ(0, hero->airAttack);
+    EXPECT_EQ(12, hero->m_nCurAnimation);
+    EXPECT_FLOAT_EQ((float)L::SLOPE_TOP, hero->bodyHeight);
+    EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
+
+    // Frame by frame the body comes down, faster each frame, while he keeps
+    // his speed forward; he lands on the floor.
+    float lastBody = hero->bodyHeight, lastDrop = 0, lastX = hero->m_vPosition.X;
+    int frames = 0;
+    while (hero->state == HERO_STATE_JUMP && hero->subState == 1 && frames < 30) {
+        Frame();
+        ++frames;
+        SCOPED_TRACE(frames);
+        EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
+        EXPECT_NEAR(54.0f, hero->m_vPosition.X - lastX, 0.01f);
+        lastX = hero->m_vPosition.X;
+        const float drop = lastBody - hero->bodyHeight;
+        // The fall starts at rest; the landing frame stops on the floor.
+        if (frames > 1 && hero->subState == 1)
+            EXPECT_GT(drop, lastDrop);
+        lastDrop = drop;
+        lastBody = hero->bodyHeight;
+        EXPECT_GE(hero->bodyHeight, 0.0f);
+    }
+    EXPECT_GT(frames, 3);
+    ASSERT_EQ(HERO_STATE_JUMP, hero->state);
+    EXPECT_EQ(2, hero->subState); // landed
+    EXPECT_EQ(14, hero->m_nCurAnimation);
+    EXPECT_FLOAT_EQ(0.0f, hero->bodyHeight);
+    // With the direction still held the landing runs on.
+    Frame();
+    EXPECT_EQ(HERO_STATE_RUN, hero->state);
+    EXPECT_EQ(36, hero->m_nCurAnimation);
+    EXPECT_FLOAT_EQ(0.0f, hero->bodyHeight);
+}
+
+TEST_F(HeroOnSampleStage, AttackInTheAirSpinsAndDashInTheFallPoundsTheGround)
+{
+    // Jump, then attack while still rising: the spin in the air, which
+    // lands as the spin on the ground.
+    Place(1000, 0);
+    Hold({JUMP});
+    Frame();
+    ASSERT_EQ(HERO_STATE_JUMP, hero->state);
+    EXPECT_EQ(0, hero->subState);
+    EXPECT_GT(hero->bodyHeight, 0.0f);
+    Hold({JUMP, ATTACK});
+    Frame();
+    ASSERT_EQ(HERO_STATE_HIPATTACK, hero->state);
+    EXPECT_EQ(3, hero->subState);
+    EXPECT_EQ(2, hero->airAttack);
+    EXPECT_EQ(47, hero->m_nCurAnimation);
+    Hold({});
+    const int frames = FramesWhile([this] { return hero->state == HERO_STATE_HIPATTACK; }, 40);
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(HERO_STATE_SPIN, hero->state);
+    EXPECT_FLOAT_EQ(0.0f, hero->bodyHeight);
+
+    // Jump, and in the fall a dash press arms the ground pound, which dives
+    // once he sinks, hits the ground and returns to standing.
+    Place(1000, 0);
+    Hold({JUMP});
+    FramesWhile([this] { return hero->state != HERO_STATE_JUMP || hero->subState == 0; }, 20);
+    ASSERT_EQ(HERO_STATE_JUMP, hero->state);
+    ASSERT_EQ(1, hero->subState);
+    ASSERT_GT(hero->verticalSpeed, 0.0f); // still going up
+    Hold({DASH});
+    Frame();
+    EXPECT_EQ(1, hero->airAttack);
+    FramesWhile([this] { return hero->state == HERO_STATE_JUMP; }, 20);
+    ASSERT_EQ(HERO_STATE_HIPATTACK, hero->state);
+    EXPECT_EQ(1, hero->subState); // the dive
+    EXPECT_EQ(18, hero->m_nCurAnimation);
+    EXPECT_GT(hero->bodyHeight, 0.0f);
+    Hold({});
+    FramesWhile([this] { return hero->state == HERO_STATE_HIPATTACK && hero->subState == 1; }, 20);
+    ASSERT_EQ(HERO_STATE_HIPATTACK, hero->state);
+    EXPECT_EQ(2, hero->subState); // the impact
+    EXPECT_FLOAT_EQ(0.0f, hero->bodyHeight);
+    FramesWhile([this] { return hero->state == HERO_STATE_HIPATTACK; }, 40);
+    EXPECT_EQ(HERO_STATE_WAIT, hero->state);
+    EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
 }
 
 } // namespace
