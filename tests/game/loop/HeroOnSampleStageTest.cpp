@@ -70,7 +70,8 @@ protected:
     }
 
     /// Holds exactly these keys from the next frame on: keys not listed go up.
-    void Hold(std::initializer_list<int> keys)
+    void Hold(std::initializer_list<int> keys) { Hold(std::vector<int>(keys)); }
+    void Hold(const std::vector<int>& keys)
     {
         for (int key = 0; key < CPad::KEY_COUNT; ++key) {
             bool wanted = false;
@@ -405,6 +406,81 @@ TEST_F(HeroOnSampleStage, AttackInTheAirSpinsAndDashInTheFallPoundsTheGround)
     FramesWhile([this] { return hero->state == HERO_STATE_HIPATTACK; }, 40);
     EXPECT_EQ(HERO_STATE_WAIT, hero->state);
     EXPECT_FLOAT_EQ(0.0f, hero->m_vPosition.Y);
+}
+
+TEST_F(HeroOnSampleStage, TheKeysOfEachStateLeadToTheNextState)
+{
+    // Each row places the hero standing on the floor, plays its key script
+    // to bring him into the state under test, then holds the row's keys for
+    // one frame. The frames of the script are counted at full run speed, so
+    // the ramp of the hero's first running frames is spent first.
+    Place(L::FLOOR_X0 + 100, 0);
+    Hold({UP});
+    for (int i = 0; i < 4; ++i)
+        Frame();
+
+    struct Step {
+        std::vector<int> keys;
+        int frames;
+    };
+    const int kFloor = L::FLOOR_X0 + 100, kEdge = L::PLATEAU_X1 - 100;
+    const std::vector<Step> run = {{{UP}, 6}};                    // Run, 0.18 s
+    const std::vector<Step> longRun = {{{UP}, 50}};               // Run, 1.5 s
+    const std::vector<Step> stop = {{{UP}, 50}, {{}, 1}};         // Stop
+    const std::vector<Step> dash = {{{DASH}, 3}};                 // Dash
+    const std::vector<Step> dashOut = {{{DASH}, 3}, {{}, 11}};    // Dash, let go
+    const std::vector<Step> rising = {{{JUMP}, 1}};               // Jump, rising
+    const std::vector<Step> falling = {{{JUMP}, 1}, {{}, 3}};     // Jump, past the top
+    const std::vector<Step> offEdge = {{{UP}, 3}};                // Jump, off the edge
+    const std::vector<Step> turn = {{{DOWN}, 1}};                 // Turn
+    const struct Row {
+        const char* name;
+        int x;
+        std::vector<Step> script;
+        int from;
+        std::vector<int> keys;
+        int to, toSubState;
+    } rows[] = {
+        {"wait, up: run", kFloor, {}, HERO_STATE_WAIT, {UP}, HERO_STATE_RUN, 0},
+        {"wait, down: turn round first", kFloor, {}, HERO_STATE_WAIT, {DOWN}, HERO_STATE_TURN, 0},
+        {"wait, jump: rise", kFloor, {}, HERO_STATE_WAIT, {JUMP}, HERO_STATE_JUMP, 0},
+        {"wait, dash: dash", kFloor, {}, HERO_STATE_WAIT, {DASH}, HERO_STATE_DASH, 0},
+        {"wait, attack: punch", kFloor, {}, HERO_STATE_WAIT, {ATTACK}, HERO_STATE_HIT, -1},
+        {"wait, roar: roar", kFloor, {}, HERO_STATE_WAIT, {ROAR}, HERO_STATE_ROAR, -1},
+        {"run, jump: rise", kFloor, run, HERO_STATE_RUN, {UP, JUMP}, HERO_STATE_JUMP, 0},
+        {"run, dash: dash", kFloor, run, HERO_STATE_RUN, {UP, DASH}, HERO_STATE_DASH, 0},
+        {"run, attack: spin", kFloor, run, HERO_STATE_RUN, {UP, ATTACK}, HERO_STATE_SPIN, -1},
+        {"run, down: turn", kFloor, run, HERO_STATE_RUN, {DOWN}, HERO_STATE_TURN, 0},
+        {"short run, let go: stand", kFloor, run, HERO_STATE_RUN, {}, HERO_STATE_WAIT, 0},
+        {"long run, let go: brake", kFloor, longRun, HERO_STATE_RUN, {}, HERO_STATE_STOP, 0},
+        {"stop, up: run", kFloor, stop, HERO_STATE_STOP, {UP}, HERO_STATE_RUN, 0},
+        {"stop, jump: rise", kFloor, stop, HERO_STATE_STOP, {JUMP}, HERO_STATE_JUMP, 0},
+        {"dash, jump: dash jump", kFloor, dash, HERO_STATE_DASH, {DASH, JUMP}, HERO_STATE_JUMP, 0},
+        {"dash, attack: spin", kFloor, dash, HERO_STATE_DASH, {DASH, ATTACK}, HERO_STATE_SPIN, -1},
+        {"dash let go, no direction: slow down", kFloor, dashOut, HERO_STATE_DASH, {}, HERO_STATE_DASHSTOP, -1},
+        {"dash let go, up: run", kFloor, dashOut, HERO_STATE_DASH, {UP}, HERO_STATE_RUN, -1},
+        {"turn, jump: rise", kFloor, turn, HERO_STATE_TURN, {JUMP}, HERO_STATE_JUMP, 0},
+        {"rising, attack: spin in the air", kFloor, rising, HERO_STATE_JUMP, {ATTACK}, HERO_STATE_HIPATTACK, 3},
+        {"falling, attack: spin in the air", kFloor, falling, HERO_STATE_JUMP, {ATTACK}, HERO_STATE_HIPATTACK, 3},
+        {"falling, dash: arms the pound", kFloor, falling, HERO_STATE_JUMP, {DASH}, HERO_STATE_JUMP, 1},
+        {"falling, jump: nothing", kFloor, falling, HERO_STATE_JUMP, {JUMP}, HERO_STATE_JUMP, 1},
+        {"off the edge, jump: late jump", kEdge, offEdge, HERO_STATE_JUMP, {UP, JUMP}, HERO_STATE_JUMP, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Place((float)row.x, 0);
+        for (const Step& step : row.script) {
+            Hold(step.keys);
+            for (int i = 0; i < step.frames; ++i)
+                Frame();
+        }
+        ASSERT_EQ(row.from, hero->state);
+        Hold(row.keys);
+        Frame();
+        EXPECT_EQ(row.to, hero->state);
+        if (row.toSubState >= 0)
+            EXPECT_EQ(row.toSubState, hero->subState);
+    }
 }
 
 } // namespace
