@@ -12,17 +12,14 @@
 #include "CBackGround.h"
 #include "CGameCamera.h"
 #include "CTavrixPhysics.h"
-#include "CTavrixPhysicsGeom.h"
 #include "SampleHero.h"
 #include "SampleStage.h"
 #include "os.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 namespace looptest {
@@ -50,7 +47,7 @@ protected:
     {
         GameLoopTest::SetUp();
         // The game's bundle carries the hero's clips and props beside the
-        // stage; the working directory is the stage's folder.
+        // stage; they go into the working directory with the stage's files.
         for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleHeroProps()})
             for (const auto& [name, bytes] : files) {
                 std::filesystem::create_directories(std::filesystem::path(name).parent_path());
@@ -151,6 +148,33 @@ TEST_F(HeroOnSampleStage, HeStandsOnTheFloorAndRunsAtHisSpeedAlongTheCameraHeadi
         Frame();
     EXPECT_EQ(HERO_STATE_WAIT, hero->state);
     EXPECT_EQ(rest, hero->m_vPosition);
+
+    // Left standing in the air over the step, his first frame puts his feet
+    // on it; more than 50 above it he falls instead and lands on it.
+    const struct {
+        float above;
+        bool falls;
+    } drops[] = {{30, false}, {49, false}, {51, true}, {150, true}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.above);
+        Place(L::STEP12_X + 300, 0);
+        hero->m_vPosition.Y = hero->bodyHeight = 12 + d.above;
+        Frame();
+        EXPECT_FLOAT_EQ(12.0f, hero->m_vPosition.Y);
+        if (!d.falls) {
+            EXPECT_EQ(HERO_STATE_WAIT, hero->state);
+            continue;
+        }
+        EXPECT_EQ(HERO_STATE_JUMP, hero->state);
+        EXPECT_EQ(1, hero->subState);
+        EXPECT_FLOAT_EQ(12 + d.above, hero->bodyHeight);
+        FramesWhile([this] { return hero->state == HERO_STATE_JUMP && hero->subState == 1; }, 30);
+        EXPECT_EQ(HERO_STATE_JUMP, hero->state);
+        EXPECT_EQ(2, hero->subState);
+        EXPECT_FLOAT_EQ(12.0f, hero->bodyHeight);
+        FramesWhile([this] { return hero->state == HERO_STATE_JUMP; }, 40);
+        EXPECT_EQ(HERO_STATE_WAIT, hero->state); // the landing played out
+    }
 
     // Holding "up" runs him along the camera's view heading (the route runs
     // along +x). The hero's first four pad-running frames ramp up from 40 to
