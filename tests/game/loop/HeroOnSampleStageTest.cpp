@@ -366,8 +366,9 @@ TEST_F(HeroOnSampleStage, RunningOffThePlateauHeFallsAndLandsRunning)
         lastX = hero->m_vPosition.X;
         const float drop = lastBody - hero->bodyHeight;
         // The fall starts at rest; the landing frame stops on the floor.
-        if (frames > 1 && hero->subState == 1)
+        if (frames > 1 && hero->subState == 1) {
             EXPECT_GT(drop, lastDrop);
+        }
         lastDrop = drop;
         lastBody = hero->bodyHeight;
         EXPECT_GE(hero->bodyHeight, 0.0f);
@@ -502,8 +503,9 @@ TEST_F(HeroOnSampleStage, TheKeysOfEachStateLeadToTheNextState)
         Hold(row.keys);
         Frame();
         EXPECT_EQ(row.to, hero->state);
-        if (row.toSubState >= 0)
+        if (row.toSubState >= 0) {
             EXPECT_EQ(row.toSubState, hero->subState);
+        }
     }
 }
 
