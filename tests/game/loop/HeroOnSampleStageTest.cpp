@@ -211,7 +211,6 @@ TEST_F(HeroOnSampleStage, HeStandsOnTheFloorAndRunsAtHisSpeedAlongTheCameraHeadi
     EXPECT_EQ(stopped, hero->m_vPosition);
 }
 
-
 TEST_F(HeroOnSampleStage, RunningHeClimbsBothStepsAndStepsDownTheLedgeWithoutFalling)
 {
     // At 54 units a frame the climb allowance is 81: the 12 step (floor to
@@ -260,7 +259,7 @@ TEST_F(HeroOnSampleStage, TheLastSlowStepOfABrakeClimbsTwelveButNotSixteen)
         Frame();
         ASSERT_EQ(HERO_STATE_STOP, hero->state);
     };
-    runIntoStop();
+    ASSERT_NO_FATAL_FAILURE(runIntoStop());
     std::vector<float> brake; // the moves after the first frame of Stop
     for (int i = 0; i < 20 && hero->speed > 0; ++i) {
         const float x = hero->m_vPosition.X;
@@ -286,7 +285,7 @@ TEST_F(HeroOnSampleStage, TheLastSlowStepOfABrakeClimbsTwelveButNotSixteen)
     } cases[] = {{L::STEP12_X, 0, 12, true}, {L::STEP16_X, 12, 28, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
-        runIntoStop();
+        ASSERT_NO_FATAL_FAILURE(runIntoStop());
         const float speed = hero->speed;
         hero->m_vPosition = vector3df(c.edge - before - last / 2, 1000, 0);
         hero->PutOnGround();
@@ -493,7 +492,7 @@ TEST_F(HeroOnSampleStage, TheKeysOfEachStateLeadToTheNextState)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Place((float)row.x, 0);
+        ASSERT_NO_FATAL_FAILURE(Place((float)row.x, 0));
         for (const Step& step : row.script) {
             Hold(step.keys);
             for (int i = 0; i < step.frames; ++i)
