@@ -18,6 +18,7 @@
 #include "CPellixManager.h"
 #include "CPointTracer.h"
 #include "CTouchPad.h"
+#include "ISceneNode.h"
 #include "IVideoDriver.h"
 #include "Memory.h"
 #include "PellixSoundManager.h"
@@ -43,6 +44,10 @@ const int kSpriteHelix = 20;
 const int kRiddenCompanion = 116;
 const int kCartHero = 174;
 const int kHeroBalance = 21;
+// The climbing sprite: a HUD1 frame under the character's portrait.
+const int kClimbFrame = 152;
+const int kClimbX = 10;
+const int kClimbY = 130;
 
 const int kSoundConfirm = 288;
 const int kSoundCollectible = 341;
@@ -111,7 +116,7 @@ HUD::HUD()
       m_nLettersFrames(0), m_bGiftShown(false), m_nGiftFrames(0), m_bHeld(), m_pHeldTouch(), m_pKey14Touch(nullptr),
       m_nDevTaps(0), m_nDevTapTime(0), m_bKey22(false), m_bMusicOpening(false), m_bMusicClosing(false),
       m_bMusicOpen(false), m_bIpodPlaying(false), m_nMusicActionTime(0), m_bFadeActive(false), m_nFadeMode(0),
-      m_nFadeDuration(0), m_nFadeStart(0), m_NeedleInfo(), m_pBalanceHero(nullptr)
+      m_nFadeDuration(0), m_nFadeStart(0), m_NeedleInfo(), m_pBalanceHero(nullptr), m_bClimbing(0)
 {
     m_Region[CONTROL_PAUSE] = zoz::core::rect<int>(0, 0, 49, 49);
     m_Region[CONTROL_MUSIC] = zoz::core::rect<int>(1, 55, 46, 100);
@@ -484,19 +489,20 @@ void HUD::Update()
     if (!hero)
         return;
 
-    if (hero->m_nState == kHeroBalance || hero->m_bFlyBalance) {
+    if (hero->state == kHeroBalance || hero->flyBalanceMode) {
         m_pBalanceHero = hero;
-        const int range = std::abs(hero->m_nBalanceRange);
-        int angle = range ? static_cast<int>(static_cast<float>(hero->m_nBalance) / range * 45.0f) : 0;
-        m_NeedleInfo.angle = hero->m_bDirection ? angle : -angle;
+        // The needle turns by the swing against its target: 45 degrees at the target.
+        const int range = std::abs(hero->balanceTarget);
+        int angle = range ? static_cast<int>(static_cast<float>(hero->balanceValue) / range * 45.0f) : 0;
+        m_NeedleInfo.angle = hero->balanceForward ? angle : -angle;
         if (m_pBalanceLeft)
             m_pBalanceLeft->Update();
         if (m_pBalanceRight)
             m_pBalanceRight->Update();
-        if (hero->m_bCursorAnimRequest && m_pCursorScaleAnim) {
+        if (hero->cursorAnimRequest && m_pCursorScaleAnim) {
             m_pCursorScaleAnim->Update();
             if (m_pCursorScaleAnim->m_bWrapped)
-                hero->m_bCursorAnimRequest = false;
+                hero->cursorAnimRequest = false;
         }
     }
 
@@ -555,8 +561,10 @@ void HUD::UpdateOgreGame()
         CGameObjectManager* objects = m_pGame->m_pAIManager ? m_pGame->m_pAIManager->m_pGameObjectManager : nullptr;
         if (objects && objects->m_pApplication)
             objects->m_pApplication->METHOD_EXECUTESCRIPT(m_nOgreScript);
+        // The won challenge wakes the hero: his dizzy stars go.
         if (CActor_Hero* hero = Hero())
-            hero->m_bFaintVisible = false;
+            if (hero->dizzyNode)
+                hero->dizzyNode->setVisible(false);
         return;
     }
     SetOgreGameActive(m_nOgreScript);
@@ -693,7 +701,7 @@ void HUD::UpdatePadEvent()
 
     if (touches->isRegionClicked(&m_RunSwitchRegion))
         if (CActor_Hero* hero = Hero())
-            hero->m_bRunSwitch = !hero->m_bRunSwitch;
+            hero->padFlag = !hero->padFlag;
 
     if (m_bHintActive && m_bHintTextShown && touches->isRegionClicked(&m_HintDismissRegion))
         EndHint();
@@ -757,10 +765,13 @@ void HUD::Render()
     if (music)
         DrawFrame(m_pHud1, m_bHeld[CONTROL_MUSIC] ? 87 : 86, 10, 88);
 
-    if (hero->m_bCursorEnabled && (hero->m_nState == kHeroBalance || hero->m_bFlyBalance)
-        && !hero->m_bCursorSuppressed)
+    if (hero->cursorEnabled && (hero->state == kHeroBalance || hero->flyBalanceMode) && !hero->cursorSuppressed)
         RenderCursor();
     DrawFlyTarget();
+    if (m_bClimbing) {
+        DrawFrame(m_pHud1, kClimbFrame, kClimbX, kClimbY);
+        m_bClimbing = 0;
+    }
     if (m_bFadeActive)
         RenderBlackScreen();
 
@@ -1285,20 +1296,20 @@ void HUD::RenderCursor()
     CActor_Hero* hero = Hero();
     if (!hero)
         return;
-    const int v = hero->m_nBalance;
+    const int v = hero->balanceValue;
     if (v > 4096) {
-        ASpriteInstance* arrow = hero->m_bDirection ? m_pBalanceRight : m_pBalanceLeft;
+        ASpriteInstance* arrow = hero->balanceForward ? m_pBalanceRight : m_pBalanceLeft;
         if (arrow)
             arrow->Draw(nullptr);
     } else if (v < -4096) {
-        ASpriteInstance* arrow = hero->m_bDirection ? m_pBalanceLeft : m_pBalanceRight;
+        ASpriteInstance* arrow = hero->balanceForward ? m_pBalanceLeft : m_pBalanceRight;
         if (arrow)
             arrow->Draw(nullptr);
     } else {
         DrawFrame(m_pHintSprite, 14, 158, 100);
     }
     DrawFrame(m_pHintSprite, 22, 227, 44, 255, 100, 100, &m_NeedleInfo);
-    if (hero->m_bCursorAnimRequest && m_pCursorScaleAnim)
+    if (hero->cursorAnimRequest && m_pCursorScaleAnim)
         m_pCursorScaleAnim->Draw();
 }
 
@@ -1330,11 +1341,13 @@ void HUD::InitCursorScaleAnim()
 void HUD::DrawFlyTarget()
 {
     CActor_Hero* hero = Hero();
-    if (!hero || !hero->m_bFlyStage || !hero->m_bHasFlyTarget)
+    if (!hero || !hero->inFlyStage || !hero->attackTarget)
         return;
-    const int D = static_cast<int>(hero->m_fFlyTargetDistance);
-    const int X = hero->m_nFlyTargetX;
-    const int Y = hero->m_nFlyTargetY;
+    // The mark sits on the aimed actor's screen point and closes in while the
+    // lock time grows: past 600 ms the apples home in and it blinks.
+    const int D = hero->flyTargetTime;
+    const int X = hero->flyTarget[0];
+    const int Y = hero->flyTarget[1];
     int s = 40;
     if (D <= 600) {
         s = ((600 - D) / 4 * 40 + 4000) / 100;

@@ -10,9 +10,11 @@
 #include "CActorStandIns.h"
 #include "CDevice.h"
 #include "CGame.h"
+#include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"
 #include "CVectorHelper.h"
+#include "HUD.h"
 #include "ITimelineController.h"
 
 #include <cmath>
@@ -374,7 +376,10 @@ void CActor_Hero::ProcessState_ClimbWall()
 {
     const float ts = GetCurFrameUseTimeScaleFactor();
     CActor_ClimbWall* wall = dynamic_cast<CActor_ClimbWall*>(wallActor);
-    // Stand-in: the HUD's climbing sprite flag is set here once the HUD has it.
+    // The HUD shows its climbing sprite while the hero is on the wall.
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (game && game->m_pGamePlay && game->m_pGamePlay->m_pHUD)
+        game->m_pGamePlay->m_pHUD->m_bClimbing = 1;
     auto setScale = [&](float s) {
         if (m_pTimeline)
             m_pTimeline->setScale(s);
