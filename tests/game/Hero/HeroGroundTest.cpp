@@ -4,6 +4,8 @@
 #include "CAIManager.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
 #include "Memory.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +39,18 @@ public:
 struct GroundWorld {
     std::unique_ptr<CGame> game{new CGame};
     CAIManager* ai = nullptr; // owned by the game
+    CGamePlay* play = nullptr; // owns the pad
     KeyHero hero;
 
     GroundWorld()
     {
         ai = GAME_NEW CAIManager;
         game->m_pAIManager = ai;
+        // The stage's on-screen pad, as its update leaves it: taking stick touches.
+        play = GAME_NEW CGamePlay;
+        play->m_pGamePad = GAME_NEW CGamePad;
+        play->m_pGamePad->m_bStickTouch = 1;
+        game->m_pGamePlay = play;
         ai->InitializeAIManagerByStep();
         ai->m_nAIFPSMode = 0;
         hero.m_pAIManager = ai;
@@ -59,6 +67,12 @@ struct GroundWorld {
         hero.hurtPushSpeed = 40;
         hero.runFrames = 10;
         hero.attackTime = 1000;
+    }
+
+    ~GroundWorld()
+    {
+        game->m_pGamePlay = nullptr;
+        delete play;
     }
 
     /// One frame of input and state.
@@ -136,6 +150,58 @@ TEST(HeroGround, KeysLeadFromStateToState)
         w.hero.speed = 50;
         w.frame();
         EXPECT_EQ(c.next, w.hero.state);
+    }
+}
+
+TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadTakesStickTouches)
+{
+    // The pad raises its byte on each update; something in the frame may
+    // clear it again before the hero runs.
+    struct Case {
+        const char* name;
+        bool pad;
+        bool padUpdate;
+        bool clearedAfter;
+        int next;
+    } cases[] = {
+        {"the pad's update raises it", true, true, false, HERO_STATE_SPIN},
+        {"cleared after the update", true, true, true, HERO_STATE_RUN},
+        {"never raised", true, false, false, HERO_STATE_RUN},
+        {"no pad", false, false, false, HERO_STATE_RUN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundWorld w;
+        CGamePad* pad = w.play->m_pGamePad;
+        pad->m_bStickTouch = 0;
+        if (c.padUpdate)
+            pad->Update();
+        if (c.clearedAfter)
+            pad->m_bStickTouch = 0;
+        if (!c.pad) {
+            delete pad;
+            w.play->m_pGamePad = nullptr;
+        }
+        w.hero.state = HERO_STATE_RUN;
+        w.hero.m_nCurAnimation = 1;
+        w.hero.held = {10, 1};
+        w.hero.pressed = {1};
+        w.hero.groundNormal = zoz::core::vector3df(0, 1, 0);
+        w.hero.speed = 50;
+        w.frame();
+        EXPECT_EQ(c.next, w.hero.state);
+        // An attack from the stick alone counts the same.
+        if (c.next == HERO_STATE_SPIN) {
+            GroundWorld s;
+            s.hero.state = HERO_STATE_RUN;
+            s.hero.m_nCurAnimation = 1;
+            s.hero.stick = 0.0f;
+            s.hero.stickLength = 30;
+            s.hero.held = {1};
+            s.hero.pressed = {1};
+            s.frame();
+            EXPECT_EQ(HERO_STATE_SPIN, s.hero.state);
+        }
     }
 }
 
