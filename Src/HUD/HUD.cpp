@@ -44,10 +44,6 @@ const int kSpriteHelix = 20;
 const int kRiddenCompanion = 116;
 const int kCartHero = 174;
 const int kHeroBalance = 21;
-// The climbing sprite: a HUD1 frame under the character's portrait.
-const int kClimbFrame = 152;
-const int kClimbX = 10;
-const int kClimbY = 130;
 
 const int kSoundConfirm = 288;
 const int kSoundCollectible = 341;
@@ -116,7 +112,7 @@ HUD::HUD()
       m_nLettersFrames(0), m_bGiftShown(false), m_nGiftFrames(0), m_bHeld(), m_pHeldTouch(), m_pKey14Touch(nullptr),
       m_nDevTaps(0), m_nDevTapTime(0), m_bKey22(false), m_bMusicOpening(false), m_bMusicClosing(false),
       m_bMusicOpen(false), m_bIpodPlaying(false), m_nMusicActionTime(0), m_bFadeActive(false), m_nFadeMode(0),
-      m_nFadeDuration(0), m_nFadeStart(0), m_NeedleInfo(), m_pBalanceHero(nullptr), m_bClimbing(0)
+      m_nFadeDuration(0), m_nFadeStart(0), m_NeedleInfo(), m_pBalanceHero(nullptr)
 {
     m_Region[CONTROL_PAUSE] = zoz::core::rect<int>(0, 0, 49, 49);
     m_Region[CONTROL_MUSIC] = zoz::core::rect<int>(1, 55, 46, 100);
@@ -768,10 +764,6 @@ void HUD::Render()
     if (hero->cursorEnabled && (hero->state == kHeroBalance || hero->flyBalanceMode) && !hero->cursorSuppressed)
         RenderCursor();
     DrawFlyTarget();
-    if (m_bClimbing) {
-        DrawFrame(m_pHud1, kClimbFrame, kClimbX, kClimbY);
-        m_bClimbing = 0;
-    }
     if (m_bFadeActive)
         RenderBlackScreen();
 

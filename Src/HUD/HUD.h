@@ -221,10 +221,6 @@ public:
     EXT_DRAW_INFO m_NeedleInfo;
     CActor_Hero* m_pBalanceHero;
 
-    /// Set by the hero in every frame on a climbing wall; Render draws the
-    /// climbing sprite once and clears it, so it shows while he climbs.
-    unsigned char m_bClimbing;
-
 private:
     CActor_Hero* Hero() const;
     CGamePlay* Play() const;

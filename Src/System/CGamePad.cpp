@@ -73,7 +73,6 @@ CGamePad::CGamePad()
     , m_bButton3EnableLast(0)
     , m_bButton1Hint(0)
     , m_bButtonTouched(0)
-    , m_bStickTouch(0)
     , m_nLayout(LAYOUT_PAD8)
     , m_pSprite(nullptr)
     , m_pGame(CGame::GetGame())
@@ -253,7 +252,6 @@ void CGamePad::ReleaseDirection(PAD_INFO* pad)
 void CGamePad::Update()
 {
     m_bButtonTouched = 0;
-    m_bStickTouch = 1;
     CActor_Hero* hero = Hero();
     if (!hero || !m_pGame)
         return;

@@ -96,9 +96,6 @@ public:
     unsigned char m_bButton1Hint;
     /// A touch-down landed on a button this frame.
     unsigned char m_bButtonTouched;
-    /// Whether stick touches count this update: set again by every Update,
-    /// cleared by whatever must hold off the hero's running spin that frame.
-    unsigned char m_bStickTouch;
     /// LAYOUT_PAD8 or LAYOUT_STICK.
     int m_nLayout;
     ASprite* m_pSprite;

@@ -14,6 +14,7 @@
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
@@ -621,28 +622,34 @@ TEST_F(HudTest, RunSwitchPointTogglesTheHerosPadFlag)
     }
 }
 
-TEST_F(HudTest, ClimbingSpriteShowsWhileTheHeroClimbs)
+TEST_F(HudTest, ClimbingHintShowsOverButtonOneWhileTheHeroClimbs)
 {
+    play->m_pGamePad = new CGamePad;
+    setWord(240, 5); // button 1 moved by the player's layout
+    setWord(241, -20);
     CActor_ClimbWall wall;
     wall.m_fHeight = 1000;
     hero.wallActor = &wall;
     hero.SetState(HERO_STATE_CLIMBWALL);
-    const Drawn climb{152, 10, 130};
-    auto drawsClimb = [&]() {
+    // The hint is pad flash B (animation 20 of HUD1) at button 1's place.
+    const Drawn hint{20, 355, 290};
+    auto drawsHint = [&]() {
         drawn();
         hud->Render();
         const std::vector<Drawn> d = drawn();
-        return std::count(d.begin(), d.end(), climb);
+        return std::count(d.begin(), d.end(), hint);
     };
-    // Each frame on the wall raises the flag; each render draws it once.
+    // Each frame on the wall raises the pad's flag; each render draws the
+    // hint once and lowers it.
     for (int frame = 0; frame < 3; ++frame) {
         hero.ProcessState_ClimbWall();
-        EXPECT_EQ(1, hud->m_bClimbing);
-        EXPECT_EQ(1, drawsClimb()) << frame;
-        EXPECT_EQ(0, hud->m_bClimbing);
+        EXPECT_EQ(1, play->m_pGamePad->m_bButton1Hint);
+        EXPECT_EQ(1, drawsHint()) << frame;
+        EXPECT_EQ(0, play->m_pGamePad->m_bButton1Hint);
     }
     // Off the wall nothing raises it again.
-    EXPECT_EQ(0, drawsClimb());
+    hero.SetState(HERO_STATE_WAIT);
+    EXPECT_EQ(0, drawsHint());
     hero.wallActor = nullptr;
 }
 

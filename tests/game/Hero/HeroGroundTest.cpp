@@ -2,10 +2,12 @@
 // speeds and headings they set.
 
 #include "CAIManager.h"
+#include "CActorsManager.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
+#include "CMouseEventManager.h"
 #include "Memory.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +48,9 @@ struct GroundWorld {
     {
         ai = GAME_NEW CAIManager;
         game->m_pAIManager = ai;
-        // The stage's on-screen pad, as its update leaves it: taking stick touches.
+        // The stage's on-screen pad, its button 1 enabled.
         play = GAME_NEW CGamePlay;
         play->m_pGamePad = GAME_NEW CGamePad;
-        play->m_pGamePad->m_bStickTouch = 1;
         game->m_pGamePlay = play;
         ai->InitializeAIManagerByStep();
         ai->m_nAIFPSMode = 0;
@@ -153,35 +154,50 @@ TEST(HeroGround, KeysLeadFromStateToState)
     }
 }
 
-TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadTakesStickTouches)
+TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadsButtonOneIsEnabled)
 {
-    // The pad raises its byte on each update; something in the frame may
-    // clear it again before the hero runs.
+    // The pad's update copies button 1's enable of the frame gone by into
+    // the value the hero reads, and enables it again; an object may disable
+    // it during a frame, which holds off the spin in the next one.
     struct Case {
         const char* name;
+        std::vector<bool> disabledBeforeUpdate; // one entry per pad update
         bool pad;
-        bool padUpdate;
-        bool clearedAfter;
         int next;
     } cases[] = {
-        {"the pad's update raises it", true, true, false, HERO_STATE_SPIN},
-        {"cleared after the update", true, true, true, HERO_STATE_RUN},
-        {"never raised", true, false, false, HERO_STATE_RUN},
-        {"no pad", false, false, false, HERO_STATE_RUN},
+        {"a new pad", {}, true, HERO_STATE_SPIN},
+        {"disabled in the last frame", {true}, true, HERO_STATE_RUN},
+        {"disabled two frames ago", {true, false}, true, HERO_STATE_SPIN},
+        {"enabled all along", {false, false}, true, HERO_STATE_SPIN},
+        {"no pad", {}, false, HERO_STATE_RUN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GroundWorld w;
         CGamePad* pad = w.play->m_pGamePad;
-        pad->m_bStickTouch = 0;
-        if (c.padUpdate)
+        // The pad's updates as the stage runs them, over an empty touch
+        // queue, with the hero on the stage.
+        CActorsManager* own = w.ai->m_pActorsManager;
+        CActorsManager actors;
+        actors.m_pHero = &w.hero;
+        w.ai->m_pActorsManager = &actors;
+        CMouseEventManager touches;
+        w.game->m_pMouseEventManager = &touches;
+        for (bool disabled : c.disabledBeforeUpdate) {
+            if (disabled)
+                pad->m_bButton1Enable = 0;
             pad->Update();
-        if (c.clearedAfter)
-            pad->m_bStickTouch = 0;
+        }
+        w.game->m_pMouseEventManager = nullptr;
+        w.ai->m_pActorsManager = own;
+        actors.m_pHero = nullptr;
         if (!c.pad) {
             delete pad;
             w.play->m_pGamePad = nullptr;
         }
+        // Disabled again in this frame, after the update: too late for it.
+        if (c.pad)
+            pad->m_bButton1Enable = 0;
         w.hero.state = HERO_STATE_RUN;
         w.hero.m_nCurAnimation = 1;
         w.hero.held = {10, 1};
@@ -190,7 +206,7 @@ TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadTakesStickTouches)
         w.hero.speed = 50;
         w.frame();
         EXPECT_EQ(c.next, w.hero.state);
-        // An attack from the stick alone counts the same.
+        // Steering with the stick counts as a direction held.
         if (c.next == HERO_STATE_SPIN) {
             GroundWorld s;
             s.hero.state = HERO_STATE_RUN;

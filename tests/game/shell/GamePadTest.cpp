@@ -326,11 +326,9 @@ TEST_F(GamePadTest, NothingHappensWithoutAHeroOrDuringAHint)
 {
     makePad(CGamePad::LAYOUT_PAD8);
     actors.m_pHero = nullptr;
-    EXPECT_EQ(0, pad->m_bStickTouch); // until the first update
     touches()->PadTouchEvent(440, 230, finger(1));
     frame();
     EXPECT_TRUE(heldKeys().empty());
-    EXPECT_EQ(1, pad->m_bStickTouch);
 }
 
 TEST_F(GamePadTest, UpdateWaitsForHintsCinematicsAndTheBlackScreen)
@@ -361,10 +359,8 @@ TEST_F(GamePadTest, UpdateWaitsForHintsCinematicsAndTheBlackScreen)
         game->m_pAIManager->m_pCinematicManager->m_bRunning = c.cinematic;
         game->m_pBlackScreen->m_nProgress = c.blackProgress;
         pad->m_bButtonTouched = 1;
-        pad->m_bStickTouch = 0; // as something cleared it in the last frame
         touches()->PadTouchEvent(440, 230, finger(1)); // button 2
         frame();
-        EXPECT_EQ(1, pad->m_bStickTouch); // raised on every update, also a skipped one
         EXPECT_EQ(c.pressed, heldKeys() == std::set<int>{2}) << c.hint << " " << c.hintType << " " << c.ridden
                                                             << " " << c.cinematic << " " << c.blackProgress;
         EXPECT_EQ(c.pressed ? 1 : 0, pad->m_bButtonTouched); // cleared first, even when the frame is skipped
