@@ -18,6 +18,7 @@
 #include "CPellixManager.h"
 #include "CPointTracer.h"
 #include "CTouchPad.h"
+#include "ISceneNode.h"
 #include "IVideoDriver.h"
 #include "Memory.h"
 #include "PellixSoundManager.h"
@@ -484,19 +485,20 @@ void HUD::Update()
     if (!hero)
         return;
 
-    if (hero->m_nState == kHeroBalance || hero->m_bFlyBalance) {
+    if (hero->state == kHeroBalance || hero->flyBalanceMode) {
         m_pBalanceHero = hero;
-        const int range = std::abs(hero->m_nBalanceRange);
-        int angle = range ? static_cast<int>(static_cast<float>(hero->m_nBalance) / range * 45.0f) : 0;
-        m_NeedleInfo.angle = hero->m_bDirection ? angle : -angle;
+        // The needle turns by the swing against its target: 45 degrees at the target.
+        const int range = std::abs(hero->balanceTarget);
+        int angle = range ? static_cast<int>(static_cast<float>(hero->balanceValue) / range * 45.0f) : 0;
+        m_NeedleInfo.angle = hero->balanceForward ? angle : -angle;
         if (m_pBalanceLeft)
             m_pBalanceLeft->Update();
         if (m_pBalanceRight)
             m_pBalanceRight->Update();
-        if (hero->m_bCursorAnimRequest && m_pCursorScaleAnim) {
+        if (hero->cursorAnimRequest && m_pCursorScaleAnim) {
             m_pCursorScaleAnim->Update();
             if (m_pCursorScaleAnim->m_bWrapped)
-                hero->m_bCursorAnimRequest = false;
+                hero->cursorAnimRequest = false;
         }
     }
 
@@ -555,8 +557,10 @@ void HUD::UpdateOgreGame()
         CGameObjectManager* objects = m_pGame->m_pAIManager ? m_pGame->m_pAIManager->m_pGameObjectManager : nullptr;
         if (objects && objects->m_pApplication)
             objects->m_pApplication->METHOD_EXECUTESCRIPT(m_nOgreScript);
+        // The won challenge wakes the hero: his dizzy stars go.
         if (CActor_Hero* hero = Hero())
-            hero->m_bFaintVisible = false;
+            if (hero->dizzyNode)
+                hero->dizzyNode->setVisible(false);
         return;
     }
     SetOgreGameActive(m_nOgreScript);
@@ -693,7 +697,7 @@ void HUD::UpdatePadEvent()
 
     if (touches->isRegionClicked(&m_RunSwitchRegion))
         if (CActor_Hero* hero = Hero())
-            hero->m_bRunSwitch = !hero->m_bRunSwitch;
+            hero->padFlag = !hero->padFlag;
 
     if (m_bHintActive && m_bHintTextShown && touches->isRegionClicked(&m_HintDismissRegion))
         EndHint();
@@ -757,8 +761,7 @@ void HUD::Render()
     if (music)
         DrawFrame(m_pHud1, m_bHeld[CONTROL_MUSIC] ? 87 : 86, 10, 88);
 
-    if (hero->m_bCursorEnabled && (hero->m_nState == kHeroBalance || hero->m_bFlyBalance)
-        && !hero->m_bCursorSuppressed)
+    if (hero->cursorEnabled && (hero->state == kHeroBalance || hero->flyBalanceMode) && !hero->cursorSuppressed)
         RenderCursor();
     DrawFlyTarget();
     if (m_bFadeActive)
@@ -1285,20 +1288,20 @@ void HUD::RenderCursor()
     CActor_Hero* hero = Hero();
     if (!hero)
         return;
-    const int v = hero->m_nBalance;
+    const int v = hero->balanceValue;
     if (v > 4096) {
-        ASpriteInstance* arrow = hero->m_bDirection ? m_pBalanceRight : m_pBalanceLeft;
+        ASpriteInstance* arrow = hero->balanceForward ? m_pBalanceRight : m_pBalanceLeft;
         if (arrow)
             arrow->Draw(nullptr);
     } else if (v < -4096) {
-        ASpriteInstance* arrow = hero->m_bDirection ? m_pBalanceLeft : m_pBalanceRight;
+        ASpriteInstance* arrow = hero->balanceForward ? m_pBalanceLeft : m_pBalanceRight;
         if (arrow)
             arrow->Draw(nullptr);
     } else {
         DrawFrame(m_pHintSprite, 14, 158, 100);
     }
     DrawFrame(m_pHintSprite, 22, 227, 44, 255, 100, 100, &m_NeedleInfo);
-    if (hero->m_bCursorAnimRequest && m_pCursorScaleAnim)
+    if (hero->cursorAnimRequest && m_pCursorScaleAnim)
         m_pCursorScaleAnim->Draw();
 }
 
@@ -1330,11 +1333,13 @@ void HUD::InitCursorScaleAnim()
 void HUD::DrawFlyTarget()
 {
     CActor_Hero* hero = Hero();
-    if (!hero || !hero->m_bFlyStage || !hero->m_bHasFlyTarget)
+    if (!hero || !hero->inFlyStage || !hero->attackTarget)
         return;
-    const int D = static_cast<int>(hero->m_fFlyTargetDistance);
-    const int X = hero->m_nFlyTargetX;
-    const int Y = hero->m_nFlyTargetY;
+    // The mark sits on the aimed actor's screen point and closes in while the
+    // lock time grows: past 600 ms the apples home in and it blinks.
+    const int D = hero->flyTargetTime;
+    const int X = hero->flyTarget[0];
+    const int Y = hero->flyTarget[1];
     int s = 40;
     if (D <= 600) {
         s = ((600 - D) / 4 * 40 + 4000) / 100;

@@ -545,22 +545,20 @@ public:
     bool m_bRespawnOnBlack = false;
     /// 1 for the ridden companion and the cart.
     int m_nVariant = 0;
-    // Stand-in: the HUD's balance gauge, run switch, fly target and faint
-    // effect are driven by the balance, flight and combat states, which come
-    // with their own code; until then these keep the values the HUD reads.
-    bool m_bFlyBalance = false;
-    int m_nBalanceRange = 1;
-    bool m_bDirection = false;
-    bool m_bCursorEnabled = false;
-    bool m_bCursorSuppressed = false;
-    bool m_bCursorAnimRequest = false;
-    unsigned char m_bRunSwitch = 0;
-    bool m_bFlyStage = false;
-    bool m_bHasFlyTarget = false;
-    float m_fFlyTargetDistance = 0.0f;
-    int m_nFlyTargetX = 0;
-    int m_nFlyTargetY = 0;
-    bool m_bFaintVisible = true;
+    // HUD, pad and balance
+    /// The balance gauge shows in this mode as in Balance; no state of the
+    /// hero turns it on.
+    int flyBalanceMode = 0;
+    /// The balance gauge: drawn while enabled and not suppressed; the request
+    /// plays the gauge's zoom-in once, the HUD clearing it at its end. The
+    /// bridge's Balance entry enables the gauge and asks for the zoom-in.
+    bool cursorEnabled = false;
+    bool cursorSuppressed = false;
+    bool cursorAnimRequest = false;
+    /// The bridge's wobble: frames per wobble, 20 to 60 (doubled at 30 ms
+    /// frames), and its two counters, drawn and reset by the Balance entry.
+    int wobblePeriod = 0;
+    int swayCounter[2] = {0, 0};
 
 protected:
     /// The background's move and ground query: the collision world's

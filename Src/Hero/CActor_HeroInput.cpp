@@ -202,9 +202,13 @@ int CActor_Hero::GetStickLength()
 
 bool CActor_Hero::IsStickTouchAccepted()
 {
-    // Stand-in: the pad's stick-touch byte, which an enemy may clear, comes
-    // with the enemies; until then the pad always takes stick touches.
-    return true;
+    // Button 1 as the pad's last update saw it: each update enables it again,
+    // and an object that holds off the hero's attack disables it for a frame.
+    // Without a pad nothing is touched.
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (!game || !game->m_pGamePlay || !game->m_pGamePlay->m_pGamePad)
+        return false;
+    return game->m_pGamePlay->m_pGamePad->m_bButton1EnableLast != 0;
 }
 
 bool CActor_Hero::IsOnBalancePassage()

@@ -10,6 +10,8 @@
 #include "CActorStandIns.h"
 #include "CDevice.h"
 #include "CGame.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"
 #include "CVectorHelper.h"
@@ -374,7 +376,11 @@ void CActor_Hero::ProcessState_ClimbWall()
 {
     const float ts = GetCurFrameUseTimeScaleFactor();
     CActor_ClimbWall* wall = dynamic_cast<CActor_ClimbWall*>(wallActor);
-    // Stand-in: the HUD's climbing sprite flag is set here once the HUD has it.
+    // The HUD shows its climbing hint over the pad's button 1 while the hero
+    // is on the wall (and clears the flag each time it draws it).
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    if (game && game->m_pGamePlay && game->m_pGamePlay->m_pGamePad)
+        game->m_pGamePlay->m_pGamePad->m_bButton1Hint = 1;
     auto setScale = [&](float s) {
         if (m_pTimeline)
             m_pTimeline->setScale(s);

@@ -176,6 +176,13 @@ void CActor_Hero::EnterBalance()
     if (CRandom::Random(0, 1000) <= 499)
         balanceTarget = -balanceTarget;
     balanceValue = 0;
+    wobblePeriod = CRandom::Random(20, 60);
+    if (IsFastFrameMode())
+        wobblePeriod *= 2;
+    swayCounter[0] = swayCounter[1] = 0;
+    // Only the bridge swings: its gauge shows and zooms in.
+    cursorEnabled = balanceKind == 0;
+    cursorAnimRequest = cursorEnabled;
     int animation = balanceKind == 0 ? 57 : 148;
     if (balanceNodeA && balanceNodeB) {
         const vector3df& a = balanceNodeA->position;

@@ -2,10 +2,13 @@
 
 #include "CAIManager.h"
 #include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CFakeShadowSceneNode.h"
 #include "CGameCamera.h"
 #include "CNDSFile.h"
 #include "CTavrixPhysics.h"
 #include "CZozDevice.h"
+#include "ECullingTypes.h"
 #include "ESceneNodeTypes.h"
 #include "ILightSceneNode.h"
 #include "ISceneManager.h"
@@ -135,8 +138,12 @@ void CBackGround::InitializeAll()
         OptimizeHierarchy(m_pSceneManager->getRootSceneNode(), 0, 0);
     SetupBGSegmentList();
     SetupLightMapAll(m_nStage);
-    // Stand-in: the hero's planar shadow node has its culling switched off
-    // here once the hero carries one.
+    // The walk above gave every node under the root frustum culling; the
+    // hero's planar shadow lies on the ground wherever its source stands,
+    // so its own box must never cull it.
+    CActor_Hero* hero = m_pActorsManager ? m_pActorsManager->GetHero() : nullptr;
+    if (hero && hero->fakeShadow)
+        hero->fakeShadow->setAutomaticCulling(zoz::scene::EAC_OFF);
 }
 
 void CBackGround::OptimizeHierarchy(ISceneNode* node, int crystal, int fog)

@@ -6,12 +6,15 @@
 
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActor_QTEReactor.h"
+#include "CEmptySceneNode.h"
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
@@ -247,6 +250,9 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
     scripts[7].lines = {fixtures::ScriptLine::set(7, 0, 0, 1)};
     const fixtures::Bytes level = fixtures::LevelWriter().application({}).scripts(scripts).bytes();
     ASSERT_TRUE(objects()->LoadFromMemory(level.data(), level.size(), "Design.lev"));
+    // The hero stands dizzy through the challenge.
+    hero.dizzyNode = new zoz::scene::CEmptySceneNode(-1);
+    hero.dizzyNode->setVisible(true);
     for (int score : {149, 150}) {
         hud->SetOgreGameActive(7);
         play->m_nFrameTime = 1000;
@@ -274,7 +280,7 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
         if (score == 150) {
             EXPECT_FALSE(hud->m_bOgreActive);
             EXPECT_EQ(1, objects()->m_pApplication->GetMyProperty(0));
-            EXPECT_FALSE(hero.m_bFaintVisible);
+            EXPECT_FALSE(hero.dizzyNode->isVisible());
         } else {
             EXPECT_TRUE(hud->m_bOgreActive);
             EXPECT_EQ(100, hud->m_nOgreSeconds);
@@ -283,8 +289,11 @@ TEST_F(HudTest, ChallengeVerdictAtTheTarget)
             EXPECT_FALSE(hud->m_bTextOutTimed);
             EXPECT_EQ(44, hud->m_nHintType);
             EXPECT_EQ(0, objects()->m_pApplication->GetMyProperty(0));
+            EXPECT_TRUE(hero.dizzyNode->isVisible());
         }
     }
+    hero.dizzyNode->drop();
+    hero.dizzyNode = nullptr;
 }
 
 TEST_F(HudTest, ChallengeDisplayDrawsSecondsScoreAndTarget)
@@ -467,17 +476,31 @@ TEST_F(HudTest, InteractionButtonReportsTheGestureToTheReactor)
     }
 }
 
-TEST_F(HudTest, FlyTargetScalesWithDistance)
+TEST_F(HudTest, FlyTargetClosesInWithTheLockTime)
 {
-    hero.m_bFlyStage = true;
-    hero.m_bHasFlyTarget = true;
-    hero.m_nFlyTargetX = 200;
-    hero.m_nFlyTargetY = 100;
-    hero.m_fFlyTargetDistance = 0.0f;
+    // Only the flying hero with an aimed actor gets the mark.
+    CActorBase aimed;
+    struct Gate {
+        int flyStage;
+        CActorBase* target;
+        bool drawn;
+    };
+    for (const Gate g : {Gate{0, &aimed, false}, Gate{1, nullptr, false}, Gate{1, &aimed, true}}) {
+        hero.inFlyStage = g.flyStage;
+        hero.attackTarget = g.target;
+        hero.flyTarget[0] = 200;
+        hero.flyTarget[1] = 100;
+        hero.flyTargetTime = 0;
+        hud->Render();
+        bool mark = false;
+        for (const Drawn& d : drawn())
+            mark = mark || d == Drawn{36, 128, 174};
+        EXPECT_EQ(g.drawn, mark) << g.flyStage;
+    }
     hud->DrawFlyTarget();
     EXPECT_EQ((std::vector<Drawn>{{36, 128, 174}}), drawn()); // full size, not turned
 
-    hero.m_fFlyTargetDistance = 1000.0f;
+    hero.flyTargetTime = 1000;
     for (int frame : {0, 1}) {
         play->m_nFrameCount = frame;
         hud->DrawFlyTarget();
@@ -485,11 +508,149 @@ TEST_F(HudTest, FlyTargetScalesWithDistance)
         ASSERT_EQ(2u, d.size());
         EXPECT_EQ((frame ? Drawn{37, 128, 169} : Drawn{38, 128, 170}), d[0]); // the blinking marker
     }
-    // Beyond 600 units the target is drawn at 40 %.
+    // Locked for more than 600 ms the target is drawn at 40 %.
     hud->DrawFlyTarget();
     ASSERT_EQ(2u, scope.driver->draws.size());
     const Box b = boxOf(scope.driver->draws[1]);
     EXPECT_NEAR(37 * 0.4f, std::abs(b.r - b.l), 1.0f);
+    hero.attackTarget = nullptr;
+    hero.inFlyStage = 0;
+}
+
+TEST_F(HudTest, BalanceGaugeFollowsTheHerosSwing)
+{
+    // The bridge's entry turns the gauge on and asks for its zoom-in; a
+    // ledge has no swing and no gauge.
+    for (int kind : {1, 0}) {
+        hero.balanceKind = kind;
+        hero.SetState(HERO_STATE_BALANCE);
+        EXPECT_EQ(kind == 0, hero.cursorEnabled) << kind;
+        EXPECT_EQ(kind == 0, hero.cursorAnimRequest) << kind;
+    }
+    // The zoom-in plays once over its frames' 12 updates; the 13th starts
+    // it over, and the HUD takes the request back.
+    int updates = 0;
+    while (hero.cursorAnimRequest && updates < 50) {
+        hud->Render();
+        bool zoom = false;
+        for (const Drawn& d : drawn())
+            zoom = zoom || d.frame == 22 || d.frame == 23;
+        ASSERT_TRUE(zoom) << updates;
+        hud->Update();
+        ++updates;
+    }
+    EXPECT_EQ(13, updates);
+
+    // The needle turns by the swing against its target, mirrored when the
+    // hero faces back along the beam.
+    struct Needle {
+        int value, target, forward;
+        float angle;
+    };
+    const Needle needles[] = {
+        {4096, 8192, 1, 22}, {4096, -8192, 1, 22}, {4096, 8192, 0, -22}, {-8192, 4096, 1, -90}, {3000, 0, 1, 0},
+    };
+    for (const Needle& n : needles) {
+        hero.balanceValue = n.value;
+        hero.balanceTarget = n.target;
+        hero.balanceForward = n.forward;
+        hud->Update();
+        EXPECT_EQ(n.angle, hud->m_NeedleInfo.angle) << n.value << " " << n.target << " " << n.forward;
+    }
+
+    // Past 4096 either way an arrow shows the side to lean to: animation 6
+    // (right) or 7 (left) of the hint sprite; inside, the still frame 14.
+    struct Arrow {
+        int value, forward, frame;
+    };
+    const Arrow arrows[] = {{5000, 1, 6}, {5000, 0, 7}, {-5000, 1, 7}, {-5000, 0, 6}, {4096, 1, 14}, {-100, 0, 14}};
+    for (const Arrow& a : arrows) {
+        hero.balanceValue = a.value;
+        hero.balanceForward = a.forward;
+        drawn();
+        hud->RenderCursor();
+        const std::vector<Drawn> d = drawn();
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ((Drawn{a.frame, 158, 100}), d[0]) << a.value << " " << a.forward;
+    }
+
+    // Render draws the gauge only in Balance (or the flying-balance mode)
+    // while it is enabled and not suppressed.
+    struct Gate {
+        int state, flyBalance;
+        bool enabled, suppressed, drawn;
+    };
+    const Gate gates[] = {
+        {HERO_STATE_BALANCE, 0, true, false, true}, {HERO_STATE_WAIT, 1, true, false, true},
+        {HERO_STATE_WAIT, 0, true, false, false},   {HERO_STATE_BALANCE, 0, false, false, false},
+        {HERO_STATE_BALANCE, 0, true, true, false},
+    };
+    hero.balanceValue = 0;
+    for (const Gate& g : gates) {
+        hero.state = g.state;
+        hero.flyBalanceMode = g.flyBalance;
+        hero.cursorEnabled = g.enabled;
+        hero.cursorSuppressed = g.suppressed;
+        drawn();
+        hud->Render();
+        bool gauge = false;
+        for (const Drawn& d : drawn())
+            gauge = gauge || d == Drawn{14, 158, 100};
+        EXPECT_EQ(g.drawn, gauge) << g.state << " " << g.flyBalance << g.enabled << g.suppressed;
+    }
+    hero.state = HERO_STATE_WAIT;
+    hero.flyBalanceMode = 0;
+}
+
+TEST_F(HudTest, RunSwitchPointTogglesTheHerosPadFlag)
+{
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    struct Case {
+        int x, y, flag;
+    };
+    // Only a touch on the very point (0, 0) counts.
+    const Case cases[] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        touches->PadTouchEvent(c.x, c.y, finger(30));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        touches->PadUntouchEvent(c.x, c.y, finger(30));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        game->m_pTouchPad->Clear();
+        EXPECT_EQ(c.flag, hero.padFlag) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(HudTest, ClimbingHintShowsOverButtonOneWhileTheHeroClimbs)
+{
+    play->m_pGamePad = new CGamePad;
+    setWord(240, 5); // button 1 moved by the player's layout
+    setWord(241, -20);
+    CActor_ClimbWall wall;
+    wall.m_fHeight = 1000;
+    hero.wallActor = &wall;
+    hero.SetState(HERO_STATE_CLIMBWALL);
+    // The hint is pad flash B (animation 20 of HUD1) at button 1's place.
+    const Drawn hint{20, 355, 290};
+    auto drawsHint = [&]() {
+        drawn();
+        hud->Render();
+        const std::vector<Drawn> d = drawn();
+        return std::count(d.begin(), d.end(), hint);
+    };
+    // Each frame on the wall raises the pad's flag; each render draws the
+    // hint once and lowers it.
+    for (int frame = 0; frame < 3; ++frame) {
+        hero.ProcessState_ClimbWall();
+        EXPECT_EQ(1, play->m_pGamePad->m_bButton1Hint);
+        EXPECT_EQ(1, drawsHint()) << frame;
+        EXPECT_EQ(0, play->m_pGamePad->m_bButton1Hint);
+    }
+    // Off the wall nothing raises it again.
+    hero.SetState(HERO_STATE_WAIT);
+    EXPECT_EQ(0, drawsHint());
+    hero.wallActor = nullptr;
 }
 
 TEST_F(HudTest, ScoreMarksRiseOrSinkAndFade)

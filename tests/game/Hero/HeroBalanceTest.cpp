@@ -506,3 +506,42 @@ TEST(HeroBalance, TheMoveStepEntersThePassageWithinTwoHundredOfItsStart)
 }
 
 } // namespace
+
+TEST(HeroBalance, TheEntryDrawsTheSwayFromTheSharedGenerator)
+{
+    // The generator's own steps from its zero state, as a reference.
+    std::vector<unsigned> steps;
+    unsigned state = 0;
+    for (int i = 0; i < 16; ++i) {
+        state = state * 1664525u + 1013904223u;
+        steps.push_back(state >> 16);
+    }
+    struct Case {
+        int skipped; // draws taken before the entry
+        int aiMode;  // 1: 30 ms frames
+        int kind;
+    } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {5, 1, 1}, {9, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        BalanceStage s;
+        s.ai->m_nAIFPSMode = c.aiMode;
+        for (int i = 0; i < c.skipped; ++i)
+            CRandom::Random(1);
+        s.hero.balanceKind = c.kind;
+        s.hero.balanceValue = 300;
+        s.hero.swayCounter[0] = s.hero.swayCounter[1] = 7;
+        s.hero.SetState(HERO_STATE_BALANCE);
+        // Three draws: the target's size in [4096, 8192], its side (499 or
+        // less in [0, 1000] turns it negative), the wobble period in [20, 60].
+        const unsigned* v = &steps[(size_t)c.skipped];
+        const int size = 4096 + (int)(v[0] % 4097);
+        EXPECT_EQ(v[1] % 1001 <= 499 ? -size : size, s.hero.balanceTarget);
+        EXPECT_EQ((20 + (int)(v[2] % 41)) * (c.aiMode == 1 ? 2 : 1), s.hero.wobblePeriod);
+        EXPECT_EQ(0, s.hero.balanceValue);
+        EXPECT_EQ(0, s.hero.swayCounter[0]);
+        EXPECT_EQ(0, s.hero.swayCounter[1]);
+        EXPECT_EQ(1, s.hero.subState);
+        // The entry took exactly those three: the next draw is the fourth.
+        EXPECT_EQ((int)(v[3] % 65536), CRandom::Random(65535));
+    }
+}

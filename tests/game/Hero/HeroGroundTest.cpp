@@ -2,8 +2,12 @@
 // speeds and headings they set.
 
 #include "CAIManager.h"
+#include "CActorsManager.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
+#include "CGamePad.h"
+#include "CGamePlay.h"
+#include "CMouseEventManager.h"
 #include "Memory.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +41,17 @@ public:
 struct GroundWorld {
     std::unique_ptr<CGame> game{new CGame};
     CAIManager* ai = nullptr; // owned by the game
+    CGamePlay* play = nullptr; // owns the pad
     KeyHero hero;
 
     GroundWorld()
     {
         ai = GAME_NEW CAIManager;
         game->m_pAIManager = ai;
+        // The stage's on-screen pad, its button 1 enabled.
+        play = GAME_NEW CGamePlay;
+        play->m_pGamePad = GAME_NEW CGamePad;
+        game->m_pGamePlay = play;
         ai->InitializeAIManagerByStep();
         ai->m_nAIFPSMode = 0;
         hero.m_pAIManager = ai;
@@ -59,6 +68,12 @@ struct GroundWorld {
         hero.hurtPushSpeed = 40;
         hero.runFrames = 10;
         hero.attackTime = 1000;
+    }
+
+    ~GroundWorld()
+    {
+        game->m_pGamePlay = nullptr;
+        delete play;
     }
 
     /// One frame of input and state.
@@ -136,6 +151,73 @@ TEST(HeroGround, KeysLeadFromStateToState)
         w.hero.speed = 50;
         w.frame();
         EXPECT_EQ(c.next, w.hero.state);
+    }
+}
+
+TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadsButtonOneIsEnabled)
+{
+    // The pad's update copies button 1's enable of the frame gone by into
+    // the value the hero reads, and enables it again; an object may disable
+    // it during a frame, which holds off the spin in the next one.
+    struct Case {
+        const char* name;
+        std::vector<bool> disabledBeforeUpdate; // one entry per pad update
+        bool pad;
+        int next;
+    } cases[] = {
+        {"a new pad", {}, true, HERO_STATE_SPIN},
+        {"disabled in the last frame", {true}, true, HERO_STATE_RUN},
+        {"disabled two frames ago", {true, false}, true, HERO_STATE_SPIN},
+        {"enabled all along", {false, false}, true, HERO_STATE_SPIN},
+        {"no pad", {}, false, HERO_STATE_RUN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundWorld w;
+        CGamePad* pad = w.play->m_pGamePad;
+        // The pad's updates as the stage runs them, over an empty touch
+        // queue, with the hero on the stage.
+        CActorsManager* own = w.ai->m_pActorsManager;
+        CActorsManager actors;
+        actors.m_pHero = &w.hero;
+        w.ai->m_pActorsManager = &actors;
+        CMouseEventManager touches;
+        w.game->m_pMouseEventManager = &touches;
+        for (bool disabled : c.disabledBeforeUpdate) {
+            if (disabled)
+                pad->m_bButton1Enable = 0;
+            pad->Update();
+        }
+        w.game->m_pMouseEventManager = nullptr;
+        w.ai->m_pActorsManager = own;
+        actors.m_pHero = nullptr;
+        if (!c.pad) {
+            delete pad;
+            w.play->m_pGamePad = nullptr;
+        }
+        // Disabled again in this frame, after the update: too late for it.
+        if (c.pad)
+            pad->m_bButton1Enable = 0;
+        w.hero.state = HERO_STATE_RUN;
+        w.hero.m_nCurAnimation = 1;
+        w.hero.held = {10, 1};
+        w.hero.pressed = {1};
+        w.hero.groundNormal = zoz::core::vector3df(0, 1, 0);
+        w.hero.speed = 50;
+        w.frame();
+        EXPECT_EQ(c.next, w.hero.state);
+        // Steering with the stick counts as a direction held.
+        if (c.next == HERO_STATE_SPIN) {
+            GroundWorld s;
+            s.hero.state = HERO_STATE_RUN;
+            s.hero.m_nCurAnimation = 1;
+            s.hero.stick = 0.0f;
+            s.hero.stickLength = 30;
+            s.hero.held = {1};
+            s.hero.pressed = {1};
+            s.frame();
+            EXPECT_EQ(HERO_STATE_SPIN, s.hero.state);
+        }
     }
 }
 

@@ -4,8 +4,12 @@
 
 #include "CBackGround.h"
 
+#include "CActor_HeroCart.h"
+#include "CActorsManager.h"
+#include "CFakeShadowSceneNode.h"
 #include "CTavrixPhysics.h"
 #include "CZozDevice.h"
+#include "ECullingTypes.h"
 #include "GLTestContext.h"
 #include "IFileSystem.h"
 #include "ILightSceneNode.h"
@@ -103,6 +107,43 @@ TEST_F(BackGroundLoad, SampleStageLoadsPreparesAndReleases)
     EXPECT_EQ(nullptr, bg.m_pPhysics);
     EXPECT_EQ(nullptr, bg.m_pSegments);
     stage->drop();
+}
+
+TEST_F(BackGroundLoad, TheCartHerosPlanarShadowIsNeverCulled)
+{
+    CZozDevice holder;
+    scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    ASSERT_NE(nullptr, smgr);
+    CZozDevice::GetFileSystem()->changeWorkingDirectoryTo(dir.c_str());
+    // The stage's own nodes get frustum culling; the cart's shadow, also
+    // under the root, keeps none. The plain hero has no such node.
+    struct Case {
+        const char* name;
+        bool cart;
+    };
+    for (const Case c : {Case{"cart hero", true}, Case{"plain hero", false}, Case{"no hero", false}}) {
+        SCOPED_TRACE(c.name);
+        CActor_HeroCart cart;
+        CActor_Hero plain;
+        CActorsManager actors;
+        if (c.cart) {
+            cart.InitShadow();
+            ASSERT_NE(nullptr, cart.fakeShadow);
+            actors.m_pHero = &cart;
+        } else if (std::string(c.name) == "plain hero") {
+            actors.m_pHero = &plain;
+        }
+        CBackGround bg;
+        bg.m_pActorsManager = &actors;
+        ASSERT_EQ(0, bg.LoadBackGroundFromGameObjectManager(L::STAGE));
+        bg.InitializeAll();
+        EXPECT_EQ(scene::EAC_FRUSTUM_BOX, bg.m_pSceneNode->getAutomaticCulling());
+        if (c.cart)
+            EXPECT_EQ(scene::EAC_OFF, cart.fakeShadow->getAutomaticCulling());
+        EXPECT_EQ(nullptr, plain.fakeShadow);
+        bg.ReleaseBackGround();
+        actors.m_pHero = nullptr;
+    }
 }
 
 TEST_F(BackGroundLoad, MissingStageLeavesAnEmptyWorld)
