@@ -262,10 +262,14 @@ void CActor_Enemy::Update()
 void CActor_Enemy::UpdateForCameraClip()
 {
     CalculateToHeroDistance();
+    // Far from the hero the enemy is hidden; coming back within range shows
+    // it again, once, so that a hidden enemy (as set up, or restored from a
+    // save) comes alive and a script's later hiding is left alone.
     if (m_fDistanceToHero > kClipDistance) {
         SetVisiable(false);
         m_bInView = 0;
-    } else {
+    } else if (!m_bInView) {
+        SetVisiable(true);
         m_bInView = 1;
     }
 }
