@@ -7,6 +7,7 @@
 #include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CEnemy_Rat.h"
 #include "CEnemy_VillagerNormal.h"
 #include "CGameObjectManager.h"
 #include "ISceneNode.h"
@@ -14,6 +15,7 @@
 #include "os.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace looptest {
@@ -84,6 +86,11 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     ASSERT_NE(nullptr, villager);
     ASSERT_NE(nullptr, villager->m_pTimeline); // the bundle's figure drives its clips
     const int defeatedBefore = game->m_pGamePlay->m_nEnemyDefeated;
+    // The rats are held back: only the villager fights.
+    const std::vector<CActorBase*> emitters = Actors(61);
+    ASSERT_EQ(1u, emitters.size());
+    emitters[0]->METHOD_ACTIVATE(0);
+    ASSERT_TRUE(Actors(62).empty());
 
     // Far from the hero it patrols towards its direction point (-x), shown
     // by the distance clip and walking on the stage's floor.
@@ -174,6 +181,64 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     EXPECT_EQ(defeatedBefore + 1, game->m_pGamePlay->m_nEnemyDefeated);
     EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
     EXPECT_EQ(lifeLeft, hero->m_nLife);
+}
+
+TEST_F(EnemySampleStageTest, TheStageStartSwitchesTheRatEmitterOnAndItsRatsCrossTheRoute)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    const std::vector<CActorBase*> emitters = Actors(61);
+    ASSERT_EQ(1u, emitters.size());
+    auto* emitter = dynamic_cast<CRat_Emitter*>(emitters[0]);
+    ASSERT_NE(nullptr, emitter);
+    EXPECT_EQ(1, emitter->m_nEmitState); // switched on by the start script
+    EXPECT_TRUE(emitter->IsActivate());
+
+    // The first wave: three rats, the next one once 400 ms have passed
+    // (seven frames of 66 ms), each leaving the emitter for the far side of
+    // the route.
+    std::map<CActorBase*, int> bornAt;
+    std::map<CActorBase*, float> lowestZ;
+    int frame = 0;
+    for (; frame < 30; ++frame) {
+        Frame();
+        for (CActorBase* rat : Actors(62)) {
+            if (!bornAt.count(rat)) {
+                bornAt[rat] = frame;
+                EXPECT_NEAR((float)L::RATS_X, rat->m_vPosition.X, 1.0f);
+                lowestZ[rat] = rat->m_vPosition.Z;
+            }
+            lowestZ[rat] = std::min(lowestZ[rat], rat->m_vPosition.Z);
+        }
+    }
+    ASSERT_EQ(3u, bornAt.size());
+    std::vector<int> births;
+    for (const auto& [rat, born] : bornAt)
+        births.push_back(born);
+    std::sort(births.begin(), births.end());
+    EXPECT_EQ(7, births[1] - births[0]);
+    EXPECT_EQ(7, births[2] - births[1]);
+    // Every rat is on its way across the route, towards -z.
+    for (const auto& [rat, z] : lowestZ)
+        EXPECT_LT(z, (float)L::RATS_Z - 100.0f);
+
+    // The first rat reaches the far side and is gone; the next wave follows.
+    CActorBase* first = nullptr;
+    for (const auto& [rat, born] : bornAt)
+        if (born == births[0])
+            first = rat;
+    bool arrived = false;
+    for (int i = 0; i < 150 && !arrived; ++i) {
+        const float z = first->m_vPosition.Z;
+        Frame();
+        const std::vector<CActorBase*> now = Actors(62);
+        if (std::find(now.begin(), now.end(), first) == now.end()) {
+            arrived = true;
+            EXPECT_LT(z, -(float)L::RATS_Z + 300.0f);
+        }
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(100, hero->m_nLife); // far from the hero, the rats leave him alone
 }
 
 } // namespace
