@@ -1,6 +1,8 @@
 // The enemies of the sample stage, loaded by the gameplay session from the
 // stage files and run frame by frame on the virtual clock: the villager
-// fights the real hero, who punches back through the pad.
+// fights the real hero, who punches back through the pad; the rat emitter,
+// switched on as the stage starts, sends its rats across the route; the
+// farmer is scared off by the hero's roar.
 
 #include "GameLoopFixture.h"
 
@@ -8,7 +10,9 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CEnemy_Rat.h"
+#include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_VillagerNormal.h"
+#include "CGamePad.h"
 #include "CGameObjectManager.h"
 #include "ISceneNode.h"
 #include "SampleHero.h"
@@ -25,6 +29,7 @@ using L = fixtures::SampleStageLayout;
 using zoz::core::vector3df;
 
 const int kAttackKey = 1;
+const int kRoarKey = 3;
 
 class EnemySampleStageTest : public GameLoopTest {
 protected:
@@ -239,6 +244,63 @@ TEST_F(EnemySampleStageTest, TheStageStartSwitchesTheRatEmitterOnAndItsRatsCross
     }
     EXPECT_TRUE(arrived);
     EXPECT_EQ(100, hero->m_nLife); // far from the hero, the rats leave him alone
+}
+
+TEST_F(EnemySampleStageTest, TheFarmerOffersTheRoarAndTheHerosRoarScaresItAway)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    Actors(61)[0]->METHOD_ACTIVATE(0); // no rats in the way
+    const std::vector<CActorBase*> farmers = Actors(52);
+    ASSERT_EQ(1u, farmers.size());
+    auto* farmer = dynamic_cast<CEnemy_VillagerFarmer*>(farmers[0]);
+    ASSERT_NE(nullptr, farmer);
+    ASSERT_NE(nullptr, farmer->m_pTimeline); // the bundle's figure drives its clips
+    CGamePad* pad = game->m_pGamePlay->m_pGamePad;
+    ASSERT_NE(nullptr, pad);
+    const int defeatedBefore = game->m_pGamePlay->m_nEnemyDefeated;
+
+    // Far away the pad keeps its attack button.
+    Frame();
+    EXPECT_EQ(1, pad->m_bButton1Enable);
+    EXPECT_EQ(1, farmer->m_nEnemyState); // a guard: it stands
+
+    // The hero comes close, facing it: the pad offers the roar in place of
+    // the attack.
+    Place(hero, farmer->m_vPosition - vector3df(400, 0, 0));
+    ASSERT_EQ(16384, hero->m_nRotY);
+    Frame();
+    EXPECT_EQ(0, pad->m_bButton1Enable);
+    EXPECT_EQ(1, pad->m_bButton3Request);
+
+    // The roar, pressed on the pad, flings it off; it drops its weapon while
+    // falling and vanishes at once, counted as scared.
+    game->m_pPad->KeyClick(kRoarKey, true);
+    Frame();
+    game->m_pPad->KeyClick(kRoarKey, false);
+    bool flew = false, dropped = false;
+    float top = 0.0f;
+    int frames = 0;
+    for (; farmer->IsActivate() && frames < 150; ++frames) {
+        Frame();
+        flew = flew || farmer->m_nEnemyState == 13;
+        dropped = dropped || farmer->m_nEnemyState == 16; // the weapon falls from its hands
+        top = std::max(top, farmer->m_fFlyHeight);
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_GT(top, 700.0f);
+    EXPECT_LE(top, 900.0f);
+    EXPECT_EQ(19, farmer->m_nEnemyState);
+    EXPECT_FALSE(farmer->IsActivate());
+    EXPECT_FALSE(farmer->IsVisiable());
+    EXPECT_EQ(0, farmer->PROPERTY_GET(0));
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(defeatedBefore + 1, game->m_pGamePlay->m_nEnemyDefeated);
+    EXPECT_EQ(1, SettingInt(SETTING_ACHIEVEMENT_COUNTERS + 4 * 1)); // one scare
+    EXPECT_EQ(100, hero->m_nLife);
+    // With the farmer gone the attack button is back.
+    Frame();
+    EXPECT_EQ(1, pad->m_bButton1Enable);
 }
 
 } // namespace
