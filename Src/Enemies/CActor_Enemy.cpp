@@ -262,10 +262,14 @@ void CActor_Enemy::Update()
 void CActor_Enemy::UpdateForCameraClip()
 {
     CalculateToHeroDistance();
+    // Far from the hero the enemy is hidden; coming back within range shows
+    // it again, once, so that a hidden enemy (as set up, or restored from a
+    // save) comes alive and a script's later hiding is left alone.
     if (m_fDistanceToHero > kClipDistance) {
         SetVisiable(false);
         m_bInView = 0;
-    } else {
+    } else if (!m_bInView) {
+        SetVisiable(true);
         m_bInView = 1;
     }
 }
@@ -722,9 +726,20 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
                                  p ? vector3df(p[0], p[1], p[2]) : vector3df(10.0f, 10.0f, 10.0f));
         break;
     default:
-        // Stand-in: the other projectiles and run-time actors are started by
-        // their own InitForCreate once their classes exist; until then they
-        // are created and returned as they are.
+        // Stand-in: only the stone is started here. The other actors an
+        // enemy casts are stand-in classes without a start operation, so
+        // they are created and returned unstarted; each gets its start call
+        // here when its class is built (p = param as floats, a null param's
+        // defaults in brackets):
+        //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
+        //   9983 windmill: InitForCreate (int p0, p1), param required;
+        //   9984 fire brand, 9990 apple, 9991 fireball: InitForCreate (p0-2 [enemy position],
+        //        p3-5 [target position], p6-8 [(10, 10, 10)]);
+        //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
+        //   9989 guitar sound: as 9988, then int p9 [0];
+        //   9995 witch light: InitForCreate (p0-2, p3-5), param required;
+        //   9997 pumpkin blast: InitForCreate (enemy position raised by 200, target position);
+        //   9998 dropped weapon: InitForCreate (enemy position raised by m_fFlyHeight, target position).
         break;
     }
     return caster;

@@ -8,11 +8,8 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CVectorHelper.h"
-#include "CZozDevice.h"
 #include "HUD.h"
-#include "ISceneManager.h"
 #include "ISceneNode.h"
-#include "ISceneNodeAnimator.h"
 
 #include <cstdlib>
 
@@ -39,27 +36,14 @@ enum {
 
 CEnemy_VillagerFarmer::CEnemy_VillagerFarmer() { m_fFlyMaxHeight = 1600.0f; }
 
-CEnemy_VillagerFarmer::~CEnemy_VillagerFarmer()
-{
-    // The animator belongs to the node: no reference of our own to release.
-    m_pAnimator = nullptr;
-}
+// The villager's destructor releases the animator's reference taken in Init.
+CEnemy_VillagerFarmer::~CEnemy_VillagerFarmer() = default;
 
 void CEnemy_VillagerFarmer::Init()
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
-        return;
-    m_pSceneNode = smgr->loadColladaScene(kModel);
-    if (!m_pSceneNode)
-        return;
-    m_pSceneNode->setVisible(false);
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(m_pSceneNode);
-    if (!m_pSceneNode->getAnimators().empty()) {
-        m_pAnimator = *m_pSceneNode->getAnimators().begin();
-        m_pTimeline = m_pAnimator->getTimelineCtrl();
-    }
+    // The figure carries its animator; the farmer keeps a reference of its
+    // own, so that its clips stay valid should the node let the animator go.
+    LoadModelWithFirstAnimator(kModel);
 }
 
 void CEnemy_VillagerFarmer::InitEx()

@@ -198,18 +198,26 @@ TEST_F(BaseFixture, EnemiesFarFromTheHeroAreHiddenExceptAFlungBody)
         int state;
         bool clipWhenDead;
         bool shown;
+        bool visibleBefore = true;
+        int inViewBefore = 1;
     } cases[] = {
         {30000.0f, 1, true, true},
         {30001.0f, 1, true, false},
         {30001.0f, 13, false, true}, // its flight started: never hidden by distance
         {30001.0f, 13, true, false},
         {30001.0f, 15, false, false},
+        // Hidden as set up or restored: shown once it is within range ...
+        {29999.0f, 1, true, true, false, 0},
+        {30001.0f, 1, true, false, false, 0},
+        // ... but one hidden while in range stays hidden.
+        {100.0f, 1, true, false, false, 1},
     };
     for (const Case& c : cases) {
         BrainEnemy e;
         w.wire(e);
         e.m_vPosition.set(c.distance, 0, 0);
-        e.m_bVisible = true;
+        e.m_bVisible = c.visibleBefore;
+        e.m_bInView = c.inViewBefore;
         e.m_nEnemyState = c.state;
         e.m_bClipWhenDead = c.clipWhenDead;
         e.Update();

@@ -258,6 +258,17 @@ TEST(Villager, ALoadedRecordRevivesOnlyLivingOrScriptKeptVillagers)
         t.v.Load(bytes, &size);
         EXPECT_EQ(c.revived, t.v.IsActivate()) << c.life << "/" << c.active;
         EXPECT_EQ(c.lifeAfter, t.v.PROPERTY_GET(0)) << c.life << "/" << c.active;
+        // Restored hidden either way; a revived one is shown by its first
+        // update near the hero.
+        EXPECT_FALSE(t.v.IsVisiable());
+        if (c.revived) {
+            CActor_Hero hero;
+            hero.m_vPosition.set(500, 0, 0);
+            t.w.ai->m_pGameObjectManager->m_pHero = &hero;
+            t.v.Update();
+            EXPECT_TRUE(t.v.IsVisiable()) << c.life << "/" << c.active;
+            t.w.ai->m_pGameObjectManager->m_pHero = nullptr;
+        }
     }
 }
 
