@@ -218,9 +218,12 @@ void CActor_Hero::Update()
         UpdateState();
         if (slowDownFrames != 0 && --slowDownFrames == 0 && m_pTimeline)
             m_pTimeline->setScale(1.0f);
-        // The flying stage's own move comes with the flight states.
-        if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
-            MoveHero();
+        if (state != HERO_STATE_DEBUGMODE) {
+            if (inFlyStage)
+                MoveHero_Fly();
+            else
+                MoveHero();
+        }
     }
     // Once the fade after a death (or the pause menu's restart) is dark and
     // no stage change waits, the hero comes back at the checkpoint.
@@ -282,6 +285,8 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_FLY: ProcessState_Fly(); break;
     case HERO_STATE_THROWAPPLE: ProcessState_ThrowApple(); break;
     case HERO_STATE_CATCH: ProcessState_Catch(); break;
+    case HERO_STATE_BEBOUND: ProcessState_BeBound(); break;
+    case HERO_STATE_WHIRL: ProcessState_Whirl(); break;
     case HERO_STATE_HOLDBESOM: ProcessState_HoldBesom(); break;
     case HERO_STATE_CELEBERATE: ProcessState_Celeberate(); break;
     case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;
