@@ -544,6 +544,12 @@ public:
     virtual zoz::core::position2di GetScreenPoint(const zoz::core::vector3df& point);
     /// While the gift ring runs, keeps it just below the body's centre.
     void FollowGiftCircle();
+    /// The carried-key effect's scene, hidden under the scene's root.
+    void LoadKeyEffect();
+    /// The flying stage's broom at the model's seat and the boost's wind behind it.
+    void SetUpFlightProps();
+    /// The eight apples the flying hero throws in turn.
+    void CreateFlyApples();
 
     /// The animation table, ids 0 to 225; an entry without animator is not loaded.
     _Actor_Animator animations[ANIMATION_COUNT];
