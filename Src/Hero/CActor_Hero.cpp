@@ -547,6 +547,9 @@ void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
     for (CActorBase** p : cached)
         if (*p == actor)
             *p = nullptr;
+    // The shackle witch may be removed while her chain still holds the hero.
+    if (bindingWitch && static_cast<CActorBase*>(bindingWitch) == actor)
+        bindingWitch = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -487,6 +487,22 @@ TEST(HeroCapture, TheWhirlTurnsAHundredUnitsAMillisecondUntilNearlyTwoTurns)
     }
 }
 
+TEST(HeroCapture, AWitchRemovedWhileHerChainHoldsTheHeroIsForgotten)
+{
+    FlightStage s(1);
+    s.hero.SetState(HERO_STATE_WAIT);
+    CEnemy_WitchChain* witch = s.add(new CEnemy_WitchChain, {800, 0, 0}, 104);
+    s.hero.SetState(HERO_STATE_BEBOUND, 1);
+    s.hero.bindingWitch = witch;
+    s.hero.CheckTmpPtrRefrence(witch);
+    EXPECT_EQ(nullptr, s.hero.bindingWitch);
+    for (int i = 0; i < 3; ++i) {
+        s.hero.pressed = {1};
+        s.frame();
+    }
+    EXPECT_EQ(HERO_STATE_BEBOUND, s.hero.state) << "no witch to whirl";
+}
+
 TEST(HeroCapture, DyingWhileBoundSendsTheWitchBackToHerRounds)
 {
     FlightStage s(1);
