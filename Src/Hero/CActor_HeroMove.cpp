@@ -199,6 +199,7 @@ int CActor_Hero::MoveHero()
         curPosition += subState == 3 ? -side : side;
         curPosition.Y += 100;
     }
+    FollowGiftCircle();
 
     CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
     if (actors && state != 18 && state != 30 && state != 32 && state != 33)
@@ -209,8 +210,6 @@ int CActor_Hero::MoveHero()
     CatchSwingActor();
     if (state == 1 || state == 12 || state == 3 || (state == HERO_STATE_JUMP && subState == 2))
         swingActor = nullptr;
-
-    FollowGiftCircle();
 
     if (celebrateRequest && (isWalking(state) || state == 4 || state == 5))
         SetState(HERO_STATE_CELEBERATE);
@@ -308,9 +307,11 @@ int CActor_Hero::MoveHero_Fly()
             slot.apple->m_fFrameTime = m_fFrameTime;
             slot.apple->Update();
         }
-    if (thrashFlag)
-        if (CSpecialFXManager* fx = m_pGame ? m_pGame->m_pSFXManager : nullptr)
+    if (thrashFlag) {
+        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+        if (CSpecialFXManager* fx = game ? game->m_pSFXManager : nullptr)
             fx->OpenHintEffect(0);
+    }
     return 1;
 }
 
