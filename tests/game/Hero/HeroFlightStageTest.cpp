@@ -10,10 +10,12 @@
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CGameCamera.h"
+#include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CVectorHelper.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
+#include "SFX_PooledParticles.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +487,43 @@ TEST(HeroCapture, TheWhirlTurnsAHundredUnitsAMillisecondUntilNearlyTwoTurns)
         EXPECT_EQ(HERO_STATE_WAIT, s.hero.state);
         EXPECT_EQ(nullptr, s.hero.bindingWitch);
     }
+}
+
+TEST(HeroCapture, TheWhirlRaisesDustEveryThreeHundredMilliseconds)
+{
+    FlightStage s(1);
+    // An effects manager whose foot-smoke pool holds puffs the test owns.
+    CSpecialFXManager fx(s.game.get());
+    std::vector<std::unique_ptr<CSfxFootSmokeParticle>> puffs;
+    for (int i = 0; i < 32; ++i) {
+        puffs.emplace_back(new CSfxFootSmokeParticle);
+        fx.m_pParticles[i] = puffs.back().get();
+    }
+    s.game->m_pSFXManager = &fx;
+    s.hero.SetState(HERO_STATE_WAIT);
+    s.hero.bindingWitch = s.add(new CEnemy_WitchChain, {800, 0, 0}, 104);
+    s.hero.bindingWitch->m_nState = 7;
+    s.hero.SetState(HERO_STATE_WHIRL);
+    auto playing = [&] {
+        int n = 0;
+        for (const auto& puff : puffs)
+            n += puff->m_bPlaying ? 1 : 0;
+        return n;
+    };
+    std::vector<int> puffFrames;
+    for (int frame = 1; s.hero.state == HERO_STATE_WHIRL; ++frame) {
+        const int before = playing();
+        s.hero.UpdateState();
+        if (playing() != before)
+            puffFrames.push_back(frame);
+    }
+    // 66 ms a frame: 330, 360, 324 and 354 ms of dust in turn.
+    EXPECT_EQ((std::vector<int>{5, 10, 14, 19}), puffFrames);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(i < 4, puffs[i]->m_bPlaying) << i;
+    s.game->m_pSFXManager = nullptr;
+    for (int i = 0; i < 32; ++i)
+        fx.m_pParticles[i] = nullptr;
 }
 
 TEST(HeroCapture, AWitchRemovedWhileHerChainHoldsTheHeroIsForgotten)
