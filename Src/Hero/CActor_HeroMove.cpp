@@ -229,7 +229,9 @@ void CActor_Hero::FollowGiftCircle()
 vector3df CActor_Hero::GetFlyDirection()
 {
     CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
-    const _CameraRouteNode* node = camera && camera->m_pCurNode ? camera->m_pCurNode->next : nullptr;
+    // The camera's next node is its current node's next one, or the first
+    // node of a branch the camera has taken.
+    const _CameraRouteNode* node = camera && camera->m_pCurNode ? camera->m_pNextNode : nullptr;
     if (!node) {
         // Past the route's end the flight keeps the camera's view.
         vector3df view = CVectorHelper::Vec3FromDegreeAndLen(1.0f, GetCameraViewHeading());

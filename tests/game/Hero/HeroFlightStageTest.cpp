@@ -130,18 +130,26 @@ struct FlightStage {
 
     /// The camera's route through the points, the camera at the first one
     /// with its focus at focus.
-    void setRoute(const std::vector<vector3df>& points, vector3df focus)
+    /// With branch points, the camera has taken the branch that leaves
+    /// from the first point instead.
+    void setRoute(const std::vector<vector3df>& points, vector3df focus, const std::vector<vector3df>& branchPoints = {})
     {
-        route.assign(points.size(), _CameraRouteNode());
-        for (size_t i = 0; i < points.size(); ++i) {
-            route[i].position = points[i];
-            route[i].next = i + 1 < points.size() ? &route[i + 1] : nullptr;
-        }
+        link(route, points);
+        link(branch, branchPoints);
         CGameCamera* camera = ai->m_pGameCamera;
         camera->m_pCurNode = &route[0];
-        camera->m_pNextNode = route[0].next;
+        camera->m_pNextNode = branch.empty() ? route[0].next : &branch[0];
         camera->m_vFocus = focus;
     }
+    static void link(std::vector<_CameraRouteNode>& nodes, const std::vector<vector3df>& points)
+    {
+        nodes.assign(points.size(), _CameraRouteNode());
+        for (size_t i = 0; i < points.size(); ++i) {
+            nodes[i].position = points[i];
+            nodes[i].next = i + 1 < points.size() ? &nodes[i + 1] : nullptr;
+        }
+    }
+    std::vector<_CameraRouteNode> branch;
 
     /// An actor in the list, owned by the actors manager.
     template <class T> T* add(T* actor, vector3df position, int type = 0)
@@ -165,20 +173,22 @@ TEST(HeroFlightStage, TheFlightFollowsTheCameraRouteFourThousandAhead)
     struct Case {
         const char* name;
         std::vector<vector3df> route;
+        std::vector<vector3df> branch;
         int viewHeading;
         vector3df direction;
     } cases[] = {
-        {"a straight route", {{0, 0, 0}, {10000, 0, 0}, {20000, 0, 0}}, 0, {1, 0, 0}},
+        {"a straight route", {{0, 0, 0}, {10000, 0, 0}, {20000, 0, 0}}, {}, 0, {1, 0, 0}},
         // 2000 to the bend, then 2000 along the next segment.
-        {"a bend within reach", {{0, 0, 0}, {2000, 0, 0}, {2000, 0, 4000}}, 0, {0.70710678f, 0, 0.70710678f}},
+        {"a bend within reach", {{0, 0, 0}, {2000, 0, 0}, {2000, 0, 4000}}, {}, 0, {0.70710678f, 0, 0.70710678f}},
         // The route ends 1000 ahead: its last point is aimed at.
-        {"a route ending sooner", {{0, 0, 0}, {0, 0, -1000}}, 0, {0, 0, -1}},
-        {"past the route's end", {{0, 0, 0}}, CVectorHelper::DegreeFromCoordinate(0, 1), {0, 0, 1}},
+        {"a route ending sooner", {{0, 0, 0}, {0, 0, -1000}}, {}, 0, {0, 0, -1}},
+        {"a branch the camera took", {{0, 0, 0}, {10000, 0, 0}}, {{0, 0, 2000}, {0, 0, 9000}}, 0, {0, 0, 1}},
+        {"past the route's end", {{0, 0, 0}}, {}, CVectorHelper::DegreeFromCoordinate(0, 1), {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlightStage s;
-        s.setRoute(c.route, vector3df(0, 0, 0));
+        s.setRoute(c.route, vector3df(0, 0, 0), c.branch);
         s.ai->m_pGameCamera->m_nCameraYaw = c.viewHeading;
         s.hero.m_vPosition = vector3df(100, 0, 0);
         s.frame();
