@@ -208,6 +208,9 @@ public:
     int m_nContinueState;
     /// How play was started from the menus: 0 new game, 1 continued, 2 from the level chooser.
     int m_nStartMode = 0;
+    /// While set the stage shows a black screen; the flying hero lifts it
+    /// 2001 ms after his respawn.
+    unsigned char m_bBlackScreen = 0;
 
 private:
     /// Reacts to the stop of the current state's session.

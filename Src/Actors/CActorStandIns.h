@@ -102,15 +102,24 @@ public:
     int m_nAttractMode = 0;
 };
 // Stand-in: the ring effect around the hero after a gift; records what the
-// hero asks of it.
+// hero asks of it. It runs from StartEffect on.
 class CActor_GiftCircle : public CActorBase {
 public:
-    void StartEffect(int kind) { m_nStandInEffect = kind; }
+    void StartEffect(int kind)
+    {
+        m_nStandInEffect = kind;
+        m_bStandInRunning = true;
+    }
     /// Turns the ring toward the camera.
     void SetRotate() { ++m_nStandInRotations; }
     void UpdatePosition(const zoz::core::vector3df& position) { m_vPosition = position; }
+    void Update() override { ++m_nStandInUpdates; }
+    /// Whether the ring is showing.
+    bool IsRunning() const { return m_bStandInRunning; }
     int m_nStandInEffect = -1;
     int m_nStandInRotations = 0;
+    int m_nStandInUpdates = 0;
+    bool m_bStandInRunning = false;
 };
 // Stand-in: the weapons the hero carries and throws fly and hit with their
 // own subsystem. These keep what the hero sets and record his calls.
@@ -167,11 +176,14 @@ public:
         m_nKind = kind;
         ++m_nLaunches;
     }
+    /// One frame of the apple's flight; the hero calls it while the apple is active.
+    void Update() override { ++m_nStandInUpdates; }
     int m_nState = -1;
     CActorBase* m_pTarget = nullptr;
     zoz::core::vector3df m_vDirection;
     int m_nKind = -1;
     int m_nLaunches = 0;
+    int m_nStandInUpdates = 0;
 };
 // Stand-in: the pushable statue slides through the collision world with its
 // own subsystem; this keeps the face normal the hero pushes against.
@@ -366,6 +378,40 @@ public:
     int m_nStandInState = -1;
     int m_nStandInHeight = 0;
 };
+// Stand-in: the shackle witch throws her chain, holds, burns, drags and is
+// swung by the hero with her own class. This keeps the state number the hero
+// reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
+// states he sends her to.
+class CEnemy_WitchChain : public CActorBase {
+public:
+    virtual void EnterState(int state, void* param)
+    {
+        m_nState = state;
+        m_StandInStates.push_back(state);
+        m_StandInParams.push_back(param ? *static_cast<int*>(param) : -1);
+    }
+    int m_nState = 0;
+    /// Every state asked for, and the int its parameter pointed to (-1 for none).
+    std::vector<int> m_StandInStates;
+    std::vector<int> m_StandInParams;
+};
+// Stand-in: the flying witch of the flying stage flies and falls with her own
+// class. This keeps her state and records the states the catching hero sends
+// her to (8 caught, 4 let go).
+class CEnemy_WitchStand : public CActorBase {
+public:
+    virtual void EnterState(int state, void* param, int extra)
+    {
+        (void)param;
+        (void)extra;
+        m_nStandInState = state;
+        m_StandInStates.push_back(state);
+    }
+    void UpdateRotateAndPosition() override { ++m_nStandInPlacements; }
+    int m_nStandInState = -1;
+    std::vector<int> m_StandInStates;
+    int m_nStandInPlacements = 0;
+};
 class CEnemy_SkeletonDefender : public CActor_Enemy {
 public:
     /// Its own state machine; the hero's roar sends state 11.
@@ -400,7 +446,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchChain);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
@@ -426,7 +471,6 @@ THORSK_STAND_IN_ACTOR(CActor_Spike);
 THORSK_STAND_IN_ACTOR(CActor_CandleHolder);
 THORSK_STAND_IN_ACTOR(CActor_SwingFlag);
 THORSK_STAND_IN_ACTOR(CActor_Chandelier);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchStand);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);

@@ -20,7 +20,9 @@
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "IColladaSceneNodeAnimator.h"
 #include "ITimelineController.h"
+#include "IVideoDriver.h"
 #include "MCColladaFactory.h"
 #include "os.h"
 
@@ -42,11 +44,45 @@ const int kSlideWaterSound = 274;
 const int kWindSound = 405;
 // The dragon chase's rope is never shorter than this.
 const float kMinRopeLength = 1000.0f;
+const char* const kRopeTexture = "Actors/rope.tga";
 
 // A level position (z stored negated) in engine coordinates.
 zoz::core::vector3df levelPoint(const int p[3]) { return zoz::core::vector3df((float)p[0], (float)p[1], (float)-p[2]); }
 
 CPellixManager* soundManager() { return CPellixManager::GetPellix(); }
+
+// A prop's scene, built through the game's factory; null when the file is missing.
+zoz::scene::ISceneNode* loadProp(const char* path)
+{
+    zoz::collada::MCColladaFactory factory;
+    return zoz::collada::CColladaDatabase::constructScene(path, true, &factory);
+}
+
+// The timeline of a scene's first animator, at the start of clip 0.
+zoz::scene::ITimelineController* firstTimeline(zoz::scene::ISceneNode* node, bool loop)
+{
+    const auto& animators = node->getAnimators();
+    if (animators.empty())
+        return nullptr;
+    zoz::scene::ITimelineController* timeline =
+        static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
+    if (timeline) {
+        timeline->setClip(0);
+        timeline->jumpTo(0);
+        timeline->setLoop(loop);
+    }
+    return timeline;
+}
+
+// Takes a loaded prop out of the scene and releases it.
+void releaseNode(zoz::scene::ISceneNode*& node)
+{
+    if (!node)
+        return;
+    node->remove();
+    node->drop();
+    node = nullptr;
+}
 
 void stopIfPlaying(int sound)
 {
@@ -77,13 +113,27 @@ CActor_Hero::~CActor_Hero()
             a.controller = nullptr;
         }
     m_pTimeline = nullptr;
+    if (keyEffect)
+        releaseNode(keyEffect->pNode);
     delete keyEffect;
     delete giftCircle;
     delete roarEffect;
-    if (shadowNode) {
-        shadowNode->remove();
-        shadowNode->drop();
+    releaseNode(shadowNode);
+    // The flying stage's props: the broom and the wind hang under the model.
+    releaseNode(broomNode);
+    releaseNode(windNode);
+    windTimeline = nullptr;
+    if (zoz::video::ITexture* rope = ropeMaterial.getTexture(0))
+        if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
+            driver->removeTexture(rope);
+    for (Apple& slot : apples) {
+        delete slot.apple;
+        slot.apple = nullptr;
     }
+    if (inFlyStage)
+        if (CPellixManager* p = soundManager())
+            p->StopSound(kWindSound, false, 0.0f);
+    ropeMaterial.setTexture(0, nullptr);
 }
 
 bool CActor_Hero::IsCurrentJumpLikeState()
@@ -134,6 +184,7 @@ void CActor_Hero::Initialize()
     }
     InitShadow();
     InitGiftEffect();
+    LoadKeyEffect();
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -142,11 +193,11 @@ void CActor_Hero::Initialize()
     if (m_nType == 157) {
         inFlyStage = 1;
         flightHeight = 450;
+        SetUpFlightProps();
         climbTilt = sideTilt = 0;
         SetState(HERO_STATE_FLY);
         appleIndex = 0;
-        // Stand-in: the broom, the wind and the eight apples come with the
-        // flight states and the level objects.
+        CreateFlyApples();
         if (CPellixManager* p = soundManager())
             p->PlaySound(kWindSound, true, 0.0f);
     } else if (m_nType == 193) {
@@ -188,7 +239,78 @@ void CActor_Hero::SetUpRope()
     if (ropeLength < kMinRopeLength)
         ropeLength = kMinRopeLength;
     ropeHalfLength = ropeLength * 0.5f;
-    // Stand-in: the rope's texture is loaded with the rope's drawing.
+    // The ropes are drawn unlit from both sides.
+    if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
+        ropeMaterial.setTexture(0, driver->getTexture(kRopeTexture));
+    ropeMaterial.setFlag(zoz::video::EMF_LIGHTING, false);
+    ropeMaterial.setFlag(zoz::video::EMF_WIREFRAME, false);
+    ropeMaterial.setFlag(zoz::video::EMF_BACK_FACE_CULLING, false);
+    if (!ropeMaterial.getFlag(zoz::video::EMF_COLOR_MATERIAL)) {
+        ropeMaterial.Flags |= zoz::video::EMF_COLOR_MATERIAL;
+        ropeMaterial.addChangeMarks(zoz::video::EMC_HASH_PART1);
+    }
+}
+
+void CActor_Hero::LoadKeyEffect()
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || !keyEffect || keyEffect->pNode)
+        return;
+    keyEffect->pNode = loadProp("Actors/key_eff.bdae");
+    if (!keyEffect->pNode)
+        return;
+    keyEffect->pNode->setScale(zoz::core::vector3df(0.5f, 0.5f, 0.5f));
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(keyEffect->pNode);
+    keyEffect->pNode->setVisible(false);
+    keyEffect->pTimeline = firstTimeline(keyEffect->pNode, false);
+}
+
+void CActor_Hero::SetUpFlightProps()
+{
+    if (!m_pSceneNode)
+        return;
+    if (!broomNode) {
+        broomNode = loadProp("Actors/saoba.bdae");
+        if (broomNode) {
+            broomNode->setScale(zoz::core::vector3df(5, 5, 5));
+            broomNode->setPosition(zoz::core::vector3df(0, -1000, 0));
+            // The broom sits at the model's seat; a model without one carries it at its root.
+            zoz::scene::ISceneNode* seat = m_pSceneNode->getSceneNodeFromName("saoba");
+            (seat ? seat : m_pSceneNode)->addChild(broomNode);
+        }
+    }
+    if (!windNode) {
+        windNode = loadProp("Actors/wind2.bdae");
+        if (windNode) {
+            windTimeline = firstTimeline(windNode, true);
+            windNode->setScale(zoz::core::vector3df(10, 10, 10));
+            windNode->setPosition(zoz::core::vector3df(0, 1200, 1000));
+            // Half a turn about x: the tube opens toward the hero's back.
+            windNode->setRotation(zoz::core::quaternion(1, 0, 0, 0));
+            m_pSceneNode->addChild(windNode);
+            windNode->setVisible(false);
+            ModifyMaterialType(windNode, "all_add", (zoz::video::E_MATERIAL_TYPE)13);
+        }
+    }
+}
+
+void CActor_Hero::CreateFlyApples()
+{
+    for (Apple& slot : apples) {
+        if (slot.apple)
+            continue;
+        CActor_WeaponFlyApple* apple = new CActor_WeaponFlyApple;
+        apple->m_pBackGround = m_pBackGround;
+        apple->m_pAIManager = m_pAIManager;
+        apple->m_pGame = m_pGame;
+        apple->m_vPosition = m_vPosition;
+        apple->m_vPrevPosition = m_vPrevPosition;
+        apple->m_nCurAnimation = 0;
+        apple->m_nPropertyCount = 0;
+        apple->Initialize();
+        slot.apple = apple;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -218,9 +340,12 @@ void CActor_Hero::Update()
         UpdateState();
         if (slowDownFrames != 0 && --slowDownFrames == 0 && m_pTimeline)
             m_pTimeline->setScale(1.0f);
-        // The flying stage's own move comes with the flight states.
-        if (state != HERO_STATE_DEBUGMODE && !inFlyStage)
-            MoveHero();
+        if (state != HERO_STATE_DEBUGMODE) {
+            if (inFlyStage)
+                MoveHero_Fly();
+            else
+                MoveHero();
+        }
     }
     // Once the fade after a death (or the pause menu's restart) is dark and
     // no stage change waits, the hero comes back at the checkpoint.
@@ -282,6 +407,8 @@ void CActor_Hero::UpdateState()
     case HERO_STATE_FLY: ProcessState_Fly(); break;
     case HERO_STATE_THROWAPPLE: ProcessState_ThrowApple(); break;
     case HERO_STATE_CATCH: ProcessState_Catch(); break;
+    case HERO_STATE_BEBOUND: ProcessState_BeBound(); break;
+    case HERO_STATE_WHIRL: ProcessState_Whirl(); break;
     case HERO_STATE_HOLDBESOM: ProcessState_HoldBesom(); break;
     case HERO_STATE_CELEBERATE: ProcessState_Celeberate(); break;
     case HERO_STATE_HOLDCHEST: ProcessState_HoldChest(); break;
@@ -420,6 +547,9 @@ void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
     for (CActorBase** p : cached)
         if (*p == actor)
             *p = nullptr;
+    // The shackle witch may be removed while her chain still holds the hero.
+    if (bindingWitch && static_cast<CActorBase*>(bindingWitch) == actor)
+        bindingWitch = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "CActorBase.h"
 #include "SMaterial.h"
+#include "position2d.h"
 
 class CActor_GiftCircle;
 class CActor_Rope;
@@ -525,6 +526,30 @@ public:
     int airSpinTrailUpdates = 0;
     CSFX_FireTailParticle* fireTail = nullptr;
     CSFX_ButterflyParticle* butterfly = nullptr;
+
+    // Flight and capture
+    /// The flying stage's per-frame move along the camera route; returns 1.
+    int MoveHero_Fly();
+    /// Locks on the nearest attackable actor shown within 300 pixels of a
+    /// point 40 pixels above the hero on screen, and times the lock.
+    void CheckTargetInFly();
+    /// Chained by the shackle witch: bound, struggling, breaking free.
+    void ProcessState_BeBound();
+    /// Swinging the shackle witch around by her chain.
+    void ProcessState_Whirl();
+    /// The unit direction of the flight: toward the point 4000 units ahead
+    /// along the camera route, or the camera's view heading past its end.
+    zoz::core::vector3df GetFlyDirection();
+    /// The screen point of a world point seen by the active camera.
+    virtual zoz::core::position2di GetScreenPoint(const zoz::core::vector3df& point);
+    /// While the gift ring runs, keeps it just below the body's centre.
+    void FollowGiftCircle();
+    /// The carried-key effect's scene, hidden under the scene's root.
+    void LoadKeyEffect();
+    /// The flying stage's broom at the model's seat and the boost's wind behind it.
+    void SetUpFlightProps();
+    /// The eight apples the flying hero throws in turn.
+    void CreateFlyApples();
 
     /// The animation table, ids 0 to 225; an entry without animator is not loaded.
     _Actor_Animator animations[ANIMATION_COUNT];

@@ -122,9 +122,11 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
         else
             SetCurrentAnimation(state == HERO_STATE_ROPE ? 140 : 8, false);
         RemoveTrailEffectSoever();
-        // Stand-in: the shackle witch holding the hero returns to her state
-        // 0 once she exists; the hero lets go of her here.
-        bindingWitch = nullptr;
+        // A shackle witch holding the hero goes back to her rounds.
+        if (bindingWitch) {
+            bindingWitch->EnterState(0, nullptr);
+            bindingWitch = nullptr;
+        }
         break;
     case HERO_STATE_FAINT:
         speed = 0;
@@ -181,8 +183,11 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
             speed = runSpeed * fs;
         break;
     case HERO_STATE_FLY:
-        if (param2 == 1)
+        // After a respawn the black screen is lifted a while later.
+        if (param2 == 1) {
             respawnTime = realTime();
+            respawnFlag = 1;
+        }
         inFlyStage = 1;
         speed = kFlySpeed;
         boostTimer = 0;

@@ -150,8 +150,8 @@ bool CActor_Hero::EnterInteractionState(int newState, int param1, int param2)
             handNode = m_pSceneNode ? m_pSceneNode->getSceneNodeFromName("Bip01_R_Hand") : nullptr;
             catchOffset[0] = catchOffset[1] = (catchWitch->m_vPosition + vector3df(0, 600, 0))
                                               - (curPosition + vector3df(-221.68f, 264.86f, -41.48f));
-            // Stand-in: the flying witch enters her caught state (8) once she
-            // has her states.
+            if (CEnemy_WitchStand* flying = dynamic_cast<CEnemy_WitchStand*>(catchWitch))
+                flying->EnterState(8, nullptr, 0);
         }
         SetCurrentAnimation(180, false);
         return true;

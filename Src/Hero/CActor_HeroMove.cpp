@@ -6,9 +6,12 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "CGame.h"
 #include "CGameCamera.h"
+#include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -28,6 +31,10 @@ const float kFallDepth = 50.0f;
 // Height queries start this far above the feet.
 const float kQueryRaise = 200.0f;
 const int kFallAnimation = 12;
+// The flight looks this far ahead along the camera route.
+const float kFlyLookAhead = 4000.0f;
+// The flying move starts this far above the ground point.
+const float kFlyMoveRaise = 600.0f;
 
 bool isAirborneMove(int state, int subState)
 {
@@ -192,6 +199,7 @@ int CActor_Hero::MoveHero()
         curPosition += subState == 3 ? -side : side;
         curPosition.Y += 100;
     }
+    FollowGiftCircle();
 
     CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
     if (actors && state != 18 && state != 30 && state != 32 && state != 33)
@@ -205,6 +213,107 @@ int CActor_Hero::MoveHero()
 
     if (celebrateRequest && (isWalking(state) || state == 4 || state == 5))
         SetState(HERO_STATE_CELEBERATE);
+    return 1;
+}
+
+void CActor_Hero::FollowGiftCircle()
+{
+    if (!giftCircle || !giftCircle->IsRunning())
+        return;
+    vector3df centre = GetBeAttackBox()->getCenter();
+    centre.Y -= 100;
+    giftCircle->UpdatePosition(centre);
+    giftCircle->Update();
+}
+
+vector3df CActor_Hero::GetFlyDirection()
+{
+    CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+    // The camera's next node is its current node's next one, or the first
+    // node of a branch the camera has taken.
+    const _CameraRouteNode* node = camera && camera->m_pCurNode ? camera->m_pNextNode : nullptr;
+    if (!node) {
+        // Past the route's end the flight keeps the camera's view.
+        vector3df view = CVectorHelper::Vec3FromDegreeAndLen(1.0f, GetCameraViewHeading());
+        return view.normalize();
+    }
+    // Walk kFlyLookAhead along the route from the focus point, segment by
+    // segment; the route's last point when it ends sooner.
+    const vector3df focus = camera->m_vFocus;
+    vector3df from = focus;
+    vector3df reached = focus;
+    float left = kFlyLookAhead;
+    for (; node; node = node->next) {
+        const vector3df to = node->position;
+        const float length = from.getDistanceFrom(to);
+        if (length >= left) {
+            reached = from + (to - from) * (left / length);
+            break;
+        }
+        left -= length;
+        reached = from = to;
+    }
+    vector3df direction = reached - focus;
+    if (direction.getLengthSQ() == 0.0f)
+        direction = CVectorHelper::Vec3FromDegreeAndLen(1.0f, GetCameraViewHeading());
+    return direction.normalize();
+}
+
+int CActor_Hero::MoveHero_Fly()
+{
+    flyDirection = GetFlyDirection();
+    const int heading = CVectorHelper::DegreeFromCoordinate(flyDirection.X, flyDirection.Z) & 0xFFFF;
+    moveHeading = targetHeading = inputHeading = m_nRotY = heading;
+
+    const vector3df forward = CVectorHelper::Vec3FromDegreeAndLen(speed * GetCurFrameUseTimeScaleFactor(), heading);
+    moveVector = forward + CVectorHelper::Vec3FromDegreeAndLen(sideSpeed, heading + 0x4000);
+    bodyHeight = m_vPosition.Y + flightHeight + 500;
+
+    // The move starts high above the ground so that low obstacles do not
+    // stop the flight; blocked sideways, the forward part alone is tried.
+    vector3df to(m_vPosition.X, m_vPosition.Y + kFlyMoveRaise, m_vPosition.Z);
+    const vector3df start = to;
+    int kind = 0;
+    vector3df normal;
+    _TavrixIntersect_Info moveInfo;
+    MoveWithSpeed(to, moveVector, 1, &moveInfo, &kind, &normal);
+    if (to.X == start.X && to.Z == start.Z && speed > 0) {
+        to = start;
+        _TavrixIntersect_Info retryInfo;
+        MoveWithSpeed(to, forward, 1, &retryInfo, &kind, &normal);
+    }
+    m_vPosition.X = to.X;
+    m_vPosition.Z = to.Z;
+
+    // The ground is looked for from above the point the move reached, which
+    // lies on the ground after a move and high above it after a block; over
+    // a hole the height stays.
+    _TavrixIntersect_Info info;
+    float height = 0;
+    if (GetHeightWithActor(m_vPosition.X, m_vPosition.Z, to.Y + kQueryRaise, &height, &info)) {
+        TakeGround(info);
+        m_vPosition.Y = height;
+    } else {
+        groundActor = nullptr;
+    }
+    bodyHeight = m_vPosition.Y + flightHeight + 500;
+
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    if (actors)
+        actors->CheckEatAble(this);
+    curPosition.set(m_vPosition.X, bodyHeight, m_vPosition.Z);
+    FollowGiftCircle();
+    CheckTargetInFly();
+    for (Apple& slot : apples)
+        if (slot.apple && slot.apple->IsActivate()) {
+            slot.apple->m_fFrameTime = m_fFrameTime;
+            slot.apple->Update();
+        }
+    if (thrashFlag) {
+        CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+        if (CSpecialFXManager* fx = game ? game->m_pSFXManager : nullptr)
+            fx->OpenHintEffect(0);
+    }
     return 1;
 }
 

@@ -70,6 +70,9 @@ struct FlightWorld {
     }
     ~FlightWorld()
     {
+        // Apples handed in by a test are the test's.
+        for (CActor_Hero::Apple& slot : hero.apples)
+            slot.apple = nullptr;
         hero.m_pTimeline = nullptr;
         timeline->drop();
     }
