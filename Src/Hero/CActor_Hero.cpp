@@ -14,6 +14,8 @@
 #include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "SFX_3DSprite.h"
+#include "SFX_ActorParticles.h"
+#include "SFX_AmbientParticles.h"
 #include "SFX_RoarEffect2.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
@@ -96,6 +98,8 @@ void stopIfPlaying(int sound)
 CActor_Hero::CActor_Hero()
 {
     keyEffect = new SSfx3DSprite;
+    fireTail = new CSFX_FireTailParticle;
+    butterfly = new CSFX_ButterflyParticle;
     attackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     beAttackBox = zoz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     for (int i = 0; i < ANIMATION_COUNT; ++i)
@@ -116,6 +120,11 @@ CActor_Hero::~CActor_Hero()
     if (keyEffect)
         releaseNode(keyEffect->pNode);
     delete keyEffect;
+    // The particle nodes hang under the scene root: taken down before the effect goes.
+    if (fireTail)
+        fireTail->Unload();
+    delete fireTail;
+    fireTail = nullptr;
     delete giftCircle;
     delete roarEffect;
     releaseNode(shadowNode);
@@ -123,9 +132,15 @@ CActor_Hero::~CActor_Hero()
     releaseNode(broomNode);
     releaseNode(windNode);
     windTimeline = nullptr;
+    releaseNode(dizzyNode);
+    dizzyTimeline = nullptr;
     if (zoz::video::ITexture* rope = ropeMaterial.getTexture(0))
         if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
             driver->removeTexture(rope);
+    if (butterfly)
+        butterfly->Unload();
+    delete butterfly;
+    butterfly = nullptr;
     for (Apple& slot : apples) {
         delete slot.apple;
         slot.apple = nullptr;
@@ -184,7 +199,11 @@ void CActor_Hero::Initialize()
     }
     InitShadow();
     InitGiftEffect();
+    LoadDizzy();
     LoadKeyEffect();
+    LoadFireTail();
+    if (m_nType == 157)
+        LoadButterfly();
     RemoveTrailEffectSoever();
     roarSlot = -1;
     lowCamera = 0;
@@ -358,6 +377,8 @@ void CActor_Hero::Update()
     UpdateEffect();
     if (IsKeyPressed(22))
         SetState(HERO_STATE_DEBUGMODE);
+    if (inFlyStage && !m_bInCinematic)
+        FollowButterfly();
 }
 
 bool CActor_Hero::RespawnWhenDark()
@@ -511,6 +532,9 @@ void CActor_Hero::SetState(int newState, int param1, int param2)
             stopIfPlaying(kSlideWaterSound);
         }
     }
+    // HurtHip's entry may light the tail again.
+    if (newState != HERO_STATE_HURTHIP)
+        StopFireTail();
     EnterStateActions(newState, param1, param2);
     if (enterHandedOver) {
         enterHandedOver = false;

@@ -527,6 +527,21 @@ public:
     CSFX_FireTailParticle* fireTail = nullptr;
     CSFX_ButterflyParticle* butterfly = nullptr;
 
+    // Effects carried by the hero
+    /// The dizzy stars' scene under the scene root, hidden, at the hero,
+    /// its clip 0 ready without loop.
+    void LoadDizzy();
+    /// While the stars show they sit 360 above the hero and replay their clip.
+    void UpdateDizzyStars();
+    /// The burning tail's particles, owned by the game.
+    void LoadFireTail();
+    /// The flying stage's butterflies, started far out of sight.
+    void LoadButterfly();
+    /// The butterflies stay 50 above the flying hero.
+    void FollowButterfly();
+    /// Stops the burning tail where it burns.
+    void StopFireTail();
+
     // Flight and capture
     /// The flying stage's per-frame move along the camera route; returns 1.
     int MoveHero_Fly();

@@ -18,7 +18,12 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "S3DVertex.h"
+#include "CColladaDatabase.h"
+#include "IColladaSceneNodeAnimator.h"
+#include "MCColladaFactory.h"
 #include "SFX_3DSprite.h"
+#include "SFX_ActorParticles.h"
+#include "SFX_AmbientParticles.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_RoarEffect2.h"
 #include "SFX_TrailSceneNode.h"
@@ -276,6 +281,76 @@ void CActor_Hero::InitShadow()
     shadowNode = smgr->loadColladaScene("Actors/shadow.bdae");
     if (shadowNode && smgr->getRootSceneNode())
         smgr->getRootSceneNode()->addChild(shadowNode);
+}
+
+// ---------------------------------------------------------------------------
+// Effects carried by the hero: the dizzy stars, the burning tail and the
+// flying stage's butterflies
+
+void CActor_Hero::LoadDizzy()
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || dizzyNode)
+        return;
+    // Built through the game's factory, as the other props the hero carries.
+    zoz::collada::MCColladaFactory factory;
+    dizzyNode = zoz::collada::CColladaDatabase::constructScene("Actors/dizzy.bdae", true, &factory);
+    if (!dizzyNode)
+        return;
+    dizzyNode->setPosition(m_vPosition);
+    dizzyNode->setVisible(false);
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(dizzyNode);
+    const auto& animators = dizzyNode->getAnimators();
+    if (animators.empty())
+        return;
+    dizzyTimeline = static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
+    if (dizzyTimeline) {
+        dizzyTimeline->setClip(0);
+        dizzyTimeline->jumpTo(0);
+        dizzyTimeline->setLoop(false);
+    }
+}
+
+void CActor_Hero::UpdateDizzyStars()
+{
+    if (!dizzyNode || !dizzyNode->isVisible())
+        return;
+    dizzyNode->setPosition(m_vPosition + vector3df(0, 360, 0));
+    // The clip does not loop by itself: the stars spin again from the start.
+    if (dizzyTimeline && dizzyTimeline->getCurrentTime() >= dizzyTimeline->getCurrentClipEnd())
+        dizzyTimeline->jumpTo(dizzyTimeline->getCurrentClipStart());
+}
+
+void CActor_Hero::LoadFireTail()
+{
+    if (!fireTail)
+        return;
+    fireTail->m_pGame = m_pGame ? m_pGame : CGame::GetGame();
+    fireTail->Load();
+}
+
+void CActor_Hero::StopFireTail()
+{
+    if (fireTail)
+        fireTail->Stop();
+}
+
+void CActor_Hero::LoadButterfly()
+{
+    if (!butterfly)
+        return;
+    butterfly->m_pGame = m_pGame ? m_pGame : CGame::GetGame();
+    butterfly->m_nMode = 2;
+    butterfly->Load();
+    // They play from the start, out of sight until the first frame brings them to the hero.
+    butterfly->Play(m_vPosition - vector3df(1000000, 100000, 100000), vector3df(0, 0, 0), false);
+}
+
+void CActor_Hero::FollowButterfly()
+{
+    if (butterfly)
+        butterfly->SetPosition(curPosition + vector3df(0, 50, 0));
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SFX_ActorParticles.h"
 #include "os.h"
 
 namespace {
@@ -328,6 +329,7 @@ void CActor_Hero::EnterHurtHip(int kind, int damageDealt)
     takeoffGroundKind = groundKind;
     CheckAheadActor();
     SetCurrentAnimation(176, true);
-    // Stand-in: with kind 0 the burning tail starts at the hero once the
-    // effects manager has it.
+    // Kind 0 is the burning seat: a tail of fire follows the hop.
+    if (hurtHipKind == 0 && fireTail)
+        fireTail->Play(m_vPosition, zoz::core::vector3df(0, 0.02f, 0), false);
 }

@@ -9,6 +9,7 @@
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
+#include "SFX_ActorParticles.h"
 
 #include <cstdlib>
 
@@ -132,8 +133,8 @@ void CActor_Hero::ProcessState_HurtHip()
     const bool fast = fastFrames(m_pAIManager);
     CheckInputDirection();
     moveHeading = TurnToward(moveHeading, targetHeading, (int)(11000 * fs));
-    // Stand-in: with kind 0 the burning tail follows the body once the
-    // effects manager has it.
+    if (hurtHipKind == 0 && fireTail)
+        fireTail->SetPosition(zoz::core::vector3df(m_vPosition.X, bodyHeight, m_vPosition.Z));
     if ((holdMask & HERO_INPUT_DIRECTION) && moveHeading == targetHeading) {
         AccelerateInAir();
     } else if (aheadBreakable) {
@@ -152,6 +153,8 @@ void CActor_Hero::ProcessState_HurtHip()
         verticalSpeed = -frameConstants[8];
     if (bodyHeight <= m_vPosition.Y) {
         bodyHeight = m_vPosition.Y;
+        // Every landing puts the fire out, whatever follows it.
+        StopFireTail();
         if (groundActor) {
             if (groundActor->IsActivate() && groundActor->IsEnemy()) {
                 if (groundActor->IsAttackAble(0)) {

@@ -80,7 +80,7 @@ bool CActor_Hero::EnterInteractionState(int newState, int param1, int param2)
         EnterWeaponAttack(param1);
         return true;
     case HERO_STATE_CLIMBWALL: {
-        // Stand-in: the burning tail stops here once the hero carries it.
+        StopFireTail();
         if (CGame* game = m_pGame ? m_pGame : CGame::GetGame())
             game->MeetClimbing();
         SetCurrentAnimation(87, false);

@@ -363,6 +363,7 @@ int CActor_Hero::CheckAheadActor()
 
 void CActor_Hero::UpdateRotateAndPosition()
 {
+    UpdateDizzyStars();
     if (m_pSceneNode) {
         zoz::core::quaternion rotation = yawRotation(m_nRotY + 0x8000);
         if (inFlyStage) {
