@@ -370,8 +370,13 @@ void CActor_Hero::Update()
     // no stage change waits, the hero comes back at the checkpoint.
     if (RespawnWhenDark())
         return;
-    if (!m_bRotateMove)
-        UpdateRotateAndPosition();
+    if (!m_bRotateMove) {
+        // Hung on the dragon's hook, the model follows the hook node.
+        if (bindMode)
+            UpdateRotateAndPosition_InBind();
+        else
+            UpdateRotateAndPosition();
+    }
     AddSmokeEffect();
     UpdateTrailEffect();
     UpdateEffect();

@@ -541,6 +541,10 @@ public:
     void FollowButterfly();
     /// Stops the burning tail where it burns.
     void StopFireTail();
+    /// The shadows at the feet: the planar one on the ground's plane, the
+    /// blob turned onto the slope and shrunk with the height of a jump; both
+    /// hidden on a balance passage.
+    void PlaceShadows();
 
     // Flight and capture
     /// The flying stage's per-frame move along the camera route; returns 1.

@@ -19,6 +19,7 @@
 #include "IVideoDriver.h"
 #include "S3DVertex.h"
 #include "CColladaDatabase.h"
+#include "CFakeShadowSceneNode.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "MCColladaFactory.h"
 #include "SFX_3DSprite.h"
@@ -351,6 +352,41 @@ void CActor_Hero::FollowButterfly()
 {
     if (butterfly)
         butterfly->SetPosition(curPosition + vector3df(0, 50, 0));
+}
+
+void CActor_Hero::PlaceShadows()
+{
+    if (state == HERO_STATE_DEBUGMODE)
+        return;
+    vector3df point = m_vPosition + vector3df(0, 20, 0);
+    const bool shown = state != HERO_STATE_BALANCE;
+    if (fakeShadow) {
+        vector3df normal = groundNormal;
+        fakeShadow->SetupGroundPlane(&point, &normal);
+        fakeShadow->setVisible(shown);
+    }
+    if (!shadowNode)
+        return;
+    float scale = 1.0f;
+    if (IsCurrentJumpLikeState())
+        scale = (2000 - (bodyHeight - m_vPosition.Y)) / 2000;
+    scale *= 1.2f;
+    shadowNode->setScale(vector3df(scale, scale, scale));
+    shadowNode->setPosition(point);
+    // The shortest turn from upright onto the ground's normal.
+    vector3df n = groundNormal;
+    const float length = n.getLength();
+    if (length != 0)
+        n /= length;
+    zoz::core::quaternion tilt(0.0f, 0.0f, 0.0f, 1.0f);
+    if (length != 0 && n.Y <= -1) {
+        tilt = zoz::core::quaternion(0.0f, 0.0f, -1.0f, 0.0f);
+    } else if (length != 0 && n.Y < 1) {
+        const float s = std::sqrt(2 * (1 + n.Y));
+        tilt = zoz::core::quaternion(-n.Z / s, 0.0f, n.X / s, s / 2);
+    }
+    shadowNode->setRotation(tilt);
+    shadowNode->setVisible(shown);
 }
 
 // ---------------------------------------------------------------------------

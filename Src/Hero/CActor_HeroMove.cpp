@@ -383,6 +383,7 @@ void CActor_Hero::UpdateRotateAndPosition()
         m_pPhysicsGeom->m_vPosition = curPosition;
         m_pPhysicsGeom->UpdateAABB();
     }
+    PlaceShadows();
 }
 
 void CActor_Hero::UpdateRotateAndPosition_InBind()

@@ -1,7 +1,8 @@
 // What the hero carries from his set-up to his end, from the sample files on
 // a real GL ES device: the dizzy stars over his head while he faints, the
 // burning tail of the burning seat and the flying stage's butterflies, each
-// placed in the scene by the hero and taken out with him.
+// placed in the scene by the hero and taken out with him; the blob shadow at
+// his feet, and his model following the dragon's hook while bound to it.
 
 #include "CAIManager.h"
 #include "CActorStandIns.h"
@@ -23,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +57,7 @@ protected:
         std::map<std::string, std::string> files = fixtures::sampleHeroModel();
         files.merge(fixtures::sampleHeroProps());
         files.merge(fixtures::sampleEnemyFigures());
+        files.merge(fixtures::sampleStageEnemies());
         for (const auto& [name, bytes] : files) {
             const std::filesystem::path path = dir / name;
             std::filesystem::create_directories(path.parent_path());
@@ -279,6 +282,90 @@ TEST_F(HeroSetUpTest, OnlyTheFlyingHeroCarriesButterfliesAndTheyFollowHimOutside
         ai->m_pGameCamera->m_pCurNode = ai->m_pGameCamera->m_pNextNode = nullptr;
     }
     EXPECT_EQ(rootBefore, rootChildren()) << "the butterflies leave the scene with the hero";
+}
+
+TEST_F(HeroSetUpTest, TheBlobShadowLiesUnderTheFeetTurnedOntoTheSlopeAndShrinksWithTheJump)
+{
+    struct Case {
+        const char* name;
+        int state;
+        float bodyAbove;
+        vector3df normal;
+        float scale;
+        bool shown;
+    } cases[] = {
+        {"standing on flat ground", HERO_STATE_WAIT, 0, {0, 1, 0}, 1.2f, true},
+        {"standing on a slope", HERO_STATE_RUN, 0, {0.6f, 0.8f, 0}, 1.2f, true},
+        {"a slope the other way, unnormalised", HERO_STATE_WAIT, 0, {0, 4, -3}, 1.2f, true},
+        {"1000 up in a jump", HERO_STATE_JUMP, 1000, {0, 1, 0}, 0.6f, true},
+        {"the body's height counts only in the air", HERO_STATE_WAIT, 1000, {0, 1, 0}, 1.2f, true},
+        {"on a balance passage", HERO_STATE_BALANCE, 0, {0, 1, 0}, 1.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpHero hero;
+        place(hero, 1);
+        ASSERT_NE(nullptr, hero.shadowNode);
+        hero.state = c.state;
+        hero.m_vPosition = vector3df(100, 50, 200);
+        hero.bodyHeight = 50 + c.bodyAbove;
+        hero.groundNormal = c.normal;
+        hero.UpdateRotateAndPosition();
+        zoz::scene::ISceneNode* shadow = hero.shadowNode;
+        EXPECT_EQ(vector3df(100, 70, 200), shadow->getPosition());
+        EXPECT_NEAR(c.scale, shadow->getScale().X, 1e-5f);
+        EXPECT_NEAR(c.scale, shadow->getScale().Z, 1e-5f);
+        EXPECT_EQ(c.shown, shadow->isVisible());
+        // The shadow's up axis lies along the ground's normal.
+        shadow->updateAbsolutePosition(false);
+        vector3df up(0, 1, 0);
+        shadow->getAbsoluteTransformation().rotateVect(up);
+        up.normalize();
+        const vector3df n = vector3df(c.normal).normalize();
+        EXPECT_NEAR(n.X, up.X, 1e-4f);
+        EXPECT_NEAR(n.Y, up.Y, 1e-4f);
+        EXPECT_NEAR(n.Z, up.Z, 1e-4f);
+    }
+}
+
+TEST_F(HeroSetUpTest, InTheDebugModeTheShadowStaysWhereItWas)
+{
+    SetUpHero hero;
+    place(hero, 1);
+    ASSERT_NE(nullptr, hero.shadowNode);
+    hero.UpdateRotateAndPosition();
+    const vector3df kept = hero.shadowNode->getPosition();
+    hero.state = HERO_STATE_DEBUGMODE;
+    hero.m_vPosition += vector3df(800, 0, 0);
+    hero.UpdateRotateAndPosition();
+    EXPECT_EQ(kept, hero.shadowNode->getPosition());
+}
+
+TEST_F(HeroSetUpTest, BoundToTheHookTheModelRidesItAndTheHeroTakesItsPosition)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    SetUpHero hero;
+    place(hero, 1);
+    ASSERT_NE(nullptr, hero.m_pSceneNode);
+    zoz::scene::ISceneNode* hook = smgr->addEmptySceneNode(root());
+    ASSERT_NE(nullptr, hook);
+    hook->setPosition(vector3df(1200, 800, -300));
+    hook->updateAbsolutePosition(false);
+    hook->addChild(hero.m_pSceneNode);
+    hero.bindMode = 1;
+    hero.Update();
+    EXPECT_EQ(vector3df(0, 0, 0), hero.m_pSceneNode->getPosition());
+    EXPECT_EQ(vector3df(1200, 800, -300), hero.m_vPosition);
+    EXPECT_EQ(vector3df(1200, 800, -300), hero.curPosition);
+
+    // Let go, the model is placed at the hero again.
+    root()->addChild(hero.m_pSceneNode);
+    hero.bindMode = 0;
+    hero.m_vPosition = vector3df(10, 20, 30);
+    hero.Update();
+    EXPECT_EQ(hero.m_vPosition.X, hero.m_pSceneNode->getPosition().X);
+    EXPECT_EQ(hero.m_vPosition.Z, hero.m_pSceneNode->getPosition().Z);
+    hook->remove();
 }
 
 } // namespace
