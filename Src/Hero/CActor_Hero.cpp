@@ -285,6 +285,21 @@ void CActor_Hero::LoadKeyEffect()
     keyEffect->pTimeline = firstTimeline(keyEffect->pNode, false);
 }
 
+void CActor_Hero::LoadDizzy()
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!smgr || dizzyNode)
+        return;
+    dizzyNode = loadProp("Actors/dizzy.bdae");
+    if (!dizzyNode)
+        return;
+    dizzyNode->setPosition(m_vPosition);
+    dizzyNode->setVisible(false);
+    if (smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(dizzyNode);
+    dizzyTimeline = firstTimeline(dizzyNode, false);
+}
+
 void CActor_Hero::SetUpFlightProps()
 {
     if (!m_pSceneNode)

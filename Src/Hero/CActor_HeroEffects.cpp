@@ -1,6 +1,7 @@
 // The hero's feedback that is not a state of its own: the trails behind his
 // fists, the roar blast, dust under his feet and after landings, the water
-// wave while he wades, the carried-key and gift-ring effects, the shadow,
+// wave while he wades, the carried-key and gift-ring effects, the dizzy
+// stars, the burning tail, the butterflies of the flight, the shadows,
 // footstep and landing sounds by surface, and the dragon chase's ropes.
 
 #include "CActor_Hero.h"
@@ -18,10 +19,7 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "S3DVertex.h"
-#include "CColladaDatabase.h"
 #include "CFakeShadowSceneNode.h"
-#include "IColladaSceneNodeAnimator.h"
-#include "MCColladaFactory.h"
 #include "SFX_3DSprite.h"
 #include "SFX_ActorParticles.h"
 #include "SFX_AmbientParticles.h"
@@ -285,33 +283,8 @@ void CActor_Hero::InitShadow()
 }
 
 // ---------------------------------------------------------------------------
-// Effects carried by the hero: the dizzy stars, the burning tail and the
-// flying stage's butterflies
-
-void CActor_Hero::LoadDizzy()
-{
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || dizzyNode)
-        return;
-    // Built through the game's factory, as the other props the hero carries.
-    zoz::collada::MCColladaFactory factory;
-    dizzyNode = zoz::collada::CColladaDatabase::constructScene("Actors/dizzy.bdae", true, &factory);
-    if (!dizzyNode)
-        return;
-    dizzyNode->setPosition(m_vPosition);
-    dizzyNode->setVisible(false);
-    if (smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(dizzyNode);
-    const auto& animators = dizzyNode->getAnimators();
-    if (animators.empty())
-        return;
-    dizzyTimeline = static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
-    if (dizzyTimeline) {
-        dizzyTimeline->setClip(0);
-        dizzyTimeline->jumpTo(0);
-        dizzyTimeline->setLoop(false);
-    }
-}
+// Effects carried by the hero: the dizzy stars, the burning tail, the
+// flying stage's butterflies and the shadows
 
 void CActor_Hero::UpdateDizzyStars()
 {
