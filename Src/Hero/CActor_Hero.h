@@ -617,6 +617,12 @@ protected:
     void TakeGround(const _TavrixIntersect_Info& info);
     /// Leaves the ground into the fall of a jump from height y.
     void StartFall(float y);
+    /// Shows the interaction hint while something can be worked (and notes
+    /// the first mirror met), hides it otherwise.
+    void ShowInteractHint();
+    /// Takes hold of a climbing wall that the move touched (touched is the
+    /// owner of the body the move hit, or null).
+    void CheckClimbWall(CActorBase* touched);
     /// Turns a by at most step toward b, in 16 bits.
     static int TurnToward(int a, int b, int step);
     /// The camera's route heading followed by at most 1000 units.

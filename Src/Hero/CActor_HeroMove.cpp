@@ -127,10 +127,13 @@ int CActor_Hero::MoveHero()
 
     int moveKind = 0;
     int queryKind = -1;
+    // The owner of an actor body the move ran into (a climbing wall, say).
+    CActorBase* touched = nullptr;
     if (isAirborneMove(state, subState)) {
         vector3df from(m_vPosition.X, bodyHeight, m_vPosition.Z);
         _TavrixIntersect_Info moveInfo;
         MoveWithSpeed(from, moveVector, 0, &moveInfo, &moveKind, &groundNormal);
+        touched = moveInfo.actorGeom ? moveInfo.actorGeom->m_pOwner : nullptr;
         m_vPosition = from;
         _TavrixIntersect_Info info;
         float height = 0;
@@ -152,6 +155,7 @@ int CActor_Hero::MoveHero()
         const float oldY = m_vPosition.Y;
         _TavrixIntersect_Info moveInfo;
         MoveWithSpeed(m_vPosition, displacement, groundActor ? 0 : 1, &moveInfo, &moveKind, &groundNormal);
+        touched = moveInfo.actorGeom ? moveInfo.actorGeom->m_pOwner : nullptr;
         groundKind = 0;
         _TavrixIntersect_Info info;
         float height = 0;
@@ -202,18 +206,60 @@ int CActor_Hero::MoveHero()
     FollowGiftCircle();
 
     CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
-    if (actors && state != 18 && state != 30 && state != 32 && state != 33)
-        interactActor = groundActor ? nullptr : actors->IsHeroNearChestActor();
+    if (state != 18 && state != 30 && state != 32 && state != 33) {
+        if (actors)
+            interactActor = groundActor ? nullptr : actors->IsHeroNearChestActor();
+        ShowInteractHint();
+    }
     if (actors && (state == 1 || state == 3 || state == 9))
         heldWeapon = groundActor ? nullptr : actors->IsHeroNearWeaponActor();
 
     CatchSwingActor();
     if (state == 1 || state == 12 || state == 3 || (state == HERO_STATE_JUMP && subState == 2))
         swingActor = nullptr;
+    CheckClimbWall(touched);
 
     if (celebrateRequest && (isWalking(state) || state == 4 || state == 5))
         SetState(HERO_STATE_CELEBERATE);
     return 1;
+}
+
+void CActor_Hero::ShowInteractHint()
+{
+    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
+    CSpecialFXManager* fx = game ? game->m_pSFXManager : nullptr;
+    if (interactActor || thrashFlag) {
+        if (fx)
+            fx->OpenHintEffect(0);
+        if (interactActor && interactActor->m_nType == 136 && game)
+            game->MeetMirror();
+    } else if (fx) {
+        fx->CloseHintEffect(0);
+    }
+}
+
+void CActor_Hero::CheckClimbWall(CActorBase* touched)
+{
+    CActor_ClimbWall* wall = touched && touched->m_nType == 106 ? dynamic_cast<CActor_ClimbWall*>(touched) : nullptr;
+    if (!wall || state == HERO_STATE_CLIMBWALL)
+        return;
+    // A jump takes hold only after its first few frames, so that jumping
+    // away from the wall's foot does not catch it again at once.
+    const int settle = m_pAIManager && m_pAIManager->m_nAIFPSMode == 1 ? 10 : 5;
+    if (state == HERO_STATE_JUMP && stateFrames <= settle)
+        return;
+    if (!(curPosition.Y < wall->m_vPosition.Y + wall->m_fHeight - 550))
+        return;
+    // Only between the wall's two ends (measured on the ground plane).
+    auto flatSQ = [](const vector3df& a, const vector3df& b) {
+        const float dx = a.X - b.X, dz = a.Z - b.Z;
+        return dx * dx + dz * dz;
+    };
+    const float lengthSQ = flatSQ(wall->m_vEnd[0], wall->m_vEnd[1]);
+    if (flatSQ(curPosition, wall->m_vEnd[0]) > lengthSQ || flatSQ(curPosition, wall->m_vEnd[1]) > lengthSQ)
+        return;
+    wallActor = wall;
+    SetState(HERO_STATE_CLIMBWALL);
 }
 
 void CActor_Hero::FollowGiftCircle()
@@ -319,7 +365,6 @@ int CActor_Hero::MoveHero_Fly()
 
 bool CActor_Hero::MoveHero(vector3df displacement, int inCinematic)
 {
-    (void)inCinematic;
     vector3df from(m_vPosition.X, bodyHeight + 50, m_vPosition.Z);
     int kind = 0;
     vector3df normal;
@@ -331,6 +376,10 @@ bool CActor_Hero::MoveHero(vector3df displacement, int inCinematic)
     moveVector = displacement;
     speed = displacement.getLength();
     groundPoint = m_vPosition;
+    // Carried in a cinematic, the camera finds its route node again.
+    if (inCinematic)
+        if (CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr)
+            camera->UpdateWPInCinematic();
     return moved;
 }
 

@@ -1,12 +1,16 @@
 // The hero moving through small collision worlds frame by frame.
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
+#include "CActorsManager.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
+#include "SettingBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,25 @@ struct MoveWorld {
         hero.m_bActive = 1;
         hero.m_nLife = 100;
         hero.m_fFrameTime = 66.6667f;
+    }
+
+    ~MoveWorld()
+    {
+        // The hero belongs to the test, not to the actors manager.
+        ai->m_pActorsManager->m_pHero = nullptr;
+    }
+
+    /// Puts an actor into the actors manager's list, which owns it.
+    template <class Actor> Actor* own(Actor* actor)
+    {
+        CActorsManager* actors = ai->m_pActorsManager;
+        if (!actors->m_ppActors)
+            actors->m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS]();
+        actors->m_ppActors[actors->m_nActorCount++] = actor;
+        actors->m_pHero = &hero;
+        actor->m_bActive = 1;
+        actor->m_bNoCameraClip = true;
+        return actor;
     }
 
     /// Stands the hero at p in state, moving along heading at speed.
@@ -279,6 +302,134 @@ TEST(HeroMove, TheBodyFollowsTheHero)
     // Its own body never blocks the hero.
     w.hero.MoveHero();
     EXPECT_NEAR(200, w.hero.m_vPosition.X, 0.01);
+}
+
+// A climbing wall along z at x 300: a box 100 thick, 2000 high and 800 long
+// (its own end points may say otherwise).
+struct WallCase {
+    const char* name;
+    int state;
+    int stateFrames;
+    int aiMode;
+    int type;
+    float height;
+    float endZ; // the ends lie at z endZ - 400 and endZ + 400
+    bool climbs;
+};
+
+TEST(HeroMove, RunningOrJumpingIntoAClimbingWallTakesHold)
+{
+    const WallCase cases[] = {
+        {"run", HERO_STATE_RUN, 0, 0, 106, 2000, 0, true},
+        {"a wall too low", HERO_STATE_RUN, 0, 0, 106, 540, 0, false},
+        {"just high enough", HERO_STATE_RUN, 0, 0, 106, 560, 0, true},
+        {"beyond its ends", HERO_STATE_RUN, 0, 0, 106, 2000, 1000, false},
+        {"not a climbing wall", HERO_STATE_RUN, 0, 0, 105, 2000, 0, false},
+        {"jump, early", HERO_STATE_JUMP, 5, 0, 106, 2000, 0, false},
+        {"jump, settled", HERO_STATE_JUMP, 6, 0, 106, 2000, 0, true},
+        {"jump at 30 ms frames, early", HERO_STATE_JUMP, 10, 1, 106, 2000, 0, false},
+        {"jump at 30 ms frames, settled", HERO_STATE_JUMP, 11, 1, 106, 2000, 0, true},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWorld w({{Floor(-1000, -1000, 1000, 1000)}, {}});
+        w.ai->m_nAIFPSMode = c.aiMode;
+        CActor_ClimbWall* wall = w.own(new CActor_ClimbWall);
+        wall->m_nType = c.type;
+        wall->m_vPosition = vector3df(300, 0, 0);
+        wall->m_fHeight = c.height;
+        wall->m_vEnd[0] = vector3df(300, 0, c.endZ - 400);
+        wall->m_vEnd[1] = vector3df(300, 0, c.endZ + 400);
+        CTavrixPhysicsGeom* box = w.world.AddOnePhysicsGeom(vector3df(300, 1000, 0), 0,
+                                                            CTavrixPhysicsGeom::TYPE_BOX, 50, 1000, 400);
+        ASSERT_NE(nullptr, box);
+        box->m_nFlags = 0x43;
+        box->m_pOwner = wall;
+        box->UpdateAABB();
+        w.place({0, 0, 0}, c.state, 100);
+        w.hero.subState = 1;
+        // The third frame runs into the wall.
+        for (int i = 0; i < 4 && w.hero.state == c.state; ++i) {
+            w.hero.stateFrames = c.stateFrames;
+            w.hero.MoveHero();
+        }
+        EXPECT_LT(w.hero.m_vPosition.X, 260.0f);
+        EXPECT_EQ(c.climbs ? HERO_STATE_CLIMBWALL : c.state, w.hero.state);
+        EXPECT_EQ(c.climbs ? wall : nullptr, w.hero.wallActor);
+    }
+}
+
+// An actor that can be worked from anywhere near it.
+class Workable : public CActorBase {
+public:
+    Workable() { m_nChestKind = 4; }
+    bool IsChestActor() override { return true; }
+    float GetChestSize() override { return 100.0f; }
+};
+
+TEST(HeroMove, AWorkableActorNearbyIsTheInteractionAndAMirrorIsMet)
+{
+    struct Case {
+        const char* name;
+        int type;
+        int state;
+        bool onActor;
+        bool interacts;
+        int mirrorMet;
+    } cases[] = {
+        {"a mirror", 136, HERO_STATE_WAIT, false, true, 1},
+        {"a chest", 35, HERO_STATE_WAIT, false, true, 0},
+        {"a mirror, standing on an actor", 136, HERO_STATE_WAIT, true, false, 0},
+        {"a mirror, while holding one", 136, HERO_STATE_HOLDMIRROR, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWorld w({{Floor(-1000, -1000, 1000, 1000)}, {}});
+        Workable* near = w.own(new Workable);
+        near->m_nType = c.type;
+        near->m_fDistanceToHero = 50;
+        CActorBase carrier;
+        carrier.m_nType = 5;
+        carrier.m_bActive = 1;
+        carrier.m_bNoCameraClip = true;
+        if (c.onActor) {
+            CTavrixPhysicsGeom* box = w.world.AddOnePhysicsGeom(vector3df(0, 50, 0), 0, CTavrixPhysicsGeom::TYPE_BOX,
+                                                                200, 50, 200);
+            box->m_nFlags = 0x43;
+            box->m_pOwner = &carrier;
+            box->UpdateAABB();
+        }
+        w.place({0, 100, 0}, c.state, 0);
+        w.hero.MoveHero();
+        EXPECT_EQ(c.interacts ? near : nullptr, w.hero.interactActor);
+        EXPECT_EQ(c.mirrorMet, GetSettingInt(w.game->m_Setting, SETTING_MEET_MIRROR));
+    }
+}
+
+TEST(HeroMove, ACarryInACinematicMovesTheCameraAlongItsRoute)
+{
+    for (int inCinematic : {0, 1}) {
+        SCOPED_TRACE(inCinematic);
+        MoveWorld w({{Floor(-1000, -1000, 3000, 1000)}, {}});
+        CGameCamera* camera = w.ai->m_pGameCamera;
+        camera->m_RouteNodes.resize(3);
+        for (int i = 0; i < 3; ++i) {
+            camera->m_RouteNodes[i].position = vector3df(1000.0f * i, 0, 0);
+            camera->m_RouteNodes[i].index = i;
+            if (i < 2)
+                camera->m_RouteNodes[i].next = &camera->m_RouteNodes[i + 1];
+        }
+        camera->m_Routes[0].first = &camera->m_RouteNodes[0];
+        camera->m_Routes[0].count = 3;
+        camera->m_pHero = &w.hero;
+        camera->m_pCurNode = &camera->m_RouteNodes[0];
+        camera->m_pNextNode = &camera->m_RouteNodes[1];
+        w.place({0, 0, 0}, HERO_STATE_WAIT, 0);
+        w.hero.m_bInCinematic = inCinematic;
+        EXPECT_TRUE(w.hero.MoveHero(vector3df(1900, 0, 0), inCinematic));
+        EXPECT_EQ(&camera->m_RouteNodes[inCinematic ? 2 : 0], camera->m_pCurNode);
+        camera->m_pHero = nullptr;
+    }
 }
 
 } // namespace
