@@ -605,8 +605,10 @@ void CActor_Hero::StartCinematic()
         p->StopSound(kWindSound, false, 0.0f);
     RemoveTrailEffectSoever();
     speed = 0;
-    // Stand-in: a chest the hero is working returns to its state 0
-    // (CActor_Chest::EnterState) once chests have their states.
+    // A chest the hero is working closes again.
+    if (interactActor && interactActor->m_nType == 35)
+        if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(interactActor))
+            chest->EnterState(0, nullptr);
     if (m_nType != 116 && m_nType != 174)
         ResetMultiAnimator();
 }

@@ -1,5 +1,6 @@
 #include "CAIManager.h"
 #include "CAchievementManager.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"
@@ -31,6 +32,7 @@ public:
     int routeHeading = 0, viewHeading = 0;
     float tiltX = 0.0f, tiltY = 90.0f;
     int entries = 0;
+    int lastParam1 = -1;
 
     bool IsKeyHold(int key) override { return held.count(key) != 0; }
     bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
@@ -41,7 +43,11 @@ public:
     float GetTiltY() override { return tiltY; }
 
 protected:
-    void EnterStateActions(int, int, int) override { ++entries; }
+    void EnterStateActions(int, int param1, int) override
+    {
+        ++entries;
+        lastParam1 = param1;
+    }
 };
 
 // The game object, an AI manager with its level database on stage kStage,
@@ -767,6 +773,87 @@ TEST(HeroInput, TiltsApproachTheirTargetsStepByStep)
     w.hero.UpdateControlInFlyStage();
     EXPECT_NEAR(0.261799f, w.hero.climbTilt, 1e-6) << "a step past the target ends on it";
     EXPECT_FLOAT_EQ(2 * 280.0f, w.hero.flightHeight);
+}
+
+// ---------------------------------------------------------------------------
+// Cinematic hooks
+
+TEST(HeroCinematic, StartingOneStopsTheHeroAndClosesTheChestHeWorks)
+{
+    struct Case {
+        int type;
+        int chestState;
+    } cases[] = {{35, 0}, {34, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        HeroWorld w;
+        CActor_Chest chest;
+        chest.m_nType = c.type;
+        chest.m_nStandInState = 1;
+        w.hero.interactActor = &chest;
+        w.hero.speed = 120;
+        for (int& slot : w.hero.trailSlot)
+            slot = 0;
+        w.hero.StartCinematic();
+        EXPECT_EQ(c.chestState, chest.m_nStandInState);
+        EXPECT_EQ(0.0f, w.hero.speed);
+        for (int slot : w.hero.trailSlot)
+            EXPECT_EQ(-1, slot);
+        w.hero.interactActor = nullptr;
+    }
+}
+
+TEST(HeroCinematic, CanRunUnlessDyingAndPutsAJumpingBodyOnTheGround)
+{
+    struct Case {
+        int state;
+        bool runs;
+        float body;
+    } cases[] = {
+        {HERO_STATE_DIE, false, 300},
+        {HERO_STATE_JUMP, true, 20},
+        {HERO_STATE_HURT, true, 20},
+        {HERO_STATE_WAIT, true, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HeroWorld w;
+        w.hero.state = c.state;
+        w.hero.m_vPosition.Y = 20;
+        w.hero.bodyHeight = 300;
+        EXPECT_EQ(c.runs, w.hero.IsCinematicCanRun());
+        EXPECT_EQ(c.body, w.hero.bodyHeight);
+    }
+}
+
+TEST(HeroCinematic, ActorStatesPoseTheHeroWithTheBroom)
+{
+    struct Case {
+        int k;
+        int state;
+        int param1;
+    } cases[] = {
+        {2, HERO_STATE_HOLDBESOM, 0}, {3, HERO_STATE_HOLDBESOM, 1}, {4, HERO_STATE_HOLDBESOM, 2},
+        {5, HERO_STATE_HOLDBESOM, 3}, {6, HERO_STATE_HOLDBESOM, 4}, {7, HERO_STATE_HOLDBESOM, 5},
+        {8, HERO_STATE_HOLDBESOM, 6}, {9, HERO_STATE_WAIT, 0},      {1, HERO_STATE_RUN, -1},
+        {10, HERO_STATE_RUN, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        HeroWorld w;
+        w.hero.state = HERO_STATE_RUN;
+        w.hero.SetCinematicActorState(c.k);
+        EXPECT_EQ(c.state, w.hero.state);
+        EXPECT_EQ(c.param1, w.hero.lastParam1);
+    }
+}
+
+TEST(HeroCinematic, EndingOneLeavesTheHeroWaiting)
+{
+    HeroWorld w;
+    w.hero.state = HERO_STATE_HOLDBESOM;
+    w.hero.EndCinematic();
+    EXPECT_EQ(HERO_STATE_WAIT, w.hero.state);
 }
 
 } // namespace
