@@ -615,6 +615,9 @@ protected:
     /// Takes the ground of a height query: the actor whose body was hit (none
     /// for the stage's meshes), the point and the normal.
     void TakeGround(const _TavrixIntersect_Info& info);
+    /// Enters Roar and, when it was accepted, arms the blast and (runNow)
+    /// runs the roar's first frame at once.
+    void StartRoar(bool runNow);
     /// Leaves the ground into the fall of a jump from height y.
     void StartFall(float y);
     /// Shows the interaction hint while something can be worked (and notes

@@ -43,6 +43,17 @@ void CActor_Hero::StartPunch()
     SetState(HERO_STATE_HIT);
 }
 
+void CActor_Hero::StartRoar(bool runNow)
+{
+    SetState(HERO_STATE_ROAR);
+    if (state != HERO_STATE_ROAR)
+        return;
+    // The blast goes off a few frames into the roar.
+    roarSlot = 0;
+    if (runNow)
+        ProcessState_Roar();
+}
+
 void CActor_Hero::ProcessState_Wait()
 {
     const bool attack = ((pressMask | holdMask) & HERO_INPUT_ATTACK) != 0;
@@ -64,7 +75,7 @@ void CActor_Hero::ProcessState_Wait()
         return;
     }
     if (holdMask & HERO_INPUT_ROAR) {
-        SetState(HERO_STATE_ROAR);
+        StartRoar(true);
         return;
     }
     if (pressMask & HERO_INPUT_JUMP) {
@@ -111,7 +122,7 @@ void CActor_Hero::ProcessState_Run()
         return;
     }
     if (pressMask & HERO_INPUT_ROAR) {
-        SetState(HERO_STATE_ROAR);
+        StartRoar(false);
         UpdateFootSound();
         return;
     }
@@ -208,7 +219,7 @@ void CActor_Hero::ProcessState_Stop()
         return;
     }
     if (holdMask & HERO_INPUT_ROAR) {
-        SetState(HERO_STATE_ROAR);
+        StartRoar(true);
         return;
     }
     if (pressMask & HERO_INPUT_JUMP) {

@@ -5,6 +5,7 @@
 #include "CActorsManager.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
+#include "CGameCamera.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
@@ -151,6 +152,44 @@ TEST(HeroGround, KeysLeadFromStateToState)
         w.hero.speed = 50;
         w.frame();
         EXPECT_EQ(c.next, w.hero.state);
+    }
+}
+
+TEST(HeroGround, ARoarFromTheGroundArmsTheBlast)
+{
+    struct Case {
+        const char* name;
+        int state;
+        std::set<int> held, pressed;
+        bool roarRunsAtOnce;
+    } cases[] = {
+        {"wait", HERO_STATE_WAIT, {3}, {}, true},
+        {"stop", HERO_STATE_STOP, {3}, {}, true},
+        {"run", HERO_STATE_RUN, {3}, {3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundWorld w;
+        w.hero.state = c.state;
+        w.hero.m_nCurAnimation = 1;
+        w.hero.held = c.held;
+        w.hero.pressed = c.pressed;
+        w.hero.groundNormal = zoz::core::vector3df(0, 1, 0);
+        // The stick points a quarter turn off: the roar's own steering
+        // shows whether its first frame ran.
+        w.hero.stick = 3.14159265f / 2;
+        w.hero.moveHeading = w.hero.targetHeading = 0xC000;
+        w.frame();
+        ASSERT_EQ(HERO_STATE_ROAR, w.hero.state);
+        EXPECT_EQ(0, w.hero.roarSlot);
+        const int stickHeading = (w.ai->m_pGameCamera->m_nCameraYaw - 0x4000) & 0xFFFF;
+        EXPECT_NEAR(c.roarRunsAtOnce ? stickHeading : 0xC000, w.hero.targetHeading, 1);
+        // The blast goes off on the sixth frame and disarms the slot.
+        for (int i = 0; i < 5; ++i)
+            w.hero.UpdateEffect();
+        EXPECT_EQ(5, w.hero.roarSlot);
+        w.hero.UpdateEffect();
+        EXPECT_EQ(-1, w.hero.roarSlot);
     }
 }
 
