@@ -668,7 +668,8 @@ protected:
     /// The gravity and height scales of a jump frame.
     float JumpGravityScale();
     float JumpHeightScale();
-    /// The push onto a jumpable actor ahead, or no speed.
+    /// The push onto a jumpable actor ahead, then no speed; without one
+    /// the speed stays.
     void PushTowardAhead();
     /// Speeds toward the air speed by the rule of the fall.
     void AccelerateInAir();

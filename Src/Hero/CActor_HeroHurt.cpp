@@ -137,13 +137,8 @@ void CActor_Hero::ProcessState_HurtHip()
         fireTail->SetPosition(zoz::core::vector3df(m_vPosition.X, bodyHeight, m_vPosition.Z));
     if ((holdMask & HERO_INPUT_DIRECTION) && moveHeading == targetHeading) {
         AccelerateInAir();
-    } else if (aheadBreakable) {
-        if (jumpAheadDistance < 250) {
-            speed = 50;
-            jumpAheadDistance += 50;
-        } else {
-            speed = 0;
-        }
+    } else {
+        PushTowardAhead();
     }
     bodyHeight += fast ? verticalSpeed * JumpHeightScale() : verticalSpeed;
     const bool rising = verticalSpeed > 0;

@@ -35,7 +35,11 @@ float CActor_Hero::JumpHeightScale()
 
 void CActor_Hero::PushTowardAhead()
 {
-    if (aheadBreakable && jumpAheadDistance < 250) {
+    // Without a jumpable actor ahead the speed is kept: the air drag that
+    // follows slows the hero down.
+    if (!aheadBreakable)
+        return;
+    if (jumpAheadDistance < 250) {
         speed = 50;
         jumpAheadDistance += 50;
     } else {

@@ -131,6 +131,46 @@ TEST(HeroJump, HoldingJumpRisesHigherUnlessASpringLaunched)
     EXPECT_EQ(tapped, apexOf(true, true));
 }
 
+TEST(HeroJump, WithoutAnAlignedDirectionTheAirDragSlowsTheHero)
+{
+    struct Case {
+        const char* name;
+        int subState;
+        int groundKind;
+        bool breakable;
+        float aheadDistance;
+        float speed;
+        float aheadAfter;
+    } cases[] = {
+        {"rise", 0, 0, false, 0, 50, 0},
+        {"rise over a slope", 0, 1, false, 0, 80, 0},
+        {"rise toward a jumpable actor", 0, 0, true, 0, 20, 50},
+        {"rise, pushed far enough", 0, 0, true, 250, 0, 250},
+        {"fall", 1, 0, false, 0, 50, 0},
+        {"fall over a slope", 1, 1, false, 0, 75, 0},
+        {"fall over water", 1, 3, false, 0, 80, 0},
+        {"fall toward a jumpable actor", 1, 3, true, 100, 50, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JumpWorld w;
+        CActorBase ahead;
+        w.hero.state = HERO_STATE_JUMP;
+        w.hero.subState = c.subState;
+        w.hero.groundKind = c.groundKind;
+        w.hero.aheadBreakable = c.breakable ? &ahead : nullptr;
+        w.hero.jumpAheadDistance = c.aheadDistance;
+        w.hero.bodyHeight = 1000;
+        w.hero.verticalSpeed = 150;
+        w.hero.speed = 80;
+        w.frame(false);
+        ASSERT_EQ(HERO_STATE_JUMP, w.hero.state);
+        EXPECT_FLOAT_EQ(c.speed, w.hero.speed);
+        EXPECT_EQ(c.aheadAfter, w.hero.jumpAheadDistance);
+        w.hero.aheadBreakable = nullptr;
+    }
+}
+
 TEST(HeroJump, RiseFallAndLandOnTheStage)
 {
     JumpWorld w({{Floor(-2000, -2000, 2000, 2000)}, {}});
