@@ -3,6 +3,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CPellixManager.h"
@@ -19,6 +20,7 @@ const int kBounceAttackSound = 276;
 // A stick deflected further than this runs with a weapon or off hot ground.
 const int kRunDeflection = 29;
 const int kDebugKey = 22;
+const int kShacklesSwingAnimation = 169;
 
 bool fastFrames(CAIManager* ai) { return ai && ai->m_nAIFPSMode == 1; }
 
@@ -97,8 +99,22 @@ void CActor_Hero::ProcessState_WeaponAttack()
         actors->CheckAttckByAttackBox(box, this, &attack, nullptr, -1, -1);
     }
     if (heldWeapon && heldWeapon->m_nType == 213) {
-        // Stand-in: the shackles' swing and throw follow their states, which
-        // come with the level objects.
+        // The shackles: the swing follows their state; a finished throw
+        // (their state 7) lets go of them, one they kept (state 1) is carried on.
+        CActor_WeaponChain* chain = dynamic_cast<CActor_WeaponChain*>(heldWeapon);
+        if (!chain)
+            return;
+        if (chain->m_nState == 4 && m_nCurAnimation != kShacklesSwingAnimation)
+            SetCurrentAnimation(kShacklesSwingAnimation, false);
+        if (!IsAnimationEnd() || m_nCurAnimation != kShacklesSwingAnimation)
+            return;
+        if (chain->m_nState == 7) {
+            chain->EnterState(8);
+            heldWeapon = nullptr;
+            SetState(HERO_STATE_WAIT);
+        } else if (chain->m_nState == 1) {
+            SetState(HERO_STATE_WAITWITHWEAPON);
+        }
         return;
     }
     if (IsAnimationEnd())

@@ -1,6 +1,7 @@
 // Hops off hurting ground, the carried-weapon states and the debug mode.
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"
@@ -217,6 +218,46 @@ TEST(HeroHurt, CarriedWeapons)
     w.hero.held = {};
     w.frame();
     EXPECT_EQ(HERO_STATE_WAITWITHWEAPON, w.hero.state);
+}
+
+TEST(HeroHurt, TheShacklesSwingByTheirStateAndAThrowLetsGoOfThem)
+{
+    struct Case {
+        const char* name;
+        int chainState;
+        int animation; // the hero's animation before the frame
+        bool clipEnded;
+        int nextAnimation; // -1: the next state's entry chooses
+        int nextState;
+        int chainAfter;
+        bool stillHeld;
+    } cases[] = {
+        {"swinging starts the swing", 4, 0, false, 169, HERO_STATE_WEAPONATTACK, 4, true},
+        {"a swing goes on", 4, 169, false, 169, HERO_STATE_WEAPONATTACK, 4, true},
+        {"the swing ends after a throw", 7, 169, true, -1, HERO_STATE_WAIT, 8, false},
+        {"the swing ends with them kept", 1, 169, true, -1, HERO_STATE_WAITWITHWEAPON, 1, true},
+        {"the swing ends in another state", 2, 169, true, 169, HERO_STATE_WEAPONATTACK, 2, true},
+        {"another clip ends", 7, 0, true, 0, HERO_STATE_WEAPONATTACK, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HurtWorld w;
+        CActor_WeaponChain chain;
+        chain.m_nType = 213;
+        chain.m_nState = c.chainState;
+        w.hero.heldWeapon = &chain;
+        w.hero.state = HERO_STATE_WEAPONATTACK;
+        w.hero.m_nCurAnimation = c.animation;
+        w.hero.clipEnded = c.clipEnded;
+        w.frame();
+        if (c.nextAnimation >= 0) {
+            EXPECT_EQ(c.nextAnimation, w.hero.m_nCurAnimation);
+        }
+        EXPECT_EQ(c.nextState, w.hero.state);
+        EXPECT_EQ(c.chainAfter, chain.m_nState);
+        EXPECT_EQ(c.stillHeld ? &chain : nullptr, w.hero.heldWeapon);
+        w.hero.heldWeapon = nullptr;
+    }
 }
 
 } // namespace
