@@ -251,17 +251,14 @@ void CActor_Hero::EnterHit()
     if (state == HERO_STATE_HIT) {
         if (comboIndex >= 0 && comboIndex <= 2) {
             trailSlot[comboIndex] = -1;
-            if (comboIndex == 1)
-                trailNodeL = nullptr;
-            else
-                trailNodeR = nullptr;
+            EndTrail(comboIndex != 1);
         }
     } else if (state == HERO_STATE_SPIN) {
         trailSlot[3] = trailSlot[4] = -1;
-        trailNodeR = nullptr;
+        EndTrail(true);
     } else if (state == HERO_STATE_HIPATTACK) {
         trailSlot[5] = -1;
-        trailNodeR = nullptr;
+        EndTrail(true);
     } else if (state == HERO_STATE_DIE) {
         RemoveTrailEffectSoever();
     }

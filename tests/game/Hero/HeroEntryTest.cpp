@@ -4,6 +4,7 @@
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "Memory.h"
+#include "SFX_TrailSceneNode.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,34 @@ TEST(HeroEntry, PunchesOfTheCombo)
         // The kept target is faced at once; the first punch looks for one.
         EXPECT_EQ(c.comboIndex == 0 ? 1 : 0, w.hero.faceTargetRequest);
         EXPECT_EQ(c.comboIndex == 0 ? nullptr : &target, w.hero.attackTarget);
+    }
+}
+
+TEST(HeroEntry, APunchTellsTheTrailOfTheAttackThatEndsToFinish)
+{
+    struct Case {
+        int from, comboIndex;
+        bool right;
+    } cases[] = {
+        {HERO_STATE_HIT, 0, true},  {HERO_STATE_HIT, 1, false},     {HERO_STATE_HIT, 2, true},
+        {HERO_STATE_SPIN, 0, true}, {HERO_STATE_HIPATTACK, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.comboIndex);
+        EntryWorld w;
+        CSfxTrailSceneNode right(nullptr, nullptr, -1), left(nullptr, nullptr, -1);
+        w.hero.trailNodeR = &right;
+        w.hero.trailNodeL = &left;
+        w.hero.state = c.from;
+        w.hero.comboIndex = c.comboIndex;
+        w.hero.SetState(HERO_STATE_HIT);
+        CSfxTrailSceneNode& ended = c.right ? right : left;
+        CSfxTrailSceneNode& kept = c.right ? left : right;
+        EXPECT_TRUE(ended.m_bFadeOut) << "the ribbon is told to finish";
+        EXPECT_EQ(nullptr, c.right ? w.hero.trailNodeR : w.hero.trailNodeL);
+        EXPECT_FALSE(kept.m_bFadeOut);
+        EXPECT_EQ(&kept, c.right ? w.hero.trailNodeL : w.hero.trailNodeR);
+        w.hero.trailNodeR = w.hero.trailNodeL = nullptr;
     }
 }
 
