@@ -1,4 +1,5 @@
 #include "CActor_Hero.h"
+#include "HeroProps.h"
 
 #include "CAIManager.h"
 #include "CActorStandIns.h"
@@ -60,22 +61,6 @@ zoz::scene::ISceneNode* loadProp(const char* path)
     return zoz::collada::CColladaDatabase::constructScene(path, true, &factory);
 }
 
-// The timeline of a scene's first animator, at the start of clip 0.
-zoz::scene::ITimelineController* firstTimeline(zoz::scene::ISceneNode* node, bool loop)
-{
-    const auto& animators = node->getAnimators();
-    if (animators.empty())
-        return nullptr;
-    zoz::scene::ITimelineController* timeline =
-        static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
-    if (timeline) {
-        timeline->setClip(0);
-        timeline->jumpTo(0);
-        timeline->setLoop(loop);
-    }
-    return timeline;
-}
-
 // Takes a loaded prop out of the scene and releases it.
 void releaseNode(zoz::scene::ISceneNode*& node)
 {
@@ -94,6 +79,21 @@ void stopIfPlaying(int sound)
 }
 
 } // namespace
+
+zoz::scene::ITimelineController* HeroProps::firstTimeline(zoz::scene::ISceneNode* node, bool loop)
+{
+    const auto& animators = node->getAnimators();
+    if (animators.empty())
+        return nullptr;
+    zoz::scene::ITimelineController* timeline =
+        static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
+    if (timeline) {
+        timeline->setClip(0);
+        timeline->jumpTo(0);
+        timeline->setLoop(loop);
+    }
+    return timeline;
+}
 
 CActor_Hero::CActor_Hero()
 {
@@ -282,7 +282,7 @@ void CActor_Hero::LoadKeyEffect()
     if (smgr->getRootSceneNode())
         smgr->getRootSceneNode()->addChild(keyEffect->pNode);
     keyEffect->pNode->setVisible(false);
-    keyEffect->pTimeline = firstTimeline(keyEffect->pNode, false);
+    keyEffect->pTimeline = HeroProps::firstTimeline(keyEffect->pNode, false);
 }
 
 void CActor_Hero::LoadDizzy()
@@ -297,7 +297,7 @@ void CActor_Hero::LoadDizzy()
     dizzyNode->setVisible(false);
     if (smgr->getRootSceneNode())
         smgr->getRootSceneNode()->addChild(dizzyNode);
-    dizzyTimeline = firstTimeline(dizzyNode, false);
+    dizzyTimeline = HeroProps::firstTimeline(dizzyNode, false);
 }
 
 void CActor_Hero::SetUpFlightProps()
@@ -317,7 +317,7 @@ void CActor_Hero::SetUpFlightProps()
     if (!windNode) {
         windNode = loadProp("Actors/wind2.bdae");
         if (windNode) {
-            windTimeline = firstTimeline(windNode, true);
+            windTimeline = HeroProps::firstTimeline(windNode, true);
             windNode->setScale(zoz::core::vector3df(10, 10, 10));
             windNode->setPosition(zoz::core::vector3df(0, 1200, 1000));
             // Half a turn about x: the tube opens toward the hero's back.

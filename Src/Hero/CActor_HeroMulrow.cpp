@@ -3,6 +3,7 @@
 // Its jumps, slide, damage and respawn are in CActor_HeroMulrowJump.cpp.
 
 #include "CActor_HeroMulrow.h"
+#include "HeroProps.h"
 
 #include "CAIManager.h"
 #include "CActorStandIns.h"
@@ -43,21 +44,6 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 
-// The timeline of a loaded effect scene's first animator, set to play its
-// clip 0 in a loop; null when the scene has no animator.
-zoz::scene::ITimelineController* LoopFirstClip(zoz::scene::ISceneNode* node)
-{
-    const auto& animators = node->getAnimators();
-    if (animators.empty())
-        return nullptr;
-    zoz::scene::ITimelineController* timeline =
-        static_cast<zoz::collada::ISceneNodeAnimator*>(*animators.begin())->getTimelineCtrl();
-    if (timeline) {
-        timeline->setClip(0);
-        timeline->setLoop(true);
-    }
-    return timeline;
-}
 // The running speed at 30 ms and at 60 ms frames, and during a speed-up.
 const float kRunSpeedFast = 200.0f;
 const float kRunSpeedSlow = 180.0f;
@@ -203,7 +189,7 @@ void CActor_HeroMulrow::Initialize()
     if (smgr && !lightNode) {
         lightNode = smgr->loadColladaScene("Actors/mulrow_light.bdae");
         if (lightNode) {
-            lightController = LoopFirstClip(lightNode);
+            lightController = HeroProps::firstTimeline(lightNode, true);
             lightNode->setScale(vector3df(13, 13, 13));
             if (smgr->getRootSceneNode())
                 smgr->getRootSceneNode()->addChild(lightNode);
@@ -213,7 +199,7 @@ void CActor_HeroMulrow::Initialize()
     if (smgr && !windNode && m_pSceneNode) {
         windNode = smgr->loadColladaScene("Actors/wind2.bdae");
         if (windNode) {
-            windTimeline = LoopFirstClip(windNode);
+            windTimeline = HeroProps::firstTimeline(windNode, true);
             windNode->setScale(vector3df(2, 2, 2));
             windNode->setPosition(vector3df(0, 250, 0));
             m_pSceneNode->addChild(windNode);

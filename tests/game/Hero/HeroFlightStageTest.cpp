@@ -12,6 +12,7 @@
 #include "CGameCamera.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
+#include "HeroTestStage.h"
 #include "CVectorHelper.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
@@ -96,18 +97,7 @@ struct FlightStage {
         const fixtures::Bytes bytes = PhysicsFile{{ground}, {}}.bytes();
         EXPECT_EQ(0, world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
         hero.world = &world;
-        hero.m_pAIManager = ai;
-        hero.m_pGame = game.get();
-        hero.m_nType = type;
-        hero.m_bActive = 1;
-        hero.m_nLife = 100;
-        hero.m_fFrameTime = 66.6667f;
-        hero.UpdateConstantWithAIFPSMode();
-        CActorsManager* actors = ai->m_pActorsManager;
-        if (!actors->m_ppActors)
-            actors->m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS]();
-        actors->m_ppActors[actors->m_nActorCount++] = &hero;
-        actors->m_pHero = &hero;
+        PlaceTestHero(hero, game.get(), ai, type);
         for (int i = 0; i < 8; ++i)
             hero.apples[i].apple = &apples[i];
         if (type == 157) {
