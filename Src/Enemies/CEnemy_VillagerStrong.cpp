@@ -367,6 +367,7 @@ void CEnemy_VillagerStrong::Load(void* buffer, int* size)
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);
+    ClearDeathForRevival();
     const int wayPoint = PlaceOnWayPoint();
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, wayPoint);
