@@ -2,7 +2,8 @@
 // stage files and run frame by frame on the virtual clock: the villager
 // fights the real hero, who punches back through the pad; the rat emitter,
 // switched on as the stage starts, sends its rats across the route; the
-// farmer is scared off by the hero's roar.
+// farmer is scared off by the hero's roar; a thrower released during play
+// throws stones that fly their arc over the stage and hit the hero.
 
 #include "GameLoopFixture.h"
 
@@ -12,9 +13,11 @@
 #include "CEnemy_Rat.h"
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_VillagerNormal.h"
+#include "CEnemy_VillagerRange.h"
 #include "CGamePad.h"
 #include "CGameObjectManager.h"
 #include "ISceneNode.h"
+#include "SampleEnemies.h"
 #include "SampleHero.h"
 #include "os.h"
 
@@ -36,11 +39,13 @@ protected:
     void SetUp() override
     {
         GameLoopTest::SetUp();
-        // The hero's clips, so that his punches pass their attack frames.
-        for (const auto& [name, bytes] : fixtures::sampleHeroAnimations()) {
-            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-            std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-        }
+        // The hero's clips, so that his punches pass their attack frames,
+        // and the figures of the enemies released during play.
+        for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleEnemyFigures()})
+            for (const auto& [name, bytes] : files) {
+                std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+                std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+            }
         zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
         CActor_Bonus::m_StandInAwards.clear();
     }
@@ -301,6 +306,55 @@ TEST_F(EnemySampleStageTest, TheFarmerOffersTheRoarAndTheHerosRoarScaresItAway)
     // With the farmer gone the attack button is back.
     Frame();
     EXPECT_EQ(1, pad->m_bButton1Enable);
+}
+
+
+TEST_F(EnemySampleStageTest, AThrowerReleasedDuringPlayThrowsStonesThatArcOntoTheHero)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    Actors(61)[0]->METHOD_ACTIVATE(0); // no rats in the way
+    for (CActorBase* villager : Actors(26))
+        villager->SetActive(false);
+    CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+
+    // Released as an emitter releases it: placed, given its properties
+    // (life 10, awake at once, throws within 3000, every 1500 ms), set up.
+    const vector3df at((float)L::VILLAGER_X, 0.0f, (float)L::VILLAGER_Z);
+    auto* thrower = dynamic_cast<CEnemy_VillagerRange*>(actors->CreateTempActor(29));
+    ASSERT_NE(nullptr, thrower);
+    thrower->InitForCreate(at);
+    for (auto [index, value] : {std::pair{0, 10}, {5, 0}, {6, 3000}, {7, 100}})
+        thrower->PROPERTY_SET(index, value);
+    thrower->InitEx();
+    ASSERT_NE(nullptr, thrower->m_pTimeline); // the bundle's figure drives its clips
+    Place(hero, at - vector3df(1500, 0, 0));
+
+    // It wakes, throws once its timer has run, and the stone flies from its
+    // hand in an arc: up above the throw, then down onto the hero.
+    CActorBase* stone = nullptr;
+    int frames = 0;
+    for (; !stone && frames < 80; ++frames) {
+        Frame();
+        const std::vector<CActorBase*> stones = Actors(9999);
+        stone = stones.empty() ? nullptr : stones[0];
+    }
+    ASSERT_NE(nullptr, stone);
+    EXPECT_EQ(5, thrower->m_nEnemyState);
+    const float startY = stone->m_vPosition.Y;
+    float top = startY;
+    for (frames = 0; hero->m_nLife == 100 && stone->IsActivate() && frames < 60; ++frames) {
+        Frame();
+        top = std::max(top, stone->m_vPosition.Y);
+    }
+    EXPECT_GT(top, startY + 50.0f);
+    EXPECT_EQ(90, hero->m_nLife); // one stone's 10
+    EXPECT_FALSE(stone->IsActivate()); // a stone that hits is spent
+    // The spent stone leaves the list; the thrower stays to throw again.
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(Actors(9999).empty() || Actors(9999)[0] != stone);
+    EXPECT_TRUE(thrower->IsActivate());
 }
 
 } // namespace
