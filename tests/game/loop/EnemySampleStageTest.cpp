@@ -88,6 +88,7 @@ protected:
 TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
 {
     SetSettingInt(SETTING_DIFFICULTY, 2); // the villager's blows count double
+    game->OnInitializeDelayInGameSplashStep1(); // the per-stage records, made during the splash
     CActor_Hero* hero = Play();
     ASSERT_NE(nullptr, hero);
     const std::vector<CActorBase*> villagers = Actors(26);
@@ -96,6 +97,14 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     ASSERT_NE(nullptr, villager);
     ASSERT_NE(nullptr, villager->m_pTimeline); // the bundle's figure drives its clips
     const int defeatedBefore = game->m_pGamePlay->m_nEnemyDefeated;
+    // The stage's totals count its two placed enemies, the villager and the
+    // farmer, once each; its results count none defeated yet.
+    const int stage = game->m_pAIManager->m_pGameObjectManager->m_nCurrentStage;
+    ASSERT_TRUE(stage >= 0 && stage < CGame::STAGE_COUNT);
+    ASSERT_NE(nullptr, game->m_pStageTotals[stage]);
+    ASSERT_NE(nullptr, game->m_pStageResults[stage]);
+    EXPECT_EQ(2, game->m_pStageTotals[stage][2]);
+    EXPECT_EQ(0, game->m_pStageResults[stage][0]);
     // The rats are held back: only the villager fights.
     const std::vector<CActorBase*> emitters = Actors(61);
     ASSERT_EQ(1u, emitters.size());
@@ -189,6 +198,7 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     for (int i = 0; i < 10; ++i)
         Frame();
     EXPECT_EQ(defeatedBefore + 1, game->m_pGamePlay->m_nEnemyDefeated);
+    EXPECT_EQ(1, game->m_pStageResults[stage][0]);
     EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
     EXPECT_EQ(lifeLeft, hero->m_nLife);
 }
