@@ -367,5 +367,59 @@ TEST_F(EnemySampleStageTest, AThrowerReleasedDuringPlayThrowsStonesThatArcOntoTh
     EXPECT_TRUE(thrower->IsActivate());
 }
 
+
+TEST_F(EnemySampleStageTest, AVillagerBeatenAfterTheCheckpointComesBackWhenTheHeroRespawns)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    Actors(61)[0]->METHOD_ACTIVATE(0); // no rats in the way
+    auto* villager = dynamic_cast<CEnemy_VillagerNormal*>(Actors(26).at(0));
+    ASSERT_NE(nullptr, villager);
+    const vector3df home = villager->m_vSavePos;
+    Frame();
+
+    // Flung by a lethal uppercut, it is still in the air when the hero dies.
+    ATTACK_PARAM uppercut;
+    uppercut.kind = 2;
+    uppercut.damage = 100;
+    uppercut.attacker = hero;
+    villager->BeAttacked(&uppercut);
+    Frame();
+    ASSERT_FALSE(villager->IsLiving());
+    ASSERT_NE(0.0f, villager->m_fFlySpeed);
+
+    // The respawn applies the stage-entry record: alive with its 30 life at
+    // its set-up point, shown again by its distance clip and patrolling,
+    // with nothing of the flight left.
+    game->m_pAIManager->m_pActorsManager->LoadStatus();
+    EXPECT_EQ(30, villager->PROPERTY_GET(0));
+    EXPECT_TRUE(villager->IsActivate());
+    EXPECT_TRUE(villager->IsLiving());
+    EXPECT_EQ(0.0f, villager->m_fFlySpeed);
+    EXPECT_TRUE(villager->m_bClipWhenDead);
+    EXPECT_FALSE(villager->m_bDieTrailOn);
+    EXPECT_NE(nullptr, villager->m_pPhysicsGeom);
+    Frame();
+    EXPECT_TRUE(villager->IsVisiable());
+    EXPECT_EQ(3, villager->m_nEnemyState);
+    EXPECT_LT((villager->m_vPosition - home).getLength(), 100.0f);
+    EXPECT_FLOAT_EQ(villager->m_vPosition.Y, villager->m_pSceneNode->getPosition().Y);
+
+    // Beaten on the ground this time, it dies on the spot with its smoke.
+    ATTACK_PARAM blow;
+    blow.kind = 0;
+    blow.damage = 100;
+    blow.attacker = hero;
+    villager->BeAttacked(&blow);
+    bool flew = false;
+    for (int i = 0; villager->IsActivate() && i < 200; ++i) {
+        Frame();
+        flew = flew || villager->m_nEnemyState == 16 || villager->m_fFlySpeed != 0.0f;
+    }
+    EXPECT_FALSE(flew);
+    EXPECT_TRUE(villager->m_bDieSmokeDone);
+    EXPECT_FALSE(villager->IsActivate());
+}
+
 } // namespace
 } // namespace looptest
