@@ -6,6 +6,8 @@
 
 #include "EnemyTestWorld.h"
 
+#include "CEnemyAI_Strong.h"
+#include "CEnemy_VillagerStrong.h"
 #include "LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,23 @@ TEST(EnemyEmitter, ALoadKillsTheGroupAndReturnsToIdle)
     EXPECT_FALSE(t.e.m_bGroupAlive);
     EXPECT_EQ(0, t.e.PROPERTY_GET(1));
     EXPECT_TRUE(t.e.IsActivate());
+}
+
+TEST(EnemyEmitter, AReleasedStrongVillagerIsSetUpWhereItWasPut)
+{
+    EmitWorld t;
+    t.summon({30, 1, -1, 0, -1, 0});
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(1u, group.size());
+    auto* strong = dynamic_cast<CEnemy_VillagerStrong*>(group[0]);
+    ASSERT_NE(nullptr, strong);
+    // Its brain and effects are set up, and it stays at its release point
+    // (no record, so no start way point).
+    EXPECT_NE(nullptr, dynamic_cast<CEnemyAI_Strong*>(strong->m_pEnemyAI));
+    EXPECT_EQ(-1, strong->m_nThudCount);
+    EXPECT_LE(std::fabs(strong->m_vPosition.X - 1000.0f), 200.0f);
+    EXPECT_LE(std::fabs(strong->m_vPosition.Z - 1000.0f), 200.0f);
+    EXPECT_EQ(strong->m_vPosition, strong->m_vSavePos);
 }
 
 /// A stage whose only record is an enemy emitter, loaded through the actors
