@@ -3,7 +3,8 @@
 // fights the real hero, who punches back through the pad; the rat emitter,
 // switched on as the stage starts, sends its rats across the route; the
 // farmer is scared off by the hero's roar; a thrower released during play
-// throws stones that fly their arc over the stage and hit the hero.
+// throws stones that fly their arc over the stage and hit the hero; a
+// villager beaten after the checkpoint comes back on the hero's respawn.
 
 #include "GameLoopFixture.h"
 
