@@ -3,7 +3,8 @@
 // fights the real hero, who punches back through the pad; the rat emitter,
 // switched on as the stage starts, sends its rats across the route; the
 // farmer is scared off by the hero's roar; a thrower released during play
-// throws stones that fly their arc over the stage and hit the hero; a
+// throws stones that fly their arc over the stage and hit the hero, and a
+// strong villager released so stands with its figure until beaten; a
 // villager beaten after the checkpoint comes back on the hero's respawn.
 
 #include "GameLoopFixture.h"
@@ -15,6 +16,7 @@
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_VillagerNormal.h"
 #include "CEnemy_VillagerRange.h"
+#include "CEnemy_VillagerStrong.h"
 #include "CGamePad.h"
 #include "CGameObjectManager.h"
 #include "ISceneNode.h"
@@ -420,6 +422,44 @@ TEST_F(EnemySampleStageTest, AVillagerBeatenAfterTheCheckpointComesBackWhenTheHe
     EXPECT_FALSE(flew);
     EXPECT_TRUE(villager->m_bDieSmokeDone);
     EXPECT_FALSE(villager->IsActivate());
+}
+
+
+TEST_F(EnemySampleStageTest, AStrongVillagerReleasedDuringPlayStandsWithItsFigureAndBody)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+    const vector3df at((float)L::VILLAGER_X, 0.0f, (float)L::VILLAGER_Z + 600.0f);
+    auto* strong = dynamic_cast<CEnemy_VillagerStrong*>(actors->CreateTempActor(30));
+    ASSERT_NE(nullptr, strong);
+    strong->InitForCreate(at);
+    strong->PROPERTY_SET(0, 30);
+    strong->InitEx();
+    // Its figure with clips, the dizzy stars, its collision body and its
+    // brain, where it was put.
+    EXPECT_NE(nullptr, strong->m_pTimeline);
+    EXPECT_NE(nullptr, strong->m_pDizzyNode);
+    EXPECT_NE(nullptr, strong->m_pPhysicsGeom);
+    ASSERT_NE(nullptr, strong->m_pEnemyAI);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(strong->IsVisiable());
+    EXPECT_LT((strong->m_vPosition - at).getLength(), 50.0f);
+    // Beaten, it falls on the spot, blinks out and leaves the actor list.
+    ATTACK_PARAM blow;
+    blow.kind = 0;
+    blow.damage = 100;
+    blow.attacker = hero;
+    strong->BeAttacked(&blow);
+    EXPECT_EQ(nullptr, strong->m_pPhysicsGeom);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        Frame();
+        const std::vector<CActorBase*> left = Actors(30);
+        gone = std::find(left.begin(), left.end(), strong) == left.end();
+    }
+    EXPECT_TRUE(gone);
 }
 
 } // namespace
