@@ -4,14 +4,16 @@
 // switched on as the stage starts, sends its rats across the route; the
 // farmer is scared off by the hero's roar; a thrower released during play
 // throws stones that fly their arc over the stage and hit the hero, and a
-// strong villager released so stands with its figure until beaten; a
-// villager beaten after the checkpoint comes back on the hero's respawn.
+// strong villager released so stands with its figure until beaten; a rat
+// passing the hero charges and bites him; a villager beaten after the
+// checkpoint comes back on the hero's respawn.
 
 #include "GameLoopFixture.h"
 
 #include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CEnemyAI_Move.h"
 #include "CEnemy_Rat.h"
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_VillagerNormal.h"
@@ -460,6 +462,40 @@ TEST_F(EnemySampleStageTest, AStrongVillagerReleasedDuringPlayStandsWithItsFigur
         gone = std::find(left.begin(), left.end(), strong) == left.end();
     }
     EXPECT_TRUE(gone);
+}
+
+
+TEST_F(EnemySampleStageTest, ARatPassingTheHeroChargesOnceAndBitesHim)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    for (CActorBase* villager : Actors(26))
+        villager->SetActive(false);
+    // The hero stands beside the rats' route, within their sight of 1000.
+    Place(hero, vector3df((float)L::RATS_X - 400.0f, 0.0f, 0.0f));
+    CEnemy_Rat* rat = nullptr;
+    for (int i = 0; i < 10 && !rat; ++i) {
+        Frame();
+        const std::vector<CActorBase*> rats = Actors(62);
+        rat = rats.empty() ? nullptr : dynamic_cast<CEnemy_Rat*>(rats[0]);
+    }
+    ASSERT_NE(nullptr, rat);
+    auto* brain = dynamic_cast<CEnemyAI_RunTo*>(rat->m_pEnemyAI);
+    ASSERT_NE(nullptr, brain);
+    // It sees the hero, charges at where he stood and bites him once; then
+    // it runs on to the far side at its charged speed.
+    int frames = 0;
+    for (; hero->m_nLife == 100 && frames < 120; ++frames)
+        Frame();
+    EXPECT_TRUE(brain->m_bCharged);
+    EXPECT_LT(hero->m_nLife, 100);
+    EXPECT_EQ(rat, hero->lastAttacker);
+    const std::vector<CActorBase*> rats = Actors(62);
+    if (std::find(rats.begin(), rats.end(), rat) != rats.end()) {
+        Frame();
+        EXPECT_EQ(1, rat->m_nEnemyState);
+        EXPECT_EQ(60, rat->m_nSpeed);
+    }
 }
 
 } // namespace
