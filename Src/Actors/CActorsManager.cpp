@@ -712,10 +712,12 @@ void CActorsManager::LoadStatus()
         int size = 0;
         if (actor)
             actor->Save(nullptr, &size);
-        if (!actor || size <= 0)
+        if (!actor || size < 0)
             continue;
         if ((size_t)size > m_ActorBlocks.size() - cursor)
             break;
+        // Actors without a block are told too: some reset themselves on a
+        // restore (an enemy emitter clears its group and returns to idle).
         actor->Load(m_ActorBlocks.data() + cursor, &size);
         cursor += (size_t)size;
     }

@@ -475,6 +475,15 @@ bool CActor_Enemy::LoadLifeRecord(const void* buffer, int* size, int& life, int&
     return true;
 }
 
+void CActor_Enemy::ClearDeathForRevival()
+{
+    m_fFlySpeed = 0.0f;
+    m_bDieSmokeDone = false;
+    m_bClipWhenDead = true;
+    m_bDieCollide = false;
+    m_fHurtTime = 0.0f;
+}
+
 void CActor_Enemy::LoadAsDead()
 {
     PROPERTY_SET(0, 0);

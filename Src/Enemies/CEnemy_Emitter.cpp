@@ -92,6 +92,7 @@ void CEnemy_Emitter::Update()
         m_nEmitPhase = PHASE_WATCHING;
         break;
     case PHASE_WATCHING: {
+        DropDeletedSlots();
         bool anyActive = false;
         for (CActorBase*& slot : m_apSpawned) {
             if (!slot)
@@ -159,8 +160,23 @@ void CEnemy_Emitter::CreateEnemys()
     }
 }
 
+void CEnemy_Emitter::DropDeletedSlots()
+{
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    for (CActorBase*& slot : m_apSpawned) {
+        if (!slot)
+            continue;
+        bool listed = false;
+        for (int i = 0; actors && actors->m_ppActors && i < actors->m_nActorCount && !listed; ++i)
+            listed = actors->m_ppActors[i] == slot;
+        if (!listed)
+            slot = nullptr;
+    }
+}
+
 void CEnemy_Emitter::KillGroup()
 {
+    DropDeletedSlots();
     for (CActorBase*& slot : m_apSpawned) {
         CActor_Enemy* enemy = dynamic_cast<CActor_Enemy*>(slot);
         if (enemy && enemy->IsLiving()) {

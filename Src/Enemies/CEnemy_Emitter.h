@@ -43,4 +43,9 @@ public:
 
 private:
     void KillGroup();
+    /// Clears the slots whose actors the actors manager has deleted since
+    /// their release: a group left behind while the emitter is switched
+    /// off, or by a smaller summon, would otherwise be touched after
+    /// deletion.
+    void DropDeletedSlots();
 };

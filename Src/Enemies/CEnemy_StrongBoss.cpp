@@ -406,6 +406,7 @@ void CEnemy_StrongBoss::Load(void* buffer, int* size)
         PROPERTY_SET(0, 1);
     } else {
         PROPERTY_SET(0, m_nSaveLife);
+        ClearDeathForRevival();
         m_vPosition = m_vSavePos;
         if (m_pEnemyAI)
             m_pEnemyAI->Init(m_pProperties, 0);

@@ -239,6 +239,7 @@ void CEnemy_VillagerFarmer::Load(void* buffer, int* size)
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);
+    ClearDeathForRevival();
     m_vHomePos = m_vPosition = m_vSavePos = point;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, m_bTempActor ? 1 : 0);

@@ -90,9 +90,18 @@ int CEnemy_VillagerStrong::PlaceOnWayPoint()
 void CEnemy_VillagerStrong::Initialize()
 {
     CActor_Enemy::Initialize();
-    LoadModelWithFirstAnimator(kModel);
+    Init();
+    InitEx();
+}
+
+void CEnemy_VillagerStrong::Init() { LoadModelWithFirstAnimator(kModel); }
+
+void CEnemy_VillagerStrong::InitEx()
+{
     SetEnemyAI(ENEMY_AI_STRONG);
-    const int wayPoint = PlaceOnWayPoint();
+    // A placed villager starts on its record's way point; one released
+    // during play stays where it was put.
+    const int wayPoint = m_bTempActor ? -1 : PlaceOnWayPoint();
     UpdateRotateAndPosition();
     m_vSavePos = m_vPosition;
     if (m_pEnemyAI)
@@ -367,6 +376,7 @@ void CEnemy_VillagerStrong::Load(void* buffer, int* size)
         return;
     }
     PROPERTY_SET(0, m_nSaveLife);
+    ClearDeathForRevival();
     const int wayPoint = PlaceOnWayPoint();
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, wayPoint);

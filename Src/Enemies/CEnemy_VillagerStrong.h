@@ -28,7 +28,14 @@ public:
     void Update() override;
     void UpdateRotateAndPosition() override;
     void SetVisiable(bool visible) override;
+    /// The base's set-up, then Init and InitEx.
     void Initialize() override;
+    /// Loads the model; a villager released during play is set up by this
+    /// (through the base's InitForTemp) and then by InitEx.
+    void Init() override;
+    /// The brain, the start way point of a placed villager, the collision
+    /// body, the shadow and the effects.
+    void InitEx() override;
     void SetEnemyState(int state, int arg) override;
     void InitEffect();
     virtual void AddDieFlyingEffect();

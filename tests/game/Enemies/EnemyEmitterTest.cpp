@@ -1,9 +1,13 @@
 // The enemy emitter: summons from level-script methods, at most eight
 // enemies sent running to its direction point, property overrides, the
-// report when the group is gone, and the clean-up kill.
+// report when the group is gone, and the clean-up kill; placed on a loaded
+// stage, a checkpoint restore resets it, and enemies the actors manager has
+// deleted are never touched again.
 
 #include "EnemyTestWorld.h"
 
+#include "CEnemyAI_Strong.h"
+#include "CEnemy_VillagerStrong.h"
 #include "LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +156,117 @@ TEST(EnemyEmitter, ALoadKillsTheGroupAndReturnsToIdle)
     EXPECT_FALSE(t.e.m_bGroupAlive);
     EXPECT_EQ(0, t.e.PROPERTY_GET(1));
     EXPECT_TRUE(t.e.IsActivate());
+}
+
+TEST(EnemyEmitter, AReleasedStrongVillagerIsSetUpWhereItWasPut)
+{
+    EmitWorld t;
+    t.summon({30, 1, -1, 0, -1, 0});
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(1u, group.size());
+    auto* strong = dynamic_cast<CEnemy_VillagerStrong*>(group[0]);
+    ASSERT_NE(nullptr, strong);
+    // Its brain and effects are set up, and it stays at its release point
+    // (no record, so no start way point).
+    EXPECT_NE(nullptr, dynamic_cast<CEnemyAI_Strong*>(strong->m_pEnemyAI));
+    EXPECT_EQ(-1, strong->m_nThudCount);
+    EXPECT_LE(std::fabs(strong->m_vPosition.X - 1000.0f), 200.0f);
+    EXPECT_LE(std::fabs(strong->m_vPosition.Z - 1000.0f), 200.0f);
+    EXPECT_EQ(strong->m_vPosition, strong->m_vSavePos);
+}
+
+/// A stage whose only record is an enemy emitter, loaded through the actors
+/// manager as a stage load does, with the status buffers sized for it.
+struct PlacedEmitterWorld {
+    World w;
+    CActor_Hero hero;
+    CEnemy_Emitter* e = nullptr;
+    CActorsManager* actors = nullptr;
+
+    PlacedEmitterWorld()
+    {
+        fixtures::LevelActor record;
+        record.id = 0;
+        record.type = 53;
+        record.position = {1000, 0, -1000};
+        record.direction = {1000, 0, -5000};
+        record.properties = {0, 5, 5};
+        fixtures::Bytes level = fixtures::LevelWriter().actors({record}).application({}).bytes();
+        EXPECT_TRUE(w.ai->m_pGameObjectManager->LoadFromMemory(level.data(), level.size(), "Design.lev"));
+        actors = w.ai->m_pActorsManager;
+        actors->StartLoadActorsFromGameObjectManager();
+        while (actors->UpdateLoadActorsFromGameObjectManager() != 0) {
+        }
+        actors->m_pHero = &hero;
+        hero.m_vPosition.set(0, 0, 20000);
+        e = dynamic_cast<CEnemy_Emitter*>(actors->FindActor(0));
+        actors->InitiaSavedStatusBuffer();
+    }
+    void summon(std::vector<int> params)
+    {
+        e->ExecuteMethod(8, (int)params.size(), params.data());
+        frame();
+        frame();
+    }
+    /// One stage frame: the placed actors, then the run-time ones.
+    void frame() { w.ai->m_pGameObjectManager->Update(66.0f); }
+};
+
+TEST(EnemyEmitter, ACheckpointRestoreOnALoadedStageKillsTheGroupAndReturnsToIdle)
+{
+    PlacedEmitterWorld t;
+    ASSERT_NE(nullptr, t.e);
+    t.summon({26, 2, -1, 0, -1, 0});
+    ASSERT_EQ(0, t.e->m_nEmitPhase);
+    std::vector<CActor_Enemy*> group;
+    for (CActorBase* a : t.e->m_apSpawned)
+        if (a)
+            group.push_back(dynamic_cast<CActor_Enemy*>(a));
+    ASSERT_EQ(2u, group.size());
+    // The hero's respawn applies the checkpoint's buffers to every actor,
+    // also to the emitter that keeps no block of its own.
+    t.actors->LoadStatus();
+    for (CActor_Enemy* enemy : group)
+        EXPECT_EQ(13, enemy->m_nEnemyState);
+    EXPECT_EQ(3, t.e->m_nEmitPhase);
+    EXPECT_FALSE(t.e->m_bGroupAlive);
+    EXPECT_EQ(0, t.e->PROPERTY_GET(1));
+    for (CActorBase* a : t.e->m_apSpawned)
+        EXPECT_EQ(nullptr, a);
+}
+
+TEST(EnemyEmitter, EnemiesDeletedByTheActorsManagerAreNeverTouchedAgain)
+{
+    // Each way the emitter can miss the deletion of its enemies: switched
+    // off while they die, or summoning a smaller group over a larger one.
+    enum How { SWITCHED_OFF, SMALLER_SUMMON };
+    for (How how : {SWITCHED_OFF, SMALLER_SUMMON}) {
+        PlacedEmitterWorld t;
+        ASSERT_NE(nullptr, t.e);
+        t.summon({26, 3, -1, 0, -1, 0});
+        if (how == SWITCHED_OFF)
+            t.e->METHOD_ACTIVATE(0);
+        else
+            t.summon({26, 1, -1, 0, -1, 0});
+        // The enemies of the earlier group (all three, or the two not
+        // replaced) are switched off and deleted by the actors manager.
+        const int keep = how == SWITCHED_OFF ? 0 : 1;
+        for (int i = keep; i < 3; ++i)
+            if (t.e->m_apSpawned[i])
+                t.e->m_apSpawned[i]->SetActive(false);
+        const int before = t.actors->m_nTempActorCount;
+        for (int i = 0; i < 3; ++i)
+            t.actors->UpdateTempActors(66.0f);
+        EXPECT_EQ(before - (3 - keep), t.actors->m_nTempActorCount) << how;
+        // Watching, killing the group and restoring touch only living actors.
+        t.e->METHOD_ACTIVATE(1);
+        t.frame();
+        t.e->METHOD_ACTIVATE(4);
+        t.actors->LoadStatus();
+        for (CActorBase* a : t.e->m_apSpawned)
+            EXPECT_EQ(nullptr, a) << how;
+        EXPECT_EQ(3, t.e->m_nEmitPhase) << how;
+    }
 }
 
 } // namespace

@@ -2,19 +2,27 @@
 // stage files and run frame by frame on the virtual clock: the villager
 // fights the real hero, who punches back through the pad; the rat emitter,
 // switched on as the stage starts, sends its rats across the route; the
-// farmer is scared off by the hero's roar.
+// farmer is scared off by the hero's roar; a thrower released during play
+// throws stones that fly their arc over the stage and hit the hero, and a
+// strong villager released so stands with its figure until beaten; a rat
+// passing the hero charges and bites him; a villager beaten after the
+// checkpoint comes back on the hero's respawn.
 
 #include "GameLoopFixture.h"
 
 #include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CEnemyAI_Move.h"
 #include "CEnemy_Rat.h"
 #include "CEnemy_VillagerFarmer.h"
 #include "CEnemy_VillagerNormal.h"
+#include "CEnemy_VillagerRange.h"
+#include "CEnemy_VillagerStrong.h"
 #include "CGamePad.h"
 #include "CGameObjectManager.h"
 #include "ISceneNode.h"
+#include "SampleEnemies.h"
 #include "SampleHero.h"
 #include "os.h"
 
@@ -36,11 +44,13 @@ protected:
     void SetUp() override
     {
         GameLoopTest::SetUp();
-        // The hero's clips, so that his punches pass their attack frames.
-        for (const auto& [name, bytes] : fixtures::sampleHeroAnimations()) {
-            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-            std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-        }
+        // The hero's clips, so that his punches pass their attack frames,
+        // and the figures of the enemies released during play.
+        for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleEnemyFigures()})
+            for (const auto& [name, bytes] : files) {
+                std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+                std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+            }
         zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
         CActor_Bonus::m_StandInAwards.clear();
     }
@@ -83,6 +93,7 @@ protected:
 TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
 {
     SetSettingInt(SETTING_DIFFICULTY, 2); // the villager's blows count double
+    game->OnInitializeDelayInGameSplashStep1(); // the per-stage records, made during the splash
     CActor_Hero* hero = Play();
     ASSERT_NE(nullptr, hero);
     const std::vector<CActorBase*> villagers = Actors(26);
@@ -91,6 +102,14 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     ASSERT_NE(nullptr, villager);
     ASSERT_NE(nullptr, villager->m_pTimeline); // the bundle's figure drives its clips
     const int defeatedBefore = game->m_pGamePlay->m_nEnemyDefeated;
+    // The stage's totals count its two placed enemies, the villager and the
+    // farmer, once each; its results count none defeated yet.
+    const int stage = game->m_pAIManager->m_pGameObjectManager->m_nCurrentStage;
+    ASSERT_TRUE(stage >= 0 && stage < CGame::STAGE_COUNT);
+    ASSERT_NE(nullptr, game->m_pStageTotals[stage]);
+    ASSERT_NE(nullptr, game->m_pStageResults[stage]);
+    EXPECT_EQ(2, game->m_pStageTotals[stage][2]);
+    EXPECT_EQ(0, game->m_pStageResults[stage][0]);
     // The rats are held back: only the villager fights.
     const std::vector<CActorBase*> emitters = Actors(61);
     ASSERT_EQ(1u, emitters.size());
@@ -184,6 +203,7 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     for (int i = 0; i < 10; ++i)
         Frame();
     EXPECT_EQ(defeatedBefore + 1, game->m_pGamePlay->m_nEnemyDefeated);
+    EXPECT_EQ(1, game->m_pStageResults[stage][0]);
     EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
     EXPECT_EQ(lifeLeft, hero->m_nLife);
 }
@@ -301,6 +321,181 @@ TEST_F(EnemySampleStageTest, TheFarmerOffersTheRoarAndTheHerosRoarScaresItAway)
     // With the farmer gone the attack button is back.
     Frame();
     EXPECT_EQ(1, pad->m_bButton1Enable);
+}
+
+
+TEST_F(EnemySampleStageTest, AThrowerReleasedDuringPlayThrowsStonesThatArcOntoTheHero)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    Actors(61)[0]->METHOD_ACTIVATE(0); // no rats in the way
+    for (CActorBase* villager : Actors(26))
+        villager->SetActive(false);
+    CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+
+    // Released as an emitter releases it: placed, given its properties
+    // (life 10, awake at once, throws within 3000, every 1500 ms), set up.
+    const vector3df at((float)L::VILLAGER_X, 0.0f, (float)L::VILLAGER_Z);
+    auto* thrower = dynamic_cast<CEnemy_VillagerRange*>(actors->CreateTempActor(29));
+    ASSERT_NE(nullptr, thrower);
+    thrower->InitForCreate(at);
+    for (auto [index, value] : {std::pair{0, 10}, {5, 0}, {6, 3000}, {7, 100}})
+        thrower->PROPERTY_SET(index, value);
+    thrower->InitEx();
+    ASSERT_NE(nullptr, thrower->m_pTimeline); // the bundle's figure drives its clips
+    Place(hero, at - vector3df(1500, 0, 0));
+
+    // It wakes, throws once its timer has run, and the stone flies from its
+    // hand in an arc: up above the throw, then down onto the hero.
+    CActorBase* stone = nullptr;
+    int frames = 0;
+    for (; !stone && frames < 80; ++frames) {
+        Frame();
+        const std::vector<CActorBase*> stones = Actors(9999);
+        stone = stones.empty() ? nullptr : stones[0];
+    }
+    ASSERT_NE(nullptr, stone);
+    EXPECT_EQ(5, thrower->m_nEnemyState);
+    const float startY = stone->m_vPosition.Y;
+    float top = startY;
+    for (frames = 0; hero->m_nLife == 100 && stone->IsActivate() && frames < 60; ++frames) {
+        Frame();
+        top = std::max(top, stone->m_vPosition.Y);
+    }
+    EXPECT_GT(top, startY + 50.0f);
+    EXPECT_EQ(90, hero->m_nLife); // one stone's 10
+    EXPECT_FALSE(stone->IsActivate()); // a stone that hits is spent
+    // The spent stone leaves the list; the thrower stays to throw again.
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(Actors(9999).empty() || Actors(9999)[0] != stone);
+    EXPECT_TRUE(thrower->IsActivate());
+}
+
+
+TEST_F(EnemySampleStageTest, AVillagerBeatenAfterTheCheckpointComesBackWhenTheHeroRespawns)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    Actors(61)[0]->METHOD_ACTIVATE(0); // no rats in the way
+    auto* villager = dynamic_cast<CEnemy_VillagerNormal*>(Actors(26).at(0));
+    ASSERT_NE(nullptr, villager);
+    const vector3df home = villager->m_vSavePos;
+    Frame();
+
+    // Flung by a lethal uppercut, it is still in the air when the hero dies.
+    ATTACK_PARAM uppercut;
+    uppercut.kind = 2;
+    uppercut.damage = 100;
+    uppercut.attacker = hero;
+    villager->BeAttacked(&uppercut);
+    Frame();
+    ASSERT_FALSE(villager->IsLiving());
+    ASSERT_NE(0.0f, villager->m_fFlySpeed);
+
+    // The respawn applies the stage-entry record: alive with its 30 life at
+    // its set-up point, shown again by its distance clip and patrolling,
+    // with nothing of the flight left.
+    game->m_pAIManager->m_pActorsManager->LoadStatus();
+    EXPECT_EQ(30, villager->PROPERTY_GET(0));
+    EXPECT_TRUE(villager->IsActivate());
+    EXPECT_TRUE(villager->IsLiving());
+    EXPECT_EQ(0.0f, villager->m_fFlySpeed);
+    EXPECT_TRUE(villager->m_bClipWhenDead);
+    EXPECT_FALSE(villager->m_bDieTrailOn);
+    EXPECT_NE(nullptr, villager->m_pPhysicsGeom);
+    Frame();
+    EXPECT_TRUE(villager->IsVisiable());
+    EXPECT_EQ(3, villager->m_nEnemyState);
+    EXPECT_LT((villager->m_vPosition - home).getLength(), 100.0f);
+    EXPECT_FLOAT_EQ(villager->m_vPosition.Y, villager->m_pSceneNode->getPosition().Y);
+
+    // Beaten on the ground this time, it dies on the spot with its smoke.
+    ATTACK_PARAM blow;
+    blow.kind = 0;
+    blow.damage = 100;
+    blow.attacker = hero;
+    villager->BeAttacked(&blow);
+    bool flew = false;
+    for (int i = 0; villager->IsActivate() && i < 200; ++i) {
+        Frame();
+        flew = flew || villager->m_nEnemyState == 16 || villager->m_fFlySpeed != 0.0f;
+    }
+    EXPECT_FALSE(flew);
+    EXPECT_TRUE(villager->m_bDieSmokeDone);
+    EXPECT_FALSE(villager->IsActivate());
+}
+
+
+TEST_F(EnemySampleStageTest, AStrongVillagerReleasedDuringPlayStandsWithItsFigureAndBody)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+    const vector3df at((float)L::VILLAGER_X, 0.0f, (float)L::VILLAGER_Z + 600.0f);
+    auto* strong = dynamic_cast<CEnemy_VillagerStrong*>(actors->CreateTempActor(30));
+    ASSERT_NE(nullptr, strong);
+    strong->InitForCreate(at);
+    strong->PROPERTY_SET(0, 30);
+    strong->InitEx();
+    // Its figure with clips, the dizzy stars, its collision body and its
+    // brain, where it was put.
+    EXPECT_NE(nullptr, strong->m_pTimeline);
+    EXPECT_NE(nullptr, strong->m_pDizzyNode);
+    EXPECT_NE(nullptr, strong->m_pPhysicsGeom);
+    ASSERT_NE(nullptr, strong->m_pEnemyAI);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(strong->IsVisiable());
+    EXPECT_LT((strong->m_vPosition - at).getLength(), 50.0f);
+    // Beaten, it falls on the spot, blinks out and leaves the actor list.
+    ATTACK_PARAM blow;
+    blow.kind = 0;
+    blow.damage = 100;
+    blow.attacker = hero;
+    strong->BeAttacked(&blow);
+    EXPECT_EQ(nullptr, strong->m_pPhysicsGeom);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        Frame();
+        const std::vector<CActorBase*> left = Actors(30);
+        gone = std::find(left.begin(), left.end(), strong) == left.end();
+    }
+    EXPECT_TRUE(gone);
+}
+
+
+TEST_F(EnemySampleStageTest, ARatPassingTheHeroChargesOnceAndBitesHim)
+{
+    CActor_Hero* hero = Play();
+    ASSERT_NE(nullptr, hero);
+    for (CActorBase* villager : Actors(26))
+        villager->SetActive(false);
+    // The hero stands beside the rats' route, within their sight of 1000.
+    Place(hero, vector3df((float)L::RATS_X - 400.0f, 0.0f, 0.0f));
+    CEnemy_Rat* rat = nullptr;
+    for (int i = 0; i < 10 && !rat; ++i) {
+        Frame();
+        const std::vector<CActorBase*> rats = Actors(62);
+        rat = rats.empty() ? nullptr : dynamic_cast<CEnemy_Rat*>(rats[0]);
+    }
+    ASSERT_NE(nullptr, rat);
+    auto* brain = dynamic_cast<CEnemyAI_RunTo*>(rat->m_pEnemyAI);
+    ASSERT_NE(nullptr, brain);
+    // It sees the hero, charges at where he stood and bites him once; then
+    // it runs on to the far side at its charged speed.
+    int frames = 0;
+    for (; hero->m_nLife == 100 && frames < 120; ++frames)
+        Frame();
+    EXPECT_TRUE(brain->m_bCharged);
+    EXPECT_LT(hero->m_nLife, 100);
+    EXPECT_EQ(rat, hero->lastAttacker);
+    const std::vector<CActorBase*> rats = Actors(62);
+    if (std::find(rats.begin(), rats.end(), rat) != rats.end()) {
+        Frame();
+        EXPECT_EQ(1, rat->m_nEnemyState);
+        EXPECT_EQ(60, rat->m_nSpeed);
+    }
 }
 
 } // namespace
