@@ -39,25 +39,16 @@ using zoz::core::vector3df;
 const int kAttackKey = 1;
 const int kRoarKey = 3;
 
-class EnemySampleStageTest : public GameLoopTest {
+class EnemySampleStageTest : public ClockedLoopTest {
 protected:
     void SetUp() override
     {
-        GameLoopTest::SetUp();
+        ClockedLoopTest::SetUp();
         // The hero's clips, so that his punches pass their attack frames,
         // and the figures of the enemies released during play.
         for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleEnemyFigures()})
-            for (const auto& [name, bytes] : files) {
-                std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-                std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-            }
-        zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
+            WriteFiles(files);
         CActor_Bonus::m_StandInAwards.clear();
-    }
-    void TearDown() override
-    {
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        GameLoopTest::TearDown();
     }
 
     /// Enters the stage and plays it past its opening cinematic.
@@ -87,7 +78,6 @@ protected:
         hero->m_vPosition = hero->curPosition = hero->groundPoint = hero->m_vPrevPosition = at;
     }
 
-    zoz::u32 m_now = 100000;
 };
 
 TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)

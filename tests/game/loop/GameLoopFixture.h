@@ -23,10 +23,12 @@
 #include "SampleStage.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
+#include "os.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,13 +47,20 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(buffer.data()));
         m_tempDir = buffer.data();
         ASSERT_EQ(0, chdir(m_tempDir.c_str()));
-        for (const auto& [name, bytes] : fixtures::sampleStage()) {
+        WriteFiles(fixtures::sampleStage());
+        testsupport::SoundProbe::reset();
+        BuildGame();
+    }
+
+    /// Writes bundle files into the test's working directory, beside the
+    /// stage's, as the game's bundle carries them.
+    void WriteFiles(const std::map<std::string, std::string>& files)
+    {
+        for (const auto& [name, bytes] : files) {
             const std::filesystem::path path = std::filesystem::path(m_tempDir) / name;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
         }
-        testsupport::SoundProbe::reset();
-        BuildGame();
     }
 
     void TearDown() override
@@ -151,6 +160,23 @@ protected:
 private:
     std::string m_oldCwd;
     std::string m_tempDir;
+};
+
+/// A loop test whose real-time clock reads m_now, which the test steps.
+class ClockedLoopTest : public GameLoopTest {
+protected:
+    void SetUp() override
+    {
+        GameLoopTest::SetUp();
+        zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
+    }
+    void TearDown() override
+    {
+        zoz::os::Timer::setRealTimeSource(nullptr);
+        GameLoopTest::TearDown();
+    }
+
+    zoz::u32 m_now = 100000;
 };
 
 } // namespace looptest

@@ -23,18 +23,8 @@
 namespace looptest {
 namespace {
 
-class GamePlayTest : public GameLoopTest {
+class GamePlayTest : public ClockedLoopTest {
 protected:
-    void SetUp() override
-    {
-        GameLoopTest::SetUp();
-        zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
-    }
-    void TearDown() override
-    {
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        GameLoopTest::TearDown();
-    }
     /// Enters the stage and plays it past its opening cinematic.
     CGamePlay* Play()
     {
@@ -42,8 +32,6 @@ protected:
         EXPECT_TRUE(StopCinematic());
         return game->m_pGamePlay;
     }
-
-    zoz::u32 m_now = 100000;
 };
 
 TEST_F(GamePlayTest, TheStageLoadsBehindItsScreenAndStartsOnATap)

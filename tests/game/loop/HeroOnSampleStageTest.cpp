@@ -41,30 +41,21 @@ constexpr float kFirstRunSpeed = 40.0f;
 // The collision lets a move climb up to 1.5 times its own length.
 constexpr float kClimbFactor = 1.5f;
 
-class HeroOnSampleStage : public GameLoopTest {
+class HeroOnSampleStage : public ClockedLoopTest {
 protected:
     void SetUp() override
     {
-        GameLoopTest::SetUp();
+        ClockedLoopTest::SetUp();
         // The game's bundle carries the hero's clips and props beside the
         // stage; they go into the working directory with the stage's files.
         for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleHeroProps()})
-            for (const auto& [name, bytes] : files) {
-                std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-                std::ofstream(name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-            }
-        zoz::os::Timer::setRealTimeSource([](void* at) { return *static_cast<zoz::u32*>(at); }, &m_now);
+            WriteFiles(files);
         Enter(2);
         ASSERT_TRUE(StopCinematic());
         hero = game->m_pAIManager->m_pActorsManager->GetHero();
         ASSERT_NE(nullptr, hero);
     }
 
-    void TearDown() override
-    {
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        GameLoopTest::TearDown();
-    }
 
     /// Holds exactly these keys from the next frame on: keys not listed go up.
     void Hold(std::initializer_list<int> keys) { Hold(std::vector<int>(keys)); }
@@ -123,7 +114,6 @@ protected:
     }
 
     CActor_Hero* hero = nullptr;
-    zoz::u32 m_now = 100000;
     int m_frameMs = kFrameMs;
 };
 
