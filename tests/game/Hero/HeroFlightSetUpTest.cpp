@@ -8,7 +8,7 @@
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CZozDevice.h"
-#include "GLTestContext.h"
+#include "HeroOnDeviceTest.h"
 #include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -30,38 +30,13 @@ using zoz::core::vector3df;
 
 namespace {
 
-class HeroFlightSetUpTest : public testsupport::GLTest {
+class HeroFlightSetUpTest : public HeroOnDeviceTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        holder.reset(new CZozDevice);
-        dir = std::filesystem::temp_directory_path() / ("thorsk-hero-flight-" + std::to_string(::getpid()));
         std::map<std::string, std::string> files = fixtures::sampleHeroModel();
-        for (const auto& entry : fixtures::sampleHeroProps())
-            files.insert(entry);
-        for (const auto& [name, bytes] : files) {
-            const std::filesystem::path path = dir / name;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-        }
-        files_ = CZozDevice::GetFileSystem();
-        ASSERT_NE(nullptr, files_);
-        before = files_->getWorkingDirectory();
-        ASSERT_TRUE(files_->changeWorkingDirectoryTo(dir.string().c_str()));
-        ai = GAME_NEW CAIManager; // owned by the game
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-    }
-    void TearDown() override
-    {
-        if (files_)
-            files_->changeWorkingDirectoryTo(before.c_str());
-        game.reset();
-        holder.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        GLTest::TearDown();
+        files.merge(fixtures::sampleHeroProps());
+        SetUpWith("hero-flight", files);
     }
 
     void place(CActor_Hero& hero, int type)
@@ -73,18 +48,6 @@ protected:
         hero.m_vPosition = vector3df(300, 20, -40);
         hero.Initialize();
     }
-
-    static size_t rootChildren()
-    {
-        return CZozDevice::GetSceneManager()->getRootSceneNode()->getChildren().size();
-    }
-
-    std::unique_ptr<CZozDevice> holder;
-    std::filesystem::path dir;
-    zoz::io::IFileSystem* files_ = nullptr;
-    std::string before;
-    std::unique_ptr<CGame> game{new CGame};
-    CAIManager* ai = nullptr;
 };
 
 TEST_F(HeroFlightSetUpTest, TheFlyingHeroCarriesHisBroomWindAndApplesAndLetsThemGo)

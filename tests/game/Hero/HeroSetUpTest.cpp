@@ -10,7 +10,7 @@
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CZozDevice.h"
-#include "GLTestContext.h"
+#include "HeroOnDeviceTest.h"
 #include "IFileSystem.h"
 #include "IParticleSystemSceneNode.h"
 #include "ISceneManager.h"
@@ -47,39 +47,15 @@ public:
     }
 };
 
-class HeroSetUpTest : public testsupport::GLTest {
+class HeroSetUpTest : public HeroOnDeviceTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        holder.reset(new CZozDevice);
-        dir = std::filesystem::temp_directory_path() / ("thorsk-hero-setup-" + std::to_string(::getpid()));
         std::map<std::string, std::string> files = fixtures::sampleHeroModel();
         files.merge(fixtures::sampleHeroProps());
         files.merge(fixtures::sampleEnemyFigures());
         files.merge(fixtures::sampleStageEnemies());
-        for (const auto& [name, bytes] : files) {
-            const std::filesystem::path path = dir / name;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-        }
-        files_ = CZozDevice::GetFileSystem();
-        ASSERT_NE(nullptr, files_);
-        before = files_->getWorkingDirectory();
-        ASSERT_TRUE(files_->changeWorkingDirectoryTo(dir.string().c_str()));
-        ai = GAME_NEW CAIManager; // owned by the game
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-    }
-    void TearDown() override
-    {
-        if (files_)
-            files_->changeWorkingDirectoryTo(before.c_str());
-        game.reset();
-        holder.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        GLTest::TearDown();
+        SetUpWith("hero-setup", files);
     }
 
     void place(CActor_Hero& hero, int type)
@@ -94,9 +70,6 @@ protected:
         hero.m_nLife = 100;
     }
 
-    static zoz::scene::ISceneNode* root() { return CZozDevice::GetSceneManager()->getRootSceneNode(); }
-    static size_t rootChildren() { return root()->getChildren().size(); }
-
     // Whether every particle node of an effect is in the scene and shown as asked.
     static void expectNodes(const ISfxParticle& fx, bool visible)
     {
@@ -108,13 +81,6 @@ protected:
             EXPECT_EQ(visible, fx.GetNode(i)->isVisible());
         }
     }
-
-    std::unique_ptr<CZozDevice> holder;
-    std::filesystem::path dir;
-    zoz::io::IFileSystem* files_ = nullptr;
-    std::string before;
-    std::unique_ptr<CGame> game{new CGame};
-    CAIManager* ai = nullptr;
 };
 
 TEST_F(HeroSetUpTest, TheDizzyStarsWaitHiddenAtTheHeroAndLeaveTheSceneWithHim)
