@@ -475,8 +475,9 @@ bool CActor_Enemy::LoadLifeRecord(const void* buffer, int* size, int& life, int&
     return true;
 }
 
-void CActor_Enemy::ClearDeathForRevival()
+void CActor_Enemy::Revive(int life)
 {
+    PROPERTY_SET(0, life);
     m_fFlySpeed = 0.0f;
     m_bDieSmokeDone = false;
     m_bClipWhenDead = true;

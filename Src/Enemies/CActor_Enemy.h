@@ -210,10 +210,10 @@ protected:
     /// Leaves an enemy that was dead in the loaded record dead: life 0,
     /// hidden and inactive.
     void LoadAsDead();
-    /// Clears what a death left on an enemy that a loaded record brings back
-    /// to life (flight speed, smoke shown, clip and collision while dying),
-    /// so that its next death starts as its first did.
-    void ClearDeathForRevival();
+    /// Brings an enemy back to life with a loaded record's life: sets it and
+    /// clears what a death left (flight speed, smoke shown, clip and
+    /// collision while dying), so that its next death starts as its first did.
+    void Revive(int life);
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

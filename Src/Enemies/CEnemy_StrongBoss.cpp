@@ -405,8 +405,7 @@ void CEnemy_StrongBoss::Load(void* buffer, int* size)
     if (m_nSaveLife < 2) {
         PROPERTY_SET(0, 1);
     } else {
-        PROPERTY_SET(0, m_nSaveLife);
-        ClearDeathForRevival();
+        Revive(m_nSaveLife);
         m_vPosition = m_vSavePos;
         if (m_pEnemyAI)
             m_pEnemyAI->Init(m_pProperties, 0);

@@ -238,8 +238,7 @@ void CEnemy_VillagerFarmer::Load(void* buffer, int* size)
         LoadAsDead();
         return;
     }
-    PROPERTY_SET(0, m_nSaveLife);
-    ClearDeathForRevival();
+    Revive(m_nSaveLife);
     m_vHomePos = m_vPosition = m_vSavePos = point;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, m_bTempActor ? 1 : 0);

@@ -289,8 +289,7 @@ void CEnemy_VillagerNormal::Load(void* buffer, int* size)
     if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
         return;
     if (m_nSaveLife > 0 || (m_nSaveLife == -100 && m_nSaveActive == 1)) {
-        PROPERTY_SET(0, m_nSaveLife);
-        ClearDeathForRevival();
+        Revive(m_nSaveLife);
         m_vHomePos = m_vPosition = point;
         m_vSavePos = point;
         if (m_pEnemyAI)

@@ -241,8 +241,7 @@ void CEnemy_VillagerRange::Load(void* buffer, int* size)
         LoadAsDead();
         return;
     }
-    PROPERTY_SET(0, m_nSaveLife);
-    ClearDeathForRevival();
+    Revive(m_nSaveLife);
     m_vHomePos = m_vPosition = m_vSavePos = point;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, ThrowMode());

@@ -375,8 +375,7 @@ void CEnemy_VillagerStrong::Load(void* buffer, int* size)
         LoadAsDead();
         return;
     }
-    PROPERTY_SET(0, m_nSaveLife);
-    ClearDeathForRevival();
+    Revive(m_nSaveLife);
     const int wayPoint = PlaceOnWayPoint();
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, wayPoint);
