@@ -226,16 +226,27 @@ CActorBase* CActorsManager::IsHeroNearWeaponActor()
     return nullptr;
 }
 
+// The hero's tracked body point: where his movement last placed him (raised
+// to his body height while he jumps or falls, shifted on a rope). A hero kind
+// that keeps none answers with its position.
+static zoz::core::vector3df HeroBodyPoint(CActorBase* hero)
+{
+    if (const CActor_Hero* h = dynamic_cast<const CActor_Hero*>(hero))
+        return h->curPosition;
+    return hero->m_vPosition;
+}
+
 CActorBase* CActorsManager::IsHeroNearWitchStandActor()
 {
     CActorBase* hero = m_pHero;
     CActorBase* best = nullptr;
     float bestDistance = 1000000.0f;
+    const zoz::core::vector3df body = hero ? HeroBodyPoint(hero) : zoz::core::vector3df();
     for (int i = 0; hero && m_ppActors && i < m_nActorCount; ++i) {
         CActorBase* actor = m_ppActors[i];
         if (!actor || actor == hero || actor->m_nType != 169 || !actor->IsActivate())
             continue;
-        const zoz::core::vector3df d = hero->m_vPosition - (actor->m_vPosition + zoz::core::vector3df(0, 500, 0));
+        const zoz::core::vector3df d = body - (actor->m_vPosition + zoz::core::vector3df(0, 500, 0));
         const float length = d.getLength();
         if (length > 4000.0f
             || std::abs(CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromCoordinate(-d.X, -d.Z), hero->m_nRotY))
@@ -349,7 +360,7 @@ CActorBase* CActorsManager::IsHeroNearSwingActor()
     CActorBase* hero = m_pHero;
     if (!hero)
         return nullptr;
-    const zoz::core::vector3df grab = hero->m_vPosition + zoz::core::vector3df(0.0f, 550.0f, 0.0f);
+    const zoz::core::vector3df grab = HeroBodyPoint(hero) + zoz::core::vector3df(0.0f, 550.0f, 0.0f);
     for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
         CActorBase* actor = m_ppActors[i];
         if (!actor || actor == hero || !actor->IsActivate() || !actor->IsSwingActor())

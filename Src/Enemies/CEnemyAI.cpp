@@ -170,7 +170,8 @@ void CEnemyAI_Normal::Init(void* properties, int tempSpawn)
     const int homeRadius = e->Property(7);
     m_bGuard = patrol == 0;
     e->m_fChaseRadius = 1000.0f;
-    e->m_fHomeRadiusSq = (float)(homeRadius * homeRadius);
+    // Squared in 64 bits: a home radius above 46340 overflows an int square.
+    e->m_fHomeRadiusSq = (float)((long long)homeRadius * homeRadius);
     if (homeRadius < 1000)
         e->m_fChaseRadius = (float)homeRadius;
     m_bTempSpawn = tempSpawn != 0;

@@ -201,7 +201,9 @@ public:
 
 TEST(ActorQueries, RopesAreGrabbedNearTheirSpanAndSwingPointsWithinTheirReach)
 {
-    // The hero grabs 550 above his feet; the rope spans x 0..1000 at y 1000.
+    // The hero is in the air: his position stays on the ground below him and
+    // he grabs 550 above his tracked body point. The rope spans x 0..1000 at
+    // y 1000.
     const struct {
         bool rope;
         vector3df hero;
@@ -219,7 +221,7 @@ TEST(ActorQueries, RopesAreGrabbedNearTheirSpanAndSwingPointsWithinTheirReach)
     };
     for (const auto& c : cases) {
         List l;
-        l.hero(c.hero);
+        l.hero(vector3df(c.hero.X, 0, c.hero.Z))->curPosition = c.hero;
         Swing* s = l.add(new Swing(c.rope), c.rope ? 155 : 105, vector3df(0, 1000, 0));
         s->m_vEnd[0] = vector3df(0, 1000, 0);
         s->m_vEnd[1] = vector3df(1000, 1000, 0);
@@ -230,6 +232,45 @@ TEST(ActorQueries, RopesAreGrabbedNearTheirSpanAndSwingPointsWithinTheirReach)
             EXPECT_NEAR(c.grabPoint.Y, s->m_vGrabPoint.Y, 0.01f);
             EXPECT_NEAR(c.grabPoint.Z, s->m_vGrabPoint.Z, 0.01f);
         }
+    }
+}
+
+TEST(ActorQueries, TheNearestWitchStandThatTheHerosBodyFacesWithin4000IsCaught)
+{
+    // Stands hang 500 below the point measured; the hero's position stays on
+    // the ground (y 0) below his tracked body point. Facing 0 looks along -z.
+    struct Stand {
+        vector3df position;
+        int type;
+        bool active;
+    };
+    const struct {
+        const char* name;
+        vector3df body;
+        int rotY;
+        std::vector<Stand> stands;
+        int caught; // index into stands, -1 for none
+    } cases[] = {
+        {"3999 ahead", {0, 500, 3999}, 0, {{{0, 0, 0}, 169, true}}, 0},
+        {"4001 ahead", {0, 500, 4001}, 0, {{{0, 0, 0}, 169, true}}, -1},
+        {"behind him", {0, 500, 1000}, 32768, {{{0, 0, 0}, 169, true}}, -1},
+        {"a quarter turn aside counts", {-1000, 500, 0}, 0, {{{0, 0, 0}, 169, true}}, 0},
+        {"just past a quarter turn", {-1000, 500, -10}, 0, {{{0, 0, 0}, 169, true}}, -1},
+        {"inactive or another type", {0, 500, 100}, 0, {{{0, 0, 0}, 169, false}, {{0, 0, 0}, 170, true}}, -1},
+        {"the nearest to his body wins", {0, 3500, 0}, 0,
+         {{{0, -500, -1500}, 169, true}, {{0, 3000, -1000}, 169, true}}, 1},
+        {"a tie keeps the earlier", {0, 500, 0}, 0, {{{-600, 0, -800}, 169, true}, {{600, 0, -800}, 169, true}}, 0},
+    };
+    for (const auto& c : cases) {
+        List l;
+        l.hero(vector3df(c.body.X, 0, c.body.Z), c.rotY)->curPosition = c.body;
+        std::vector<CActorBase*> stands;
+        for (const Stand& s : c.stands) {
+            CActorBase* stand = l.add(new CActorBase, s.type, s.position);
+            stand->m_bActive = s.active ? 1 : 0;
+            stands.push_back(stand);
+        }
+        EXPECT_EQ(c.caught < 0 ? nullptr : stands[(size_t)c.caught], l.m.IsHeroNearWitchStandActor()) << c.name;
     }
 }
 

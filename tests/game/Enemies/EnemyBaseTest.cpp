@@ -1,8 +1,12 @@
 // The rules every brain-driven enemy inherits: hits and deaths, who may hit
 // it, its body box, turning, way points, straight flights, the clip by
-// distance and the defeat counts.
+// distance, the lethal fall and the defeat counts.
 
 #include "EnemyTestWorld.h"
+
+#include "CBackGround.h"
+#include "CTavrixPhysics.h"
+#include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,56 @@ TEST_F(BaseFixture, EnemiesFarFromTheHeroAreHiddenExceptAFlungBody)
         EXPECT_EQ(c.shown, e.m_bVisible) << c.distance << " state " << c.state;
     }
     w.ai->m_pGameObjectManager->m_pHero = nullptr;
+}
+
+TEST_F(BaseFixture, AMoveThatDropsMoreThan800KillsExceptType107)
+{
+    // A floor at height 0: an enemy that walks on from above lands on it.
+    fixtures::PhysicsFile stage;
+    fixtures::PhysMesh floor;
+    floor.floor(-8000, -8000, 8000, 8000, 0);
+    stage.meshes.push_back(floor);
+    const fixtures::Bytes phy = stage.bytes();
+    CBackGround* bg = w.ai->m_pBackGround;
+    bg->m_pPhysics = new CTavrixPhysics(bg);
+    ASSERT_EQ(0, bg->m_pPhysics->LoadPhysicsFromMemory(phy.data(), phy.size(), 0, 0));
+    struct Case {
+        const char* name;
+        int type;
+        float height;
+        bool dies, vanishes;
+    } cases[] = {
+        {"a drop of 801 kills", 12, 801.0f, true, false},
+        {"a drop of 800 does not", 12, 800.0f, false, false},
+        {"type 107 never dies by falling", 107, 5000.0f, false, false},
+        {"type 160 also vanishes", 160, 1000.0f, true, true},
+        {"type 219 also vanishes", 219, 1000.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor_Bonus::m_StandInAwards.clear();
+        BrainEnemy e;
+        w.wire(e, {10, 0, 1, -1, 0}); // one coin as award
+        e.m_nType = c.type;
+        e.m_bVisible = true;
+        e.m_nEnemyState = ENEMY_STATE_WALK;
+        e.m_vPosition.set(0, c.height, 0);
+        e.m_nSpeed = 40;
+        e.MoveEnemy();
+        ASSERT_FLOAT_EQ(0.0f, e.m_vPosition.Y); // it came down to the floor
+        EXPECT_EQ(c.dies ? 0 : 10, e.PROPERTY_GET(0));
+        if (c.dies) {
+            ASSERT_EQ(1u, e.changes.size());
+            EXPECT_EQ(ENEMY_STATE_DIE, e.changes[0].state);
+            EXPECT_EQ(0, e.changes[0].arg); // a kind-0 death: knocked back
+            EXPECT_TRUE(e.m_bCountDefeat);
+            EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
+        } else {
+            EXPECT_TRUE(e.changes.empty());
+        }
+        EXPECT_EQ(!c.vanishes, e.IsActivate());
+        EXPECT_EQ(!c.vanishes, e.m_bVisible);
+    }
 }
 
 TEST_F(BaseFixture, ConstructionAndSetUpCountThePlacedEnemies)

@@ -56,6 +56,7 @@ TEST(EnemyBrain, InitReadsPatrolAndRadiiFromTheProperties)
         {"patrol", 1, 2000, 0, 1000.0f, 4000000.0f, 3, 0},
         {"small home radius is also the chase radius", 1, 600, 0, 600.0f, 360000.0f, 3, 0},
         {"run-time enemy", 1, 600, 1, 10000.0f, 100000000.0f, 1, 1},
+        {"a home radius whose square passes the int range", 1, 50000, 0, 1000.0f, 2.5e9f, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
