@@ -737,10 +737,11 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         break;
     default:
         // Stand-in: only the stone is started here. The other actors an
-        // enemy casts are stand-in classes without a start operation, so
-        // they are created and returned unstarted; each gets its start call
-        // here when its class is built (p = param as floats, a null param's
-        // defaults in brackets):
+        // enemy casts are still plain stand-in classes without a start
+        // operation: they are created and returned unstarted, stay inactive
+        // and are retired by the actors manager a frame later (no caller
+        // keeps them). Each gets its start call here when its class is
+        // built (p = param as floats, a null param's defaults in brackets):
         //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
         //   9983 windmill: InitForCreate (int p0, p1), param required;
         //   9984 fire brand, 9990 apple, 9991 fireball: InitForCreate (p0-2 [enemy position],

@@ -237,6 +237,26 @@ TEST(Stone, FliesThroughTheAimPointLandsBlinksAndIsGone)
     EXPECT_EQ(100, s.hero.m_nLife);
 }
 
+TEST(Stone, AThrownStoneStaysInTheActorListWhileItFlies)
+{
+    StoneWorld s;
+    s.hero.m_vPosition = s.hero.curPosition = vector3df(0, 0, 50000);
+    Target mark;
+    mark.m_vPosition.set(0, 0, 1500);
+    CActor_Stone* stone = s.throwAt(&mark);
+    ASSERT_NE(nullptr, stone);
+    CActorsManager& actors = *s.w.ai->m_pActorsManager;
+    const int slot = actors.m_nActorCount - 1;
+    ASSERT_EQ(stone, actors.FindActor(slot));
+    const float z = stone->m_vPosition.Z;
+    for (int frame = 0; frame < 5; ++frame)
+        actors.UpdateTempActors(66.6667f);
+    ASSERT_EQ(stone, actors.FindActor(slot));
+    EXPECT_TRUE(stone->IsActivate());
+    EXPECT_FALSE(stone->m_bLanded);
+    EXPECT_GT(stone->m_vPosition.Z, z);
+}
+
 TEST(Stone, AStoneThatMeetsTheHeroHurtsHimAndIsGone)
 {
     StoneWorld s;
