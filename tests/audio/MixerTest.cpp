@@ -147,33 +147,44 @@ TEST_F(Mixer, DryVoicePlaysAgainAfterAnUpload)
 
 TEST_F(Mixer, ResamplingInterpolatesAcrossRingBuffers)
 {
-    // 22,050 Hz stereo: 5,512 frames per buffer; a ramp continuing over two buffers.
+    // 22,050 Hz stereo: 5,512 frames per buffer; a steep ramp (5 per frame)
+    // continuing over two buffers, so that a frame's whole-sample value and
+    // its interpolated value differ by up to 4.
     DriverCallbackSourceInterface* v = voice(2, 22050);
+    const auto sample = [](int64_t frame) { return int(5 * frame - 27560); };
     std::vector<int16_t> a(2 * 5512), b(2 * 5512);
     for (int i = 0; i < 5512; ++i) {
-        a[size_t(2 * i)] = a[size_t(2 * i + 1)] = int16_t(i);
-        b[size_t(2 * i)] = b[size_t(2 * i + 1)] = int16_t(5512 + i);
+        a[size_t(2 * i)] = a[size_t(2 * i + 1)] = int16_t(sample(i));
+        b[size_t(2 * i)] = b[size_t(2 * i + 1)] = int16_t(sample(5512 + i));
     }
     v->UploadData(a.data(), int(a.size() * 2));
     v->UploadData(b.data(), int(b.size() * 2));
     v->Play();
-    unit->pull(200);
+    unit->pull(200); // past the gain ramp: the gain is exactly 1.0 from here on
     std::vector<int16_t> out;
     for (int block = 0; block < 20; ++block) {
         std::vector<int16_t> part = unit->pull(512);
         out.insert(out.end(), part.begin(), part.end());
     }
-    // The source position advances by 11289/16384 frames per output frame; the
-    // interpolated ramp is the position itself, across the buffer boundary too.
+    // The source position advances by 11289/16384 frames per output frame;
+    // each output frame is s[i] + (((s[i+1] - s[i]) x f) >> 14) at frame i
+    // and fraction f of that position, across the buffer boundary too.
     const int64_t step = 11289;
     int64_t position = 200 * step;
+    int checked = 0, between = 0;
     for (size_t f = 0; f < out.size() / 2; ++f, position += step) {
-        if ((position >> 14) + 1 >= 2 * 5512)
+        const int64_t i = position >> 14;
+        if (i + 1 >= 2 * 5512)
             break;
-        const int expected = int(position >> 14) + int(((position & 0x3FFF)) >> 14);
-        ASSERT_NEAR(expected, out[2 * f], 1) << f;
+        const int fraction = int(position & 0x3FFF);
+        const int expected = sample(i) + (((sample(i + 1) - sample(i)) * fraction) >> 14);
+        ASSERT_EQ(expected, out[2 * f]) << "output frame " << f << " at source frame " << i << " + " << fraction;
         ASSERT_EQ(out[2 * f], out[2 * f + 1]);
+        ++checked;
+        between += expected != sample(i);
     }
+    EXPECT_GT(checked, 5512) << "the check runs past the buffer boundary";
+    EXPECT_GT(between, checked / 2) << "most positions fall between two frames";
     driver->DestroyDriverSource(v);
 }
 

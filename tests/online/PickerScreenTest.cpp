@@ -9,6 +9,16 @@
 #include "VendrelMenu.h"
 #include "VendrelStateProfile.h"
 #include "VendrelStringManager.h"
+#include "VendrelUtil.h"
+
+#include "IGUIEnvironment.h"
+#include "IGUIFileOpenDialog.h"
+#include "IGUIFont.h"
+#include "IGUIListBox.h"
+#include "IGUISkin.h"
+
+#include <GLES/gl.h>
+#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +80,26 @@ protected:
         EXPECT_TRUE(settle());
         EXPECT_EQ(screen->m_iSubState, Profile::PROFILE_AVATAR);
         return screen;
+    }
+    /// A finger on the glass at landscape point (x, y) for one host frame:
+    /// the online layer's touches come in portrait pixels.
+    void hostTouch(int x, int y, bool down)
+    {
+        m_host->handleTouch(float(320 - y), float(x), down);
+        m_host->Update();
+    }
+    void hostTap(int x, int y)
+    {
+        hostTouch(x, y, true);
+        hostTouch(x, y, false);
+    }
+    /// The framebuffer's colour at landscape point (x, y), as 0xRRGGBB.
+    uint32_t pixel(int x, int y)
+    {
+        unsigned char rgba[4] = {};
+        // Portrait column 320 - y, row y = x from the top; GL counts rows from the bottom.
+        glReadPixels(320 - y, 479 - x, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
     }
     void tap(Profile* screen, int x, int y)
     {
@@ -332,6 +362,113 @@ TEST_F(PickerScreenTest, PickedPhotoIsUploadedOrReplacesACustomAvatar)
             }
         }
         EXPECT_EQ(screen->m_iSubState, Profile::PROFILE_AVATAR) << c.what;
+        m_host->PopVendrelState(false);
+        m_host->Update();
+    }
+}
+
+TEST_F(PickerScreenTest, PhotoCellOpensTheFileDialogWhosePictureIsUploaded)
+{
+    namespace fs = std::filesystem;
+    const fs::path pictures = fs::path(m_folders.documents()).parent_path() / "pictures";
+    fs::create_directories(pictures);
+    fixtures::saveBytes((pictures / "photo.png").string(), Png(100, 80, 0, 0, 250));
+    fixtures::saveBytes((pictures / "notes.txt").string(), fixtures::Bytes{'h', 'i'});
+    // The dialog opens in the working folder.
+    struct WorkingFolder {
+        fs::path before = fs::current_path();
+        ~WorkingFolder() { fs::current_path(before); }
+    } restore;
+    fs::current_path(pictures);
+
+    const struct {
+        const char* what;
+        const wchar_t* entry;
+        bool ok;
+        bool uploaded;
+    } cases[] = {
+        {"a picture chosen with OK", L"photo.png", true, true},
+        {"a file that is no picture", L"notes.txt", true, false},
+        {"cancelled", L"photo.png", false, false},
+    };
+    for (const auto& c : cases) {
+        cache({"s3-x"});
+        reply(71, "");
+        Profile* screen = openAvatars("s3^x^0");
+        mark();
+        hostTap(CellX(0), CellY(0));
+        ASSERT_TRUE(VendrelUtil::IsPickerShown()) << c.what << ": the add-a-picture cell opens the dialog";
+        EXPECT_EQ(vendrel::VDRStatusBarOrientation(), 1);
+        zoz::gui::IGUIFileOpenDialog* dialog = VendrelUtil::GetPickerDialog();
+        ASSERT_NE(dialog, nullptr);
+        std::vector<zoz::gui::IGUIElement*> buttons;
+        zoz::gui::IGUIListBox* files = nullptr;
+        for (zoz::gui::IGUIElement* child : dialog->getChildren()) {
+            if (child->getType() == zoz::gui::EGUIET_BUTTON)
+                buttons.push_back(child);
+            if (child->getType() == zoz::gui::EGUIET_LIST_BOX)
+                files = static_cast<zoz::gui::IGUIListBox*>(child);
+        }
+        ASSERT_EQ(buttons.size(), 3u) << "close, OK, cancel";
+        ASSERT_NE(files, nullptr);
+        ASSERT_EQ(files->getItemCount(), 3u);
+
+        // Drawn in the screens' landscape frame: the white file list fills
+        // the dialog's left, the buttons' column its right.
+        const zoz::core::rect<zoz::s32> box = dialog->getAbsolutePosition();
+        EXPECT_EQ(box, zoz::core::rect<zoz::s32>(65, 35, 415, 285)) << "centred on the landscape screen";
+        const zoz::core::rect<zoz::s32> list = files->getAbsolutePosition();
+        const auto white = [](uint32_t c) { return (c & 0xE0E0E0u) == 0xE0E0E0u; };
+        const int listX = list.UpperLeftCorner.X + 20, listY = list.getCenter().Y;
+        EXPECT_TRUE(white(pixel(listX, listY))) << c.what << std::hex << ": " << pixel(listX, listY);
+        EXPECT_FALSE(white(pixel(480 - listX, 320 - listY))) << c.what << ": not turned half a turn";
+        EXPECT_EQ(pixel(10, 10), 0u) << c.what << ": the screens are hidden";
+
+        // Rows under "..": tap the entry's row, then OK or Cancel.
+        int row = -1;
+        for (zoz::u32 i = 0; i < files->getItemCount(); ++i)
+            if (std::wcscmp(files->getListItem(i), c.entry) == 0)
+                row = int(i);
+        ASSERT_GE(row, 1) << c.what;
+        const int rowHeight = dialog->getEnvironment()->getSkin()->getFont()->getDimension(L"A").Height + 4;
+        hostTap(list.getCenter().X, list.UpperLeftCorner.Y + 1 + row * rowHeight + rowHeight / 2);
+        ASSERT_EQ(files->getSelected(), row) << c.what;
+        const zoz::core::rect<zoz::s32> button = buttons[c.ok ? 1 : 2]->getAbsolutePosition();
+        hostTap(button.getCenter().X, button.getCenter().Y);
+
+        EXPECT_FALSE(VendrelUtil::IsPickerShown()) << c.what << ": the dialog has gone";
+        EXPECT_EQ(vendrel::VDRStatusBarOrientation(), 3) << c.what;
+        EXPECT_EQ(isAvatarChanged, c.uploaded) << c.what;
+        m_host->Update();
+        if (c.uploaded) {
+            ASSERT_EQ(screen->m_iSubState, Profile::PROFILE_MESSAGE) << c.what;
+            hostTap(240, 160);
+        }
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_EQ(screen->m_iSubState, Profile::PROFILE_AVATAR) << c.what;
+        EXPECT_EQ(pPicBuf, nullptr) << c.what;
+        EXPECT_EQ(sentIds(), (c.uploaded ? std::vector<int>{71, 103} : std::vector<int>{})) << c.what;
+        for (const auto& r : sentRequests()) {
+            if (r.id != 71)
+                continue;
+            // '"' and the Base64 of the photo as a 64 x 64 PNG.
+            const std::string data = r.fields.at("d");
+            ASSERT_EQ(data[0], '"');
+            char* decoded = nullptr;
+            int length = 0;
+            base64_decode(data.c_str() + 1, int(data.size() - 1), decoded, length);
+            png_image image;
+            std::memset(&image, 0, sizeof image);
+            image.version = PNG_IMAGE_VERSION;
+            ASSERT_TRUE(png_image_begin_read_from_memory(&image, decoded, size_t(length)));
+            EXPECT_EQ(image.width, 64u);
+            EXPECT_EQ(image.height, 64u);
+            image.format = PNG_FORMAT_RGB;
+            std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+            ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+            EXPECT_EQ(rgb[2], 250) << "the photo's blue";
+            delete[] decoded;
+        }
         m_host->PopVendrelState(false);
         m_host->Update();
     }

@@ -17,6 +17,7 @@
 #include "VendrelStateDisconnect.h"
 #include "VendrelStateLogin.h"
 #include "VendrelStringManager.h"
+#include "VendrelUtil.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,8 @@ CVendrel::CVendrel(void* application, void* window, void* glView, int language, 
 
 CVendrel::~CVendrel()
 {
+    // The picker draws with the host's GL context: it goes first.
+    VendrelUtil::ClosePicker();
     delete g_pAvatarImage;
     g_pAvatarImage = nullptr;
     delete m_pAdImage;
@@ -188,9 +191,16 @@ bool CVendrel::Update()
     }
     if (VendrelState* state = GetCurState())
         state->UpdateAnimation();
-    if (VendrelState* state = GetCurState())
+    // An open photo picker covers the screens: it takes the touch and is
+    // drawn in their place, while they keep running underneath.
+    if (VendrelUtil::IsPickerShown())
+        VendrelUtil::HandlePickerEvent(event);
+    else if (VendrelState* state = GetCurState())
         state->HandleEvent(event);
-    Paint();
+    if (VendrelUtil::IsPickerShown())
+        VendrelUtil::PaintPicker();
+    else
+        Paint();
     return m_bTerminate;
 }
 

@@ -1,5 +1,8 @@
 #include "VDRServices.h"
 
+#include "CVendrel.h"
+#include "VendrelUtil.h"
+
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -222,10 +225,11 @@ void ShowPhotoLibrary(unsigned char** buffer, int* length, void (*done)())
     g_piPicLength = length;
     g_pickDone = done;
     g_statusBarOrientation = 1;
-    if (!g_photoLibrary || !g_photoLibrary()) {
-        // No photo library: nothing shown; the orientation stays until the pick ends.
-        return;
-    }
+    // No photo library: nothing shown; the orientation stays until the pick ends.
+    if (g_photoLibrary)
+        g_photoLibrary();
+    else
+        VendrelUtil::startPhotoLibraryPiker(g_pVendrelInstance ? g_pVendrelInstance->m_pWindow : nullptr);
 }
 
 namespace {

@@ -69,8 +69,9 @@ void VDRSetResourcePath(const char* path);
 void VDRSetSavePath(const char* path);
 /// Replaces what opening a link does (tests record it); null restores it.
 void VDRSetLinkOpener(std::function<void(const std::string&)> opener);
-/// The photo library: started with `ShowPhotoLibrary`, false when there is
-/// none. Without one set, there is no photo library.
+/// Replaces the photo library (tests start a pick of their own): started
+/// with `ShowPhotoLibrary`, false when there is none. Null restores the
+/// platform's own, the engine's file-open dialog.
 void VDRSetPhotoLibrary(std::function<bool()> start);
 
 /// The status-bar orientation the platform is asked for (1 portrait, 3 and 4
