@@ -118,7 +118,6 @@ CGame::CGame()
     , m_bDebugInfo(false)
     , m_nPreloadLanguage(0)
     , m_bMusicButtons(0)
-    , m_nContinueState(0)
 {
     g_pGame = this;
 }

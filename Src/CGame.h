@@ -175,7 +175,10 @@ public:
     unsigned char m_Setting[SETTING_SIZE];
     /// 1 while the screen is turned over.
     int m_nScreenFlipped;
-    /// How the next stage load begins: 1 continue; 2 after a mini-game between stages.
+    /// How play was started and how the next stage load begins: 0 a new
+    /// game, 1 a continue (the load resumes from the status save; the tap on
+    /// the finished loading screen turns it into 2), 2 from the level
+    /// chooser, after a mini-game between stages or after leaving a stage.
     int m_nPlayMode;
     CZozDevice* m_pZozDevice;
     CRandom m_Random;
@@ -204,10 +207,6 @@ public:
     int m_nPreloadLanguage;
     /// The HUD offers its music panel (set by the HUD for firmware 3 and later).
     unsigned char m_bMusicButtons;
-    /// 1 while a level resumes from the status save.
-    int m_nContinueState;
-    /// How play was started from the menus: 0 new game, 1 continued, 2 from the level chooser.
-    int m_nStartMode = 0;
     /// While set the stage shows a black screen; the flying hero lifts it
     /// 2001 ms after his respawn.
     unsigned char m_bBlackScreen = 0;

@@ -88,19 +88,27 @@ void writeField(unsigned char* block, int offset, int width, int value)
         SetSettingInt(block, offset, value);
 }
 
+/// The value, or the rule's fallback (logged) when it is out of the rule's range.
+int ruledValue(const RangeRule& rule, int offset, int value, const char* source)
+{
+    if (value >= rule.minimum && value <= rule.maximum)
+        return value;
+    char message[128];
+    std::snprintf(message, sizeof(message), "%s at %d out of range (%d), using %d", rule.what, offset, value,
+                  rule.fallback);
+    zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
+    return rule.fallback;
+}
+
 void checkRanges(unsigned char* block)
 {
     for (const RangeRule& rule : kRangeRules) {
         for (int i = 0; i < rule.count; ++i) {
             const int offset = rule.offset + i * rule.width;
             const int value = readField(block, offset, rule.width);
-            if (value >= rule.minimum && value <= rule.maximum)
-                continue;
-            char message[128];
-            std::snprintf(message, sizeof(message), "%s at %d out of range (%d), using %d", rule.what, offset, value,
-                          rule.fallback);
-            zoz::os::Printer::log(message, kSettingFile, zoz::ELL_WARNING);
-            writeField(block, offset, rule.width, rule.fallback);
+            const int checked = ruledValue(rule, offset, value, kSettingFile);
+            if (checked != value)
+                writeField(block, offset, rule.width, checked);
         }
     }
 }
@@ -127,6 +135,17 @@ void meet(unsigned char* block, int offset)
 }
 
 } // namespace
+
+int CheckedSettingInt(int offset, int value, const char* source)
+{
+    for (const RangeRule& rule : kRangeRules) {
+        if (rule.width != kInt || offset < rule.offset || offset >= rule.offset + rule.count * kInt
+            || (offset - rule.offset) % kInt != 0)
+            continue;
+        return ruledValue(rule, offset, value, source);
+    }
+    return value;
+}
 
 void CGame::GetSetting()
 {

@@ -584,8 +584,10 @@ void CActorsManager::SaveStatus()
 
 void CActorsManager::captureSnapshotAndTail()
 {
+    // The level-entry snapshot was taken when the stage loaded; a checkpoint
+    // or the game over only refreshes the current one.
     if (m_pGameObjectManager) {
-        m_pGameObjectManager->SaveStatus();
+        m_pGameObjectManager->CaptureCurrentStatus();
         std::memcpy(m_Current, m_pGameObjectManager->m_CurrentStatus, sizeof m_Current);
         std::memcpy(m_Entry, m_pGameObjectManager->m_EntryStatus, sizeof m_Entry);
     }

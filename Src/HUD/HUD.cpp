@@ -1200,7 +1200,7 @@ void HUD::SetBlackScreenActive(int duration, int mode)
     m_nFadeStart = zoz::os::Timer::getRealTime();
     if (mode != 2 && mode != 3)
         return;
-    if (m_pGame && m_pGame->m_nContinueState == 1) {
+    if (m_pGame && m_pGame->m_nPlayMode == 1) {
         m_bFadeActive = false;
         m_nFadeDuration = 0;
         m_nFadeStart = 0;
@@ -1230,7 +1230,7 @@ void HUD::RenderBlackScreen()
 {
     const int t = static_cast<int>(zoz::os::Timer::getRealTime() - m_nFadeStart);
     const int d = m_nFadeDuration;
-    const bool resuming = m_pGame && m_pGame->m_nContinueState == 1;
+    const bool resuming = m_pGame && m_pGame->m_nPlayMode == 1;
     switch (m_nFadeMode) {
     case 0:
     case 1:

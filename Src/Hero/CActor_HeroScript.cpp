@@ -6,6 +6,7 @@
 
 #include "CAIManager.h"
 #include "CAchievementManager.h"
+#include "CActorsManager.h"
 #include "CColladaDatabase.h"
 #include "CGame.h"
 #include "CCinematicManager.h"
@@ -96,8 +97,11 @@ void CActor_Hero::Load(void* buffer, int* size)
         const unsigned char* in = static_cast<const unsigned char*>(buffer);
         CGame* game = m_pGame ? m_pGame : CGame::GetGame();
         m_nLife = getWord(in, 0);
+        // The block may come from the status save: its counters take the
+        // ranges the settings save allows them.
         if (game && state != HERO_STATE_DIE)
-            SetSettingInt(game->m_Setting, SETTING_LIVES, getWord(in, 3));
+            SetSettingInt(game->m_Setting, SETTING_LIVES,
+                          CheckedSettingInt(SETTING_LIVES, getWord(in, 3), CActorsManager::STATUS_FILE));
         if (int* totals = currentTotals(m_pAIManager, game)) {
             totals[0] = getWord(in, 4);
             totals[1] = getWord(in, 6);
@@ -105,7 +109,8 @@ void CActor_Hero::Load(void* buffer, int* size)
             totals[2] = getWord(in, 7);
         }
         if (game)
-            SetSettingInt(game->m_Setting, SETTING_COINS, getWord(in, 1));
+            SetSettingInt(game->m_Setting, SETTING_COINS,
+                          CheckedSettingInt(SETTING_COINS, getWord(in, 1), CActorsManager::STATUS_FILE));
     }
     aheadBreakable = nullptr;
     lastAttacker = nullptr;

@@ -133,7 +133,7 @@ void CGameObjectManager::LoadLevel(int stage)
         m_nLevelFlag = 0;
     }
     // A continue keeps the ogre challenge it was playing.
-    if (!(game->m_nContinueState == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
+    if (!(game->m_nPlayMode == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
         game->m_Setting[SETTING_OGRE_CHALLENGE] = 0;
     if (game->m_pGamePlay && game->m_pGamePlay->m_pHUD)
         game->m_pGamePlay->m_pHUD->Reset();
@@ -277,7 +277,7 @@ int CGameObjectManager::afterLoad()
         pellix->PlayMusic(music, true, 0.0f);
     if (!actors)
         return 0;
-    if (!game || game->m_nContinueState != 1) {
+    if (!game || game->m_nPlayMode != 1) {
         actors->SaveStatus();
         return 0;
     }
@@ -289,7 +289,8 @@ int CGameObjectManager::afterLoad()
         actors->LoadStatus();
         if (m_pHero)
             m_pHero->m_nHP = m_CurrentStatus[0];
-        SetSettingInt(game->m_Setting, SETTING_LIVES, m_CurrentStatus[4]);
+        SetSettingInt(game->m_Setting, SETTING_LIVES,
+                      CheckedSettingInt(SETTING_LIVES, m_CurrentStatus[3], CActorsManager::STATUS_FILE));
         if (m_pHero)
             m_pHero->Die(1, 0);
     }

@@ -423,7 +423,7 @@ const int kAchievementRecord = SETTING_ACHIEVEMENTS;
 
 } // namespace
 
-void CGameObjectManager::SaveStatus()
+void CGameObjectManager::CaptureCurrentStatus()
 {
     CGame* game = CGame::GetGame();
     int* s = m_CurrentStatus;
@@ -441,9 +441,20 @@ void CGameObjectManager::SaveStatus()
         for (int i = 0; i < 11; ++i)
             s[6 + i] = GetSettingInt(game->m_Setting, kAchievementRecord + 4 * i);
     }
-    if (IsFirstStageOfLevel(m_nCurrentStage))
+}
+
+void CGameObjectManager::SaveStatus()
+{
+    CaptureCurrentStatus();
+    if (!IsFirstStageOfLevel(m_nCurrentStage))
+        return;
+    for (int i = 0; i < SNAPSHOT_INTS; ++i)
+        m_EntryStatus[i] = m_CurrentStatus[i];
+    // The settings keep the level's entry, saved with them: the next start
+    // of the game carries its coins, lives and stage.
+    if (CGame* game = CGame::GetGame())
         for (int i = 0; i < SNAPSHOT_INTS; ++i)
-            m_EntryStatus[i] = m_CurrentStatus[i];
+            SetSettingInt(game->m_Setting, SETTING_CARRIED_STATUS + 4 * i, m_EntryStatus[i]);
 }
 
 void CGameObjectManager::LoadStatus(int fromEntry)
@@ -457,8 +468,10 @@ void CGameObjectManager::LoadStatus(int fromEntry)
     CGame* game = CGame::GetGame();
     if (!game)
         return;
-    SetSettingInt(game->m_Setting, SETTING_COINS, s[1]);
-    SetSettingInt(game->m_Setting, SETTING_LIVES, s[3]);
+    // Snapshots come from the status save: its counters take the ranges
+    // the settings save allows them.
+    SetSettingInt(game->m_Setting, SETTING_COINS, CheckedSettingInt(SETTING_COINS, s[1], CActorsManager::STATUS_FILE));
+    SetSettingInt(game->m_Setting, SETTING_LIVES, CheckedSettingInt(SETTING_LIVES, s[3], CActorsManager::STATUS_FILE));
     // Stage ids of a status save were checked when it was read.
     if (s[5] >= 0 && s[5] < CGame::STAGE_COUNT) {
         if (int* totals = game->m_pStageTotals[s[5]]) {

@@ -63,10 +63,14 @@ public:
     int Update(float frameTime);
     void Render();
     /// The current progress snapshot from the live game; on the first stage
-    /// of a level it also becomes the level-entry snapshot.
+    /// of a level it also becomes the level-entry snapshot, which the
+    /// settings block keeps a copy of. Taken once, when a stage has loaded.
     virtual void SaveStatus();
     /// Applies the current snapshot, first replaced by the level-entry one when fromEntry is set.
     virtual void LoadStatus(int fromEntry);
+    /// The current progress snapshot from the live game, leaving the
+    /// level-entry snapshot alone (every checkpoint's status save).
+    void CaptureCurrentStatus();
 
     /// The first actor whose record has a hero type, or null.
     CActorBase* FindHero() const;

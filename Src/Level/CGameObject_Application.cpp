@@ -318,7 +318,7 @@ void CGameObject_Application::METHOD_EXECUTECINEMATIC(int id, int a, int b, int 
     const bool wasRunning = cinematics->IsCinematicRun();
     cinematics->StartCinematic(id, a != 0, b != 0, c != 0, d != 0);
     CGame* game = CGame::GetGame();
-    if (m_pManager->m_nLoading && game && game->m_nContinueState == 1) {
+    if (m_pManager->m_nLoading && game && game->m_nPlayMode == 1) {
         if (wasRunning) {
             cinematics->m_bRunning = false;
             cinematics->EndCineamtic();

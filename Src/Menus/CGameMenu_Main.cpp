@@ -364,21 +364,21 @@ bool CGameMenu_Main::RunAction()
                 ai->m_pGameObjectManager->m_nLoadStage = stage;
         }
         if (m_pGame)
-            m_pGame->m_nStartMode = 1;
+            m_pGame->m_nPlayMode = 1;
         break;
     case ACTION_NEW_GAME:
         HideTitleEffects();
         if (m_pGame) {
             SetSettingInt(m_pGame->m_Setting, SETTING_STAGE, 0);
             m_pGame->SaveSetting();
-            m_pGame->m_nStartMode = 0;
+            m_pGame->m_nPlayMode = 0;
         }
         m_nLocked = 2;
         m_bShowDiff = true;
         break;
     case ACTION_LOAD_LEVEL:
         if (m_pGame)
-            m_pGame->m_nStartMode = 2;
+            m_pGame->m_nPlayMode = 2;
         if (CGameSelect* title = dynamic_cast<CGameSelect*>(m_pSession)) {
             // The host deletes this menu: nothing of it may be touched afterwards.
             title->EnterMenu(GAMEMENU_LOADLEVEL, GAMEMENU_NONE);

@@ -43,6 +43,9 @@ enum SETTING_OFFSET {
     SETTING_ACHIEVEMENTS_EX = 232,     // 4 bytes: achievements 14-17
     SETTING_STAGE_MISSION_0 = 236,     // 40 bytes
     SETTING_STAGE_MISSION_1 = 276,     // 40 bytes
+    // A copy of the progress snapshot taken when a level was last entered
+    // (17 ints); its coins, lives and stage are carried into the next start.
+    SETTING_CARRIED_STATUS = 352,
     SETTING_CARRIED_COINS = 356,       // copied into the coins after every load
     SETTING_CARRIED_LIVES = 364,       // copied into the lives after every load
     SETTING_CARRIED_STAGE = 372        // copied into the next stage to load after every load
@@ -62,3 +65,9 @@ inline void SetSettingInt(unsigned char* block, int offset, int value)
 {
     std::memcpy(block + offset, &value, sizeof(value));
 }
+
+/// `value` when it lies in the range that reading the settings save allows
+/// for the int field at `offset`; otherwise, logged with `source` (the file
+/// it came from), the field's first-start value. Fields without a range
+/// take any value.
+int CheckedSettingInt(int offset, int value, const char* source);

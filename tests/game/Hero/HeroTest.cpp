@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -177,6 +178,29 @@ TEST(HeroStatusBlock, SizePassDeathFadeDyingAndInactiveHeroes)
         EXPECT_EQ(nullptr, w.hero.lastAttacker);
         EXPECT_EQ(nullptr, w.hero.aheadBreakable);
         EXPECT_EQ(nullptr, w.hero.catchWitch);
+    }
+}
+
+TEST(HeroStatusBlock, CountersOutsideTheSettingsRangesFallBackToTheirFirstStartValues)
+{
+    // Coins 0-99 (else 0), lives -1-99 (else 2), as the settings save allows.
+    struct Case {
+        int coins, lives;
+        int wantCoins, wantLives;
+    } cases[] = {
+        {0, -1, 0, -1},   {99, 99, 99, 99},       {100, 100, 0, 2},
+        {-1, -2, 0, 2},   {INT32_MAX, INT32_MIN, 0, 2}, {55, 7, 55, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.lives << " lives");
+        HeroWorld w;
+        unsigned char block[32] = {};
+        const int values[8] = {50, c.coins, 0, c.lives, 0, 0, 0, 0};
+        std::memcpy(block, values, sizeof block);
+        int size = 0;
+        w.hero.Load(block, &size);
+        EXPECT_EQ(c.wantCoins, w.setting(SETTING_COINS));
+        EXPECT_EQ(c.wantLives, w.setting(SETTING_LIVES));
     }
 }
 

@@ -11,13 +11,16 @@
 #include "CZozDevice.h"
 #include "LevelWriter.h"
 #include "SettingBlock.h"
+#include "StatusSaveWriter.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +69,42 @@ protected:
     }
     CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
     CActorsManager& actors() { return *ai->m_pActorsManager; }
+    int setting(int offset) const { return GetSettingInt(game->m_Setting, offset); }
+    void setSetting(int offset, int value) { SetSettingInt(game->m_Setting, offset, value); }
+    /// Stage 8 again, its hero at (12000, 0, 0) after a rock, on a camera
+    /// route of three way points 10000 apart along x.
+    void writeStageWithRoute()
+    {
+        LevelActor hero, rock;
+        hero.type = 1;
+        hero.position = {12000, 0, 0};
+        rock.type = 50;
+        std::vector<fixtures::LevelWayPoint> route;
+        for (int i = 0; i < 3; ++i) {
+            fixtures::LevelWayPoint w;
+            w.id = i;
+            w.position = {i * 10000, 0, 0};
+            w.next = i < 2 ? i + 1 : -1;
+            w.name = i == 0 ? "CameraStartWayPoint" : "wp" + std::to_string(i);
+            route.push_back(w);
+        }
+        const Bytes level = LevelWriter().actors({rock, hero}).wayPoints(route).application({}).bytes();
+        std::ofstream(dir + "/Stage/Stage8/Design.lev", std::ios::binary)
+            .write(reinterpret_cast<const char*>(level.data()), (std::streamsize)level.size());
+    }
+    /// The status save on disk, as ints from the byte offset on.
+    std::vector<int> savedInts(size_t offset, size_t count) const
+    {
+        std::ifstream in(dir + "/thorskstatus.sav", std::ios::binary);
+        std::vector<int> out(count, 0);
+        in.seekg((std::streamoff)offset);
+        for (int& v : out) {
+            unsigned char b[4] = {};
+            in.read(reinterpret_cast<char*>(b), 4);
+            v = (int)((unsigned)b[0] | (unsigned)b[1] << 8 | (unsigned)b[2] << 16 | (unsigned)b[3] << 24);
+        }
+        return out;
+    }
     /// Calls the loading step until it reports something other than -1; the calls made.
     int loadSteps(int& result)
     {
@@ -191,27 +230,12 @@ TEST_F(StageLoadTest, EveryStageCountsItsEnemiesAfreshAndEndsAFreshGame)
 TEST_F(StageLoadTest, AContinueResumesTheCameraAndSeesTheHeroFromItsNode)
 {
     // The stage again, now with a camera route of three way points.
-    LevelActor hero, rock;
-    hero.type = 1;
-    hero.position = {12000, 0, 0};
-    rock.type = 50;
-    std::vector<fixtures::LevelWayPoint> route;
-    for (int i = 0; i < 3; ++i) {
-        fixtures::LevelWayPoint w;
-        w.id = i;
-        w.position = {i * 10000, 0, 0};
-        w.next = i < 2 ? i + 1 : -1;
-        w.name = i == 0 ? "CameraStartWayPoint" : "wp" + std::to_string(i);
-        route.push_back(w);
-    }
-    const Bytes level = LevelWriter().actors({rock, hero}).wayPoints(route).application({}).bytes();
-    std::ofstream(dir + "/Stage/Stage8/Design.lev", std::ios::binary)
-        .write(reinterpret_cast<const char*>(level.data()), (std::streamsize)level.size());
+    writeStageWithRoute();
     int result = 0;
     ai->StartLoad(8, 0); // a new entry writes the status save
     loadSteps(result);
     ASSERT_EQ(0, result);
-    game->m_nContinueState = 1;
+    game->m_nPlayMode = 1;
     ai->StartLoad(8, 0);
     loadSteps(result);
     ASSERT_EQ(0, result);
@@ -220,7 +244,149 @@ TEST_F(StageLoadTest, AContinueResumesTheCameraAndSeesTheHeroFromItsNode)
     ASSERT_NE(nullptr, db().m_pHero);
     for (_CameraRouteNode* node : db().m_pHero->m_pCameraRouteNode)
         EXPECT_EQ(camera->m_pCurNode, node);
-    game->m_nContinueState = 0;
+    game->m_nPlayMode = 0;
+}
+
+TEST_F(StageLoadTest, AContinueRespawnsTheHeroAtTheSavedCheckpointWithTheSavedCounters)
+{
+    writeStageWithRoute();
+    int result = 0;
+    ai->StartLoad(8, 0); // sizes the status buffers of this stage
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+
+    // A status save at route node 2 with 33 coins and 4 lives; the level
+    // totals int that follows the lives in the snapshot holds 9.
+    fixtures::StatusSave save;
+    save.checkpoint = 2;
+    save.current = {70, 33, 0, 4, 9, 8};
+    save.entry = {100, 10, 0, 3, 0, 8};
+    save.actorCount = actors().m_nSavedActorCount;
+    for (int i = 0; i < save.actorCount; ++i) {
+        int size = 0;
+        actors().FindActor(i)->Save(nullptr, &size);
+        fixtures::Bytes block((size_t)size, 0);
+        if (actors().FindActor(i) == db().m_pHero) {
+            const int hero[8] = {70, 33, 0, 4, 0, 0, 0, 0};
+            for (int w = 0; w < 8; ++w)
+                for (int b = 0; b < 4; ++b)
+                    block[4 * w + b] = (unsigned char)((unsigned)hero[w] >> (8 * b));
+        }
+        save.actorBlocks.insert(save.actorBlocks.end(), block.begin(), block.end());
+    }
+    save.cameraNodes.assign(3, 0);
+    save.cameraNodes[2] = 0x10; // reached
+    const Bytes bytes = save.bytes();
+    std::ofstream(dir + "/thorskstatus.sav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+
+    setSetting(SETTING_COINS, 0);
+    setSetting(SETTING_LIVES, 0);
+    game->m_nPlayMode = 1;
+    ai->StartLoad(8, 0);
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    ASSERT_NE(nullptr, db().m_pHero);
+    EXPECT_NEAR(20000.0f, db().m_pHero->m_vPosition.X, 1.0f) << "not at the saved checkpoint";
+    EXPECT_EQ(70, db().m_pHero->m_nLife);
+    EXPECT_EQ(33, setting(SETTING_COINS));
+    EXPECT_EQ(4, setting(SETTING_LIVES));
+    // The save is written again at the checkpoint, ready for the next continue.
+    EXPECT_EQ(2, savedInts(0, 1)[0]);
+    EXPECT_EQ(0, savedInts(216, 1)[0]);
+    EXPECT_EQ((std::vector<int>{70, 33, 0, 4}), savedInts(4, 4));
+}
+
+TEST_F(StageLoadTest, TheLevelEntrySnapshotIsTakenOnlyWhenTheLevelsFirstStageLoads)
+{
+    // Stage 8 is the first stage of its level: its load takes the entry.
+    setSetting(SETTING_COINS, 10);
+    setSetting(SETTING_LIVES, 3);
+    int result = 0;
+    ai->StartLoad(8, 0);
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    const std::vector<int> entry = {10, 3};
+    auto entryOf = [](const int* snapshot) { return std::vector<int>{snapshot[1], snapshot[3]}; };
+    EXPECT_EQ(entry, entryOf(db().m_EntryStatus));
+
+    // A checkpoint and the game over save the current progress only.
+    setSetting(SETTING_COINS, 55);
+    setSetting(SETTING_LIVES, 2);
+    actors().SaveStatus();
+    EXPECT_EQ(entry, entryOf(db().m_EntryStatus)) << "after a checkpoint";
+    EXPECT_EQ((std::vector<int>{55, 0, 2}), savedInts(4 + 4, 3));
+    EXPECT_EQ((std::vector<int>{10, 0, 3}), savedInts(72 + 4, 3));
+    setSetting(SETTING_LIVES, 0);
+    actors().m_nLevelEntry = 1;
+    actors().SaveStatusToFile();
+    EXPECT_EQ(entry, entryOf(db().m_EntryStatus)) << "after the game over";
+    EXPECT_EQ((std::vector<int>{10, 0, 3}), savedInts(72 + 4, 3));
+
+    // Restarting the level gives back what the player entered it with ...
+    db().LoadStatus(1);
+    EXPECT_EQ(10, setting(SETTING_COINS));
+    EXPECT_EQ(3, setting(SETTING_LIVES));
+
+    // ... and so does a continue after the game over.
+    setSetting(SETTING_COINS, 0);
+    setSetting(SETTING_LIVES, 0);
+    game->m_nPlayMode = 1;
+    ai->StartLoad(8, 0);
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    EXPECT_EQ(10, setting(SETTING_COINS));
+    EXPECT_EQ(3, setting(SETTING_LIVES));
+    EXPECT_EQ(0, savedInts(216, 1)[0]);
+}
+
+TEST_F(StageLoadTest, ALoadedGameCarriesTheCoinsLivesAndStageOfTheLastLevelEntry)
+{
+    setSetting(SETTING_COINS, 10);
+    setSetting(SETTING_LIVES, 3);
+    int result = 0;
+    ai->StartLoad(8, 0);
+    loadSteps(result);
+    ASSERT_EQ(0, result);
+    // Play goes on; a later stage of the level leaves the entry alone.
+    setSetting(SETTING_COINS, 55);
+    setSetting(SETTING_LIVES, 2);
+    actors().SaveStatus();
+    db().m_nCurrentStage = 10;
+    db().SaveStatus();
+    game->SaveSetting();
+
+    // The next start of the game reads the settings save.
+    std::memset(game->m_Setting, 0, sizeof game->m_Setting);
+    game->m_nLoadStage = -1;
+    game->GetSetting();
+    EXPECT_EQ(10, setting(SETTING_COINS));
+    EXPECT_EQ(3, setting(SETTING_LIVES));
+    EXPECT_EQ(8, game->m_nLoadStage);
+}
+
+TEST_F(StageLoadTest, SnapshotCountersOutsideTheSettingsRangesFallBackToTheirFirstStartValues)
+{
+    // Coins 0-99 (else 0), lives -1-99 (else 2), as the settings save allows.
+    struct Case {
+        int coins, lives;
+        int wantCoins, wantLives;
+    } cases[] = {
+        {0, -1, 0, -1},   {99, 99, 99, 99},       {100, 100, 0, 2},
+        {-1, -2, 0, 2},   {INT32_MAX, INT32_MIN, 0, 2}, {55, 7, 55, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.lives << " lives");
+        for (int fromEntry : {0, 1}) {
+            int* snapshot = fromEntry ? db().m_EntryStatus : db().m_CurrentStatus;
+            snapshot[1] = c.coins;
+            snapshot[3] = c.lives;
+            snapshot[5] = 8;
+            db().LoadStatus(fromEntry);
+            EXPECT_EQ(c.wantCoins, setting(SETTING_COINS)) << fromEntry;
+            EXPECT_EQ(c.wantLives, setting(SETTING_LIVES)) << fromEntry;
+        }
+    }
 }
 
 zoz::u32 FixedClock(void* now) { return *static_cast<zoz::u32*>(now); }

@@ -127,13 +127,13 @@ TEST_F(MainMenuTest, NewGameWithoutASaveClosesThenStartsAtTheChosenDifficulty)
         std::filesystem::remove("thorsksave.sav");
         SetSettingInt(SETTING_COINS, 42);
         SetSettingInt(SETTING_STAGE, 9);
-        game->m_nStartMode = 7;
+        game->m_nPlayMode = 7;
         CGameMenu_Main* menu = OpenMainMenu(false);
         TapAt(kNewGameShort);
         EXPECT_FALSE(menu->m_bAskNewGame);
         ASSERT_TRUE(RunUntil([&] { return menu->m_bShowDiff; }));
         EXPECT_EQ(CGameMenu_Main::STATE_CLOSING, menu->m_nMenuState);
-        EXPECT_EQ(0, game->m_nStartMode);
+        EXPECT_EQ(0, game->m_nPlayMode);
         EXPECT_EQ(0, SettingInt(SETTING_STAGE));
         EXPECT_TRUE(std::filesystem::exists("thorsksave.sav"));
 
@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, NewGameWithoutASaveClosesThenStartsAtTheChosenDifficulty)
 
 TEST_F(MainMenuTest, OverwriteQuestionYesGoesStraightToTheChooserAndBackReturnsToIdle)
 {
-    game->m_nStartMode = 7;
+    game->m_nPlayMode = 7;
     CGameMenu_Main* menu = OpenMainMenu(true);
     TapAt(kNewGame);
     EXPECT_TRUE(menu->m_bAskNewGame);
@@ -160,7 +160,7 @@ TEST_F(MainMenuTest, OverwriteQuestionYesGoesStraightToTheChooserAndBackReturnsT
     EXPECT_FALSE(menu->m_bAskNewGame);
     EXPECT_EQ(CGameMenu_Main::STATE_IDLE, menu->m_nMenuState); // no closing animation
     EXPECT_EQ(2, menu->m_nLocked);
-    EXPECT_EQ(7, game->m_nStartMode); // left as it was
+    EXPECT_EQ(7, game->m_nPlayMode); // left as it was
 
     Down(kBack[0], kBack[1], &finger);
     game->OnMainLoop();
@@ -214,14 +214,14 @@ TEST_F(MainMenuTest, ItemsOpenTheirMenusAfterTheClosingAnimation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
         ResetGame();
-        game->m_nStartMode = 7;
+        game->m_nPlayMode = 7;
         OpenMainMenu(false);
         TapAt(c.point);
         ASSERT_TRUE(RunUntil([&] { return !Menu(); }));
         CGameMenuBase* opened = game->m_pSelect->m_pCurMenu;
         ASSERT_NE(nullptr, opened);
         EXPECT_EQ(c.menu, KindOf(opened));
-        EXPECT_EQ(c.startMode, game->m_nStartMode);
+        EXPECT_EQ(c.startMode, game->m_nPlayMode);
         EXPECT_EQ(GAMESTATE_SELECT, game->m_nState);
     }
 }
@@ -252,12 +252,12 @@ TEST_F(MainMenuTest, LeavingTheTitleByExitCode)
 
 TEST_F(MainMenuTest, ContinueStartsPlayFromTheStatusSave)
 {
-    game->m_nStartMode = 7;
+    game->m_nPlayMode = 7;
     OpenMainMenu(true);
     TapAt(kContinue);
     ASSERT_TRUE(RunUntil([&] { return Stopped(); }));
     EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
-    EXPECT_EQ(1, game->m_nStartMode);
+    EXPECT_EQ(1, game->m_nPlayMode);
 }
 
 } // namespace
