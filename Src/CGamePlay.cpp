@@ -337,9 +337,7 @@ void CGamePlay::Render2d()
         if (m_pHUD && m_pHUD->m_bFadeActive)
             m_pHUD->RenderBlackScreen();
     } else if (!m_pMenu && !cinematicRunning() && !blackScreenRunning()) {
-        CActorsManager* actors = game && game->m_pAIManager ? game->m_pAIManager->m_pActorsManager : nullptr;
-        const bool companion = actors && actors->m_pHero && actors->m_pHero->m_nType == 116;
-        if (m_pGamePad && !(m_pHUD && m_pHUD->m_nHintType == 43 && !companion))
+        if (m_pGamePad && !KeyMessageHidesControls())
             m_pGamePad->Render();
         if (m_pHUD)
             m_pHUD->Render();
@@ -509,6 +507,16 @@ void CGamePlay::RestartFromCheckPoint()
     m_bOgreGame = false;
 }
 
+bool CGamePlay::KeyMessageHidesControls() const
+{
+    // The hint type outlives its message: only a message on screen counts.
+    if (!m_pHUD || !m_pHUD->m_bTextOutActive || m_pHUD->m_nHintType != 43)
+        return false;
+    CGame* game = CGame::GetGame();
+    CActorsManager* actors = game && game->m_pAIManager ? game->m_pAIManager->m_pActorsManager : nullptr;
+    return !(actors && actors->m_pHero && actors->m_pHero->m_nType == 116);
+}
+
 void CGamePlay::ReleaseData()
 {
     if (CGame* game = CGame::GetGame()) {
@@ -522,7 +530,16 @@ void CGamePlay::EnterGameMenu(int kind, int)
     delete m_pMenu;
     m_pMenu = nullptr;
     m_nMenuType = kind;
-    m_bInGameMenu = kind == 2;
+    // The flag stays up while the pause menu hands over to its own menus
+    // (options, controls, play list); only closing the menus lowers it.
+    if (kind == -1) {
+        m_bInGameMenu = false;
+    } else if (kind == 2) {
+        m_bInGameMenu = true;
+        if (CGame* game = CGame::GetGame())
+            if (game->m_pSFXManager)
+                game->m_pSFXManager->CloseBeadEffect();
+    }
     m_pMenu = CreateLevelMenu(this, kind);
     if (m_pMenu)
         m_pMenu->Initialize();

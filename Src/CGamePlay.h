@@ -39,6 +39,9 @@ public:
     void Update();
     void Render2d();
     void RenderReadyGO();
+    /// True while the key message covers the on-screen controls, which are
+    /// then not drawn (the ridden companion keeps them).
+    bool KeyMessageHidesControls() const;
 
     /// Pauses the stage and its sound.
     void Pause();

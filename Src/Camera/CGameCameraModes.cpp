@@ -1,6 +1,7 @@
 // The camera's per-frame update and where each camera mode puts the eye.
 
 #include "CActorBase.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGameCamera.h"
@@ -19,11 +20,14 @@ const float PI = 3.14159265358979f;
 
 vector3df unit(vector3df v) { return v.normalize(); }
 
-// Stand-in: the mirror's normal is a field of the laser mirror, built with the
-// level objects; until then a mirror faces along its heading.
-vector3df mirrorNormalOf(const CActorBase* mirror)
+// The way the mirror the hero turns is facing; a mirror whose facing is not
+// known leaves the camera's direction as it is.
+vector3df mirrorNormalOf(const CActorBase* actor, const vector3df& current)
 {
-    return mirror ? CVectorHelper::Vec3FromDegreeAndLen(1.0f, mirror->m_nRotY) : vector3df(0, 0, -1);
+    const CActor_LaserAid* mirror = dynamic_cast<const CActor_LaserAid*>(actor);
+    if (!mirror || mirror->m_vMirrorNormal.getLength() == 0.0f)
+        return current;
+    return mirror->m_vMirrorNormal;
 }
 
 // Stand-in: the dragon boss keeps a wide-view flag, built with the bosses;
@@ -458,7 +462,7 @@ void CGameCamera::UpdataCamera_HoldMirror()
     if (!m_pHero)
         return;
     if (m_pHero->m_nState == 32) {
-        m_vCameraDir = unit(mirrorNormalOf(m_pHero->interactActor));
+        m_vCameraDir = unit(mirrorNormalOf(m_pHero->interactActor, m_vCameraDir));
         m_fBackDistance = 800.0f;
         StickCameraDirToWPDir(0);
         m_fSideOffsetTarget = 0.0f;

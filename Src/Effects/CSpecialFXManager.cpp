@@ -204,7 +204,6 @@ void CSpecialFXManager::Load()
     }
     for (int i = 0; i < SPRITE_CURSORS; ++i)
         m_n3DCursors[i] = kSpriteCursorStarts[i];
-    m_vInitialView = SfxCameraCurView();
 
     m_pLensFlare->Load(m_p2DSprites[0]);
 
@@ -379,8 +378,11 @@ SSfx3DSprite* CSpecialFXManager::Get3DSpriteFromRange(int first, int last, int& 
         record->Rewind();
     if (++cursor > last)
         cursor = first;
+    // The meshes were modelled facing the camera's start direction on the
+    // route: turn them by as much as the camera has turned since.
+    CGameCamera* camera = m_pGame && m_pGame->m_pAIManager ? m_pGame->m_pAIManager->m_pGameCamera : nullptr;
     if (record && record->pNode)
-        record->pNode->setRotation(SfxCameraRotationYFrom(m_vInitialView));
+        record->pNode->setRotation(camera ? camera->GetCameraRationYFromInit() : zoz::core::quaternion(0, 0, 0, 1));
     return record;
 }
 

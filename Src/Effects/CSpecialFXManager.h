@@ -176,8 +176,6 @@ public:
     CSfxShockWave* m_pShockWave = nullptr;
     /// The camera's shake offset, which the camera adds to its view.
     zoz::core::vector3df m_vShakeOffset;
-    /// The camera's view direction when the stage loaded, for turning effect meshes with the camera.
-    zoz::core::vector3df m_vInitialView;
 
 private:
     ISfxParticle* TakeParticle(int first, int last, int& cursor);

@@ -53,15 +53,6 @@ vector3df SfxCameraCurView()
     return view.normalize();
 }
 
-quaternion SfxCameraRotationYFrom(const vector3df& initialView)
-{
-    const vector3df now = SfxCameraCurView();
-    const float a0 = std::atan2(initialView.X, initialView.Z);
-    const float a1 = std::atan2(now.X, now.Z);
-    const float half = (a1 - a0) * 0.5f;
-    return quaternion(0, std::sin(half), 0, std::cos(half));
-}
-
 quaternion SfxBillboardRotation(const vector3df& position)
 {
     zoz::scene::ICameraSceneNode* camera = ActiveCamera();

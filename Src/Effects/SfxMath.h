@@ -14,10 +14,6 @@ zoz::core::quaternion SfxShortestArc(const zoz::core::vector3df& from, const zoz
 /// without a camera or when the two coincide.
 zoz::core::vector3df SfxCameraCurView();
 
-/// The rotation about Y from the horizontal direction `initialView` to the
-/// active camera's current horizontal view direction.
-zoz::core::quaternion SfxCameraRotationYFrom(const zoz::core::vector3df& initialView);
-
 /// The rotation that turns a flat effect at `position` (facing +Z) toward the
 /// active camera; none without a camera.
 zoz::core::quaternion SfxBillboardRotation(const zoz::core::vector3df& position);

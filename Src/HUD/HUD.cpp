@@ -241,10 +241,12 @@ void HUD::SetSetting(int word, int value)
 
 int HUD::StageGifts() const
 {
+    // The gifts collected on the current stage, kept in the fourth int of its
+    // taken record (the settings byte only says whether all were found).
     const int stage = Setting(kWordStage);
-    if (!m_pGame || stage < 0 || stage >= SETTING_STAGE_SLOTS)
+    if (!m_pGame || stage < 0 || stage >= CGame::STAGE_COUNT || !m_pGame->m_pStageResults[stage])
         return 0;
-    return m_pGame->m_Setting[SETTING_STAGE_GIFTS + stage];
+    return m_pGame->m_pStageResults[stage][3];
 }
 
 bool HUD::ThirtyMsMode() const

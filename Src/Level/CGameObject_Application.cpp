@@ -11,6 +11,7 @@
 #include "CLevelFileReader.h"
 #include "CPellixManager.h"
 #include "HUD.h"
+#include "SettingBlock.h"
 #include "CSpecialFXManager.h"
 #include "os.h"
 
@@ -349,6 +350,11 @@ void CGameObject_Application::METHOD_OGREGAMEACTIVE(int on, int script)
 {
     HUD* h = hud();
     if (!on || !h)
+        return;
+    // The saved challenge flag (raised when the princess fight begins) holds
+    // the challenge back.
+    CGame* game = CGame::GetGame();
+    if (game && game->m_Setting[SETTING_OGRE_CHALLENGE])
         return;
     h->SetOgreGameActive(script);
     h->SetTextOutActive(true, 36, -1, -1, 0);

@@ -116,8 +116,6 @@ void CGameMenu_InGameAbout::RenderAbout()
     zoz::video::IVideoDriver* driver = m_pSession ? m_pSession->m_pVideoDriver : nullptr;
     if (driver)
         driver->setScissor(zoz::core::rect<zoz::s32>(0, 0, 480, 320));
-    const int asian = m_pStringManager->IsAsianLanguage();
-    const int lineHeight = m_pStringManager->GetFontLineSpace(kCreditFont);
     int y = static_cast<int>(m_fScroll);
     for (int id = FIRST_CREDIT; id <= LAST_CREDIT; ++id, y += kLineStep) {
         wchar_t* text = m_pStringManager->GetString(id);
@@ -137,9 +135,18 @@ void CGameMenu_InGameAbout::RenderAbout()
             m_pStringManager->DrawPage(font, text, 240, y, 0, -1, 0, ASprite::ANCHOR_HCENTER, kPageWidth, 0, false,
                                        true, true);
         }
-        if (lines > 1)
-            y += lines * lineHeight + (lines - 1) * (asian ? 4 : 12);
+        y += CreditGap(lines);
     }
     if (driver)
         driver->resetScissor();
+}
+
+int CGameMenu_InGameAbout::CreditGap(int lines) const
+{
+    if (lines <= 1 || !m_pStringManager)
+        return 0;
+    // The page's text lines at the font's text height, and the gaps between them.
+    ASprite* font = m_pStringManager->GetFont(kCreditFont);
+    const int height = font ? font->GetModuleHeight(0) & 0xFF : 0;
+    return lines * height + (lines - 1) * (m_pStringManager->IsAsianLanguage() ? 4 : 12);
 }

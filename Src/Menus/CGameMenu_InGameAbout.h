@@ -23,6 +23,8 @@ public:
     void Render() override;
     /// The credit texts at the scroll offset.
     void RenderAbout();
+    /// How far a credit of that many lines pushes the credits after it down.
+    int CreditGap(int lines) const;
 
     ASprite* m_pMenuSprite1;
     StringManager* m_pStringManager;

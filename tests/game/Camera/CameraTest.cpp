@@ -3,6 +3,7 @@
 // placement over frames against hand-computed values.
 
 #include "CAIManager.h"
+#include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
@@ -533,6 +534,31 @@ TEST_F(CameraTest, BalanceHoldMirrorAndHighModes)
     heroActor->speed = 20;
     camera().UpdateCamera();
     ExpectNear(eye, camera().m_vPosition, 0);
+}
+
+TEST_F(CameraTest, HoldingAMirrorTheCameraLooksAlongTheMirrorsFacing)
+{
+    Load(straightRoute());
+    Start(1000);
+    // Mirrors of one heading, each facing its own way: the eye stands 800
+    // behind the hero along the facing.
+    for (const vector3df& normal : {vector3df(0, 0, 1), vector3df(0, 0, -1), vector3df(0.6f, 0, 0.8f)}) {
+        SCOPED_TRACE(testing::Message() << normal.X << ", " << normal.Z);
+        CActor_LaserAid mirror;
+        mirror.m_nRotY = 0x4000;
+        mirror.m_vMirrorNormal = normal;
+        heroActor->interactActor = &mirror;
+        heroActor->m_nState = 32;
+        camera().UpdateCamera();
+        EXPECT_EQ(CAMERAMODE_HOLDMIRROR, camera().m_nMode);
+        // The route pulls the view back by at most a small turn a frame.
+        EXPECT_GT(camera().m_vCameraDir.dotProduct(normal), 0.99f);
+        const vector3df anchor = heroActor->groundPoint;
+        EXPECT_GT((anchor - camera().m_vDesiredEye).dotProduct(normal), 700.0f);
+        heroActor->m_nState = 1;
+        camera().UpdateCamera();
+        heroActor->interactActor = nullptr;
+    }
 }
 
 TEST_F(CameraTest, CinematicEndRestoresModeAndSavesCheckpointAtTheHero)

@@ -5,6 +5,8 @@
 #include "ManagerTestSupport.h"
 
 #include "BdaeSample.h"
+#include "CAIManager.h"
+#include "CGameCamera.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "SFX_3DSprite.h"
@@ -131,6 +133,36 @@ TEST_F(ManagerTest, EffectMeshesAreHandedOutInTurnAndABusyOneIsRewound)
     EXPECT_FALSE(record->pNode->isVisible());
     EXPECT_EQ(0, record->pTimeline->getCurrentTime());
     EXPECT_FALSE(record->pTimeline->getLoop());
+}
+
+TEST_F(ManagerTest, EffectMeshesTurnAsFarAsTheGameCameraHasTurnedFromItsStartOnTheRoute)
+{
+    const std::map<std::string, std::string> actorsFiles = fixtures::sampleActors();
+    WriteFile("Actors/obj_forest_chip2.bdae", actorsFiles.at("Actors/obj_forest_butterfly.bdae"));
+    CSpecialFXManager& fx = LoadManager();
+    CGameCamera* camera = game->m_pAIManager->m_pGameCamera = GAME_NEW CGameCamera;
+    // The camera started the route looking along +Z and now looks along +X,
+    // downward: a quarter turn about Y, whatever the pitch.
+    camera->m_vInitDir = vector3df(0, 0, 1);
+    camera->m_bInitDirRecorded = true;
+    camera->m_vPosition = vector3df(100, 500, 0);
+    camera->m_vLookAt = vector3df(600, 0, 0);
+
+    SSfx3DSprite* record = fx.GetDestroySprite();
+    ASSERT_NE(nullptr, record);
+    ASSERT_NE(nullptr, record->pNode);
+    const zoz::core::quaternion turn = record->pNode->getRotation();
+    const float half = 0.7071068f;
+    EXPECT_NEAR(0.0f, turn.X, 1e-4f);
+    EXPECT_NEAR(half, turn.Y, 1e-4f);
+    EXPECT_NEAR(0.0f, turn.Z, 1e-4f);
+    EXPECT_NEAR(half, turn.W, 1e-4f);
+
+    // Back on its start direction the camera leaves the meshes unturned.
+    camera->m_vLookAt = camera->m_vPosition + vector3df(0, -100, 300);
+    const zoz::core::quaternion none = fx.GetDestroySprite()->pNode->getRotation();
+    EXPECT_NEAR(0.0f, none.Y, 1e-4f);
+    EXPECT_NEAR(1.0f, none.W, 1e-4f);
 }
 
 TEST_F(ManagerTest, TheFrameCountsEveryPooledEffectOnlyWhileAHeroExists)

@@ -731,24 +731,58 @@ TEST_F(HudTest, ProgressCounterCountsToItsTarget)
 
 TEST_F(HudTest, GiftCheckNeedsTheHintsCount)
 {
-    objects()->m_pApplication = new CGameObject_Application;
-    objects()->m_bHintAcknowledged = 1;
-    setWord(199, 4);
-    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 2;
-    hud->SetTextOutActive(true, 10, 3, 0, 0); // a hint asking for 3 gifts
-    hud->StopRenderHintAnim();
-    hud->CheckGiftEat(1, 2, 3);
-    EXPECT_EQ(32, hud->m_nHintType);
-    EXPECT_FALSE(objects()->m_pApplication->m_bLoadSceneDeferred);
+    // The count is the stage's collected gifts (fourth int of its taken
+    // record); the settings byte only tells whether all of them were found.
+    struct Case {
+        int collected;
+        char allFoundByte;
+        int asked;
+        bool passes;
+    };
+    const Case cases[] = {
+        {2, 1, 3, false},
+        {3, 0, 3, true},
+        {2, 1, 2, true},
+        {1, 1, 2, false},
+        {4, 0, 2, true},
+    };
+    game->OnInitializeDelayInGameSplashStep1();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.collected << " of " << c.asked);
+        delete objects()->m_pApplication;
+        objects()->m_pApplication = new CGameObject_Application;
+        objects()->m_bHintAcknowledged = 1;
+        setWord(199, 4);
+        game->m_pStageResults[4][3] = c.collected;
+        game->m_Setting[SETTING_STAGE_GIFTS + 4] = c.allFoundByte;
+        hud->SetTextOutActive(true, 10, c.asked, 0, 0); // a hint asking for that many gifts
+        hud->StopRenderHintAnim();
+        hud->CheckGiftEat(1, 2, 3);
+        if (!c.passes) {
+            EXPECT_EQ(32, hud->m_nHintType);
+            EXPECT_FALSE(objects()->m_pApplication->m_bLoadSceneDeferred);
+            EXPECT_EQ(1, objects()->m_bHintAcknowledged);
+            continue;
+        }
+        EXPECT_EQ(10, hud->m_nHintType);
+        // Stage 1, entry 2, held back (defer 3) for the result menu.
+        EXPECT_TRUE(objects()->m_pApplication->m_bLoadSceneDeferred);
+        EXPECT_EQ(1, objects()->m_pApplication->m_nDeferredStage);
+        EXPECT_EQ(2, objects()->m_pApplication->m_nDeferredEntry);
+        EXPECT_EQ(0, objects()->m_bHintAcknowledged);
+    }
+}
 
-    game->m_Setting[SETTING_STAGE_GIFTS + 4] = 3;
-    hud->SetTextOutActive(true, 10, 3, 0, 0);
-    hud->CheckGiftEat(1, 2, 3);
-    // Stage 1, entry 2, held back (defer 3) for the result menu.
-    EXPECT_TRUE(objects()->m_pApplication->m_bLoadSceneDeferred);
-    EXPECT_EQ(1, objects()->m_pApplication->m_nDeferredStage);
-    EXPECT_EQ(2, objects()->m_pApplication->m_nDeferredEntry);
-    EXPECT_EQ(0, objects()->m_bHintAcknowledged);
+TEST_F(HudTest, GiftIndicatorShowsTheStagesCollectedCount)
+{
+    game->OnInitializeDelayInGameSplashStep1();
+    setWord(199, 6);
+    game->m_pStageResults[6][3] = 5;
+    game->m_Setting[SETTING_STAGE_GIFTS + 6] = 1;
+    hud->SetBonusGiftActive(true);
+    hud->RenderGiftIndicator();
+    const std::vector<Drawn> d = drawn();
+    EXPECT_NE(d.end(), std::find(d.begin(), d.end(), Drawn{22 + 5, 246, 63}));
 }
 
 TEST_F(HudTest, DropInTextOutFallsBouncesAndHides)

@@ -9,6 +9,8 @@
 #include "CGame.h"
 #include "CGamePlay.h"
 #include "CSpecialFXManager.h"
+#include "HUD.h"
+#include "SettingBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +347,34 @@ TEST(LevelObject, DialogueLensFlareAndNextPageMethods)
     // Without a gameplay object the dialogue and page methods do nothing.
     app.ExecuteMethod(9, 5, dialogue);
     app.ExecuteMethod(32, 0, none);
+}
+
+TEST(LevelObject, TheOgreChallengeStartsOnlyWhileItsSavedFlagIsClear)
+{
+    struct Case {
+        int on;
+        char savedFlag;
+        bool starts;
+    };
+    const Case cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}, {2, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "on " << c.on << ", flag " << int(c.savedFlag));
+        std::unique_ptr<CGame> game(new CGame);
+        std::unique_ptr<CGamePlay> play(new CGamePlay);
+        play->m_pHUD = new HUD;
+        game->m_pGamePlay = play.get();
+        game->m_Setting[SETTING_OGRE_CHALLENGE] = c.savedFlag;
+        CGameObject_Application app;
+        int params[2] = {c.on, 12};
+        app.ExecuteMethod(34, 2, params);
+        const HUD& hud = *play->m_pHUD;
+        EXPECT_EQ(c.starts, hud.m_bOgreActive);
+        if (c.starts) {
+            EXPECT_EQ(12, hud.m_nOgreScript);
+            EXPECT_EQ(36, hud.m_nHintType);
+        }
+        game->m_pGamePlay = nullptr;
+    }
 }
 
 TEST(LevelObject, StartingACinematicDropsTheHerosTrails)

@@ -1,11 +1,16 @@
 #include "MenuTestSupport.h"
 
+#include "ASprite.h"
 #include "CAchievementManager.h"
 #include "CGameMenu_InGameAbout.h"
 #include "CGamePlay.h"
 #include "SettingBlock.h"
+#include "SpriteWriter.h"
+#include "StringManager.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -86,6 +91,30 @@ TEST_F(CreditsTest, RollScrollsByDeviceClassAndStartsAgainFromTheBottom)
         menu->Update();
         EXPECT_EQ(170.0f - c.step, menu->m_fScroll);
     }
+}
+
+TEST_F(CreditsTest, AMultiLineCreditPushesTheNextDownByItsTextHeight)
+{
+    auto menu = Open(0);
+    // The credits' font (slot 4, sprite 25): glyphs 11 pixels high.
+    const int height = 11;
+    std::vector<fixtures::FontGlyph> glyphs(128, fixtures::FontGlyph{0, 0, 6, height, 0});
+    const fixtures::Bytes bytes = fixtures::makeSprite(fixtures::makeFontDesc(glyphs, 1));
+    WriteFiles({{std::string(SPRITES_NAMES[25]).substr(2), std::string(bytes.begin(), bytes.end())}});
+    game->UnLoadSprite(25);
+    StringManager* strings = game->m_pStringManager;
+    ASprite* font = strings->GetFont(4);
+    ASSERT_NE(nullptr, font);
+    ASSERT_EQ(height, font->GetModuleHeight(0) & 0xFF);
+    // The font's line spacing is not its height; it plays no part here.
+    strings->SetFontLineSpace(4, height + 7);
+    struct Case {
+        int lines;
+        int gap;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 2 * height + 12}, {5, 5 * height + 4 * 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.gap, menu->CreditGap(c.lines)) << c.lines << " lines";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "CGameMenuBase.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
+#include "CSpecialFXManager.h"
+#include "HUD.h"
 #include "CTouchPad.h"
 #include "TTimer.h"
 #include "SampleStage.h"
@@ -185,6 +187,71 @@ TEST_F(GamePlayTest, ThePauseButtonOpensOnePauseMenu)
     EXPECT_EQ(nullptr, play->m_pMenu);
     EXPECT_FALSE(play->m_bLevelPause);
     EXPECT_FALSE(play->m_bInGameMenu);
+}
+
+TEST_F(GamePlayTest, ThePauseMenuStopsTheWaterDropsAndItsFlagLastsUntilTheMenusClose)
+{
+    CGamePlay* play = Play();
+    ASSERT_NE(nullptr, play);
+    CSpecialFXManager* fx = game->m_pSFXManager;
+    ASSERT_NE(nullptr, fx);
+    // A menu of another kind opened first leaves the flag and the drops alone.
+    fx->m_bBeadEffect = true;
+    play->EnterGameMenu(12, 0);
+    EXPECT_FALSE(play->m_bInGameMenu);
+    EXPECT_TRUE(fx->m_bBeadEffect);
+    play->EnterGameMenu(-1, 0);
+
+    play->EnterGameMenu(2, 0);
+    EXPECT_TRUE(play->m_bInGameMenu);
+    EXPECT_FALSE(fx->m_bBeadEffect);
+    // The pause menu's own menus keep the flag up.
+    for (int kind : {3, 7, 18, 4}) {
+        play->EnterGameMenu(kind, 0);
+        EXPECT_TRUE(play->m_bInGameMenu) << kind;
+    }
+    play->EnterGameMenu(2, 0);
+    EXPECT_TRUE(play->m_bInGameMenu);
+    play->EnterGameMenu(-1, 0);
+    EXPECT_FALSE(play->m_bInGameMenu);
+    EXPECT_EQ(nullptr, play->m_pMenu);
+}
+
+TEST_F(GamePlayTest, TheKeyMessageHidesTheControlsOnlyWhileItShows)
+{
+    CGamePlay* play = Play();
+    ASSERT_NE(nullptr, play);
+    CActor_Hero* hero = game->m_pAIManager->m_pActorsManager->m_pHero;
+    ASSERT_NE(nullptr, hero);
+    const int heroType = hero->m_nType;
+    const struct {
+        const char* what;
+        bool shown;
+        int type;
+        int heroType;
+        bool hidden;
+    } cases[] = {
+        {"key message on screen", true, 43, heroType, true},
+        {"key message ended", false, 43, heroType, false},
+        {"another message on screen", true, 41, heroType, false},
+        {"key message before the companion", true, 43, 116, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        play->m_pHUD->m_bTextOutActive = c.shown;
+        play->m_pHUD->m_nHintType = c.type;
+        hero->m_nType = c.heroType;
+        EXPECT_EQ(c.hidden, play->KeyMessageHidesControls());
+    }
+    hero->m_nType = heroType;
+
+    // A key message runs its course, and the controls come back with it.
+    play->m_pHUD->SetTextOutActive(false, 43, -1, -1, 0);
+    EXPECT_TRUE(play->KeyMessageHidesControls());
+    for (int i = 0; i < 400 && play->m_pHUD->m_bTextOutActive; ++i)
+        play->m_pHUD->RenderTextOut();
+    EXPECT_FALSE(play->m_pHUD->m_bTextOutActive);
+    EXPECT_FALSE(play->KeyMessageHidesControls());
 }
 
 TEST_F(GamePlayTest, AHeldBackStageChangeOpensTheResultMenuOnce)
