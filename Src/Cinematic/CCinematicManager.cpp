@@ -41,6 +41,8 @@ void CCinematicManager::ReleaseCinematics()
     delete m_pCinematicBlack;
     m_pCinematicBlack = nullptr;
     m_nReserved = 0;
+    // A queued request names a cinematic of the array just released.
+    m_Queued = Request();
     m_bPending = false;
     m_pCurrent = nullptr;
     m_bRunning = false;

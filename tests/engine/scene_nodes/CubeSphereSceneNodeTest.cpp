@@ -76,8 +76,10 @@ TEST(SphereSceneNodeTest, AttributesRebuildOnlyOnChange)
 {
     CSphereSceneNode* sphere = new CSphereSceneNode(2.f, 8, 6, 0, 0, 1, kZero, kZero, kOne);
     EXPECT_EQ(sphere->getType(), ESNT_SPHERE);
+    // Held, so a rebuilt mesh can never reuse its address.
     IMesh* first = sphere->getMesh();
     ASSERT_NE(first, nullptr);
+    first->grab();
     EXPECT_NEAR(sphere->getBoundingBox().MaxEdge.Y, 2.f, 1e-4f);
 
     io::CAttributes* attr = new io::CAttributes();
@@ -96,6 +98,7 @@ TEST(SphereSceneNodeTest, AttributesRebuildOnlyOnChange)
     sphere->serializeAttributes(out);
     EXPECT_EQ(out->getAttributeAsInt("PolyCountX"), 12);
     EXPECT_EQ(out->getAttributeAsInt("PolyCountY"), 12);
+    first->drop();
     out->drop();
     counts->drop();
     attr->drop();

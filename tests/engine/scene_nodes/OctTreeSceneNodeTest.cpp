@@ -245,15 +245,28 @@ TEST(OctTreeSceneNodeTest, AttributesRebuildOnlyOnChange)
     animated->drop();
     COctTreeSceneNode* node = static_cast<COctTreeSceneNode*>(s.Mgr->addOctTreeSceneNode(animated, 0, -1, 1024));
 
+    // Every build of the tree logs its timing line once; a new tree's address
+    // says nothing, as the allocator may hand the old one's out again.
+    auto builds = [](const LogCapture& log) {
+        return std::count_if(log.Lines.begin(), log.Lines.end(), [](const std::string& line) {
+            return line.find("to create OctTree SceneNode") != std::string::npos;
+        });
+    };
     io::CAttributes* attr = new io::CAttributes();
     node->serializeAttributes(attr);
     EXPECT_STREQ(attr->getAttributeAsString("Mesh").c_str(), "lattice.mesh");
-    const Tree* first = node->getStandardTree();
-    node->deserializeAttributes(attr);
-    EXPECT_EQ(node->getStandardTree(), first);
-    attr->setAttribute("MinimalPolysPerNode", 2048);
-    node->deserializeAttributes(attr);
-    EXPECT_NE(node->getStandardTree(), first);
+    {
+        LogCapture log;
+        node->deserializeAttributes(attr);
+        EXPECT_EQ(builds(log), 0);
+    }
+    EXPECT_GT(node->getStandardTree()->getNodeCount(), 1u);
+    {
+        LogCapture log;
+        attr->setAttribute("MinimalPolysPerNode", 2048);
+        node->deserializeAttributes(attr);
+        EXPECT_EQ(builds(log), 1);
+    }
     EXPECT_EQ(node->getStandardTree()->getNodeCount(), 1u);
     attr->drop();
 }

@@ -235,6 +235,21 @@ TEST(Cinematic, RequestsQueueAndWaitForTheHero)
     w.ai.m_pActorsManager->m_pHero = nullptr;
 }
 
+TEST(Cinematic, AQueuedRequestDoesNotOutliveTheStagesCinematics)
+{
+    const LevelWriter level = keyedLevel(50, 1);
+    World w(level);
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    w.cinematics().StartCinematic(1, false, true, false, false); // queued
+    // The next stage loads its own cinematics over these.
+    Bytes bytes = level.bytes();
+    ASSERT_TRUE(w.db().LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"));
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    w.cinematics().SkipCinematic();
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
+    EXPECT_EQ(nullptr, w.cinematics().m_pCurrent);
+}
+
 TEST(Cinematic, CommandsWithTooFewArgumentsAndMissingActorsAreSkipped)
 {
     LevelCinematic c;
