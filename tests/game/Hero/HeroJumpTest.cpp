@@ -1,42 +1,16 @@
 // Jumps, falls, landings, bounces on enemies and the hip attacks, frame by
 // frame with scripted keys; the stage cases move through a collision world.
 
-#include "CAIManager.h"
-#include "CActor_Hero.h"
-#include "CGame.h"
-#include "CTavrixPhysics.h"
-#include "Memory.h"
-#include "PhysicsWriter.h"
+#include "HeroJumpWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <set>
 #include <vector>
 
-using fixtures::PhysicsFile;
 using fixtures::PhysMesh;
 
 namespace {
-
-class JumpHero : public CActor_Hero {
-public:
-    std::set<int> held, pressed;
-    bool clipEnded = false;
-    CTavrixPhysics* world = nullptr;
-
-    bool IsKeyHold(int key) override { return held.count(key) != 0; }
-    bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
-    float GetStickAngle() override { return -1.0f; }
-    bool IsAnimationEnd() override { return clipEnded; }
-    CTavrixPhysics* GetCollisionWorld() override { return world; }
-    void SetCurrentAnimation(int id, bool) override
-    {
-        m_nCurAnimation = id;
-        m_nAnimTime = m_nAnimTime2 = 0;
-    }
-};
 
 // An enemy that records the stomps it takes; it may refuse them.
 class StompedEnemy : public CActorBase {
@@ -52,56 +26,6 @@ public:
         return true;
     }
 };
-
-struct JumpWorld {
-    std::unique_ptr<CGame> game{new CGame};
-    CAIManager* ai = nullptr; // owned by the game
-    CTavrixPhysics world{nullptr};
-    JumpHero hero;
-
-    explicit JumpWorld(const PhysicsFile& file = {})
-    {
-        ai = GAME_NEW CAIManager;
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-        ai->m_nAIFPSMode = 0;
-        if (!file.meshes.empty()) {
-            const fixtures::Bytes bytes = file.bytes();
-            EXPECT_EQ(0, world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
-            hero.world = &world;
-        }
-        hero.m_pAIManager = ai;
-        hero.m_pGame = game.get();
-        hero.m_nType = 1;
-        hero.m_bActive = 1;
-        hero.m_nLife = 100;
-        hero.m_fFrameTime = 66.6667f;
-        hero.UpdateConstantWithAIFPSMode();
-        hero.runSpeed = 100;
-        hero.airSpeed = 100;
-        hero.jumpSpeed = 150;
-        hero.hurtPushSpeed = 40;
-        hero.runFrames = 10;
-        hero.attackTime = 1000;
-    }
-
-    /// One game frame of the hero: input, state, move; the animation time advances.
-    void frame(bool move = true)
-    {
-        hero.m_nAnimTime += 66;
-        hero.UpdateControlInfo();
-        hero.UpdateState();
-        if (move)
-            hero.MoveHero();
-    }
-};
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y);
-    return mesh;
-}
 
 float apexOf(bool holdJump, bool spring)
 {

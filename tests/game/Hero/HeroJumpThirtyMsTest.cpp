@@ -4,20 +4,12 @@
 // Frames here are 30 ms long, so the frame scale factor is 0.45: gravity
 // scales by 0.9 and heights by 0.92.
 
-#include "CAIManager.h"
-#include "CActor_Hero.h"
-#include "CGame.h"
-#include "CTavrixPhysics.h"
-#include "Memory.h"
-#include "PhysicsWriter.h"
+#include "HeroJumpWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <set>
 #include <vector>
 
-using fixtures::PhysicsFile;
 using fixtures::PhysMesh;
 
 namespace {
@@ -26,83 +18,10 @@ const float kPi = 3.14159265f;
 const float kGravityScale = 0.9f; // 2 x 0.45
 const float kHeightScale = 0.92f; // 1.6 x 0.45 + 0.2
 
-class ShortFrameHero : public CActor_Hero {
-public:
-    std::set<int> held, pressed;
-    float stick = -1.0f;
-    bool clipEnded = false;
-    CTavrixPhysics* world = nullptr;
-
-    bool IsKeyHold(int key) override { return held.count(key) != 0; }
-    bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
-    float GetStickAngle() override { return stick; }
-    bool IsAnimationEnd() override { return clipEnded; }
-    CTavrixPhysics* GetCollisionWorld() override { return world; }
-    void SetCurrentAnimation(int id, bool) override
-    {
-        m_nCurAnimation = id;
-        m_nAnimTime = m_nAnimTime2 = 0;
-    }
+/// The hero in the 30 ms frame mode.
+struct ShortFrameWorld : JumpWorld {
+    explicit ShortFrameWorld(const fixtures::PhysicsFile& file = {}) : JumpWorld(file, kShortFrames) {}
 };
-
-struct ShortFrameWorld {
-    std::unique_ptr<CGame> game{new CGame};
-    CAIManager* ai = nullptr; // owned by the game
-    CTavrixPhysics world{nullptr};
-    ShortFrameHero hero;
-
-    explicit ShortFrameWorld(const PhysicsFile& file = {})
-    {
-        ai = GAME_NEW CAIManager;
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-        ai->m_nAIFPSMode = 1;
-        if (!file.meshes.empty()) {
-            const fixtures::Bytes bytes = file.bytes();
-            EXPECT_EQ(0, world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
-            hero.world = &world;
-        }
-        hero.m_pAIManager = ai;
-        hero.m_pGame = game.get();
-        hero.m_nType = 1;
-        hero.m_bActive = 1;
-        hero.m_nLife = 100;
-        hero.m_fFrameTime = 30.0f;
-        hero.UpdateConstantWithAIFPSMode();
-        hero.runSpeed = hero.frameConstants[1];
-        hero.airSpeed = hero.frameConstants[4];
-        hero.jumpSpeed = hero.frameConstants[5];
-        hero.hurtPushSpeed = 40;
-        hero.runFrames = 10;
-        hero.attackTime = 1000;
-    }
-
-    /// One 30 ms game frame of the hero: input, state, move.
-    void frame(bool move = true)
-    {
-        hero.m_nAnimTime += 30;
-        hero.UpdateControlInfo();
-        hero.UpdateState();
-        if (move)
-            hero.MoveHero();
-    }
-
-    /// Puts the hero in the air in a state and sub-state.
-    void inAir(int state, int subState, float height, float verticalSpeed)
-    {
-        hero.state = state;
-        hero.subState = subState;
-        hero.bodyHeight = height;
-        hero.verticalSpeed = verticalSpeed;
-    }
-};
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y);
-    return mesh;
-}
 
 TEST(HeroJumpThirtyMs, TheRiseTakesOffAtAHundredAndSlowsByTheShortFrameGravity)
 {
