@@ -4,6 +4,7 @@
 // with the saved coins, lives and life, without the stage's opening
 // cinematic, and the status save must name the same checkpoint afterwards.
 
+#include "EndToEndSupport.h"
 #include "SettingsSaveBuilder.h"
 #include "StatusSaveWriter.h"
 
@@ -11,23 +12,18 @@
 #include <png.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::HeroStep;
 
-const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
-const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
 const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/continue.txt";
 
 /// The sample stage's camera route: five nodes 3000 apart along x, the
@@ -130,55 +126,22 @@ int cinematicBarRows(const std::string& path)
     return rows;
 }
 
-struct HeroStep {
-    int state;
-    float x, y, z;
-};
-
-std::vector<HeroStep> heroSteps(const std::string& log)
-{
-    std::vector<HeroStep> steps;
-    const std::regex line("hero state ([0-9]+) at (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)");
-    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-        steps.push_back({std::stoi((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4])});
-    return steps;
-}
-
-class ContinueEndToEnd : public ::testing::Test {
+class ContinueEndToEnd : public e2e::GameRunTest {
 protected:
+    ContinueEndToEnd() : GameRunTest("continue-e2e") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/thorsk-continue-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
+        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
         ASSERT_TRUE(fs::exists(kScript)) << kScript;
-        // The bundle but for its movies, so that the game starts at once.
-        fs::create_directories(m_dir + "/bundle");
-        for (const auto& entry : fs::directory_iterator(kBundle))
-            if (entry.path().extension() != ".m4v")
-                fs::create_symlink(entry.path(), m_dir + "/bundle/" + entry.path().filename().string());
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    int run(const std::string& docs, const std::string& args)
-    {
-        const std::string log = docs + "/stderr.txt";
-        const std::string command = "'" + kBinary + "' --bundle '" + m_dir + "/bundle' --documents '" + docs +
-                                    "' " + args + " > /dev/null 2> '" + log + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        m_log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string m_dir;
-    std::string m_log;
+    /// Runs the game with its saves in `docs`, on the bundle but for its
+    /// movies, so that the game starts at once.
+    int run(const std::string& docs, const std::string& args)
+    {
+        return runGame(bundleWithoutMovies(), "--documents '" + docs + "' " + args);
+    }
 };
 
 TEST_F(ContinueEndToEnd, ContinueResumesAtTheSavedCheckpointWithTheSavedState)
@@ -216,7 +179,7 @@ TEST_F(ContinueEndToEnd, ContinueResumesAtTheSavedCheckpointWithTheSavedState)
         EXPECT_GT(pictures, 20);
 
         // The hero was put at the saved node and stays there.
-        const std::vector<HeroStep> hero = heroSteps(m_log);
+        const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
         ASSERT_FALSE(hero.empty()) << m_log;
         EXPECT_NEAR(node * kRouteStep, hero.back().x, 1.0f) << m_log;
         EXPECT_NEAR(0.0f, hero.back().y, 1.0f);

@@ -1,71 +1,34 @@
 // Runs the built game headless, as scripts/run does without a display, and
 // checks what it draws and how it paces its frames on the virtual clock.
 
+#include "EndToEndSupport.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
-const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public e2e::GameRunTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    EndToEnd() : GameRunTest("e2e") {}
 
-    /// Runs the game with the arguments; returns its exit status and keeps
-    /// its standard error in m_log. Unless `withMovies`, the game reads a
-    /// bundle without its movies, so the logo movie ends at once and the
-    /// game starts on the second tick.
+    /// Runs the game with the arguments and `env` added to its
+    /// environment; returns its exit status and keeps its standard error in
+    /// m_log. Unless `withMovies`, the game reads a bundle without its
+    /// movies, so the logo movie ends at once and the game starts on the
+    /// second tick.
     int run(const std::string& args, const std::string& env = "", bool withMovies = false)
     {
-        std::string bundle = withMovies ? kBundle : bundleWithoutMovies();
-        std::string log = m_dir + "/stderr.txt";
-        std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' " + env + " '" + kBinary + "' --bundle '" + bundle + "' " + args +
-                              " > /dev/null 2> '" + log + "'";
-        int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        m_log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    /// The sample bundle but for its movies (links to its files).
-    std::string bundleWithoutMovies()
-    {
-        std::string dir = m_dir + "/bundle";
-        if (!fs::exists(dir)) {
-            fs::create_directories(dir);
-            for (const auto& entry : fs::directory_iterator(kBundle)) {
-                if (entry.path().extension() != ".m4v")
-                    fs::create_symlink(entry.path(), dir + "/" + entry.path().filename().string());
-            }
-        }
-        return dir;
+        return runGame(withMovies ? e2e::kBundle : bundleWithoutMovies(), args, env);
     }
 
     /// Times (ms) of the game frames the log reports, in order.
@@ -79,9 +42,6 @@ protected:
         }
         return times;
     }
-
-    std::string m_dir;
-    std::string m_log;
 };
 
 struct Png {

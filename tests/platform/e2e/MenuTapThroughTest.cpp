@@ -4,6 +4,8 @@
 // values, and the screenshots must match the golden images, which
 // scripts/update-menu-goldens writes on purpose only.
 
+#include "EndToEndSupport.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,19 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
-const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
 const std::string kData = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/menus";
 
 struct Image {
@@ -67,37 +64,17 @@ int32_t settingInt(const std::vector<char>& block, size_t offset)
     return value;
 }
 
-class MenuTapThrough : public ::testing::Test {
+class MenuTapThrough : public e2e::GameRunTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-menus-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-        // The bundle without its movies, so that no movie holds the frames.
-        fs::create_directories(m_dir + "/bundle");
-        for (const auto& entry : fs::directory_iterator(kBundle))
-            if (entry.path().extension() != ".m4v")
-                fs::create_symlink(entry.path(), m_dir + "/bundle/" + entry.path().filename().string());
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string m_dir;
+    MenuTapThrough() : GameRunTest("menus") {}
 };
 
 TEST_F(MenuTapThrough, OptionsAreSavedAndEveryMenuLooksAsItsGoldenImage)
 {
-    const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' --bundle '" + m_dir +
-                                "/bundle' --headless --input-script '" + kData + "/tap-through.txt' --documents '" +
-                                m_dir + "/docs' --screenshot-every 10 '" + m_dir + "/shots' > /dev/null 2> '" + m_dir +
-                                "/stderr.txt'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    // The bundle without its movies, so that no movie holds the frames.
+    const std::string args = "--headless --input-script '" + kData + "/tap-through.txt' --documents '" + m_dir +
+                             "/docs' --screenshot-every 10 '" + m_dir + "/shots'";
+    ASSERT_EQ(runGame(bundleWithoutMovies(), args), 0) << args << "\n" << m_log;
 
     // The master volume dragged to nothing and the second language (French).
     std::ifstream save(m_dir + "/docs/thorsksave.sav", std::ios::binary);

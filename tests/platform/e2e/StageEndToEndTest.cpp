@@ -8,26 +8,24 @@
 // show the hero's run, fall and jump; the status save must hold the
 // checkpoint.
 
+#include "EndToEndSupport.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::HeroStep;
 
-const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
-const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
 const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
 
 /// Where the sample stage's checkpoint lies on its camera route.
@@ -98,62 +96,19 @@ int barRows(const Picture& p)
     return rows;
 }
 
-/// A state change of the hero in the log: where it happened and how many
-/// game frames the run had played by then.
-struct HeroStep {
-    int state;
-    float x, y, z;
-    int frame;
-};
-
-std::vector<HeroStep> heroSteps(const std::string& log)
-{
-    std::vector<HeroStep> steps;
-    const std::regex line("game frame ([0-9]+)|hero state ([0-9]+) at (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)");
-    int frame = 0;
-    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
-        if ((*it)[1].matched)
-            frame = std::stoi((*it)[1]);
-        else
-            steps.push_back({std::stoi((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4]), std::stof((*it)[5]),
-                             frame});
-    }
-    return steps;
-}
-
-class StageEndToEnd : public ::testing::Test {
+class StageEndToEnd : public e2e::GameRunTest {
 protected:
+    StageEndToEnd() : GameRunTest("stage-e2e") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/thorsk-stage-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
+        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
         ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
     /// Runs the game on the whole sample bundle, movies included, as
     /// scripts/run does: the script's times count them in.
-    int run(const std::string& args)
-    {
-        const std::string log = m_dir + "/stderr.txt";
-        const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' '" + kBinary + "' --bundle '" + kBundle +
-                                    "' " + args + " > /dev/null 2> '" + log + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        m_log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string m_dir;
-    std::string m_log;
+    int run(const std::string& args) { return runGame(e2e::kBundle, args); }
 };
 
 TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
@@ -226,7 +181,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
     // him, runs (state 3) along the stage, drops off the plateau's edge into
     // the jump's fall (state 6) and lands lower down, jumps from the floor
     // and lands again well ahead, then stands (state 1).
-    const std::vector<HeroStep> hero = heroSteps(m_log);
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
     auto find = [&](size_t from, int state) {
         for (size_t i = from; i < hero.size(); ++i)
             if (hero[i].state == state)

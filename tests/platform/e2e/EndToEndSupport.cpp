@@ -1,0 +1,73 @@
+#include "EndToEndSupport.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = std::string(THORSK_BINARY_DIR) + "/platform/thorsk";
+const std::string kBundle = std::string(THORSK_BINARY_DIR) + "/bundle";
+
+void GameRunTest::SetUp()
+{
+    std::string pattern = "/tmp/thorsk-" + m_tag + "-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+    ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
+}
+
+void GameRunTest::TearDown()
+{
+    std::error_code ec;
+    if (!m_dir.empty())
+        fs::remove_all(m_dir, ec);
+}
+
+std::string GameRunTest::bundleWithoutMovies()
+{
+    const std::string dir = m_dir + "/bundle";
+    if (!fs::exists(dir)) {
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(kBundle))
+            if (entry.path().extension() != ".m4v")
+                fs::create_symlink(entry.path(), dir + "/" + entry.path().filename().string());
+    }
+    return dir;
+}
+
+int GameRunTest::runGame(const std::string& bundle, const std::string& args, const std::string& env)
+{
+    const std::string log = m_dir + "/stderr.txt";
+    const std::string command = "env XDG_DATA_HOME='" + m_dir + "/data' " + env + " '" + kBinary + "' --bundle '" +
+                                bundle + "' " + args + " > /dev/null 2> '" + log + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    m_log = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<HeroStep> heroSteps(const std::string& log)
+{
+    std::vector<HeroStep> steps;
+    const std::regex line("game frame ([0-9]+)|hero state ([0-9]+) at (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)");
+    int frame = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        if ((*it)[1].matched)
+            frame = std::stoi((*it)[1]);
+        else
+            steps.push_back({std::stoi((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4]), std::stof((*it)[5]),
+                             frame});
+    }
+    return steps;
+}
+
+} // namespace e2e
