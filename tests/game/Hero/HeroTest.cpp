@@ -12,6 +12,8 @@
 #include "Memory.h"
 #include "SettingBlock.h"
 
+#include "../StatusCounterCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -183,16 +185,8 @@ TEST(HeroStatusBlock, SizePassDeathFadeDyingAndInactiveHeroes)
 
 TEST(HeroStatusBlock, CountersOutsideTheSettingsRangesFallBackToTheirFirstStartValues)
 {
-    // Coins 0-99 (else 0), lives -1-99 (else 2), as the settings save allows.
-    struct Case {
-        int coins, lives;
-        int wantCoins, wantLives;
-    } cases[] = {
-        {0, -1, 0, -1},   {99, 99, 99, 99},       {100, 100, 0, 2},
-        {-1, -2, 0, 2},   {INT32_MAX, INT32_MIN, 0, 2}, {55, 7, 55, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.lives << " lives");
+    for (const StatusCounterCase& c : kStatusCounterCases) {
+        SCOPED_TRACE(testing::Message() << c);
         HeroWorld w;
         unsigned char block[32] = {};
         const int values[8] = {50, c.coins, 0, c.lives, 0, 0, 0, 0};

@@ -14,6 +14,8 @@
 #include "StatusSaveWriter.h"
 #include "os.h"
 
+#include "../StatusCounterCases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -367,16 +369,8 @@ TEST_F(StageLoadTest, ALoadedGameCarriesTheCoinsLivesAndStageOfTheLastLevelEntry
 
 TEST_F(StageLoadTest, SnapshotCountersOutsideTheSettingsRangesFallBackToTheirFirstStartValues)
 {
-    // Coins 0-99 (else 0), lives -1-99 (else 2), as the settings save allows.
-    struct Case {
-        int coins, lives;
-        int wantCoins, wantLives;
-    } cases[] = {
-        {0, -1, 0, -1},   {99, 99, 99, 99},       {100, 100, 0, 2},
-        {-1, -2, 0, 2},   {INT32_MAX, INT32_MIN, 0, 2}, {55, 7, 55, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.lives << " lives");
+    for (const StatusCounterCase& c : kStatusCounterCases) {
+        SCOPED_TRACE(testing::Message() << c);
         for (int fromEntry : {0, 1}) {
             int* snapshot = fromEntry ? db().m_EntryStatus : db().m_CurrentStatus;
             snapshot[1] = c.coins;
