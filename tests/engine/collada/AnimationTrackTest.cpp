@@ -22,12 +22,7 @@ using namespace zoz::collada;
 
 namespace {
 
-std::vector<uint8_t> floatBytes(std::initializer_list<float> values)
-{
-    std::vector<uint8_t> bytes(values.size() * 4);
-    std::memcpy(bytes.data(), values.begin(), bytes.size());
-    return bytes;
-}
+using colladatest::floatBytes;
 
 fixtures::BdaeAnimation animation(int type, std::vector<int32_t> times, std::vector<uint8_t> values,
                                   uint32_t interpolation = 1)

@@ -24,12 +24,7 @@ using namespace zoz::collada;
 
 namespace {
 
-std::vector<uint8_t> floatBytes(std::initializer_list<float> values)
-{
-    std::vector<uint8_t> out(values.size() * 4);
-    std::memcpy(out.data(), values.begin(), out.size());
-    return out;
-}
+using colladatest::floatBytes;
 
 /// A position animation of "box": (0,0,0) at 0 ms, (10,0,0) at 100 ms,
 /// (10,20,0) at 200 ms.

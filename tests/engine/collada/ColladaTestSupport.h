@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,5 +108,13 @@ fixtures::BdaeMesh square(bool interleaved = false, uint32_t positionType = 6);
 /// One image, effect, material and square geometry, and a node "box" with an
 /// instance of the geometry bound to the material.
 fixtures::BdaeDocument boxDocument();
+
+/// The raw bytes of the floats, as a .bdae record stores its values.
+inline std::vector<uint8_t> floatBytes(std::initializer_list<float> values)
+{
+    std::vector<uint8_t> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), values.begin(), bytes.size());
+    return bytes;
+}
 
 } // namespace colladatest

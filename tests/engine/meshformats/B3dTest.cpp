@@ -59,13 +59,6 @@ scene::SSkinMeshBuffer* buffer(scene::CSkinnedMesh* mesh, u32 i = 0)
     return mesh->getMeshBuffers()[i];
 }
 
-void expectNear(const core::vector3df& got, const core::vector3df& want)
-{
-    EXPECT_NEAR(got.X, want.X, 1e-5f);
-    EXPECT_NEAR(got.Y, want.Y, 1e-5f);
-    EXPECT_NEAR(got.Z, want.Z, 1e-5f);
-}
-
 } // namespace
 
 TEST(B3dLoader, TakesNamesContainingItsExtension)

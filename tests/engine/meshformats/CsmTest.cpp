@@ -17,8 +17,6 @@ using fixtures::CsmSurface;
 
 namespace {
 
-using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
-
 struct CsmFixture {
     CsmFixture()
     {
@@ -70,11 +68,6 @@ CsmFile room(int version = 5)
     f.lightmaps = {{2, 2, 0x40}, {1, 1, 0x80}};
     f.meshes = {{triangleSurface(), triangleSurface("floor.bmp", 1)}};
     return f;
-}
-
-LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
-{
-    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
 }
 
 } // namespace

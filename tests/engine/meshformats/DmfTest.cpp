@@ -24,8 +24,6 @@ using fixtures::DmfObject;
 
 namespace {
 
-using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
-
 struct DmfFixture {
     DmfFixture()
     {
@@ -95,11 +93,6 @@ DmfFile map(std::vector<DmfFace> faces)
     o.faces = std::move(faces);
     f.objects = {o};
     return f;
-}
-
-LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
-{
-    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
 }
 
 std::vector<u16> indicesOf(const LightmapBuffer* b)

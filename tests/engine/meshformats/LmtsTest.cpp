@@ -22,8 +22,6 @@ using fixtures::LmtsVertex;
 
 namespace {
 
-using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
-
 struct LmtsFixture {
     LmtsFixture()
     {
@@ -86,11 +84,6 @@ LmtsFile level(std::vector<fixtures::LmtsSubset> subsets, u32 triangles = 2)
     for (u32 i = 0; i < triangles; ++i)
         f.triangles.push_back(triangle(float(i)));
     return f;
-}
-
-LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
-{
-    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
 }
 
 } // namespace

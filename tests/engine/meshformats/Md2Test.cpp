@@ -46,11 +46,6 @@ scene::CAnimatedMeshMD2* load(const Md2File& f, const char* name = "models/a.md2
     return static_cast<scene::CAnimatedMeshMD2*>(mesh);
 }
 
-StandardBuffer* buffer(scene::IMesh* mesh)
-{
-    return static_cast<StandardBuffer*>(mesh->getMeshBuffer(0));
-}
-
 std::vector<std::string> names(const char* stem, int from, int to)
 {
     std::vector<std::string> out;
@@ -84,7 +79,7 @@ TEST(Md2Loader, PackedVerticesNormalsAndTextureCoordinates)
     EXPECT_EQ(mesh->getFrameCount(), 8u);
     EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
 
-    StandardBuffer* b = buffer(mesh->getMesh(0, 255, 0, 0)); // key frame 0 alone
+    StandardBuffer* b = meshBuffer(mesh->getMesh(0, 255, 0, 0)); // key frame 0 alone
     ASSERT_EQ(b->getVertexCount(), 3u);
     ASSERT_EQ(b->getIndexCount(), 3u);
     EXPECT_EQ(b->Indices[0], 0);
@@ -105,7 +100,7 @@ TEST(Md2Loader, PackedVerticesNormalsAndTextureCoordinates)
     EXPECT_EQ(b->Vertices[1].Color, video::SColor(255, 255, 255, 255));
     EXPECT_EQ(b->getBoundingBox(), core::aabbox3d<f32>(0, -1, 0, 8, 5, 1)); // key frame 0's box
 
-    b = buffer(mesh->getMesh(4, 255, 4, 4)); // key frame 1 alone
+    b = meshBuffer(mesh->getMesh(4, 255, 4, 4)); // key frame 1 alone
     EXPECT_EQ(b->Vertices[0].Pos, core::vector3df(9, 3, 2));
     // Entry 161 (-0.688191, -0.587785, -0.425325), y and z exchanged.
     EXPECT_NEAR(b->Vertices[0].Normal.Y, -0.425325f, 1e-6f);
@@ -245,7 +240,7 @@ TEST(Md2Loader, InterpolatesBetweenKeyFrames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StandardBuffer* b = buffer(mesh->getMesh(c.frame, 255, c.start, c.end));
+        StandardBuffer* b = meshBuffer(mesh->getMesh(c.frame, 255, c.start, c.end));
         EXPECT_FLOAT_EQ(b->Vertices[0].Pos.X, c.x);
         EXPECT_FLOAT_EQ(b->Vertices[0].Pos.Y, 3.f);
         EXPECT_FLOAT_EQ(b->getBoundingBox().MaxEdge.X, c.boxX);
@@ -264,7 +259,7 @@ TEST(Md2Loader, InterpolatesNormalsWithoutRenormalising)
     f.frames[1].vertices[1][3] = 11; // (0.525731, 0, 0.850651), stored as (0.525731, 0.850651, 0)
     scene::CAnimatedMeshMD2* mesh = load(f);
     ASSERT_TRUE(mesh);
-    const core::vector3df half = buffer(mesh->getMesh(2, 255, 0, 7))->Vertices[1].Normal;
+    const core::vector3df half = meshBuffer(mesh->getMesh(2, 255, 0, 7))->Vertices[1].Normal;
     EXPECT_NEAR(half.X, 0.2628655f, 1e-6f);
     EXPECT_NEAR(half.Y, 0.9253255f, 1e-6f);
     EXPECT_NEAR(half.Z, 0.f, 1e-6f);

@@ -51,18 +51,6 @@ scene::CAnimatedMeshMD3* load(const Md3File& f, const char* name = "models/a.md3
     return static_cast<scene::CAnimatedMeshMD3*>(mesh);
 }
 
-StandardBuffer* buffer(scene::IMesh* mesh, u32 i = 0)
-{
-    return static_cast<StandardBuffer*>(mesh->getMeshBuffer(i));
-}
-
-void expectNear(const core::vector3df& got, const core::vector3df& want, f32 tolerance = 1e-5f)
-{
-    EXPECT_NEAR(got.X, want.X, tolerance);
-    EXPECT_NEAR(got.Y, want.Y, tolerance);
-    EXPECT_NEAR(got.Z, want.Z, tolerance);
-}
-
 } // namespace
 
 TEST(Md3Loader, TakesNamesContainingItsExtension)
@@ -85,7 +73,7 @@ TEST(Md3Loader, SurfaceVerticesNormalsAndShaders)
 
     scene::IMesh* frame = mesh->getMesh(1, 255, 0, -1); // key frame 0
     ASSERT_EQ(frame->getMeshBufferCount(), 1u);
-    StandardBuffer* b = buffer(frame);
+    StandardBuffer* b = meshBuffer(frame);
     ASSERT_EQ(b->getVertexCount(), 3u);
     EXPECT_EQ(std::vector<u16>(b->Indices.pointer(), b->Indices.pointer() + 3), (std::vector<u16>{0, 2, 1}));
     // (64, 128, -64) in 1/64 units with y and z exchanged.
@@ -118,7 +106,7 @@ TEST(Md3Loader, TriangleIndicesKeepTheirLow16Bits)
     s.triangles = {{65537, 0, 2}};
     scene::CAnimatedMeshMD3* mesh = load(f);
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(buffer(mesh->getMesh(0))->Indices[0], 1);
+    EXPECT_EQ(meshBuffer(mesh->getMesh(0))->Indices[0], 1);
     mesh->drop();
 }
 
@@ -132,7 +120,7 @@ TEST(Md3Loader, SurfacesGiveBuffersAndTheirUnionBox)
     ASSERT_TRUE(mesh);
     scene::IMesh* frame = mesh->getMesh(0);
     ASSERT_EQ(frame->getMeshBufferCount(), 2u);
-    EXPECT_EQ(buffer(frame, 1)->getBoundingBox(), core::aabbox3d<f32>(-2, 0, 0, 0, 5, 0));
+    EXPECT_EQ(meshBuffer(frame, 1)->getBoundingBox(), core::aabbox3d<f32>(-2, 0, 0, 0, 5, 0));
     EXPECT_EQ(frame->getBoundingBox(), core::aabbox3d<f32>(-2, -1, 0, 1, 5, 2));
     mesh->drop();
 
@@ -173,7 +161,7 @@ TEST(Md3Loader, KeyFramesAndWeightsByShiftAndLoopMode)
         SCOPED_TRACE(c.what);
         mesh->setInterpolationShift(c.shift, c.loop);
         EXPECT_EQ(mesh->getFrameCount(), 10u << c.shift);
-        EXPECT_FLOAT_EQ(buffer(mesh->getMesh(c.frame, 255, c.start, c.end))->Vertices[0].Pos.X, c.x);
+        EXPECT_FLOAT_EQ(meshBuffer(mesh->getMesh(c.frame, 255, c.start, c.end))->Vertices[0].Pos.X, c.x);
         scene::SMD3QuaterionTagList* tags = mesh->getTagList(c.frame, 255, c.start, c.end);
         ASSERT_TRUE(tags);
         ASSERT_EQ(tags->size(), 1u);
@@ -187,14 +175,14 @@ TEST(Md3Loader, ChangingTheShiftRebuildsTheSameRequest)
 {
     scene::CAnimatedMeshMD3* mesh = load(model(10));
     ASSERT_TRUE(mesh);
-    StandardBuffer* b = buffer(mesh->getMesh(4, 255, 0, -1));
+    StandardBuffer* b = meshBuffer(mesh->getMesh(4, 255, 0, -1));
     EXPECT_FLOAT_EQ(b->Vertices[0].Pos.X, 4.f);
     // The same request again is answered from what was built.
     b->Vertices[0].Pos.X = 100.f;
-    EXPECT_FLOAT_EQ(buffer(mesh->getMesh(4, 255, 0, -1))->Vertices[0].Pos.X, 100.f);
+    EXPECT_FLOAT_EQ(meshBuffer(mesh->getMesh(4, 255, 0, -1))->Vertices[0].Pos.X, 100.f);
     // Two steps per key frame: frame 4 is f = 3, key frames 1 and 2, weight 0.5.
     mesh->setInterpolationShift(1, 0);
-    EXPECT_FLOAT_EQ(buffer(mesh->getMesh(4, 255, 0, -1))->Vertices[0].Pos.X, 1.5f);
+    EXPECT_FLOAT_EQ(meshBuffer(mesh->getMesh(4, 255, 0, -1))->Vertices[0].Pos.X, 1.5f);
     mesh->drop();
 }
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "CMeshBuffer.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
+#include "IMesh.h"
 #include "ILogger.h"
 #include "IMaterialRenderer.h"
 #include "IImage.h"
@@ -179,6 +182,27 @@ using StandardBuffer = scene::CMeshBuffer<video::S3DVertex>;
 inline StandardBuffer* standardBuffer(scene::IAnimatedMesh* mesh, u32 i)
 {
     return static_cast<StandardBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
+}
+
+/// Buffer i of one mesh, such as a frame of an animated mesh, with standard vertices.
+inline StandardBuffer* meshBuffer(scene::IMesh* mesh, u32 i = 0)
+{
+    return static_cast<StandardBuffer*>(mesh->getMeshBuffer(i));
+}
+
+using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
+
+/// Buffer i of frame 0, with vertices of two texture coordinates (texture and lightmap).
+inline LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
+{
+    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
+}
+
+inline void expectNear(const core::vector3df& got, const core::vector3df& want, f32 tolerance = 1e-5f)
+{
+    EXPECT_NEAR(got.X, want.X, tolerance);
+    EXPECT_NEAR(got.Y, want.Y, tolerance);
+    EXPECT_NEAR(got.Z, want.Z, tolerance);
 }
 
 } // namespace meshtest

@@ -19,8 +19,6 @@ using fixtures::My3dMesh;
 
 namespace {
 
-using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
-
 struct My3dFixture {
     My3dFixture()
     {
@@ -77,11 +75,6 @@ My3dFile sceneFile(std::vector<fixtures::My3dTexture> textures = {}, const std::
     f.materials = {m};
     f.meshes = {triangle()};
     return f;
-}
-
-LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
-{
-    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
 }
 
 std::vector<std::string> problems(const RecordingLogger& log)

@@ -16,8 +16,6 @@ using fixtures::OctVertex;
 
 namespace {
 
-using LightmapBuffer = scene::CMeshBuffer<video::S3DVertex2TCoords>;
-
 struct OctFixture {
     OctFixture()
     {
@@ -67,11 +65,6 @@ OctFile level(std::vector<OctFace> faces, int textures, int lightmaps, int verts
     for (int i = 0; i < lightmaps; ++i)
         f.lightmaps.push_back({uint32_t(i), {uint8_t(10 * (i + 1)), 20, 30, 0}, {1, 2, 3, 0}});
     return f;
-}
-
-LightmapBuffer* lbuf(scene::IAnimatedMesh* mesh, u32 i)
-{
-    return static_cast<LightmapBuffer*>(mesh->getMesh(0)->getMeshBuffer(i));
 }
 
 std::vector<u16> indicesOf(const LightmapBuffer* b)

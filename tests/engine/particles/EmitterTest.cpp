@@ -10,6 +10,7 @@
 #include "CMeshBuffer.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
+#include "ParticleTestSupport.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ using namespace zoz::scene;
 
 namespace {
 
-const video::SColor kBlack(255, 0, 0, 0);
-const video::SColor kWhite(255, 255, 255, 255);
+using particletest::kBlack;
+using particletest::kWhite;
 const core::vector3df kUp(0.f, 0.03f, 0.f);
 
 std::vector<SParticle> emit(IParticleEmitter& e, u32 now, u32 dt)

@@ -14,7 +14,6 @@
 #include <vector>
 
 using namespace zoz;
-using namespace zoz::ps;
 
 namespace {
 
@@ -33,15 +32,15 @@ struct System {
     template <class F>
     explicit System(F setup)
     {
-        Sys = PSManager::getInstance().createParticleSystem();
-        Quad = new CPSQuadMeshBuffer();
+        Sys = ps::PSManager::getInstance().createParticleSystem();
+        Quad = new ps::CPSQuadMeshBuffer();
         Material.DiffuseColor = video::SColor(255, 10, 20, 30);
         Quad->setMaterial(&Material);
         *static_cast<scene::IMeshBuffer**>(Sys->getParameter("RenderMesh")) = Quad;
         setup(*Sys);
         Sys->reset();
     }
-    System() : System([](IParticleSystem&) {}) {}
+    System() : System([](ps::IParticleSystem&) {}) {}
     ~System()
     {
         delete Sys;
@@ -49,24 +48,24 @@ struct System {
     }
     void setInt(const c8* name, s32 v) { *static_cast<s32*>(Sys->getParameter(name)) = v; }
 
-    IParticleSystem* Sys;
-    CPSQuadMeshBuffer* Quad;
+    ps::IParticleSystem* Sys;
+    ps::CPSQuadMeshBuffer* Quad;
     video::SMaterial Material;
 };
 
-void setInt(IParticleSystem& s, const c8* name, s32 v) { *static_cast<s32*>(s.getParameter(name)) = v; }
-void setVec(IParticleSystem& s, const c8* name, core::vector3df v)
+void setInt(ps::IParticleSystem& s, const c8* name, s32 v) { *static_cast<s32*>(s.getParameter(name)) = v; }
+void setVec(ps::IParticleSystem& s, const c8* name, core::vector3df v)
 {
     *static_cast<core::vector3df*>(s.getParameter(name)) = v;
 }
 
 TEST(ModelSystemTest, GeneratorMatchesTheMinimalStandard)
 {
-    PSRandom r;
+    ps::PSRandom r;
     Reference ref;
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(r.draw(), ref.draw()) << i;
-    PSRandom edge(2147483646);
+    ps::PSRandom edge(2147483646);
     for (int i = 0; i < 100; ++i) {
         const f32 v = edge.draw();
         EXPECT_GT(v, 0.f);
@@ -76,23 +75,23 @@ TEST(ModelSystemTest, GeneratorMatchesTheMinimalStandard)
 
 TEST(ModelSystemTest, Domains)
 {
-    PDBox box(2, 2, 2);
+    ps::PDBox box(2, 2, 2);
     EXPECT_EQ(box.Min, core::vector3df(-1, -1, -1));
     EXPECT_EQ(box.Max, core::vector3df(1, 1, 1));
     EXPECT_EQ(box.size(), 6.f);
     EXPECT_TRUE(box.within(core::vector3df(1, 0, -1)));
     EXPECT_FALSE(box.within(core::vector3df(1.01f, 0, 0)));
 
-    PDSphere shell(core::vector3df(), 3, 1);
+    ps::PDSphere shell(core::vector3df(), 3, 1);
     EXPECT_EQ(shell.OuterRadius, 3.f);
     EXPECT_EQ(shell.InnerRadius, 1.f);
     EXPECT_FALSE(shell.within(core::vector3df(0.5f, 0, 0)));
     EXPECT_TRUE(shell.within(core::vector3df(0, 1, 0)));
     EXPECT_TRUE(shell.within(core::vector3df(0, 0, 3)));
-    PDSphere surface(core::vector3df(1, 1, 1), 2, 2);
+    ps::PDSphere surface(core::vector3df(1, 1, 1), 2, 2);
     EXPECT_NEAR(surface.size(), 4.f * 3.14159265f * 4.f, 1e-4f);
 
-    PDCylinder cyl(4, 1);
+    ps::PDCylinder cyl(4, 1);
     EXPECT_EQ(cyl.Base, core::vector3df(0, -2, 0));
     EXPECT_EQ(cyl.Axis, core::vector3df(0, 4, 0));
     EXPECT_EQ(cyl.V, core::vector3df(0, 0, 1));
@@ -100,9 +99,9 @@ TEST(ModelSystemTest, Domains)
     EXPECT_FALSE(cyl.within(core::vector3df(0, 2.01f, 0)));
     EXPECT_FALSE(cyl.within(core::vector3df(1.01f, 0, 0)));
 
-    PSRandom r;
-    PDomain* shapes[] = {&box, &shell, &surface, &cyl};
-    for (PDomain* d : shapes)
+    ps::PSRandom r;
+    ps::PDomain* shapes[] = {&box, &shell, &surface, &cyl};
+    for (ps::PDomain* d : shapes)
         for (int i = 0; i < 200; ++i) {
             const core::vector3df p = d->generate(r);
             EXPECT_TRUE(d->within(p) || (d == &surface && std::fabs(p.getDistanceFrom(surface.Center) - 2.f) < 1e-5f))
@@ -123,8 +122,8 @@ TEST(ModelSystemTest, Domains)
         shell.transform(move.pointer());
         EXPECT_EQ(shell.Center, core::vector3df(10, 0, 0));
     }
-    PDomain* copy = cyl.copy();
-    EXPECT_EQ(static_cast<PDCylinder*>(copy)->Base, cyl.Base);
+    ps::PDomain* copy = cyl.copy();
+    EXPECT_EQ(static_cast<ps::PDCylinder*>(copy)->Base, cyl.Base);
     delete copy;
 }
 
@@ -145,7 +144,7 @@ TEST(ModelSystemTest, BirthsFollowTheRateAndTheCap)
         {10.f, 0, 0.5f, {5, 10, 15}},
     };
     for (const Case& c : cases) {
-        System s([&](IParticleSystem& sys) {
+        System s([&](ps::IParticleSystem& sys) {
             sys.setParameter("BirthRate", c.rate);
             setInt(sys, "MaxParticles", c.cap);
             sys.setParameter("Life", 10.f);
@@ -168,7 +167,7 @@ TEST(ModelSystemTest, BirthsFollowTheRateAndTheCap)
 
 TEST(ModelSystemTest, NewbornPlacedAndMovedAsHandComputed)
 {
-    System s([](IParticleSystem& sys) {
+    System s([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 2.f);
         setInt(sys, "MaxParticles", 10);
         sys.setParameter("Speed", 10.f);
@@ -190,7 +189,7 @@ TEST(ModelSystemTest, NewbornPlacedAndMovedAsHandComputed)
     const f32 z = -1.f + r.draw() * 2.f;
     r.draw();
     const f32 life = 3.f + 1.f * (r.draw() - 0.5f);
-    const SParticle& p = s.Sys->Particles[0];
+    const ps::SParticle& p = s.Sys->Particles[0];
     EXPECT_FLOAT_EQ(p.targetSize, size);
     EXPECT_FLOAT_EQ(p.position.X, x);
     EXPECT_FLOAT_EQ(p.position.Y, y + 5.f) << "aged and moved by the step that made it";
@@ -214,7 +213,7 @@ TEST(ModelSystemTest, RandomDirectionsAndShortLives)
 {
     const core::vector3df zeroish[] = {core::vector3df(), core::vector3df(0, 0, 0.0000005f)};
     for (const core::vector3df& dir : zeroish) {
-        System s([&](IParticleSystem& sys) {
+        System s([&](ps::IParticleSystem& sys) {
             sys.setParameter("BirthRate", 100.f);
             setInt(sys, "MaxParticles", 0);
             sys.setParameter("Speed", 3.f);
@@ -224,14 +223,14 @@ TEST(ModelSystemTest, RandomDirectionsAndShortLives)
         s.Sys->update(0.2f);
         ASSERT_EQ(s.Sys->Particles.size(), 20u);
         bool varied = false;
-        for (const SParticle& p : s.Sys->Particles) {
+        for (const ps::SParticle& p : s.Sys->Particles) {
             EXPECT_NEAR(p.velocity.getLength(), 3.f, 1e-4f);
             varied = varied || !(p.velocity == s.Sys->Particles[0].velocity);
         }
         EXPECT_TRUE(varied);
     }
     // A life no longer than the first step ends in the update that made it.
-    System brief([](IParticleSystem& sys) {
+    System brief([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 10.f);
         setInt(sys, "MaxParticles", 0);
         sys.setParameter("Life", 0.5f);
@@ -242,7 +241,7 @@ TEST(ModelSystemTest, RandomDirectionsAndShortLives)
 
 TEST(ModelSystemTest, SizeGrowsAndFades)
 {
-    System s([](IParticleSystem& sys) {
+    System s([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 1.f);
         sys.setParameter("TargetSize", 8.f);
         sys.setParameter("SizeGrowthTime", 2.f);
@@ -264,10 +263,10 @@ TEST(ModelSystemTest, SizeGrowsAndFades)
 TEST(ModelSystemTest, ForcesMoveParticlesAsHandComputed)
 {
     System s;
-    IParticleSystem& ctx = *s.Sys;
+    ps::IParticleSystem& ctx = *s.Sys;
     ctx.Dt = 0.5f;
     auto one = [&](core::vector3df pos, core::vector3df vel) {
-        ctx.Particles.assign(1, SParticle());
+        ctx.Particles.assign(1, ps::SParticle());
         ctx.Particles[0].position = pos;
         ctx.Particles[0].velocity = vel;
         return &ctx.Particles[0];
@@ -276,36 +275,36 @@ TEST(ModelSystemTest, ForcesMoveParticlesAsHandComputed)
     world.setTranslation(core::vector3df(0, 0, 0));
 
     // Directional gravity along the node's Z axis, no decay: the same pull anywhere.
-    SGravityBlock g;
+    ps::SGravityBlock g;
     g.World = world.pointer();
     g.Strength = 2.f;
     for (f32 far : {0.f, 100.f}) {
-        SParticle* p = one(core::vector3df(0, 0, far), core::vector3df(1, 0, 0));
-        PGravity(&g).apply(0, 1, ctx);
+        ps::SParticle* p = one(core::vector3df(0, 0, far), core::vector3df(1, 0, 0));
+        ps::PGravity(&g).apply(0, 1, ctx);
         EXPECT_EQ(p->velocity, core::vector3df(1, 0, 1));
     }
     // With decay: strength x e^(-decay x distance to the plane).
     g.Decay = 0.5f;
-    SParticle* p = one(core::vector3df(3, 3, -2), core::vector3df());
-    PGravity(&g).apply(0, 1, ctx);
+    ps::SParticle* p = one(core::vector3df(3, 3, -2), core::vector3df());
+    ps::PGravity(&g).apply(0, 1, ctx);
     EXPECT_NEAR(p->velocity.Z, 2.f * std::exp(-1.f) * 0.5f, 1e-6f);
     // A point force on a particle at the node itself changes nothing.
     g.Type = 1;
     p = one(core::vector3df(), core::vector3df(1, 2, 3));
-    PGravity(&g).apply(0, 1, ctx);
+    ps::PGravity(&g).apply(0, 1, ctx);
     EXPECT_EQ(p->velocity, core::vector3df(1, 2, 3));
     // A point force pulls toward the node.
     g.Decay = 0.f;
     p = one(core::vector3df(4, 0, 0), core::vector3df());
-    PGravity(&g).apply(0, 1, ctx);
+    ps::PGravity(&g).apply(0, 1, ctx);
     EXPECT_EQ(p->velocity, core::vector3df(-1, 0, 0));
 
     // Wind moves the position by dt x (strength x dt) along the axis.
-    SWindBlock w;
+    ps::SWindBlock w;
     w.World = world.pointer();
     w.Strength = 4.f;
     p = one(core::vector3df(1, 1, 1), core::vector3df());
-    PWind(&w).apply(0, 1, ctx);
+    ps::PWind(&w).apply(0, 1, ctx);
     EXPECT_EQ(p->position, core::vector3df(1, 1, 2));
     EXPECT_EQ(p->velocity, core::vector3df());
 }
@@ -313,10 +312,10 @@ TEST(ModelSystemTest, ForcesMoveParticlesAsHandComputed)
 TEST(ModelSystemTest, DeflectorBouncesInsideItsRectangle)
 {
     System s;
-    IParticleSystem& ctx = *s.Sys;
+    ps::IParticleSystem& ctx = *s.Sys;
     ctx.Dt = 0.5f;
     core::matrix4 world;
-    SDeflectorBlock b;
+    ps::SDeflectorBlock b;
     b.World = world.pointer();
     b.Bounce = 0.5f;
     b.Width = 2.f;
@@ -336,10 +335,10 @@ TEST(ModelSystemTest, DeflectorBouncesInsideItsRectangle)
     };
     for (const Case& c : cases) {
         b.Friction = c.friction;
-        ctx.Particles.assign(1, SParticle());
+        ctx.Particles.assign(1, ps::SParticle());
         ctx.Particles[0].position = c.pos;
         ctx.Particles[0].velocity = c.vel;
-        PDeflector(&b).apply(0, 1, ctx);
+        ps::PDeflector(&b).apply(0, 1, ctx);
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(ctx.Particles[0].position.getDistanceFrom(c.wantPos), 0.f, 1e-5f);
         EXPECT_NEAR(ctx.Particles[0].velocity.getDistanceFrom(c.wantVel), 0.f, 1e-5f);
@@ -347,16 +346,16 @@ TEST(ModelSystemTest, DeflectorBouncesInsideItsRectangle)
 }
 
 /// Records the order in which forces run.
-struct OrderForce : PForce {
-    OrderForce(const void* src, s32 prio, std::vector<int>* log, int id) : PForce(src, prio), Log(log), Id(id) {}
-    void apply(u32, u32, IParticleContext&) override { Log->push_back(Id); }
+struct OrderForce : ps::PForce {
+    OrderForce(const void* src, s32 prio, std::vector<int>* log, int id) : ps::PForce(src, prio), Log(log), Id(id) {}
+    void apply(u32, u32, ps::IParticleContext&) override { Log->push_back(Id); }
     std::vector<int>* Log;
     int Id;
 };
 
 TEST(ModelSystemTest, ForceListSortedAndRemovedBySource)
 {
-    System s([](IParticleSystem& sys) { sys.setParameter("BirthRate", 0.f); });
+    System s([](ps::IParticleSystem& sys) { sys.setParameter("BirthRate", 0.f); });
     std::vector<int> log;
     int a, b, c;
     EXPECT_EQ(s.Sys->addPForce(new OrderForce(&a, 5, &log, 1)), 1);
@@ -375,7 +374,7 @@ TEST(ModelSystemTest, ForceListSortedAndRemovedBySource)
 
 TEST(ModelSystemTest, BillboardRenderData)
 {
-    System s([](IParticleSystem& sys) {
+    System s([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 1.f);
         sys.setParameter("TargetSize", 2.f);
         sys.setParameter("Life", 10.f);
@@ -383,13 +382,13 @@ TEST(ModelSystemTest, BillboardRenderData)
         sys.setParameter("RadiusLength", 0.f);
     });
     EXPECT_EQ(s.Sys->getRenderBufferSizeNeeded(), 144);
-    SRenderData empty = s.Sys->getRenderData(0);
+    ps::SRenderData empty = s.Sys->getRenderData(0);
     EXPECT_EQ(empty.IndexCount, 0u);
     EXPECT_EQ(empty.ParticleCount, 0u);
 
     s.Sys->update(1.f);
     ASSERT_EQ(s.Sys->Particles.size(), 1u);
-    const SRenderData rd = s.Sys->getRenderData(0);
+    const ps::SRenderData rd = s.Sys->getRenderData(0);
     EXPECT_EQ(rd.VerticesPerParticle, 4);
     EXPECT_EQ(rd.ParticleCount, 1u);
     ASSERT_EQ(rd.IndexCount, 6u);
@@ -423,7 +422,7 @@ TEST(ModelSystemTest, BillboardRenderData)
 TEST(ModelSystemTest, RenderBufferFollowsTheLiveParticles)
 {
     // "MaxParticles" 0 means no cap: the model's own buffer grows.
-    System grow([](IParticleSystem& sys) {
+    System grow([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 100.f);
         setInt(sys, "MaxParticles", 0);
         sys.setParameter("Life", 10.f);
@@ -435,7 +434,7 @@ TEST(ModelSystemTest, RenderBufferFollowsTheLiveParticles)
     EXPECT_EQ(grow.Sys->getRenderData(0).IndexCount, 300u) << "same frame: the cached data";
 
     // A buffer handed in from outside is not grown: only what it holds is written.
-    System fixed([](IParticleSystem& sys) {
+    System fixed([](ps::IParticleSystem& sys) {
         sys.setParameter("BirthRate", 100.f);
         setInt(sys, "MaxParticles", 0);
         sys.setParameter("Life", 10.f);
@@ -444,7 +443,7 @@ TEST(ModelSystemTest, RenderBufferFollowsTheLiveParticles)
     fixed.Sys->setRenderBuffer(outside.data(), (s32)outside.size());
     EXPECT_FALSE(*static_cast<bool*>(fixed.Sys->getParameter("AllocateBuffer")));
     fixed.Sys->update(0.5f);
-    const SRenderData rd = fixed.Sys->getRenderData(0);
+    const ps::SRenderData rd = fixed.Sys->getRenderData(0);
     EXPECT_EQ(rd.ParticleCount, 3u);
     EXPECT_EQ(rd.IndexCount, 18u);
     EXPECT_EQ(rd.Vertices->Position.Pointer, outside.data());

@@ -7,6 +7,7 @@
 #include "CParticleShapeEmitters.h"
 #include "CParticleSystemSceneNode.h"
 #include "ICameraSceneNode.h"
+#include "ParticleTestSupport.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ using namespace zoz::scene;
 
 namespace {
 
-const video::SColor kBlack(255, 0, 0, 0);
-const video::SColor kWhite(255, 255, 255, 255);
+using particletest::kBlack;
+using particletest::kWhite;
 
 /// Hands out a fixed batch of particles per call.
 class FixedEmitter : public IParticleEmitter

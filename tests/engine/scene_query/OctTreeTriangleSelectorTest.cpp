@@ -21,13 +21,7 @@ Key key(const core::triangle3df& t)
                t.pointC.Z);
 }
 
-core::aabbox3df boxOf(const core::triangle3df& t)
-{
-    core::aabbox3df b(t.pointA, t.pointA);
-    b.addInternalPoint(t.pointB);
-    b.addInternalPoint(t.pointC);
-    return b;
-}
+using querytest::boxOf;
 
 /// The triangles a query returned that really meet the box, as a sorted list.
 template <class Query, class Keep>

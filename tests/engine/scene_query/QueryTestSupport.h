@@ -6,6 +6,7 @@
 #include "ISceneNode.h"
 #include "S3DVertexComponentArrays.h"
 #include "SMesh.h"
+#include "aabbox3d.h"
 #include "triangle3d.h"
 
 #include <algorithm>
@@ -113,6 +114,15 @@ inline bool near(const core::vector3df& a, const core::vector3df& b, f32 eps = 1
 inline bool near(const core::triangle3df& a, const core::triangle3df& b, f32 eps = 1e-4f)
 {
     return near(a.pointA, b.pointA, eps) && near(a.pointB, b.pointB, eps) && near(a.pointC, b.pointC, eps);
+}
+
+/// The smallest box holding the triangle.
+inline core::aabbox3df boxOf(const core::triangle3df& t)
+{
+    core::aabbox3df b(t.pointA);
+    b.addInternalPoint(t.pointB);
+    b.addInternalPoint(t.pointC);
+    return b;
 }
 
 } // namespace querytest

@@ -117,33 +117,30 @@ private:
 };
 
 /// A triangle whatever the order of its corners.
-using Key = std::array<std::array<f32, 3>, 3>;
+using SortedCorners = std::array<std::array<f32, 3>, 3>;
 
-Key key(const core::triangle3df& t)
+SortedCorners sortedCorners(const core::triangle3df& t)
 {
-    Key k = {{{t.pointA.X, t.pointA.Y, t.pointA.Z}, {t.pointB.X, t.pointB.Y, t.pointB.Z}, {t.pointC.X, t.pointC.Y, t.pointC.Z}}};
+    SortedCorners k = {{{t.pointA.X, t.pointA.Y, t.pointA.Z},
+                        {t.pointB.X, t.pointB.Y, t.pointB.Z},
+                        {t.pointC.X, t.pointC.Y, t.pointC.Z}}};
     std::sort(k.begin(), k.end());
     return k;
 }
 
-core::aabbox3df boxOf(const core::triangle3df& t)
-{
-    core::aabbox3df b(t.pointA);
-    b.addInternalPoint(t.pointB);
-    b.addInternalPoint(t.pointC);
-    return b;
-}
+using querytest::boxOf;
 
+/// The triangles a query returned that `keep` accepts, as a sorted list.
 template <class Query, class Keep>
-std::vector<Key> asked(const ITriangleSelector& s, Query query, Keep keep)
+std::vector<SortedCorners> askedSortedCorners(const ITriangleSelector& s, Query query, Keep keep)
 {
     std::vector<core::triangle3df> out(s.getTriangleCount() + 1);
     s32 n = -1;
     query(s, out.data(), (s32)out.size(), n);
-    std::vector<Key> keys;
+    std::vector<SortedCorners> keys;
     for (s32 i = 0; i < n; ++i)
         if (keep(out[i]))
-            keys.push_back(key(out[i]));
+            keys.push_back(sortedCorners(out[i]));
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -174,9 +171,9 @@ TEST(TerrainTriangleSelector, OctreePlainAndTerrainSelectorsAgreeOnBoxesAndLines
             s.getTriangles(out, size, n, box);
         };
         auto meets = [&](const core::triangle3df& t) { return boxOf(t).intersectsWithBox(box); };
-        const std::vector<Key> expected = asked(plain, query, meets);
-        EXPECT_EQ(asked(octree, query, meets), expected);
-        EXPECT_EQ(asked(bypatch, query, meets), expected);
+        const std::vector<SortedCorners> expected = askedSortedCorners(plain, query, meets);
+        EXPECT_EQ(askedSortedCorners(octree, query, meets), expected);
+        EXPECT_EQ(askedSortedCorners(bypatch, query, meets), expected);
     }
 
     const core::line3df lines[] = {
@@ -194,9 +191,9 @@ TEST(TerrainTriangleSelector, OctreePlainAndTerrainSelectorsAgreeOnBoxesAndLines
             core::vector3df p;
             return t.getIntersectionWithLimitedLine(line, p);
         };
-        const std::vector<Key> expected = asked(plain, query, hit);
-        EXPECT_EQ(asked(octree, query, hit), expected);
-        EXPECT_EQ(asked(bypatch, query, hit), expected);
+        const std::vector<SortedCorners> expected = askedSortedCorners(plain, query, hit);
+        EXPECT_EQ(askedSortedCorners(octree, query, hit), expected);
+        EXPECT_EQ(askedSortedCorners(bypatch, query, hit), expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "CActorBase.h"
 #include "CTavrixPhysics.h"
+#include "CollisionTestSupport.h"
 #include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@ using zoz::core::vector3df;
 
 namespace {
 
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0, int kind = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y, kind);
-    return mesh;
-}
-
 // A vertical wall in the plane x, from z0 to z1 and y 0 to 200, facing -x.
 PhysMesh WallFacingMinusX(int x, int z0, int z1)
 {
@@ -34,16 +28,9 @@ PhysMesh WallFacingMinusX(int x, int z0, int z1)
 // floor of the same kind.
 PhysMesh Slope(int kind)
 {
-    PhysMesh mesh = Floor(-100, -100, 0, 100, 0, kind);
+    PhysMesh mesh = collisiontest::Floor(-100, -100, 0, 100, 0, kind);
     mesh.quad({0, 0, -100}, {0, 0, 100}, {30, 30, 100}, {30, 30, -100}, kind);
     return mesh;
-}
-
-void ExpectNear(const vector3df& expected, const vector3df& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
 struct MoveCase {
@@ -59,19 +46,19 @@ struct MoveCase {
 
 TEST(CollideAndSlide, MovesAgainstTheStage)
 {
-    PhysMesh step12 = Floor(-100, -100, 5, 100);
+    PhysMesh step12 = collisiontest::Floor(-100, -100, 5, 100);
     step12.floor(5, -100, 100, 100, 12);
-    PhysMesh step16 = Floor(-100, -100, 5, 100);
+    PhysMesh step16 = collisiontest::Floor(-100, -100, 5, 100);
     step16.floor(5, -100, 100, 100, 16);
-    PhysMesh ledge = Floor(-100, -100, 5, 100, 500);
+    PhysMesh ledge = collisiontest::Floor(-100, -100, 5, 100, 500);
     ledge.floor(5, -100, 100, 100, 0);
     // A post across the way back from the wall to the start.
     PhysMesh post;
     post.quad({45, 0, 8}, {55, 0, 8}, {55, 200, 8}, {45, 200, 8});
     // Ground of kind 1 beside ground of kind 0 at the same height.
-    PhysMesh kindOne = Floor(-100, -100, 5, 100, 0, 0);
+    PhysMesh kindOne = collisiontest::Floor(-100, -100, 5, 100, 0, 0);
     kindOne.floor(5, -100, 100, 100, 0, 1);
-    PhysMesh kindFour = Floor(-100, -100, 5, 100, 0, 0);
+    PhysMesh kindFour = collisiontest::Floor(-100, -100, 5, 100, 0, 0);
     kindFour.floor(5, -100, 100, 100, 0, 4);
     // A triangle of ground whose long side 2x + 3z = 100 blocks slides. A
     // move from (-10, -10) to (70, -10) projected on it ends at
@@ -85,18 +72,19 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
     const PhysBody pillar{4, 0x43, 0, 42, 40, 6, 1, 50, 0};
 
     const MoveCase cases[] = {
-        {"flat", {{Floor(-100, -100, 100, 100)}, {}}, {0, 0, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 0},
+        {"flat", {{collisiontest::Floor(-100, -100, 100, 100)}, {}}, {0, 0, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 0},
         {"step 12 is climbed", {{step12}, {}}, {0, 0, 0}, {10, 0, 0}, true, 0, {10, 12, 0}, 0},
         {"step 16 blocks", {{step16}, {}}, {0, 0, 0}, {10, 0, 0}, true, 2, {0, 0, 0}, 0},
         {"off a ledge at once", {{ledge}, {}}, {0, 500, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 0},
-        {"along a wall", {{Floor(-200, -200, 200, 200), WallFacingMinusX(50, -200, 200)}, {}}, {40, 0, 0},
-         {20, 0, 10}, true, 0, {49.5f, 0, 10}, 0},
+        {"along a wall", {{collisiontest::Floor(-200, -200, 200, 200), WallFacingMinusX(50, -200, 200)}, {}},
+         {40, 0, 0}, {20, 0, 10}, true, 0, {49.5f, 0, 10}, 0},
         {"along a wall, the way back blocked",
-         {{Floor(-200, -200, 200, 200), post, WallFacingMinusX(50, -200, 200)}, {}}, {40, 0, 0}, {20, 0, 10},
-         true, 2, {40, 0, 0}, 0},
-        {"along a box", {{Floor(-200, -200, 200, 200)}, {box}}, {40, 0, 0}, {20, 0, 10}, true, 0, {44.5f, 0, 10}, 0},
-        {"along a box, another body in the way", {{Floor(-200, -200, 200, 200)}, {box, pillar}}, {40, 0, 0},
+         {{collisiontest::Floor(-200, -200, 200, 200), post, WallFacingMinusX(50, -200, 200)}, {}}, {40, 0, 0},
          {20, 0, 10}, true, 2, {40, 0, 0}, 0},
+        {"along a box", {{collisiontest::Floor(-200, -200, 200, 200)}, {box}}, {40, 0, 0}, {20, 0, 10}, true, 0,
+         {44.5f, 0, 10}, 0},
+        {"along a box, another body in the way", {{collisiontest::Floor(-200, -200, 200, 200)}, {box, pillar}},
+         {40, 0, 0}, {20, 0, 10}, true, 2, {40, 0, 0}, 0},
         {"kind 1 half a unit up", {{kindOne}, {}}, {0, -0.5f, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 1},
         {"kind 1 a unit and a half up", {{kindOne}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},
         {"kind 4 a unit and a half up", {{kindFour}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},
@@ -109,14 +97,14 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
         {"down a slope", {{Slope(0)}, {}}, {20, 20, 0}, {-10, 0, 0}, true, 0, {10, 10, 0}, 0},
         {"slide along a diagonal edge", {{diagonal}, {}}, {-10, 0, -10}, {80, 0, 0}, true, 2,
          {45.384615f, 0, -47.923077f}, 0},
-        {"off the ground with no edge", {{Floor(-100, -100, 0, 100)}, {}}, {-5, 0, 0}, {10, 0, 0}, true, 2,
-         {-5, 0, 0}, -2},
+        {"off the ground with no edge", {{collisiontest::Floor(-100, -100, 0, 100)}, {}}, {-5, 0, 0}, {10, 0, 0},
+         true, 2, {-5, 0, 0}, -2},
         {"no stage at all", {{}, {}}, {0, 0, 0}, {10, 0, 0}, true, 2, {0, 0, 0}, -2},
-        {"no move", {{Floor(-100, -100, 100, 100)}, {}}, {1, 2, 3}, {0, 5, 0}, true, 0, {1, 2, 3}, -2},
-        {"in the air over ground", {{Floor(-100, -100, 100, 100)}, {}}, {0, 100, 0}, {10, -5, 0}, false, 0,
-         {10, 135, 0}, 0},
-        {"in the air over a pit", {{Floor(-100, -100, 0, 100)}, {}}, {-5, 100, 0}, {10, -5, 0}, false, 2,
-         {-5, 100, 0}, -2},
+        {"no move", {{collisiontest::Floor(-100, -100, 100, 100)}, {}}, {1, 2, 3}, {0, 5, 0}, true, 0, {1, 2, 3}, -2},
+        {"in the air over ground", {{collisiontest::Floor(-100, -100, 100, 100)}, {}}, {0, 100, 0}, {10, -5, 0},
+         false, 0, {10, 135, 0}, 0},
+        {"in the air over a pit", {{collisiontest::Floor(-100, -100, 0, 100)}, {}}, {-5, 100, 0}, {10, -5, 0},
+         false, 2, {-5, 100, 0}, -2},
         {"in the air along a diagonal edge", {{diagonal}, {}}, {-10, 100, -10}, {80, 0, 0}, false, 2,
          {45.384615f, 100, -47.923077f}, -2},
     };
@@ -130,7 +118,7 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
         vector3df normal;
         _TavrixIntersect_Info info;
         EXPECT_EQ(c.result, world.Move(position, c.delta, nullptr, &kind, &normal, &info, c.onGround, 1.5f, 2.0f));
-        ExpectNear(c.end, position);
+        collisiontest::ExpectNear(c.end, position);
         if (c.kind != -2) {
             EXPECT_EQ(c.kind, kind);
         }
@@ -140,7 +128,7 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
 TEST(CollideAndSlide, SharedRecordCarriesNothingFromAnEarlierMove)
 {
     const PhysBody box{3, 0x43, 0, 50, 40, 0, 5, 50, 100};
-    PhysMesh mesh = Floor(-200, -200, 20, 200);
+    PhysMesh mesh = collisiontest::Floor(-200, -200, 20, 200);
     mesh.groups[0][0].edges = 7; // the floor's end at x 20 blocks slides
     mesh.groups[0][1].edges = 7;
     const fixtures::Bytes bytes = PhysicsFile{{mesh}, {box}}.bytes();
@@ -163,7 +151,7 @@ class HeightWithActorsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fixtures::Bytes bytes = PhysicsFile{{Floor(-500, -500, 500, 500)}, {}}.bytes();
+        const fixtures::Bytes bytes = PhysicsFile{{collisiontest::Floor(-500, -500, 500, 500)}, {}}.bytes();
         ASSERT_EQ(0, world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
         body = world.AddOnePhysicsGeom(vector3df(0, 50, 0), 0, 3, 20, 50, 20);
         body->m_pOwner = &enemy;
@@ -259,9 +247,9 @@ TEST_F(HeightWithActorsTest, MovesAreStoppedOnlyByBodiesThatCount)
         _TavrixIntersect_Info info;
         EXPECT_EQ(c.result, world.Move(position, vector3df(20, 0, 0), c.mover, &kind, &normal, &info, true, 1.5f, 2.0f));
         if (c.active && c.mover == &hero)
-            ExpectNear(vector3df(-20.5f, 0, 0), position);
+            collisiontest::ExpectNear(vector3df(-20.5f, 0, 0), position);
         else
-            ExpectNear(vector3df(-10, 0, 0), position);
+            collisiontest::ExpectNear(vector3df(-10, 0, 0), position);
     }
 }
 

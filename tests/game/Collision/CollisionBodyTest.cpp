@@ -1,6 +1,7 @@
 // Point, segment and downward tests of boxes, cylinders and meshes.
 
 #include "CTavrixPhysics.h"
+#include "CollisionTestSupport.h"
 #include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ _TavrixIntersect_Segment Segment(vector3df a, vector3df b)
     _TavrixIntersect_Segment s;
     s.Set(a, b);
     return s;
-}
-
-void ExpectNear(const vector3df& expected, const vector3df& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
 TEST(CollisionBody, BoxesNearAnAxisAreHeldAlongTheWorldAxes)
@@ -46,8 +40,8 @@ TEST(CollisionBody, BoxesNearAnAxisAreHeldAlongTheWorldAxes)
         box.SetRotationY(c.degrees);
         box.SetSize(100, 50, 30);
         EXPECT_FLOAT_EQ(c.storedRotation, box.m_fRotationY);
-        ExpectNear(vector3df(1000 - c.halfWorldX, -50, -500 - c.halfWorldZ), box.m_vAABBMin);
-        ExpectNear(vector3df(1000 + c.halfWorldX, 50, -500 + c.halfWorldZ), box.m_vAABBMax);
+        collisiontest::ExpectNear(vector3df(1000 - c.halfWorldX, -50, -500 - c.halfWorldZ), box.m_vAABBMin);
+        collisiontest::ExpectNear(vector3df(1000 + c.halfWorldX, 50, -500 + c.halfWorldZ), box.m_vAABBMax);
     }
     CTavrixPhysicsBox plain;
     plain.SetRotationY(0);
@@ -105,7 +99,7 @@ TEST(CollisionBody, BoxSegmentsHitSidesAndTopButNeverTheBottom)
         if (!c.hit)
             continue;
         EXPECT_NEAR(c.distance, d, 1e-3f);
-        ExpectNear(c.normal, info.normal);
+        collisiontest::ExpectNear(c.normal, info.normal);
         EXPECT_EQ(&box, info.actorGeom);
         EXPECT_EQ(&box, info.hitGeom);
         EXPECT_EQ(nullptr, info.levelGeom);
@@ -172,7 +166,7 @@ TEST(CollisionBody, CylinderSideWallThenTop)
         if (!k.hit)
             continue;
         EXPECT_NEAR(k.distance, d, 1e-2f);
-        ExpectNear(k.normal, info.normal);
+        collisiontest::ExpectNear(k.normal, info.normal);
     }
 }
 
@@ -233,9 +227,9 @@ TEST_F(MeshTest, HeightsComeFromUpwardTrianglesWithinTheWindow)
         EXPECT_NEAR(c.height, m->GetHeight(c.x, c.z, c.low, c.high, &kind, &normal), 1e-3f);
         EXPECT_EQ(c.kind, kind); // untouched when nothing is found
         if (c.kind == 2)
-            ExpectNear(vector3df(-std::sqrt(0.5f), std::sqrt(0.5f), 0), normal);
+            collisiontest::ExpectNear(vector3df(-std::sqrt(0.5f), std::sqrt(0.5f), 0), normal);
         else if (c.kind >= 0)
-            ExpectNear(vector3df(0, 1, 0), normal);
+            collisiontest::ExpectNear(vector3df(0, 1, 0), normal);
     }
 }
 
@@ -268,7 +262,7 @@ TEST_F(MeshTest, SegmentFindsTheNearestTriangleOncePerCell)
         ASSERT_EQ(c.hit, m->IsIntersectSegment(s, d, &info));
         if (!c.hit)
             continue;
-        ExpectNear(c.point, info.levelPoint);
+        collisiontest::ExpectNear(c.point, info.levelPoint);
         EXPECT_NEAR(c.point.getDistanceFrom(c.from), d, 1e-3f);
         EXPECT_EQ(c.kind, info.kind);
         EXPECT_EQ(m, info.levelGeom);

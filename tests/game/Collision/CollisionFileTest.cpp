@@ -1,6 +1,7 @@
 // Loading stage collision files and keeping the body list.
 
 #include "CTavrixPhysics.h"
+#include "CollisionTestSupport.h"
 #include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ namespace {
 int Load(CTavrixPhysics& world, const Bytes& bytes, int tileX = 0, int tileZ = 0)
 {
     return world.LoadPhysicsFromMemory(bytes.data(), bytes.size(), tileX, tileZ);
-}
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y);
-    return mesh;
 }
 
 TEST(CollisionFile, EmptyFilesGiveAnEmptyWorld)
@@ -112,7 +106,7 @@ TEST(CollisionFile, GridCellsFollowTheVertexSpan)
 TEST(CollisionFile, PointsOutsideTheGridUseItsBorderCells)
 {
     CTavrixPhysics world(nullptr);
-    ASSERT_EQ(0, Load(world, PhysicsFile{{Floor(0, 0, 3000, 2000)}, {}}.bytes()));
+    ASSERT_EQ(0, Load(world, PhysicsFile{{collisiontest::Floor(0, 0, 3000, 2000)}, {}}.bytes()));
     const CTavrixPhysicsMesh* m = world.m_MeshList[0];
     ASSERT_EQ(3, m->m_nCellsX);
     ASSERT_EQ(2, m->m_nCellsZ);
@@ -151,12 +145,12 @@ TEST(CollisionFile, DamagedMeshRecordsAreRefusedKeepingWhatCameBefore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysMesh bad = Floor(0, 0, 100, 100);
+        PhysMesh bad = collisiontest::Floor(0, 0, 100, 100);
         bad.groups[0].push_back({0, 2, 3, 0});
         bad.groups[0].push_back({0, 1, 2, 0});
         if (c.damage)
             c.damage(bad);
-        PhysicsFile file{{Floor(-100, -100, 100, 100, 5), bad}, {PhysBody{}}};
+        PhysicsFile file{{collisiontest::Floor(-100, -100, 100, 100, 5), bad}, {PhysBody{}}};
         Bytes bytes = file.bytes();
         if (c.cut) {
             bytes.resize(bytes.size() - 2 - 16); // no body section
@@ -233,7 +227,7 @@ TEST(CollisionFile, SectionTilesOfTheStagesMadeOfSections)
 TEST(CollisionWorld, RegistrationKeepsEachBodyOnce)
 {
     CTavrixPhysics world(nullptr);
-    ASSERT_EQ(0, Load(world, PhysicsFile{{Floor(0, 0, 10, 10)}, {}}.bytes()));
+    ASSERT_EQ(0, Load(world, PhysicsFile{{collisiontest::Floor(0, 0, 10, 10)}, {}}.bytes()));
     EXPECT_EQ(nullptr, world.AddOnePhysicsGeom(vector3df(), 0, 5, 1, 1, 1));
     EXPECT_EQ(nullptr, CTavrixPhysics::NewOnePhysicsGeom(0));
     CTavrixPhysicsGeom* a = world.AddOnePhysicsGeom(vector3df(1, 2, 3), 0, 3, 10, 10, 10);

@@ -2,7 +2,8 @@
 
 // A game object with the engine device on a current GL context, a seeded
 // random generator and a temporary working directory that the effects load
-// their files from, plus readers of what the effects set on their nodes.
+// their files from, plus readers of what the effects set on their nodes and
+// a check of vectors axis by axis.
 
 #include "CAIManager.h"
 #include "CDevice.h"
@@ -128,6 +129,15 @@ inline std::string TextureOf(zoz::scene::ISceneNode* node)
         return "";
     zoz::video::ITexture* texture = node->getMaterial(0).getTexture(0);
     return texture ? std::string(texture->getName().c_str()) : std::string();
+}
+
+/// Expects each axis of actual within tolerance of expected.
+inline void ExpectVec(const zoz::core::vector3df& expected, const zoz::core::vector3df& actual,
+                      float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(expected.X, actual.X, tolerance);
+    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
+    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
 } // namespace fxtest

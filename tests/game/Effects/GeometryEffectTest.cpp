@@ -22,13 +22,6 @@ using zoz::core::vector3df;
 
 namespace {
 
-void ExpectVec(const vector3df& expected, const vector3df& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 using GeometryTest = EffectsTest;
 
 CSfxTrailSceneNode* StartedTrail(const STrailStartParam& param)

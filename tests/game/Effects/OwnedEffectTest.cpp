@@ -16,13 +16,6 @@ using zoz::video::SColor;
 
 namespace {
 
-void ExpectVec(const vector3df& expected, const vector3df& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 class OwnedEffectTest : public EffectsTest {
 protected:
     template <class T> std::unique_ptr<T> Make()

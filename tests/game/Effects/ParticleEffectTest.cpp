@@ -19,13 +19,6 @@ using zoz::core::vector3df;
 
 namespace {
 
-void ExpectVec(const vector3df& expected, const vector3df& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 bool AllVisible(const ISfxParticle& fx, bool visible)
 {
     for (int i = 0; i < fx.m_nSystemCount; ++i)

@@ -20,7 +20,7 @@ using zoz::core::vector3df;
 
 namespace {
 
-class Thrower : public Scripted<CEnemy_VillagerRange> {
+class ThrowingVillager : public Scripted<CEnemy_VillagerRange> {
 public:
     CActorBase* CreateCaster(int id, void* param) override
     {
@@ -34,7 +34,7 @@ public:
 struct ThrowWorld {
     World w;
     Timeline timeline;
-    Thrower v;
+    ThrowingVillager v;
     Target target;
 
     explicit ThrowWorld(int type = 29)
@@ -155,7 +155,7 @@ struct StoneWorld {
     World w;
     Timeline timeline;
     CActor_Hero hero;
-    Thrower* v = new Thrower; // owned by the actors manager
+    ThrowingVillager* v = new ThrowingVillager; // owned by the actors manager
 
     StoneWorld()
     {

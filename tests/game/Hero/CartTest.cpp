@@ -13,6 +13,7 @@
 #include "CGamePlay.h"
 #include "CTavrixPhysics.h"
 #include "HUD.h"
+#include "FloorMesh.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
 #include "SettingBlock.h"
@@ -30,13 +31,6 @@ using fixtures::PhysMesh;
 using zoz::core::vector3df;
 
 namespace {
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, float y = 0, int kind = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y, kind);
-    return mesh;
-}
 
 // A cart with scripted keys, tilt and clip ends, on its own collision world.
 class TestCart : public CActor_HeroCart {
@@ -286,7 +280,7 @@ TEST(Cart, FallsOnlyWhenTheRoadDropsMoreThan100)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
         // The road steps down from top to -100 at x = 100.
-        PhysMesh road = Floor(-9000, -9000, 100, 9000, (float)c.top);
+        PhysMesh road = Floor(-9000, -9000, 100, 9000, c.top);
         road.floor(100, -9000, 9000, 9000, -100);
         CartWorld w({{road}, {}});
         w.run();

@@ -12,6 +12,7 @@
 #include "CGamePlay.h"
 #include "CTavrixPhysics.h"
 #include "HUD.h"
+#include "FloorMesh.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
 #include "SettingBlock.h"
@@ -33,13 +34,6 @@ namespace {
 
 unsigned g_clock = 100000;
 zoz::u32 testClock(void*) { return g_clock; }
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0, int kind = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y, kind);
-    return mesh;
-}
 
 // A companion with scripted keys, tilt and clip ends, on its own collision world.
 class TestCompanion : public CActor_HeroMulrow {
@@ -69,8 +63,9 @@ public:
     }
 };
 
-// An enemy that records the stomps it takes; it may refuse them.
-class StompedEnemy : public CActorBase {
+// An enemy that records the stomps it takes, as kind * 1000 + damage; it may
+// refuse them.
+class StompDamageEnemy : public CActorBase {
 public:
     bool attackable = true;
     std::vector<int> damages;
@@ -395,7 +390,7 @@ TEST(Companion, LandingOnAnEnemyStompsItWhenItCanBeHurtAndBouncesEitherWay)
     for (bool attackable : {true, false}) {
         SCOPED_TRACE(attackable);
         CompanionWorld w;
-        StompedEnemy enemy;
+        StompDamageEnemy enemy;
         enemy.m_bActive = 1;
         enemy.attackable = attackable;
         w.run();

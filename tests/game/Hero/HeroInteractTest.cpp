@@ -24,7 +24,8 @@ using zoz::core::vector3df;
 
 namespace {
 
-class ClipTimeline : public zoz::scene::ITimelineController {
+// A timeline whose clips all end at 600 and that keeps the scale set on it.
+class ScaledClipTimeline : public zoz::scene::ITimelineController {
 public:
     void setClip(zoz::s32) override {}
     void setClip(const char*) override {}
@@ -69,7 +70,7 @@ public:
 struct WorkWorld {
     std::unique_ptr<CGame> game{new CGame};
     CAIManager* ai = nullptr; // owned by the game
-    ClipTimeline* timeline = new ClipTimeline;
+    ScaledClipTimeline* timeline = new ScaledClipTimeline;
     WorkingHero hero;
 
     explicit WorkWorld(int fpsMode = 0)

@@ -10,6 +10,7 @@
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CTavrixPhysics.h"
+#include "FloorMesh.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
 
@@ -107,11 +108,3 @@ struct JumpWorld {
         hero.verticalSpeed = verticalSpeed;
     }
 };
-
-/// A flat floor over the rectangle (x0, z0)-(x1, z1) at height y.
-inline fixtures::PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0)
-{
-    fixtures::PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y);
-    return mesh;
-}

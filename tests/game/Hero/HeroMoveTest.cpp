@@ -8,6 +8,7 @@
 #include "CGameCamera.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "FloorMesh.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
 #include "SettingBlock.h"
@@ -22,13 +23,6 @@ using fixtures::PhysMesh;
 using zoz::core::vector3df;
 
 namespace {
-
-PhysMesh Floor(int x0, int z0, int x1, int z1, int y = 0, int kind = 0)
-{
-    PhysMesh mesh;
-    mesh.floor(x0, z0, x1, z1, y, kind);
-    return mesh;
-}
 
 // Ground at height 0 for x below 5 and at height y beyond, of kind 0 then kind.
 PhysMesh Step(int y, int kind = 0)

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        before = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / ("thorsk-mount-" + std::to_string(::getpid()));
         std::map<std::string, std::string> files = fixtures::sampleMulrowModel();
         files.merge(fixtures::sampleMulrowAnimations());
@@ -41,7 +42,9 @@ protected:
     }
     void TearDown() override
     {
+        // Tests work inside dir: leave it before it goes.
         std::error_code ec;
+        std::filesystem::current_path(before, ec);
         std::filesystem::remove_all(dir, ec);
         GLTest::TearDown();
     }
@@ -68,6 +71,7 @@ protected:
         return static_cast<collada::ISceneNodeAnimator*>(*root->getAnimators().begin())->getTimelineCtrl();
     }
 
+    std::filesystem::path before; // the working directory before the test
     std::filesystem::path dir;
     collada::MCColladaFactory factory;
 };

@@ -11,6 +11,7 @@
 #include "CGameObjectManager.h"
 #include "CZozDevice.h"
 #include "GamePaths.h"
+#include "LevelFixtures.h"
 #include "LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ using fixtures::ScriptLine;
 
 namespace {
 
-enum { ACTOR = 0 };
 // The level object's property that names the script run at every start.
 const int kStartScriptProperty = 11;
 // The actors' script method that moves them on the ground plane (x, z).
@@ -71,7 +71,7 @@ protected:
         hero.position = {100, 0, 200};
         LevelScript start;
         start.id = 0;
-        start.lines = {ScriptLine::call(ACTOR, 1, kMethodSetPosition, {5000, 7000})};
+        start.lines = {ScriptLine::call(scriptkind::ACTOR, 1, kMethodSetPosition, {5000, 7000})};
         const Bytes level =
             LevelWriter().actors({rock, hero}).application({{kStartScriptProperty, 0}}).scripts({start}).bytes();
         fsys::create_directories(dir + "/Stage/Stage8");

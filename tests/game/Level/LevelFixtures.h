@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+/// The kinds of the objects that script lines name.
+namespace scriptkind {
+enum { ACTOR = 0, GROUP = 1, WAYPOINT = 2, TRIGGER = 3, LEVEL = 7 };
+} // namespace scriptkind
+
 class RecordingActor : public CActorBase {
 public:
     void ExecuteMethod(int method, int count, int* params) override

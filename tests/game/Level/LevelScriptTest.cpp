@@ -20,8 +20,6 @@ using namespace fixtures;
 
 namespace {
 
-enum { ACTOR = 0, GROUP = 1, WAYPOINT = 2, TRIGGER = 3, LEVEL = 7 };
-
 // A stage of three actors (property 0 set per case), a trigger, a group and
 // the scripts of a case. Results are written into the level object's
 // variables, which the cases read back.
@@ -59,7 +57,7 @@ struct ScriptStage {
     int var(int i) { return app->GetMyProperty(i); }
 };
 
-ScriptLine mark(int variable, int value) { return ScriptLine::set(LEVEL, 0, variable, value); }
+ScriptLine mark(int variable, int value) { return ScriptLine::set(scriptkind::LEVEL, 0, variable, value); }
 
 TEST(LevelScript, ConditionsAsATable)
 {
@@ -71,9 +69,10 @@ TEST(LevelScript, ConditionsAsATable)
         std::vector<int> expected; // variables 1, 2, 3
     };
     auto ifElse = [](int control2, int comparison1, int value1) {
-        std::vector<ScriptLine> lines = {ScriptLine::test(ScriptLine::IF, ACTOR, 1, 0, comparison1, value1)};
+        std::vector<ScriptLine> lines = {
+            ScriptLine::test(ScriptLine::IF, scriptkind::ACTOR, 1, 0, comparison1, value1)};
         if (control2)
-            lines.push_back(ScriptLine::test(control2, ACTOR, 2, 0, ScriptLine::EQUAL, 2));
+            lines.push_back(ScriptLine::test(control2, scriptkind::ACTOR, 2, 0, ScriptLine::EQUAL, 2));
         lines.push_back(mark(1, 1));
         lines.push_back(ScriptLine::control(ScriptLine::ELSE));
         lines.push_back(mark(2, 1));
@@ -99,11 +98,12 @@ TEST(LevelScript, ConditionsAsATable)
            mark(3, 1)},
           {1, 0, 1} },
         { "a missing target compares as 0", 0, 0,
-          {ScriptLine::test(IF, ACTOR, 77, 0, ScriptLine::EQUAL, 0), mark(1, 1), ScriptLine::control(ScriptLine::ENDIF)},
+          {ScriptLine::test(IF, scriptkind::ACTOR, 77, 0, ScriptLine::EQUAL, 0), mark(1, 1),
+           ScriptLine::control(ScriptLine::ENDIF)},
           {1, 0, 0} },
         { "operand from another object", 5, 5,
-          {[] { ScriptLine l = ScriptLine::test(ScriptLine::IF, ACTOR, 1, 0, ScriptLine::EQUAL, 0);
-                l.w[4] = 1; l.w[5] = ACTOR; l.w[6] = 2; l.w[7] = 0; return l; }(),
+          {[] { ScriptLine l = ScriptLine::test(ScriptLine::IF, scriptkind::ACTOR, 1, 0, ScriptLine::EQUAL, 0);
+                l.w[4] = 1; l.w[5] = scriptkind::ACTOR; l.w[6] = 2; l.w[7] = 0; return l; }(),
            mark(1, 1), ScriptLine::control(ScriptLine::ENDIF)},
           {1, 0, 0} },
         { "operation 1 and unknown ones do nothing", 0, 0,
@@ -111,7 +111,7 @@ TEST(LevelScript, ConditionsAsATable)
            [] { ScriptLine l = mark(2, 1); l.w[3] = 9; return l; }(), mark(3, 1)},
           {0, 0, 1} },
         { "set from another object's property", 0, 6,
-          {ScriptLine::setFrom(LEVEL, 0, 1, ACTOR, 2, 0)},
+          {ScriptLine::setFrom(scriptkind::LEVEL, 0, 1, scriptkind::ACTOR, 2, 0)},
           {6, 0, 0} },
     };
     for (const Case& c : cases) {
@@ -127,10 +127,14 @@ TEST(LevelScript, ConditionsAsATable)
 TEST(LevelScript, MethodsReachTheirTargets)
 {
     ScriptStage stage({{0,
-                        {ScriptLine::call(ACTOR, 0, 0, {1}), ScriptLine::call(ACTOR, 1, 2, {100, 200}),
-                         ScriptLine::call(ACTOR, 2, 7, {}), ScriptLine::call(TRIGGER, 0, 0, {0}),
-                         ScriptLine::call(ACTOR, 9, 0, {1}), ScriptLine::set(ACTOR, 0, 1, 55),
-                         ScriptLine::set(LEVEL, 0, 256, 1), ScriptLine::set(LEVEL, 0, -1, 1)}}});
+                        {ScriptLine::call(scriptkind::ACTOR, 0, 0, {1}),
+                         ScriptLine::call(scriptkind::ACTOR, 1, 2, {100, 200}),
+                         ScriptLine::call(scriptkind::ACTOR, 2, 7, {}),
+                         ScriptLine::call(scriptkind::TRIGGER, 0, 0, {0}),
+                         ScriptLine::call(scriptkind::ACTOR, 9, 0, {1}),
+                         ScriptLine::set(scriptkind::ACTOR, 0, 1, 55),
+                         ScriptLine::set(scriptkind::LEVEL, 0, 256, 1),
+                         ScriptLine::set(scriptkind::LEVEL, 0, -1, 1)}}});
     stage.actor(0).SetActive(false);
     stage.app->METHOD_EXECUTESCRIPT(0);
     stage.app->METHOD_EXECUTESCRIPT(5); // no such script: nothing
@@ -148,8 +152,9 @@ TEST(LevelScript, NestedScriptResetsTheConditionState)
     // Script 0: IF (false) run script 1, mark 1 ELSE mark 2 ENDIF. Script 1 is
     // outside any IF, so after it returns the outer lines run unconditionally.
     ScriptStage stage({{0,
-                        {ScriptLine::test(ScriptLine::IF, ACTOR, 0, 0, ScriptLine::EQUAL, 0),
-                         ScriptLine::call(LEVEL, 0, 4, {1}), mark(1, 1), ScriptLine::control(ScriptLine::ELSE),
+                        {ScriptLine::test(ScriptLine::IF, scriptkind::ACTOR, 0, 0, ScriptLine::EQUAL, 0),
+                         ScriptLine::call(scriptkind::LEVEL, 0, 4, {1}), mark(1, 1),
+                         ScriptLine::control(ScriptLine::ELSE),
                          mark(2, 1), ScriptLine::control(ScriptLine::ENDIF)}},
                        {1, {mark(3, 1)}}});
     stage.app->METHOD_EXECUTESCRIPT(0);
@@ -161,12 +166,17 @@ TEST(LevelScript, NestedScriptResetsTheConditionState)
 
 TEST(LevelScript, Timers)
 {
-    ScriptStage stage({{0, {ScriptLine::call(LEVEL, 0, 6, {1, 1}), ScriptLine::call(LEVEL, 0, 6, {2, 0}),
-                            ScriptLine::call(LEVEL, 0, 5, {3, 3})}},
+    ScriptStage stage({{0, {ScriptLine::call(scriptkind::LEVEL, 0, 6, {1, 1}),
+                            ScriptLine::call(scriptkind::LEVEL, 0, 6, {2, 0}),
+                            ScriptLine::call(scriptkind::LEVEL, 0, 5, {3, 3})}},
                        {1, {mark(1, 1)}},
                        {2, {mark(2, 1)}},
                        {3, {mark(3, 1)}},
-                       {4, {[] { ScriptLine l = mark(4, 0); l.w[4] = 1; l.w[5] = LEVEL; l.w[7] = 4; return l; }()}},
+                       {4, {[] {
+                            ScriptLine l = mark(4, 0);
+                            l.w[4] = 1; l.w[5] = scriptkind::LEVEL; l.w[7] = 4;
+                            return l;
+                        }()}},
                        {5, {}}});
     stage.app->Start(0);
     stage.app->METHOD_EXECUTESCRIPT(0);
@@ -229,8 +239,11 @@ TEST(LevelScript, TriggerEnterFiresItsScriptOnce)
     walker.type = 26;
     walker.position = {10, 0, 0}; // inside at load: no entry until it leaves and comes back
     walker.events = {{3, 0, 2, 1}, {3, 0, 3, 2}, {3, 5, 4, 1}}; // trigger 5 does not exist
-    ScriptStage stage({{0, {}}, {1, {}}, {2, {ScriptLine::call(ACTOR, 0, 7)}}, {3, {ScriptLine::call(ACTOR, 0, 8)}},
-                       {4, {ScriptLine::call(ACTOR, 0, 9)}}},
+    ScriptStage stage({{0, {}},
+                       {1, {}},
+                       {2, {ScriptLine::call(scriptkind::ACTOR, 0, 7)}},
+                       {3, {ScriptLine::call(scriptkind::ACTOR, 0, 8)}},
+                       {4, {ScriptLine::call(scriptkind::ACTOR, 0, 9)}}},
                       {}, {walker});
     RecordingActor& a = stage.actor(0);
     struct Step {
@@ -254,7 +267,7 @@ TEST(LevelScript, TriggerEnterFiresItsScriptOnce)
 
 TEST(LevelScript, GroupFiresOnceWhenNoMemberIsActive)
 {
-    ScriptStage stage({{0, {mark(8, 1)}}, {1, {ScriptLine::call(LEVEL, 0, 4, {2})}}, {2, {mark(7, 1)}}});
+    ScriptStage stage({{0, {mark(8, 1)}}, {1, {ScriptLine::call(scriptkind::LEVEL, 0, 4, {2})}}, {2, {mark(7, 1)}}});
     CGameObject_ActorsGroup* group = stage.level.db.GetActorsGroups()->GetActorsGroupFromID(0);
     stage.actor(1).SetActive(true);
     stage.actor(2).SetActive(true);

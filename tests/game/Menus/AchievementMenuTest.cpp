@@ -7,7 +7,7 @@ namespace {
 
 const int kLeft[2] = { 160, 150 };
 const int kRight[2] = { 420, 150 };
-const int kBack[2] = { 40, 280 };
+const int kAchievementBack[2] = { 40, 280 };
 const int kElsewhere[2] = { 300, 40 };
 
 /// The screen alone, driven as the title drives its menus: update, then render.
@@ -76,15 +76,15 @@ TEST_F(AchievementMenuTest, BackLeadsToTheInformationMenuOnlyWhenPressedThere)
     // Down elsewhere, lifted on the back button: nothing.
     Down(kElsewhere[0], kElsewhere[1]);
     TitleFrame();
-    Up(kBack[0], kBack[1]);
+    Up(kAchievementBack[0], kAchievementBack[1]);
     TitleFrame();
     EXPECT_FALSE(menu->m_bChangeMenu);
 
-    Down(kBack[0], kBack[1]);
+    Down(kAchievementBack[0], kAchievementBack[1]);
     TitleFrame();
     EXPECT_TRUE(menu->m_bBackPressed);
     EXPECT_TRUE(DrewFrame(Drawn_(), 70));
-    Up(kBack[0], kBack[1]);
+    Up(kAchievementBack[0], kAchievementBack[1]);
     TitleFrame();
     EXPECT_TRUE(menu->m_bChangeMenu);
     EXPECT_EQ(GAMEMENU_INFO, menu->m_nNextMenu);

@@ -9,7 +9,6 @@
 namespace levelmenutest {
 namespace {
 
-const int kBack[2] = { 30, 300 };
 const int kOk[2] = { 420, 300 };
 const int kSchemeRow[3][2] = { { 350, 80 }, { 350, 115 }, { 350, 150 } };
 

@@ -10,7 +10,7 @@ namespace levelmenutest {
 namespace {
 
 const int kItem[5][2] = { { 60, 80 }, { 60, 120 }, { 60, 150 }, { 60, 190 }, { 60, 220 } };
-const int kBack[2] = { 20, 300 };
+const int kInfoBack[2] = { 20, 300 };
 const int kLeftCorner[2] = { 30, 20 };
 const int kRightCorner[2] = { 430, 20 };
 const int kLeftArrow[2] = { 170, 110 };
@@ -229,10 +229,10 @@ TEST_F(InfoMenuTest, EntriesAndBackLeaveForTheirScreens)
     }
 
     Reopen();
-    Down(kBack[0], kBack[1]);
+    Down(kInfoBack[0], kInfoBack[1]);
     TitleFrame();
     EXPECT_TRUE(menu->m_bBackPressed);
-    Up(kBack[0], kBack[1]);
+    Up(kInfoBack[0], kInfoBack[1]);
     TitleFrame();
     EXPECT_TRUE(menu->m_bChangeMenu);
     EXPECT_EQ(GAMEMENU_MAIN, menu->m_nNextMenu);

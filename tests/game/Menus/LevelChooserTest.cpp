@@ -8,7 +8,6 @@ namespace {
 
 const int kRight[2] = { 450, 160 };
 const int kLeft[2] = { 30, 180 };
-const int kBack[2] = { 30, 300 };
 const int kStart[2] = { 420, 290 };
 
 class LevelChooserTest : public MenuTest {

@@ -35,6 +35,9 @@
 
 namespace levelmenutest {
 
+/// The back button in the lower left corner of the menus.
+const int kBack[2] = { 30, 300 };
+
 using gamehost::Drawn;
 
 inline unsigned& TestNow()

@@ -22,7 +22,6 @@ const int kContinue[2] = { 200, 100 };
 const int kNewGame[2] = { 200, 170 };
 const int kYes[2] = { 160, 180 };
 const int kNo[2] = { 330, 180 };
-const int kBack[2] = { 30, 300 };
 const int kDifficulty[3][2] = { { 100, 180 }, { 240, 180 }, { 380, 180 } };
 
 class MainMenuTest : public MenuTest {

@@ -15,6 +15,9 @@
 
 namespace menutest {
 
+/// The back button in the lower left corner of the menus.
+const int kBack[2] = { 30, 300 };
+
 /// The engine's real-time clock, set by the test.
 class TestClock {
 public:

@@ -7,7 +7,6 @@ namespace {
 
 // Points inside the pause menu's regions.
 const int kItem[5][2] = { { 100, 80 }, { 100, 115 }, { 100, 150 }, { 100, 185 }, { 100, 218 } };
-const int kBack[2] = { 30, 300 };
 const int kYes[2] = { 160, 180 };
 const int kNo[2] = { 330, 180 };
 const int kHelpPrev[2] = { 250, 110 };

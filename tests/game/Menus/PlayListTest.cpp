@@ -22,7 +22,6 @@ pellix::MusicCollection Collection(const std::string& name, int songs)
 
 const int kAlbums[2] = { 80, 118 };
 const int kSongs[2] = { 80, 185 };
-const int kBack[2] = { 30, 300 };
 
 class PlayListTest : public LevelMenuTest {
 protected:

@@ -7,6 +7,7 @@
 #include "CVendrelImage.h"
 #include "GLTestContext.h"
 #include "HeadlessGLContext.h"
+#include "PixelColours.h"
 #include "VDRServices.h"
 
 #include <GLES/gl.h>
@@ -21,8 +22,11 @@ using testsupport::RGBA;
 
 namespace {
 
-const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kBlack{0, 0, 0, 255};
+using systemtest::kBlue;
+using systemtest::kGreen;
+using systemtest::kRed;
+using systemtest::kWhite;
+const RGBA kBlack{0, 0, 0, 255};
 
 class CanvasGLTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "GtxWriter.h"
 #include "HeadlessGLContext.h"
 #include "OnlineSpriteWriter.h"
+#include "PixelColours.h"
 #include "PngJpegFixtures.h"
 #include "SystemTestSupport.h"
 #include "VdrPakWriter.h"
@@ -27,10 +28,15 @@ using testsupport::RGBA;
 
 namespace {
 
-const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kGrey{128, 128, 128, 255};
+using systemtest::kBlue;
+using systemtest::kGreen;
+using systemtest::kRed;
+using systemtest::kWhite;
+const RGBA kGrey{128, 128, 128, 255};
 
-bool Near(const RGBA& a, const RGBA& b)
+// True when a pixel read back from a drawn image is within 10 of the colour
+// in each channel.
+bool NearUploaded(const RGBA& a, const RGBA& b)
 {
     return testsupport::near(a, b, 10);
 }
@@ -96,11 +102,11 @@ TEST_F(ImageTest, PalettedImagesKeyMagentaOutAndKeepTheirColours)
         EXPECT_EQ(image->m_pitch, format == fixtures::kGtxPalette4 ? 2 : 4);
         glClear(GL_COLOR_BUFFER_BIT);
         Draw(image.get(), 4, 2, 100, 100);
-        EXPECT_PRED2(Near, At(100, 100), kGreen) << format;
-        EXPECT_PRED2(Near, At(101, 100), kBlue) << format;
-        EXPECT_PRED2(Near, At(102, 100), kWhite) << format;
-        EXPECT_PRED2(Near, At(103, 100), kGrey) << format << ": magenta is transparent";
-        EXPECT_PRED2(Near, At(100, 101), kRed) << format;
+        EXPECT_PRED2(NearUploaded, At(100, 100), kGreen) << format;
+        EXPECT_PRED2(NearUploaded, At(101, 100), kBlue) << format;
+        EXPECT_PRED2(NearUploaded, At(102, 100), kWhite) << format;
+        EXPECT_PRED2(NearUploaded, At(103, 100), kGrey) << format << ": magenta is transparent";
+        EXPECT_PRED2(NearUploaded, At(100, 101), kRed) << format;
     }
 }
 
@@ -130,7 +136,7 @@ TEST_F(ImageTest, DirectColourImagesUpload)
         ASSERT_FALSE(image->IsNull()) << c.what;
         glClear(GL_COLOR_BUFFER_BIT);
         Draw(image.get(), 3, 2, 50, 60);
-        EXPECT_PRED2(Near, At(51, 61), c.expected) << c.what;
+        EXPECT_PRED2(NearUploaded, At(51, 61), c.expected) << c.what;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.what;
     }
 }
@@ -202,8 +208,8 @@ TEST_F(ImageTest, PngPicturesDecodeOrStayNull)
     EXPECT_EQ(image->m_pitch, 256);
     // Stored bottom-up: drawn upright with the top-bottom mirror.
     Draw(image.get(), 3, 2, 200, 100, 1);
-    EXPECT_PRED2(Near, At(201, 100), kRed);
-    EXPECT_PRED2(Near, At(201, 101), kBlue);
+    EXPECT_PRED2(NearUploaded, At(201, 100), kRed);
+    EXPECT_PRED2(NearUploaded, At(201, 101), kBlue);
 
     fixtures::Bytes big = fixtures::makePng(300, 10, fixtures::Bytes(300 * 10 * 3, 7), {});
     fixtures::Bytes broken = png;
@@ -275,11 +281,11 @@ TEST_F(ImageTest, SpritesLoadFromThePackAndShareTheirImage)
         flag.PaintFrame(m_canvas.get(), 0, 10, 10, 0, 0, 0);
         flag.PaintFrame(m_canvas.get(), 0, 10, 20, 1, 0, 0);
         m_canvas->EndDraw2D();
-        EXPECT_PRED2(Near, At(10, 10), kRed);
-        EXPECT_PRED2(Near, At(13, 11), kGreen);
+        EXPECT_PRED2(NearUploaded, At(10, 10), kRed);
+        EXPECT_PRED2(NearUploaded, At(13, 11), kGreen);
         // Mirrored about the origin: the frame lies left of x, modules swapped.
-        EXPECT_PRED2(Near, At(6, 20), kGreen);
-        EXPECT_PRED2(Near, At(9, 21), kRed);
+        EXPECT_PRED2(NearUploaded, At(6, 20), kGreen);
+        EXPECT_PRED2(NearUploaded, At(9, 21), kRed);
     }
     EXPECT_EQ(GetImageByName("menu.gtx"), nullptr) << "a deleted image leaves the cache";
 

@@ -23,12 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::kCheckpointNode;
 
 const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/continue.txt";
 
 /// The sample stage's camera route: five nodes 3000 apart along x, the
 /// third of them its checkpoint "CP1".
-constexpr int kRouteNodes = 5, kRouteStep = 3000, kCheckpointNode = 2;
+constexpr int kRouteNodes = 5, kRouteStep = 3000;
 constexpr int kStageMusic = 295;
 /// What the earlier game had when it saved: life, coins, lives.
 constexpr int kLife = 70, kCoins = 42, kLives = 4;

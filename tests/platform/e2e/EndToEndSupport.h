@@ -15,6 +15,9 @@ namespace e2e {
 extern const std::string kBinary;
 extern const std::string kBundle;
 
+/// Where the sample stage's checkpoint "CP1" lies on its camera route.
+inline constexpr int kCheckpointNode = 2;
+
 /// A test that runs the built game in a folder of its own, removed after it.
 class GameRunTest : public ::testing::Test {
 protected:

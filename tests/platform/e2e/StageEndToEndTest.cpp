@@ -25,11 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::kCheckpointNode;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
+const std::string kPlayStageScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
 
-/// Where the sample stage's checkpoint lies on its camera route.
-constexpr int kCheckpointNode = 2;
 constexpr int kShotEvery = 10;
 /// The middle of the picture, clear of the HUD's tiles: x0, y0, x1, y1.
 constexpr int kMiddle[4] = {150, 100, 400, 260};
@@ -103,7 +102,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
+        ASSERT_TRUE(fs::exists(kPlayStageScript)) << kPlayStageScript;
     }
 
     /// Runs the game on the whole sample bundle, movies included, as
@@ -115,7 +114,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
 {
     const std::string shots = m_dir + "/shots";
     ASSERT_EQ(run("--headless --frames 1500 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                  "' --input-script '" + kScript + "' -v"),
+                  "' --input-script '" + kPlayStageScript + "' -v"),
               0)
         << m_log;
 

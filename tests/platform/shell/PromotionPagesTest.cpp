@@ -8,6 +8,7 @@
 #include "NetworkSettings.h"
 #include "PlatformPaths.h"
 #include "PromotionWriter.h"
+#include "TextFile.h"
 #include "UIDevice.h"
 #include "kpbhtmlViewController.h"
 
@@ -35,11 +36,7 @@ std::string readText(const fs::path& path)
     return text.str();
 }
 
-void writeText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using shelltest::writeText;
 
 std::string country()
 {

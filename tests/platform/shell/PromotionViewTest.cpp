@@ -12,6 +12,7 @@
 #include "NetworkSettings.h"
 #include "PlatformPaths.h"
 #include "PromotionWriter.h"
+#include "TextFile.h"
 #include "UIAlertView.h"
 #include "UIDevice.h"
 #include "UILabel.h"
@@ -30,11 +31,7 @@ namespace {
 
 const char* const kQuit = "http://quit.invalid/redir";
 
-void writeText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using shelltest::writeText;
 
 /// Pixels within 8 of a colour in each channel, in an RGBA picture.
 size_t countNear(const std::vector<uint8_t>& rgba, int r, int g, int b)
