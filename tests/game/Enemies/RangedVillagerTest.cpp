@@ -205,15 +205,21 @@ struct StoneWorld {
             stone->m_fFrameTime = 66.6667f;
         return stone;
     }
+    /// Throws at a mark 1500 ahead of the villager, with the hero far away.
+    CActor_Stone* throwAtMark()
+    {
+        hero.m_vPosition = hero.curPosition = vector3df(0, 0, 50000);
+        mark.m_vPosition.set(0, 0, 1500);
+        return throwAt(&mark);
+    }
+
+    Target mark;
 };
 
 TEST(Stone, FliesThroughTheAimPointLandsBlinksAndIsGone)
 {
     StoneWorld s;
-    s.hero.m_vPosition = s.hero.curPosition = vector3df(0, 0, 50000);
-    Target mark;
-    mark.m_vPosition.set(0, 0, 1500);
-    CActor_Stone* stone = s.throwAt(&mark);
+    CActor_Stone* stone = s.throwAtMark();
     ASSERT_NE(nullptr, stone);
     EXPECT_EQ(vector3df(0, 200, 1500), stone->m_vAimPoint);
     EXPECT_NEAR(285.631f, stone->m_vPosition.Z, 0.01f); // from the throw box
@@ -240,10 +246,7 @@ TEST(Stone, FliesThroughTheAimPointLandsBlinksAndIsGone)
 TEST(Stone, AThrownStoneStaysInTheActorListWhileItFlies)
 {
     StoneWorld s;
-    s.hero.m_vPosition = s.hero.curPosition = vector3df(0, 0, 50000);
-    Target mark;
-    mark.m_vPosition.set(0, 0, 1500);
-    CActor_Stone* stone = s.throwAt(&mark);
+    CActor_Stone* stone = s.throwAtMark();
     ASSERT_NE(nullptr, stone);
     CActorsManager& actors = *s.w.ai->m_pActorsManager;
     const int slot = actors.m_nActorCount - 1;

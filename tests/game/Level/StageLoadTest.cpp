@@ -117,6 +117,14 @@ protected:
         } while (result == -1 && calls < 100);
         return calls;
     }
+    /// Loads stage 8 through every step; what the last step reported.
+    int loadStage()
+    {
+        int result = 0;
+        ai->StartLoad(8, 0);
+        loadSteps(result);
+        return result;
+    }
 
     std::string dir;
     zoz::io::IFileSystem* fs = nullptr;
@@ -233,14 +241,9 @@ TEST_F(StageLoadTest, AContinueResumesTheCameraAndSeesTheHeroFromItsNode)
 {
     // The stage again, now with a camera route of three way points.
     writeStageWithRoute();
-    int result = 0;
-    ai->StartLoad(8, 0); // a new entry writes the status save
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage()); // a new entry writes the status save
     game->m_nPlayMode = 1;
-    ai->StartLoad(8, 0);
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage());
     CGameCamera* camera = ai->m_pGameCamera;
     ASSERT_NE(nullptr, camera->m_pCurNode);
     ASSERT_NE(nullptr, db().m_pHero);
@@ -252,10 +255,7 @@ TEST_F(StageLoadTest, AContinueResumesTheCameraAndSeesTheHeroFromItsNode)
 TEST_F(StageLoadTest, AContinueRespawnsTheHeroAtTheSavedCheckpointWithTheSavedCounters)
 {
     writeStageWithRoute();
-    int result = 0;
-    ai->StartLoad(8, 0); // sizes the status buffers of this stage
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage()); // sizes the status buffers of this stage
 
     // A status save at route node 2 with 33 coins and 4 lives; the level
     // totals int that follows the lives in the snapshot holds 9.
@@ -285,9 +285,7 @@ TEST_F(StageLoadTest, AContinueRespawnsTheHeroAtTheSavedCheckpointWithTheSavedCo
     setSetting(SETTING_COINS, 0);
     setSetting(SETTING_LIVES, 0);
     game->m_nPlayMode = 1;
-    ai->StartLoad(8, 0);
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage());
     ASSERT_NE(nullptr, db().m_pHero);
     EXPECT_NEAR(20000.0f, db().m_pHero->m_vPosition.X, 1.0f) << "not at the saved checkpoint";
     EXPECT_EQ(70, db().m_pHero->m_nLife);
@@ -304,10 +302,7 @@ TEST_F(StageLoadTest, TheLevelEntrySnapshotIsTakenOnlyWhenTheLevelsFirstStageLoa
     // Stage 8 is the first stage of its level: its load takes the entry.
     setSetting(SETTING_COINS, 10);
     setSetting(SETTING_LIVES, 3);
-    int result = 0;
-    ai->StartLoad(8, 0);
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage());
     const std::vector<int> entry = {10, 3};
     auto entryOf = [](const int* snapshot) { return std::vector<int>{snapshot[1], snapshot[3]}; };
     EXPECT_EQ(entry, entryOf(db().m_EntryStatus));
@@ -334,9 +329,7 @@ TEST_F(StageLoadTest, TheLevelEntrySnapshotIsTakenOnlyWhenTheLevelsFirstStageLoa
     setSetting(SETTING_COINS, 0);
     setSetting(SETTING_LIVES, 0);
     game->m_nPlayMode = 1;
-    ai->StartLoad(8, 0);
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage());
     EXPECT_EQ(10, setting(SETTING_COINS));
     EXPECT_EQ(3, setting(SETTING_LIVES));
     EXPECT_EQ(0, savedInts(216, 1)[0]);
@@ -346,10 +339,7 @@ TEST_F(StageLoadTest, ALoadedGameCarriesTheCoinsLivesAndStageOfTheLastLevelEntry
 {
     setSetting(SETTING_COINS, 10);
     setSetting(SETTING_LIVES, 3);
-    int result = 0;
-    ai->StartLoad(8, 0);
-    loadSteps(result);
-    ASSERT_EQ(0, result);
+    ASSERT_EQ(0, loadStage());
     // Play goes on; a later stage of the level leaves the entry alone.
     setSetting(SETTING_COINS, 55);
     setSetting(SETTING_LIVES, 2);
