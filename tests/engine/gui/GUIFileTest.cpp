@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <cstdlib>
 #include <cstring>
 #include <fstream>

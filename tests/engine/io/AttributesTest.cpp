@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "QueryTestSupport.h"
 #include "SceneFileSupport.h"
 

@@ -2,6 +2,7 @@
 // start-up (engine device, mounted archives, settings) on an offscreen GL
 // context.
 
+#include "TestPaths.h"
 #include "ASprite.h"
 #include "CGame.h"
 #include "CZozDevice.h"

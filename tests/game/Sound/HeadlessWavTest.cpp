@@ -2,6 +2,7 @@
 // asked (--audio-wav): the title music of the sample bundle is heard, and two
 // runs mix exactly the same samples.
 
+#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>

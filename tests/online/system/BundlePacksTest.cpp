@@ -2,6 +2,7 @@
 // fourteen fonts over one atlas, the menu and flag sprites, and the texts of
 // every language.
 
+#include "TestPaths.h"
 #include "CVendrelASprite.h"
 #include "CVendrelFont.h"
 #include "CVendrelResFile.h"

@@ -4,6 +4,7 @@
 // with the saved coins, lives and life, without the stage's opening
 // cinematic, and the status save must name the same checkpoint afterwards.
 
+#include "TestPaths.h"
 #include "EndToEndSupport.h"
 #include "SettingsSaveBuilder.h"
 #include "StatusSaveWriter.h"

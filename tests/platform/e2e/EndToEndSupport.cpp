@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "EndToEndSupport.h"
 
 #include <sys/wait.h>

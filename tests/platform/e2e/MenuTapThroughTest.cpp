@@ -4,6 +4,7 @@
 // values, and the screenshots must match the golden images, which
 // scripts/update-menu-goldens writes on purpose only.
 
+#include "TestPaths.h"
 #include "EndToEndSupport.h"
 
 #include <gtest/gtest.h>

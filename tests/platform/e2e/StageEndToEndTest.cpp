@@ -8,6 +8,7 @@
 // show the hero's run, fall and jump; the status save must hold the
 // checkpoint.
 
+#include "TestPaths.h"
 #include "EndToEndSupport.h"
 
 #include <gtest/gtest.h>

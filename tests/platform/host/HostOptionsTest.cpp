@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "HostOptions.h"
 #include "UIDevice.h"
 
