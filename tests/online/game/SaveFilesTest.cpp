@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -16,9 +18,10 @@ namespace {
 class SaveFilesTest : public ::testing::Test {
 protected:
     std::string path(const char* name) const { return m_folders.documents() + "/" + name; }
-    fixtures::Bytes file(const char* name) const
+    fixtures::Bytes file(const char* name) const { return bytesAt(path(name)); }
+    static fixtures::Bytes bytesAt(const std::string& fullPath)
     {
-        std::ifstream in(path(name), std::ios::binary);
+        std::ifstream in(fullPath, std::ios::binary);
         return fixtures::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     void write(const char* name, const fixtures::Bytes& bytes) const { fixtures::saveBytes(path(name), bytes); }
@@ -215,6 +218,54 @@ TEST_F(SaveFilesTest, BindingKeepsOnlyTrophiesEarnedWhileUnbound)
     flags.reset(CVendrel::LoadTrophyData(0x0304));
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(std::count(flags.get(), flags.get() + vendrel::kTrophyFlags, 0), vendrel::kTrophyFlags);
+}
+
+TEST_F(SaveFilesTest, ALinkAtTheSaveOrItsTemporaryNameIsReplacedNotWrittenThrough)
+{
+    const std::string outside = m_folders.documents() + "/../outside.bin";
+    const fixtures::Bytes kept = {'k', 'e', 'e', 'p'};
+    fixtures::OnlineProfile legacy;
+    legacy.remember = false;
+    legacy.user = "bob";
+    legacy.legacyPassword = "legacy_pw";
+    const struct {
+        const char* what;
+        const char* name;
+        const char* linked;
+        std::function<bool()> save;
+    } cases[] = {
+        {"profile", "profile.sav", "profile.sav", [] { return CVendrel::SaveUserInfo(false, "alice", "pw", 0); }},
+        {"profile, link at the temporary name", "profile.sav", "profile.sav.tmp",
+         [] { return CVendrel::SaveUserInfo(false, "alice", "pw", 0); }},
+        {"trophy", "trophy.sav", "trophy.sav", [] { return CVendrel::NotifyTrophy(3); }},
+        {"binding", "trophy.sav", "trophy.sav", [] { return CVendrel::BindTrophyAccount(31); }},
+        {"binding, link at the temporary name", "trophy.sav", "trophy.sav.tmp",
+         [] { return CVendrel::BindTrophyAccount(31); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path(c.name));
+        std::filesystem::remove(path(c.linked));
+        fixtures::saveBytes(outside, kept);
+        std::filesystem::create_symlink(outside, path(c.linked));
+        EXPECT_TRUE(c.save()) << c.what;
+        EXPECT_EQ(bytesAt(outside), kept) << c.what << ": the file behind the link is untouched";
+        EXPECT_FALSE(std::filesystem::is_symlink(path(c.name))) << c.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path(c.name))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path(c.name) + ".tmp")))
+            << c.what << ": no temporary left";
+    }
+
+    // The clear-text password of an earlier version is wiped in a new file,
+    // not through a link.
+    write("profile.sav", legacy.bytes());
+    const std::string legacyCopy = m_folders.documents() + "/../legacy.sav";
+    std::filesystem::rename(path("profile.sav"), legacyCopy);
+    std::filesystem::create_symlink(legacyCopy, path("profile.sav"));
+    EXPECT_TRUE(read().ok);
+    EXPECT_FALSE(std::filesystem::is_symlink(path("profile.sav")));
+    fixtures::OnlineProfile wiped = legacy;
+    wiped.legacyPassword.clear();
+    EXPECT_EQ(file("profile.sav"), wiped.bytes());
 }
 
 TEST_F(SaveFilesTest, AFileThatCannotBeWrittenIsReportedAsAFailure)

@@ -16,8 +16,14 @@
 #include "OnlineSecretStore.h"
 #include "VDRServices.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vendrel {
 
@@ -90,7 +96,6 @@ public:
     const char* Path() const { return m_path; }
     int Length() { return Mqbx_API_FILE_GET_LENGTH(m_handle); }
     int Read(void* data, int size) { return Mqbx_API_FILE_READ(data, 1, size, m_handle); }
-    bool Write(const void* data, int size) { return Mqbx_API_FILE_WRITE(data, 1, size, m_handle) == size; }
     void Close()
     {
         if (m_handle)
@@ -102,6 +107,68 @@ private:
     int m_handle = 0;
     char m_path[1024] = {};
 };
+
+// Creates the temporary file as a new plain file of its own: an entry left
+// at that name (a file of an interrupted save, or a link planted there) is
+// removed first, never opened, so no link is followed and no existing file
+// is written through.
+int CreateTemporary(const char* path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        if (unlink(path) != 0)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteDocumentWhole(const char* name, const void* data, int size)
+{
+    if (!name || size < 0 || (size > 0 && !data))
+        return false;
+    char path[1024];
+    char temporary[1024];
+    if (VDRGetSaveFilePath(path, name) <= 0)
+        return false;
+    const int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
+    if (length < 0 || length >= int(sizeof temporary))
+        return false;
+    const int fd = CreateTemporary(temporary);
+    if (fd < 0)
+        return false;
+    // Only a plain file of the full length becomes the save, and its bytes
+    // reach the disk before the rename.
+    struct stat info;
+    bool written = WriteAll(fd, static_cast<const unsigned char*>(data), size_t(size)) && fsync(fd) == 0
+        && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size;
+    if (close(fd) != 0)
+        written = false;
+    if (!written || std::rename(temporary, path) != 0) {
+        unlink(temporary);
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 // Reads "trophy.sav" into 1024 zeroed bytes; false when it cannot be opened.
 bool ReadTrophyFile(unsigned char* buffer)
@@ -121,16 +188,10 @@ bool HasTrophyHeader(const unsigned char* buffer)
 
 bool WriteTrophyFile(const unsigned char* buffer, const char* failure)
 {
-    File file(kTrophyName, "wb");
-    if (!file.IsOpen()) {
-        Mqbx_DEBUG_OUT(failure, file.Path());
-        return false;
-    }
-    const bool written = file.Write(buffer, kTrophyFileBytes);
-    file.Close();
-    if (!written)
-        Mqbx_DEBUG_OUT(failure, kTrophyName);
-    return written;
+    if (WriteDocumentWhole(kTrophyName, buffer, kTrophyFileBytes))
+        return true;
+    Mqbx_DEBUG_OUT(failure, kTrophyName);
+    return false;
 }
 
 // A profile written before passwords went to the secret store may still
@@ -149,7 +210,7 @@ void MoveLegacyPassword(const char* user, const unsigned char* field, bool remem
         Wipe(password, sizeof password);
     }
 
-    File file(kProfileName, "rb+");
+    File file(kProfileName, "rb");
     if (!file.IsOpen())
         return;
     unsigned char bytes[kProfileBytes] = {};
@@ -158,9 +219,7 @@ void MoveLegacyPassword(const char* user, const unsigned char* field, bool remem
     if (length < kTimeStampAt)
         return;
     Wipe(bytes + kPasswordAt, kFieldBytes);
-    File out(kProfileName, "wb");
-    if (out.IsOpen())
-        out.Write(bytes, length);
+    WriteDocumentWhole(kProfileName, bytes, length);
     Wipe(bytes, sizeof bytes);
 }
 
@@ -168,11 +227,6 @@ void MoveLegacyPassword(const char* user, const unsigned char* field, bool remem
 
 bool SaveUserInfo(bool remember, const char* userName, const char* password, int timeStamp)
 {
-    File file(kProfileName, "wb+");
-    if (!file.IsOpen()) {
-        Mqbx_DEBUG_OUT("SaveProfile(), Error   file %s \n", file.Path());
-        return false;
-    }
     unsigned char bytes[kProfileBytes] = {};
     std::memcpy(bytes, kProfileHeader, kProfileHeaderBytes);
     bytes[kRememberAt] = remember ? 1 : 0;
@@ -185,15 +239,17 @@ bool SaveUserInfo(bool remember, const char* userName, const char* password, int
         PutLE32(bytes + kTimeStampAt, timeStamp);
         length = kProfileBytes;
     }
-    const bool written = file.Write(bytes, length);
-    file.Close();
+    if (!WriteDocumentWhole(kProfileName, bytes, length)) {
+        Mqbx_DEBUG_OUT("SaveProfile(), Error   file %s \n", kProfileName);
+        return false;
+    }
 
     const char* user = reinterpret_cast<const char*>(bytes + kUserAt);
     if (remember)
         host::OnlineSecretSave(user, password ? password : "");
     else
         host::OnlineSecretClear(user);
-    return written;
+    return true;
 }
 
 bool ReadUserInfo(char* userName, int userSize, char* password, int passwordSize, int* timeStamp)

@@ -11,6 +11,12 @@ namespace vendrel {
 constexpr int kTrophyFileBytes = 1024;
 constexpr int kTrophyFlags = 1005;
 
+/// Writes a file of the Documents folder whole or not at all: the bytes go
+/// to a temporary file beside it, always newly created (whatever stood at
+/// its name, a link included, is removed, never written through), which then
+/// replaces the file in one rename; a link at the file's name is replaced,
+/// not followed. A failure leaves the previous file as it was.
+bool WriteDocumentWhole(const char* name, const void* data, int size);
 /// Writes the profile; the password goes to the secret store when
 /// remembered and is removed from it otherwise. False when not written.
 bool SaveUserInfo(bool remember, const char* userName, const char* password, int timeStamp);
