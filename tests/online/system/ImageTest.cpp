@@ -196,6 +196,34 @@ TEST_F(ImageTest, DamagedImagesStayNull)
     }
 }
 
+TEST_F(ImageTest, FlippingSwapsRowsAndLeavesRowsOfNoWholeByteAlone)
+{
+    // 4-bit indices of a one-pixel-wide image fill no whole byte a row: the
+    // pitch is 0 and there is nothing to swap.
+    fixtures::Gtx narrow;
+    narrow.format = fixtures::kGtxPalette4;
+    narrow.width = 1;
+    narrow.height = 2;
+    narrow.palette = {0xF800, 0x07E0};
+    narrow.pixels = {0x10};
+    std::unique_ptr<CGLImage> image = FromGtx(narrow, true);
+    ASSERT_FALSE(image->IsNull());
+    EXPECT_EQ(image->m_pitch, 0);
+
+    fixtures::Gtx tall;
+    tall.format = fixtures::kGtxPalette8;
+    tall.width = 1;
+    tall.height = 2;
+    tall.palette = {0xF800, 0x07E0};
+    tall.pixels = {1, 0};
+    image = FromGtx(tall, true);
+    ASSERT_FALSE(image->IsNull());
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw(image.get(), 1, 2, 100, 100);
+    EXPECT_PRED2(NearUploaded, At(100, 100), kGreen) << "the rows are swapped";
+    EXPECT_PRED2(NearUploaded, At(100, 101), kRed);
+}
+
 TEST_F(ImageTest, PngPicturesDecodeOrStayNull)
 {
     // A 3 x 2 picture: red top row, blue bottom row.

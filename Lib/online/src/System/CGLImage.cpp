@@ -113,7 +113,9 @@ CGLImage::CGLImage(CVendrelStream& stream, bool flip) : m_bNull(true)
         }
         m_format = format == kPalette4 ? kPalette4A1 : kPalette8A1;
     }
-    if (flip) {
+    // A row of 4-bit indices one pixel wide holds no whole byte (pitch 0):
+    // there is nothing to swap.
+    if (flip && pitch > 0) {
         unsigned char* rows = payload + paletteBytes;
         std::vector<unsigned char> line(static_cast<size_t>(pitch));
         for (int y = 0; y < height / 2; ++y) {
