@@ -139,3 +139,24 @@ TEST(SSEncDec, TestServerUnpacksWhatTheClientPacks)
     SSEncDec_String2Blob(text.data(), text.size(), out.data());
     EXPECT_EQ(onlinetest::UnpackRequestText(out.data()), text);
 }
+
+TEST(MqbxPorting, TheFieldReaderGivesTheFieldsInTurnAsTheLookUpByNumberDoes)
+{
+    const struct {
+        const char* text;
+        int size;
+    } cases[] = {{"a|b|c", 16}, {"a||c|", 16}, {"", 16}, {"|", 16}, {"long|x", 3}, {"ab|cd", 1}};
+    for (const auto& c : cases) {
+        Mqbx_FieldReader reader(c.text, '|');
+        for (int n = 0; n < 6; ++n) {
+            char out[16];
+            Mqbx_API_PARSE_DATA(c.text, out, c.size, n, '|');
+            EXPECT_EQ(reader.Next(c.size), out) << c.text << " field " << n;
+        }
+    }
+    Mqbx_FieldReader none(nullptr, '|');
+    EXPECT_EQ(none.Next(8), "");
+    Mqbx_FieldReader skipping("a|b|c", '|');
+    skipping.Skip(2);
+    EXPECT_EQ(skipping.Next(8), "c");
+}

@@ -64,7 +64,12 @@ int TamblorUserFriend::sendGetUserFriendsCount()
 void TamblorUserFriend::ParseList(const char* payload)
 {
     m_friends.clear();
-    int count = std::atoi(FieldOf(payload, 1, '|', 512).c_str());
+    // The records are read front to back, each from the end of the one
+    // before, so a long list costs its length once.
+    Mqbx_FieldReader fields(payload, '|');
+    fields.Skip(1);
+    int count = std::atoi(fields.Next(512).c_str());
+    fields.Skip(1);
     // The count cannot exceed the records the reply carries.
     const int present = CountFields(payload, '|') - 3;
     if (count > present)
@@ -73,24 +78,28 @@ void TamblorUserFriend::ParseList(const char* payload)
         count = 0;
     m_friendCount = count;
     m_friends.resize(size_t(count));
+    static const int kSubFieldSizes[11] = {128, 128, 128, 256, 256, 256, 128, 256, 10, 64, 32};
     for (int i = 0; i < count; ++i) {
-        const std::string record = FieldOf(payload, 3 + i, '|', 512);
-        const char* r = record.c_str();
+        const std::string record = fields.Next(512);
+        Mqbx_FieldReader subFields(record.c_str(), '^');
+        std::string sub[11];
+        for (int k = 0; k < 11; ++k)
+            sub[k] = subFields.Next(kSubFieldSizes[k]);
         Friend& f = m_friends[size_t(i)];
-        f.firstValue = FieldOf(r, 0, '^', 128);
-        f.name = FieldOf(r, 1, '^', 128);
-        f.country = FieldOf(r, 2, '^', 128);
-        const std::string reputation = FieldOf(r, 3, '^', 256);
+        f.firstValue = sub[0];
+        f.name = sub[1];
+        f.country = sub[2];
+        const std::string& reputation = sub[3];
         f.reputation = std::atof(FieldOf(reputation.c_str(), 0, ',', 128).c_str());
         f.reputation2 = std::atoi(FieldOf(reputation.c_str(), 1, ',', 128).c_str());
         f.reputation3 = std::atoi(FieldOf(reputation.c_str(), 2, ',', 128).c_str());
-        f.totalTrophyScore = std::atoi(FieldOf(r, 4, '^', 256).c_str());
-        f.state = std::atoi(FieldOf(r, 5, '^', 256).c_str());
-        f.currentGame = FieldOf(r, 6, '^', 128);
-        f.furtherNumber = std::atoi(FieldOf(r, 7, '^', 256).c_str());
-        f.language = FieldOf(r, 8, '^', 10);
-        f.avatarSuffix = FieldOf(r, 10, '^', 32);
-        f.avatarId = CompleteAvatarId(FieldOf(r, 9, '^', 64), f.avatarSuffix, 64);
+        f.totalTrophyScore = std::atoi(sub[4].c_str());
+        f.state = std::atoi(sub[5].c_str());
+        f.currentGame = sub[6];
+        f.furtherNumber = std::atoi(sub[7].c_str());
+        f.language = sub[8];
+        f.avatarSuffix = sub[10];
+        f.avatarId = CompleteAvatarId(sub[9], f.avatarSuffix, 64);
     }
 }
 

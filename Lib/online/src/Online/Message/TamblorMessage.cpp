@@ -148,7 +148,12 @@ std::string TamblorMessage::convertTime(const char* serverTime)
 
 void TamblorMessage::ParseHeaders(const char* payload, bool sent)
 {
-    int count = std::atoi(FieldOf(payload, 1, '|', 128).c_str());
+    // The records are read front to back, each from the end of the one
+    // before, so a long list costs its length once.
+    Mqbx_FieldReader fields(payload, '|');
+    fields.Skip(1);
+    int count = std::atoi(fields.Next(128).c_str());
+    fields.Skip(1);
     // The count cannot exceed the records the reply carries.
     const int present = CountFields(payload, '|') - 3;
     if (count > present)
@@ -158,23 +163,22 @@ void TamblorMessage::ParseHeaders(const char* payload, bool sent)
     m_list.assign(size_t(count), Header());
     m_listCount = count;
     for (int i = 0; i < count; ++i) {
-        const std::string record = FieldOf(payload, 3 + i, '|', 256);
-        const char* r = record.c_str();
+        const std::string record = fields.Next(256);
+        Mqbx_FieldReader sub(record.c_str(), '^');
         Header& h = m_list[size_t(i)];
-        int sub = 0;
-        h.id = std::atoi(FieldOf(r, sub++, '^', 128).c_str());
+        h.id = std::atoi(sub.Next(128).c_str());
         if (!sent)
-            h.type = std::atoi(FieldOf(r, sub++, '^', 128).c_str());
-        h.title = FieldOf(r, sub++, '^', sent ? 128 : 256);
+            h.type = std::atoi(sub.Next(128).c_str());
+        h.title = sub.Next(sent ? 128 : 256);
         if (sent) {
-            h.furtherText = FieldOf(r, sub++, '^', 128);
-            h.sender = FieldOf(r, sub++, '^', 128);
+            h.furtherText = sub.Next(128);
+            h.sender = sub.Next(128);
         } else {
-            h.sender = FieldOf(r, sub++, '^', 128);
-            h.furtherText = FieldOf(r, sub++, '^', 128);
+            h.sender = sub.Next(128);
+            h.furtherText = sub.Next(128);
         }
-        h.createdTime = FieldOf(r, sub++, '^', 128);
-        h.read = std::atoi(FieldOf(r, sub++, '^', 128).c_str()) != 0 ? 1 : 0;
+        h.createdTime = sub.Next(128);
+        h.read = std::atoi(sub.Next(128).c_str()) != 0 ? 1 : 0;
     }
 }
 

@@ -12,6 +12,7 @@ namespace vendrel {
 namespace {
 
 FILE* g_files[kMqbxFileSlots] = {};
+uint64_t g_fieldCharactersScanned = 0;
 
 FILE* FileOf(int handle)
 {
@@ -29,13 +30,16 @@ bool FindField(const char* text, int n, char separator, size_t& start, size_t& l
     size_t pos = 0;
     for (int field = 0; field < n; ++field) {
         const char* next = std::strchr(text + pos, separator);
-        if (!next)
+        if (!next) {
+            g_fieldCharactersScanned += pos + std::strlen(text + pos) + 1;
             return false;
+        }
         pos = size_t(next - text) + 1;
     }
     const char* end = std::strchr(text + pos, separator);
     start = pos;
     length = end ? size_t(end - (text + pos)) : std::strlen(text + pos);
+    g_fieldCharactersScanned += start + length + 1;
     return true;
 }
 
@@ -201,6 +205,35 @@ int Mqbx_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator)
     else
         delete[] copy;
     return found && length ? int(start) : -1;
+}
+
+Mqbx_FieldReader::Mqbx_FieldReader(const char* text, char separator)
+    : m_cursor(text)
+    , m_separator(separator)
+{
+}
+
+std::string Mqbx_FieldReader::Next(int size)
+{
+    if (!m_cursor)
+        return std::string();
+    const char* end = std::strchr(m_cursor, m_separator);
+    const size_t length = end ? size_t(end - m_cursor) : std::strlen(m_cursor);
+    g_fieldCharactersScanned += length + 1;
+    std::string field(m_cursor, size > 0 && length > size_t(size - 1) ? size_t(size - 1) : size > 0 ? length : 0);
+    m_cursor = end ? end + 1 : nullptr;
+    return field;
+}
+
+void Mqbx_FieldReader::Skip(int count)
+{
+    for (int i = 0; i < count && m_cursor; ++i)
+        Next(1);
+}
+
+uint64_t Mqbx_FieldCharactersScanned()
+{
+    return g_fieldCharactersScanned;
 }
 
 void Mqbx_DEBUG_OUT(const char*, ...) {}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vendrel {
 
@@ -65,6 +66,29 @@ int getValue(const char* text, char* out, int outSize, int n, char separator);
 /// Stores a new[] copy of field n (whole) through `out` and returns its offset;
 /// an empty or absent field gives an empty copy and -1.
 int Mqbx_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator);
+
+/// Reads the fields of a text split at one separator front to back, each
+/// from where the one before ended: reading every field of a list costs the
+/// text's length once, where look-ups by field number (above) step over all
+/// the fields before the one asked for, every time.
+class Mqbx_FieldReader {
+public:
+    /// A null text has no fields.
+    Mqbx_FieldReader(const char* text, char separator);
+    /// The next field, cut to `size` - 1 characters; "" once the text has
+    /// no more fields (as the look-up by number gives for a field beyond the last).
+    std::string Next(int size);
+    /// Passes over the next `count` fields.
+    void Skip(int count);
+
+private:
+    const char* m_cursor; // the next field's first character; null after the last field
+    char m_separator;
+};
+
+/// Characters the field splitters have stepped over so far in this process:
+/// the work of reading replies, which grows with their length.
+uint64_t Mqbx_FieldCharactersScanned();
 
 /// The debug sink: formats nothing and discards its arguments.
 void Mqbx_DEBUG_OUT(const char* format, ...);

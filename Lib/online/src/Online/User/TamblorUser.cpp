@@ -328,11 +328,15 @@ void TamblorUser::OnUpdateSuccess(int id)
         if (count > present)
             count = present;
         m_games.assign(size_t(count > 0 ? count : 0), Game());
+        // Records are read front to back, so a long list costs its length once.
+        Mqbx_FieldReader fields(payload, '|');
+        fields.Skip(offset);
         for (size_t i = 0; i < m_games.size(); ++i) {
-            const std::string record = FieldOf(payload, offset + int(i), '|', 256);
-            m_games[i].pid = FieldOf(record.c_str(), 0, '^', 128);
-            m_games[i].name = FieldOf(record.c_str(), 1, '^', 128);
-            m_games[i].trophies = std::atoi(FieldOf(record.c_str(), 2, '^', 8).c_str());
+            const std::string record = fields.Next(256);
+            Mqbx_FieldReader sub(record.c_str(), '^');
+            m_games[i].pid = sub.Next(128);
+            m_games[i].name = sub.Next(128);
+            m_games[i].trophies = std::atoi(sub.Next(8).c_str());
         }
         break;
     }
@@ -377,12 +381,15 @@ void TamblorUser::OnUpdateSuccess(int id)
     case kAvatarListID: {
         const int count = CountFields(payload, '|');
         m_avatars.assign(size_t(count), Avatar());
+        Mqbx_FieldReader fields(payload, '|');
         for (int i = 0; i < count; ++i) {
-            const std::string record = FieldOf(payload, i, '|', 256);
+            const std::string record = fields.Next(256);
+            Mqbx_FieldReader sub(record.c_str(), '^');
             Avatar& a = m_avatars[size_t(i)];
-            a.second = FieldOf(record.c_str(), 1, '^', 128);
-            a.id = CompleteAvatarId(FieldOf(record.c_str(), 0, '^', 128), a.second, 128);
-            a.state = std::atoi(FieldOf(record.c_str(), 2, '^', 8).c_str());
+            const std::string id = sub.Next(128);
+            a.second = sub.Next(128);
+            a.id = CompleteAvatarId(id, a.second, 128);
+            a.state = std::atoi(sub.Next(8).c_str());
         }
         break;
     }
