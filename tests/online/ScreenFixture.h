@@ -50,6 +50,7 @@ protected:
         // The folders' bundle is the resource folder now: the configuration goes there too.
         fixtures::OnlineConfig config;
         config.set("QGI", "3").set("MarbexURL", server.url()).set("MqbxPHPVerNo", "2.1").set("GameVer", "1.0.4");
+        config.set("WebRequireTLS", "0"); // the test web service speaks plain HTTP
         config.save(m_folders.resources() + "/oconf.bar");
         ASSERT_TRUE(m_gl.create(320, 480)) << m_gl.error();
         m_host.reset(new CVendrel(nullptr, nullptr, nullptr, 0, "", false));

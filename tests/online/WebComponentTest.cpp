@@ -238,15 +238,98 @@ TEST_F(WebComponentTest, ARequestTooLongForItsBufferIsRefusedUnsent)
     EXPECT_EQ(LastText(), text);
 }
 
-TEST_F(WebComponentTest, OnlyPlainHttpUrlsReachTheNetwork)
+TEST_F(WebComponentTest, PlainHttpIsUsedOnlyWhenTheSettingsNameIt)
 {
-    writeConfig("https://127.0.0.1:" + std::to_string(server.port()) + "/svc/api.php");
-    TamblorWebComponent component;
-    component.RegisterObserver(&observer);
-    component.SendByGet("f|99|i|3|u|7|");
-    ASSERT_TRUE(Finish(component));
-    EXPECT_EQ(observer.events, std::vector<std::string>{"network"});
-    EXPECT_EQ(server.requestCount(), 0u);
+    const struct {
+        const char* what;
+        const char* requireTLS; // null: not set
+        std::vector<std::string> events;
+        size_t requests;
+    } cases[] = {
+        {"by default", nullptr, {"network"}, 0},
+        {"TLS required", "1", {"network"}, 0},
+        {"plain HTTP named", "0", {"success 99 [] 0"}, 1},
+    };
+    for (const auto& c : cases) {
+        fixtures::OnlineConfig config;
+        config.set("QGI", "3").set("MarbexURL", server.url()).set("MqbxPHPVerNo", "2.1");
+        if (c.requireTLS)
+            config.set("WebRequireTLS", c.requireTLS);
+        bundle.write(config);
+        observer.events.clear();
+        const size_t before = server.requestCount();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        EXPECT_FALSE(component.IsSecure()) << c.what;
+        component.SendByGet("f|99|i|3|u|7|");
+        ASSERT_TRUE(Finish(component)) << c.what;
+        EXPECT_EQ(observer.events, c.events) << c.what;
+        EXPECT_EQ(server.requestCount() - before, c.requests) << c.what << ": nothing sent in plain text";
+    }
+}
+
+// The web service over TLS: a server whose certificate the CA file named by
+// the settings vouches for, reached by its address or by its name.
+class WebOverTlsTest : public WebFixture {
+protected:
+    void writeTlsConfig(const std::string& url, const std::string& caFile)
+    {
+        fixtures::OnlineConfig config;
+        config.set("QGI", "3").set("MarbexURL", url).set("MqbxPHPVerNo", "2.1").set("WebCAFile", caFile);
+        bundle.write(config);
+    }
+    std::vector<std::string> RunOneRequest()
+    {
+        observer.events.clear();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        EXPECT_TRUE(component.IsSecure());
+        component.SendByGet("f|99|i|3|u|7|p|secret|");
+        EXPECT_TRUE(Finish(component));
+        return observer.events;
+    }
+};
+
+TEST_F(WebOverTlsTest, TheRequestGoesOverTlsWithTheSameBytes)
+{
+    TestCertificate certificate("DNS:localhost,IP:127.0.0.1");
+    ASSERT_TRUE(certificate.made()) << "openssl could not make the certificate";
+    WebTestServer secure(&certificate);
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const std::string url = "https://" + std::string(host) + ":" + std::to_string(secure.port()) + "/svc/api.php";
+        writeTlsConfig(url, certificate.certificate());
+        EXPECT_EQ(RunOneRequest(), std::vector<std::string>{"success 99 [] 0"}) << host;
+        const auto requests = secure.requests();
+        ASSERT_FALSE(requests.empty()) << host;
+        EXPECT_EQ(requests.back().raw, "GET " + url + "?b=" + Packed("f|99|i|3|u|7|p|secret|")
+                                           + "&v=2.1 HTTP/1.1\r\nHost: " + host + ":" + std::to_string(secure.port())
+                                           + "\r\n\r\n")
+            << host;
+    }
+    EXPECT_EQ(secure.failedHandshakes(), 0u);
+}
+
+TEST_F(WebOverTlsTest, AServerTheCAFileDoesNotVouchForIsRefused)
+{
+    TestCertificate served("DNS:localhost,IP:127.0.0.1");
+    TestCertificate other("DNS:localhost,IP:127.0.0.1");
+    TestCertificate elsewhere("DNS:other.example");
+    ASSERT_TRUE(served.made() && other.made() && elsewhere.made()) << "openssl could not make the certificates";
+    const struct {
+        const char* what;
+        const TestCertificate& shown;
+        std::string caFile;
+    } cases[] = {
+        {"untrusted certificate", served, other.certificate()},
+        {"certificate for another host name", elsewhere, elsewhere.certificate()},
+        {"no CA file", served, "/nonexistent/ca.pem"},
+    };
+    for (const auto& c : cases) {
+        WebTestServer secure(&c.shown);
+        writeTlsConfig(secure.url(), c.caFile);
+        EXPECT_EQ(RunOneRequest(), std::vector<std::string>{"network"}) << c.what;
+        EXPECT_EQ(secure.requestCount(), 0u) << c.what << ": the request never left";
+    }
 }
 
 TEST(TamblorHttp, AGetAfterAPostSendsTheGetAndTheHostComesFromTheUrl)

@@ -35,6 +35,8 @@ protected:
     {
         fixtures::OnlineConfig config;
         config.set("QGI", "3").set("MarbexURL", url).set("MqbxPHPVerNo", "2.1");
+        // The test web service speaks plain HTTP unless a test gives it a certificate.
+        config.set("WebRequireTLS", "0");
         if (withGameVersion)
             config.set("GameVer", "1.0.4");
         bundle.write(config);

@@ -5,7 +5,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <gnutls/gnutls.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -103,21 +105,70 @@ bool ParseRequest(const std::string& data, WebRequest& request)
     return true;
 }
 
-void WriteAll(int fd, const std::string& bytes)
+// One accepted connection; with a TLS session its bytes pass through it.
+struct Connection {
+    int fd;
+    gnutls_session_t session;
+    std::string data;
+    bool answered;
+};
+
+void WriteAll(const Connection& c, const std::string& bytes)
 {
     size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = c.session ? gnutls_record_send(c.session, bytes.data() + sent, bytes.size() - sent)
+                                    : send(c.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             return;
         sent += size_t(n);
     }
 }
 
+void Close(Connection& c)
+{
+    if (c.session) {
+        gnutls_bye(c.session, GNUTLS_SHUT_WR);
+        gnutls_deinit(c.session);
+    }
+    close(c.fd);
+    c.fd = -1;
+    c.session = nullptr;
+}
+
 } // namespace
 
-WebTestServer::WebTestServer()
+TestCertificate::TestCertificate(const std::string& names)
 {
+    char pattern[] = "/tmp/thorsk-webtls-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        return;
+    m_dir = made;
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                " -subj /CN=thorsk-test -addext subjectAltName=" + names + " -keyout " + key()
+                                + " -out " + certificate() + " >/dev/null 2>&1";
+    m_made = std::system(command.c_str()) == 0;
+}
+
+TestCertificate::~TestCertificate()
+{
+    if (!m_dir.empty())
+        std::system(("rm -rf " + m_dir).c_str());
+}
+
+struct WebTestServer::Tls {
+    gnutls_certificate_credentials_t credentials = nullptr;
+};
+
+WebTestServer::WebTestServer(const TestCertificate* tls)
+{
+    if (tls) {
+        m_tls = new Tls;
+        gnutls_certificate_allocate_credentials(&m_tls->credentials);
+        gnutls_certificate_set_x509_key_file(m_tls->credentials, tls->certificate().c_str(), tls->key().c_str(),
+                                             GNUTLS_X509_FMT_PEM);
+    }
     m_listen = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
@@ -139,11 +190,21 @@ WebTestServer::~WebTestServer()
     }
     m_thread.join();
     close(m_listen);
+    if (m_tls) {
+        gnutls_certificate_free_credentials(m_tls->credentials);
+        delete m_tls;
+    }
 }
 
 std::string WebTestServer::url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + path;
+}
+
+size_t WebTestServer::failedHandshakes() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_failedHandshakes;
 }
 
 void WebTestServer::setReplyBody(int id, const std::string& body)
@@ -229,11 +290,6 @@ WebReply WebTestServer::Answer(const WebRequest& request)
 
 void WebTestServer::Serve()
 {
-    struct Connection {
-        int fd;
-        std::string data;
-        bool answered;
-    };
     std::vector<Connection> connections;
     for (;;) {
         {
@@ -243,24 +299,51 @@ void WebTestServer::Serve()
         }
         std::vector<pollfd> polls;
         polls.push_back({m_listen, POLLIN, 0});
-        for (const auto& c : connections)
+        bool pending = false;
+        for (const auto& c : connections) {
             polls.push_back({c.fd, POLLIN, 0});
-        if (poll(polls.data(), polls.size(), 10) < 0 && errno != EINTR)
+            pending = pending || (c.session && gnutls_record_check_pending(c.session) > 0);
+        }
+        if (poll(polls.data(), polls.size(), pending ? 0 : 10) < 0 && errno != EINTR)
             break;
         if (polls[0].revents & POLLIN) {
             const int fd = accept(m_listen, nullptr, nullptr);
-            if (fd >= 0)
-                connections.push_back({fd, std::string(), false});
+            if (fd >= 0) {
+                Connection c{fd, nullptr, std::string(), false};
+                if (m_tls) {
+                    // The client drives its side of the handshake from its
+                    // own frames; this side waits for it, within a limit.
+                    gnutls_init(&c.session, GNUTLS_SERVER);
+                    gnutls_set_default_priority(c.session);
+                    gnutls_credentials_set(c.session, GNUTLS_CRD_CERTIFICATE, m_tls->credentials);
+                    gnutls_transport_set_int(c.session, fd);
+                    gnutls_handshake_set_timeout(c.session, 5000);
+                    int result;
+                    do
+                        result = gnutls_handshake(c.session);
+                    while (result < 0 && !gnutls_error_is_fatal(result));
+                    if (result < 0) {
+                        std::lock_guard<std::mutex> lock(m_lock);
+                        ++m_failedHandshakes;
+                        gnutls_deinit(c.session);
+                        close(fd);
+                        c.fd = -1;
+                    }
+                }
+                if (c.fd >= 0)
+                    connections.push_back(c);
+            }
         }
         for (size_t i = 0; i < connections.size(); ++i) {
             Connection& c = connections[i];
-            if (!(polls.size() > i + 1 && (polls[i + 1].revents & (POLLIN | POLLHUP | POLLERR))))
+            const bool buffered = c.session && gnutls_record_check_pending(c.session) > 0;
+            if (!buffered && !(polls.size() > i + 1 && (polls[i + 1].revents & (POLLIN | POLLHUP | POLLERR))))
                 continue;
             char buffer[4096];
-            const ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
+            const ssize_t n = c.session ? gnutls_record_recv(c.session, buffer, sizeof buffer)
+                                        : recv(c.fd, buffer, sizeof buffer, 0);
             if (n <= 0) {
-                close(c.fd);
-                c.fd = -1;
+                Close(c);
                 continue;
             }
             c.data.append(buffer, size_t(n));
@@ -274,15 +357,14 @@ void WebTestServer::Serve()
             if (!reply.closeAt) {
                 size_t start = 0;
                 for (size_t split : reply.splits) {
-                    WriteAll(c.fd, reply.bytes.substr(start, split - start));
+                    WriteAll(c, reply.bytes.substr(start, split - start));
                     start = split;
                     // Gives the client a chance to read each piece on its own.
                     usleep(20000);
                 }
-                WriteAll(c.fd, reply.bytes.substr(start));
+                WriteAll(c, reply.bytes.substr(start));
             }
-            close(c.fd);
-            c.fd = -1;
+            Close(c);
         }
         std::vector<Connection> open;
         for (const auto& c : connections)
@@ -290,8 +372,8 @@ void WebTestServer::Serve()
                 open.push_back(c);
         connections.swap(open);
     }
-    for (const auto& c : connections)
-        close(c.fd);
+    for (auto& c : connections)
+        Close(c);
 }
 
 } // namespace onlinetest

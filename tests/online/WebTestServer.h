@@ -39,14 +39,37 @@ struct WebReply {
     std::vector<size_t> splits; ///< write the bytes in pieces ending at these offsets
 };
 
+/// A key and a self-signed certificate made for one test (by the openssl
+/// tool) in a folder of their own, removed with the object. The certificate
+/// serves as its own authority: a CA file naming it trusts it.
+class TestCertificate {
+public:
+    /// `names` is the subjectAltName list, e.g. "DNS:localhost,IP:127.0.0.1".
+    explicit TestCertificate(const std::string& names);
+    ~TestCertificate();
+    TestCertificate(const TestCertificate&) = delete;
+    TestCertificate& operator=(const TestCertificate&) = delete;
+
+    bool made() const { return m_made; }
+    std::string certificate() const { return m_dir + "/cert.pem"; }
+    std::string key() const { return m_dir + "/key.pem"; }
+
+private:
+    std::string m_dir;
+    bool m_made = false;
+};
+
 class WebTestServer {
 public:
-    WebTestServer();
+    /// A plain HTTP server; with a certificate, an HTTPS one that shows it.
+    explicit WebTestServer(const TestCertificate* tls = nullptr);
     ~WebTestServer();
 
     int port() const { return m_port; }
-    /// "http://127.0.0.1:port/path".
+    /// "http://127.0.0.1:port/path" ("https://" for a TLS server).
     std::string url(const std::string& path = "/svc/api.php") const;
+    /// Connections whose TLS handshake failed.
+    size_t failedHandshakes() const;
 
     /// Answers request `id` with this reply body from now on.
     void setReplyBody(int id, const std::string& body);
@@ -67,6 +90,9 @@ public:
     int timeStamp = 5;
 
 private:
+    struct Tls;
+    Tls* m_tls = nullptr;
+    size_t m_failedHandshakes = 0;
     int m_listen = -1;
     int m_port = 0;
     bool m_stop = false;

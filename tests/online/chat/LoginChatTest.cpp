@@ -70,6 +70,7 @@ protected:
         ASSERT_EQ(chat->failure(), "");
         fixtures::OnlineConfig config;
         config.set("QGI", "3").set("MarbexURL", web.url()).set("MqbxPHPVerNo", "2.1").set("GameVer", "1.0.4");
+        config.set("WebRequireTLS", "0"); // the test web service speaks plain HTTP
         config.set("ChatServer", "127.0.0.1").set("ChatDomian", ProsodyServer::kDomain);
         config.set("ChatRoomDomian", ProsodyServer::kRoomDomain).set("ChatPort", std::to_string(chat->port()));
         config.set("ChatCAFile", chat->certificate());

@@ -8,12 +8,15 @@
 
 namespace vendrel {
 
-TamblorHttp::TamblorHttp(const char* host, const char* protocolVersion, const char* path, int port)
+TamblorHttp::TamblorHttp(const char* host, const char* protocolVersion, const char* path, int port,
+                         const char* tlsCAFile)
     : m_host(host)
     , m_protocolVersion(protocolVersion)
     , m_path(path)
 {
     m_socket = TamblorSocketFactory::GetSocket(const_cast<char*>(host), port, this);
+    if (tlsCAFile)
+        m_socket->SetTLS(tlsCAFile);
 }
 
 TamblorHttp::~TamblorHttp()

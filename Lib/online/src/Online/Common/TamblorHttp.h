@@ -17,8 +17,10 @@ public:
     /// Size of the buffers for the URL after its scheme and for the host.
     static constexpr int kUrlPartSize = 256;
 
-    /// `host` is the name the socket connects to, on `port`.
-    TamblorHttp(const char* host, const char* protocolVersion, const char* path, int port = 80);
+    /// `host` is the name the socket connects to, on `port`; with `tlsCAFile`
+    /// the requests travel over TLS to a server that file's certificates vouch for.
+    TamblorHttp(const char* host, const char* protocolVersion, const char* path, int port = 80,
+                const char* tlsCAFile = nullptr);
     virtual ~TamblorHttp();
 
     /// Sends "GET url?query&v=version". False, with nothing sent, when a text

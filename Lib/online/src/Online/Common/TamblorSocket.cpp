@@ -21,6 +21,12 @@ void TamblorSocket::SetAcceptIP(const char* address)
     m_acceptIP = address ? address : "";
 }
 
+void TamblorSocket::SetTLS(const char* caFile)
+{
+    m_tls = true;
+    m_tlsCAFile = caFile ? caFile : "";
+}
+
 void TamblorSocket::Start()
 {
     // A request replaced while in flight must not leave its connection open.
@@ -80,6 +86,8 @@ void TamblorSocket::Run()
             break;
         std::memset(m_readBuffer, 0, sizeof m_readBuffer);
         const int received = Recv(m_readBuffer, int(sizeof m_readBuffer));
+        if (received == kRecvWouldBlock)
+            break;
         if (received <= 0) {
             Fail();
             break;

@@ -40,6 +40,9 @@ public:
     static constexpr uint32_t kLookupTimeout = 9999;
     /// Milliseconds a connect may take before it fails.
     static constexpr uint32_t kConnectTimeout = 30000;
+    /// What `Recv` gives when the data that made the descriptor readable does
+    /// not yet make up anything to hand on (a TLS record still arriving).
+    static constexpr int kRecvWouldBlock = -2;
 
     TamblorSocket(const char* host, int port, TamblorSocketObserver* observer);
     virtual ~TamblorSocket();
@@ -87,6 +90,10 @@ public:
     void SetSocket(int descriptor) { m_socket = descriptor; }
     void SetSocketType(int type) { m_socketType = type; }
     void SetAcceptIP(const char* address);
+    /// Carries the request over TLS: the server's certificate must chain to
+    /// a certificate of `caFile` (PEM) and name the host connected to.
+    void SetTLS(const char* caFile);
+    bool UsesTLS() const { return m_tls; }
     /// The body length that the reply header declares: -1 while the header is
     /// incomplete or its length line unterminated, 0 when it declares none.
     int CalculateTotalLength();
@@ -115,6 +122,8 @@ protected:
     int m_connectPhase = NotStarted;
     uint32_t m_connectStartTime = 0;
     uint32_t m_lookupStartTime = 0;
+    bool m_tls = false;
+    std::string m_tlsCAFile;
 
     /// True when the lookup started for this socket found nothing.
     virtual bool LookupFailed() = 0;

@@ -36,7 +36,7 @@ void Replace(char*& member, char* value)
 TamblorWebComponent::TamblorWebComponent()
 {
     LoadConfig();
-    m_request = new TamblorHttp(m_connectHost, m_protocolVersion, m_path, m_port);
+    m_request = new TamblorHttp(m_connectHost, m_protocolVersion, m_path, m_port, m_secure ? m_caFile.c_str() : nullptr);
 }
 
 TamblorWebComponent::~TamblorWebComponent()
@@ -57,6 +57,7 @@ void TamblorWebComponent::SetURL(const char* url)
     Replace(m_path, nullptr);
     Replace(m_connectHost, nullptr);
     m_port = 80;
+    m_secure = false;
     const char* slashes = std::strstr(url, "//");
     if (!slashes)
         return;
@@ -65,10 +66,14 @@ void TamblorWebComponent::SetURL(const char* url)
     const size_t hostLength = pathStart ? size_t(pathStart - host) : std::strlen(host);
     m_host = NewCopy(host, hostLength);
     m_path = Mqbx_API_STRNEW(pathStart ? pathStart : "");
-    // The scheme and the port are part of the setting: plain HTTP is the
-    // only scheme spoken here, and "host:port" picks a port other than 80.
-    if (std::strncmp(url, "http://", 7) != 0) {
-        Replace(m_connectHost, nullptr);
+    // The scheme and the port are part of the setting: "https://" is HTTP
+    // over TLS (port 443), "http://" plain HTTP (port 80), and "host:port"
+    // picks another port. Whether plain HTTP may be used is decided once
+    // every setting is read.
+    if (std::strncmp(url, "https://", 8) == 0) {
+        m_secure = true;
+        m_port = 443;
+    } else if (std::strncmp(url, "http://", 7) != 0) {
         return;
     }
     const char* colon = std::strchr(m_host, ':');
@@ -131,7 +136,17 @@ int TamblorWebComponent::LoadConfig()
             Replace(m_protocolVersion, Mqbx_API_STRNEW(value));
         else if (std::strcmp(key, "GameVer") == 0)
             Replace(m_gameVersion, Mqbx_API_STRNEW(value));
+        else if (std::strcmp(key, "WebRequireTLS") == 0)
+            m_requireTLS = std::atoi(value) != 0;
+        else if (std::strcmp(key, "WebCAFile") == 0)
+            m_caFile = value;
         line = nextLine('\n');
+    }
+    // The requests carry the password and the session: in plain text only
+    // where the settings ask for it by name.
+    if (m_connectHost && !m_secure && m_requireTLS) {
+        Mqbx_DEBUG_OUT("[TamblorWebComponent] plain http refused: the web service needs an https URL");
+        Replace(m_connectHost, nullptr);
     }
     return 1;
 }

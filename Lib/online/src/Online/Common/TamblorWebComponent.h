@@ -51,8 +51,15 @@ public:
     const char* GetURL() const { return m_url; }
     const char* GetProtocolVersion() const { return m_protocolVersion; }
     const char* GetGameVersion() const { return m_gameVersion; }
-    /// The port the web service is reached on (from the URL, default 80).
+    /// The port the web service is reached on (from the URL; by default 443
+    /// for "https://", 80 for "http://").
     int GetPort() const { return m_port; }
+    /// True when the requests travel over TLS ("https://").
+    bool IsSecure() const { return m_secure; }
+    /// False only when the setting "WebRequireTLS" is 0: then an "http://"
+    /// URL is reached in plain text.
+    bool IsTLSRequired() const { return m_requireTLS; }
+    const std::string& GetCAFile() const { return m_caFile; }
     bool IsRequestPending() const { return m_enable; }
     int GetRequestID() const { return m_requestId; }
 
@@ -90,6 +97,9 @@ protected:
 private:
     char* m_connectHost = nullptr;
     int m_port = 80;
+    bool m_secure = false;
+    bool m_requireTLS = true;
+    std::string m_caFile = "/etc/ssl/certs/ca-certificates.crt";
     bool m_sendFailed = false;
 
     void SetURL(const char* url);

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <gnutls/gnutls.h>
 #include <ifaddrs.h>
 #include <mutex>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -26,7 +28,38 @@ struct CIPhoneSocket::LookupSlot {
     std::shared_ptr<const TamblorHostEntry> entry;
 };
 
+// The TLS side of a connection: the certificates trusted (read once per
+// socket) and the session of the connection in flight.
+struct CIPhoneSocket::TlsChannel {
+    gnutls_certificate_credentials_t credentials = nullptr;
+    gnutls_session_t session = nullptr;
+    bool handshaking = false;
+
+    ~TlsChannel()
+    {
+        EndSession();
+        if (credentials)
+            gnutls_certificate_free_credentials(credentials);
+    }
+    void EndSession()
+    {
+        if (session)
+            gnutls_deinit(session);
+        session = nullptr;
+        handshaking = false;
+    }
+};
+
 namespace {
+
+// Milliseconds a TLS send may wait for room before it fails.
+constexpr int kTlsSendWait = 30000;
+
+bool IsAddressLiteral(const char* host)
+{
+    unsigned char address[16];
+    return inet_pton(AF_INET, host, address) == 1 || inet_pton(AF_INET6, host, address) == 1;
+}
 
 std::mutex g_cacheLock;
 std::vector<std::shared_ptr<const TamblorHostEntry>> g_hostCache;
@@ -90,6 +123,7 @@ CIPhoneSocket::~CIPhoneSocket()
     // into it unobserved.
     m_lookup.reset();
     CloseSocket();
+    m_channel.reset();
 }
 
 void CIPhoneSocket::Start()
@@ -264,6 +298,8 @@ int CIPhoneSocket::ConnectStep(const unsigned char* address, int length, bool ti
         return 0;
     }
     case Connecting: {
+        if (m_channel && m_channel->handshaking)
+            return HandshakeStep(timed);
         const int ready = Select(1);
         if (ready < 0) {
             FailConnect();
@@ -276,6 +312,15 @@ int CIPhoneSocket::ConnectStep(const unsigned char* address, int length, bool ti
                 FailConnect();
                 return 0;
             }
+            if (m_tls) {
+                // The handshake runs without blocking too, one step a call,
+                // within the connect's time limit.
+                if (!StartTLS()) {
+                    FailConnect();
+                    return 0;
+                }
+                return HandshakeStep(timed);
+            }
             SetBlocking(true);
             m_connectPhase = Connected;
             return 1;
@@ -287,6 +332,66 @@ int CIPhoneSocket::ConnectStep(const unsigned char* address, int length, bool ti
     default:
         return 0;
     }
+}
+
+bool CIPhoneSocket::StartTLS()
+{
+    if (!m_channel)
+        m_channel = std::make_unique<TlsChannel>();
+    TlsChannel& tls = *m_channel;
+    if (!tls.credentials) {
+        if (gnutls_certificate_allocate_credentials(&tls.credentials) != GNUTLS_E_SUCCESS) {
+            tls.credentials = nullptr;
+            return false;
+        }
+        // Only the certificates named are trusted; none read, none trusted.
+        if (m_tlsCAFile.empty()
+            || gnutls_certificate_set_x509_trust_file(tls.credentials, m_tlsCAFile.c_str(), GNUTLS_X509_FMT_PEM) <= 0) {
+            Mqbx_DEBUG_OUT("[CIPhoneSocket] no trusted certificates in %s", m_tlsCAFile.c_str());
+            gnutls_certificate_free_credentials(tls.credentials);
+            tls.credentials = nullptr;
+            return false;
+        }
+    }
+    tls.EndSession();
+    const char* host = m_hostName ? m_hostName : "";
+    if (gnutls_init(&tls.session, GNUTLS_CLIENT | GNUTLS_NONBLOCK) != GNUTLS_E_SUCCESS) {
+        tls.session = nullptr;
+        return false;
+    }
+    // The handshake fails unless the certificate chains to a trusted one
+    // and names the host (a name, or an address literal of the URL).
+    if (gnutls_set_default_priority(tls.session) != GNUTLS_E_SUCCESS
+        || gnutls_credentials_set(tls.session, GNUTLS_CRD_CERTIFICATE, tls.credentials) != GNUTLS_E_SUCCESS
+        || (!IsAddressLiteral(host) && *host
+            && gnutls_server_name_set(tls.session, GNUTLS_NAME_DNS, host, std::strlen(host)) != GNUTLS_E_SUCCESS)) {
+        tls.EndSession();
+        return false;
+    }
+    gnutls_session_set_verify_cert(tls.session, host, 0);
+    gnutls_transport_set_int(tls.session, m_socket);
+    tls.handshaking = true;
+    return true;
+}
+
+int CIPhoneSocket::HandshakeStep(bool timed)
+{
+    TlsChannel& tls = *m_channel;
+    const int result = gnutls_handshake(tls.session);
+    if (result == GNUTLS_E_SUCCESS) {
+        tls.handshaking = false;
+        m_connectPhase = Connected;
+        return 1;
+    }
+    if (gnutls_error_is_fatal(result)) {
+        Mqbx_DEBUG_OUT("[CIPhoneSocket] TLS handshake with %s refused: %s", m_hostName ? m_hostName : "",
+                       gnutls_strerror(result));
+        FailConnect();
+        return 0;
+    }
+    if (timed && Mqbx_TimeSince(m_connectStartTime) > kConnectTimeout)
+        FailConnect();
+    return 0;
 }
 
 int CIPhoneSocket::Connect()
@@ -329,6 +434,8 @@ int CIPhoneSocket::ConnectTo(const char* address, int port)
 
 int CIPhoneSocket::CloseSocket()
 {
+    if (m_channel)
+        m_channel->EndSession();
     if (m_socket >= 0)
         close(m_socket);
     m_socket = -1;
@@ -339,6 +446,12 @@ int CIPhoneSocket::Select(int flag)
 {
     if (m_socket < 0 || (flag != 0 && flag != 1) || m_socket >= FD_SETSIZE)
         return -1;
+    // Data the TLS session already holds is waiting to be read as well.
+    if (flag == 0 && m_channel && m_channel->session && !m_channel->handshaking
+        && gnutls_record_check_pending(m_channel->session) > 0) {
+        m_readyForRW = true;
+        return 1;
+    }
     FD_ZERO(&m_selectSet);
     FD_SET(m_socket, &m_selectSet);
     timeval none = {0, 0};
@@ -352,6 +465,24 @@ int CIPhoneSocket::Send(const char* data, int length)
 {
     if (m_socket < 0 || !data || length < 0)
         return -1;
+    if (m_channel && m_channel->session) {
+        // One send as a blocking one would be: it waits for room while the
+        // descriptor stays non-blocking for the reads.
+        int sent = 0;
+        while (sent < length) {
+            const ssize_t n = gnutls_record_send(m_channel->session, data + sent, size_t(length - sent));
+            if (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED) {
+                pollfd room = {m_socket, POLLOUT, 0};
+                if (poll(&room, 1, kTlsSendWait) <= 0)
+                    return -1;
+                continue;
+            }
+            if (n < 0)
+                return -1;
+            sent += int(n);
+        }
+        return sent;
+    }
     int sent = 0;
     while (sent < length) {
         const ssize_t n = send(m_socket, data + sent, size_t(length - sent), MSG_NOSIGNAL);
@@ -369,6 +500,12 @@ int CIPhoneSocket::Recv(char* buffer, int size)
 {
     if (m_socket < 0 || !buffer || size <= 0)
         return -1;
+    if (m_channel && m_channel->session) {
+        const ssize_t n = gnutls_record_recv(m_channel->session, buffer, size_t(size));
+        if (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED)
+            return kRecvWouldBlock;
+        return n < 0 ? -1 : int(n);
+    }
     return int(recv(m_socket, buffer, size_t(size), 0));
 }
 

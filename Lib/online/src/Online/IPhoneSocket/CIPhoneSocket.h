@@ -8,6 +8,7 @@
 
 #include "TamblorSocket.h"
 
+#include <memory>
 #include <sys/select.h>
 
 namespace vendrel {
@@ -62,6 +63,7 @@ public:
     int SendBroadcast(const char* data, int length, int port) override;
 
     struct LookupSlot;
+    struct TlsChannel;
 
 protected:
     bool LookupFailed() override;
@@ -70,12 +72,17 @@ private:
     fd_set m_selectSet;
     bool m_readyForRW = false;
     std::shared_ptr<LookupSlot> m_lookup;
+    std::unique_ptr<TlsChannel> m_channel;
 
     bool LookupRunning() const;
     void StartLookup(const char* name);
     int ConnectStep(const unsigned char* address, int length, bool timed);
     int SetBlocking(bool blocking);
     void FailConnect();
+    /// Sets up the TLS session over the connected descriptor; false when it cannot be.
+    bool StartTLS();
+    /// One step of the TLS handshake; 1 when it is complete and the server verified.
+    int HandshakeStep(bool timed);
 };
 
 } // namespace vendrel
