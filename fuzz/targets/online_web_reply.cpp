@@ -31,11 +31,14 @@ struct Fed : Service {
 
 struct HeaderReader : CIPhoneSocket {
     HeaderReader() : CIPhoneSocket(nullptr, 80, nullptr) {}
-    void Read(const std::string& reply)
+    // The body the socket would hand on: what follows the header, or the
+    // whole input when it has none.
+    std::string Read(const std::string& reply)
     {
         m_reply = reply;
         if (CalculateTotalLength() >= 0)
             RemoveHttpHeader();
+        return m_reply;
     }
 };
 
@@ -44,9 +47,9 @@ struct HeaderReader : CIPhoneSocket {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    HeaderReader().Read(bytes);
+    const std::string reply = HeaderReader().Read(bytes);
     // Bodies are text: a zero byte ends them, as it ends a socket read.
-    const std::string body = bytes.substr(0, bytes.find('\0'));
+    const std::string body = reply.substr(0, reply.find('\0'));
     Fed<TamblorWebComponent>().Feed(body);
     Fed<TamblorLogin>().Feed(body);
     Fed<TamblorUser> user;
@@ -91,5 +94,27 @@ std::vector<std::string> ThorskFuzzSeeds()
     for (const std::string& body : bodies)
         seeds.push_back(fixtures::httpReply(body));
     seeds.push_back("<html><body>500</body></html>");
+    // Counts, ids and numbers at their extremes, lists with no, one and many
+    // records, and values longer than the buffers they are read through.
+    const std::string longValue(700, 'v');
+    std::string manyRecords;
+    for (int i = 0; i < 3000; ++i)
+        manyRecords += "|p^n^" + std::to_string(i);
+    for (const char* count : {"0", "1", "2147483647", "2147483648", "-1", "-2147483648", "99999999999999999999"}) {
+        seeds.push_back(fixtures::httpReply(webReplyBody(61, true, std::string("x|") + count + "|y|a^b^c^1,2,3^4^5^g^7^en^s1^x")));
+        seeds.push_back(fixtures::httpReply(webReplyBody(75, true, std::string("x|") + count + "|y|1^2^t^s^m^2009-07-01 12:00:00^1")));
+        seeds.push_back(fixtures::httpReply(webReplyBody(92, true, std::string("x|") + count + "|y" + manyRecords)));
+        seeds.push_back(fixtures::httpReply(webReplyBody(73, true, count)));
+        seeds.push_back(fixtures::httpReply("f|" + std::string(count) + "|r|s|x"));
+        seeds.push_back(fixtures::httpReply("g|" + std::string(count) + "|r|e|" + count));
+    }
+    seeds.push_back(fixtures::httpReply(webReplyBody(61, true, "x|1|y|" + longValue + "^" + longValue + "^s" + longValue)));
+    seeds.push_back(fixtures::httpReply(webReplyBody(81, true, "n|" + longValue + "|x|" + longValue)));
+    seeds.push_back(fixtures::httpReply(webReplyBody(63, true, "n|Mia" + manyRecords)));
+    seeds.push_back(fixtures::httpReply(webReplyBody(103, true, manyRecords.substr(1))));
+    seeds.push_back(fixtures::httpReply(webReplyBody(90, true, "x|" + longValue + "|x|" + longValue + "|x|-2147483648")));
+    seeds.push_back(fixtures::httpReply(webReplyBody(75, true, "")));
+    seeds.push_back(fixtures::httpReply(webReplyBody(61, true, "x|1|y|")));
+    seeds.push_back(fixtures::httpReply(""));
     return seeds;
 }

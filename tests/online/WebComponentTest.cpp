@@ -125,6 +125,8 @@ TEST_F(WebComponentTest, RepliesAreParsedIntoOneReportEach)
     const Case cases[] = {
         {"failure", "f|15|r|e|40", {"failure 15 40"}},
         {"success of the second range", "g|3|r|s|x", {"success 503 [x] 1"}},
+        {"second-range number beyond every id", "g|2147483647|r|s|x", {"success -1 [x] 1"}},
+        {"first-range number at the largest id", "f|2147483647|r|s|x", {"success 2147483647 [x] 1"}},
         {"success with a payload of fields", "f|99|r|s|a|b^c|", {"success 99 [a|b^c|] 6"}},
         {"unknown status", "f|15|r|x", {}},
         {"error page", "<html><body>500 Internal Server Error</body></html>", {"network"}},

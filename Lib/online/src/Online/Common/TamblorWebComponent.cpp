@@ -5,6 +5,7 @@
 #include "TamblorHttp.h"
 #include "VDRServices.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -331,8 +332,9 @@ int TamblorWebComponent::GetFunctionID(char kind, int n)
 {
     if (kind == 'f')
         return n;
+    // A second-range number whose id would pass the largest int names no request.
     if (kind == 'g')
-        return n + 500;
+        return n <= INT_MAX - 500 ? n + 500 : -1;
     return -1;
 }
 
