@@ -69,5 +69,21 @@ std::vector<std::string> ThorskFuzzSeeds()
     windows.crlf = true;
     windows.blanksAfterColon = "  ";
     windows.blankLineAtEnd = true;
-    return {plain.text(), windows.text(), "\r\nQGI:1\r\n", "MarbexURL:http://:/\n"};
+    std::vector<std::string> seeds = {plain.text(), windows.text(), "\r\nQGI:1\r\n", "MarbexURL:http://:/\n"};
+    // Schemes, ports and the TLS settings at their extremes, values and keys
+    // longer than their buffers.
+    for (const char* url : {"https://web.example/svc/api.php", "https://web.example:0/a", "https://web.example:1/a",
+                            "https://web.example:65535/a", "https://web.example:65536/a",
+                            "https://web.example:99999999999999999999/a", "https://[::1]:443/a", "https://",
+                            "http://127.0.0.1:-1/a", "ftp://web.example/a"}) {
+        fixtures::OnlineConfig secure;
+        secure.set("QGI", "2147483647").set("MarbexURL", url).set("WebRequireTLS", "0");
+        secure.set("WebCAFile", "/nonexistent/ca.pem").set("QGI", "-2147483649");
+        seeds.push_back(secure.text());
+    }
+    fixtures::OnlineConfig longValues;
+    longValues.set("MarbexURL", "https://" + std::string(400, 'h') + "/" + std::string(400, 'p'));
+    longValues.set(std::string(40, 'K'), std::string(300, 'v')).set("WebRequireTLS", "99999999999");
+    seeds.push_back(longValues.text());
+    return seeds;
 }

@@ -9,7 +9,9 @@
 #include "HeadlessGLContext.h"
 #include "PngJpegFixtures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace vendrel;
 
@@ -66,5 +68,18 @@ std::vector<std::string> ThorskFuzzSeeds()
     shorts.pixels = {0, 0xF8, 0xE0, 0x07, 0x1F, 0};
     add(shorts.bytes());
     add(fixtures::makePng(3, 2, fixtures::Bytes(18, 200), {}));
+    // Sizes at their extremes: 0, 1 (a 4-bit row of no whole byte), odd,
+    // and the largest the header holds, with and without the payload behind them.
+    for (const auto& size : std::vector<std::pair<int, int>>{{0, 4}, {1, 1}, {1, 3}, {3, 3}, {65535, 1}, {1, 65535}, {65535, 65535}}) {
+        for (unsigned format : {fixtures::kGtxPalette4, fixtures::kGtxPalette8, fixtures::kGtxRgba}) {
+            fixtures::Gtx g;
+            g.format = format;
+            g.width = size.first;
+            g.height = size.second;
+            const size_t cells = std::min<size_t>(size_t(size.first) * size_t(size.second), 4096);
+            g.pixels.assign(format == fixtures::kGtxRgba ? cells * 4 : cells, 1);
+            add(g.bytes());
+        }
+    }
     return seeds;
 }
