@@ -354,7 +354,10 @@ bool CIPhoneSocket::StartTLS()
         }
     }
     tls.EndSession();
+    // Without a host name there is nothing to check the certificate against.
     const char* host = m_hostName ? m_hostName : "";
+    if (!*host)
+        return false;
     if (gnutls_init(&tls.session, GNUTLS_CLIENT | GNUTLS_NONBLOCK) != GNUTLS_E_SUCCESS) {
         tls.session = nullptr;
         return false;
@@ -363,7 +366,7 @@ bool CIPhoneSocket::StartTLS()
     // and names the host (a name, or an address literal of the URL).
     if (gnutls_set_default_priority(tls.session) != GNUTLS_E_SUCCESS
         || gnutls_credentials_set(tls.session, GNUTLS_CRD_CERTIFICATE, tls.credentials) != GNUTLS_E_SUCCESS
-        || (!IsAddressLiteral(host) && *host
+        || (!IsAddressLiteral(host)
             && gnutls_server_name_set(tls.session, GNUTLS_NAME_DNS, host, std::strlen(host)) != GNUTLS_E_SUCCESS)) {
         tls.EndSession();
         return false;
