@@ -44,6 +44,7 @@ namespace {
 
 class MemoryWriteFile : public io::IWriteFile {
 public:
+    explicit MemoryWriteFile(const char* name = "memory.xml") : Name(name) {}
     s32 write(const void* buffer, u32 size) override
     {
         Data.append(static_cast<const char*>(buffer), size);
@@ -51,7 +52,8 @@ public:
     }
     bool seek(long, bool) override { return false; }
     long getPos() const override { return (long)Data.size(); }
-    const c8* getFileName() const override { return "memory.xml"; }
+    const c8* getFileName() const override { return Name.c_str(); }
+    std::string Name;
     std::string Data;
 };
 
@@ -128,9 +130,9 @@ protected:
         return loaded;
     }
 
-    std::string save(CGUIEnvironment* from, IGUIElement* start = nullptr)
+    std::string save(CGUIEnvironment* from, IGUIElement* start = nullptr, const char* name = "memory.xml")
     {
-        MemoryWriteFile* file = new MemoryWriteFile();
+        MemoryWriteFile* file = new MemoryWriteFile(name);
         EXPECT_TRUE(from->saveGUI(file, start));
         const std::string data = file->Data;
         file->drop();
@@ -317,6 +319,38 @@ TEST_F(GUIFiles, TextureNamesAreTakenInsideTheFilesFolder)
         ASSERT_NE(image, nullptr) << c.name;
         EXPECT_EQ(image->getImage(), c.expected) << c.name;
         e->drop();
+    }
+}
+
+TEST_F(GUIFiles, TexturesSavedWithAFileLoadAgainBesideIt)
+{
+    const struct {
+        const char* file;
+        const char* texture;
+        const char* written;
+    } cases[] = {
+        {"menu.xml", "tex.png", "tex.png"},
+        {"ui/menu.xml", "ui/tex.png", "tex.png"},
+        {"ui/menu.xml", "ui/art/tex.png", "art/tex.png"},
+        {"UI/Menu.xml", "ui/tex.png", "tex.png"},
+        {"ui\\menu.xml", "ui\\tex.png", "tex.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.texture);
+        video::ITexture* tex = texture(c.texture);
+        CGUIEnvironment* e = new CGUIEnvironment(fs, driver, nullptr);
+        e->addImage(tex, core::position2di(0, 0), true, nullptr, 9);
+        const std::string bytes = save(e, nullptr, c.file);
+        e->drop();
+        EXPECT_NE(utf32leToUtf8(bytes).find("name=\"Texture\" value=\"" + std::string(c.written) + "\""),
+                  std::string::npos);
+
+        CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);
+        ASSERT_TRUE(load(copy, bytes, c.file));
+        CGUIImage* image = static_cast<CGUIImage*>(copy->getElementFromId(9));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getImage(), tex);
+        copy->drop();
     }
 }
 
