@@ -14,6 +14,7 @@
 #include "CGUIImage.h"
 #include "CGUIStaticText.h"
 #include "CImage.h"
+#include "GUICoordinates.h"
 #include "GuiFileWriter.h"
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
@@ -352,6 +353,48 @@ TEST_F(GUIFiles, TexturesSavedWithAFileLoadAgainBesideIt)
         EXPECT_EQ(image->getImage(), tex);
         copy->drop();
     }
+}
+
+TEST_F(GUIFiles, ExtremeNumbersAreKeptInRange)
+{
+    const std::string top = std::to_string(MaxGUICoordinate);
+    GuiElement root;
+    root.attr("enum", "Skin", "windowsMetallic")
+        .attr("int", "WindowButtonWidth", "2147483647").attr("int", "TextDistanceX", "-2147483648");
+    root.child("window").attr("int", "Id", "1").attr("rect", "Rect", "0, 0, 200, 100");
+    root.child("tabControl").attr("int", "Id", "2").attr("int", "TabHeight", "2147483647");
+    root.child("staticText")
+        .attr("int", "Id", "3")
+        .attr("rect", "Rect", "-2147483648, -2147483648, 2147483647, 2147483647")
+        .attr("position", "MinSize", "2147483647, 2147483647")
+        .attr("position", "MaxSize", "2147483647, 2147483647");
+    // Scaled to a parent of no extent: the fractions are infinite.
+    GuiElement& flat = root.child("image");
+    flat.attr("int", "Id", "4").attr("rect", "Rect", "5, 5, 5, 5");
+    flat.child("image")
+        .attr("int", "Id", "5")
+        .attr("rect", "Rect", "-3, -3, 9, 9")
+        .attr("enum", "LeftAlign", "scale")
+        .attr("enum", "RightAlign", "scale")
+        .attr("enum", "TopAlign", "scale")
+        .attr("enum", "BottomAlign", "scale");
+
+    ASSERT_TRUE(load(env, fixtures::guiFile(root)));
+    env->drawAll();
+    EXPECT_EQ(env->getSkin()->getSize(EGDS_WINDOW_BUTTON_WIDTH), MaxGUICoordinate);
+    EXPECT_EQ(env->getSkin()->getSize(EGDS_TEXT_DISTANCE_X), -MaxGUICoordinate);
+    IGUITabControl* tabs = static_cast<IGUITabControl*>(env->getElementFromId(2));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getTabHeight(), MaxGUICoordinate);
+    IGUIElement* text = env->getElementFromId(3);
+    ASSERT_NE(text, nullptr);
+    // The whole range, cut to the largest size from its upper left corner.
+    EXPECT_EQ(text->getRelativePosition(), recti(-MaxGUICoordinate, -MaxGUICoordinate, 0, 0));
+    for (s32 id = 1; id <= 5; ++id)
+        ASSERT_NE(env->getElementFromId(id, true), nullptr) << id;
+    const recti scaled = env->getElementFromId(5, true)->getRelativePosition();
+    EXPECT_LE(scaled.LowerRightCorner.X, MaxGUICoordinate);
+    EXPECT_GE(scaled.UpperLeftCorner.X, -MaxGUICoordinate);
 }
 
 TEST_F(GUIFiles, LoadingUnusualFiles)
