@@ -73,7 +73,8 @@ std::vector<std::string> ThorskFuzzSeeds()
         wide.attr("a" + std::to_string(i), numbers[i % 10]);
     wide.child(std::string(4000, 'n')).attr(std::string(4000, 'k'), std::string(8000, 'v'));
     fixtures::XmlNode* level = &wide;
-    for (int i = 0; i < 2000; ++i)
+    // The writer indents each level: a hundred levels stay a small file.
+    for (int i = 0; i < 100; ++i)
         level = &level->child("d");
     seeds.push_back(fixtures::xmlDocument(wide));
     seeds.push_back(fixtures::xmlDocument(wide, XmlEncoding::Utf16BE));
