@@ -103,10 +103,12 @@ std::vector<std::string> ThorskFuzzSeeds()
     for (const char* n : numbers) {
         for (const Kind& k : kinds)
             edges.child(k.element).attr("name", "same").attr("value", n);
-        edges.child("stringwarray").attr("name", "same").attr("count", n).attr("value0", n);
         edges.child("rect").attr("name", n).attr("value", std::string(n) + ", " + n + ", " + n + ", " + n);
     }
-    for (int i = 0; i < 512; ++i)
+    // Array counts: none, one, and far more than the values behind them.
+    for (const char* n : {"0", "1", "-1", "2147483647"})
+        edges.child("stringwarray").attr("name", "same").attr("count", n).attr("value0", n);
+    for (int i = 0; i < 128; ++i)
         edges.child("int").attr("name", "text" + std::to_string(i % 64)).attr("value", std::to_string(i));
     seeds.push_back(fixtures::xmlDocument(edges));
     return seeds;

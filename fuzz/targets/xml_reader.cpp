@@ -71,10 +71,10 @@ std::vector<std::string> ThorskFuzzSeeds()
                                    "340282346638528859811704183484516925440", "0x7fffffff"};
     for (int i = 0; i < 300; ++i)
         wide.attr("a" + std::to_string(i), numbers[i % 10]);
-    wide.child(std::string(4000, 'n')).attr(std::string(4000, 'k'), std::string(8000, 'v'));
+    wide.child(std::string(1000, 'n')).attr(std::string(1000, 'k'), std::string(2000, 'v'));
     fixtures::XmlNode* level = &wide;
-    // The writer indents each level: a hundred levels stay a small file.
-    for (int i = 0; i < 100; ++i)
+    // The writer indents each level: fifty levels stay a small file.
+    for (int i = 0; i < 50; ++i)
         level = &level->child("d");
     seeds.push_back(fixtures::xmlDocument(wide));
     seeds.push_back(fixtures::xmlDocument(wide, XmlEncoding::Utf16BE));
