@@ -1,6 +1,6 @@
 // Attributes read from XML: reads an attribute document with the wide reader,
 // then asks every attribute for its value in each form, so that each kind
-// converts text it did not write itself.
+// converts text it did not write itself, and looks each one up by its name.
 
 #include "FuzzTarget.h"
 
@@ -45,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)attributes->getAttributeAsLine3d(index);
         u8 binary[64];
         attributes->getAttributeAsBinaryData(index, binary, sizeof binary);
+
+        const core::stringc name(attributes->getAttributeName(index));
+        (void)attributes->findAttribute(name.c_str());
+        (void)attributes->getAttributeAsInt(name.c_str());
+        (void)attributes->getAttributeAsStringW(name.c_str());
     }
     attributes->drop();
     reader->drop();
@@ -90,5 +95,21 @@ std::vector<std::string> ThorskFuzzSeeds()
     std::vector<std::string> seeds;
     seeds.push_back(fixtures::xmlDocument(all));
     seeds.push_back(fixtures::xmlDocument(all, fixtures::XmlEncoding::Utf16LE));
+
+    // Numbers and counts at the edges of their range and beyond, names that
+    // repeat, and many attributes of one name.
+    const char* const numbers[] = {"0", "1", "-1", "2147483647", "-2147483648", "4294967296", "1e39", "-1e39"};
+    XmlNode edges("attributes");
+    for (const char* n : numbers) {
+        for (const Kind& k : kinds)
+            edges.child(k.element).attr("name", "same").attr("value", n);
+        edges.child("rect").attr("name", n).attr("value", std::string(n) + ", " + n + ", " + n + ", " + n);
+    }
+    // Array counts: none, one, and far more than the values behind them.
+    for (const char* n : {"0", "1", "-1", "2147483647"})
+        edges.child("stringwarray").attr("name", "same").attr("count", n).attr("value0", n);
+    for (int i = 0; i < 128; ++i)
+        edges.child("int").attr("name", "text" + std::to_string(i % 64)).attr("value", std::to_string(i));
+    seeds.push_back(fixtures::xmlDocument(edges));
     return seeds;
 }

@@ -146,6 +146,61 @@ std::vector<std::string> ThorskFuzzSeeds()
         .attr("enum", "CurrentOrdering", "descending");
     seeds.push_back(fixtures::guiFile(widgets));
 
+    // Every number a widget or the skin reads, at the edges of its range and
+    // beyond, on every type of element, under a skin with the same sizes.
+    const char* const typeNames[] = {"button",     "checkBox",      "comboBox",   "contextMenu", "menu",
+                                     "editBox",    "fileOpenDialog", "colorSelectDialog", "inOutFader",
+                                     "image",      "listBox",       "meshViewer", "messageBox",  "modalScreen",
+                                     "scrollBar",  "spinBox",       "staticText", "tab",         "tabControl",
+                                     "table",      "toolBar",       "window"};
+    const char* const intKeys[] = {"ActiveTab", "CellHeightPadding", "CellWidthPadding", "ColumnCount",
+                                   "DecimalPlaces", "DrawFlags", "ItemCount", "LargeStep", "Max", "MaxChars",
+                                   "ParentItem", "RowCount", "Selected", "SmallStep", "TabHeight", "TabNumber",
+                                   "TabOrder", "Value", "Column0width", "CommandID0", "Checked0"};
+    const char* const floatKeys[] = {"Max", "Min", "Step"};
+    const char* const skinSizes[] = {"ScrollBarSize", "MenuHeight", "WindowButtonWidth", "CheckBoxWidth",
+                                     "MessageBoxWidth", "MessageBoxHeight", "ButtonWidth", "ButtonHeight",
+                                     "TextDistanceX", "TextDistanceY", "windowClose", "checkBoxChecked"};
+    const struct {
+        const char* integer;
+        const char* real;
+    } extremes[] = {{"0", "0"}, {"1", "1e-45"}, {"2147483647", "3.4e38"}, {"-2147483648", "-3.4e38"},
+                    {"4294967296", "1e99"}};
+    for (const auto& x : extremes) {
+        const std::string i(x.integer);
+        const std::string rect = i + ", " + i + ", " + i + ", " + i;
+        fixtures::GuiElement skinned;
+        skinned.attr("enum", "Skin", "windowsClassic");
+        for (const char* size : skinSizes)
+            skinned.attr("int", size, i);
+        fixtures::GuiElement* parent = &skinned;
+        for (const char* type : typeNames) {
+            fixtures::GuiElement& e = parent->child(type);
+            e.attr("rect", "Rect", i[0] == '-' ? "-2147483648, -2147483648, 2147483647, 2147483647" : rect)
+                .attr("position", "MinSize", i + ", " + i)
+                .attr("position", "MaxSize", i + ", " + i)
+                .attr("rect", "ImageRect", rect)
+                .attr("position", "Position", i + ", " + i)
+                .attr("bool", "Visible", "true")
+                .attr("enum", "LeftAlign", "scale")
+                .attr("enum", "BottomAlign", "lowerRight")
+                .attr("string", "Caption", "a\r\nb")
+                .attr("bool", "MultiLine", "true")
+                .attr("bool", "WordWrap", "true")
+                .attr("string", "text0", "item")
+                .attr("string", "Text0", "item")
+                .attr("string", "Column0name", "c");
+            for (const char* key : intKeys)
+                e.attr("int", key, i);
+            for (const char* key : floatKeys)
+                e.attr("float", key, x.real);
+            // Windows and tabs hold the next element, so sizes add up.
+            if (std::string(type) == "window" || std::string(type) == "tabControl")
+                parent = &e;
+        }
+        seeds.push_back(fixtures::guiFile(skinned));
+    }
+
     fixtures::GuiElement deep("staticText");
     fixtures::GuiElement* level = &deep;
     for (int i = 0; i < 20; ++i)

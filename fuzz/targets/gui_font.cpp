@@ -67,6 +67,19 @@ std::vector<std::string> ThorskFuzzSeeds()
                     "</font>\n");
     seeds.push_back("<font type=\"bitmap\"><c c=\"x\" i=\"7\" r=\" 1,2,3\"/><c c=\" \" r=\"0,0,3,9\"/></font>");
 
+    // Numbers at the edges of their range and beyond in every field of a
+    // character, and a texture index far past the textures.
+    const char* const numbers[] = {"0", "1", "-1", "2147483647", "-2147483648", "4294967296"};
+    std::string edges = "<font type=\"bitmap\">\n";
+    for (const char* n : numbers) {
+        const std::string v(n);
+        edges += "<Texture index=\"" + v + "\" filename=\"t" + v + ".png\" hasAlpha=\"true\" />\n";
+        edges += "<c c=\"" + v.substr(0, 1) + "\" u=\"" + v + "\" o=\"" + v + "\" i=\"" + v + "\" r=\"" + v +
+                 ", " + v + ", " + v + ", " + v + "\" />\n";
+    }
+    edges += "<c c=\"\xF4\x8F\xBF\xBF\" r=\"0,0,1,1\" />\n</font>\n";
+    seeds.push_back(edges);
+
     fixtures::BmpImage img;
     img.width = 12;
     img.height = 6;

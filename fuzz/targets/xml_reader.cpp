@@ -63,5 +63,20 @@ std::vector<std::string> ThorskFuzzSeeds()
                           XmlEncoding::Utf32BE})
         seeds.push_back(fixtures::xmlDocument(scene, e));
     seeds.push_back(fixtures::xmlDocument(scene, XmlEncoding::Bytes, false).substr(0, 40));
+
+    // Sizes at the far end: many attributes, long names and values, numbers
+    // beyond every type, and deep nesting.
+    fixtures::XmlNode wide("wide");
+    const char* const numbers[] = {"0", "1", "-1", "2147483647", "-2147483648", "4294967296", "1e39", "-1e39",
+                                   "340282346638528859811704183484516925440", "0x7fffffff"};
+    for (int i = 0; i < 300; ++i)
+        wide.attr("a" + std::to_string(i), numbers[i % 10]);
+    wide.child(std::string(1000, 'n')).attr(std::string(1000, 'k'), std::string(2000, 'v'));
+    fixtures::XmlNode* level = &wide;
+    // The writer indents each level: fifty levels stay a small file.
+    for (int i = 0; i < 50; ++i)
+        level = &level->child("d");
+    seeds.push_back(fixtures::xmlDocument(wide));
+    seeds.push_back(fixtures::xmlDocument(wide, XmlEncoding::Utf16BE));
     return seeds;
 }

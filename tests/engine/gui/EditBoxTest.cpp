@@ -229,9 +229,43 @@ TEST_F(EditBox, SetMaxCutsTheTextAndKeepsTheCursor)
     EXPECT_EQ(text(b), L"abc");
     EXPECT_EQ(b->getMax(), 3u);
     run({key(KEY_BACK)});
-    EXPECT_EQ(text(b), L"abc") << "the cursor stayed past the end: back space removes only what is there";
-    run({key(KEY_LEFT), key(KEY_LEFT), key(KEY_BACK)});
-    EXPECT_EQ(text(b), L"ac");
+    EXPECT_EQ(text(b), L"ab") << "the cursor moved to the new end";
+    run({key(KEY_LEFT), key(KEY_BACK)});
+    EXPECT_EQ(text(b), L"b");
+}
+
+TEST_F(EditBox, TextThatShrinksKeepsCursorAndSelectionInside)
+{
+    // A selection over the whole text, cut short by the limit: copy takes
+    // only the characters that are left.
+    IGUIEditBox* b = box(L"abcde");
+    run({ctrl(KEY_KEY_A)});
+    b->setMax(3);
+    run({ctrl(KEY_KEY_C)});
+    EXPECT_EQ(clipboard(), "abc");
+
+    // Breaking the lines drops the line feed of a carriage return and line
+    // feed pair: the cursor and the selection stay on their characters.
+    const wchar_t* pairs = L"a\r\nbc\r\n\r\nd";
+    const Input toC[] = {key(KEY_END), key(KEY_LEFT), key(KEY_LEFT), key(KEY_LEFT), key(KEY_LEFT), key(KEY_LEFT),
+                         key(KEY_LEFT)};
+    b->setMax(0);
+    b->setText(pairs);
+    run(std::vector<Input>(std::begin(toC), std::end(toC)));
+    run({ctrlShift(KEY_END)});
+    b->setMultiLine(true);
+    b->setWordWrap(false);
+    EXPECT_EQ(text(b), L"a\rbc\r\rd");
+    run({ctrl(KEY_KEY_C)});
+    EXPECT_EQ(clipboard(), "c\r\rd");
+
+    b->setMultiLine(false);
+    b->setText(pairs);
+    run(std::vector<Input>(std::begin(toC), std::end(toC)));
+    b->setMultiLine(true);
+    b->setWordWrap(false);
+    run({typed(L'x')});
+    EXPECT_EQ(text(b), L"a\rbxc\r\rd");
 }
 
 TEST_F(EditBox, PointerPlacesTheCursorAndDragSelects)

@@ -14,6 +14,7 @@
 #include "CGUIImage.h"
 #include "CGUIStaticText.h"
 #include "CImage.h"
+#include "GUICoordinates.h"
 #include "GuiFileWriter.h"
 #include "IGUIButton.h"
 #include "IGUICheckBox.h"
@@ -44,6 +45,7 @@ namespace {
 
 class MemoryWriteFile : public io::IWriteFile {
 public:
+    explicit MemoryWriteFile(const char* name = "memory.xml") : Name(name) {}
     s32 write(const void* buffer, u32 size) override
     {
         Data.append(static_cast<const char*>(buffer), size);
@@ -51,7 +53,8 @@ public:
     }
     bool seek(long, bool) override { return false; }
     long getPos() const override { return (long)Data.size(); }
-    const c8* getFileName() const override { return "memory.xml"; }
+    const c8* getFileName() const override { return Name.c_str(); }
+    std::string Name;
     std::string Data;
 };
 
@@ -128,9 +131,9 @@ protected:
         return loaded;
     }
 
-    std::string save(CGUIEnvironment* from, IGUIElement* start = nullptr)
+    std::string save(CGUIEnvironment* from, IGUIElement* start = nullptr, const char* name = "memory.xml")
     {
-        MemoryWriteFile* file = new MemoryWriteFile();
+        MemoryWriteFile* file = new MemoryWriteFile(name);
         EXPECT_TRUE(from->saveGUI(file, start));
         const std::string data = file->Data;
         file->drop();
@@ -318,6 +321,80 @@ TEST_F(GUIFiles, TextureNamesAreTakenInsideTheFilesFolder)
         EXPECT_EQ(image->getImage(), c.expected) << c.name;
         e->drop();
     }
+}
+
+TEST_F(GUIFiles, TexturesSavedWithAFileLoadAgainBesideIt)
+{
+    const struct {
+        const char* file;
+        const char* texture;
+        const char* written;
+    } cases[] = {
+        {"menu.xml", "tex.png", "tex.png"},
+        {"ui/menu.xml", "ui/tex.png", "tex.png"},
+        {"ui/menu.xml", "ui/art/tex.png", "art/tex.png"},
+        {"UI/Menu.xml", "ui/tex.png", "tex.png"},
+        {"ui\\menu.xml", "ui\\tex.png", "tex.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.texture);
+        video::ITexture* tex = texture(c.texture);
+        CGUIEnvironment* e = new CGUIEnvironment(fs, driver, nullptr);
+        e->addImage(tex, core::position2di(0, 0), true, nullptr, 9);
+        const std::string bytes = save(e, nullptr, c.file);
+        e->drop();
+        EXPECT_NE(utf32leToUtf8(bytes).find("name=\"Texture\" value=\"" + std::string(c.written) + "\""),
+                  std::string::npos);
+
+        CGUIEnvironment* copy = new CGUIEnvironment(fs, driver, nullptr);
+        ASSERT_TRUE(load(copy, bytes, c.file));
+        CGUIImage* image = static_cast<CGUIImage*>(copy->getElementFromId(9));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getImage(), tex);
+        copy->drop();
+    }
+}
+
+TEST_F(GUIFiles, ExtremeNumbersAreKeptInRange)
+{
+    const std::string top = std::to_string(MaxGUICoordinate);
+    GuiElement root;
+    root.attr("enum", "Skin", "windowsMetallic")
+        .attr("int", "WindowButtonWidth", "2147483647").attr("int", "TextDistanceX", "-2147483648");
+    root.child("window").attr("int", "Id", "1").attr("rect", "Rect", "0, 0, 200, 100");
+    root.child("tabControl").attr("int", "Id", "2").attr("int", "TabHeight", "2147483647");
+    root.child("staticText")
+        .attr("int", "Id", "3")
+        .attr("rect", "Rect", "-2147483648, -2147483648, 2147483647, 2147483647")
+        .attr("position", "MinSize", "2147483647, 2147483647")
+        .attr("position", "MaxSize", "2147483647, 2147483647");
+    // Scaled to a parent of no extent: the fractions are infinite.
+    GuiElement& flat = root.child("image");
+    flat.attr("int", "Id", "4").attr("rect", "Rect", "5, 5, 5, 5");
+    flat.child("image")
+        .attr("int", "Id", "5")
+        .attr("rect", "Rect", "-3, -3, 9, 9")
+        .attr("enum", "LeftAlign", "scale")
+        .attr("enum", "RightAlign", "scale")
+        .attr("enum", "TopAlign", "scale")
+        .attr("enum", "BottomAlign", "scale");
+
+    ASSERT_TRUE(load(env, fixtures::guiFile(root)));
+    env->drawAll();
+    EXPECT_EQ(env->getSkin()->getSize(EGDS_WINDOW_BUTTON_WIDTH), MaxGUICoordinate);
+    EXPECT_EQ(env->getSkin()->getSize(EGDS_TEXT_DISTANCE_X), -MaxGUICoordinate);
+    IGUITabControl* tabs = static_cast<IGUITabControl*>(env->getElementFromId(2));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getTabHeight(), MaxGUICoordinate);
+    IGUIElement* text = env->getElementFromId(3);
+    ASSERT_NE(text, nullptr);
+    // The whole range, cut to the largest size from its upper left corner.
+    EXPECT_EQ(text->getRelativePosition(), recti(-MaxGUICoordinate, -MaxGUICoordinate, 0, 0));
+    for (s32 id = 1; id <= 5; ++id)
+        ASSERT_NE(env->getElementFromId(id, true), nullptr) << id;
+    const recti scaled = env->getElementFromId(5, true)->getRelativePosition();
+    EXPECT_LE(scaled.LowerRightCorner.X, MaxGUICoordinate);
+    EXPECT_GE(scaled.UpperLeftCorner.X, -MaxGUICoordinate);
 }
 
 TEST_F(GUIFiles, LoadingUnusualFiles)

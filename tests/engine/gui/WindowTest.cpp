@@ -192,6 +192,18 @@ TEST_F(ModalScreen, AModalWindowSitsOnAScreenOverItsParent)
     EXPECT_EQ(run({press(350, 220), release(350, 220)}), (Log{"focused:9", "clicked:9"}));
 }
 
+TEST_F(ModalScreen, AnEmptyScreenHoldsNothingBack)
+{
+    // A GUI file can hold a modal screen without a dialog in it.
+    IGUIButton* behind = env->addButton(recti(300, 200, 400, 250), nullptr, 9);
+    IGUIElement* screen = env->addGUIElement("modalScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(run({press(350, 220), release(350, 220)}), (Log{"focused:9", "clicked:9"}));
+    EXPECT_TRUE(env->setFocus(screen));
+    EXPECT_TRUE(env->setFocus(behind)) << "the focus may leave an empty screen";
+    EXPECT_EQ(env->getFocus(), (IGUIElement*)behind);
+}
+
 TEST_F(ModalScreen, Blink)
 {
     IGUIElement* screen = env->addModalScreen(nullptr);

@@ -1,5 +1,7 @@
 #include "TestPaths.h"
+#include <chrono>
 #include <cstdio>
+#include <string>
 #include <fstream>
 #include <sstream>
 
@@ -131,6 +133,38 @@ TEST(Attributes, NamesAreNotUniqueAndLookupsFindTheFirst)
     EXPECT_EQ(a->getAttributeName(-1), nullptr);
     EXPECT_EQ(a->getAttributeName(4), nullptr);
     EXPECT_EQ(a->findAttribute(nullptr), -1);
+    a->drop();
+}
+
+TEST(Attributes, LookupsByNameInALargeListStayFast)
+{
+    // A GUI file's list box looks up each of its items by name: with a
+    // look-up that walks the list, 20,000 items take seconds.
+    const u32 count = 20000;
+    CAttributes* a = new CAttributes();
+    for (u32 i = 0; i < count; ++i)
+        a->addInt(("text" + std::to_string(i)).c_str(), (s32)i);
+    a->addInt("text7", -1);
+    const auto start = std::chrono::steady_clock::now();
+    s32 found = 0;
+    for (u32 i = 0; i < count; ++i)
+        found += a->findAttribute(("text" + std::to_string(i)).c_str()) == (s32)i;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(found, (s32)count);
+    EXPECT_LT(seconds, 2.0);
+
+    // Removing one keeps the order and the first of a repeated name.
+    a->setAttribute("text3", (const c8*)nullptr);
+    EXPECT_EQ(a->findAttribute("text4"), 3);
+    EXPECT_EQ(a->getAttributeAsInt("text7"), 7);
+    a->setAttribute("text7", (const c8*)nullptr);
+    EXPECT_EQ(a->getAttributeAsInt("text7"), -1);
+    EXPECT_EQ(a->findAttribute("text7"), (s32)count - 2);
+    EXPECT_FALSE(a->existsAttribute("text3"));
+    a->clear();
+    EXPECT_FALSE(a->existsAttribute("text4"));
+    a->addInt("text4", 4);
+    EXPECT_EQ(a->findAttribute("text4"), 0);
     a->drop();
 }
 

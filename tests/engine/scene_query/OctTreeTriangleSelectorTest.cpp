@@ -108,10 +108,16 @@ TEST(OctTreeTriangleSelector, BuildsOneNodeWhenNothingNeedsSplitting)
     };
     using querytest::vertex;
     const std::vector<video::S3DVertex> square = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 0, 1), vertex(1, 0, 1)};
+    // Triangles one float step wide on every axis, where a step is wide
+    // enough not to count as empty: halving the box gives the same box again.
+    const f32 a = 16777216.f;
+    const f32 b = std::nextafter(a, 2 * a);
+    const std::vector<video::S3DVertex> sliver = {vertex(a, a, a), vertex(b, b, b), vertex(a, b, a), vertex(b, a, b)};
     const Case cases[] = {
         {"minimal count at the triangle count", square, {0, 1, 2, 1, 3, 2}, 2, 1},
         {"two triangles on one point", {vertex(3, 3, 3)}, {0, 0, 0, 0, 0, 0}, 0, 1},
         {"no triangles", square, {}, 0, 0},
+        {"sliver triangles", sliver, {0, 1, 2, 0, 1, 3, 1, 2, 3}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +127,7 @@ TEST(OctTreeTriangleSelector, BuildsOneNodeWhenNothingNeedsSplitting)
         EXPECT_EQ(octree.getNodeCount(), c.nodes);
         std::vector<core::triangle3df> out(4);
         s32 n = -1;
-        octree.getTriangles(out.data(), 4, n, core::aabbox3df(-10, -10, -10, 10, 10, 10));
+        octree.getTriangles(out.data(), 4, n, core::aabbox3df(-1e8f, -1e8f, -1e8f, 1e8f, 1e8f, 1e8f));
         EXPECT_EQ(n, (s32)c.indices.size() / 3);
     }
 }

@@ -90,8 +90,22 @@ void CGUIEditBox::setPasswordBox(bool passwordBox, wchar_t passwordChar)
 void CGUIEditBox::setMax(u32 max)
 {
     Max = max;
-    if (Max != 0 && Text.size() > Max)
+    if (Max != 0 && Text.size() > Max) {
         Text = Text.subString(0, (s32)Max);
+        keepPositionsInText();
+    }
+}
+
+void CGUIEditBox::keepPositionsInText()
+{
+    const s32 size = (s32)Text.size();
+    s32* positions[] = {&CursorPos, &MarkBegin, &MarkEnd};
+    for (s32* p : positions) {
+        if (*p > size)
+            *p = size;
+        else if (*p < 0)
+            *p = 0;
+    }
 }
 
 void CGUIEditBox::setText(const wchar_t* text)
@@ -209,7 +223,7 @@ bool CGUIEditBox::processKey(const SEvent& event)
                 const s32 start = selectionStart();
                 const s32 end = selectionEnd();
                 core::stringc bytes;
-                for (s32 i = start; i < end; ++i)
+                for (s32 i = start; i < end && i < (s32)Text.size(); ++i)
                     bytes.append((c8)Text[(u32)i]);
                 Operator->copyToClipboard(bytes.c_str());
                 if (event.KeyInput.Key == KEY_KEY_X && IsEnabled) {
@@ -502,6 +516,12 @@ void CGUIEditBox::breakText()
             if (Text[(u32)i + 1] == L'\n') {
                 Text.erase((u32)i + 1);
                 --size;
+                // The cursor and the marks stay on the characters they were on.
+                s32* positions[] = {&CursorPos, &MarkBegin, &MarkEnd};
+                for (s32* p : positions) {
+                    if (*p > i + 1)
+                        --*p;
+                }
             }
         } else if (c == L'\n') {
             lineBreak = true;

@@ -66,6 +66,8 @@ private:
     /// Removes the selected characters and puts the cursor where they began.
     void deleteSelection();
     void clearMarks() { MarkBegin = MarkEnd = 0; }
+    /// Brings the cursor and the marks back inside a text that got shorter.
+    void keepPositionsInText();
     bool hasSelection() const { return MarkBegin != MarkEnd; }
     s32 selectionStart() const { return MarkBegin < MarkEnd ? MarkBegin : MarkEnd; }
     s32 selectionEnd() const { return MarkBegin < MarkEnd ? MarkEnd : MarkBegin; }

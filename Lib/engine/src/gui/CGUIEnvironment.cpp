@@ -98,6 +98,72 @@ private:
     mutable core::stringw Resolved;
 };
 
+/// Passes a GUI file's XML through to its writer, with the value of every
+/// texture attribute written relative to the folder the file is saved in,
+/// so that loading, which looks for texture names beside the file, finds
+/// them again. Names outside that folder are written as they are.
+class CTextureNameWriter : public io::IXMLWriter {
+public:
+    /// `folder` is the file's folder as named; `absoluteFolder` the same
+    /// folder as an absolute path, for textures named by absolute paths.
+    CTextureNameWriter(io::IXMLWriter* target, const core::stringc& folder, const core::stringc& absoluteFolder)
+        : Target(target), Folder(folder), AbsoluteFolder(absoluteFolder)
+    {
+    }
+
+    void writeXMLHeader() override { Target->writeXMLHeader(); }
+    void writeElement(const wchar_t* name, bool empty, const wchar_t* attr1Name, const wchar_t* attr1Value,
+                      const wchar_t* attr2Name, const wchar_t* attr2Value, const wchar_t* attr3Name,
+                      const wchar_t* attr3Value, const wchar_t* attr4Name, const wchar_t* attr4Value,
+                      const wchar_t* attr5Name, const wchar_t* attr5Value) override
+    {
+        core::stringw relative;
+        if (name && core::stringw(L"texture") == name && attr2Name && attr2Value &&
+            core::stringw(L"value") == attr2Name) {
+            relative = core::stringw(relativeName(core::stringc(attr2Value)).c_str());
+            attr2Value = relative.c_str();
+        }
+        Target->writeElement(name, empty, attr1Name, attr1Value, attr2Name, attr2Value, attr3Name, attr3Value,
+                             attr4Name, attr4Value, attr5Name, attr5Value);
+    }
+    void writeElement(const wchar_t* name, bool empty, core::array<core::stringw>& names,
+                      core::array<core::stringw>& values) override
+    {
+        Target->writeElement(name, empty, names, values);
+    }
+    void writeComment(const wchar_t* comment) override { Target->writeComment(comment); }
+    void writeClosingTag(const wchar_t* name) override { Target->writeClosingTag(name); }
+    void writeText(const wchar_t* text) override { Target->writeText(text); }
+    void writeLineBreak() override { Target->writeLineBreak(); }
+    bool hasWriteError() const override { return Target->hasWriteError(); }
+
+private:
+    /// `name` without the leading folder when it lies inside it. Texture
+    /// names are kept in lower case, so the folder is compared without case.
+    core::stringc relativeName(const core::stringc& name) const
+    {
+        const bool absolute = name.size() && (name[0] == '/' || name[0] == '\\');
+        const core::stringc& folder = absolute ? AbsoluteFolder : Folder;
+        if (folder.empty() || name.size() <= folder.size())
+            return name;
+        core::stringc lead = name.subString(0, (s32)folder.size());
+        core::stringc lowered = folder;
+        lead.make_lower();
+        lowered.make_lower();
+        for (u32 i = 0; i < lead.size(); ++i) {
+            // Either separator stands for the other.
+            const bool sep = (lead[i] == '/' || lead[i] == '\\') && (lowered[i] == '/' || lowered[i] == '\\');
+            if (!sep && lead[i] != lowered[i])
+                return name;
+        }
+        return name.subString(folder.size(), (s32)(name.size() - folder.size()));
+    }
+
+    io::IXMLWriter* Target;
+    core::stringc Folder;
+    core::stringc AbsoluteFolder;
+};
+
 core::rect<s32> screenRect(const video::IVideoDriver* driver)
 {
     if (!driver)
@@ -547,8 +613,14 @@ bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
     io::IXMLWriter* writer = FileSystem->createXMLWriter(file);
     if (!writer)
         return false;
-    writer->writeXMLHeader();
-    writeGUIElement(writer, start ? start : this);
+    const core::stringc folder = folderOf(core::stringc(file->getFileName()));
+    core::stringc absoluteFolder = FileSystem->getAbsolutePath(folder.empty() ? core::stringc(".") : folder);
+    if (absoluteFolder.size() && absoluteFolder[absoluteFolder.size() - 1] != '/')
+        absoluteFolder += "/";
+    CTextureNameWriter* filtered = new (EMH_DEFAULT) CTextureNameWriter(writer, folder, absoluteFolder);
+    filtered->writeXMLHeader();
+    writeGUIElement(filtered, start ? start : this);
+    filtered->drop();
     writer->drop();
     return true;
 }

@@ -34,8 +34,20 @@ bool CGUIModalScreen::isMyself(const IGUIElement* element) const
     return false;
 }
 
+bool CGUIModalScreen::isPointInside(const core::position2d<s32>& point) const
+{
+    // Without a dialog the screen holds nothing modal: the pointer reaches
+    // what lies behind it.
+    return !Children.empty() && IGUIElement::isPointInside(point);
+}
+
 bool CGUIModalScreen::OnEvent(const SEvent& event)
 {
+    // Nor does an empty screen keep the focus or take input: it behaves as
+    // a plain element until a dialog joins it.
+    if (Children.empty())
+        return IGUIElement::OnEvent(event);
+
     switch (event.EventType) {
     case EET_GUI_EVENT:
         switch (event.GUIEvent.EventType) {

@@ -14,6 +14,8 @@ public:
     CGUIModalScreen(IGUIEnvironment* environment, IGUIElement* parent, s32 id);
 
     bool OnEvent(const SEvent& event) override;
+    /// Only a screen that holds a dialog covers its parent.
+    bool isPointInside(const core::position2d<s32>& point) const override;
     void updateAbsolutePosition() override;
     /// Adds the child and gives it the focus.
     void addChild(IGUIElement* child) override;

@@ -1,5 +1,6 @@
 #include "CGUISkin.h"
 
+#include "GUICoordinates.h"
 #include "IAttributes.h"
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
@@ -402,7 +403,7 @@ void CGUISkin::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWrit
     for (u32 i = 0; i < EGDC_COUNT; ++i)
         Colors[i] = in->getAttributeAsColor(GUISkinColorNames[i]);
     for (u32 i = 0; i < EGDS_COUNT; ++i)
-        Sizes[i] = in->getAttributeAsInt(GUISkinSizeNames[i]);
+        Sizes[i] = clampGUICoordinate(in->getAttributeAsInt(GUISkinSizeNames[i]));
     for (u32 i = 0; i < EGDT_COUNT; ++i)
         Texts[i] = in->getAttributeAsStringW(GUISkinTextNames[i]);
     for (u32 i = 0; i < EGDI_COUNT; ++i)

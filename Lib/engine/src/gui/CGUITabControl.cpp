@@ -1,5 +1,6 @@
 #include "CGUITabControl.h"
 
+#include "GUICoordinates.h"
 #include "IAttributes.h"
 #include "IGUIButton.h"
 #include "IGUIEnvironment.h"
@@ -199,7 +200,9 @@ bool CGUITabControl::setActiveTab(IGUIElement* tab)
 
 void CGUITabControl::setTabHeight(s32 height)
 {
-    TabHeight = height < 0 ? 0 : height;
+    // The height may come from a file: kept where the button area (twice
+    // the height) and the layout's sums stay in range.
+    TabHeight = height < 0 ? 0 : height > MaxGUICoordinate ? MaxGUICoordinate : height;
     TabMaxWidth = 2 * TabHeight;
     recalculateScrollBar();
 }

@@ -1,5 +1,6 @@
 #include "IGUIElement.h"
 
+#include "GUICoordinates.h"
 #include "IAttributes.h"
 #include "zozFloatCast.h"
 
@@ -27,8 +28,9 @@ s32 alignEdge(s32 edge, EGUI_ALIGNMENT alignment, s32 delta, f32 extent, f32 fra
         return edge + delta / 2;
     case EGUIA_SCALE:
         // A parent of zero extent gives a non-finite fraction: NaN lays out
-        // at 0 and infinities at the ends of the range.
-        return core::checkedFloatToInt<s32>(extent * fraction);
+        // at 0 and infinities at the ends of the coordinate range, where
+        // widths and offsets still fit.
+        return clampGUICoordinate(core::checkedFloatToInt<s32>(extent * fraction));
     default:
         return edge;
     }
@@ -430,10 +432,12 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
     IsTabGroup = in->getAttributeAsBool("TabGroup");
     TabOrder = in->getAttributeAsInt("TabOrder");
 
+    // Sizes and edges from a file are kept in the range the layout can add
+    // and subtract.
     const core::position2di maxSize = in->getAttributeAsPosition2d("MaxSize");
-    setMaxSize(core::dimension2d<s32>(maxSize.X, maxSize.Y));
+    setMaxSize(core::dimension2d<s32>(clampGUICoordinate(maxSize.X), clampGUICoordinate(maxSize.Y)));
     const core::position2di minSize = in->getAttributeAsPosition2d("MinSize");
-    setMinSize(core::dimension2d<s32>(minSize.X, minSize.Y));
+    setMinSize(core::dimension2d<s32>(clampGUICoordinate(minSize.X), clampGUICoordinate(minSize.Y)));
 
     NoClip = in->getAttributeAsBool("NoClip");
     IgnoreAllClipping = in->getAttributeAsBool("IgnoreAllClipping");
@@ -443,7 +447,10 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
                  (EGUI_ALIGNMENT)in->getAttributeAsEnumeration("TopAlign", GUIAlignmentNames),
                  (EGUI_ALIGNMENT)in->getAttributeAsEnumeration("BottomAlign", GUIAlignmentNames));
 
-    setRelativePosition(in->getAttributeAsRect("Rect"));
+    const core::rect<s32> r = in->getAttributeAsRect("Rect");
+    setRelativePosition(core::rect<s32>(clampGUICoordinate(r.UpperLeftCorner.X), clampGUICoordinate(r.UpperLeftCorner.Y),
+                                        clampGUICoordinate(r.LowerRightCorner.X),
+                                        clampGUICoordinate(r.LowerRightCorner.Y)));
 }
 
 } // namespace gui

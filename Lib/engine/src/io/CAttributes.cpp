@@ -51,16 +51,20 @@ void CAttributes::clear()
     for (u32 i = 0; i < Attributes.size(); ++i)
         Attributes[i]->drop();
     Attributes.clear();
+    Index.clear();
+}
+
+void CAttributes::rebuildIndex()
+{
+    Index.clear();
+    for (u32 i = 0; i < Attributes.size(); ++i)
+        Index.emplace(Attributes[i]->Name.c_str(), i);
 }
 
 IAttribute* CAttributes::getAttributeP(const c8* attributeName) const
 {
-    if (!attributeName)
-        return 0;
-    for (u32 i = 0; i < Attributes.size(); ++i)
-        if (Attributes[i]->Name == attributeName)
-            return Attributes[i];
-    return 0;
+    const s32 index = indexOf(attributeName);
+    return index < 0 ? 0 : Attributes[(u32)index];
 }
 
 IAttribute* CAttributes::at(s32 index) const
@@ -72,23 +76,24 @@ IAttribute* CAttributes::at(s32 index) const
 
 void CAttributes::append(IAttribute* attribute)
 {
-    if (attribute)
+    if (attribute) {
         Attributes.push_back(attribute);
+        // A repeated name keeps pointing at its first attribute.
+        Index.emplace(attribute->Name.c_str(), Attributes.size() - 1);
+    }
 }
 
 void CAttributes::removeAttribute(const c8* attributeName)
 {
-    if (!attributeName)
+    const s32 index = findAttribute(attributeName);
+    if (index < 0)
         return;
-    for (u32 i = 0; i < Attributes.size(); ++i) {
-        if (Attributes[i]->Name == attributeName) {
-            Attributes[i]->drop();
-            for (u32 j = i; j + 1 < Attributes.size(); ++j)
-                Attributes[j] = Attributes[j + 1];
-            Attributes.set_used(Attributes.size() - 1);
-            return;
-        }
-    }
+    const u32 i = (u32)index;
+    Attributes[i]->drop();
+    for (u32 j = i; j + 1 < Attributes.size(); ++j)
+        Attributes[j] = Attributes[j + 1];
+    Attributes.set_used(Attributes.size() - 1);
+    rebuildIndex();
 }
 
 const c8* CAttributes::getAttributeName(s32 index)
@@ -128,12 +133,15 @@ bool CAttributes::existsAttribute(const c8* attributeName)
 
 s32 CAttributes::findAttribute(const c8* attributeName)
 {
+    return indexOf(attributeName);
+}
+
+s32 CAttributes::indexOf(const c8* attributeName) const
+{
     if (!attributeName)
         return -1;
-    for (u32 i = 0; i < Attributes.size(); ++i)
-        if (Attributes[i]->Name == attributeName)
-            return (s32)i;
-    return -1;
+    const auto found = Index.find(attributeName);
+    return found == Index.end() ? -1 : (s32)found->second;
 }
 
 // The kinds whose five operations differ only in their value type.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "IAttributes.h"
 
 namespace zoz {
@@ -187,7 +190,15 @@ private:
     /// Drops the first attribute of that name; the ones behind move up.
     void removeAttribute(const c8* attributeName);
 
+    /// Position of the first attribute of that name, or -1.
+    s32 indexOf(const c8* attributeName) const;
+    /// Puts every name back in the index after the list moved.
+    void rebuildIndex();
+
     core::array<IAttribute*> Attributes;
+    /// Position of the first attribute of each name, so that look-ups by
+    /// name do not walk the list.
+    std::unordered_map<std::string, u32> Index;
     video::IVideoDriver* Driver;
 };
 

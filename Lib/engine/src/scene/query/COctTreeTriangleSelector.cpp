@@ -30,7 +30,7 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, const ISce
     const u32 start = os::Timer::getRealTime();
     Root = new SOctTreeNode();
     Root->Triangles = Triangles;
-    constructOctTree(Root);
+    constructOctTree(Root, 0);
     const u32 end = os::Timer::getRealTime();
     c8 text[160];
     snprintf(text, sizeof(text), "Needed %ums to create OctTreeTriangleSelector.(%d nodes, %u polys)",
@@ -40,7 +40,7 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, const ISce
 
 COctTreeTriangleSelector::~COctTreeTriangleSelector() { delete Root; }
 
-void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
+void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node, u32 depth)
 {
     ++NodeCount;
 
@@ -51,12 +51,22 @@ void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
         node->Box.addInternalPoint(node->Triangles[i].pointC);
     }
 
-    if (node->Box.isEmpty() || (s32)node->Triangles.size() <= MinimalPolysPerNode)
+    if (node->Box.isEmpty() || (s32)node->Triangles.size() <= MinimalPolysPerNode || depth >= MaxOctTreeDepth)
         return;
 
     const core::vector3df middle = node->Box.getCenter();
     core::vector3df corners[8];
     node->Box.getEdges(corners);
+
+    // A box only a float step wide on every axis has its middle on one of
+    // its sides: a part that is the whole box again would take every
+    // triangle and split the same way without end.
+    for (u32 k = 0; k < 8; ++k) {
+        core::aabbox3d<f32> box(middle, middle);
+        box.addInternalPoint(corners[k]);
+        if (node->Box.isFullInside(box))
+            return;
+    }
 
     for (u32 k = 0; k < 8; ++k) {
         SOctTreeNode* child = new SOctTreeNode();
@@ -78,7 +88,7 @@ void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
             delete child;
         } else {
             node->Child[k] = child;
-            constructOctTree(child);
+            constructOctTree(child, depth + 1);
         }
     }
 }

@@ -37,7 +37,12 @@ public:
     };
 
 private:
-    void constructOctTree(SOctTreeNode* node);
+    /// Each level halves the box on at least one axis, and a float extent
+    /// halves at most 277 times (2^128 down to 2^-149) before it is one
+    /// step wide: no deeper tree can split its triangles further.
+    static const u32 MaxOctTreeDepth = 3 * 277;
+
+    void constructOctTree(SOctTreeNode* node, u32 depth);
     void getTrianglesFromOctTree(const SOctTreeNode* node, s32& trianglesWritten, s32 maximumSize,
                                  const core::aabbox3d<f32>& box, const core::matrix4& mat,
                                  core::triangle3df* triangles) const;
