@@ -169,4 +169,18 @@ TEST_F(HostileDocumentTest, ImageSequenceFrameTimesLieInsideTheImage)
     expectRefused("no-frame-times", d.bytes(), "frame list outside the image");
 }
 
+TEST_F(HostileDocumentTest, KeyTimesAndClipsFurtherApartThanThirtyTwoBits)
+{
+    const int32_t earliest = -2147483647 - 1;
+    fixtures::BdaeDocument d = colladatest::boxDocument();
+    fixtures::BdaeAnimation a;
+    a.target = "box";
+    a.times = {earliest, 100};
+    a.values = std::vector<uint8_t>(24, 0);
+    d.animations.push_back(a);
+    expectBuilt("keys", d.bytes());
+    d.clips = {{"all", earliest, 100}};
+    expectBuilt("clip", d.bytes());
+}
+
 } // namespace
