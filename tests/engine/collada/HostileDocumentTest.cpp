@@ -104,6 +104,7 @@ TEST_F(HostileDocumentTest, BuffersWithoutIndicesKeepTheirVertexRangeInsideTheVe
         {"backwards", 3, -1, true},
         {"negative", -5, 2, true},
         {"empty", 2, 1, false},
+        {"empty past the vertices", 300, 299, true},
         {"all-four", 0, 3, false},
         {"unset", 0, 0, false},
     };

@@ -499,7 +499,8 @@ private:
                 return false;
             // The deforming meshes read the whole range whether or not the
             // buffer has indices; without indices it may also be empty.
-            const bool empty = !b.IndexCount && b.FirstVertex >= 0 && b.LastVertex == b.FirstVertex - 1;
+            const bool empty = !b.IndexCount && b.FirstVertex >= 0 && (u32)b.FirstVertex <= vertexCount &&
+                               b.LastVertex == b.FirstVertex - 1;
             if (!empty && (b.FirstVertex < 0 || b.LastVertex < b.FirstVertex || (u32)b.LastVertex >= vertexCount))
                 return fail("vertex range outside the vertices");
             if (!b.IndexCount)
