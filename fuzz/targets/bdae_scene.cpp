@@ -3,6 +3,7 @@
 
 #include "FuzzTarget.h"
 
+#include "BdaeParticleSample.h"
 #include "BdaeSample.h"
 #include "BdaeWriter.h"
 #include "CAnimationTrackKinds.h"
@@ -183,5 +184,71 @@ std::vector<std::string> ThorskFuzzSeeds()
     body.instances = {modular};
     d.nodes.push_back(body);
     seeds.push_back(d.bytes());
+
+    // Chained controllers: a skin over a skin over a morph over a morph of
+    // the triangle, a skin whose chain goes round, and an empty skin.
+    auto skinOver = [&](const char* id, const char* source, size_t vertices) {
+        fixtures::BdaeController c;
+        c.id = id;
+        c.skin.source = source;
+        c.skin.joints = {"n"};
+        c.skin.inverseBind = std::vector<float>(16, 1.f);
+        c.skin.weights = {1};
+        c.skin.counts.assign(vertices, 1);
+        c.skin.pairs.assign(2 * vertices, 0);
+        c.skin.jointBoxes = {-1, -1, -1, 1, 1, 1};
+        return c;
+    };
+    fixtures::BdaeController inner = morph;
+    inner.id = "inner";
+    morph.morph.source = "#inner";
+    d.controllers = {skinOver("outer", "#middle", 3), skinOver("middle", "#morph", 3), morph, inner,
+                     skinOver("roundA", "#roundB", 3), skinOver("roundB", "#roundA", 3), skinOver("empty", "#tri", 0)};
+    d.controllers.back().skin.joints.clear();
+    d.controllers.back().skin.inverseBind.clear();
+    d.controllers.back().skin.jointBoxes.clear();
+    body.instances.clear();
+    for (const char* url : {"#outer", "#middle", "#morph", "#roundA", "#empty"})
+        body.instances.push_back({2, url, "", {{"", "", 0}}, 0});
+    modular.categories = {{"torso", "#outer", {{2, "#outer", "", {{"", "", 0}}, 0}, {2, "#nothing", "", {{"", "", 0}}, 0}}},
+                          {"head", "#missing", {{2, "#roundA", "", {{"", "", 0}}, 0}}}};
+    modular.furtherSlots = 254;
+    body.instances.push_back(modular);
+    d.nodes.back() = body;
+    seeds.push_back(d.bytes());
+
+    // Buffers without indices, empty and full, and an image sequence that
+    // takes its times from another source than 0.
+    fixtures::BdaeBuffer indexless;
+    indexless.ownRange = true;
+    indexless.firstVertex = 1;
+    indexless.lastVertex = 2;
+    d.geometries[0].mesh.buffers.push_back(indexless);
+    indexless.firstVertex = 3;
+    d.geometries[0].mesh.buffers.push_back(indexless);
+    d.images[1].samplerInput = 2;
+    d.images.push_back({"one", "", {"c.tga"}});
+    seeds.push_back(d.bytes());
+
+    // Key times, clips and events at the ends of 32 bits.
+    const int32_t lo = -2147483647 - 1, hi = 2147483647;
+    d.animations[0].times = {lo, 0, hi};
+    d.clips = {{"all", lo, hi}, {"none", hi, lo}, {"", 0, 0}};
+    d.events = {{lo, {"a"}}, {hi, {"b"}}};
+    seeds.push_back(d.bytes());
+
+    // Particle emitters whose cap, rate, life and extents reach their ends.
+    for (uint32_t cap : {0u, 1u, 0x7fffffffu, 0xffffffffu}) {
+        fixtures::BdaeDocument p;
+        fixtures::addSampleParticles(p);
+        for (fixtures::BdaeEmitter& e : p.emitters) {
+            e.maxParticles = cap;
+            e.birthRate = cap == 1 ? 1e30f : (float)cap;
+            e.life = cap == 0 ? 0.f : 1e30f;
+            e.extents = {3e38f, -3e38f, 0};
+            e.animLength = (float)cap;
+        }
+        seeds.push_back(p.bytes());
+    }
     return seeds;
 }

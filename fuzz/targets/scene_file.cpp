@@ -66,6 +66,24 @@ std::vector<std::string> ThorskFuzzSeeds()
     root.child("dummyTransformation").child("empty").child("nosuchkind").child("empty");
     root.child("billBoard");
 
+    // Particle systems and animated meshes whose numbers reach the ends of
+    // their types and beyond.
+    for (const char* big : {"0", "1", "2147483647", "-2147483648", "4294967296", "1e30", "-1e30", "nan", "inf"}) {
+        SceneNode& ps = root.child("particleSystem");
+        ps.attr("bool", "GlobalParticles", "true").attr("float", "ParticleWidth", big).attr("float", "ParticleHeight", big);
+        ps.attr("enum", "Emitter", "Box").attr("vector3d", "Direction", "0, 1, 0");
+        ps.attr("int", "MinParticlesPerSecond", big).attr("int", "MaxParticlesPerSecond", big);
+        ps.attr("colorf", "MinStartColor", "0, 0, 0, 1").attr("colorf", "MaxStartColor", "1, 1, 1, 1");
+        ps.attr("int", "MinLifeTime", big).attr("int", "MaxLifeTime", big).attr("int", "MaxAngleDegrees", big);
+        ps.attr("vector3d", "Box", std::string(big) + ", " + big + ", " + big);
+        ps.attr("enum", "Affector", "Spin").attr("float", "SpinTime", big).attr("float", "Variation", big);
+        ps.attr("enum", "Affector", "FadeOut").attr("colorf", "TargetColor", "0, 0, 0, 0").attr("float", "FadeOutTime", big);
+        ps.attr("enum", "Affector", "Gravity").attr("vector3d", "Gravity", "0, -1, 0").attr("float", "TimeForceLost", big);
+        SceneNode& animated = root.child("animatedMesh");
+        animated.attr("string", "Mesh", "missing.md2").attr("bool", "Looping", "true");
+        animated.attr("float", "FramesPerSecond", big);
+    }
+
     std::vector<std::string> seeds;
     seeds.push_back(fixtures::sceneFile(root));
     seeds.push_back(fixtures::sceneFile(root, fixtures::XmlEncoding::Bytes));

@@ -488,3 +488,54 @@ TEST_F(ModularTest, CategoriesAreEnumerationAttributes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MorphTest, ModulesThatGoAwayLeaveTheSceneRegistries)
+{
+    // "ghost" skins a mesh that does not exist and so has no buffers: the
+    // body refuses it as a module. "wobbly" skins a morph of the square.
+    fixtures::BdaeDocument d = modularDocument();
+    fixtures::BdaeController ghost = d.controllers[0];
+    ghost.id = "ghost";
+    ghost.skin.source = "#missing";
+    fixtures::BdaeController wobble;
+    wobble.id = "wobble";
+    wobble.kind = 1;
+    wobble.morph.source = "#sq";
+    fixtures::BdaeController wobbly = d.controllers[0];
+    wobbly.id = "wobbly";
+    wobbly.skin.source = "#wobble";
+    d.controllers.insert(d.controllers.end(), {ghost, wobble, wobbly});
+    fixtures::BdaeInstance& body = d.nodes[1].instances[0];
+    fixtures::BdaeInstance ghostModule = fixtures::instance(2, "#ghost");
+    ghostModule.bindings.push_back({"", "", 0});
+    fixtures::BdaeInstance wobblyModule = fixtures::instance(2, "#wobbly");
+    wobblyModule.bindings.push_back({"", "", 0});
+    body.categories[0] = {"head", "#ghost", {ghostModule, wobblyModule}};
+
+    Root = CColladaDatabase::constructScene(write("ghost.bdae", d.bytes()).c_str(), false);
+    ASSERT_NE(nullptr, Root);
+    CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+    scene::CColladaModularSkinnedMesh* mesh = nullptr;
+    for (scene::ISceneNode* child : Root->getSceneNodeFromUID("body")->getChildren())
+        if (CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(child))
+            mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(node->getMesh());
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ(-1, mesh->getCurrentModuleId(0)) << "the ghost was refused";
+    ASSERT_EQ(1u, root->SkinnedMeshes.size()) << "only the legs";
+    EXPECT_EQ(mesh->getModuleMesh(1), static_cast<scene::IColladaSkinnedMesh*>(root->SkinnedMeshes[0]));
+
+    mesh->setCategoryModule(0, 1);
+    EXPECT_EQ(2u, root->SkinnedMeshes.size());
+    EXPECT_EQ(1u, root->MorphingMeshes.size()) << "the morph under the wobbly head";
+    // Back to the ghost: the wobbly head and the morph it built both go.
+    mesh->setCategoryModule(0, 0);
+    EXPECT_EQ(1u, root->SkinnedMeshes.size());
+    EXPECT_EQ(0u, root->MorphingMeshes.size());
+    Root->OnAnimate(40);
+    mesh->setCategoryModule(0, 1);
+    EXPECT_EQ(1u, root->MorphingMeshes.size());
+}
+
+} // namespace

@@ -208,4 +208,28 @@ TEST(AffectorTest, AttributesReadByPosition)
     a->drop();
 }
 
+TEST(AffectorTest, SpinTimesAndVariationsBeyondTheIntegersStayDefined)
+{
+    const struct {
+        f32 spinTime, variation, expectedTime;
+    } cases[] = {
+        {1e30f, 0.f, 4294967295.f},
+        {-5.f, 0.f, 0.f},
+        {4e9f, 1e30f, 4e9f},
+    };
+    for (const auto& c : cases) {
+        io::CAttributes* a = new io::CAttributes();
+        a->addFloat("SpinTime", c.spinTime);
+        a->addFloat("Variation", c.variation);
+        CParticleSpinAffector spin(1000, 0.f);
+        spin.deserializeAttributes(0, a);
+        a->drop();
+        EXPECT_EQ(spin.getSpinTime(), c.expectedTime) << c.spinTime;
+        SParticle p = particle(1000, 90000);
+        spin.affect(1000, &p, 1);
+        spin.affect(3000, &p, 1);
+        EXPECT_TRUE(std::isfinite(p.spinAngle)) << c.spinTime;
+    }
+}
+
 } // namespace

@@ -331,4 +331,22 @@ TEST_F(EmitterTest, BoxAttributesRoundTripWithTheirLimits)
     z->drop();
 }
 
+TEST_F(EmitterTest, ExtremeAnglesFromAttributesStillTurnTheTravelVector)
+{
+    for (s32 angle : {-2147483647 - 1, 2147483647}) {
+        io::CAttributes* a = new io::CAttributes();
+        a->addVector3d("Direction", core::vector3df(0, 1, 0));
+        a->addInt("MinParticlesPerSecond", 100);
+        a->addInt("MaxParticlesPerSecond", 100);
+        a->addInt("MaxAngleDegrees", angle);
+        CParticleBoxEmitter e(core::aabbox3df(0, 0, 0, 1, 1, 1), core::vector3df(0, 1, 0), 1, 1, kBlack, kWhite, 100,
+                              100, 0);
+        e.deserializeAttributes(0, a);
+        a->drop();
+        EXPECT_EQ(e.getMaxAngleDegrees(), angle);
+        for (const SParticle& p : emit(e, 5000, 1000))
+            EXPECT_NEAR(p.velocity.getLength(), 1.f, 1e-4f) << angle;
+    }
+}
+
 } // namespace

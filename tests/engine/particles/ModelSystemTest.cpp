@@ -452,6 +452,26 @@ TEST(ModelSystemTest, RenderBufferFollowsTheLiveParticles)
     EXPECT_EQ(fixed.Sys->getRenderData(1).Vertices->Position.Pointer, outside.data());
 }
 
+TEST(ModelSystemTest, HugeCapsAndRatesKeepToTheParticlesThatCanBeDrawn)
+{
+    // 16-bit indices reach 65536 vertices: 16384 quads are drawn at most,
+    // and no system keeps more particles than that.
+    for (s32 cap : {0x7fffffff, 0}) {
+        System s([&](ps::IParticleSystem& sys) {
+            sys.setParameter("BirthRate", 1e30f);
+            setInt(sys, "MaxParticles", cap);
+            sys.setParameter("Life", 10.f);
+        });
+        EXPECT_LE(s.Sys->Particles.capacity(), 16384u) << cap;
+        EXPECT_EQ(s.Sys->getRenderBufferSizeNeeded(), cap ? 16384 * 144 : 0) << cap;
+        s.Sys->update(0.5f);
+        EXPECT_EQ(s.Sys->Particles.size(), 16384u) << cap;
+        s.Sys->update(1.f);
+        EXPECT_EQ(s.Sys->Particles.size(), 16384u) << cap;
+        EXPECT_EQ(s.Sys->getRenderData(0).ParticleCount, 16384u) << cap;
+    }
+}
+
 TEST(ModelSystemTest, UnknownParameterNames)
 {
     System s;

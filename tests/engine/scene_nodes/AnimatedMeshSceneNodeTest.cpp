@@ -11,6 +11,8 @@
 #include "os.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace zoz;
@@ -327,6 +329,44 @@ TEST_F(AnimatedMeshSceneNodeTest, AttributesCarrySpeedPerMillisecond)
     other->drop();
     attr->drop();
     node->drop();
+}
+
+TEST_F(AnimatedMeshSceneNodeTest, SpeedsAndTimesBeyondTheIntegersKeepFramesInTheLoop)
+{
+    const struct {
+        const char* what;
+        f32 framesPerMs;
+        bool looping;
+    } cases[] = {
+        {"a loop longer than 32 bits of milliseconds", 1e-30f, true},
+        {"the same, played once", 1e-30f, false},
+        {"backwards and slow", -1e-30f, true},
+        {"no number", std::nanf(""), true},
+        {"infinite", std::numeric_limits<f32>::infinity(), true},
+        {"minus infinite", -std::numeric_limits<f32>::infinity(), false},
+        {"largest float", 3e38f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        io::CAttributes* attr = new io::CAttributes();
+        attr->addFloat("FramesPerSecond", c.framesPerMs);
+        attr->addBool("Looping", c.looping);
+        CAnimatedMeshSceneNode* node = makeNode(30);
+        node->deserializeAttributes(attr);
+        attr->drop();
+        node->setFrameLoop(0, 10);
+        node->setCurrentFrame(5.f);
+        for (u32 t : {0u, 100u, 0x7fffffffu, 0xfffffff0u}) {
+            node->OnAnimate(kStart + t);
+            EXPECT_GE(node->getFrameNr(), 0.f) << t;
+            EXPECT_LE(node->getFrameNr(), 10.f) << t;
+        }
+        node->setTransitionTime(1e30f);
+        EXPECT_EQ(node->getTransitionTime(), 0xffffffffu);
+        node->setTransitionTime(-2.f);
+        EXPECT_EQ(node->getTransitionTime(), 0u);
+        node->drop();
+    }
 }
 
 TEST_F(AnimatedMeshSceneNodeTest, CloneCopiesPlaybackButNotBoneNodes)

@@ -564,7 +564,7 @@ void CImageFileList::getValue(s32 t, void* out) const
 void CImageFileList::getValue(s32 t, void* out, s32&) const
 {
     SKeyPick p;
-    if (CycleLength == 0 || !Animation || !pickKeys(*Animation, t % CycleLength, false, p))
+    if (CycleLength == 0 || !Animation || !pickKeys(*Animation, (s32)((s64)t % CycleLength), false, p))
         return;
     getKeyBasedValue(p.I, out);
 }

@@ -2,6 +2,8 @@
 
 #include "CColladaDeformSupport.h"
 #include "CColladaMaterial.h"
+#include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
 #include "CRootSceneNode.h"
 #include "IVideoDriver.h"
 #include "SColladaRecords.h"
@@ -18,6 +20,33 @@ namespace {
 SArrays& arraysOf(IMeshBuffer* b) { return *static_cast<SArrays*>(b->getVertices()); }
 
 bool hasFloatPairs(const SArrays::SStream& s) { return s.Pointer && s.Type == SArrays::ECT_FLOAT; }
+
+template <class T>
+void eraseFrom(core::array<T*>& registry, const IColladaMesh* mesh)
+{
+    for (u32 k = 0; k < registry.size(); ++k)
+        if (static_cast<const IColladaMesh*>(registry[k]) == mesh) {
+            registry.erase(k);
+            return;
+        }
+}
+
+/// The scene's registries do not hold their meshes: a mesh about to be freed
+/// by its last drop leaves them, and so do the controllers it built as its
+/// sources (a skin's morph or skin, a morph's base), which go with it.
+void forgetBeforeLastDrop(collada::IRootSceneNode* root, IColladaMesh* mesh)
+{
+    if (!root || !mesh || mesh->getReferenceCount() != 1)
+        return;
+    eraseFrom(root->SkinnedMeshes, mesh);
+    eraseFrom(root->MorphingMeshes, mesh);
+    if (CColladaSkinnedMesh* skin = dynamic_cast<CColladaSkinnedMesh*>(mesh)) {
+        forgetBeforeLastDrop(root, skin->getSourceMesh());
+    } else if (CColladaMorphingMesh* morph = dynamic_cast<CColladaMorphingMesh*>(mesh)) {
+        for (u32 e = 0; e < morph->getEntryCount(); ++e)
+            forgetBeforeLastDrop(root, morph->getEntryMesh(e));
+    }
+}
 
 } // namespace
 
@@ -50,14 +79,10 @@ void CColladaModularSkinnedMesh::dropModule(u32 slot)
     IColladaSkinnedMesh* mesh = Modules[slot];
     if (!mesh)
         return;
-    // The scene's registry does not hold its meshes: a module that goes away
-    // leaves it.
+    // A module that goes away leaves the scene's registries.
     if (Root)
-        for (u32 k = 0; k < Root->SkinnedMeshes.size(); ++k)
-            if (static_cast<IColladaSkinnedMesh*>(Root->SkinnedMeshes[k]) == mesh) {
-                Root->SkinnedMeshes.erase(k);
-                break;
-            }
+        eraseFrom(Root->SkinnedMeshes, mesh);
+    forgetBeforeLastDrop(Root, mesh);
     mesh->drop();
     Modules[slot] = nullptr;
 }
@@ -138,6 +163,7 @@ void CColladaModularSkinnedMesh::setCategoryModule(s32 slot, s32 module)
             Modules[(u32)slot] = skinned;
             Current[(u32)slot] = module;
         } else if (mesh) {
+            forgetBeforeLastDrop(Root, mesh);
             mesh->drop();
         }
     }

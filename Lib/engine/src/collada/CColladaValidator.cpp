@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace zoz {
 namespace collada {
@@ -51,6 +53,9 @@ namespace {
 const s32 MAX_NODE_DEPTH = 256;
 const u32 MAX_NODE_VISITS = 1u << 20;
 const s32 MAX_SLOT = 31;
+/// Controllers followed from a skin's source to the mesh it deforms; deeper
+/// chains are not built at all.
+const u32 MAX_CONTROLLER_CHAIN = 64;
 /// Module slots of a modular skin (categories and further slots).
 const s32 MAX_MODULAR_SLOTS = 256;
 
@@ -85,22 +90,25 @@ public:
             return Problem;
         Doc = root;
         Post = root->PostProcessed != 0;
-        str(root->Version, true, "version string");
-        library(root->Animations, "animation library") && animations();
-        if (root->TriggeredEvents)
-            triggeredEvents();
-        library(root->AnimationClips.Clips, "clip library") && clips();
-        library(root->Cameras, "camera library") && cameras();
-        library(root->Lights, "light library") && lights();
-        library(root->Images, "image library") && images();
-        library(root->Effects, "effect library") && effects();
-        library(root->Materials, "material library") && materials();
-        library(root->Geometries, "geometry library") && geometries();
-        library(root->Controllers, "controller library") && controllers();
-        library(root->Emitters, "emitter library") && emitters();
-        library(root->Forces, "force library") && forces();
-        library(root->VisualScenes, "visual scene library") && visualScenes();
-        library(root->SceneInstances, "scene instance library") && sceneInstances();
+        // Later checks look records up by id in libraries checked before
+        // them, so the first failure ends the check.
+        const bool ok = str(root->Version, true, "version string") &&
+                        library(root->Animations, "animation library") && animations() &&
+                        (!root->TriggeredEvents || triggeredEvents()) &&
+                        library(root->AnimationClips.Clips, "clip library") && clips() &&
+                        library(root->Cameras, "camera library") && cameras() &&
+                        library(root->Lights, "light library") && lights() &&
+                        library(root->Images, "image library") && images() &&
+                        library(root->Effects, "effect library") && effects() &&
+                        library(root->Materials, "material library") && materials() &&
+                        library(root->Geometries, "geometry library") && geometries() &&
+                        library(root->Controllers, "controller library") && controllers() &&
+                        library(root->Emitters, "emitter library") && emitters() &&
+                        library(root->Forces, "force library") && forces() &&
+                        library(root->VisualScenes, "visual scene library") && visualScenes() &&
+                        library(root->SceneInstances, "scene instance library") && sceneInstances();
+        if (!ok)
+            fail("document check failed");
         return Problem;
     }
 
@@ -354,7 +362,10 @@ private:
                 return false;
             const s32 frames = sources[0].Count;
             if (frames > 0) {
-                if (!inImage(sources[1].Data.get(), (u64)frames * 4, 4) ||
+                // The image list reads its cycle from source 0's times
+                // whichever source its sampler names.
+                if (!inImage(sources[0].Data.get(), (u64)frames * 4, 1) ||
+                    !inImage(sources[1].Data.get(), (u64)frames * 4, 4) ||
                     !inImage(sources[2].Data.get(), (u64)frames * 4, 4))
                     return fail("frame list outside the image");
                 const res::String* names = reinterpret_cast<const res::String*>(sources[2].Data.get());
@@ -486,10 +497,14 @@ private:
                 !component(m, b.TexCoord0Slot, 2, vertexCount) || !component(m, b.TexCoord1Slot, 2, vertexCount) ||
                 !component(m, b.ColorSlot, 4, vertexCount))
                 return false;
+            // The deforming meshes read the whole range whether or not the
+            // buffer has indices; without indices it may also be empty.
+            const bool empty = !b.IndexCount && b.FirstVertex >= 0 && (u32)b.FirstVertex <= vertexCount &&
+                               b.LastVertex == b.FirstVertex - 1;
+            if (!empty && (b.FirstVertex < 0 || b.LastVertex < b.FirstVertex || (u32)b.LastVertex >= vertexCount))
+                return fail("vertex range outside the vertices");
             if (!b.IndexCount)
                 continue;
-            if (b.FirstVertex < 0 || b.LastVertex < b.FirstVertex || (u32)b.LastVertex >= vertexCount)
-                return fail("vertex range outside the vertices");
             const u16* indices = ref(b.Indices, (u64)b.IndexCount * 2, "indices outside the image", 2);
             if (!indices)
                 return false;
@@ -516,17 +531,34 @@ private:
 
     bool controllers()
     {
+        // Ids and sources first: a skin's check follows the sources of
+        // controllers that come after it.
         for (const SController& c : Doc->Controllers) {
             if (!str(c.Id, true, "controller id"))
                 return false;
+            if (c.Kind == 0) {
+                const SSkin* k = reinterpret_cast<const SSkin*>(ref(c.Body, sizeof(SSkin), "skin outside the image"));
+                if (!k || !str(k->Source, false, "skin source"))
+                    return false;
+            } else if (c.Kind == 1) {
+                const SMorph* m = reinterpret_cast<const SMorph*>(ref(c.Body, sizeof(SMorph), "morph outside the image"));
+                if (!m || !str(m->Source, false, "morph source"))
+                    return false;
+            }
+        }
+        for (const SGeometry& g : Doc->Geometries)
+            if (const c8* id = g.Id.c_str())
+                GeometryIds.emplace(id, &g);
+        for (const SController& c : Doc->Controllers)
+            if (const c8* id = c.Id.c_str())
+                ControllerIds.emplace(id, &c);
+        for (const SController& c : Doc->Controllers) {
             if (c.Kind == 0 && !skin(c))
                 return false;
             if (c.Kind != 1)
                 continue;
             // A morph: its target list names geometries.
-            const SMorph* m = reinterpret_cast<const SMorph*>(ref(c.Body, sizeof(SMorph), "morph outside the image"));
-            if (!m || !str(m->Source, false, "morph source"))
-                return false;
+            const SMorph* m = reinterpret_cast<const SMorph*>(c.Body.get());
             if (m->TargetCount <= 0)
                 continue;
             const res::Ptr<SGeometry>* slots =
@@ -553,22 +585,28 @@ private:
         return end;
     }
 
-    const SGeometry* geometryById(const c8* id) const
-    {
-        for (const SGeometry& g : Doc->Geometries)
-            if (sameText(g.Id, id))
-                return &g;
-        return nullptr;
-    }
-
-    /// The geometry a skin source ends at: a geometry, or a morph's base.
+    /// The mesh geometry whose buffers a skin or morph with this source ends
+    /// up deforming, found as the meshes are built: a mesh geometry of that
+    /// id, else the controller of that id, whose own source is followed
+    /// through skins over skins and morphs over morphs. Null when the chain
+    /// ends nowhere or goes round.
     const SGeometry* skinSource(const c8* id) const
     {
-        if (const SGeometry* g = geometryById(id))
-            return g;
-        for (const SController& c : Doc->Controllers)
-            if (c.Kind == 1 && sameText(c.Id, id) && inImage(c.Body.get(), sizeof(SMorph), 4))
-                return geometryById(urlTarget(reinterpret_cast<const SMorph*>(c.Body.get())->Source));
+        for (u32 step = 0; id && step <= MAX_CONTROLLER_CHAIN; ++step) {
+            const auto g = GeometryIds.find(id);
+            if (g != GeometryIds.end() && g->second->Kind == 0)
+                return g->second;
+            const auto c = ControllerIds.find(id);
+            if (c == ControllerIds.end())
+                return nullptr;
+            const SController& controller = *c->second;
+            if (controller.Kind == 0)
+                id = urlTarget(reinterpret_cast<const SSkin*>(controller.Body.get())->Source);
+            else if (controller.Kind == 1)
+                id = urlTarget(reinterpret_cast<const SMorph*>(controller.Body.get())->Source);
+            else
+                return nullptr;
+        }
         return nullptr;
     }
 
@@ -576,9 +614,7 @@ private:
     /// box of a skin lies inside the image and its arrays.
     bool skin(const SController& c)
     {
-        const SSkin* k = reinterpret_cast<const SSkin*>(ref(c.Body, sizeof(SSkin), "skin outside the image"));
-        if (!k || !str(k->Source, false, "skin source"))
-            return false;
+        const SSkin* k = reinterpret_cast<const SSkin*>(c.Body.get());
         const s32 joints = k->JointCount > 0 ? k->JointCount : 0;
         if (joints) {
             const res::String* names = ref(k->JointNames, (u64)joints * 4, "joint names outside the image");
@@ -781,6 +817,9 @@ private:
     bool Post = false;
     u32 Visits = 0;
     const c8* Problem = nullptr;
+    /// The first geometry and controller of each id.
+    std::unordered_map<std::string_view, const SGeometry*> GeometryIds;
+    std::unordered_map<std::string_view, const SController*> ControllerIds;
 };
 
 } // namespace

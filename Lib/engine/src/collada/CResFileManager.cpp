@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace zoz {
 namespace collada {
@@ -23,46 +24,85 @@ namespace {
 
 const c8* const EXPECTED_VERSION = "0,0,0,324";
 
-/// Turns a field that holds an index into lib (-1: none) into a reference.
-template <class T>
-void indexToRef(res::Ptr<T>& field, const res::vector<T>& lib)
-{
-    const s32 index = field.Offset;
-    field.set(index >= 0 && index < lib.size() ? &lib[index] : nullptr);
-}
-
-void sourceIndexToRef(res::Ptr<SSource>& field, SSource* sources)
-{
-    const s32 index = field.Offset;
-    field.set(index >= 0 && sources ? sources + index : nullptr);
-}
-
-void convertSamplers(SAnimation& a)
-{
-    SSampler* samplers = a.Samplers.get();
-    for (s32 i = 0; samplers && i < a.SamplerCount; ++i) {
-        sourceIndexToRef(samplers[i].Input, a.Sources.get());
-        sourceIndexToRef(samplers[i].Output, a.Sources.get());
-        sourceIndexToRef(samplers[i].InTangent, a.Sources.get());
-        sourceIndexToRef(samplers[i].OutTangent, a.Sources.get());
+/// The references the post-load step writes. Every one is worked out from
+/// the document as it was checked before any is written: records of a
+/// hostile file may overlap, and a written reference must not change what a
+/// later conversion reads.
+class SReferenceWrites {
+public:
+    /// A field that holds an index into lib (-1: none) becomes a reference.
+    template <class T>
+    void indexToRef(res::Ptr<T>& field, const res::vector<T>& lib)
+    {
+        const s32 index = field.Offset;
+        set(field, index >= 0 && index < lib.size() ? &lib[index] : nullptr);
     }
-}
 
-void convertTextureList(SColorOrTexture& p, SEffect& e)
-{
-    if (!p.isTexture())
-        return;
-    STextureList* list = reinterpret_cast<STextureList*>(p.Value.get());
-    for (s32 i = 0; i < list->Count; ++i)
-        indexToRef(list->Items.get()[i].Sampler, e.Samplers);
-}
+    void sourceIndexToRef(res::Ptr<SSource>& field, SSource* sources)
+    {
+        const s32 index = field.Offset;
+        set(field, index >= 0 && sources ? sources + index : nullptr);
+    }
+
+    void convertSamplers(SAnimation& a)
+    {
+        SSampler* samplers = a.Samplers.get();
+        for (s32 i = 0; samplers && i < a.SamplerCount; ++i) {
+            sourceIndexToRef(samplers[i].Input, a.Sources.get());
+            sourceIndexToRef(samplers[i].Output, a.Sources.get());
+            sourceIndexToRef(samplers[i].InTangent, a.Sources.get());
+            sourceIndexToRef(samplers[i].OutTangent, a.Sources.get());
+        }
+    }
+
+    void convertTextureList(SColorOrTexture& p, SEffect& e)
+    {
+        if (!p.isTexture())
+            return;
+        STextureList* list = reinterpret_cast<STextureList*>(p.Value.get());
+        for (s32 i = 0; i < list->Count; ++i)
+            indexToRef(list->Items.get()[i].Sampler, e.Samplers);
+    }
+
+    void apply() const
+    {
+        // A reference is its target's distance from its own slot.
+        for (const Write& w : Writes)
+            *w.Slot = w.Target ? static_cast<s32>(static_cast<const c8*>(w.Target) - reinterpret_cast<const c8*>(w.Slot)) : 0;
+    }
+
+private:
+    struct Write {
+        s32* Slot;
+        const void* Target;
+    };
+    template <class T>
+    void set(res::Ptr<T>& field, const void* target)
+    {
+        Writes.push_back({&field.Offset, target});
+    }
+    std::vector<Write> Writes;
+};
 
 /// GL ES 1 draws positions of signed integer types only. Unsigned positions
 /// of an interleaved block are turned once into signed ones of the same
 /// width (the top bit flipped: v - 128 or v - 32768) and their offset moved by
-/// the same amount times the scale, so they land where they did.
+/// the same amount times the scale, so they land where they did. What to
+/// change is gathered first, then changed, for the same reason as above.
 void signUnsignedPositions(SCollada* root)
 {
+    struct Positions {
+        u8* First;
+        u32 Stride, Count;
+        bool Wide;
+    };
+    struct Offset {
+        f32* Dequantisation;
+        bool Wide;
+    };
+    std::vector<Positions> data;
+    std::vector<Offset> offsets;
+    std::vector<u32*> types;
     std::set<const void*> done;
     for (SGeometry& g : root->Geometries) {
         SMesh* mesh = g.Kind == 0 ? g.Mesh.get() : nullptr;
@@ -78,20 +118,25 @@ void signUnsignedPositions(SCollada* root)
             if ((type != 1 && type != 3) || !dequantisation)
                 continue;
             const bool wide = type == 3;
-            u8* data = block->Data.get();
-            if (data && done.insert(data + block->Offsets.get()[slot]).second) {
-                for (u32 v = 0; v < block->VertexCount; ++v) {
-                    u8* p = data + (size_t)v * block->Stride + block->Offsets.get()[slot];
-                    for (int a = 0; a < 3; ++a)
-                        p[wide ? 2 * a + 1 : a] ^= 0x80;
-                }
-            }
+            u8* first = block->Data.get();
+            if (first && done.insert(first + block->Offsets.get()[slot]).second)
+                data.push_back({first + block->Offsets.get()[slot], block->Stride, block->VertexCount, wide});
             if (done.insert(dequantisation).second)
-                for (int a = 0; a < 3; ++a)
-                    dequantisation[3 + a] += (wide ? 32768.f : 128.f) * dequantisation[a];
-            type = wide ? 2 : 0;
+                offsets.push_back({dequantisation, wide});
+            types.push_back(&type);
         }
     }
+    for (const Positions& d : data)
+        for (u32 v = 0; v < d.Count; ++v) {
+            u8* p = d.First + (size_t)v * d.Stride;
+            for (int a = 0; a < 3; ++a)
+                p[d.Wide ? 2 * a + 1 : a] ^= 0x80;
+        }
+    for (const Offset& o : offsets)
+        for (int a = 0; a < 3; ++a)
+            o.Dequantisation[3 + a] += (o.Wide ? 32768.f : 128.f) * o.Dequantisation[a];
+    for (u32* type : types)
+        *type = *type == 3 ? 2 : *type == 1 ? 0 : *type;
 }
 
 core::stringc joinPath(const core::stringc& dir, const c8* name)
@@ -366,39 +411,61 @@ s32 CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* source, cons
             return -1;
     }
 
+    SReferenceWrites writes;
     for (SAnimation& a : root->Animations)
-        convertSamplers(a);
+        writes.convertSamplers(a);
     for (SImage& image : root->Images)
         if (image.Animated)
-            convertSamplers(image.Sequence->Animation);
-    attachTextures(file, source, fileName, true);
-
+            writes.convertSamplers(image.Sequence->Animation);
     for (SMaterial& m : root->Materials) {
-        indexToRef(m.Effect, root->Effects);
-        indexToRef(m.BaseImage, root->Images);
-        indexToRef(m.ReflectionImage, root->Images);
+        writes.indexToRef(m.Effect, root->Effects);
+        writes.indexToRef(m.BaseImage, root->Images);
+        writes.indexToRef(m.ReflectionImage, root->Images);
     }
     for (SEffect& e : root->Effects) {
         for (SSamplerRef& s : e.Samplers)
-            indexToRef(s.Surface, e.Surfaces);
+            writes.indexToRef(s.Surface, e.Surfaces);
         for (SSurface& s : e.Surfaces)
-            indexToRef(s.Image, root->Images);
-        convertTextureList(e.Ambient, e);
-        convertTextureList(e.Diffuse, e);
-        convertTextureList(e.Fifth, e);
-        convertTextureList(e.Specular, e);
-        convertTextureList(e.Transparent, e);
+            writes.indexToRef(s.Image, root->Images);
+        writes.convertTextureList(e.Ambient, e);
+        writes.convertTextureList(e.Diffuse, e);
+        writes.convertTextureList(e.Fifth, e);
+        writes.convertTextureList(e.Specular, e);
+        writes.convertTextureList(e.Transparent, e);
     }
     for (SController& c : root->Controllers) {
         if (c.Kind != 1)
             continue;
         res::vector<res::Ptr<SGeometry>>& targets = *reinterpret_cast<res::vector<res::Ptr<SGeometry>>*>(c.Body.get() + 16);
         for (res::Ptr<SGeometry>& t : targets)
-            indexToRef(t, root->Geometries);
+            writes.indexToRef(t, root->Geometries);
     }
-    signUnsignedPositions(root);
+    writes.apply();
     root->PostProcessed = 1;
+    // A file whose records overlap can have the step's writes damage what
+    // was checked: the document is checked again in its converted form
+    // after each round of writes.
+    if (!recheck(file))
+        return -1;
+    signUnsignedPositions(root);
+    if (!recheck(file))
+        return -1;
+    attachTextures(file, source, fileName, true);
     return 0;
+}
+
+bool CResFileManager::recheck(CResFile* file)
+{
+    const res::File& container = file->getContainer();
+    const c8* problem = validateDocument(container.image, container.imageSize);
+    if (!problem)
+        return true;
+    core::stringc line = "Refused binary Collada file ";
+    line += file->getName();
+    line += ": ";
+    line += problem;
+    os::Printer::log(line.c_str(), ELL_ERROR);
+    return false;
 }
 
 void CResFileManager::updateExternalResources(CResFile* file, io::IReadFile* source)

@@ -95,8 +95,12 @@ public:
     s32 unload(const c8* fileName, bool force);
 
     /// Post-load step: version check, indices to references, textures.
-    /// 0, or -1 when the version check refuses the file.
+    /// 0, or -1 when the version check refuses the file or the document no
+    /// longer holds together after the step's writes.
     s32 postLoadProcess(CResFile* file, io::IReadFile* source, const c8* fileName);
+    /// Checks the document again after the post-load step wrote into it;
+    /// false, with one line, when it no longer holds together.
+    bool recheck(CResFile* file);
     /// Attaches the textures of an already post-processed document again.
     void updateExternalResources(CResFile* file, io::IReadFile* source);
 

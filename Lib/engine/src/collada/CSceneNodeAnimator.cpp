@@ -7,6 +7,18 @@
 namespace zoz {
 namespace collada {
 
+namespace {
+
+/// last - first, held to the range of s32: key times of a file may lie
+/// further apart than a 32-bit difference reaches.
+s32 span(s32 first, s32 last)
+{
+    const s64 d = (s64)last - (s64)first;
+    return d > 0x7fffffff ? 0x7fffffff : d < -0x7fffffff - 1 ? -0x7fffffff - 1 : (s32)d;
+}
+
+} // namespace
+
 CSceneNodeAnimator::CSceneNodeAnimator(const CColladaDatabase& database, const SLibraryAnimationClips* clips)
     : IObject(database), BlendWeight(1.f), SharedKeyCursor(false), RangeStart(0), RangeEnd(0), Clips(clips)
 {
@@ -38,11 +50,11 @@ void CSceneNodeAnimator::addAnimationTrack(CAnimationTrack* track)
         if (Bindings.size() == 1) {
             RangeStart = first;
             RangeEnd = last;
-            Length = last - first;
+            Length = span(first, last);
         } else {
             RangeStart = first < RangeStart ? first : RangeStart;
             RangeEnd = last > RangeEnd ? last : RangeEnd;
-            Length = last - first > Length ? last - first : Length;
+            Length = span(first, last) > Length ? span(first, last) : Length;
         }
     }
     if (scene::ITimelineController* timeline = getTimelineCtrl())

@@ -9,7 +9,9 @@ namespace zoz {
 namespace collada {
 
 namespace {
-f32 seconds(s32 ms) { return (f32)ms / 1000.f; }
+f32 seconds(s64 ms) { return (f32)ms / 1000.f; }
+/// The span between two times of a file, which may exceed 32 bits.
+f32 secondsBetween(s32 startMs, s32 endMs) { return seconds((s64)endMs - (s64)startMs); }
 } // namespace
 
 CTimelineController::CTimelineController()
@@ -63,7 +65,7 @@ void CTimelineController::setClip(s32 clipIndex)
     RangeEnd = getCurrentClipEnd();
     CurrentTime = RangeStart;
     Start = LocalTime = seconds(RangeStart);
-    Length = seconds(RangeEnd - RangeStart);
+    Length = secondsBetween(RangeStart, RangeEnd);
 }
 
 void CTimelineController::setClip(const char* clipName)
@@ -110,7 +112,7 @@ void CTimelineController::setRange(s32 startMs, s32 endMs)
         RangeStart = startMs;
         RangeEnd = endMs;
         Start = seconds(startMs);
-        Length = seconds(endMs - startMs);
+        Length = secondsBetween(startMs, endMs);
     }
     jumpTo(RangeStart);
 }

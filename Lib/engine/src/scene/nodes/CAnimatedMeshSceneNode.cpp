@@ -11,6 +11,9 @@
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "os.h"
+#include "zozFloatCast.h"
+
+#include <cmath>
 
 namespace zoz {
 namespace scene {
@@ -85,11 +88,9 @@ f32 CAnimatedMeshSceneNode::buildFrameNr(u32 timeMs)
         return (f32)StartFrame;
 
     if (Looping) {
-        s32 len = (s32)((f32)(EndFrame - StartFrame) / FramesPerMs);
-        if (len < 0)
-            len = -len;
+        const u32 len = core::checkedFloatToInt<u32>(std::fabs((f32)(EndFrame - StartFrame) / FramesPerMs));
         // A loop shorter than a millisecond shows its first frame.
-        const u32 e = len ? elapsed % (u32)len : 0;
+        const u32 e = len ? elapsed % len : 0;
         if (FramesPerMs > 0.f)
             return (f32)StartFrame + FramesPerMs * (f32)e;
         return (f32)EndFrame + FramesPerMs * (f32)e;
@@ -139,7 +140,7 @@ void CAnimatedMeshSceneNode::setCurrentFrame(f32 frame)
     if (CurrentFrame > (f32)EndFrame)
         CurrentFrame = (f32)EndFrame;
     const u32 now = os::Timer::getTime();
-    const s32 into = FramesPerMs != 0.f ? (s32)((CurrentFrame - (f32)StartFrame) / FramesPerMs) : 0;
+    const s32 into = FramesPerMs != 0.f ? core::checkedFloatToInt<s32>((CurrentFrame - (f32)StartFrame) / FramesPerMs) : 0;
     BeginFrameTime = now - (u32)into;
     beginTransition();
 }
@@ -167,7 +168,7 @@ void CAnimatedMeshSceneNode::setTransitionTime(f32 seconds)
         return;
     checkJoints();
     setJointMode(JOINT_UPDATE_CONTROL);
-    TransitionTime = (u32)(seconds * 1000.f);
+    TransitionTime = core::checkedFloatToInt<u32>(seconds * 1000.f);
 }
 
 void CAnimatedMeshSceneNode::setAnimationEndCallback(IAnimationEndCallBack* callback)
@@ -389,7 +390,7 @@ void CAnimatedMeshSceneNode::updateAbsolutePosition(bool recursive)
     }
     const SMD3TagEntry relative(MD3TagName, RelativeTranslation, RelativeRotation);
 
-    SMD3QuaterionTagList* list = md3->getTagList((s32)getFrameNr(), 255, getStartFrame(), getEndFrame());
+    SMD3QuaterionTagList* list = md3->getTagList(core::checkedFloatToInt<s32>(getFrameNr()), 255, getStartFrame(), getEndFrame());
     if (!list)
         return;
     MD3AbsoluteTags.Container.clear();
@@ -407,7 +408,7 @@ void CAnimatedMeshSceneNode::OnAnimate(u32 timeMs)
 {
     CurrentFrame = buildFrameNr(timeMs);
     if (Mesh && Mesh->getMeshType() != EAMT_SKINNED) {
-        IMesh* m = Mesh->getMesh((s32)CurrentFrame, 255, StartFrame, EndFrame);
+        IMesh* m = Mesh->getMesh(core::checkedFloatToInt<s32>(CurrentFrame), 255, StartFrame, EndFrame);
         if (m)
             Box = m->getBoundingBox();
     }
@@ -479,7 +480,7 @@ void CAnimatedMeshSceneNode::render(void* renderData)
         }
         m = skinned;
     } else {
-        m = Mesh->getMesh((s32)frame, 255, StartFrame, EndFrame);
+        m = Mesh->getMesh(core::checkedFloatToInt<s32>(frame), 255, StartFrame, EndFrame);
     }
     // A mesh that has no data for the frame draws nothing.
     if (!m)
@@ -598,7 +599,7 @@ void CAnimatedMeshSceneNode::renderDebug(video::IVideoDriver* driver, IMesh* m, 
             IAnimatedMesh* arrow = debugArrow("__tag_show", video::SColor(255, 0, 0, 255),
                                               video::SColor(255, 0, 0, 136), 5.f, 4.f, 0.5f, 1.f);
             IMesh* arrowMesh = arrow ? arrow->getMesh(0) : 0;
-            SMD3QuaterionTagList* tags = md3->getTagList((s32)getFrameNr(), 255, StartFrame, EndFrame);
+            SMD3QuaterionTagList* tags = md3->getTagList(core::checkedFloatToInt<s32>(getFrameNr()), 255, StartFrame, EndFrame);
             for (u32 t = 0; arrowMesh && tags && t < tags->size(); ++t) {
                 driver->setTransform(video::ETS_WORLD, placedTranspose((*tags)[t].rotation, (*tags)[t].position));
                 for (u32 a = 0; a < arrowMesh->getMeshBufferCount(); ++a)
@@ -642,7 +643,10 @@ void CAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
     const core::stringc newName = in->getAttributeAsString("Mesh");
     Looping = in->getAttributeAsBool("Looping");
     ReadOnlyMaterials = in->getAttributeAsBool("ReadOnlyMaterials");
-    FramesPerMs = in->getAttributeAsFloat("FramesPerSecond");
+    // A speed that is no number (or infinite) would make every frame number
+    // one; such a node stands still.
+    const f32 speed = in->getAttributeAsFloat("FramesPerSecond");
+    FramesPerMs = std::isfinite(speed) ? speed : 0.f;
     if (newName.size() != 0 && newName != oldName && SceneManager) {
         IAnimatedMesh* mesh = SceneManager->getMesh(newName.c_str());
         if (mesh)

@@ -2,6 +2,7 @@
 
 #include "IAttributes.h"
 #include "os.h"
+#include "zozFloatCast.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,7 +34,7 @@ f32 drawVariation(f32 variation)
 {
     if (!(variation > 0.f))
         return 0.f;
-    const s32 v = (s32)(variation * 100.f);
+    const s32 v = core::checkedFloatToInt<s32>(variation * 100.f);
     if (v <= 0)
         return 0.f;
     return (f32)(os::Randomizer::rand() % v) / 100.f;
@@ -275,7 +276,7 @@ void CParticleSpinAffector::affect(u32 now, SParticle* particlearray, u32 count)
         if (p.birthTime == now)
             p.spinVariation = drawVariation(Variation);
         p.spinAngle = 0.f;
-        const s32 period = (s32)((f32)SpinTime + (f32)SpinTime * p.spinVariation / -100.f);
+        const s32 period = core::checkedFloatToInt<s32>((f32)SpinTime + (f32)SpinTime * p.spinVariation / -100.f);
         if (period > 0) {
             const s32 age = (s32)(now - p.birthTime);
             p.spinAngle = (f32)(age % period) / (f32)period * 3.14159265f * 2.f;
@@ -295,7 +296,7 @@ s32 CParticleSpinAffector::deserializeAttributes(s32 startIndex, io::IAttributes
     s32 i = startIndex;
     if (!nameAt(in, i, "SpinTime"))
         return i;
-    SpinTime = (u32)in->getAttributeAsFloat(i++);
+    SpinTime = core::checkedFloatToInt<u32>(in->getAttributeAsFloat(i++));
     if (!nameAt(in, i, "Variation"))
         return i;
     Variation = in->getAttributeAsFloat(i++);

@@ -1,6 +1,7 @@
 // Template bodies of CParticleEmitterBase; included by its header.
 
 #include "os.h"
+#include "zozFloatCast.h"
 
 namespace zoz {
 namespace scene {
@@ -19,7 +20,7 @@ u32 CParticleEmitterBase<I>::dueAmount(u32 timeSinceLastCall)
     const f32 every = 1000.f / (f32)pps;
     if (every >= (f32)AccumulatedTime)
         return 0;
-    u32 amount = (u32)((f32)AccumulatedTime / every + 0.5f);
+    u32 amount = core::checkedFloatToInt<u32>((f32)AccumulatedTime / every + 0.5f);
     AccumulatedTime = 0;
     if (amount > MaxParticlesPerSecond * 2)
         amount = MaxParticlesPerSecond * 2;
@@ -32,12 +33,14 @@ void CParticleEmitterBase<I>::fillParticle(SParticle& p, u32 now, const core::ve
     p.velocity = velocity;
     if (MaxAngleDegrees != 0) {
         // A negative limit spreads as its absolute value.
-        const s32 limit = MaxAngleDegrees < 0 ? -MaxAngleDegrees : MaxAngleDegrees;
-        const s32 a = os::Randomizer::rand() % (2 * limit) - limit;
+        // Worked in 64 bits: twice the limit of a file's extreme value
+        // does not fit 32.
+        const s64 limit = MaxAngleDegrees < 0 ? -(s64)MaxAngleDegrees : (s64)MaxAngleDegrees;
+        const s32 a = (s32)((s64)os::Randomizer::rand() % (2 * limit) - limit);
         turnPair(p.velocity.X, p.velocity.Y, a);
-        const s32 b = os::Randomizer::rand() % (2 * limit) - limit;
+        const s32 b = (s32)((s64)os::Randomizer::rand() % (2 * limit) - limit);
         turnPair(p.velocity.Y, p.velocity.Z, b);
-        const s32 c = os::Randomizer::rand() % (2 * limit) - limit;
+        const s32 c = (s32)((s64)os::Randomizer::rand() % (2 * limit) - limit);
         turnPair(p.velocity.X, p.velocity.Z, c);
     }
     p.birthTime = now;

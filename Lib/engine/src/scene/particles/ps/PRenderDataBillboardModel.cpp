@@ -120,7 +120,11 @@ void PRenderDataBillboardModel::initPRenderDataModel()
         BytesPerParticle = VertexStride * VerticesPerParticle;
     }
     const s32* maxParticles = static_cast<const s32*>(getParameter("MaxParticles"));
-    const s64 needed = (s64)(maxParticles && *maxParticles > 0 ? *maxParticles : 0) * BytesPerParticle;
+    // Only the particles 16-bit indices reach are ever written.
+    s64 particles = maxParticles && *maxParticles > 0 ? *maxParticles : 0;
+    if (VerticesPerParticle > 0 && particles > 65536 / VerticesPerParticle)
+        particles = 65536 / VerticesPerParticle;
+    const s64 needed = particles * BytesPerParticle;
     SizeNeeded = needed > 0x7fffffff ? 0x7fffffff : (s32)needed;
     if (AllocateBuffer && BufferCapacity < SizeNeeded)
         ensureCapacity(SizeNeeded);

@@ -115,7 +115,7 @@ void PGenerationModel::initGenerationModel()
     GenerationPrevious = 0.f;
     Particles.clear();
     if (MaxParticles > 0)
-        Particles.reserve((size_t)MaxParticles);
+        Particles.reserve(std::min((size_t)MaxParticles, (size_t)REACHABLE_PARTICLES));
 }
 
 u32 PGenerationModel::generateParticles()
@@ -132,7 +132,7 @@ u32 PGenerationModel::generateParticles()
     }
     Accumulator -= whole;
     u32 count = (u32)Particles.size();
-    u64 wanted = (u64)count + (u64)whole;
+    u64 wanted = std::min((u64)count + (u64)std::min(whole, (f32)REACHABLE_PARTICLES), (u64)REACHABLE_PARTICLES);
     if (MaxParticles != 0) {
         const u64 limit = MaxParticles > 0 ? (u64)MaxParticles : 0;
         if (limit < count) {

@@ -154,6 +154,11 @@ public:
     void initGenerationModel() override;
     u32 generateParticles() override;
 
+    /// Live particles a system keeps at most, whatever "MaxParticles" asks:
+    /// particles are drawn as quads of four vertices with 16-bit indices, so
+    /// no particle past this count could ever reach the screen.
+    static const u32 REACHABLE_PARTICLES = 65536 / 4;
+
     f32 BirthRate = 1.f;
     s32 MaxParticles = 1;
     f32 GenerationDt = 0.f;
