@@ -138,10 +138,10 @@ std::vector<FrameArt> menu1()
     f.push_back({ 127, 97, 335, { over(Look::Panel, 226, 72, 478, 316) } });
     f.push_back({ 89, 17, 335, { over(Look::Panel, 143, 72, 474, 316) } });
 
-    // Information menu (121 none highlighted, 122-126 one) and its about line.
+    // Information menu (121 none highlighted, 122-126 one) and the word of its last item.
     for (int i = -1; i < 5; ++i)
         f.push_back({ 122 + i, 0, 320, plates(kInfoItems, i) });
-    f.push_back({ 102, 9, 242, { over(Look::Glyph, 14, 210, 120, 232, "ABOUT") } });
+    f.push_back({ 102, 9, 242, { over(Look::Glyph, 14, 210, 120, 232, "ONLINE") } });
 
     // Playlist (74 none highlighted, 75-78 one).
     for (int i = -1; i < 4; ++i)
@@ -320,12 +320,20 @@ std::vector<FrameArt> achievements()
     return f;
 }
 
-// The HUD's second sheet: the loading ring (36-39), centred on its point.
+// The HUD's second sheet: the loading ring (36-39), centred on its point;
+// the window of a cinematic's lines (painted at (10, 320)) and the faces of
+// the speakers in it.
+const int kDialogueWindow = 90;
+
 std::vector<FrameArt> hud2()
 {
     std::vector<FrameArt> f;
     for (int k = 36; k < 40; ++k)
         f.push_back({ k, 0, 0, { over(Look::Ring, -18, -18, 18, 18) } });
+    f.push_back({ kDialogueWindow, 10, 320, { over(Look::Dialogue, 6, 238, 474, 316) } });
+    for (int face : { 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 44, 45, 56, 57, 58 })
+        f.push_back({ face, 42, 290, { over(Look::Portrait, 30, 246, 96, 312) } });
+    f.push_back({ 47, 35, 297, { over(Look::Portrait, 30, 246, 96, 312) } });
     return f;
 }
 
@@ -357,7 +365,8 @@ const std::map<int, SpriteTable>& tables()
         { 13, { 8, 2, {}, {} } },
         // The hearts' animations settle on a full heart.
         { 14, { 160, 40, hud1(), { { 2, { 13 } }, { 26, { 13 } }, { 3, { 16 } } } } },
-        { 15, { 96, 24, hud2(), { { 9, { 36, 37, 38, 39 } } } } },
+        // The loading ring turns; the dialogue window opens and closes as one frame.
+        { 15, { 96, 24, hud2(), { { 9, { 36, 37, 38, 39 } }, { 4, { kDialogueWindow } }, { 5, { kDialogueWindow } } } } },
         { 16, { 16, 4, languages(), {} } },
         { 17, { 64, 16, miniGames(), {} } },
         { 18, { 32, 8, achievements(), {} } },

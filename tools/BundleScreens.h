@@ -20,6 +20,7 @@ enum class Look {
     Logo,       ///< the game's name in large letters
     Panel,      ///< a dark, rimmed backing for a group of controls or text
     Banner,     ///< a dark strip behind a title line
+    Dialogue,   ///< the violet window of a cinematic's spoken lines
     Plate,      ///< a light button plate under a menu item
     PlateLit,   ///< the same, highlighted
     Back,       ///< the back button (an arrow pointing left)

@@ -181,6 +181,10 @@ void draw(bundleart::Canvas& c, const Piece& p, int x, int y)
         roundRect(c, x, y, p.w, p.h, 8, kDark);
         c.fill(x + 6, y + p.h - 4, p.w - 12, 2, { 200, 170, 100, 230 });
         break;
+    case Look::Dialogue:
+        roundRect(c, x, y, p.w, p.h, 10, { 220, 200, 150, 240 });
+        roundRect(c, x + 3, y + 3, p.w - 6, p.h - 6, 8, { 76, 44, 130, 235 });
+        break;
     case Look::Plate: plate(c, p, x, y, kParchment); break;
     case Look::PlateLit: plate(c, p, x, y, kGold); break;
     case Look::Back:
@@ -212,7 +216,7 @@ void draw(bundleart::Canvas& c, const Piece& p, int x, int y)
     case Look::Button:
     case Look::ButtonLit:
     case Look::ButtonOff: {
-        const Rgba8 body = p.look == Look::ButtonLit ? kGold : p.look == Look::ButtonOff ? Rgba8{ 90, 90, 90, 150 } : Rgba8{ 170, 60, 40, 210 };
+        const Rgba8 body = p.look == Look::ButtonLit ? kGold : p.look == Look::ButtonOff ? Rgba8{ 90, 90, 90, 150 } : Rgba8{ 40, 90, 160, 210 };
         disc(c, cx, cy, r, { 250, 236, 190, 220 });
         disc(c, cx, cy, r - 3, body);
         label(c, p.label, x + 4, y, p.w - 8, p.h, kLight, kInk, 16);

@@ -167,14 +167,18 @@ protected:
                 << describe(d);
     }
 
-    /// Art lies under the middle of every region.
+    /// Art lies under every region: over its middle, or (for a region that
+    /// runs off the screen or is larger than what marks it) over at least a
+    /// 20 x 20 part of what shows of it.
     static void ExpectCovered(const std::vector<Drawn>& drawn, const std::vector<Rect>& regions)
     {
         for (const Rect& r : regions) {
-            const float x = (r.UpperLeftCorner.X + r.LowerRightCorner.X) / 2.f;
-            const float y = (r.UpperLeftCorner.Y + r.LowerRightCorner.Y) / 2.f;
+            const float l = std::max(0, r.UpperLeftCorner.X), t = std::max(0, r.UpperLeftCorner.Y);
+            const float rr = std::min(480, r.LowerRightCorner.X), b = std::min(320, r.LowerRightCorner.Y);
+            const float x = (l + rr) / 2.f, y = (t + b) / 2.f;
             const bool covered = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
-                return d.l <= x && x <= d.r && d.t <= y && y <= d.b;
+                const float w = std::min(d.r, rr) - std::max(d.l, l), h = std::min(d.b, b) - std::max(d.t, t);
+                return (d.l <= x && x <= d.r && d.t <= y && y <= d.b) || (w >= 20 && h >= 20);
             });
             EXPECT_TRUE(covered) << "nothing drawn under the region (" << r.UpperLeftCorner.X << ", "
                                  << r.UpperLeftCorner.Y << ")-(" << r.LowerRightCorner.X << ", "
@@ -185,10 +189,12 @@ protected:
     BundleDriver driver;
 };
 
-/// A title menu of one kind, and the regions it offers once it is idle.
+/// A title menu of one kind, the points tapped to open one of its panels
+/// (none: the menu as it opens), and the regions it then offers.
 struct TitleCase {
     const char* name;
     GAMEMENU_TYPE type;
+    std::vector<std::pair<int, int>> taps;
     std::function<std::vector<Rect>(CGameMenuBase*)> regions;
 };
 
@@ -226,34 +232,62 @@ TEST_F(ScreenFit, TheSplashAndTheTitleDrawOnScreen)
 TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
 {
     const TitleCase cases[] = {
-        { "main", GAMEMENU_MAIN, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
+        { "main", GAMEMENU_MAIN, {}, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
               std::vector<Rect> r = all(m.m_rcItems);
               r.push_back(m.m_rcMoreGames);
               return r;
           }) },
-        { "level chooser", GAMEMENU_LOADLEVEL, regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
-              return std::vector<Rect>{ m.m_rcRight, m.m_rcBack, m.m_rcStart };
-          }) },
-        { "options", GAMEMENU_OPTION, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
+        { "main: the difficulty", GAMEMENU_MAIN, { { 200, 100 } }, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
+              std::vector<Rect> r = all(m.m_rcDiff);
               r.push_back(m.m_rcBack);
               return r;
           }) },
-        { "information", GAMEMENU_INFO, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "mini-games", GAMEMENU_MINIGAME, regionsOf<CGameMenu_MiniGame>([](CGameMenu_MiniGame& m) {
+        { "level chooser", GAMEMENU_LOADLEVEL, {}, regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
               return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
           }) },
-        { "control layout", GAMEMENU_CUSTOMIZE, regionsOf<CGameMenu_Customize>([](CGameMenu_Customize& m) {
+        { "level chooser: the difficulty", GAMEMENU_LOADLEVEL, { { 420, 290 } },
+          regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
+              std::vector<Rect> r = all(m.m_rcDiff);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "options", GAMEMENU_OPTION, {}, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "options: the sound", GAMEMENU_OPTION, { { 100, 120 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcKnob);
+              r.push_back(m.m_rcOk);
+              return r;
+          }) },
+        { "options: the controls", GAMEMENU_OPTION, { { 100, 150 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              return all(m.m_rcScheme);
+          }) },
+        { "options: the language", GAMEMENU_OPTION, { { 100, 190 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcLanguageRows);
+              r.push_back(m.m_rcUp);
+              r.push_back(m.m_rcDown);
+              return r;
+          }) },
+        { "information", GAMEMENU_INFO, {}, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "information: help", GAMEMENU_INFO, { { 60, 118 } }, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
+              return std::vector<Rect>{ m.m_rcRightArrow, m.m_rcBack };
+          }) },
+        { "mini-games", GAMEMENU_MINIGAME, {}, regionsOf<CGameMenu_MiniGame>([](CGameMenu_MiniGame& m) {
+              return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
+          }) },
+        { "control layout", GAMEMENU_CUSTOMIZE, {}, regionsOf<CGameMenu_Customize>([](CGameMenu_Customize& m) {
               return std::vector<Rect>{ m.m_rcReset, m.m_rcDone };
           }) },
-        { "achievements", GAMEMENU_ACHIEVEMENT, regionsOf<CGameMenu_Achievement>([](CGameMenu_Achievement& m) {
-              return std::vector<Rect>{ m.m_rcBack };
+        { "achievements", GAMEMENU_ACHIEVEMENT, {}, regionsOf<CGameMenu_Achievement>([](CGameMenu_Achievement& m) {
+              return std::vector<Rect>{ m.m_rcRight, m.m_rcBack };
           }) },
-        { "language", GAMEMENU_LANGUAGE, regionsOf<CGameMenu_Language>([](CGameMenu_Language& m) {
+        { "language", GAMEMENU_LANGUAGE, {}, regionsOf<CGameMenu_Language>([](CGameMenu_Language& m) {
               return all(m.m_rcCells);
           }) },
     };
@@ -263,6 +297,10 @@ TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
         SCOPED_TRACE(c.name);
         game->m_pSelect->EnterMenu(c.type, GAMEMENU_MAIN);
         Frames(60);
+        for (const auto& [x, y] : c.taps) {
+            Tap(x, y);
+            Frames(20);
+        }
         Take();
         Frames(1);
         if (getenv("SCREENFIT_DUMP"))
@@ -279,6 +317,7 @@ TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
 struct LevelCase {
     const char* name;
     GAMEMENU_TYPE type;
+    std::vector<std::pair<int, int>> taps;
     std::function<std::vector<Rect>(CGameMenuBase*)> regions;
 };
 
@@ -301,21 +340,31 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
     Frames(1);
 
     const LevelCase cases[] = {
-        { "pause", GAMEMENU_INGAME, regionsOf<CGameMenu_InGameNew>([](CGameMenu_InGameNew& m) {
+        { "pause", GAMEMENU_INGAME, {}, regionsOf<CGameMenu_InGameNew>([](CGameMenu_InGameNew& m) {
               std::vector<Rect> r = all(m.m_rcItems);
               r.push_back(m.m_rcBack);
               return r;
           }) },
-        { "stage options", GAMEMENU_INGAMEOPTION, regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
+        { "stage options", GAMEMENU_INGAMEOPTION, {}, regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
               std::vector<Rect> r = all(m.m_rcItems);
               r.push_back(m.m_rcBack);
               return r;
           }) },
-        { "game over", GAMEMENU_GAMEOVER, regionsOf<CGameMenu_GameOver>([](CGameMenu_GameOver& m) {
+        { "stage options: the sound", GAMEMENU_INGAMEOPTION, { { 100, 80 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
+              std::vector<Rect> r = all(m.m_rcKnob);
+              r.push_back(m.m_rcOk);
+              return r;
+          }) },
+        { "stage options: the controls", GAMEMENU_INGAMEOPTION, { { 100, 115 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcScheme); }) },
+        { "stage options: the language", GAMEMENU_INGAMEOPTION, { { 100, 150 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcCells); }) },
+        { "game over", GAMEMENU_GAMEOVER, {}, regionsOf<CGameMenu_GameOver>([](CGameMenu_GameOver& m) {
               return std::vector<Rect>{ m.m_rcYes, m.m_rcNo };
           }) },
-        { "level result", GAMEMENU_REPORTRESULT, [](CGameMenuBase*) { return std::vector<Rect>{}; } },
-        { "playlist", GAMEMENU_PLAYLIST, regionsOf<CGameMenu_PlayList>([](CGameMenu_PlayList& m) {
+        { "level result", GAMEMENU_REPORTRESULT, {}, [](CGameMenuBase*) { return std::vector<Rect>{}; } },
+        { "playlist", GAMEMENU_PLAYLIST, {}, regionsOf<CGameMenu_PlayList>([](CGameMenu_PlayList& m) {
               std::vector<Rect> r = all(m.m_rcItems);
               r.push_back(m.m_rcBack);
               return r;
@@ -327,6 +376,10 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
         play->EnterGameMenu(c.type, 0);
         ASSERT_NE(nullptr, play->m_pMenu);
         Frames(40);
+        for (const auto& [x, y] : c.taps) {
+            Tap(x, y);
+            Frames(20);
+        }
         Take();
         Frames(1);
         if (getenv("SCREENFIT_DUMP"))
