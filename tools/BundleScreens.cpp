@@ -330,7 +330,7 @@ std::vector<FrameArt> hud2()
     std::vector<FrameArt> f;
     for (int k = 36; k < 40; ++k)
         f.push_back({ k, 0, 0, { over(Look::Ring, -18, -18, 18, 18) } });
-    f.push_back({ kDialogueWindow, 10, 320, { over(Look::Dialogue, 6, 238, 474, 316) } });
+    f.push_back({ kDialogueWindow, 10, 320, { over(Look::Dialogue, 6, 226, 474, 318) } });
     for (int face : { 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 44, 45, 56, 57, 58 })
         f.push_back({ face, 42, 290, { over(Look::Portrait, 30, 246, 96, 312) } });
     f.push_back({ 47, 35, 297, { over(Look::Portrait, 30, 246, 96, 312) } });

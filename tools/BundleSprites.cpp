@@ -182,11 +182,11 @@ void draw(bundleart::Canvas& c, const Piece& p, int x, int y)
         c.fill(x + 6, y + p.h - 4, p.w - 12, 2, { 200, 170, 100, 230 });
         break;
     case Look::Dialogue:
-        roundRect(c, x, y, p.w, p.h, 10, { 220, 200, 150, 240 });
-        roundRect(c, x + 3, y + 3, p.w - 6, p.h - 6, 8, { 76, 44, 130, 235 });
+        roundRect(c, x, y, p.w, p.h, 10, { 90, 50, 140, 245 });
+        roundRect(c, x + 3, y + 3, p.w - 6, p.h - 6, 8, { 200, 176, 234, 240 });
         break;
     case Look::Plate: plate(c, p, x, y, kParchment); break;
-    case Look::PlateLit: plate(c, p, x, y, kGold); break;
+    case Look::PlateLit: plate(c, p, x, y, { 176, 72, 28, 240 }); break;
     case Look::Back:
     case Look::BackLit:
     case Look::ArrowLeft:
