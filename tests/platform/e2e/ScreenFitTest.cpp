@@ -83,18 +83,15 @@ public:
         RecordingDriver::drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType,
                                                  pType, iType, binding);
         names.push_back(current2DTexture ? current2DTexture->getName().c_str() : "");
-        sizes.push_back(current2DTexture ? current2DTexture->getOriginalSize() : zoz::core::dimension2d<zoz::s32>());
     }
     void draw2DRectangle(zoz::video::SColor color, const zoz::core::rect<zoz::s32>& pos,
                          const zoz::core::rect<zoz::s32>* clip) override
     {
         RecordingDriver::draw2DRectangle(color, pos, clip);
         names.emplace_back();
-        sizes.emplace_back();
     }
 
     std::vector<std::string> names;
-    std::vector<zoz::core::dimension2d<zoz::s32>> sizes;
 };
 
 class ScreenFit : public looptest::ClockedLoopTest {
@@ -145,17 +142,9 @@ protected:
                 continue;
             const spritetest::Box b = spritetest::boxOf(d);
             out.push_back({ name, b.l, b.t, b.r, b.b });
-            if (getenv("SCREENFIT_DUMP")) {
-                float u = 1, v = 1;
-                for (const auto& vx : d.v) { u = std::min(u, vx.TCoords.X); v = std::min(v, vx.TCoords.Y); }
-                const auto size = driver.sizes[i];
-                printf("DUMP %s u%d v%d box %g %g %g %g\n", name.c_str(), int(std::lround(u * size.Width)),
-                       int(std::lround(v * size.Height)), b.l, b.t, b.r, b.b);
-            }
         }
         driver.draws.clear();
         driver.names.clear();
-        driver.sizes.clear();
         return out;
     }
 
@@ -303,8 +292,6 @@ TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
         }
         Take();
         Frames(1);
-        if (getenv("SCREENFIT_DUMP"))
-            printf("DUMP menu %s\n", c.name);
         const std::vector<Drawn> drawn = Take();
         ExpectOnScreen(drawn);
         ExpectCovered(drawn, c.regions(game->m_pSelect->m_pCurMenu));
@@ -333,8 +320,6 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
     Frames(1);
     game->m_pMouseEventManager->PadMoveEvent(58, 230, &driver);
     Frames(20);
-    if (getenv("SCREENFIT_DUMP"))
-        printf("DUMP menu hud\n");
     ExpectOnScreen(Take());
     game->m_pMouseEventManager->PadUntouchEvent(58, 230, &driver);
     Frames(1);
@@ -382,8 +367,6 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
         }
         Take();
         Frames(1);
-        if (getenv("SCREENFIT_DUMP"))
-            printf("DUMP menu %s\n", c.name);
         const std::vector<Drawn> drawn = Take();
         ExpectOnScreen(drawn);
         if (play->m_pMenu)
