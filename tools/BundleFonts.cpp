@@ -74,7 +74,11 @@ const MapFont kMapFonts[] = {
 };
 
 // Lays the glyphs of `codes` out in rows of an atlas and writes the font.
-// Glyphs hang `drop` pixels below the pen, as the text routines expect.
+// The text routines place a line's glyphs 23 pixels (map fonts 18) above the
+// point they are given; the glyph records bring them most of the way back
+// down, so that a line centred on a menu item's point sits in the item's
+// touch region and a line at the top of the screen stays on it. Dark fonts
+// get a light rim so that they read on the dark menus as well as on plates.
 void writeFont(BundleArchives& bundle, const FontStyle& style, const std::vector<int>& codes, bool mapFont)
 {
     const int h = bundleart::lineHeight(style.size, style.bold);
@@ -99,12 +103,20 @@ void writeFont(BundleArchives& bundle, const FontStyle& style, const std::vector
         const fixtures::FontGlyph& g = glyphs[k];
         if (g.w <= 0 || (k == 0 && !mapFont))
             continue;
+        const fixtures::Rgba8 c = style.colour;
+        if (c.r + c.g + c.b < 200) {
+            const fixtures::Rgba8 rim{ 250, 236, 200, 255 };
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox)
+                    if (ox || oy)
+                        atlas.glyph(codes[k], g.x + ox, g.y + oy, style.size, rim, style.bold);
+        }
         if (!atlas.glyph(codes[k], g.x, g.y, style.size, style.colour, style.bold) && codes[k] >= 0x20)
             atlas.frame(g.x + 1, g.y + 2, g.w - 2, h - 4, style.colour);
     }
     fixtures::SpriteDesc desc = fixtures::makeFontDesc(glyphs, 1);
     for (fixtures::SpriteFModule& r : desc.frames[0].modules)
-        r.dy = mapFont ? 18 : 23;
+        r.dy = mapFont ? 1 : 6;
     const std::string base = std::string("Sprites/") + style.name;
     bundle.add("sprite.bar", base + ".bsprite", bundleart::bytesToString(fixtures::makeSprite(desc)));
     bundle.add("sprite.bar", base + (style.png ? ".png" : ".tga"),

@@ -1,8 +1,8 @@
 // The sample bundle's sounds: "sound.bar" holds a sound for every sound id
 // the game plays, synthesised here: short tones and noise bursts for the
-// effects, babbling syllables for the spoken lines and little looping jingles
-// for the music, in the game's sound-file layout (PCM for the effects, IMA
-// ADPCM for the longer voices and music).
+// effects, babbling syllables for the spoken lines and looping tunes of some
+// five seconds for the music, in the game's sound-file layout (PCM for the
+// effects, IMA ADPCM for the longer voices and music).
 
 #include <cmath>
 #include <set>
@@ -16,17 +16,24 @@ namespace {
 bool isMusic(const std::string& path) { return path.find("/music/") != std::string::npos; }
 bool isVoice(const std::string& path) { return path.find("/vfx/") != std::string::npos; }
 
-/// A jingle of eight notes from a pentatonic scale picked by the id, stereo, looping cleanly.
+/// A tune of sixteen notes from a pentatonic scale picked by the id, stereo,
+/// about five seconds long. Every note swells in and dies away to silence
+/// before the next begins, so that neither a note's end nor the loop's seam
+/// (the last note's end running into the first note's start) jumps.
 std::vector<int16_t> jingle(int id, int rate)
 {
     static const double scale[] = {261.63, 293.66, 329.63, 392.00, 440.00, 523.25, 587.33, 659.25};
-    const int noteFrames = rate / 4;
+    const int notes = 16;
+    const int noteFrames = rate * 3 / 10;
+    const int attack = rate / 100;
     std::vector<int16_t> out;
-    for (int n = 0; n < 8; ++n) {
-        const double f = scale[(id * 3 + n * (id % 5 + 1)) % 8];
+    for (int n = 0; n < notes; ++n) {
+        const double f = scale[(id * 3 + n * (id % 5 + 1) + n / 8) % 8];
         for (int i = 0; i < noteFrames; ++i) {
             const double t = double(i) / rate;
-            const double env = std::min(1.0, i / 200.0) * std::exp(-3.0 * t);
+            // A raised-cosine swell and a decay that a half sine closes to zero at the note's end.
+            const double in = i < attack ? 0.5 - 0.5 * std::cos(M_PI * i / attack) : 1.0;
+            const double env = in * std::exp(-3.0 * t) * std::sin(M_PI * (i + 0.5) / noteFrames);
             const double v = 7000.0 * env * (std::sin(2 * M_PI * f * t) + 0.3 * std::sin(4 * M_PI * f * t));
             out.push_back(int16_t(v));
             out.push_back(int16_t(v * 0.8 + 1500.0 * env * std::sin(2 * M_PI * f * 0.5 * t)));

@@ -144,6 +144,23 @@ TEST(DecoderMSWavImaAdpcm, BlocksDecodeToTheStandardSamples)
     }
 }
 
+TEST(DecoderMSWavImaAdpcm, ASoundThatStartsLoudIsFollowedFromItsFirstSample)
+{
+    // A tone at full swing from its first frame: a first block that starts at
+    // the smallest step lags behind it for dozens of frames, a click.
+    for (int channels : {1, 2}) {
+        const std::vector<int16_t> samples = fixtures::sineWave(channels, 22050, 1000.0, 0.1, 20000);
+        const fixtures::SoundFileDesc desc = fixtures::imaAdpcmSound(channels, 22050, 256 * channels, samples);
+        Decoding d(fixtures::writeSoundFile(desc));
+        const std::vector<int16_t> out = d.decodeAll(1024);
+        ASSERT_EQ(samples.size(), out.size());
+        long worst = 0;
+        for (size_t i = 0; i < 64 * size_t(channels); ++i)
+            worst = std::max(worst, std::labs(long(out[i]) - samples[i]));
+        EXPECT_LT(worst, 2500) << channels;
+    }
+}
+
 TEST(DecoderMSWavImaAdpcm, LoopRestartsAtTheDataAfterTheLastFrame)
 {
     const std::vector<int16_t> samples = fixtures::sineWave(1, 8000, 300.0, 0.1, 8000);

@@ -1,0 +1,378 @@
+// Walks the splash, every title menu, a stage's HUD and the stage's menus in
+// this process with the sample bundle's art, recording what the sprites
+// draw: every quad of the art must lie on the 480 x 320 screen, and every
+// touch region a menu offers must have art under it, so that a new player
+// sees each panel, button and HUD element and can find where to tap.
+
+#include "TestPaths.h"
+#include "EndToEndSupport.h"
+
+#include "../../game/ASprite/SpriteTestSupport.h"
+#include "../../game/loop/GameLoopFixture.h"
+
+#include "ASprite.h"
+#include "CGameMenu_Achievement.h"
+#include "CGameMenu_Customize.h"
+#include "CGameMenu_GameOver.h"
+#include "CGameMenu_Info.h"
+#include "CGameMenu_InGameNew.h"
+#include "CGameMenu_InGameOption.h"
+#include "CGameMenu_Language.h"
+#include "CGameMenu_LoadLevel.h"
+#include "CGameMenu_Main.h"
+#include "CGameMenu_MiniGame.h"
+#include "CGameMenu_Option.h"
+#include "CGameMenu_PlayList.h"
+#include "CGameSelect.h"
+#include "CTextureManager.h"
+#include "GameMenus.h"
+#include "IFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern zoz::io::IFileSystem* g_zozFileSystem;
+
+namespace {
+
+using Rect = zoz::core::rect<int>;
+
+/// What the art drew in some frames: the quads and filled rectangles of
+/// every sprite but the fonts (text may run off screen on purpose), with the
+/// texture each quad was cut from.
+struct Drawn {
+    std::string texture; ///< empty for a filled rectangle
+    float l, t, r, b;
+};
+
+std::string describe(const Drawn& d)
+{
+    std::ostringstream out;
+    out << (d.texture.empty() ? "filled rectangle" : d.texture) << " (" << d.l << ", " << d.t << ")-(" << d.r
+        << ", " << d.b << ")";
+    return out.str();
+}
+
+/// The recording driver, reading the textures the sprites name from the
+/// engine's file system (the bundle's archives).
+class BundleDriver : public spritetest::RecordingDriver {
+public:
+    void readFrom(zoz::io::IFileSystem* fs)
+    {
+        fs->grab();
+        if (FileSystem)
+            FileSystem->drop();
+        FileSystem = fs;
+        if (TextureManager)
+            TextureManager->setFileSystem(fs);
+    }
+
+    // The name of each draw's texture, kept at the draw: a texture may be
+    // gone by the time the test reads the record.
+    void drawVertexPrimitiveList(const void* vertices, const void* indexList, zoz::u32 vertexStart,
+                                 zoz::u32 vertexEnd, zoz::u32 primitiveCount, zoz::video::E_VERTEX_TYPE vType,
+                                 zoz::scene::E_PRIMITIVE_TYPE pType, zoz::video::E_INDEX_TYPE iType,
+                                 zoz::video::IDriverBinding** binding) override
+    {
+        RecordingDriver::drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType,
+                                                 pType, iType, binding);
+        names.push_back(current2DTexture ? current2DTexture->getName().c_str() : "");
+    }
+    void draw2DRectangle(zoz::video::SColor color, const zoz::core::rect<zoz::s32>& pos,
+                         const zoz::core::rect<zoz::s32>* clip) override
+    {
+        RecordingDriver::draw2DRectangle(color, pos, clip);
+        names.emplace_back();
+    }
+
+    std::vector<std::string> names;
+};
+
+class ScreenFit : public looptest::ClockedLoopTest {
+protected:
+    void SetUp() override
+    {
+        ClockedLoopTest::SetUp();
+        ASprite::SetVideoDriver(&driver);
+        for (const char* archive : { "sfx.bar", "sprite.bar", "strings.bar", "data.bar", "data2.bar", "sound.bar" })
+            ASSERT_TRUE(g_zozFileSystem->addZipFileArchive((e2e::kBundle + "/" + archive).c_str())) << archive;
+        driver.readFrom(g_zozFileSystem);
+        game->m_pStringManager->LoadString(0);
+    }
+    void TearDown() override
+    {
+        ClockedLoopTest::TearDown();
+        ASprite::SetVideoDriver(nullptr);
+    }
+
+    /// Runs `n` game frames, 60 ms apart.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_now += 60;
+            game->OnMainLoop();
+        }
+    }
+    void Tap(int x, int y)
+    {
+        game->m_pMouseEventManager->PadTouchEvent(x, y, this);
+        game->m_pMouseEventManager->PadUntouchEvent(x, y, this);
+        Frames(1);
+    }
+
+    /// The art drawn since the last call; the record is emptied.
+    std::vector<Drawn> Take()
+    {
+        std::vector<Drawn> out;
+        for (size_t i = 0; i < driver.draws.size() && i < driver.names.size(); ++i) {
+            const spritetest::Draw& d = driver.draws[i];
+            if (d.rect) {
+                out.push_back({ "", float(d.area.UpperLeftCorner.X), float(d.area.UpperLeftCorner.Y),
+                                float(d.area.LowerRightCorner.X), float(d.area.LowerRightCorner.Y) });
+                continue;
+            }
+            const std::string& name = driver.names[i];
+            if (name.find("font") != std::string::npos)
+                continue;
+            const spritetest::Box b = spritetest::boxOf(d);
+            out.push_back({ name, b.l, b.t, b.r, b.b });
+        }
+        driver.draws.clear();
+        driver.names.clear();
+        return out;
+    }
+
+    /// Every piece of art lies on the screen (a pixel of rounding allowed).
+    static void ExpectOnScreen(const std::vector<Drawn>& drawn)
+    {
+        for (const Drawn& d : drawn)
+            EXPECT_TRUE(d.l >= -1 && d.t >= -1 && d.r <= 481 && d.b <= 321 && d.r > d.l && d.b > d.t)
+                << describe(d);
+    }
+
+    /// Art lies under every region: over its middle, or (for a region that
+    /// runs off the screen or is larger than what marks it) over at least a
+    /// 20 x 20 part of what shows of it.
+    static void ExpectCovered(const std::vector<Drawn>& drawn, const std::vector<Rect>& regions)
+    {
+        for (const Rect& r : regions) {
+            const float l = std::max(0, r.UpperLeftCorner.X), t = std::max(0, r.UpperLeftCorner.Y);
+            const float rr = std::min(480, r.LowerRightCorner.X), b = std::min(320, r.LowerRightCorner.Y);
+            const float x = (l + rr) / 2.f, y = (t + b) / 2.f;
+            const bool covered = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
+                const float w = std::min(d.r, rr) - std::max(d.l, l), h = std::min(d.b, b) - std::max(d.t, t);
+                return (d.l <= x && x <= d.r && d.t <= y && y <= d.b) || (w >= 20 && h >= 20);
+            });
+            EXPECT_TRUE(covered) << "nothing drawn under the region (" << r.UpperLeftCorner.X << ", "
+                                 << r.UpperLeftCorner.Y << ")-(" << r.LowerRightCorner.X << ", "
+                                 << r.LowerRightCorner.Y << ")";
+        }
+    }
+
+    BundleDriver driver;
+};
+
+/// A title menu of one kind, the points tapped to open one of its panels
+/// (none: the menu as it opens), and the regions it then offers.
+struct TitleCase {
+    const char* name;
+    GAMEMENU_TYPE type;
+    std::vector<std::pair<int, int>> taps;
+    std::function<std::vector<Rect>(CGameMenuBase*)> regions;
+};
+
+template <class Menu, class F>
+std::function<std::vector<Rect>(CGameMenuBase*)> regionsOf(F f)
+{
+    return [f](CGameMenuBase* menu) {
+        Menu* m = dynamic_cast<Menu*>(menu);
+        return m ? f(*m) : std::vector<Rect>{ Rect(-1, -1, -1, -1) };
+    };
+}
+
+template <size_t N>
+std::vector<Rect> all(const Rect (&rects)[N])
+{
+    std::vector<Rect> out;
+    for (const Rect& r : rects)
+        if (r.UpperLeftCorner.X >= 0 && r.LowerRightCorner.X > r.UpperLeftCorner.X)
+            out.push_back(r);
+    return out;
+}
+
+TEST_F(ScreenFit, TheSplashAndTheTitleDrawOnScreen)
+{
+    game->EnterState(GAMESTATE_SPLASH, 0, 0);
+    for (int i = 0; i < 200 && game->m_nState == GAMESTATE_SPLASH; ++i) {
+        Frames(1);
+        if (i == 100)
+            Tap(240, 160);
+        SCOPED_TRACE(i);
+        ExpectOnScreen(Take());
+    }
+}
+
+TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
+{
+    const TitleCase cases[] = {
+        { "main", GAMEMENU_MAIN, {}, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcMoreGames);
+              return r;
+          }) },
+        { "main: the difficulty", GAMEMENU_MAIN, { { 200, 100 } }, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
+              std::vector<Rect> r = all(m.m_rcDiff);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "level chooser", GAMEMENU_LOADLEVEL, {}, regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
+              return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
+          }) },
+        { "level chooser: the difficulty", GAMEMENU_LOADLEVEL, { { 420, 290 } },
+          regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
+              std::vector<Rect> r = all(m.m_rcDiff);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "options", GAMEMENU_OPTION, {}, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "options: the sound", GAMEMENU_OPTION, { { 100, 120 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcKnob);
+              r.push_back(m.m_rcOk);
+              return r;
+          }) },
+        { "options: the controls", GAMEMENU_OPTION, { { 100, 150 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              return all(m.m_rcScheme);
+          }) },
+        { "options: the language", GAMEMENU_OPTION, { { 100, 190 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
+              std::vector<Rect> r = all(m.m_rcLanguageRows);
+              r.push_back(m.m_rcUp);
+              r.push_back(m.m_rcDown);
+              return r;
+          }) },
+        { "information", GAMEMENU_INFO, {}, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "information: help", GAMEMENU_INFO, { { 60, 118 } }, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
+              return std::vector<Rect>{ m.m_rcRightArrow, m.m_rcBack };
+          }) },
+        { "mini-games", GAMEMENU_MINIGAME, {}, regionsOf<CGameMenu_MiniGame>([](CGameMenu_MiniGame& m) {
+              return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
+          }) },
+        { "control layout", GAMEMENU_CUSTOMIZE, {}, regionsOf<CGameMenu_Customize>([](CGameMenu_Customize& m) {
+              return std::vector<Rect>{ m.m_rcReset, m.m_rcDone };
+          }) },
+        { "achievements", GAMEMENU_ACHIEVEMENT, {}, regionsOf<CGameMenu_Achievement>([](CGameMenu_Achievement& m) {
+              return std::vector<Rect>{ m.m_rcRight, m.m_rcBack };
+          }) },
+        { "language", GAMEMENU_LANGUAGE, {}, regionsOf<CGameMenu_Language>([](CGameMenu_Language& m) {
+              return all(m.m_rcCells);
+          }) },
+    };
+    Enter(GAMESTATE_SELECT);
+    ASSERT_NE(nullptr, game->m_pSelect);
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->m_pSelect->EnterMenu(c.type, GAMEMENU_MAIN);
+        Frames(60);
+        for (const auto& [x, y] : c.taps) {
+            Tap(x, y);
+            Frames(20);
+        }
+        Take();
+        Frames(1);
+        const std::vector<Drawn> drawn = Take();
+        ExpectOnScreen(drawn);
+        ExpectCovered(drawn, c.regions(game->m_pSelect->m_pCurMenu));
+    }
+}
+
+} // namespace
+
+/// A menu of a stage, and the regions it offers once it has opened.
+struct LevelCase {
+    const char* name;
+    GAMEMENU_TYPE type;
+    std::vector<std::pair<int, int>> taps;
+    std::function<std::vector<Rect>(CGameMenuBase*)> regions;
+};
+
+TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
+{
+    Enter(GAMESTATE_PLAY);
+    CGamePlay* play = game->m_pGamePlay;
+    ASSERT_NE(nullptr, play);
+    ASSERT_TRUE(StopCinematic());
+    Take();
+    // The HUD: a few frames of play, a finger on the pad.
+    game->m_pMouseEventManager->PadTouchEvent(58, 258, &driver);
+    Frames(1);
+    game->m_pMouseEventManager->PadMoveEvent(58, 230, &driver);
+    Frames(20);
+    ExpectOnScreen(Take());
+    game->m_pMouseEventManager->PadUntouchEvent(58, 230, &driver);
+    Frames(1);
+
+    const LevelCase cases[] = {
+        { "pause", GAMEMENU_INGAME, {}, regionsOf<CGameMenu_InGameNew>([](CGameMenu_InGameNew& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "stage options", GAMEMENU_INGAMEOPTION, {}, regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+        { "stage options: the sound", GAMEMENU_INGAMEOPTION, { { 100, 80 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
+              std::vector<Rect> r = all(m.m_rcKnob);
+              r.push_back(m.m_rcOk);
+              return r;
+          }) },
+        { "stage options: the controls", GAMEMENU_INGAMEOPTION, { { 100, 115 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcScheme); }) },
+        { "stage options: the language", GAMEMENU_INGAMEOPTION, { { 100, 150 } },
+          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcCells); }) },
+        { "game over", GAMEMENU_GAMEOVER, {}, regionsOf<CGameMenu_GameOver>([](CGameMenu_GameOver& m) {
+              return std::vector<Rect>{ m.m_rcYes, m.m_rcNo };
+          }) },
+        { "level result", GAMEMENU_REPORTRESULT, {}, [](CGameMenuBase*) { return std::vector<Rect>{}; } },
+        { "playlist", GAMEMENU_PLAYLIST, {}, regionsOf<CGameMenu_PlayList>([](CGameMenu_PlayList& m) {
+              std::vector<Rect> r = all(m.m_rcItems);
+              r.push_back(m.m_rcBack);
+              return r;
+          }) },
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        play->Pause();
+        play->EnterGameMenu(c.type, 0);
+        ASSERT_NE(nullptr, play->m_pMenu);
+        Frames(40);
+        for (const auto& [x, y] : c.taps) {
+            Tap(x, y);
+            Frames(20);
+        }
+        Take();
+        Frames(1);
+        const std::vector<Drawn> drawn = Take();
+        ExpectOnScreen(drawn);
+        if (play->m_pMenu)
+            ExpectCovered(drawn, c.regions(play->m_pMenu));
+        play->EnterGameMenu(-1, 0);
+        play->Resume();
+        Frames(2);
+    }
+}

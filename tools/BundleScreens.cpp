@@ -1,0 +1,394 @@
+#include "BundleScreens.h"
+
+#include <cstddef>
+#include <map>
+
+namespace bundlescreens {
+
+namespace {
+
+/// A piece over the region (left, top)-(right, bottom), as the screens give their touch regions.
+Piece over(Look look, int l, int t, int r, int b, const char* label = "")
+{
+    return { look, l, t, r - l, b - t, label };
+}
+
+/// The same, drawn a few pixels inside the region so that neighbouring plates stay apart.
+Piece inside(Look look, int l, int t, int r, int b, const char* label = "")
+{
+    return over(look, l + 3, t + 2, r - 3, b - 2, label);
+}
+
+/// Plates over a list of regions, the one at `lit` highlighted.
+std::vector<Piece> plates(const std::vector<std::vector<int>>& regions, int lit)
+{
+    std::vector<Piece> out;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const std::vector<int>& r = regions[i];
+        out.push_back(inside(int(i) == lit ? Look::PlateLit : Look::Plate, r[0], r[1], r[2], r[3]));
+    }
+    return out;
+}
+
+std::vector<Piece> join(std::vector<Piece> a, const std::vector<Piece>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- menu1: the menus' panels, plates, buttons and arrows ----------------
+
+// The items of the main menu with and without the continue item (the info
+// item has a frame of its own).
+const std::vector<std::vector<int>> kMainItems = {
+    { 70, 70, 437, 142 }, { 70, 143, 437, 190 }, { 70, 191, 437, 239 }, { 191, 240, 308, 300 }, { 75, 235, 177, 292 }
+};
+const std::vector<std::vector<int>> kMainItemsShort = {
+    { 75, 75, 428, 153 }, { 75, 154, 428, 236 }, { 192, 237, 309, 301 }, { 75, 235, 177, 292 }
+};
+// The highlight of each main menu action, a glow a little wider than its plate.
+const std::vector<int> kMainGlow[6] = { { 66, 66, 441, 146 },  { 66, 139, 441, 194 }, { 66, 187, 441, 243 },
+                                        { 187, 236, 312, 304 }, { 71, 231, 181, 296 }, { 312, 230, 427, 305 } };
+const int kMainGlowFrame[6] = { 21, 22, 23, 25, 24, 26 };
+
+// Options, pause, stage options, information and playlist items.
+const std::vector<std::vector<int>> kOptionItems = {
+    { 0, 64, 226, 99 }, { 0, 100, 226, 133 }, { 0, 134, 226, 166 }, { 0, 173, 226, 201 }
+};
+const std::vector<std::vector<int>> kPauseItems = {
+    { 0, 64, 226, 99 }, { 0, 100, 226, 133 }, { 0, 134, 226, 166 }, { 0, 173, 226, 201 }, { 0, 204, 213, 233 }
+};
+const std::vector<std::vector<int>> kThreeItems = { { 0, 62, 226, 97 }, { 0, 98, 226, 132 }, { 0, 133, 226, 165 } };
+const std::vector<std::vector<int>> kTwoItems = { { 0, 62, 226, 99 }, { 0, 100, 226, 133 } };
+const std::vector<std::vector<int>> kInfoItems = {
+    { 0, 62, 134, 100 }, { 0, 101, 134, 136 }, { 0, 137, 134, 170 }, { 0, 171, 134, 203 }, { 0, 204, 134, 238 }
+};
+const std::vector<std::vector<int>> kPlayListItems = {
+    { 1, 67, 158, 98 }, { 1, 102, 152, 132 }, { 1, 136, 149, 164 }, { 1, 170, 143, 201 }
+};
+const std::vector<std::vector<int>> kSchemes = { { 263, 89, 442, 128 }, { 263, 129, 442, 160 }, { 263, 161, 442, 195 } };
+
+std::vector<FrameArt> menu1()
+{
+    std::vector<FrameArt> f;
+    // Main menu: the items' plates, the info plate and the highlights.
+    f.push_back({ 0, 0, 320, plates(kMainItems, -1) });
+    f.push_back({ 31, 0, 320, plates(kMainItemsShort, -1) });
+    f.push_back({ 120, 350, 287, { inside(Look::Plate, 316, 234, 423, 301, "INFO") } });
+    for (int a = 0; a < 6; ++a) {
+        const std::vector<int>& g = kMainGlow[a];
+        f.push_back({ kMainGlowFrame[a], 0, 320, { over(Look::PlateLit, g[0], g[1], g[2], g[3]) } });
+    }
+    f.push_back({ 106, 0, 320, { over(Look::PlateLit, 384, 0, 480, 68) } });
+    // The yes and no plates, painted at x -260 and -90 (and as the OK
+    // plate of the sound sliders at (10, 335)).
+    f.push_back({ 46, -260, 220, { over(Look::Plate, 105, 153, 210, 205) } });
+    // The difficulty plates, painted at x -320, -180 and -40.
+    f.push_back({ 133, -320, 220, { over(Look::Plate, 40, 152, 166, 214) } });
+    // The back button, painted at (0, 320), or (0, 310) on the choosers.
+    f.push_back({ 69, 0, 320, { over(Look::Back, 4, 276, 56, 316) } });
+    f.push_back({ 70, 0, 320, { over(Look::BackLit, 4, 276, 56, 316) } });
+
+    // Level and mini-game choosers: the name banner, the start plate, the arrows.
+    f.push_back({ 15, 0, 320, { over(Look::Plate, 28, 48, 344, 94), inside(Look::Plate, 360, 248, 480, 320) } });
+    f.push_back({ 128, 0, 320, { over(Look::Plate, 28, 48, 344, 94) } });
+    f.push_back({ 16, 0, 320, { over(Look::ArrowLeft, 6, 155, 56, 215) } });
+    f.push_back({ 17, 0, 320, { over(Look::ArrowLeftLit, 6, 155, 56, 215) } });
+    f.push_back({ 18, 0, 320, { over(Look::ArrowRight, 424, 128, 474, 188) } });
+    f.push_back({ 19, 0, 320, { over(Look::ArrowRightLit, 424, 128, 474, 188) } });
+
+    // Options: the items (3 none highlighted, 4-7 one highlighted), the
+    // controls panel and its highlights, the language list and its arrows,
+    // the sliders.
+    for (int i = -1; i < 4; ++i)
+        f.push_back({ 4 + i, 0, 320, plates(kOptionItems, i) });
+    f.push_back({ 67, 0, 320, join({ over(Look::Panel, 250, 80, 456, 316) }, plates({ kSchemes[0], kSchemes[1] }, -1)) });
+    for (int s = 0; s < 3; ++s)
+        f.push_back({ 11 + s, 0, 320, { inside(Look::PlateLit, kSchemes[s][0], kSchemes[s][1], kSchemes[s][2],
+                                                kSchemes[s][3]) } });
+    {
+        std::vector<Piece> list = { over(Look::Panel, 270, 4, 371, 318) };
+        for (int r = 0; r < 4; ++r)
+            list.push_back(inside(Look::Plate, 273, 61 + 53 * r, 368, 114 + 53 * r));
+        f.push_back({ 43, 270, 320, list });
+    }
+    f.push_back({ 44, 307, 17, { over(Look::ArrowUp, 300, 17, 340, 55) } });
+    f.push_back({ 45, 307, 17, { over(Look::ArrowUpLit, 300, 17, 340, 55) } });
+    f.push_back({ 34, 45, 100, { over(Look::Bar, 170, 61, 394, 73) } });
+    f.push_back({ 35, 213, 105, { over(Look::Knob, 170, 47, 210, 87) } });
+
+    // Pause menu of a stage (37 none highlighted, 38-42 one) and of a
+    // mini-game, which shares its frames with the stage's options (83 none,
+    // 84-86 one); the mini-game's options (112 none, 113 and 114).
+    for (int i = -1; i < 5; ++i)
+        f.push_back({ 38 + i, 0, 320, plates(kPauseItems, i) });
+    for (int i = -1; i < 3; ++i)
+        f.push_back({ 84 + i, 0, 320, plates(kThreeItems, i) });
+    f.push_back({ 112, 0, 320, plates(kTwoItems, -1) });
+    f.push_back({ 113, 0, 320, plates(kTwoItems, 0) });
+    f.push_back({ 114, 0, 320, plates(kTwoItems, 1) });
+    // The stage's controls panel, painted at (0, 290).
+    {
+        std::vector<Piece> panel = { over(Look::Panel, 250, 50, 456, 306) };
+        for (const std::vector<int>& s : kSchemes)
+            panel.push_back(inside(Look::Plate, s[0], s[1] - 30, s[2], s[3] - 30));
+        f.push_back({ 66, 0, 290, panel });
+    }
+    // The help pages' panels of the pause and information menus.
+    f.push_back({ 127, 97, 335, { over(Look::Panel, 226, 72, 478, 316) } });
+    f.push_back({ 89, 17, 335, { over(Look::Panel, 143, 72, 474, 316) } });
+
+    // Information menu (121 none highlighted, 122-126 one) and the word of its last item.
+    for (int i = -1; i < 5; ++i)
+        f.push_back({ 122 + i, 0, 320, plates(kInfoItems, i) });
+    f.push_back({ 102, 9, 242, { over(Look::Glyph, 14, 210, 120, 232, "ONLINE") } });
+
+    // Playlist (74 none highlighted, 75-78 one).
+    for (int i = -1; i < 4; ++i)
+        f.push_back({ 75 + i, 0, 320, plates(kPlayListItems, i) });
+
+    // Achievements: the panel with its arrows; the press glow of an arrow.
+    f.push_back({ 91, 0, 320, { over(Look::Panel, 100, 40, 476, 250), over(Look::ArrowLeft, 130, 122, 190, 172),
+                                over(Look::ArrowRight, 390, 124, 450, 174) } });
+    f.push_back({ 129, 0, 0, { over(Look::KnobLit, 0, 0, 40, 40) } });
+
+    // Control layout: the reset and done plates, painted at x 65 and 245.
+    f.push_back({ 130, 65, 15, { over(Look::Plate, 88, 4, 205, 58) } });
+
+    // Level results and the game-over screen: the dark backing.
+    f.push_back({ 20, 0, 320, { over(Look::Panel, 60, 30, 420, 290) } });
+    f.push_back({ 36, 0, 320, { over(Look::Banner, 0, 0, 480, 50) } });
+    // The loading screen's title strip.
+    f.push_back({ 92, 0, 0, { over(Look::Banner, 0, 0, 480, 50) } });
+    // An achievement notice, painted at (-44, 300).
+    f.push_back({ 51, -44, 300, { over(Look::Banner, 110, 40, 370, 100) } });
+    return f;
+}
+
+// ---- HUD1: the controls and status of a stage ----------------------------
+
+std::vector<FrameArt> hud1()
+{
+    std::vector<FrameArt> f;
+    // The pad: its disc and a spot for each of its eight directions.
+    f.push_back({ 52, 20, 300, { over(Look::Disc, 8, 208, 108, 308, "PAD") } });
+    const int dirs[8][2] = { { 0, -30 }, { 21, -21 }, { 30, 0 }, { 21, 21 }, { 0, 30 }, { -21, 21 }, { -30, 0 }, { -21, -21 } };
+    for (int d = 0; d < 8; ++d)
+        f.push_back({ 53 + d, 20, 300, { over(Look::Dot, 46 + dirs[d][0], 246 + dirs[d][1], 70 + dirs[d][0], 270 + dirs[d][1]) } });
+    // The stick: its disc, its knob (painted at the disc's point + (20, -28)) and the knob's glow.
+    f.push_back({ 0, 30, 310, { over(Look::Disc, 18, 190, 118, 290, "STICK") } });
+    f.push_back({ 1, 50, 282, { over(Look::Knob, 48, 220, 88, 260) } });
+    f.push_back({ 69, 50, 282, { over(Look::KnobLit, 44, 216, 92, 264) } });
+    // The action buttons over their touch regions.
+    f.push_back({ 4, 417, 260, { over(Look::Button, 416, 202, 476, 262, "JUMP") } });
+    f.push_back({ 5, 417, 260, { over(Look::ButtonLit, 416, 202, 476, 262, "JUMP") } });
+    f.push_back({ 2, 350, 310, { over(Look::Button, 343, 249, 403, 309, "HIT") } });
+    f.push_back({ 3, 350, 310, { over(Look::ButtonLit, 343, 249, 403, 309, "HIT") } });
+    f.push_back({ 74, 350, 310, { over(Look::ButtonOff, 343, 249, 403, 309, "HIT") } });
+    f.push_back({ 72, 350, 310, { over(Look::Button, 343, 249, 403, 309, "SLIDE") } });
+    f.push_back({ 73, 350, 310, { over(Look::ButtonLit, 343, 249, 403, 309, "SLIDE") } });
+    f.push_back({ 6, 417, 185, { over(Look::Button, 413, 122, 469, 178, "USE") } });
+    f.push_back({ 7, 417, 185, { over(Look::ButtonLit, 413, 122, 469, 178, "USE") } });
+    // Pause and music buttons in the upper left corner.
+    f.push_back({ 46, 10, 15, { over(Look::Pause, 5, 5, 43, 43) } });
+    f.push_back({ 47, 10, 15, { over(Look::PauseLit, 5, 5, 43, 43) } });
+    f.push_back({ 86, 10, 88, { over(Look::Music, 5, 58, 43, 96) } });
+    f.push_back({ 87, 10, 88, { over(Look::MusicLit, 5, 58, 43, 96) } });
+    // The music player's panel: previous, play, next and playlist, one lit
+    // (88-92 with the game's music, 104, 105 and 139-141 with the player's).
+    const std::vector<std::vector<int>> keys = { { 52, 55, 92, 108 }, { 92, 55, 128, 110 }, { 127, 53, 164, 108 },
+                                                 { 163, 55, 214, 109 } };
+    const char* const labels[4] = { "<<", ">", ">>", "LIST" };
+    const int panels[2][5] = { { 88, 92, 91, 90, 89 }, { 104, 141, 105, 140, 139 } };
+    for (const auto& p : panels)
+        for (int lit = -1; lit < 4; ++lit) {
+            std::vector<Piece> pieces = { over(Look::Panel, 48, 50, 218, 112) };
+            for (int k = 0; k < 4; ++k)
+                pieces.push_back(inside(k == lit ? Look::PlateLit : Look::Plate, keys[k][0], keys[k][1], keys[k][2],
+                                        keys[k][3], labels[k]));
+            f.push_back({ p[lit + 1], 0, 88, pieces });
+        }
+    // The character's face beside the hearts, for each character with and without the music button.
+    for (int portrait : { 146, 8, 149, 85, 151, 120 })
+        f.push_back({ portrait, 10, 88, { over(Look::Portrait, 48, 24, 76, 52) } });
+    // Hearts, full and half, painted at their places.
+    f.push_back({ 13, 80, 38, { over(Look::Heart, 80, 38, 98, 54) } });
+    f.push_back({ 16, 80, 38, { over(Look::HeartHalf, 80, 38, 98, 54) } });
+    // The coin and the counters' signs and digits.
+    f.push_back({ 10, 385, 58, { over(Look::Coin, 385, 56, 405, 76) } });
+    f.push_back({ 20, 90, 72, { over(Look::Glyph, 90, 72, 102, 88, "x") } });
+    static const char* const kDigits[10] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+    for (int d = 0; d < 10; ++d) {
+        f.push_back({ 22 + d, 110, 72, { over(Look::Glyph, 110, 72, 122, 88, kDigits[d]) } });
+        f.push_back({ 94 + d, 110, 45, { over(Look::Glyph, 110, 45, 122, 61, kDigits[d]) } });
+    }
+    f.push_back({ 138, 402, 45, { over(Look::Glyph, 402, 45, 412, 61, ":") } });
+    // The mark over a language pressed.
+    f.push_back({ 93, 79, 94, { over(Look::Mark, 87, 108, 109, 130) } });
+    return f;
+}
+
+// ---- the other sprites ---------------------------------------------------
+
+std::vector<FrameArt> splash()
+{
+    return {
+        { 0, 0, 0, { over(Look::Card, 0, 0, 480, 320, "splash") } },
+        { 1, 0, 0, { over(Look::Picture, 0, 0, 480, 320) } },
+        { 2, 0, 0, { over(Look::Glyph, 170, 286, 310, 306, "sample art") } },
+    };
+}
+
+// The title logo of each language at its point, centred on the screen.
+std::vector<FrameArt> titleLogos()
+{
+    const int points[8][2] = { { 132, 189 }, { 132, 214 }, { 132, 178 }, { 132, 187 },
+                               { 132, 195 }, { 132, 215 }, { 132, 195 }, { 141, 165 } };
+    std::vector<FrameArt> f;
+    for (int l = 0; l < 8; ++l) {
+        const int x = points[l][0], y = points[l][1];
+        f.push_back({ l, x, y, { over(Look::Logo, x, y, 480 - x, y + 96, "THORSK") } });
+    }
+    return f;
+}
+
+// The more-games button of each language in the upper right corner.
+std::vector<FrameArt> moreGames()
+{
+    std::vector<FrameArt> f;
+    for (int l = 0; l < 8; ++l)
+        f.push_back({ l, 478, 3, { inside(Look::Plate, 386, 1, 479, 68, "MORE") } });
+    return f;
+}
+
+// Language tiles: frame k shows module k, the language of LANGUAGE_SPRITE_ID
+// (modules 0-7: Spanish, Italian, German, French, English, Japanese, Korean,
+// Chinese); frames 8-11 the help pages' arrows.
+std::vector<FrameArt> languages()
+{
+    const char* const codes[8] = { "ES", "IT", "DE", "FR", "EN", "JA", "KO", "ZH" };
+    std::vector<FrameArt> f;
+    for (int k = 0; k < 8; ++k)
+        f.push_back({ k, 0, 0, { over(Look::Flag, 0, 0, 50, 34, codes[k]) } });
+    f.push_back({ 8, 230, 92, { over(Look::ArrowLeft, 232, 88, 276, 132) } });
+    f.push_back({ 9, 230, 92, { over(Look::ArrowLeftLit, 232, 88, 276, 132) } });
+    f.push_back({ 10, 440, 92, { over(Look::ArrowRight, 428, 88, 472, 132) } });
+    f.push_back({ 11, 440, 92, { over(Look::ArrowRightLit, 428, 88, 472, 132) } });
+    return f;
+}
+
+// The level pictures of the choosers and the loading screen: a sky and a
+// ground of a colour of their own, over the whole screen.
+std::vector<FrameArt> levelPictures(int sprite)
+{
+    const unsigned skies[6] = { 0x4a78b8, 0x6a4a9a, 0xc0784a, 0x2a5a7a, 0x8aa0c8, 0x3a3a6a };
+    const unsigned grounds[6] = { 0x3a6a2a, 0x5a4a3a, 0x8a6a3a, 0x2a4a3a, 0xd8d8e0, 0x2a2a3a };
+    const char* const names[2][6] = { { "1", "2", "3", "4", "5", "6" }, { "7", "8", "9", "10", "11", "12" } };
+    std::vector<FrameArt> f;
+    for (int k = 0; k < 6; ++k) {
+        Piece sky = over(Look::Fill, 0, 0, 480, 210);
+        sky.colour = skies[k];
+        Piece ground = over(Look::Fill, 0, 210, 480, 320);
+        ground.colour = grounds[k];
+        f.push_back({ k, 0, 320, { sky, ground, over(Look::Logo, 300, 110, 470, 200, names[sprite == 9 ? 0 : 1][k]) } });
+    }
+    return f;
+}
+
+// The mini-game pictures (0-3) and the padlock of a game not yet open (4).
+std::vector<FrameArt> miniGames()
+{
+    const unsigned colours[4] = { 0x5a8a4a, 0x8a5a3a, 0x3a5a8a, 0x8a3a6a };
+    const char* const names[4] = { "BALANCE", "ARCHERY", "BASKET", "DANCE" };
+    std::vector<FrameArt> f;
+    for (int k = 0; k < 4; ++k) {
+        Piece field = over(Look::Fill, 0, 0, 480, 320);
+        field.colour = colours[k];
+        f.push_back({ k, 0, 320, { field, over(Look::Logo, 60, 110, 420, 210, names[k]) } });
+    }
+    f.push_back({ 4, 0, 320, { over(Look::Lock, 200, 110, 280, 210) } });
+    return f;
+}
+
+// Achievement badges (0-12 and the locked one, 14) at (271, 118).
+std::vector<FrameArt> achievements()
+{
+    static const char* const kNumbers[15] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "?" };
+    std::vector<FrameArt> f;
+    for (int k = 0; k < 15; ++k)
+        f.push_back({ k, 271, 118, { over(Look::Trophy, 250, 104, 330, 184, kNumbers[k == 14 ? 14 : k]) } });
+    return f;
+}
+
+// The HUD's second sheet: the loading ring (36-39), centred on its point;
+// the window of a cinematic's lines (painted at (10, 320)) and the faces of
+// the speakers in it.
+const int kDialogueWindow = 90;
+
+std::vector<FrameArt> hud2()
+{
+    std::vector<FrameArt> f;
+    for (int k = 36; k < 40; ++k)
+        f.push_back({ k, 0, 0, { over(Look::Ring, -18, -18, 18, 18) } });
+    f.push_back({ kDialogueWindow, 10, 320, { over(Look::Dialogue, 6, 226, 474, 318) } });
+    for (int face : { 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 44, 45, 56, 57, 58 })
+        f.push_back({ face, 42, 290, { over(Look::Portrait, 30, 246, 96, 312) } });
+    f.push_back({ 47, 35, 297, { over(Look::Portrait, 30, 246, 96, 312) } });
+    return f;
+}
+
+struct SpriteTable {
+    int frameCount;
+    int animCount;
+    std::vector<FrameArt> frames;
+    std::vector<AnimArt> anims;
+};
+
+const std::map<int, SpriteTable>& tables()
+{
+    static const std::map<int, SpriteTable> all = {
+        { 0, { 96, 24, {}, {} } },
+        { 1, { 64, 16, {}, {} } },
+        { 2, { 16, 4, {}, {} } },
+        { 3, { 16, 4, splash(), {} } },
+        { 4, { 16, 4, {}, {} } },
+        { 5, { 64, 16, {}, {} } },
+        { 6, { 8, 2, {}, {} } },
+        { 7, { 8, 2, {}, {} } },
+        // The opening and closing of the main menu and the pause menu show their panels.
+        { 8, { 136, 34, menu1(), { { 0, { 0 } }, { 1, { 0 } }, { 3, { 31 } }, { 4, { 31 } }, { 9, { 37 } },
+                                   { 10, { 37 } }, { 17, { 83 } }, { 18, { 83 } } } } },
+        { 9, { 64, 16, levelPictures(9), {} } },
+        { 10, { 64, 16, levelPictures(10), {} } },
+        { 11, { 32, 8, {}, {} } },
+        { 12, { 8, 2, {}, {} } },
+        { 13, { 8, 2, {}, {} } },
+        // The hearts' animations settle on a full heart.
+        { 14, { 160, 40, hud1(), { { 2, { 13 } }, { 26, { 13 } }, { 3, { 16 } } } } },
+        // The loading ring turns; the dialogue window opens and closes as one frame.
+        { 15, { 96, 24, hud2(), { { 9, { 36, 37, 38, 39 } }, { 4, { kDialogueWindow } }, { 5, { kDialogueWindow } } } } },
+        { 16, { 16, 4, languages(), {} } },
+        { 17, { 64, 16, miniGames(), {} } },
+        { 18, { 32, 8, achievements(), {} } },
+        { 19, { 8, 2, moreGames(), {} } },
+        { 20, { 16, 4, {}, {} } },
+        { 21, { 16, 4, titleLogos(), {} } },
+    };
+    return all;
+}
+
+const SpriteTable& table(int sprite)
+{
+    static const SpriteTable none{ 0, 0, {}, {} };
+    auto it = tables().find(sprite);
+    return it == tables().end() ? none : it->second;
+}
+
+} // namespace
+
+const std::vector<FrameArt>& frames(int sprite) { return table(sprite).frames; }
+const std::vector<AnimArt>& anims(int sprite) { return table(sprite).anims; }
+int frameCount(int sprite) { return table(sprite).frameCount; }
+int animCount(int sprite) { return table(sprite).animCount; }
+
+} // namespace bundlescreens
