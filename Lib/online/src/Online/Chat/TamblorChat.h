@@ -87,6 +87,7 @@ public:
     bool IsTLSRequired() const { return m_requireTLS; }
     uint32_t GetLastKeepAliveTime() const { return m_lastKeepAlive; }
     TamblorChatRoomHandler* GetRoomHandler() const { return m_roomHandler; }
+    TamblorChatSessionHandler* GetSessionHandler() const { return m_sessionHandler; }
     /// The user address of the last login.
     const std::string& GetAddress() const { return m_address; }
 
