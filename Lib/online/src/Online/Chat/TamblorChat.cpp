@@ -229,6 +229,8 @@ void TamblorChat::Update()
     if (!m_loggedIn || !m_client)
         return;
     m_client->recv(10);
+    if (m_client && static_cast<TamblorChatClient*>(m_client)->EndRefusedLogin())
+        return;
     if (m_sessionHandler)
         m_sessionHandler->ReleaseDropped();
     if (!m_loggedIn)

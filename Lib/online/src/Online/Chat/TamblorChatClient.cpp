@@ -18,28 +18,54 @@ namespace vendrel {
 
 // --- the client ----------------------------------------------------------------
 
-void TamblorChatClient::DropClearTextAuthentication(gloox::Tag* features)
+bool TamblorChatClient::DropClearTextAuthentication(gloox::Tag* features)
 {
     if (!features)
-        return;
+        return false;
     features->removeChild("auth", gloox::XMLNS_STREAM_IQAUTH);
+    bool safe = features->findChild("starttls") != nullptr;
     if (gloox::Tag* mechanisms = features->findChild("mechanisms", "xmlns", gloox::XMLNS_STREAM_SASL)) {
         gloox::TagList plain;
-        for (gloox::Tag* mechanism : mechanisms->findChildren("mechanism"))
-            if (mechanism->cdata() == "PLAIN")
+        for (gloox::Tag* mechanism : mechanisms->findChildren("mechanism")) {
+            const std::string& name = mechanism->cdata();
+            if (name == "PLAIN")
                 plain.push_back(mechanism);
-        for (gloox::Tag* mechanism : plain)
-            mechanisms->removeChild(mechanism);
+            else if (name == "SCRAM-SHA-1" || name == "SCRAM-SHA-1-PLUS" || name == "DIGEST-MD5")
+                safe = true;
+        }
+        for (gloox::Tag* mechanism : plain) {
+            mechanisms->removeChild(mechanism); // unlinks it only
+            delete mechanism;
+        }
     }
+    return safe;
 }
 
 void TamblorChatClient::handleTag(gloox::Tag* tag)
 {
     // Whatever the settings say, the password goes out as it stands only
-    // inside an encrypted stream.
-    if (tag && !m_encryptionActive && tag->name() == "features" && tag->xmlns() == gloox::XMLNS_STREAM)
-        DropClearTextAuthentication(tag);
+    // inside an encrypted stream. The library takes a stream that offers it
+    // no login it knows for one of the old servers and tries the legacy
+    // login then, so such an offer goes no further and the stream is ended
+    // once the library is done reading (see EndRefusedLogin).
+    if (tag && !m_encryptionActive && !m_authed && tag->name() == "features"
+        && (tag->xmlns() == gloox::XMLNS_STREAM || tag->prefix() == "stream")
+        && !DropClearTextAuthentication(tag)) {
+        Mqbx_DEBUG_OUT("[TamblorChat] the server offers no login that keeps the password out of clear text");
+        m_loginRefused = true;
+    }
+    if (m_loginRefused)
+        return;
     gloox::Client::handleTag(tag);
+}
+
+bool TamblorChatClient::EndRefusedLogin()
+{
+    if (!m_loginRefused)
+        return false;
+    m_loginRefused = false;
+    gloox::ClientBase::disconnect(gloox::ConnNoSupportedAuth);
+    return true;
 }
 
 // --- the connection ------------------------------------------------------------

@@ -23,9 +23,18 @@ public:
     using gloox::Client::Client;
     void handleTag(gloox::Tag* tag) override;
     bool IsEncrypted() const { return m_encryptionActive; }
+    /// Ends, with "no supported authentication", a stream whose server
+    /// offered no login that keeps the password hidden; called between
+    /// receives. False when there is none to end.
+    bool EndRefusedLogin();
 
-    /// Removes PLAIN and iq:auth from stream features received in clear.
-    static void DropClearTextAuthentication(gloox::Tag* features);
+    /// Removes PLAIN and iq:auth from stream features received in clear;
+    /// true when a way to log in that keeps the password hidden is left
+    /// (STARTTLS, SCRAM or DIGEST-MD5).
+    static bool DropClearTextAuthentication(gloox::Tag* features);
+
+private:
+    bool m_loginRefused = false;
 };
 
 /// A TCP connection to the chat server that resolves the host on a thread
