@@ -106,27 +106,40 @@ std::string MucItem(const std::string& jid, const std::string& role)
            + (jid.empty() ? "" : " jid='" + jid + "'") + "/></x>";
 }
 
+// Setting up the client's certificate checks costs a good part of a second,
+// so one client serves every input: each input comes in a stream of its own,
+// which it ends, in two rooms made for it.
+TamblorChat& Chat()
+{
+    static ReadingObserver observer;
+    static TamblorChat* chat = [] {
+        VDRSetResourcePath(Folder().c_str());
+        auto* made = new TamblorChat;
+        made->m_observer = made->m_roomObserver = &observer;
+        made->Login("anna", "anna-pw");
+        return made;
+    }();
+    return *chat;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    VDRSetResourcePath(Folder().c_str());
-    ReadingObserver observer;
-    auto chat = std::make_unique<TamblorChat>();
-    chat->m_observer = chat->m_roomObserver = &observer;
-    chat->Login("anna", "anna-pw");
-    if (gloox::Client* client = chat->GetClient()) {
-        std::unique_ptr<TamblorChatRoom> own(chat->CreateChatRoom("1-anna", "anna"));
-        std::unique_ptr<TamblorChatRoom> joined(chat->AcceptRoomInvitation("party@conference.localhost", "anna"));
-        client->handleReceivedData(nullptr, kStreamOpening);
-        client->handleReceivedData(nullptr, std::string(reinterpret_cast<const char*>(data), size));
-        chat->Update();
-        if (own)
-            own->Leave();
-        if (joined)
-            joined->Leave();
-        chat->Logout();
-    }
+    TamblorChat& chat = Chat();
+    gloox::Client* client = chat.GetClient();
+    if (!client)
+        return 0;
+    std::unique_ptr<TamblorChatRoom> own(chat.CreateChatRoom("1-anna", "anna"));
+    std::unique_ptr<TamblorChatRoom> joined(chat.AcceptRoomInvitation("party@conference.localhost", "anna"));
+    client->handleReceivedData(nullptr, kStreamOpening);
+    client->handleReceivedData(nullptr, std::string(reinterpret_cast<const char*>(data), size));
+    client->handleReceivedData(nullptr, "</stream:stream>");
+    chat.Update();
+    if (own)
+        own->Leave();
+    if (joined)
+        joined->Leave();
     return 0;
 }
 
