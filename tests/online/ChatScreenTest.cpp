@@ -63,6 +63,12 @@ protected:
         Pump([&] { VendrelState::m_gl_user->Update(); }, [&] { return idle(); });
         ASSERT_STREQ(VendrelState::m_gl_user->getUserName(), "anna");
         reply(61, "x|1|y|f^Mia^FR^2,0,0^1^2^^0^DE^^x");
+        VendrelState::m_gl_chat->SetDomain("example");
+    }
+    /// The room service reveals who is behind a nick.
+    static void Vouch(Chat* chat, const char* nick, const char* address)
+    {
+        chat->m_pRoomList->Find(kRoom1)->SetParticipantAddress(nick, address);
     }
     static TamblorChatRoom* Room(const char* address)
     {
@@ -125,6 +131,7 @@ TEST_F(ChatScreenTest, MessagesKeepTheirColourAndSenderState)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(chat->m_friendListValid) << "the friend list is fetched at once";
     chat->OnChatRoomPresence(kRoom1, "anna", 1);
+    Vouch(chat, "Mia", "mia@example");
     chat->OnChatRoomMessage(kRoom1, "Mia", "\\3\\hello");
     chat->OnChatRoomMessage(kRoom1, "zed", "plain");
     chat->OnChatRoomMessage(kRoom1, "", "\\1\\lost");
@@ -139,6 +146,20 @@ TEST_F(ChatScreenTest, MessagesKeepTheirColourAndSenderState)
     EXPECT_FALSE(lines[4].system);
     EXPECT_FALSE(lines[4].senderKnown);
     EXPECT_EQ(chat->m_offset, chat->m_maxOffset) << "the view follows the newest line";
+    // A nick proves nothing: only the address the room reveals, or the
+    // user's own nick, tells who wrote a line.
+    chat->OnChatRoomMessage(kRoom1, "mia", "a nick like a friend's");
+    chat->OnChatRoomMessage(kRoom1, "Anna", "a nick like mine");
+    chat->OnChatRoomMessage(kRoom1, "anna", "mine");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_FALSE(lines[5].senderKnown);
+    EXPECT_FALSE(lines[6].own);
+    EXPECT_FALSE(lines[6].senderKnown);
+    EXPECT_TRUE(lines[7].own);
+    EXPECT_TRUE(lines[7].senderKnown);
+    Vouch(chat, "zed", "mia@elsewhere.example");
+    chat->OnChatRoomMessage(kRoom1, "zed", "a friend's name on another server");
+    EXPECT_FALSE(lines.back().senderKnown);
 
     for (int i = 0; i < 1000; ++i)
         chat->OnChatRoomMessage(kRoom1, "zed", "flood");
@@ -191,6 +212,7 @@ TEST_F(ChatScreenTest, PartnerAvatarIsAskedForOnce)
     Chat* chat = open();
     ASSERT_TRUE(settle());
     chat->OnChatRoomPresence(kRoom1, "anna", 1);
+    Vouch(chat, "Mia", "mia@example");
     chat->OnChatRoomPresence(kRoom1, "Mia", 1);
     m_host->Update();
     const testsupport::RGBA waiting = gametest::At(425, 80);
@@ -357,11 +379,14 @@ TEST_F(ChatScreenTest, StrangersAreAskedToBecomeFriends)
     Chat* chat = open();
     ASSERT_TRUE(settle());
     chat->OnChatRoomPresence(kRoom1, "anna", 1);
+    Vouch(chat, "Mia", "mia@example");
+    Vouch(chat, "zed", "zed@example");
     chat->OnChatRoomPresence(kRoom1, "Mia", 1);
     chat->OnChatRoomPresence(kRoom1, "zed", 1);
     chat->OnChatRoomMessage(kRoom1, "anna", "mine");
     chat->OnChatRoomMessage(kRoom1, "Mia", "a friend");
     chat->OnChatRoomMessage(kRoom1, "zed", "a stranger");
+    chat->OnChatRoomMessage(kRoom1, "ghost", "someone the room does not name");
     chat->m_offset = 0;
     // Lines from y 70 down, each one line of font 9 plus 10 apart.
     CVendrelFont* font = m_host->GetFont(9);
@@ -369,7 +394,7 @@ TEST_F(ChatScreenTest, StrangersAreAskedToBecomeFriends)
     const struct {
         int line;
         bool asks;
-    } cases[] = {{0, false}, {4, false}, {5, false}, {6, true}}; // system, own, friend, stranger
+    } cases[] = {{0, false}, {4, false}, {5, false}, {7, false}, {6, true}}; // system, own, friend, unknown, stranger
     for (const auto& c : cases) {
         chat->m_page = Chat::kPageChat;
         const int y = 70 + c.line * step;

@@ -133,9 +133,10 @@ TEST_F(ChatScreenServerTest, RoomWithAnInvitation)
     ASSERT_TRUE(Pump([&] { bob->Update(); }, [&] { return bobEvents.has("room-presence"); }, 10));
     party->Invite("anna", "come over", "Bob");
     ASSERT_TRUE(Until([&] { return host->GetCurState()->State() == VendrelState::kChatInvitation; }));
-    // The room tells who invited by his place in it; his own spelling of
-    // that name is kept.
-    EXPECT_STREQ(static_cast<VendrelStateChatInvitation*>(host->GetCurState())->Top()->invitorName, "Bob");
+    // The room keeps its occupants' addresses to itself and tells who
+    // invited only by his place in it, a nick anyone may take: the
+    // invitation shows no name.
+    EXPECT_STREQ(static_cast<VendrelStateChatInvitation*>(host->GetCurState())->Top()->invitorName, "");
     host->GetCurState()->OnMenuItemClicked(CVendrelMessageBox::kYes);
     const std::string partyAddress = "party@" + std::string(ProsodyServer::kRoomDomain);
     ASSERT_TRUE(Until([&] { return host->GetCurState() == chat && chat->IsInRoom(partyAddress.c_str()); }));

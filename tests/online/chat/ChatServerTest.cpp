@@ -358,3 +358,44 @@ TEST_F(ChatServerTest, SubscriptionRequestsAreReportedAndLogoutIsSilent)
     room->Leave();
     room.reset();
 }
+
+TEST_F(ChatServerTest, WithoutEncryptionThePasswordNeverGoesOutInClear)
+{
+    // Servers that do not encrypt, met with TLS not required by the settings.
+    const struct {
+        const char* what;
+        ProsodyOptions options;
+        int outcome; // 0: logged in
+    } cases[] = {
+        {"SCRAM only", {false, {}, {"DIGEST-MD5", "PLAIN"}}, 0},
+        {"PLAIN only", {false, {}, {"DIGEST-MD5", "SCRAM-SHA-1", "SCRAM-SHA-1-PLUS"}}, gloox::ConnNoSupportedAuth},
+        {"iq:auth only",
+         {false, {"legacyauth"}, {"DIGEST-MD5", "SCRAM-SHA-1", "SCRAM-SHA-1-PLUS", "PLAIN"}},
+         gloox::ConnNoSupportedAuth},
+        {"PLAIN and iq:auth",
+         {false, {"legacyauth"}, {"DIGEST-MD5", "SCRAM-SHA-1", "SCRAM-SHA-1-PLUS"}},
+         gloox::ConnNoSupportedAuth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& user : users)
+            user->chat->Logout();
+        users.clear();
+        server = std::make_unique<ProsodyServer>(
+            std::vector<ProsodyAccount>{{"alice", "alice-pw", {}}}, c.options);
+        ASSERT_EQ(server->failure(), "");
+        fixtures::OnlineConfig config;
+        config.set("ChatServer", "127.0.0.1").set("ChatDomian", ProsodyServer::kDomain);
+        config.set("ChatRoomDomian", ProsodyServer::kRoomDomain).set("ChatPort", std::to_string(server->port()));
+        config.set("ChatCAFile", server->certificate()).set("ChatRequireTLS", "0");
+        bundle.write(config);
+
+        User& alice = Start("alice", "alice-pw");
+        ASSERT_TRUE(Until([&] { return alice.observer.has("connected") || alice.observer.has("disconnect"); }));
+        EXPECT_EQ(alice.observer.events.at(0), c.outcome ? "disconnect " + std::to_string(c.outcome) : "connected");
+        EXPECT_TRUE(alice.outgoing.containing("mechanism='PLAIN'").empty());
+        EXPECT_TRUE(alice.outgoing.containing("jabber:iq:auth").empty());
+        EXPECT_TRUE(alice.outgoing.containing("alice-pw").empty());
+        EXPECT_TRUE(alice.outgoing.containing("AGFsaWNlAGFsaWNlLXB3").empty()); // "\0alice\0alice-pw" in Base64
+    }
+}

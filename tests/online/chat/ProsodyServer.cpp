@@ -76,7 +76,7 @@ bool ProsodyServer::WriteFile(const std::string& path, const std::string& text)
     return std::fclose(file) == 0;
 }
 
-ProsodyServer::ProsodyServer(const std::vector<ProsodyAccount>& accounts)
+ProsodyServer::ProsodyServer(const std::vector<ProsodyAccount>& accounts, const ProsodyOptions& options)
 {
     if (Missing()) {
         m_failure = "prosody is not installed";
@@ -106,6 +106,12 @@ ProsodyServer::ProsodyServer(const std::vector<ProsodyAccount>& accounts)
         }
         WriteFile(data + "/roster/" + account.user + ".dat", roster + "};\n");
     }
+    std::string modules = options.tls ? "; \"tls\"" : "";
+    for (const std::string& module : options.extraModules)
+        modules += "; " + Quoted(module);
+    std::string mechanisms;
+    for (const std::string& mechanism : options.disabledMechanisms)
+        mechanisms += " " + Quoted(mechanism) + ";";
     const std::string config =
         "run_as_root = true\n"
         "pidfile = " + Quoted(m_dir + "/prosody.pid") + "\n"
@@ -117,12 +123,13 @@ ProsodyServer::ProsodyServer(const std::vector<ProsodyAccount>& accounts)
         "s2s_ports = { }\n"
         "http_ports = { }\n"
         "https_ports = { }\n"
-        "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\" }\n"
-        "modules_disabled = { \"s2s\" }\n"
+        "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; \"posix\"" + modules + " }\n"
+        "modules_disabled = { \"s2s\"" + std::string(options.tls ? "" : "; \"tls\"") + " }\n"
         "authentication = \"internal_plain\"\n"
         "storage = \"internal\"\n"
-        "c2s_require_encryption = true\n"
-        "allow_unencrypted_plain_auth = false\n"
+        "c2s_require_encryption = " + (options.tls ? "true" : "false") + "\n"
+        "allow_unencrypted_plain_auth = " + (options.tls ? "false" : "true") + "\n"
+        "disable_sasl_mechanisms = {" + mechanisms + " }\n"
         "log = { info = " + Quoted(m_dir + "/prosody.log") + " }\n"
         "ssl = { certificate = " + Quoted(m_dir + "/cert.pem") + "; key = " + Quoted(m_dir + "/key.pem") + " }\n"
         "VirtualHost \"localhost\"\n"

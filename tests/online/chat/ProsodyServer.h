@@ -24,12 +24,21 @@ struct ProsodyAccount {
     std::vector<Contact> contacts;
 };
 
+/// How the server treats passwords: by default it encrypts every stream;
+/// without TLS it takes passwords in clear, by the SASL mechanisms left
+/// enabled and, with "legacyauth" among the extra modules, by iq:auth.
+struct ProsodyOptions {
+    bool tls = true;
+    std::vector<std::string> extraModules;
+    std::vector<std::string> disabledMechanisms = {"DIGEST-MD5"};
+};
+
 class ProsodyServer {
 public:
     static constexpr const char* kDomain = "localhost";
     static constexpr const char* kRoomDomain = "conference.localhost";
 
-    explicit ProsodyServer(const std::vector<ProsodyAccount>& accounts);
+    explicit ProsodyServer(const std::vector<ProsodyAccount>& accounts, const ProsodyOptions& options = {});
     ~ProsodyServer();
 
     /// Why the server is not running ("" when it is).

@@ -50,13 +50,14 @@ TEST_F(InvitationSenderTest, TheInviterIsTheSenderTheServerReports)
         {"", "bob", ""},                                          // no sender: no name to show
         {"bob", "", "bob"},                                       // an address without a domain
         {longLocal + "@chat.example", "", std::string(127, 'n')},
-        // From a room that hides its occupants' addresses: the place in the
-        // invited room names the inviter, not the room.
-        {"room1@conference.example/Bob", "", "Bob"},
-        {"Room1@Conference.example/Bob", "bob", "bob"},
-        {"room1@conference.example/Mallory", "Bob", "Mallory"},
-        {"room1@conference.example", "Bob", "room1"},            // the room itself, no place in it
-        {"room2@conference.example/Bob", "", "room2"},           // a place in another room is no one's
+        // A place in a room (a room that hides its occupants' addresses) or a
+        // room itself names no one: the nick is the inviter's own choice.
+        {"room1@conference.example/Bob", "", ""},
+        {"Room1@Conference.example/Bob", "bob", ""},
+        {"room1@conference.example/Mallory", "Bob", ""},
+        {"room1@conference.example", "Bob", ""},
+        {"room2@conference.example/Bob", "", ""},
+        {"bob@Conference.Example/phone", "bob", ""},
     };
     for (const auto& c : cases) {
         m_menu->OnChatRoomInvitation("room1@conference.example", c.from.c_str(), "hi", nullptr, c.name);
@@ -67,6 +68,25 @@ TEST_F(InvitationSenderTest, TheInviterIsTheSenderTheServerReports)
         EXPECT_EQ(std::string(overlay->m_pMessageBox->m_pText).rfind("S165" + c.shown.substr(0, 100), 0), 0u)
             << overlay->m_pMessageBox->m_pText;
     }
+}
+
+TEST_F(InvitationSenderTest, AnInviterWhoCannotBeKnownIsShownWithoutANameOrPhoto)
+{
+    m_menu->OnChatRoomInvitation("room1@conference.example", "room1@conference.example/Bob", "hi", nullptr, "Bob");
+    m_host->Update();
+    ASSERT_EQ(m_host->GetCurState()->State(), VendrelState::kChatInvitation);
+    auto* overlay = static_cast<Overlay*>(m_host->GetCurState());
+    EXPECT_STREQ(overlay->Top()->invitorName, "");
+    m_host->Update();
+    EXPECT_FALSE(overlay->m_bPhotoRequested);
+    EXPECT_NE(overlay->m_pAvatar, nullptr);
+}
+
+TEST_F(InvitationSenderTest, AnInvitationToPlayFromSomeoneUnknownIsRefused)
+{
+    m_menu->OnChatRoomInvitation("-gameinv-42@conference.example", "-gameinv-42@conference.example/bob", "", nullptr,
+                                 "bob");
+    EXPECT_EQ(m_host->m_pInvitationState, nullptr);
 }
 
 TEST_F(InvitationSenderTest, AGameInvitationHandsTheSenderToTheGame)

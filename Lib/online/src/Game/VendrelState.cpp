@@ -220,20 +220,20 @@ void VendrelState::OnChatDisconnect(int)
 std::string VendrelState::InviterOf(const char* room, const char* from)
 {
     const std::string address = from ? from : "";
-    const size_t slash = address.find('/');
-    const std::string bare = address.substr(0, slash);
-    // A room that keeps its occupants' own addresses to itself names the
-    // inviter by the place in the invited room (room@service/nick); everyone
-    // takes a room under the user's name, so the nick is that name.
-    if (slash != std::string::npos && slash + 1 < address.size() && room) {
-        const std::string roomAddress(room);
-        const std::string roomBare = roomAddress.substr(0, roomAddress.find('/'));
-        if (!bare.empty() && Mqbx_API_STRICMP(bare.c_str(), roomBare.c_str(), -1) == 0)
-            return address.substr(slash + 1);
-    }
-    // Otherwise it is the user's own address: the name before the at sign.
-    const size_t at = address.find('@');
-    return at == std::string::npos ? address : address.substr(0, at);
+    const std::string bare = address.substr(0, address.find('/'));
+    const size_t at = bare.find('@');
+    // Every address on the room service is a room or a place in one
+    // (room@service/nick). A room that keeps its occupants' own addresses to
+    // itself names the inviter that way, and the nick is whatever the
+    // inviter chose: it says nothing about who he is.
+    std::string roomAddress = room ? room : "";
+    roomAddress = roomAddress.substr(0, roomAddress.find('/'));
+    const size_t roomAt = roomAddress.find('@');
+    const std::string service = roomAt == std::string::npos ? std::string() : roomAddress.substr(roomAt + 1);
+    const std::string domain = at == std::string::npos ? std::string() : bare.substr(at + 1);
+    if (bare.empty() || (!service.empty() && Mqbx_API_STRICMP(domain.c_str(), service.c_str(), -1) == 0))
+        return std::string();
+    return at == std::string::npos ? bare : bare.substr(0, at);
 }
 
 void VendrelState::OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char*,
@@ -246,9 +246,16 @@ void VendrelState::OnChatRoomInvitation(const char* room, const char* from, cons
     // of an invitation to play.
     char invitor[128] = {};
     Mqbx_CopyBounded(invitor, sizeof invitor, InviterOf(room, from).c_str());
-    if (invitorName && *invitorName && Mqbx_API_STRICMP(invitorName, invitor, -1) == 0)
+    if (invitor[0] && invitorName && *invitorName && Mqbx_API_STRICMP(invitorName, invitor, -1) == 0)
         Mqbx_CopyBounded(invitor, sizeof invitor, invitorName);
     Mqbx_DEBUG_OUT("[VendrelState] invitation to %s from %s: %s\n", room ? room : "", invitor, reason ? reason : "");
+    // An invitation to play hands the inviter to the game, which must know
+    // who he is; one whose sender is unknown is refused. An invitation to a
+    // room is shown without a name.
+    if (!invitor[0] && room && std::strncmp(room, "-gameinv-", 9) == 0) {
+        Mqbx_DEBUG_OUT("[VendrelState] invitation to play from an unknown sender refused\n");
+        return;
+    }
 
     VendrelState* top = m_pHandler->GetCurState();
     if (top && top->State() == kLogin)

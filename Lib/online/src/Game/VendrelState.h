@@ -74,8 +74,9 @@ public:
     void OnChatBuddyRequest(const char*, const char*) override {}
     void OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
                               const char* invitorName) override;
-    /// The inviter's name as the chat server reports the sender: the nick of
-    /// a place in the invited room, else the part of an address before '@'.
+    /// The inviter's name as the chat server vouches for it: the part before
+    /// '@' of the inviter's own address; "" when the sender cannot be known
+    /// (no address, or only a place in a room, whose nick anyone may take).
     static std::string InviterOf(const char* room, const char* from);
     void OnChatRoomMessage(const char* room, const char* from, const char* text) override;
     void OnChatRoomFound(const char*, const char*) override {}

@@ -224,13 +224,29 @@ void VendrelStateChat::SelectRoom(TamblorChatRoom* room, bool toEnd)
         m_offset = 0;
 }
 
-bool VendrelStateChat::IsUser(const char* name) const
+bool VendrelStateChat::IsOwn(TamblorChatRoom* room, const char* nick)
 {
-    return SameName(name, m_gl_user->getUserName());
+    return room && nick && std::strcmp(room->GetNick(), nick) == 0;
+}
+
+std::string VendrelStateChat::UserOf(TamblorChatRoom* room, const char* nick) const
+{
+    const char* found = room ? room->GetParticipantAddress(nick) : nullptr;
+    if (!found)
+        return std::string();
+    const std::string address(found);
+    const size_t at = address.find('@');
+    const char* domain = m_gl_chat ? m_gl_chat->GetDomain() : nullptr;
+    if (at == std::string::npos || at == 0 || !domain
+        || Mqbx_API_STRICMP(address.c_str() + at + 1, domain, -1) != 0)
+        return std::string();
+    return address.substr(0, at);
 }
 
 bool VendrelStateChat::IsFriend(const char* name) const
 {
+    if (!name || !*name)
+        return false;
     for (int i = 0; i < m_gl_userFriend->GetFriendsCount(); ++i)
         if (SameName(m_gl_userFriend->GetName(i), name))
             return true;
@@ -245,7 +261,7 @@ const char* VendrelStateChat::Partner(TamblorChatRoom* room) const
     _TamblorChatRoomParticipant* second = room->GetParticipant(1);
     if (!first || !second)
         return nullptr;
-    return IsUser(first->nick) ? second->nick : first->nick;
+    return IsOwn(room, first->nick) ? second->nick : first->nick;
 }
 
 void VendrelStateChat::SplitColour(const char* text, int& colour, std::string& line)
@@ -336,8 +352,15 @@ void VendrelStateChat::OnChatRoomMessage(const char* roomAddress, const char* fr
             if (!present)
                 info.showPartnerAvatar = false;
         }
-        const bool known = !m_friendListValid || IsUser(from) || IsFriend(from);
+        // Who wrote the line is known only from the address the room reveals
+        // for the nick, or from the user's own nick; a nick alone proves
+        // nothing, anyone may take any free one.
+        const bool own = IsOwn(room, from);
+        const std::string sender = UserOf(room, from);
+        const bool known = !m_friendListValid || own || IsFriend(sender.c_str());
         AddLine(info, from, line, colour, known, false);
+        info.messages.back().own = own;
+        info.messages.back().sender = sender;
     }
     JumpToEnd();
 }
@@ -357,8 +380,8 @@ void VendrelStateChat::OnChatRoomPresence(const char* roomAddress, const char* n
         info.waiting = false;
         if (room == m_pRoom)
             m_page = kPageChat;
-        if (m_friendListValid && room->GetParticipantCount() <= 2 && !IsUser(nick))
-            info.partnerIsFriend = IsFriend(nick);
+        if (m_friendListValid && room->GetParticipantCount() <= 2 && !IsOwn(room, nick))
+            info.partnerIsFriend = IsFriend(UserOf(room, nick).c_str());
     } else if (presence == 5) {
         AddSystemLine(info, FillOne(GetString(160, -1), nick).substr(0, 63));
         JumpToEnd();
@@ -430,10 +453,10 @@ void VendrelStateChat::OnRequestSuccess(int id, char* text, int length)
         if (!m_friendListValid) {
             for (auto& entry : m_rooms) {
                 for (MsgRecord& line : entry.second->messages)
-                    line.senderKnown = line.system || IsFriend(line.name.c_str());
+                    line.senderKnown = line.system || IsFriend(line.sender.c_str());
                 TamblorChatRoom* room = m_pRoomList->Find(entry.first.c_str());
                 if (entry.second->showPartnerAvatar && room && room->GetParticipantCount() == 2)
-                    entry.second->partnerIsFriend = IsFriend(Partner(room));
+                    entry.second->partnerIsFriend = IsFriend(UserOf(room, Partner(room)).c_str());
             }
             m_friendListValid = true;
             if (m_returnOnList)
@@ -652,7 +675,7 @@ void VendrelStateChat::InvitePicked()
     if (!name[0] || !m_pRoom)
         return;
     for (int i = 0; i < m_pRoom->GetParticipantCount(); ++i)
-        if (SameName(m_pRoom->GetParticipant(i)->nick, name)) {
+        if (SameName(UserOf(m_pRoom, m_pRoom->GetParticipant(i)->nick).c_str(), name)) {
             Mqbx_DEBUG_OUT("[VendrelStateChat] %s has been in the room.\n", name);
             return;
         }
@@ -697,15 +720,21 @@ const char* VendrelStateChat::GetPosTalker(int y)
 {
     if (!m_pRoomInfo)
         return nullptr;
-    if (m_pRoomInfo->showPartnerAvatar && m_pRoom && m_pRoom->GetParticipantCount() == 2)
-        return y >= 64 && y <= 120 ? Partner(m_pRoom) : nullptr;
+    // The name a friend request would go to: the user the room vouches for,
+    // never the nick; someone the room does not name gives nothing.
+    if (m_pRoomInfo->showPartnerAvatar && m_pRoom && m_pRoom->GetParticipantCount() == 2) {
+        if (y < 64 || y > 120)
+            return nullptr;
+        m_talkerName = UserOf(m_pRoom, Partner(m_pRoom));
+        return m_talkerName.empty() ? nullptr : m_talkerName.c_str();
+    }
     const int at = y + m_offset;
     int p = 70;
     for (const MsgRecord& line : m_pRoomInfo->messages) {
         if (at <= p - 10)
             return nullptr;
         if (at <= p + 10)
-            return line.system || IsUser(line.name.c_str()) ? nullptr : line.name.c_str();
+            return line.system || line.own || line.sender.empty() ? nullptr : line.sender.c_str();
         p += LineHeight(line) + 10;
     }
     return nullptr;
@@ -864,7 +893,9 @@ void VendrelStateChat::FetchPartnerAvatar()
             continue;
         m_avatarInFlight = true;
         m_avatarRoom = entry.first;
-        if (!m_gl_user->sendGetUserPhoto(partner))
+        // A partner the room does not name gets the default picture.
+        const std::string user = UserOf(room, partner);
+        if (user.empty() || !m_gl_user->sendGetUserPhoto(user.c_str()))
             AvatarFailed();
         return;
     }
@@ -969,7 +1000,7 @@ void VendrelStateChat::PaintChat()
             const int h = font->m_lineCount * font->GetLineHeight() + 5;
             if (y + h >= 65) {
                 if (!line.system) {
-                    const bool own = IsUser(line.name.c_str());
+                    const bool own = line.own;
                     if (!own && !partnerHeader) {
                         if (nameFont)
                             nameFont->DrawString(canvas, line.name.c_str(), 411, y - 7, 20, 70);

@@ -63,6 +63,11 @@ public:
         /// Made by this screen; a peer may use any nick, so system lines are
         /// told by this flag, never by their sender's name.
         bool system = false;
+        /// Written by the user: the sender held the user's own nick in the room.
+        bool own = false;
+        /// The sender's user name as the room service vouches for it; "" when
+        /// the room keeps it to itself.
+        std::string sender;
     };
 
     struct ChatRoomInfo {
@@ -138,6 +143,8 @@ public:
     char m_talker[kNameBytes];
     bool m_avatarInFlight;
     std::string m_avatarRoom;
+    /// The partner's user name found by the last talker look-up.
+    std::string m_talkerName;
     std::string m_avatarId;
     bool m_pressingCell;
     bool m_pressedOutside;
@@ -154,8 +161,14 @@ private:
     void UpdateMaxOffset();
     void JumpToEnd();
     void SetOffset(int offset);
+    /// Whether a user name is in the friend list (an empty name never is).
     bool IsFriend(const char* name) const;
-    bool IsUser(const char* name) const;
+    /// Whether a nick in the room is the user's own.
+    static bool IsOwn(vendrel::TamblorChatRoom* room, const char* nick);
+    /// The user name behind a nick, from the address the room service
+    /// reveals for it on the chat domain; "" when it is not known.
+    std::string UserOf(vendrel::TamblorChatRoom* room, const char* nick) const;
+    /// The nick of the other participant of a two-person room.
     const char* Partner(vendrel::TamblorChatRoom* room) const;
     int LineHeight(const MsgRecord& line);
     void ShowNotice(int text);

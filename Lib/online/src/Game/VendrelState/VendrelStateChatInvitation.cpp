@@ -284,8 +284,13 @@ void VendrelStateChatInvitation::OnRequestFailure(int id, int code)
 bool VendrelStateChatInvitation::UpdateAnimation()
 {
     if (Top() && !m_pAvatar && !m_bPhotoRequested && m_gl_user) {
-        m_gl_user->sendGetUserPhoto(Top()->invitorName);
-        m_bPhotoRequested = true;
+        // An inviter who cannot be known has no photo to ask for: the
+        // default avatar stands for him.
+        if (Top()->invitorName[0]) {
+            m_gl_user->sendGetUserPhoto(Top()->invitorName);
+            m_bPhotoRequested = true;
+        } else
+            m_pAvatar = new CGLImage;
     }
     const bool clicked = VendrelState::UpdateAnimation();
     m_pButtons->Update();

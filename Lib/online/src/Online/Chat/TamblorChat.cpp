@@ -1,6 +1,7 @@
 #include "TamblorChat.h"
 
 #include "MqbxPorting.h"
+#include "TamblorChatClient.h"
 #include "TamblorChatRoom.h"
 #include "TamblorChatSession.h"
 #include "VDRServices.h"
@@ -155,7 +156,7 @@ int TamblorChat::Login(const char* user, const char* password)
     m_lastKeepAlive = Mqbx_API_GET_TIME();
     m_address = address;
 
-    m_client = new gloox::Client(gloox::JID(address), password, m_port);
+    m_client = new TamblorChatClient(gloox::JID(address), password, m_port);
     m_passwordLength = std::strlen(password);
     m_sessionHandler = new TamblorChatSessionHandler(this, m_client);
     m_roomHandler = new TamblorChatRoomHandler(this, m_client);
@@ -180,11 +181,15 @@ int TamblorChat::Login(const char* user, const char* password)
     }
     else
         delete tls;
-    int mechanisms = gloox::SaslMechScramSha1 | gloox::SaslMechScramSha1Plus | gloox::SaslMechDigestMd5;
-    if (m_requireTLS)
-        mechanisms |= gloox::SaslMechPlain;
-    m_client->setSASLMechanisms(mechanisms);
+    // PLAIN and the legacy login are dropped by the client from any offer
+    // made on a stream that is not encrypted.
+    m_client->setSASLMechanisms(gloox::SaslMechScramSha1 | gloox::SaslMechScramSha1Plus | gloox::SaslMechDigestMd5
+                                | gloox::SaslMechPlain);
     m_client->setCompression(false);
+    // The host is resolved and connected to while the frame goes on; the
+    // outcome arrives through Update.
+    const std::string host = m_server ? m_server : m_domain;
+    m_client->setConnectionImpl(new TamblorChatConnection(m_client, m_client->logInstance(), host, m_port));
 
     m_client->registerConnectionListener(this);
     m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
@@ -224,6 +229,10 @@ void TamblorChat::Update()
     if (!m_loggedIn || !m_client)
         return;
     m_client->recv(10);
+    if (m_client && static_cast<TamblorChatClient*>(m_client)->EndRefusedLogin())
+        return;
+    if (m_sessionHandler)
+        m_sessionHandler->ReleaseDropped();
     if (!m_loggedIn)
         return;
     if (Mqbx_TimeSince(m_lastKeepAlive) > kKeepAliveInterval)

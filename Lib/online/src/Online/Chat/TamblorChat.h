@@ -47,8 +47,9 @@ public:
     int SetDomain(const char* domain);
     int SetConferenceDomain(const char* domain);
 
-    /// Connects and logs in; non-zero when the TCP connection was made and the
-    /// stream opened. Refused (0) without a domain or with an over-long name.
+    /// Starts connecting and logging in; non-zero while the connection is on
+    /// its way (a server that cannot be found or reached is reported from
+    /// Update). Refused (0) without a domain or with an over-long name.
     int Login(const char* user, const char* password);
     /// Ends the connection at once, sending nothing and reporting nothing.
     void Logout();
@@ -87,6 +88,7 @@ public:
     bool IsTLSRequired() const { return m_requireTLS; }
     uint32_t GetLastKeepAliveTime() const { return m_lastKeepAlive; }
     TamblorChatRoomHandler* GetRoomHandler() const { return m_roomHandler; }
+    TamblorChatSessionHandler* GetSessionHandler() const { return m_sessionHandler; }
     /// The user address of the last login.
     const std::string& GetAddress() const { return m_address; }
 

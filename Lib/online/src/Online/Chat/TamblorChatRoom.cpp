@@ -91,6 +91,7 @@ void TamblorMUCRoom::Forget()
 
 TamblorChatRoom::TamblorChatRoom(TamblorChat* chat, const char* roomAddress, const char* roomName, const char* nick)
     : m_chat(chat)
+    , m_nick(nick ? nick : "")
 {
     m_roomJid = Mqbx_API_STRNEW(roomAddress ? roomAddress : "");
     m_roomName = Mqbx_API_STRNEW(roomName ? roomName : "");
@@ -98,7 +99,7 @@ TamblorChatRoom::TamblorChatRoom(TamblorChat* chat, const char* roomAddress, con
     if (client) {
         TamblorChatRoomHandler* handler = chat->GetRoomHandler();
         const gloox::JID place(std::string(m_roomJid) + "/" + (nick ? nick : ""));
-        m_room = new TamblorMUCRoom(client, place, handler, handler);
+        m_room = new TamblorMUCRoom(this, client, place, handler, handler);
     }
 }
 
@@ -123,9 +124,16 @@ void TamblorChatRoom::Leave()
 {
     if (!m_room)
         return;
-    if (m_chat && m_chat->IsLoggedIn() && m_room->IsJoined())
-        m_room->leave();
-    else
+    // While the client the room was joined through still exists, the
+    // library leaves the room: it sends the unavailable presence when the
+    // connection is up and nothing after a disconnection, and in both cases
+    // takes the room's registrations back from the client, which may go on
+    // reading. Once that client is gone, the room is only forgotten.
+    gloox::ClientBase* client = m_chat ? m_chat->GetClient() : nullptr;
+    if (client && m_room->Parent() == client) {
+        if (m_room->IsJoined())
+            m_room->leave();
+    } else
         m_room->Forget();
 }
 
@@ -220,6 +228,22 @@ void TamblorChatRoom::OnParticipantPresence(const char* nick, int code)
     default:
         break;
     }
+}
+
+const char* TamblorChatRoom::GetParticipantAddress(const char* nick) const
+{
+    auto it = m_addresses.find(nick ? nick : "");
+    return it == m_addresses.end() ? nullptr : it->second.c_str();
+}
+
+void TamblorChatRoom::SetParticipantAddress(const char* nick, const char* address)
+{
+    if (!nick)
+        return;
+    if (address && *address)
+        m_addresses[nick] = address;
+    else
+        m_addresses.erase(nick);
 }
 
 // --- the list of rooms ---------------------------------------------------------
@@ -354,8 +378,13 @@ void TamblorChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room,
                                                           const gloox::Presence& presence)
 {
     const std::string nick = participant.nick ? participant.nick->resource() : std::string();
-    m_chat->OnChatMUCParticipantPresence(RoomNameOf(room).c_str(), nick.c_str(),
-                                         RoomPresenceCode(presence.presence()));
+    const int code = RoomPresenceCode(presence.presence());
+    // The room service vouches for the address behind the nick, when it
+    // tells it; the owner learns it before hearing of the presence.
+    if (auto* own = dynamic_cast<TamblorMUCRoom*>(room); own && own->Owner() && code != 0)
+        own->Owner()->SetParticipantAddress(nick.c_str(),
+                                            code != 5 && participant.jid ? participant.jid->bare().c_str() : "");
+    m_chat->OnChatMUCParticipantPresence(RoomNameOf(room).c_str(), nick.c_str(), code);
 }
 
 void TamblorChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox::Message& msg, bool priv)

@@ -61,12 +61,26 @@ private:
 
 /// The library room, able to forget its room without sending anything so
 /// that it can be destroyed after the connection is gone.
+class TamblorChatRoom;
+
 class TamblorMUCRoom : public gloox::MUCRoom {
 public:
-    using gloox::MUCRoom::MUCRoom;
+    TamblorMUCRoom(TamblorChatRoom* owner, gloox::ClientBase* client, const gloox::JID& place,
+                   gloox::MUCRoomHandler* handler, gloox::MUCRoomConfigHandler* configHandler)
+        : gloox::MUCRoom(client, place, handler, configHandler)
+        , m_owner(owner)
+    {
+    }
     bool IsJoined() const { return m_joined; }
     /// Marks the room not joined and detaches it from the connection.
     void Forget();
+    /// The room object this library room belongs to.
+    TamblorChatRoom* Owner() const { return m_owner; }
+    /// The client the room is registered with (null once forgotten).
+    gloox::ClientBase* Parent() const { return m_parent; }
+
+private:
+    TamblorChatRoom* m_owner;
 };
 
 class TamblorChatRoom {
@@ -89,6 +103,15 @@ public:
     _TamblorChatRoomParticipant* FindParticipant(const char* nick);
     int RemoveParticipant(const char* nick);
     void OnParticipantPresence(const char* nick, int code);
+    /// The bare address of the user behind a nick, as the room service
+    /// reveals it (rooms that keep their occupants' addresses to themselves
+    /// reveal none); null when unknown. Nicks are each occupant's own choice
+    /// and say nothing of who is behind them.
+    const char* GetParticipantAddress(const char* nick) const;
+    /// Records (or, with an empty address, forgets) the address behind a nick.
+    void SetParticipantAddress(const char* nick, const char* address);
+    /// The user's own nick in this room: the room lets no one else take it.
+    const char* GetNick() const { return m_nick.c_str(); }
 
     char* m_roomName = nullptr;
     char* m_roomJid = nullptr;
@@ -100,6 +123,8 @@ private:
     TamblorMUCRoom* m_room = nullptr;
     std::vector<_TamblorChatRoomParticipant*> m_participants;
     size_t m_cursor = 0;
+    std::string m_nick;
+    std::map<std::string, std::string> m_addresses;
 };
 
 /// Rooms by key (compared byte-wise); the list owns its rooms.

@@ -61,6 +61,11 @@ TamblorChatSessionHandler::~TamblorChatSessionHandler()
     for (auto& entry : m_sessions)
         Release(entry.second);
     m_sessions.clear();
+    ReleaseDropped();
+}
+
+void TamblorChatSessionHandler::ReleaseDropped()
+{
     for (gloox::MessageSession* session : m_dropped)
         m_client->disposeMessageSession(session);
     m_dropped.clear();
@@ -98,6 +103,10 @@ void TamblorChatSessionHandler::handleMessageSession(gloox::MessageSession* sess
     // that reaches here comes from a room the user is not in and is dropped.
     if (session->types() & gloox::Message::Groupchat) {
         Mqbx_DEBUG_OUT("[TamblorChatSessionHandler] dropped group chat from a room not joined");
+        // The library hands the message to the new session after this call,
+        // so it can only be released later; the ones dropped before have had
+        // their message and go now, leaving at most this one behind.
+        ReleaseDropped();
         m_dropped.push_back(session);
         return;
     }

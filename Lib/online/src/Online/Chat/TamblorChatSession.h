@@ -80,13 +80,18 @@ public:
     void handleMessageSession(gloox::MessageSession* session) override;
 
     size_t SessionCount() const { return m_sessions.size(); }
+    /// Sessions the library holds for group-chat messages that were dropped.
+    size_t DroppedCount() const { return m_dropped.size(); }
+    /// Releases those sessions; called between receives, when none is in use.
+    void ReleaseDropped();
 
 private:
     TamblorChat* m_chat;
     gloox::ClientBase* m_client;
     std::map<std::string, TamblorChatSession> m_sessions;
     /// Sessions the library opened for group-chat messages of rooms not
-    /// joined: their messages are dropped; they are released with the rest.
+    /// joined: their messages are dropped, and the sessions released as soon
+    /// as the library is done with them.
     std::vector<gloox::MessageSession*> m_dropped;
 
     void Equip(TamblorChatSession& record, gloox::MessageSession* session);

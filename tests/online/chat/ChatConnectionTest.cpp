@@ -1,0 +1,214 @@
+// The chat connection without a working server: signing in to a server that
+// cannot be reached leaves the frame running, and stanzas that arrive from
+// strangers leave nothing behind.
+
+#include "../OnlineTestSupport.h"
+#include "TamblorChat.h"
+#include "TamblorChatRoom.h"
+#include "TamblorChatSession.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vendrel;
+using namespace onlinetest;
+
+namespace {
+
+int LoopbackSocket(int port, bool listening, int backlog = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    if (listening) {
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, backlog);
+    }
+    return fd;
+}
+
+int PortOf(int fd)
+{
+    sockaddr_in address = {};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+// A port that takes no connection and refuses none: a listener whose
+// queue is full, never accepted from, so that new connections hang in
+// their handshake as with a server that is switched off behind a firewall.
+struct BlackholeListener {
+    int listener = -1;
+    std::vector<int> queued;
+    int port = 0;
+    bool works = false;
+
+    BlackholeListener()
+    {
+        listener = LoopbackSocket(0, true, 0);
+        port = PortOf(listener);
+        for (int i = 0; i < 3; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(uint16_t(port));
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            queued.push_back(fd);
+        }
+        // The last one must still be waiting for its handshake.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pollfd waiting = {queued.back(), POLLOUT, 0};
+        works = ::poll(&waiting, 1, 0) == 0;
+    }
+    ~BlackholeListener()
+    {
+        for (int fd : queued)
+            ::close(fd);
+        ::close(listener);
+    }
+};
+
+void WriteChatConfig(TempBundle& bundle, const std::string& server, int port)
+{
+    fixtures::OnlineConfig config;
+    config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
+    config.set("ChatPort", std::to_string(port));
+    bundle.write(config);
+}
+
+double MillisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
+{
+    BlackholeListener blackhole;
+    if (!blackhole.works)
+        GTEST_SKIP() << "this system completes connections to a full listener";
+    VirtualClock clock;
+    TempBundle bundle;
+    WriteChatConfig(bundle, "127.0.0.1", blackhole.port);
+    TamblorChat chat;
+    RecordingObserver observer;
+    chat.m_observer = chat.m_roomObserver = &observer;
+
+    // Setting up the certificate checks takes a moment; waiting for the
+    // connection would take minutes.
+    EXPECT_LT(MillisecondsOf([&] { EXPECT_NE(chat.Login("alice", "pw"), 0); }), 5000.0);
+    // Frame after frame the game goes on while the connection waits; the
+    // keep-alive clock runs as usual and nothing is reported.
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_LT(MillisecondsOf([&] { chat.Update(); }), 500.0) << frame;
+        clock.advance(10000);
+    }
+    EXPECT_TRUE(chat.IsLoggedIn());
+    EXPECT_TRUE(observer.events.empty());
+    // Signing out while it waits ends it at once, silently.
+    EXPECT_LT(MillisecondsOf([&] { chat.Logout(); }), 5000.0);
+    EXPECT_TRUE(observer.events.empty());
+}
+
+TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
+{
+    // A closed port refuses; a name that cannot be found is looked up on a
+    // thread of its own and reported as not found.
+    const int closed = LoopbackSocket(0, true);
+    const int closedPort = PortOf(closed);
+    ::close(closed);
+    const struct {
+        std::string server;
+        int error;
+    } cases[] = {
+        {"127.0.0.1", gloox::ConnConnectionRefused},
+        {"chat.invalid", gloox::ConnDnsError},
+    };
+    for (const auto& c : cases) {
+        TempBundle bundle;
+        WriteChatConfig(bundle, c.server, closedPort);
+        TamblorChat chat;
+        RecordingObserver observer;
+        chat.m_observer = chat.m_roomObserver = &observer;
+        chat.Login("alice", "pw");
+        EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }, 20.0)) << c.server;
+        EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
+        EXPECT_FALSE(chat.IsLoggedIn());
+        chat.Logout();
+    }
+}
+
+TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
+{
+    const int closed = LoopbackSocket(0, true);
+    const int closedPort = PortOf(closed);
+    ::close(closed);
+    TempBundle bundle;
+    WriteChatConfig(bundle, "127.0.0.1", closedPort);
+    TamblorChat chat;
+    RecordingObserver observer;
+    chat.m_observer = chat.m_roomObserver = &observer;
+    chat.Login("alice", "pw");
+    ASSERT_NE(chat.GetClient(), nullptr);
+    ASSERT_NE(chat.GetSessionHandler(), nullptr);
+    observer.events.clear();
+
+    // Whatever the stream's state, what arrives is read and handed out.
+    std::string stream = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
+                         " from='localhost' id='s1' version='1.0'>";
+    chat.GetClient()->handleReceivedData(nullptr, stream);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string room = "room" + std::to_string(i) + "@conference.localhost";
+        chat.GetClient()->handleReceivedData(
+            nullptr, "<message type='groupchat' from='" + room + "/x' to='alice@localhost/TamblorChat'><body>hi</body>"
+                     "</message>");
+        ASSERT_LE(chat.GetSessionHandler()->DroppedCount(), 1u) << i;
+    }
+    EXPECT_TRUE(observer.events.empty());
+    chat.Logout();
+}
+
+TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
+{
+    const int closed = LoopbackSocket(0, true);
+    const int closedPort = PortOf(closed);
+    ::close(closed);
+    TempBundle bundle;
+    WriteChatConfig(bundle, "127.0.0.1", closedPort);
+    TamblorChat chat;
+    RecordingObserver observer;
+    chat.m_observer = chat.m_roomObserver = &observer;
+    chat.Login("alice", "pw");
+    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }));
+    ASSERT_FALSE(chat.IsLoggedIn());
+    ASSERT_NE(chat.GetClient(), nullptr) << "the disconnected client stays until Logout";
+
+    // The room is left and deleted while the client still exists; what the
+    // client reads afterwards must not reach the deleted room.
+    std::unique_ptr<TamblorChatRoom> room(chat.CreateChatRoom("party", "alice"));
+    ASSERT_NE(room, nullptr);
+    room->Leave();
+    room.reset();
+    observer.events.clear();
+    chat.GetClient()->handleReceivedData(
+        nullptr, "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' id='s2'"
+                 " version='1.0'><message type='groupchat' from='party@conference.localhost/bob'><body>late</body>"
+                 "</message><presence from='party@conference.localhost/bob'/>");
+    EXPECT_TRUE(observer.events.empty());
+    chat.Logout();
+}
