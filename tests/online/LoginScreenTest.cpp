@@ -164,6 +164,26 @@ TEST_F(LoginScreenTest, ChangedTermsAreShownAndAcceptedOnce)
     EXPECT_EQ(idsFrom(before), (std::vector<int>{15, 99, 73, 74, 86, 81, 88}));
 }
 
+TEST_F(LoginScreenTest, ALongLoginReplyIsReadInWorkThatGrowsWithItsLength)
+{
+    // Thousands of unknown key and value pairs before the terms' stamp: each
+    // field is read once, and the stamp is still found behind them.
+    std::string reply = "u|77|t|9|";
+    for (int i = 0; i < 4000; ++i)
+        reply += "k" + std::to_string(i) + "|v|";
+    reply += "gct|2031-05-01|un|12|";
+    server.setReplyBody(15, fixtures::webReplyBody(15, true, reply));
+    server.setReplyBody(98, fixtures::webReplyBody(98, true, "x|Terms|y|2031-05-01|"));
+    Login* login = start();
+    type(login->m_userName, "Hero");
+    type(login->m_password, "secret");
+    const uint64_t before = vendrel::Mqbx_FieldCharactersScanned();
+    login->OnMenuItemClicked(Login::kItemLogin);
+    ASSERT_TRUE(runUntilRequests(2));
+    EXPECT_EQ(ids(), (std::vector<int>{15, 98})) << "the changed terms' stamp was read";
+    EXPECT_LT(vendrel::Mqbx_FieldCharactersScanned() - before, 4 * reply.size());
+}
+
 TEST_F(LoginScreenTest, BackOnTheTermsPageKeepsWhatWasTyped)
 {
     server.setReplyBody(15, fixtures::webReplyBody(15, true, "u|77|t|9|gct|new|"));

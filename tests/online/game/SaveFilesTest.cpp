@@ -5,6 +5,7 @@
 #include "GameTestSupport.h"
 #include "OnlineSaveWriter.h"
 #include "OnlineSecretStore.h"
+#include "VendrelState.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,8 @@ TEST_F(SaveFilesTest, ALinkAtTheSaveOrItsTemporaryNameIsReplacedNotWrittenThroug
         {"binding", "trophy.sav", "trophy.sav", [] { return CVendrel::BindTrophyAccount(31); }},
         {"binding, link at the temporary name", "trophy.sav", "trophy.sav.tmp",
          [] { return CVendrel::BindTrophyAccount(31); }},
+        {"a cached file of a peer", "gctime_bob", "gctime_bob",
+         [] { return VendrelState::SaveFileToLocal("gcTime_Bob", "stamp", 5); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(path(c.name));

@@ -12,6 +12,7 @@
 #include "TamblorUserFriend.h"
 #include "VDRServices.h"
 #include "VendrelMenu.h"
+#include "VendrelSaveFiles.h"
 #include "VendrelStateChatInvitation.h"
 #include "VendrelStateDisconnect.h"
 #include "VendrelStringManager.h"
@@ -50,11 +51,10 @@ constexpr size_t kMaxLocalName = 1023;
 
 // Cache names come from peers (avatar ids, user names): one that could
 // leave the cache folder or name it is refused.
-bool LocalPath(const char* name, char* path)
+bool LocalName(const char* name, char* lower)
 {
     if (!name || !*name || std::strlen(name) > kMaxLocalName)
         return false;
-    char lower[kMaxLocalName + 1];
     size_t n = 0;
     for (; name[n]; ++n) {
         const unsigned char c = static_cast<unsigned char>(name[n]);
@@ -63,9 +63,14 @@ bool LocalPath(const char* name, char* path)
         lower[n] = char(std::tolower(c));
     }
     lower[n] = 0;
-    if (std::strcmp(lower, ".") == 0 || std::strcmp(lower, "..") == 0)
-        return false;
-    return VDRGetSaveFilePath(path, lower) > 0;
+    return std::strcmp(lower, ".") != 0 && std::strcmp(lower, "..") != 0;
+}
+
+// The cache file's path for a name LocalName accepts.
+bool LocalPath(const char* name, char* path)
+{
+    char lower[kMaxLocalName + 1];
+    return LocalName(name, lower) && VDRGetSaveFilePath(path, lower) > 0;
 }
 
 struct ErrorText {
@@ -435,14 +440,14 @@ bool VendrelState::SaveFileToLocal(const char* name, const char* data, int lengt
         Mqbx_DEBUG_OUT("[VendrelState]SaveFile(), Error data!\n");
         return false;
     }
-    char path[1024];
-    FILE* f = LocalPath(name, path) ? std::fopen(path, "wb+") : nullptr;
-    if (!f) {
+    // Written whole through a new temporary file, so that a link at the
+    // name is replaced rather than written through.
+    char lower[kMaxLocalName + 1];
+    if (!LocalName(name, lower) || !vendrel::WriteDocumentWhole(lower, data, length)) {
         Mqbx_DEBUG_OUT("[VendrelState]SaveFile(), Error creating file %s \n", name ? name : "");
         return false;
     }
-    const bool written = std::fwrite(data, 1, size_t(length), f) == size_t(length);
-    return std::fclose(f) == 0 && written;
+    return true;
 }
 
 bool VendrelState::SavePicToLocal(const char* name, const char* data, int length)

@@ -503,18 +503,19 @@ void VendrelStateLogin::OnLoginReply(char* text, int length)
     for (char c : reply)
         if (c == '|')
             ++separators;
-    char field[128];
+    // Key and value fields in turn, read front to back.
+    constexpr int kFieldBytes = 128;
+    Mqbx_FieldReader fields(reply.c_str(), '|');
     for (int j = 0; j < separators; ++j) {
-        std::memset(field, 0, sizeof field);
-        getValue(reply.c_str(), field, int(sizeof field), j, '|');
-        if (std::strcmp(field, "gct") == 0) {
+        const std::string key = fields.Next(kFieldBytes);
+        if (key == "gct") {
             delete[] m_pProtocolTime;
             m_pProtocolTime = new char[kTimeStampBytes]();
-            getValue(reply.c_str(), m_pProtocolTime, kTimeStampBytes, j + 1, '|');
+            const std::string stamp = fields.Next(kTimeStampBytes);
+            std::memcpy(m_pProtocolTime, stamp.data(), stamp.size());
             ++j;
-        } else if (std::strcmp(field, "un") == 0) {
-            getValue(reply.c_str(), field, int(sizeof field), j + 1, '|');
-            m_gl_user->setUserNumber(field);
+        } else if (key == "un") {
+            m_gl_user->setUserNumber(fields.Next(kFieldBytes).c_str());
             ++j;
         }
     }
