@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -65,6 +68,19 @@ TEST(PlatformGlue, TheDeviceIdentifierIsMadeOnceAndKept)
     VDRGetUDID(third);
     EXPECT_EQ(std::strlen(third), 40u);
     EXPECT_EQ(std::strspn(third, "0123456789abcdef"), 40u);
+
+    // A link at the file's name is replaced by the new file, never written through.
+    docs.write("kept.txt", std::string("keep"));
+    std::remove(docs.path("udid.txt").c_str());
+    ASSERT_EQ(symlink(docs.path("kept.txt").c_str(), docs.path("udid.txt").c_str()), 0);
+    char fourth[64];
+    VDRGetUDID(fourth);
+    EXPECT_EQ(std::strlen(fourth), 40u);
+    EXPECT_EQ(ReadFile(docs.path("kept.txt")), "keep");
+    EXPECT_EQ(ReadFile(docs.path("udid.txt")), fourth);
+    struct stat info;
+    ASSERT_EQ(lstat(docs.path("udid.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
     vendrel::VDRSetSavePath("./");
 }
 

@@ -1,6 +1,7 @@
 #include "VDRServices.h"
 
 #include "CVendrel.h"
+#include "VendrelSaveFiles.h"
 #include "VendrelUtil.h"
 
 #include <png.h>
@@ -147,10 +148,8 @@ void VDRGetUDID(char* buffer)
         for (int i = 0; i < 40; ++i)
             id[i] = kHex[source() & 15];
         id[40] = '\0';
-        if (FILE* file = std::fopen(path, "wb")) {
-            std::fwrite(id, 1, 40, file);
-            std::fclose(file);
-        }
+        // Written whole through a new temporary file: a link at the name is replaced.
+        vendrel::WriteDocumentWhole("udid.txt", id, 40);
     }
     std::snprintf(buffer, 64, "%s", id);
 }
