@@ -11,7 +11,9 @@
 // them; 4,000 and 32,000 entries) against libzip opening it; parsing a
 // document whose text and attribute are full of entities (32 KB and 256 KB)
 // against expat; and reading a "stringwarray" attribute of 2,000 and 16,000
-// values against expat parsing the same element.
+// values against expat parsing the same element; and looking every name of a
+// list of 2,000 and 16,000 attributes up again (a GUI file's list box reads
+// each item by name) against a hash map of the same names.
 
 #include "CFileSystem.h"
 #include "IAttributes.h"
@@ -29,6 +31,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 using namespace zoz;
@@ -498,6 +501,41 @@ void BM_ExpatStringArrayAttribute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+std::vector<std::string> attributeNames(int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("text" + std::to_string(i));
+    return names;
+}
+
+void BM_ZozAttributeLookups(benchmark::State& state)
+{
+    const std::vector<std::string> names = attributeNames(int(state.range(0)));
+    io::CFileSystem* fs = new io::CFileSystem();
+    io::IAttributes* a = fs->createEmptyAttributes();
+    for (size_t i = 0; i < names.size(); ++i)
+        a->addInt(names[i].c_str(), s32(i));
+    for (auto _ : state)
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(a->findAttribute(name.c_str()));
+    a->drop();
+    fs->drop();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_HashMapAttributeLookups(benchmark::State& state)
+{
+    const std::vector<std::string> names = attributeNames(int(state.range(0)));
+    std::unordered_map<std::string, int> map;
+    for (size_t i = 0; i < names.size(); ++i)
+        map.emplace(names[i], int(i));
+    for (auto _ : state)
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(map.find(name));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_ZozZipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibzipReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ZozXmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -508,6 +546,8 @@ BENCHMARK(BM_ZozXmlEntities)->Arg(32 << 10)->Arg(256 << 10)->Unit(benchmark::kMi
 BENCHMARK(BM_ExpatEntities)->Arg(32 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZozStringArrayAttribute)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatStringArrayAttribute)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZozAttributeLookups)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashMapAttributeLookups)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 /// Keeps the time per iteration of every run to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -564,6 +604,10 @@ int main(int argc, char** argv)
                "stringwarray of 2,000 values, against expat", 2000);
     printRatio(reporter, "BM_ZozStringArrayAttribute", "BM_ExpatStringArrayAttribute",
                "stringwarray of 16,000 values, against expat", 16000);
+    printRatio(reporter, "BM_ZozAttributeLookups", "BM_HashMapAttributeLookups",
+               "look-ups in 2,000 attributes, against a hash map", 2000);
+    printRatio(reporter, "BM_ZozAttributeLookups", "BM_HashMapAttributeLookups",
+               "look-ups in 16,000 attributes, against a hash map", 16000);
     // The generated files go with the run.
     std::remove(tempPath("bench.bar").c_str());
     std::remove(tempPath("bench.xml").c_str());
