@@ -94,6 +94,7 @@ bool EAGLContext::renderbufferStorageFromDrawable(unsigned target, const CAEAGLL
         logf(LOG_ERROR, "cannot give the drawable %dx%d storage", width, height);
         return false;
     }
+    m_drawable = drawable;
     m_drawableRenderbuffer = static_cast<unsigned>(bound);
     m_drawableWidth = width;
     m_drawableHeight = height;
@@ -115,10 +116,12 @@ bool EAGLContext::presentRenderbuffer(unsigned target)
         return false;
     }
     ++m_presents;
-    if (UIApplication* app = UIApplication::sharedApplication()) {
+    UIApplication* app = UIApplication::sharedApplication();
+    m_presented = app ? app->shownOrientation() : UIDevice::currentDevice()->heldOrientation();
+    if (app) {
         app->pictureWasPresented();
         if (app->backend())
-            app->backend()->present(m_drawableRenderbuffer, UIDevice::currentDevice()->heldOrientation());
+            app->backend()->present(m_drawableRenderbuffer, m_presented);
     }
     return true;
 }
@@ -147,7 +150,7 @@ bool EAGLContext::readPresentedPicture(std::vector<uint8_t>& picture)
     glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
-    picture = portraitToLandscape(m_readBack.data(), UIDevice::currentDevice()->heldOrientation());
+    picture = portraitToPicture(m_readBack.data(), m_presented);
     return true;
 }
 

@@ -54,12 +54,17 @@ public:
     /// Shows the drawable's renderbuffer, which must be bound to `target`.
     bool presentRenderbuffer(unsigned target);
 
-    /// Reads the drawable's renderbuffer back as the 480 x 320 RGBA
-    /// landscape picture (top row first), turned the way the device is held.
+    /// Reads the drawable's renderbuffer back as the RGBA picture (top row
+    /// first) the way the last present showed it: 480 x 320 turned the way
+    /// the device is held, or 320 x 480 upright (see presentedOrientation).
     /// The context must be current; false (picture untouched) otherwise. The
     /// drawable keeps its contents after a present until the view draws the
     /// next frame, so this is what was presented last.
     bool readPresentedPicture(std::vector<uint8_t>& picture);
+    /// How the last present showed the drawable.
+    UIInterfaceOrientation presentedOrientation() const { return m_presented; }
+    /// The layer whose drawable the renderbuffer has, or null.
+    const CAEAGLLayer* drawable() const { return m_drawable; }
     /// The context that owns the drawable, or null.
     static EAGLContext* sharedContext();
     /// Number of presents so far.
@@ -69,12 +74,14 @@ private:
     EAGLContext() = default;
 
     EAGLRenderingAPI m_api = kEAGLRenderingAPIOpenGLES1;
+    const CAEAGLLayer* m_drawable = nullptr;
     unsigned m_drawableRenderbuffer = 0;
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
     unsigned m_readFramebuffer = 0;
     std::vector<uint8_t> m_readBack;
     uint64_t m_presents = 0;
+    UIInterfaceOrientation m_presented = UIInterfaceOrientationLandscapeLeft;
 };
 
 } // namespace host

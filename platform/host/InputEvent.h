@@ -38,7 +38,8 @@ struct InputEvent {
     Kind kind = QUIT;
     /// Finger number: the same for every event of one finger while it is down.
     int64_t finger = 0;
-    /// Position in the landscape picture (0..480 x 0..320, origin top left).
+    /// Position in the picture shown (0..480 x 0..320 in landscape, 0..320 x
+    /// 0..480 with the device upright; origin top left).
     CGPoint point;
     HostKey key = KEY_NONE;
     double x = 0.0, y = 0.0, z = 0.0;

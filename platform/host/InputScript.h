@@ -2,7 +2,9 @@
 
 // A headless run's input: a small text file of timed events, one a line,
 // played on the run loop's clock. Times are milliseconds from the start;
-// positions are points of the 480 x 320 landscape picture.
+// positions are points of the picture shown when the event plays: the
+// 480 x 320 landscape picture, or the 320 x 480 upright one while a portrait
+// view is up.
 //
 //   # comment
 //   500  touch   1 240 160     finger 1 goes down

@@ -58,9 +58,47 @@ namespace host {
 
 CGPoint windowToLandscape(float wx, float wy, int windowWidth, int windowHeight)
 {
+    return windowToPicture(wx, wy, windowWidth, windowHeight, UIInterfaceOrientationLandscapeLeft);
+}
+
+bool isPortrait(UIInterfaceOrientation shown) { return shown == UIInterfaceOrientationPortrait; }
+
+CGSize pictureSize(UIInterfaceOrientation shown)
+{
+    CGSize size;
+    size.width = static_cast<float>(isPortrait(shown) ? kViewWidth : kLandscapeWidth);
+    size.height = static_cast<float>(isPortrait(shown) ? kViewHeight : kLandscapeHeight);
+    return size;
+}
+
+CGPoint pictureToView(CGPoint picture, UIInterfaceOrientation shown)
+{
+    return isPortrait(shown) ? picture : landscapeToView(picture, shown);
+}
+
+CGPoint viewToPicture(CGPoint view, UIInterfaceOrientation shown)
+{
+    return isPortrait(shown) ? view : viewToLandscape(view, shown);
+}
+
+std::vector<uint8_t> portraitToPicture(const uint8_t* portrait, UIInterfaceOrientation shown)
+{
+    if (!isPortrait(shown))
+        return portraitToLandscape(portrait, shown);
+    // Upright: the buffer itself, its rows in reading order.
+    const size_t rowBytes = static_cast<size_t>(kViewWidth) * 4;
+    std::vector<uint8_t> out(rowBytes * kViewHeight);
+    for (int y = 0; y < kViewHeight; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * rowBytes], portrait + (kViewHeight - 1 - y) * rowBytes, rowBytes);
+    return out;
+}
+
+CGPoint windowToPicture(float wx, float wy, int windowWidth, int windowHeight, UIInterfaceOrientation shown)
+{
+    const CGSize picture = pictureSize(shown);
     CGPoint p;
-    p.x = windowWidth > 0 ? wx * kLandscapeWidth / windowWidth : wx;
-    p.y = windowHeight > 0 ? wy * kLandscapeHeight / windowHeight : wy;
+    p.x = windowWidth > 0 ? wx * picture.width / windowWidth : wx;
+    p.y = windowHeight > 0 ? wy * picture.height / windowHeight : wy;
     return p;
 }
 

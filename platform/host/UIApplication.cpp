@@ -79,7 +79,7 @@ void UIApplication::handleInput(const InputEvent& event)
 {
     UIWindow* window = UIWindow::keyWindow();
     UIView* target = window ? window->touchTarget() : nullptr;
-    CGPoint view = landscapeToView(event.point, UIDevice::currentDevice()->heldOrientation());
+    CGPoint view = pictureToView(event.point, shownOrientation());
     switch (event.kind) {
     case InputEvent::FINGER_DOWN: m_touches.fingerDown(event.finger, view, target); break;
     case InputEvent::FINGER_MOVE: m_touches.fingerMoved(event.finger, view, target); break;
@@ -123,10 +123,11 @@ void UIApplication::pictureDidShow()
     ++m_pictures;
     if (m_options.screenshotEvery > 0 && m_pictures % static_cast<uint64_t>(m_options.screenshotEvery) == 0) {
         lastPicture();
-        if (m_picture.size() == static_cast<size_t>(kLandscapeWidth) * kLandscapeHeight * 4) {
+        const int width = static_cast<int>(m_pictureSize.width), height = static_cast<int>(m_pictureSize.height);
+        if (!m_picture.empty() && m_picture.size() == static_cast<size_t>(width) * height * 4) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(m_pictures));
-            writePng(m_options.screenshotDir + name, m_picture.data(), kLandscapeWidth, kLandscapeHeight);
+            writePng(m_options.screenshotDir + name, m_picture.data(), width, height);
         } else {
             logf(LOG_WARNING, "no picture presented yet for the screenshot of frame %llu",
                  static_cast<unsigned long long>(m_pictures));
@@ -138,10 +139,55 @@ const std::vector<uint8_t>& UIApplication::lastPicture()
 {
     if (m_pictureStale) {
         EAGLContext* context = EAGLContext::sharedContext();
-        if (context && context->readPresentedPicture(m_picture))
+        if (context && context->readPresentedPicture(m_picture)) {
+            m_pictureSize = pictureSize(context->presentedOrientation());
             m_pictureStale = false;
+        }
     }
     return m_picture;
+}
+
+namespace {
+
+/// The view in `root`'s tree that owns `layer`, or null.
+const UIView* viewWithLayer(const UIView* root, const CAEAGLLayer* layer)
+{
+    if (root->layer() == layer)
+        return root;
+    for (const UIView* child : root->subviews()) {
+        if (const UIView* found = viewWithLayer(child, layer))
+            return found;
+    }
+    return nullptr;
+}
+
+/// Whether `view` and every view above it are shown.
+bool isShown(const UIView* view)
+{
+    for (; view; view = view->superview()) {
+        if (view->isHidden() || view->alpha() <= 0.0f)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+UIInterfaceOrientation UIApplication::shownOrientation() const
+{
+    const UIInterfaceOrientation held = UIDevice::currentDevice()->heldOrientation();
+    if (m_statusBarOrientation != UIInterfaceOrientationPortrait)
+        return held;
+    // Portrait at launch too: only a GL view put aside for another view
+    // turns the device upright.
+    const EAGLContext* context = EAGLContext::sharedContext();
+    const UIWindow* window = UIWindow::keyWindow();
+    if (!context || !context->drawable() || !window)
+        return held;
+    const UIView* glView = viewWithLayer(window, context->drawable());
+    if (glView && isShown(glView))
+        return held;
+    return UIInterfaceOrientationPortrait;
 }
 
 int UIApplicationMain(int argc, char** argv, const char*, const char*)

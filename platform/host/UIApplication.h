@@ -60,6 +60,14 @@ public:
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     UIApplicationDelegate* delegate() const { return m_delegate.get(); }
 
+    /// How the user sees the picture. The GL view is drawn for a device held
+    /// in landscape, whatever the status bar says (it is portrait at launch,
+    /// under the first movie). A view of the platform's own that takes the GL
+    /// view's place and turns the status bar to portrait is read with the
+    /// device upright: then UIInterfaceOrientationPortrait; otherwise the
+    /// device's landscape hold.
+    UIInterfaceOrientation shownOrientation() const;
+
     // The host's side.
     GLBackend* backend() const { return m_backend.get(); }
     const HostOptions& options() const { return m_options; }
@@ -87,10 +95,17 @@ public:
     /// Told by the context after each present. The picture itself is read
     /// back only when asked for (a screenshot), never on every frame.
     void pictureWasPresented() { m_pictureStale = true; }
-    /// The last presented 480 x 320 RGBA landscape picture (top row first),
-    /// read back from GL when a present came since the last read; empty
-    /// before the first present.
+    /// The last presented RGBA picture (top row first), read back from GL
+    /// when a present came since the last read; empty before the first
+    /// present. It is 480 x 320 in landscape and 320 x 480 upright
+    /// (lastPictureSize).
     const std::vector<uint8_t>& lastPicture();
+    /// The size of lastPicture() (read back first, like it).
+    CGSize lastPictureSize()
+    {
+        lastPicture();
+        return m_pictureSize;
+    }
 
     /// Ends the run after the current timer or event.
     void terminate() { m_loop.stop(); }
@@ -105,6 +120,7 @@ private:
     std::unique_ptr<UIApplicationDelegate> m_delegate;
     TouchTracker m_touches;
     std::vector<uint8_t> m_picture;
+    CGSize m_pictureSize;
     bool m_pictureStale = false;
     uint64_t m_gameFrames = 0;
     uint64_t m_pictures = 0;

@@ -75,6 +75,7 @@ public:
     void setBackgroundColor(UIColor color) { m_backgroundColor = color; }
 
     CAEAGLLayer* layer() { return &m_layer; }
+    const CAEAGLLayer* layer() const { return &m_layer; }
 
     /// A point of the superview in this view's own points (through its turn).
     CGPoint convertPointFromSuperview(CGPoint point) const;

@@ -58,12 +58,17 @@ public:
                 }
             }
         }
+        m_portraitScale = scale;
         if (scale <= 0) {
             SDL_Rect usable;
             scale = 1;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            m_portraitScale = 1;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
                 scale = std::max(1, std::min(usable.w / kLandscapeWidth, (usable.h - 64) / kLandscapeHeight));
+                m_portraitScale = std::max(1, std::min(usable.w / kViewWidth, (usable.h - 64) / kViewHeight));
+            }
         }
+        m_landscapeScale = scale;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -136,13 +141,28 @@ public:
             SDL_GL_SetSwapInterval(0);
         }
         SDL_GL_MakeCurrent(m_window, m_presentContext);
+        turnWindow(held);
         drawRenderbuffer(renderbuffer, held);
         SDL_GL_SwapWindow(m_window);
         SDL_GL_MakeCurrent(m_window, previous);
     }
 
+    /// Gives the window the shape of the picture shown: the device turned
+    /// upright makes it a portrait window, turned back a landscape one.
+    void turnWindow(UIInterfaceOrientation shown)
+    {
+        if (isPortrait(shown) == isPortrait(m_shown)) {
+            m_shown = shown;
+            return;
+        }
+        m_shown = shown;
+        const CGSize picture = pictureSize(shown);
+        const int scale = isPortrait(shown) ? m_portraitScale : m_landscapeScale;
+        SDL_SetWindowSize(m_window, static_cast<int>(picture.width) * scale, static_cast<int>(picture.height) * scale);
+    }
+
     /// Draws the portrait renderbuffer onto the window's framebuffer as the
-    /// landscape picture (the present context is current).
+    /// picture shown (the present context is current).
     void drawRenderbuffer(unsigned renderbuffer, UIInterfaceOrientation held)
     {
         const int texSize = 512; // the smallest power of two holding 320 x 480
@@ -189,17 +209,21 @@ public:
         // s runs along the view's width, t along its height. Held with the
         // home button on the left, landscape x is the view's GL row and
         // landscape y its column; turned over, both run the other way.
+        // Upright, the window shows the buffer as it stands.
         const float s = float(kViewWidth) / texSize;
         const float t = float(kViewHeight) / texSize;
         // Window corners top left, top right, bottom left, bottom right.
         const GLfloat vertices[] = {-1, 1, 1, 1, -1, -1, 1, -1};
         const GLfloat left[] = {0, 0, 0, t, s, 0, s, t};
         const GLfloat right[] = {s, t, s, 0, 0, t, 0, 0};
-        const bool turned = heldLandscape(held) == UIInterfaceOrientationLandscapeRight;
+        const GLfloat upright[] = {0, t, s, t, 0, 0, s, 0};
+        const GLfloat* coords = isPortrait(held) ? upright
+                                : heldLandscape(held) == UIInterfaceOrientationLandscapeRight ? right
+                                                                                              : left;
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, vertices);
-        glTexCoordPointer(2, GL_FLOAT, 0, turned ? right : left);
+        glTexCoordPointer(2, GL_FLOAT, 0, coords);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
@@ -265,7 +289,7 @@ private:
     {
         int w = 0, h = 0;
         SDL_GetWindowSize(m_window, &w, &h);
-        return windowToLandscape(float(x), float(y), w, h);
+        return windowToPicture(float(x), float(y), w, h, m_shown);
     }
 
     void translate(const SDL_Event& e)
@@ -304,9 +328,10 @@ private:
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            const CGSize picture = pictureSize(m_shown);
             CGPoint p;
-            p.x = e.tfinger.x * kLandscapeWidth;
-            p.y = e.tfinger.y * kLandscapeHeight;
+            p.x = e.tfinger.x * picture.width;
+            p.y = e.tfinger.y * picture.height;
             InputEvent::Kind kind = e.type == SDL_FINGERDOWN     ? InputEvent::FINGER_DOWN
                                     : e.type == SDL_FINGERMOTION ? InputEvent::FINGER_MOVE
                                                                  : InputEvent::FINGER_UP;
@@ -345,6 +370,10 @@ private:
     GLuint m_readFramebuffer = 0;
     bool m_warnedIncomplete = false;
     bool m_active = true;
+    /// How the last present showed the picture, which the window's shape follows.
+    UIInterfaceOrientation m_shown = UIInterfaceOrientationLandscapeLeft;
+    int m_landscapeScale = 1;
+    int m_portraitScale = 1;
 };
 
 } // namespace

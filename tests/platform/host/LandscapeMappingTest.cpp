@@ -99,4 +99,43 @@ TEST(LandscapeMapping, PictureShowsEachViewPixelWhereItsTouchLands)
     }
 }
 
+TEST(LandscapeMapping, UprightPictureIsTheViewItself)
+{
+    const auto upright = host::UIInterfaceOrientationPortrait;
+    EXPECT_TRUE(host::isPortrait(upright));
+    EXPECT_FLOAT_EQ(host::pictureSize(upright).width, 320);
+    EXPECT_FLOAT_EQ(host::pictureSize(upright).height, 480);
+    // Landscape holds keep the landscape picture and its mapping.
+    for (const PointCase& c : kPointCases) {
+        if (host::isPortrait(c.held))
+            continue;
+        EXPECT_FLOAT_EQ(host::pictureSize(c.held).width, 480);
+        CGPoint v = host::pictureToView(c.landscape, c.held);
+        EXPECT_FLOAT_EQ(v.x, c.view.x);
+        EXPECT_FLOAT_EQ(v.y, c.view.y);
+    }
+    for (CGPoint p : {CGPoint{0, 0}, CGPoint{320, 480}, CGPoint{50, 380}}) {
+        CGPoint v = host::pictureToView(p, upright);
+        EXPECT_FLOAT_EQ(v.x, p.x);
+        EXPECT_FLOAT_EQ(v.y, p.y);
+        CGPoint back = host::viewToPicture(v, upright);
+        EXPECT_FLOAT_EQ(back.x, p.x);
+        EXPECT_FLOAT_EQ(back.y, p.y);
+    }
+    CGPoint w = host::windowToPicture(640, 960, 640, 960, upright);
+    EXPECT_FLOAT_EQ(w.x, 320);
+    EXPECT_FLOAT_EQ(w.y, 480);
+
+    std::vector<uint8_t> portrait = taggedPortrait();
+    std::vector<uint8_t> picture = host::portraitToPicture(portrait.data(), upright);
+    ASSERT_EQ(picture.size(), 320u * 480u * 4u);
+    for (int y : {0, 1, 240, 479}) {
+        for (int x : {0, 1, 160, 319}) {
+            const uint8_t* p = &picture[(y * 320 + x) * 4];
+            EXPECT_EQ(p[0], static_cast<uint8_t>(x * 255 / 319)) << x << "," << y;
+            EXPECT_EQ(p[1], static_cast<uint8_t>(y * 255 / 479)) << x << "," << y;
+        }
+    }
+}
+
 } // namespace

@@ -191,7 +191,7 @@ void fillRect(int x0, int y0, int x1, int y1, float r, float g, float b)
 
 } // namespace
 
-TEST(WindowBackend, PresentShowsTheRenderbufferAsTheLandscapePicture)
+TEST(WindowBackend, PresentShowsTheRenderbufferAsThePictureShown)
 {
     std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(1);
     if (!backend)
@@ -234,6 +234,51 @@ TEST(WindowBackend, PresentShowsTheRenderbufferAsTheLandscapePicture)
                 EXPECT_NEAR(got[c], want[c], 8) << "held " << held << " at " << x << "," << y << " channel " << c;
         }
     }
+
+    // Turned upright the window takes the portrait shape and shows the buffer
+    // as it stands; mouse points are then points of the portrait picture.
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    backend->present(rb, host::UIInterfaceOrientationPortrait);
+    SDL_Window* sdlWindow = newestWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(sdlWindow, &ww, &wh);
+    EXPECT_EQ(ww, 320);
+    EXPECT_EQ(wh, 480);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    std::vector<uint8_t> upright(320 * 480 * 4);
+    glReadPixels(0, 0, 320, 320, GL_RGBA, GL_UNSIGNED_BYTE, upright.data());
+    const std::vector<uint8_t> expected = host::portraitToPicture(portrait.data(), host::UIInterfaceOrientationPortrait);
+    // SDL's offscreen driver keeps the surface it opened with (480 x 320):
+    // only the picture's lower 320 rows reach it. Its two coloured corners
+    // and the black between tell the upright picture from a turned one.
+    const int points[][2] = {{5, 474}, {314, 474}, {160, 474}, {160, 240}, {5, 300}};
+    for (const auto& p : points) {
+        const int x = p[0], y = p[1];
+        const uint8_t* got = &upright[((479 - y) * 320 + x) * 4];
+        const uint8_t* want = &expected[(y * 320 + x) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], want[c], 8) << "upright at " << x << "," << y << " channel " << c;
+    }
+    RecordingSink sink;
+    backend->setInputSink(&sink);
+    backend->dispatchDue(0);
+    sink.events.clear();
+    SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 400);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    backend->dispatchDue(0);
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_FLOAT_EQ(sink.events[0].point.x, 300);
+    EXPECT_FLOAT_EQ(sink.events[0].point.y, 400);
+
+    // Back in landscape, the window is landscape again.
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    backend->present(rb, host::UIInterfaceOrientationLandscapeLeft);
+    SDL_GetWindowSize(sdlWindow, &ww, &wh);
+    EXPECT_EQ(ww, 480);
+    EXPECT_EQ(wh, 320);
+    backend->setInputSink(nullptr);
+
     glDeleteFramebuffersOES(1, &fb);
     glDeleteRenderbuffersOES(1, &rb);
     backend->destroyContext();

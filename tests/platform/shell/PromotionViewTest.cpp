@@ -1,5 +1,6 @@
 // The promotion view: the installed start page shown on the screen with the
-// game's facts in place of its tokens, a tap on its "back" link closing it
+// game's facts in place of its tokens, upright as it is laid out, a tap on its
+// "back" link closing it
 // and the menus returning, the second page load starting the update, the
 // link filter's answers, the update notice and the 5-second network check.
 
@@ -96,7 +97,7 @@ protected:
     void tap(host::CGPoint at)
     {
         host::InputEvent event;
-        event.point = host::viewToLandscape(at, host::UIDevice::currentDevice()->heldOrientation());
+        event.point = host::viewToPicture(at, m_app->shownOrientation());
         event.finger = 7;
         event.kind = host::InputEvent::FINGER_DOWN;
         input(event);
@@ -143,6 +144,57 @@ TEST_F(PromotionViewTest, StartPageIsShownUntilItsBackLinkClosesIt)
     EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
     EXPECT_FALSE(isKPBRunning);
     EXPECT_FALSE(view()->isHidden());
+}
+
+TEST_F(PromotionViewTest, PageIsSeenUprightAndTapsLandOnItsLinks)
+{
+    // The status bar is portrait from launch until the first game frame, but
+    // the GL view is drawn for the landscape hold all along.
+    startGame();
+    EXPECT_EQ(m_app->statusBarOrientation(), host::UIInterfaceOrientationPortrait);
+    EXPECT_NE(m_app->shownOrientation(), host::UIInterfaceOrientationPortrait);
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(m_app->lastPictureSize().width, 480.0f);
+    EXPECT_EQ(m_app->lastPictureSize().height, 320.0f);
+
+    // The 320 x 480 page with the status bar portrait: the player turns the
+    // device upright and the screen shows the page as it is laid out.
+    showPages();
+    ASSERT_TRUE(runFrame());
+    std::vector<uint8_t> page;
+    ASSERT_TRUE(controller()->renderScreen(page));
+    ASSERT_EQ(page.size(), 320u * 480u * 4u);
+    const std::vector<uint8_t>& screen = m_app->lastPicture();
+    EXPECT_EQ(m_app->lastPictureSize().width, 320.0f);
+    EXPECT_EQ(m_app->lastPictureSize().height, 480.0f);
+    size_t differing = screen.size() == page.size() ? 0 : page.size() / 4;
+    for (size_t i = 0; i < page.size() && screen.size() == page.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(screen[i + c] - page[i + c]) > 8) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0u) << "pixels of the screen that differ from the page";
+
+    // A finger on the screen where the page draws its "back" link follows it.
+    host::CGRect box;
+    ASSERT_TRUE(kpb_html_webView->linkBox(std::string(kQuit) + "/back", box));
+    host::InputEvent event;
+    event.point = host::CGPoint{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    event.finger = 3;
+    event.kind = host::InputEvent::FINGER_DOWN;
+    input(event);
+    event.kind = host::InputEvent::FINGER_UP;
+    input(event);
+    EXPECT_TRUE(controller()->b_dont_parse) << "the tap missed the link";
+
+    // Closed, the game's landscape picture is back.
+    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(runFrame());
+    EXPECT_NE(m_app->shownOrientation(), host::UIInterfaceOrientationPortrait);
+    EXPECT_EQ(m_app->lastPictureSize().width, 480.0f);
+    EXPECT_EQ(m_app->lastPictureSize().height, 320.0f);
 }
 
 TEST_F(PromotionViewTest, SecondPageLoadStartsTheUpdateWithItsNotice)
