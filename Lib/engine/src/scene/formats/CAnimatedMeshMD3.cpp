@@ -280,7 +280,10 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
         buffer->Tex.set_used(u32(mh.numVertices));
         buffer->Vertices.set_used(u32(packed));
         buffer->Indices.set_used(u32(mh.numTriangles) * 3);
-        if (!readBlock(at + mh.offsetTexCoords, u64(mh.numVertices) * TexCoordSize, buffer->Tex.pointer()) ||
+        // Blocks are read straight into the arrays: only into the room they got.
+        if (buffer->Tex.size() != u32(mh.numVertices) || buffer->Vertices.size() != u32(packed) ||
+            buffer->Indices.size() != u32(mh.numTriangles) * 3 ||
+            !readBlock(at + mh.offsetTexCoords, u64(mh.numVertices) * TexCoordSize, buffer->Tex.pointer()) ||
             !readBlock(at + mh.offsetVertices, u64(packed) * VertexSize, buffer->Vertices.pointer()) ||
             !readBlock(at + mh.offsetTriangles, u64(mh.numTriangles) * TriangleSize, buffer->Indices.pointer()))
             return misfit();

@@ -436,7 +436,11 @@ template <class Vertex>
 void fillBuffer(CMeshBuffer<Vertex>* b, const std::vector<s32>& indices,
                 const COgreMeshFileLoader::OgreGeometry& geometry, bool twoCoords)
 {
-    const s32 vertexCount = bufferVertexCount(geometry);
+    s32 vertexCount = bufferVertexCount(geometry);
+    // Only the vertices the buffer got storage for are written.
+    b->Vertices.set_used(u32(vertexCount));
+    if (b->Vertices.size() < u32(vertexCount))
+        vertexCount = 0;
     // Triangles keep the file's winding; indices keep their low 16 bits, and
     // a triangle naming a vertex the buffer lacks is left out.
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -446,7 +450,6 @@ void fillBuffer(CMeshBuffer<Vertex>* b, const std::vector<s32>& indices,
         for (u16 i : tri)
             b->Indices.push_back(i);
     }
-    b->Vertices.set_used(u32(vertexCount));
     for (s32 k = 0; k < vertexCount; ++k) {
         Vertex& v = b->Vertices[u32(k)];
         v.Pos = core::vector3df(0.f, 0.f, 0.f);
