@@ -18,6 +18,9 @@ public:
     /// perByte units for each byte of the file.
     SLoadBudget(u64 fileSize, u64 perByte) : Left(perByte && fileSize > ~u64(0) / perByte ? ~u64(0) : fileSize * perByte) {}
 
+    /// A fixed number of units, whatever the file's size.
+    static SLoadBudget fixed(u64 units) { return SLoadBudget(units, 1); }
+
     /// Takes count units; false, taking nothing, when fewer are left.
     bool take(u64 count)
     {
