@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 inline void fuzzMeshLoader(zoz::scene::IMeshLoader& loader, const uint8_t* data, size_t size, const char* name)
 {
@@ -30,4 +33,45 @@ inline void fuzzMeshLoader(zoz::scene::IMeshLoader& loader, const uint8_t* data,
                 std::abort();
     }
     mesh->drop();
+}
+
+/// Numbers seeds put into counts, sizes and offsets: 0, 1, the 16-bit and
+/// 32-bit edges and beyond them.
+inline const std::vector<uint64_t>& extremeNumbers()
+{
+    static const std::vector<uint64_t> numbers = {0,      1,          2,          0x7F,       0xFF,      0x7FFF,
+                                                  0xFFFF, 0x10000,    0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+    return numbers;
+}
+
+/// Appends copies of seed whose little-endian field of `width` bytes (2 or
+/// 4) at each of the offsets holds each extreme number in turn. The seed is
+/// taken by value: it may be an element of seeds, which moves as it grows.
+inline void addExtremeFields(std::vector<std::string>& seeds, const std::string seed,
+                             std::initializer_list<size_t> offsets, unsigned width = 4)
+{
+    for (size_t at : offsets) {
+        if (at + width > seed.size())
+            continue;
+        for (uint64_t n : extremeNumbers()) {
+            std::string copy = seed;
+            for (unsigned b = 0; b < width; ++b)
+                copy[at + b] = char((n >> (8 * b)) & 0xFF);
+            seeds.push_back(copy);
+        }
+    }
+}
+
+/// Extreme 32-bit fields at every step of the first `bytes` bytes of seed.
+inline void addExtremeHeader(std::vector<std::string>& seeds, const std::string seed, size_t bytes, size_t step = 4)
+{
+    for (size_t at = 0; at + 4 <= bytes && at + 4 <= seed.size(); at += step)
+        addExtremeFields(seeds, seed, {at});
+}
+
+/// The text numbers seeds put where a text format holds a count or index.
+inline std::vector<std::string> extremeTextNumbers()
+{
+    return {"0", "1", "-1", "65535", "65536", "2147483647", "2147483648", "-2147483649", "4294967295",
+            "4294967296", "99999999999999999999", "1e38", "-1e39", "nan"};
 }

@@ -39,5 +39,8 @@ std::vector<std::string> ThorskFuzzSeeds()
          threeDsObject(a), threeDsObject(b)},
         {threeDsKeyframes("plain")});
     const Bytes bytes = makeThreeDsChunk(main);
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // Lengths, counts and numbers near the start at their extremes.
+    addExtremeHeader(seeds, seeds[0], 48, 2);
+    return seeds;
 }

@@ -35,5 +35,8 @@ std::vector<std::string> ThorskFuzzSeeds()
     B3dChunk child = b3dNode("arm", {1, 0, 0}, {b3dBone({{0, 1.f}, {2, 0.5f}}), b3dKeys(7, {{0, {0, 0, 0, 1, 1, 1, 1, 0, 0, 0}}, {5, {1, 0, 0, 1, 1, 1, 0, 0, 1, 0}}})});
     B3dChunk root = b3dNode("root", {0, 0, 0}, {b3dMesh(0, {vrts, b3dTris(-1, {{0, 1, 2}}), b3dTris(0, {{2, 1, 0}})}), child});
     const Bytes bytes = makeB3d({b3dTexs({{"a.png", 1, 2, {1, 1}}, {"b.png", 0x10000, 5, {2, 2}}}), b3dBrus(2, {brush}), root});
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // Lengths, counts and numbers near the start at their extremes.
+    addExtremeHeader(seeds, seeds[0], 64, 4);
+    return seeds;
 }

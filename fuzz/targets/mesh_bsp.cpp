@@ -116,5 +116,18 @@ std::vector<std::string> ThorskFuzzSeeds()
     billboard.texture = 1;
     f.faces = {mesh, patch, billboard};
     const fixtures::Bytes level = fixtures::makeBsp(f);
-    return {std::string(level.begin(), level.end())};
+    std::vector<std::string> seeds = {std::string(level.begin(), level.end())};
+    // The lump offsets and lengths at their extremes.
+    addExtremeHeader(seeds, seeds[0], 8 + 17 * 8);
+    // Face counts, indices and patch sizes at their extremes.
+    for (uint64_t n : extremeNumbers()) {
+        fixtures::BspFile g = f;
+        g.faces[0].vertexCount = int32_t(n);
+        g.faces[0].meshVertexCount = int32_t(n);
+        g.faces[1].patchSize = {int32_t(n), int32_t(n)};
+        g.faces[2].texture = int32_t(n);
+        const fixtures::Bytes b = fixtures::makeBsp(g);
+        seeds.emplace_back(b.begin(), b.end());
+    }
+    return seeds;
 }

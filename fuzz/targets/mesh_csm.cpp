@@ -43,5 +43,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         const Bytes b = makeCsm(f);
         seeds.emplace_back(b.begin(), b.end());
     }
+    // Counts and sizes near the start at their extremes.
+    addExtremeHeader(seeds, seeds[0], 96);
     return seeds;
 }

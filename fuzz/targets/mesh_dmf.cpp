@@ -38,5 +38,42 @@ std::vector<std::string> ThorskFuzzSeeds()
     f.objects = {o, water};
     DmfFile lf = f;
     lf.lineEnd = "\n";
-    return {makeDmf(f), makeDmf(lf)};
+    std::vector<std::string> seeds = {makeDmf(f), makeDmf(lf)};
+    // Material, object and vertex counts at their extremes.
+    for (uint64_t n : extremeNumbers()) {
+        DmfFile counted = f;
+        counted.materialCountOverride = long(n);
+        seeds.push_back(makeDmf(counted));
+        counted = f;
+        counted.objectCountOverride = long(n);
+        seeds.push_back(makeDmf(counted));
+        counted = f;
+        counted.objects[0].vertexCountOverride = long(n);
+        seeds.push_back(makeDmf(counted));
+    }
+    // Corner and vertex numbers at their extremes.
+    for (const std::string& n : extremeTextNumbers()) {
+        DmfFile numbered = f;
+        numbered.objects[0].faces[0].material = 0;
+        std::string text = makeDmf(numbered);
+        const std::string corner = "3;0;0;1;2";
+        const size_t at = text.find(corner);
+        if (at != std::string::npos) {
+            seeds.push_back(text.substr(0, at) + n + ";0;0;1;2" + text.substr(at + corner.size()));
+            seeds.push_back(text.substr(0, at) + "3;" + n + ";0;1;2" + text.substr(at + corner.size()));
+            seeds.push_back(text.substr(0, at) + "3;0;" + n + ";1;2" + text.substr(at + corner.size()));
+        }
+    }
+    // One long vertex line named by every corner of a large face.
+    DmfFile longLine = f;
+    longLine.objects.resize(1);
+    DmfFace wide;
+    wide.corners.assign(500, 0);
+    wide.uv.assign(500, {0, 0});
+    wide.lightmapUv.assign(500, {0, 0});
+    longLine.objects[0].faces = {wide};
+    for (int i = 0; i < 5000; ++i)
+        longLine.objects[0].vertexLineTail += ";0";
+    seeds.push_back(makeDmf(longLine));
+    return seeds;
 }

@@ -28,5 +28,14 @@ std::vector<std::string> ThorskFuzzSeeds()
                                 {{1, 0, float(i)}, {1, 0}, {1, 0}},
                                 {{0, 1, float(i)}, {0, 1}, {0, 1}}}});
     const fixtures::Bytes bytes = fixtures::makeLmts(f);
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // The 16-bit texture and subset counts and the triangle count at their extremes.
+    addExtremeFields(seeds, seeds[0], {12, 14}, 2);
+    addExtremeFields(seeds, seeds[0], {16});
+    // Subsets that all name one range of triangles.
+    fixtures::LmtsFile echoes = f;
+    echoes.subsets.assign(200, fixtures::LmtsSubset{0, 3, 0, 1});
+    const fixtures::Bytes echoBytes = fixtures::makeLmts(echoes);
+    seeds.emplace_back(echoBytes.begin(), echoBytes.end());
+    return seeds;
 }

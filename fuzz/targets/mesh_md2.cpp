@@ -40,5 +40,14 @@ std::vector<std::string> ThorskFuzzSeeds()
         f.frames.push_back(frame);
     }
     const fixtures::Bytes bytes = fixtures::makeMd2(f);
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // Header sizes, counts and offsets at their extremes.
+    addExtremeHeader(seeds, seeds[0], 68);
+    // Many small frames over many triangles, past what the file may make.
+    fixtures::Md2File product = f;
+    product.triangles.assign(2000, f.triangles[0]);
+    product.frames.resize(300, f.frames[0]);
+    const fixtures::Bytes productBytes = fixtures::makeMd2(product);
+    seeds.emplace_back(productBytes.begin(), productBytes.end());
+    return seeds;
 }

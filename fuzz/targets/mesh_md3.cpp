@@ -18,11 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.md3", false);
     if (scene::IAnimatedMesh* mesh = loader.createMesh(file)) {
         scene::IAnimatedMeshMD3* md3 = static_cast<scene::CAnimatedMeshMD3*>(mesh);
+        // Frame numbers are worked out in 64 bits and held to the s32 range:
+        // a file may claim up to 2^31 frames, four times that after the shift.
+        auto frameNumber = [](s64 f) { return s32(f < -0x7FFFFFFFLL - 1 ? -0x7FFFFFFFLL - 1 : f > 0x7FFFFFFF ? 0x7FFFFFFF : f); };
         for (u32 loop : {0u, 1u}) {
             md3->setInterpolationShift(2, loop);
-            const s32 frames = s32(mesh->getFrameCount());
-            for (s32 f : {0, 3, frames - 1, frames + 9, -6})
-                md3->getTagList(f, 255, 2, frames + 4);
+            const s64 frames = s64(mesh->getFrameCount());
+            for (s64 f : {s64(0), s64(3), frames - 1, frames + 9, s64(-6)})
+                md3->getTagList(frameNumber(f), 255, 2, frameNumber(frames + 4));
         }
         mesh->drop();
     }
@@ -47,5 +50,25 @@ std::vector<std::string> ThorskFuzzSeeds()
     }
     f.surfaces = {s, s};
     const fixtures::Bytes bytes = fixtures::makeMd3(f);
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // Header counts (frames, tags, surfaces, skins) and offsets, then the
+    // first surface's counts and offsets, at their extremes.
+    addExtremeHeader(seeds, seeds[0], 108);
+    const size_t surface = 108 + 56 * 3 + 112 * 3;
+    addExtremeFields(seeds, seeds[0], {surface + 72, surface + 76, surface + 80, surface + 84, surface + 88, surface + 92,
+                                       surface + 96, surface + 100, surface + 104});
+    // Bare surfaces whose offsets point back at the first surface's blocks.
+    fixtures::Md3File echoes = f;
+    echoes.surfaces = {s};
+    const int32_t firstSize = int32_t(fixtures::makeMd3(echoes).size() - surface);
+    for (int k = 1; k <= 6; ++k) {
+        fixtures::Md3Surface echo;
+        const int32_t back = -(firstSize + 108 * (k - 1));
+        echo.headerOverrides = {{80, 4}, {84, 2}, {88, back + 108 + 68}, {96, back + 108 + 68 + 24},
+                                {100, back + 108 + 68 + 24 + 32}, {104, 108}};
+        echoes.surfaces.push_back(echo);
+    }
+    const fixtures::Bytes echoBytes = fixtures::makeMd3(echoes);
+    seeds.emplace_back(echoBytes.begin(), echoBytes.end());
+    return seeds;
 }

@@ -51,5 +51,9 @@ std::vector<std::string> ThorskFuzzSeeds()
     f.extras.resize(4);
     f.extras[0] = {{1, -1, 0}, {40, 30, 0}};
     const fixtures::Bytes v4 = fixtures::makeMs3d(f);
-    return {std::string(v3.begin(), v3.end()), std::string(v4.begin(), v4.end())};
+    std::vector<std::string> seeds = {std::string(v3.begin(), v3.end()), std::string(v4.begin(), v4.end())};
+    // The vertex count, and the numbers behind it, at their extremes.
+    addExtremeFields(seeds, seeds[0], {14}, 2);
+    addExtremeHeader(seeds, seeds[0], 64, 2);
+    return seeds;
 }

@@ -45,5 +45,8 @@ std::vector<std::string> ThorskFuzzSeeds()
     n.materialIndex = 2;
     f.meshes = {m, n};
     const Bytes bytes = makeMy3d(f);
-    return {std::string(bytes.begin(), bytes.end())};
+    std::vector<std::string> seeds = {std::string(bytes.begin(), bytes.end())};
+    // Lengths, counts and numbers near the start at their extremes.
+    addExtremeHeader(seeds, seeds[0], 64, 2);
+    return seeds;
 }

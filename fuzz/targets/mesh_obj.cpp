@@ -26,5 +26,12 @@ std::vector<std::string> ThorskFuzzSeeds()
     obj.f({"1/1/1", "2/1/1", "3/1/1", "4/1/1"}).f({"-1", "-2", "-3"}).f({"1//1", "2//1", "4//1"}).g("");
     obj.usemtl("none").f({"1", "2"});
     seeds.push_back(obj.text());
+    // Indices at their extremes, absolute and relative, in every slot.
+    const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    for (const std::string& n : extremeTextNumbers()) {
+        seeds.push_back(three + "f 1 2 " + n + "\nf " + n + " -1 -2\n");
+        seeds.push_back(three + "f 1/" + n + " 2/1 3/1\nf 1//" + n + " 2//1 3//1\nf 1/1/1 2/1/1 3/" + n + "/1\n");
+        seeds.push_back("v " + n + " " + n + " " + n + "\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    }
     return seeds;
 }

@@ -31,5 +31,14 @@ std::vector<std::string> ThorskFuzzSeeds()
     std::vector<std::string> seeds;
     const fixtures::Bytes plain = fixtures::makeOct(f);
     seeds.emplace_back(plain.begin(), plain.end());
+    // The five counts at their extremes.
+    addExtremeHeader(seeds, seeds[0], 20);
+    // Faces that all name one range of vertices, and faces of huge ranges.
+    fixtures::OctFile echoes = f;
+    echoes.faces.assign(300, fixtures::OctFace{0, 5, 0, -1});
+    echoes.faces.push_back({0, 0xFFFFFFFFu, 0, -1});
+    echoes.faces.push_back({0xFFFFFFFFu, 2, 0x7FFFFFFF, 0x7FFFFFFF});
+    const fixtures::Bytes echoBytes = fixtures::makeOct(echoes);
+    seeds.emplace_back(echoBytes.begin(), echoBytes.end());
     return seeds;
 }

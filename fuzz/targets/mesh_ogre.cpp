@@ -36,8 +36,25 @@ std::vector<std::string> ThorskFuzzSeeds()
     little.meshes = {m, m};
     OgreFile big = little;
     big.bigEndian = true;
+    // Vertex counts at their extremes, with and without data behind them, in
+    // many sub-meshes; many elements over one buffer.
+    std::vector<OgreFile> files = {little, big};
+    for (uint64_t n : extremeNumbers()) {
+        OgreFile counted = little;
+        counted.meshes.resize(1);
+        counted.meshes[0].shared.vertexCount = uint32_t(n);
+        files.push_back(counted);
+        counted.meshes[0].shared.buffers[0].dataChunk = false;
+        counted.meshes[0].shared.buffers[0].data.clear();
+        counted.meshes[0].subMeshes.assign(40, a);
+        files.push_back(counted);
+    }
+    OgreFile elements = little;
+    elements.meshes.resize(1);
+    elements.meshes[0].shared.elements.resize(300, elements.meshes[0].shared.elements[0]);
+    files.push_back(elements);
     std::vector<std::string> seeds;
-    for (const OgreFile& f : {little, big}) {
+    for (const OgreFile& f : files) {
         const Bytes bytes = makeOgreMesh(f);
         seeds.emplace_back(bytes.begin(), bytes.end());
     }

@@ -3,6 +3,7 @@
 // camera, on the null driver, so that every stage keyword and number is read.
 
 #include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
 
 #include <map>
 #include <string>
@@ -96,5 +97,18 @@ std::vector<std::string> ThorskFuzzSeeds()
           {{"map sprite.tga", "deformvertexes autosprite", "tcgen environment", "rgbgen vertex"},
            {"map x", "deformvertexes bulge 3 2 1", "tcmod turb 0 1 0 1", "rgbgen identity", "blendfunc blend"}}}},
         "\n");
-    return {script, fixtures::makeShaderScript({{"// comment\nname", {"\"quoted words\" x"}, {{"{", "}"}}}}, "\r\n")};
+    std::vector<std::string> seeds = {
+        script, fixtures::makeShaderScript({{"// comment\nname", {"\"quoted words\" x"}, {{"{", "}"}}}}, "\r\n")};
+    // Rates, wave numbers and modifier numbers at their extremes.
+    for (const std::string& n : extremeTextNumbers())
+        seeds.push_back(fixtures::makeShaderScript(
+            {{"textures/a/edge",
+              {"cull none"},
+              {{"animmap " + n + " a.tga b.tga c.tga", "rgbgen wave sin " + n + " " + n + " " + n + " " + n},
+               {"map a.tga", "tcmod rotate " + n, "tcmod scale " + n + " " + n, "tcmod scroll " + n + " " + n,
+                "tcmod stretch sin " + n + " " + n + " 0 " + n, "tcmod turb 0 " + n + " 0 " + n},
+               {"map b.tga", "deformvertexes wave " + n + " square " + n + " " + n + " 0 " + n,
+                "deformvertexes bulge " + n + " " + n + " " + n, "alphafunc ge128"}}}},
+            "\n"));
+    return seeds;
 }

@@ -2,6 +2,7 @@
 // forms and loads those files again.
 
 #include "FuzzTarget.h"
+#include "MeshLoaderFuzz.h"
 
 #include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
@@ -72,5 +73,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     exp.numberFormat = "%e";
     exp.lineEnd = "\r\n";
     seeds.push_back(fixtures::makeStlAscii(facets, exp));
+    // The binary facet count at its extremes.
+    addExtremeFields(seeds, seeds[0], {80});
     return seeds;
 }

@@ -66,5 +66,40 @@ std::vector<std::string> ThorskFuzzSeeds()
     fixtures::xGuid(binaryForm);
     fixtures::xInteger(binaryForm, 9);
     fixtures::xCode(binaryForm, 11);
-    return {std::string(textForm.begin(), textForm.end()), std::string(binaryForm.begin(), binaryForm.end())};
+    std::vector<std::string> seeds = {std::string(textForm.begin(), textForm.end()),
+                                      std::string(binaryForm.begin(), binaryForm.end())};
+    // Counts of vertices, faces, corners, normals, coordinates, colours,
+    // materials, weights and keys at their extremes.
+    auto text = [](const std::string& body) {
+        fixtures::Bytes b = fixtures::xHeader();
+        fixtures::putText(b, "\n" + body);
+        return std::string(b.begin(), b.end());
+    };
+    for (const std::string& n : extremeTextNumbers()) {
+        const std::string tri = "3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;;";
+        seeds.push_back(text("Mesh { " + n + "; 0.0;0.0;0.0;; 1; 3;0,0,0;; }"));
+        seeds.push_back(text("Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; " + n + "; " + n + ";0,1,2;; }"));
+        seeds.push_back(text("Mesh { " + tri + " MeshNormals { " + n + "; 0.0;0.0;1.0;; 1; 3;0,0," + n + ";; }"
+                             " MeshTextureCoords { " + n + "; 0.0;1.0;; } MeshVertexColors { " + n + "; " + n +
+                             ";1.0;1.0;1.0;1.0;;; } MeshMaterialList { " + n + "; " + n + "; " + n +
+                             ", -1; } }"));
+        seeds.push_back(text("Frame F { Mesh { " + tri + " SkinWeights { \"F\"; " + n + "; " + n + "; 1.0; "
+                             "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;; } } }"));
+        seeds.push_back(text("Frame F { } AnimationSet { Animation { { F } AnimationKey { 2; " + n + "; " + n +
+                             ";3;1.0,0.0,0.0;;; } } }"));
+    }
+    // Frames named again below one parent, and frames listed below two parents.
+    std::string twice, shared;
+    for (int i = 0; i < 30; ++i)
+        twice += "Frame L" + std::to_string(i) + " { ";
+    for (int i = 30; i-- > 0;)
+        twice += "} Frame L" + std::to_string(i) + " { } ";
+    for (int i = 1; i <= 30; ++i)
+        shared += "Frame P" + std::to_string(i) + " { ";
+    for (int i = 30; i >= 1; --i)
+        shared += "} Frame Q" + std::to_string(i) + " { Frame P" + std::to_string(i + 1) + " { } Frame Q" +
+                  std::to_string(i + 1) + " { } } ";
+    seeds.push_back(text("Frame root { " + twice + "}"));
+    seeds.push_back(text(shared));
+    return seeds;
 }

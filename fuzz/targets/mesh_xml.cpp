@@ -38,5 +38,14 @@ std::vector<std::string> ThorskFuzzSeeds()
     tangents.vertexType = "tangents";
     tangents.vertexLines = {"1 2 3 0 1 0 ff102030 0.5 0.25 1 0 0 0 0 -1"};
     tangents.vertexCount = "3";
-    return {xmlMeshFile({standard, two, tangents}, "<other><buffer/></other>\n"), xmlMeshText({standard})};
+    std::vector<std::string> seeds = {xmlMeshFile({standard, two, tangents}, "<other><buffer/></other>\n"),
+                                      xmlMeshText({standard})};
+    // Vertex counts and indices at their extremes.
+    for (const std::string& n : extremeTextNumbers()) {
+        XmlMeshBuffer counted = standard;
+        counted.vertexCount = n;
+        counted.indices = {"0", n, "2", n, "-1", "1"};
+        seeds.push_back(xmlMeshFile({counted}, ""));
+    }
+    return seeds;
 }

@@ -26,7 +26,13 @@ template <typename T>
 class zozAllocator {
 public:
     /// Raw storage for cnt elements, not constructed; null when the heap is exhausted.
-    T* allocate(size_t cnt) { return static_cast<T*>(::operator new(cnt * sizeof(T), EMH_DEFAULT)); }
+    /// A count whose size in bytes does not fit a size_t yields null as well.
+    T* allocate(size_t cnt)
+    {
+        if (cnt > size_t(-1) / sizeof(T))
+            return nullptr;
+        return static_cast<T*>(::operator new(cnt * sizeof(T), EMH_DEFAULT));
+    }
 
     void deallocate(T* ptr) { ::operator delete(static_cast<void*>(ptr)); }
 

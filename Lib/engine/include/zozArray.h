@@ -2,6 +2,11 @@
 
 // The engine's growable array. A full array grows to 2 * used + 1 slots,
 // rounded up to a multiple of its granularity.
+//
+// Storage that cannot be had (an exhausted heap, or more slots than 32 bits
+// count) leaves the array as it was: a growth that fails adds nothing, so
+// callers that write through pointer() after reallocate or set_used check
+// the size they got.
 
 #include <utility>
 
@@ -45,8 +50,11 @@ public:
         new_size = roundUp(new_size);
         if (new_size == allocated)
             return;
+        T* const new_data = new_size ? allocator.allocate(new_size) : nullptr;
+        if (new_size && !new_data)
+            return; // no storage: everything stays as it was
         T* old_data = data;
-        data = new_size ? allocator.allocate(new_size) : nullptr;
+        data = new_data;
         allocated = new_size;
         const u32 end = used < new_size ? used : new_size;
         // Elements of storage the array owns are moved, since that storage
@@ -72,11 +80,13 @@ public:
     /// Appends a copy of element (which may live in this array).
     void push_back(const T& element)
     {
-        if (used + 1 > allocated) {
+        if (used >= allocated) {
             const T e(element);
-            const u32 c = roundUp(used * 2 + 1);
+            const u32 c = grownSize();
             if (c != allocated)
                 reallocate(c);
+            if (used >= allocated)
+                return; // the array could not grow
             allocator.construct(&data[used++], e);
         } else
             allocator.construct(&data[used++], element);
@@ -91,9 +101,11 @@ public:
     {
         if (index > used)
             return;
-        if (used + 1 > allocated) {
+        if (used >= allocated) {
             const T e(element);
-            reallocate(roundUp(used * 2 + 1));
+            reallocate(grownSize());
+            if (used >= allocated)
+                return; // the array could not grow
             insertAt(e, index);
         } else
             insertAt(element, index);
@@ -134,6 +146,8 @@ public:
     {
         if (allocated < usedNow)
             reallocate(usedNow);
+        if (allocated < usedNow)
+            return; // the array could not grow: it keeps its elements
         for (u32 i = usedNow; i < used; ++i)
             allocator.destruct(&data[i]);
         for (u32 i = used; i < usedNow; ++i)
@@ -149,13 +163,14 @@ public:
         if (free_when_destroyed)
             releaseAll();
         data = other.allocated ? allocator.allocate(other.allocated) : nullptr;
-        used = other.used;
-        allocated = other.allocated;
+        // Without storage the copy is empty.
+        used = data ? other.used : 0;
+        allocated = data ? other.allocated : 0;
         // The copy owns what it allocated, whatever the source's flag says.
         free_when_destroyed = true;
         is_sorted = other.is_sorted;
         granularity = other.granularity;
-        for (u32 i = 0; i < other.used; ++i)
+        for (u32 i = 0; i < used; ++i)
             allocator.construct(&data[i], other.data[i]);
         return *this;
     }
@@ -280,11 +295,24 @@ public:
     }
 
 private:
+    /// c raised to a multiple of the granularity; a count that no multiple
+    /// within 32 bits reaches stays as it is.
     u32 roundUp(u32 c) const
     {
-        if (granularity > 1 && c % granularity != 0)
-            c = granularity * (c / granularity) + granularity;
+        if (granularity > 1 && c % granularity != 0) {
+            const u64 r = u64(granularity) * (c / granularity) + granularity;
+            if (r <= 0xFFFFFFFFu)
+                c = u32(r);
+        }
         return c;
+    }
+
+    /// The capacity of a full array that grows: 2 * used + 1, rounded up,
+    /// at most what 32 bits count.
+    u32 grownSize() const
+    {
+        const u64 c = u64(used) * 2 + 1;
+        return roundUp(c > 0xFFFFFFFFu ? 0xFFFFFFFFu : u32(c));
     }
 
     void insertAt(const T& element, u32 index)

@@ -27,6 +27,20 @@ struct Counted {
 };
 int Counted::live = 0;
 
+// Blocks the scarce allocator still hands out; after that it yields null,
+// as the engine's allocator does on an exhausted heap.
+int scarceBlocksLeft = 0;
+
+template <typename T> struct ScarceAllocator : core::zozAllocator<T> {
+    T* allocate(size_t cnt)
+    {
+        if (scarceBlocksLeft <= 0)
+            return nullptr;
+        --scarceBlocksLeft;
+        return core::zozAllocator<T>::allocate(cnt);
+    }
+};
+
 TEST(Array, GrowthFollowsTwiceUsedPlusOneRoundedToTheGranularity)
 {
     struct Case {
@@ -256,6 +270,64 @@ TEST(Array, ClearFreesAndMarksSorted)
     EXPECT_EQ(3, Counted::live);
     a.set_used(1);
     EXPECT_EQ(1, Counted::live);
+}
+
+TEST(Array, GrowthThatCannotBeHadLeavesTheArrayAsItWas)
+{
+    typedef core::array<Counted, ScarceAllocator<Counted>> ScarceArray;
+    struct Case {
+        const char* what;
+        void (*grow)(ScarceArray&);
+    };
+    const Case cases[] = {
+        {"push_back", [](ScarceArray& a) { a.push_back(Counted(9)); }},
+        {"push_front", [](ScarceArray& a) { a.push_front(Counted(9)); }},
+        {"insert", [](ScarceArray& a) { a.insert(Counted(9), 1); }},
+        {"set_used", [](ScarceArray& a) { a.set_used(1000); }},
+        {"reallocate", [](ScarceArray& a) { a.reallocate(1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counted::live = 0;
+        {
+            ScarceArray empty;
+            scarceBlocksLeft = 0;
+            c.grow(empty);
+            EXPECT_EQ(0u, empty.size());
+            EXPECT_EQ(0u, empty.allocated_size());
+
+            ScarceArray full;
+            scarceBlocksLeft = 2;
+            for (int i = 0; i < 3; ++i)
+                full.push_back(Counted(i));
+            ASSERT_EQ(3u, full.allocated_size());
+            scarceBlocksLeft = 0;
+            c.grow(full);
+            EXPECT_EQ(3u, full.size());
+            EXPECT_EQ(3u, full.allocated_size());
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(i, full[u32(i)].value);
+            EXPECT_EQ(3, Counted::live);
+        }
+        EXPECT_EQ(0, Counted::live);
+    }
+
+    // A copy that gets no storage is empty.
+    ScarceArray source;
+    scarceBlocksLeft = 1;
+    source.push_back(Counted(1));
+    ScarceArray copy;
+    scarceBlocksLeft = 0;
+    copy = source;
+    EXPECT_EQ(0u, copy.size());
+    EXPECT_EQ(0u, copy.allocated_size());
+}
+
+TEST(Array, AllocatorRefusesCountsWhoseBytesDoNotFit)
+{
+    // 2^62 + 1 four-byte elements would wrap to 4 bytes.
+    core::zozAllocator<u32> allocator;
+    EXPECT_EQ(nullptr, allocator.allocate(size_t(-1) / 4 + 2));
 }
 
 TEST(List, AppendsIteratesBothWaysAndErases)

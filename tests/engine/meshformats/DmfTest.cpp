@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -317,4 +318,22 @@ TEST(DmfLoader, HostileCountsAndNumbers)
         EXPECT_EQ(buffers ? lbuf(mesh, 0)->getIndexCount() / 3 : 0u, c.triangles);
         mesh->drop();
     }
+}
+
+TEST(DmfLoader, LongVertexLinesNamedByManyCornersAreSplitOnce)
+{
+    // Vertex lines of 200,000 pieces each, and one face whose 2,000 corners
+    // all name the first of them.
+    DmfFile f = map({face(std::vector<int>(2000, 0))});
+    f.objects[0].vertexLineTail.reserve(400000);
+    for (int i = 0; i < 200000; ++i)
+        f.objects[0].vertexLineTail += ";0";
+    DmfFixture fx;
+    const auto start = std::chrono::steady_clock::now();
+    scene::IAnimatedMesh* mesh = fx.load(f);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(lbuf(mesh, 0)->getVertexCount(), 2000u);
+    EXPECT_LT(seconds, 10.0);
+    mesh->drop();
 }

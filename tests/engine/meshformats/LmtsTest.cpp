@@ -221,6 +221,8 @@ TEST(LmtsLoader, BadMagicsAndCounts)
     cases.push_back({"subset past the triangles", level({{1, 2, 0, 1}}), tooShort});
     cases.push_back({"subset range wrapping", level({{0xFFFFFFFFu, 2, 0, 1}}), tooShort});
     cases.push_back({"file cut in the triangles", level({{0, 2, 0, 1}}), tooShort, 10});
+    cases.push_back({"subsets naming one range again and again",
+                     level(std::vector<fixtures::LmtsSubset>(50, fixtures::LmtsSubset{0, 40, 0, 1}), 40), tooShort});
     LmtsFile unterminated = level({{0, 2, 0, 1}});
     unterminated.textures[0].name = std::string(300, 'a');
     cases.push_back({"name filling its field", unterminated, ""});

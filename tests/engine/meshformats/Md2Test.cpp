@@ -297,6 +297,12 @@ TEST(Md2Loader, RefusesFilesThatDoNotFitTheirCounts)
         {"texture coordinate index past the table", [](Md2File& f) { f.triangles[0].texCoord[1] = 3; }, counts},
         {"more corners than 16-bit indices reach",
          [](Md2File& f) { f.triangles.assign(21846, f.triangles[0]); }, counts},
+        {"many small frames over many triangles",
+         [](Md2File& f) {
+             f.triangles.assign(1000, f.triangles[0]);
+             f.frames.resize(100, f.frames[0]);
+         },
+         counts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

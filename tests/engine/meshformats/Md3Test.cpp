@@ -292,6 +292,37 @@ TEST(Md3Loader, RefusesFilesThatDoNotFitTheirCounts)
     }
 }
 
+TEST(Md3Loader, RefusesSurfacesThatReadOneBlockOverAndOver)
+{
+    // The first surface holds 64 vertices; each further surface is a bare
+    // header whose offsets point back at the first surface's blocks.
+    Md3File f = model(1);
+    Md3Surface& first = f.surfaces[0];
+    first.shaders.clear();
+    first.texCoords.assign(64, {0.f, 0.f});
+    first.frames[0].assign(64, fixtures::Md3Vertex{0, 0, 0, {0, 0}});
+    const int32_t firstSize = 108 + 12 + 8 * 64 + 8 * 64;
+    for (int k = 1; k <= 8; ++k) {
+        Md3Surface echo;
+        echo.name = "echo";
+        const int32_t back = -(firstSize + 108 * (k - 1)); // from this surface to the first
+        echo.headerOverrides = {{80, 64},          {84, 1},    {88, back + 108}, {96, back + 120},
+                                {100, back + 632}, {104, 108}};
+        f.surfaces.push_back(echo);
+    }
+    {
+        scene::CAnimatedMeshMD3* plain = load(model(1));
+        ASSERT_NE(plain, nullptr);
+        plain->drop();
+    }
+    RecordingLogger log;
+    scene::CAnimatedMeshMD3* mesh = load(f, "bad.md3");
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_EQ(log.Lines, std::vector<std::string>{"2 MD3 Loader: counts or offsets do not fit the file. | bad.md3"});
+    if (mesh)
+        mesh->drop();
+}
+
 TEST(Md3Loader, SceneManagerOpensIt)
 {
     SceneFixture scene;

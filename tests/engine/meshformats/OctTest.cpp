@@ -185,6 +185,10 @@ TEST(OctLoader, HostileCountsAndIds)
     OctFile badLightmap = level({{0, 3, 0, 0}}, 1, 1);
     badLightmap.lightmaps[0].id = 1;
     cases.push_back({"lightmap record id outside the table", badLightmap, false, 0});
+    // Each 16-byte face names the same 40 vertices: 50 faces would take far
+    // more vertex records than the file holds.
+    cases.push_back({"faces naming one vertex range again and again",
+                     level(std::vector<OctFace>(50, OctFace{0, 40, 0, -1}), 1, 0, 40), false, 0});
     OctFile header = level({}, 0, 0);
     header.vertices.clear();
     cases.push_back({"header only", header, true, 0});

@@ -210,6 +210,16 @@ TEST(OgreLoader, HostileLengthsCountsAndElements)
     OgreFile manyVertices = oneMesh();
     manyVertices.meshes[0].shared.vertexCount = 0x40000000;
     cases.push_back({"vertex count past the data", manyVertices, false, {}});
+    // Sub-meshes of a few bytes each ask for a vertex count no data backs.
+    OgreFile unbacked = oneMesh(3, std::vector<OgreSubMeshDesc>(20, subMesh({0, 1, 2})));
+    unbacked.meshes[0].shared.vertexCount = 65536;
+    unbacked.meshes[0].shared.buffers[0].dataChunk = false;
+    unbacked.meshes[0].shared.buffers[0].data.clear();
+    cases.push_back({"vertex count without data, in many sub-meshes", unbacked, false, {}});
+    // Elements of a few bytes each read a large buffer once more.
+    OgreFile rereads = oneMesh(3000);
+    rereads.meshes[0].shared.elements.resize(2000, rereads.meshes[0].shared.elements[0]);
+    cases.push_back({"many elements over one large buffer", rereads, false, {}});
     OgreFile offset = oneMesh();
     offset.meshes[0].shared.elements[0].offsetBytes = 40;
     cases.push_back({"element past its vertex", offset, true, {0, 0, 0}});

@@ -312,3 +312,33 @@ TEST(Quake3ShaderNode, CopiesTheBufferCentredOnTheNode)
     EXPECT_EQ(fx.Driver->Drawn[0][0].Color, video::SColor(255, 255, 255, 255));
     EXPECT_EQ(static_cast<scene::ISceneManager*>(fx.Smgr)->addQuake3SceneNode(fx.Buffer, nullptr), nullptr);
 }
+
+TEST(Quake3ShaderNode, KeepsItsShaderWhenTheLevelLooksUpMore)
+{
+    NodeFixture fx;
+    scene::CQuake3ShaderSceneNode* n = fx.node({}, {{"animmap 2 a.tga b.tga c.tga"}});
+    // Fifty more shaders make the level's list move its entries.
+    std::string more;
+    for (int i = 0; i < 50; ++i)
+        more += "t" + std::to_string(i) + "\n{\n{\nmap a.tga\n}\n}\n";
+    fx.FileSystem->Files["scripts/t.shader"] = more;
+    fx.Level->getShader("scripts/t.shader", true);
+    ASSERT_NE(fx.Level->getShader("t49", false), nullptr);
+    fx.draw(n, 600);
+    ASSERT_EQ(fx.Driver->Drawn.size(), 1u);
+    EXPECT_EQ(fx.texture(0), "b.tga");
+    EXPECT_STREQ(n->getName(), "s");
+}
+
+TEST(Quake3ShaderNode, HugeRatesAndWavesStayInRange)
+{
+    NodeFixture fx;
+    scene::CQuake3ShaderSceneNode* n =
+        fx.node({}, {{"animmap 100000000000 a.tga b.tga c.tga"}, {"map a.tga", "rgbgen wave sin 100000000000 100000000000 0 1"}});
+    for (u32 ms : {0u, 1000u, 123456u}) {
+        fx.draw(n, ms);
+        ASSERT_EQ(fx.Driver->Drawn.size(), 2u);
+        const video::SColor c = fx.Driver->Drawn[1][0].Color;
+        EXPECT_EQ(c.getRed(), c.getAlpha());
+    }
+}

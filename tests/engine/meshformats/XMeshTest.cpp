@@ -333,6 +333,52 @@ TEST(XMesh, DamageKeepsWhatWasRead)
     EXPECT_EQ(fx.loadBytes(fixtures::Bytes(bad.begin(), bad.end())), nullptr);
 }
 
+TEST(XMesh, FramesNamedAgainAreLinkedOnceAndWalkedOnce)
+{
+    // Each frame names its child twice: the child is listed once.
+    std::string twice;
+    for (int i = 0; i < 12; ++i)
+        twice += "Frame L" + std::to_string(i) + " { ";
+    for (int i = 12; i-- > 0;)
+        twice += "} Frame L" + std::to_string(i) + " { } ";
+    {
+        XFixture fx;
+        scene::CSkinnedMesh* mesh = fx.load("Frame root { " + twice + "}");
+        ASSERT_TRUE(mesh);
+        for (u32 i = 0; i < mesh->getJointCount(); ++i)
+            EXPECT_LE(mesh->getAllJoints()[i]->Children.size(), 1u) << mesh->getAllJoints()[i]->Name.c_str();
+        mesh->drop();
+    }
+    // Frames P<i> and Q<i> both list P<i+1> and Q<i+1>: 2^40 paths lead to
+    // the deepest frames, which are still walked once each.
+    std::string shared;
+    for (int i = 1; i <= 40; ++i)
+        shared += "Frame P" + std::to_string(i) + " { ";
+    for (int i = 40; i >= 1; --i)
+        shared += "} Frame Q" + std::to_string(i) + " { Frame P" + std::to_string(i + 1) + " { } Frame Q" +
+                  std::to_string(i + 1) + " { } } ";
+    XFixture fx;
+    scene::CSkinnedMesh* mesh = fx.load(shared + "AnimationSet { Animation { { P40 } AnimationKey { 2; 2; 0;3;1.0,0.0,0.0;;, "
+                                                 "10;3;2.0,0.0,0.0;;; } } }");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getJointCount(), 82u);
+    mesh->getMesh(5);
+    mesh->drop();
+}
+
+TEST(XMesh, MaterialNumbersForMissingFacesStopWhereNoNumberStands)
+{
+    // Four billion numbers are announced; reading stops at the sign that
+    // does not start a whole number instead of trying each of them.
+    XFixture fx;
+    scene::CSkinnedMesh* mesh = fx.load("Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; "
+                                        "MeshMaterialList { 1; 4294967295; 0, -1; Material { 1.0;0.0;0.0;1.0;; "
+                                        "0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } } }");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getMeshBuffers().size(), 1u);
+    mesh->drop();
+}
+
 TEST(XMesh, BinaryFileWithDoubles)
 {
     // Mesh { 3 vertices; 1 face (0, 1, 2) } in the binary form, 64-bit floats.

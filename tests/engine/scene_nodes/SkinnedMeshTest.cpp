@@ -134,6 +134,34 @@ TEST(SkinnedMeshTest, SkinsTwoBonesAtHandComputedPositions)
     expectVec(m.pos(1), 0, 2, 0);
 }
 
+TEST(SkinnedMeshTest, JointListedTwiceIsWalkedOnce)
+{
+    // B listed twice below A: its vertices are skinned once, not twice.
+    TwoBoneMesh m;
+    m.a->Children.push_back(m.bone);
+    m.mesh->finalize();
+    m.mesh->getMesh(10);
+    expectVec(m.pos(1), 4, 0, 0);
+    expectVec(m.pos(2), 1.5f, 0, 0);
+
+    // Joints P<i> and Q<i> both list P<i+1> and Q<i+1>: 2^40 paths lead to
+    // the deepest joints, which are still walked once each per frame.
+    TwoBoneMesh d;
+    Joint* p = d.bone;
+    Joint* q = d.mesh->createJoint(d.a);
+    for (int i = 0; i < 40; ++i) {
+        Joint* np = d.mesh->createJoint(p);
+        Joint* nq = d.mesh->createJoint(q);
+        p->Children.push_back(nq);
+        q->Children.push_back(np);
+        p = np;
+        q = nq;
+    }
+    d.mesh->finalize();
+    d.mesh->getMesh(10);
+    expectVec(d.pos(1), 4, 0, 0);
+}
+
 TEST(SkinnedMeshTest, NormalsFollowOnlyWhenAsked)
 {
     TwoBoneMesh m;

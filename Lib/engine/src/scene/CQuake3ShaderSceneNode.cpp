@@ -9,6 +9,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "SViewFrustum.h"
+#include "zozFloatCast.h"
 
 namespace zoz {
 namespace scene {
@@ -53,10 +54,15 @@ CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager
     : ISceneNode(parent, mgr, id, core::vector3d<f32>(0, 0, 0), core::quaternion(0, 0, 0, 1),
                  core::vector3d<f32>(1, 1, 1)),
       workingBuffer(new CMeshBuffer<video::S3DVertex>()),
-      sourceBuffer(new CMeshBuffer<video::S3DVertex2TCoords>()), shader(shader), timeSeconds(0.f)
+      sourceBuffer(new CMeshBuffer<video::S3DVertex2TCoords>()), shader(0), timeSeconds(0.f)
 {
-    if (shader)
+    if (shader) {
+        ownShader = *shader;
+        if (ownShader.groups)
+            ownShader.groups->grab();
+        this->shader = &ownShader;
         setName(shader->name);
+    }
     cloneBuffer(buffer);
     loadTextures(fileSystem);
     setAutomaticCulling(1);
@@ -66,6 +72,8 @@ CQuake3ShaderSceneNode::~CQuake3ShaderSceneNode()
 {
     workingBuffer->drop();
     sourceBuffer->drop();
+    if (ownShader.groups)
+        ownShader.groups->drop();
 }
 
 const core::stringc& CQuake3ShaderSceneNode::value(u32 group, const c8* name) const
@@ -208,7 +216,8 @@ void CQuake3ShaderSceneNode::animate(u32 s, core::matrix4& texture)
     const f32 t = timeSeconds;
     SShaderStage& stage = stages[s];
     if (stage.framesPerSecond != 0.f && stage.textures.size())
-        stage.currentTexture = u32(s32(std::floor(stage.framesPerSecond * t))) % stage.textures.size();
+        stage.currentTexture =
+            u32(core::checkedFloatToInt<s32>(std::floor(stage.framesPerSecond * t))) % stage.textures.size();
 
     core::matrix4 m;
     bool identity = true;
@@ -285,7 +294,7 @@ void CQuake3ShaderSceneNode::animate(u32 s, core::matrix4& texture)
                 }
             } else {
                 quake3::getModifierFunc(function, entry.content, pos);
-                s32 c = s32(std::floor(function.evaluate(t) * 255.f));
+                s32 c = core::checkedFloatToInt<s32>(std::floor(function.evaluate(t) * 255.f));
                 c = c < 0 ? 0 : (c > 255 ? 255 : c);
                 for (u32 i = 0; i < count; ++i)
                     w[i].Color = video::SColor(u32(c), u32(c), u32(c), u32(c));

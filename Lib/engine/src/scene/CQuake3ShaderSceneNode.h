@@ -56,6 +56,9 @@ private:
 
     CMeshBuffer<video::S3DVertex>* workingBuffer;
     CMeshBuffer<video::S3DVertex2TCoords>* sourceBuffer;
+    // The node's own copy of the shader (holding a grab of its groups): the
+    // level's shader list moves its entries as it grows.
+    quake3::SShader ownShader;
     const quake3::SShader* shader;
     std::vector<SShaderStage> stages;
     f32 timeSeconds;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IReadFile.h"
+#include "MeshLoadBudget.h"
 #include "os.h"
 
 namespace zoz {
@@ -19,6 +20,11 @@ const u32 MaxFrameSize = 8320;
 const u32 MaxVertices = 2048;
 // Triangle corners are numbered with 16-bit indices.
 const u32 MaxTriangles = 65536 / 3;
+// Every key frame holds a vertex for each corner of every triangle, so a file
+// of many tiny frames over many triangles would ask for their product. A
+// model's frames hold its vertices, and models keep well below two corners
+// for each byte of the file; eight per byte is allowed.
+const u64 CornersPerFileByte = 8;
 
 struct SBuiltInAnimation {
     s32 first;
@@ -382,7 +388,8 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
     // corner must name a vertex and a texture coordinate the file has.
     bool sound = frameCount > 0 && vertexCount > 0 && u32(vertexCount) <= MaxVertices &&
                  frameSize >= s32(FrameHeadSize + 4 * u32(vertexCount)) && u32(frameSize) <= MaxFrameSize &&
-                 u32(fileTriangles) <= MaxTriangles && fits(frameOffset, frameCount, u32(frameSize), size);
+                 u32(fileTriangles) <= MaxTriangles && fits(frameOffset, frameCount, u32(frameSize), size) &&
+                 meshformats::SLoadBudget(size, CornersPerFileByte).take(u64(frameCount) * u64(fileTriangles), 3);
     for (s32 t = 0; sound && t < fileTriangles; ++t)
         for (u32 k = 0; k < 3; ++k)
             if (u16At(triangles + 12 * t + 2 * k) >= u32(vertexCount) ||

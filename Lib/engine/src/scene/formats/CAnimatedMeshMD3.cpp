@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IReadFile.h"
+#include "MeshLoadBudget.h"
 #include "os.h"
 
 namespace zoz {
@@ -214,8 +215,11 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
     const s64 frames = h.numFrames;
     if (frames <= 0 || h.numTags < 0 || h.numMeshes < 0)
         return misfit();
+    // Blocks of a file lie in their own bytes: the blocks read may add up to
+    // no more than the file holds, however often surfaces name one block.
+    meshformats::SLoadBudget budget(size, 1);
     const s64 tagCount = frames * h.numTags;
-    if (u64(tagCount) > u64(size) / TagSize)
+    if (u64(tagCount) > u64(size) / TagSize || !budget.take(u64(tagCount), TagSize))
         return misfit();
     std::vector<u8> tags(size_t(tagCount) * TagSize);
     if (tagCount > 0 && !readBlock(h.offsetTags, tags.size(), tags.data()))
@@ -263,7 +267,9 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
         if (mh.numShader < 0 || mh.numVertices < 0 || mh.numTriangles < 0 ||
             u64(mh.numShader) * ShaderSize > size || u64(packed) > u64(size) / VertexSize ||
             u64(mh.numTriangles) * TriangleSize > size ||
-            (m + 1 < h.numMeshes && mh.offsetEnd < s32(SurfaceHeaderSize)))
+            (m + 1 < h.numMeshes && mh.offsetEnd < s32(SurfaceHeaderSize)) ||
+            !budget.take(u64(mh.numShader) * ShaderSize + u64(mh.numVertices) * TexCoordSize +
+                         u64(packed) * VertexSize + u64(mh.numTriangles) * TriangleSize))
             return misfit();
 
         shaders.resize(size_t(mh.numShader) * ShaderSize);
@@ -274,7 +280,10 @@ bool CAnimatedMeshMD3::loadModelFile(u32, io::IReadFile* file)
         buffer->Tex.set_used(u32(mh.numVertices));
         buffer->Vertices.set_used(u32(packed));
         buffer->Indices.set_used(u32(mh.numTriangles) * 3);
-        if (!readBlock(at + mh.offsetTexCoords, u64(mh.numVertices) * TexCoordSize, buffer->Tex.pointer()) ||
+        // Blocks are read straight into the arrays: only into the room they got.
+        if (buffer->Tex.size() != u32(mh.numVertices) || buffer->Vertices.size() != u32(packed) ||
+            buffer->Indices.size() != u32(mh.numTriangles) * 3 ||
+            !readBlock(at + mh.offsetTexCoords, u64(mh.numVertices) * TexCoordSize, buffer->Tex.pointer()) ||
             !readBlock(at + mh.offsetVertices, u64(packed) * VertexSize, buffer->Vertices.pointer()) ||
             !readBlock(at + mh.offsetTriangles, u64(mh.numTriangles) * TriangleSize, buffer->Indices.pointer()))
             return misfit();

@@ -273,6 +273,10 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
         if (o.water)
             continue;
         const size_t faceLines = o.line + 3 + o.vertexCount;
+        // Each vertex line is split once, when a corner first names it: a
+        // long line named by many corners is not split again for each.
+        std::vector<core::vector3df> positions(o.vertexCount);
+        std::vector<bool> split(o.vertexCount, false);
         for (size_t j = 0; j < o.faceCount; ++j) {
             const StringList p = SubdivideString(lines[faceLines + j], ";");
             const s32 n = toInt(piece(p, 0));
@@ -288,9 +292,13 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
                     valid = false;
                     break;
                 }
-                const StringList v = SubdivideString(lines[o.line + 2 + size_t(vertex)], ";");
+                if (!split[size_t(vertex)]) {
+                    const StringList v = SubdivideString(lines[o.line + 2 + size_t(vertex)], ";");
+                    positions[size_t(vertex)] = core::vector3df(toReal(piece(v, 0)), toReal(piece(v, 1)), -toReal(piece(v, 2)));
+                    split[size_t(vertex)] = true;
+                }
                 dmfVert& d = corners[size_t(k)];
-                d.pos = core::vector3df(toReal(piece(v, 0)), toReal(piece(v, 1)), -toReal(piece(v, 2)));
+                d.pos = positions[size_t(vertex)];
                 d.tc = core::vector2df(toReal(piece(p, size_t(2 + n + 2 * k))), toReal(piece(p, size_t(3 + n + 2 * k))));
                 d.lc = core::vector2df(toReal(piece(p, c - 2 * size_t(n) + 2 * size_t(k))),
                                        toReal(piece(p, c - 2 * size_t(n) + 2 * size_t(k) + 1)));

@@ -10,6 +10,7 @@
 #include "IReadFile.h"
 #include "IVideoDriver.h"
 #include "MeshFormatPaths.h"
+#include "MeshLoadBudget.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "os.h"
@@ -127,12 +128,15 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
     if (at + u64(subsetCount) * SubsetSize > size)
         return tooShort();
     std::vector<Subset> subsets(subsetCount);
+    // Subsets share out the file's triangles: together they may take no more
+    // triangle records than the file holds bytes, however often one range is named.
+    meshformats::SLoadBudget budget(size, 1);
     for (Subset& s : subsets) {
         const u8* p = &data[size_t(at)];
         s = {u32At(p), u32At(p + 4), u16At(p + 8), u16At(p + 10)};
         at += SubsetSize;
         // A subset names only triangles the file holds.
-        if (u64(s.firstTriangle) + s.triangleCount > triangleCount)
+        if (u64(s.firstTriangle) + s.triangleCount > triangleCount || !budget.take(s.triangleCount, TriangleSize))
             return tooShort();
     }
     if (!magicAt(at, "TRIS")) {

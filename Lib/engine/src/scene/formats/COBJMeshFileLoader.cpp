@@ -473,12 +473,16 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
                         continue;
                     digits[digitCount] = 0;
                     if (kind < 3) {
-                        if (digitCount == 0)
+                        if (digitCount == 0) {
                             c.idx[kind] = -1;
-                        else if (digits[0] == '-')
-                            c.idx[kind] = counts[kind] - s32(std::strtol(digits + 1, 0, 10));
-                        else
-                            c.idx[kind] = s32(std::strtol(digits, 0, 10)) - 1;
+                        } else {
+                            // Up to 15 digits: the sums fit 64 bits. An index
+                            // beyond 32 bits names nothing (-2 is refused below).
+                            const bool relative = digits[0] == '-';
+                            const s64 number = std::strtoll(digits + (relative ? 1 : 0), 0, 10);
+                            const s64 index = relative ? s64(counts[kind]) - number : number - 1;
+                            c.idx[kind] = index < -2147483647LL - 1 || index > 2147483647LL ? -2 : s32(index);
+                        }
                     }
                     digitCount = 0;
                     ++kind;

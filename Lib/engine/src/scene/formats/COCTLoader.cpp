@@ -1,6 +1,7 @@
 #include "COCTLoader.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "MeshFormatPaths.h"
+#include "MeshLoadBudget.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "os.h"
@@ -138,16 +140,13 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 
     const u32 T = numTextures;
     SMesh* mesh = new SMesh();
-    const u64 bufferCount = u64(numLightmaps + 1) * (T + 1);
-    std::vector<Buffer*> buffers;
-    buffers.reserve(size_t(bufferCount));
-    for (u64 i = 0; i < bufferCount; ++i) {
-        Buffer* b = new Buffer();
-        b->Material.setMaterialType(video::EMT_LIGHTMAP);
-        b->Material.setFlag(video::EMF_LIGHTING, false);
-        buffers.push_back(b);
-    }
-
+    // Buffers by number (lightmap + 1) x (textures + 1) + texture + 1, made
+    // only for numbers a face lands in: the empty ones are never kept, and
+    // tables of many textures and lightmaps would otherwise ask for their product.
+    std::map<u64, Buffer*> buffers;
+    // Faces share out the file's vertices: together they may take no more
+    // vertex records than the file holds bytes, however often one range is named.
+    meshformats::SLoadBudget budget(data.size(), 1);
     for (const OctFace& f : faces) {
         if (f.numVerts <= 2)
             continue;
@@ -155,10 +154,21 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
             continue;
         const s32 t = std::min(f.textureID, s32(T) - 1);
         const s32 m = std::min(f.lightmapID, s32(numLightmaps) - 1);
-        Buffer* b = buffers[size_t(u64(m + 1) * (T + 1) + u64(t + 1))];
+        Buffer*& b = buffers[u64(m + 1) * (T + 1) + u64(t + 1)];
+        if (!b) {
+            b = new Buffer();
+            b->Material.setMaterialType(video::EMT_LIGHTMAP);
+            b->Material.setFlag(video::EMF_LIGHTING, false);
+        }
         // Indices are 16 bits wide: a face that would pass them is skipped.
         if (b->Vertices.size() + f.numVerts > 65536)
             continue;
+        if (!budget.take(f.numVerts, VertexSize)) {
+            for (auto& entry : buffers)
+                entry.second->drop();
+            mesh->drop();
+            return refuse();
+        }
         const OctVertex* fv = &verts[f.firstVert];
         const core::vector3df a(fv[0].pos[0], fv[0].pos[1], fv[0].pos[2]);
         const core::vector3df bb(fv[1].pos[0], fv[1].pos[1], fv[1].pos[2]);
@@ -228,22 +238,23 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
         driver->setOption(video::EDO_CREATE_MIP_MAPS, mipmaps);
     }
 
-    for (u32 m = 0; m <= numLightmaps; ++m)
-        for (u32 t = 0; t <= T; ++t) {
-            video::SMaterial& mat = buffers[size_t(u64(m) * (T + 1) + t)]->Material;
-            mat.setTexture(0, textures[t]);
-            mat.setTexture(1, lightmapTextures[m]);
-            if (textures[t] && lightmapTextures[m])
-                continue;
-            if (lightmapTextures[m]) {
-                mat.setTexture(0, lightmapTextures[m]);
-                mat.setTexture(1, 0);
-            }
-            mat.setMaterialType(video::EMT_SOLID);
-            mat.setFlag(video::EMF_LIGHTING, true);
+    for (auto& entry : buffers) {
+        const size_t m = size_t(entry.first / (u64(T) + 1)), t = size_t(entry.first % (u64(T) + 1));
+        video::SMaterial& mat = entry.second->Material;
+        mat.setTexture(0, textures[t]);
+        mat.setTexture(1, lightmapTextures[m]);
+        if (textures[t] && lightmapTextures[m])
+            continue;
+        if (lightmapTextures[m]) {
+            mat.setTexture(0, lightmapTextures[m]);
+            mat.setTexture(1, 0);
         }
+        mat.setMaterialType(video::EMT_SOLID);
+        mat.setFlag(video::EMF_LIGHTING, true);
+    }
 
-    for (Buffer* b : buffers) {
+    for (auto& entry : buffers) {
+        Buffer* b = entry.second;
         if (b->Vertices.size() && b->Indices.size() && b->Material.getTexture(0)) {
             b->recalculateBoundingBox();
             mesh->addMeshBuffer(b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <type_traits>
 
 #include "CMeshBuffer.h"
@@ -10,6 +11,7 @@
 #include "IReadFile.h"
 #include "IVideoDriver.h"
 #include "MeshFormatPaths.h"
+#include "MeshLoadBudget.h"
 #include "MeshTextNumber.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
@@ -42,6 +44,12 @@ enum : u16 {
 
 // Vertices a buffer can address with 16-bit indices.
 const s32 MaxVertices = 65536;
+// Every sub-mesh copies the vertices of its geometry, and every vertex
+// element reads them once more, so a few bytes of sub-meshes or elements
+// can ask again and again for a geometry's whole vertex count, backed by
+// data or not. Vertices made and read are counted against eight for each
+// byte of the file; models keep well below one.
+const u64 VerticesPerFileByte = 8;
 
 } // namespace
 
@@ -177,6 +185,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
     CurrentlyLoadingPath = FileSystem ? FileSystem->getFileDir(name).c_str() : ".";
     loadMaterials(file);
 
+    meshformats::SLoadBudget budget(in.size(), VerticesPerFileByte);
     while (in.Pos < in.size() && !in.Failed) {
         u16 chunk = 0;
         u32 end = 0;
@@ -191,7 +200,10 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
         if (!readObjectChunk(in, end, Meshes.back()))
             break;
         // Each mesh is composed once, right after its chunk.
-        composeObject(Meshes.back());
+        if (!composeObject(Meshes.back(), budget)) {
+            in.fail();
+            break;
+        }
     }
     if (in.Failed) {
         os::Printer::log("Ogre mesh file does not fit its chunk lengths.", name, ELL_ERROR);
@@ -372,15 +384,50 @@ bool COgreMeshFileLoader::readVertexBuffer(Reader& in, u32, OgreGeometry& geomet
     return !in.Failed;
 }
 
-void COgreMeshFileLoader::composeObject(const OgreMesh& mesh)
+namespace {
+
+/// The vertices a buffer of the geometry holds.
+s32 bufferVertexCount(const COgreMeshFileLoader::OgreGeometry& geometry)
+{
+    return std::min(std::max(geometry.NumVertex, 0), MaxVertices);
+}
+
+/// The geometry's buffers by bind index, each list in file order.
+std::map<u16, std::vector<const COgreMeshFileLoader::OgreVertexBuffer*>>
+buffersByBinding(const COgreMeshFileLoader::OgreGeometry& geometry)
+{
+    std::map<u16, std::vector<const COgreMeshFileLoader::OgreVertexBuffer*>> out;
+    for (const COgreMeshFileLoader::OgreVertexBuffer& vb : geometry.Buffers)
+        out[vb.BindIndex].push_back(&vb);
+    return out;
+}
+
+/// The vertices made for the geometry and read by its elements.
+u64 composeCost(const COgreMeshFileLoader::OgreGeometry& geometry)
+{
+    const auto bound = buffersByBinding(geometry);
+    u64 passes = 1;
+    for (const COgreMeshFileLoader::OgreVertexElement& e : geometry.Elements) {
+        const auto it = bound.find(e.Index);
+        passes += it == bound.end() ? 0 : it->second.size();
+    }
+    return passes * u64(bufferVertexCount(geometry));
+}
+
+} // namespace
+
+bool COgreMeshFileLoader::composeObject(const OgreMesh& mesh, meshformats::SLoadBudget& budget)
 {
     for (const OgreSubMesh& sub : mesh.SubMeshes) {
         const OgreGeometry& geometry = sub.SharedVertices ? mesh.Geometry : sub.Geometry;
+        if (!budget.take(composeCost(geometry)))
+            return false;
         IMeshBuffer* buffer = composeMeshBuffer(sub.Indices, geometry, NumUV >= 2);
         composeMeshBufferMaterial(buffer, sub.Material);
         Mesh->addMeshBuffer(buffer);
         buffer->drop();
     }
+    return true;
 }
 
 namespace {
@@ -389,7 +436,11 @@ template <class Vertex>
 void fillBuffer(CMeshBuffer<Vertex>* b, const std::vector<s32>& indices,
                 const COgreMeshFileLoader::OgreGeometry& geometry, bool twoCoords)
 {
-    const s32 vertexCount = std::min(std::max(geometry.NumVertex, 0), MaxVertices);
+    s32 vertexCount = bufferVertexCount(geometry);
+    // Only the vertices the buffer got storage for are written.
+    b->Vertices.set_used(u32(vertexCount));
+    if (b->Vertices.size() < u32(vertexCount))
+        vertexCount = 0;
     // Triangles keep the file's winding; indices keep their low 16 bits, and
     // a triangle naming a vertex the buffer lacks is left out.
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -399,7 +450,6 @@ void fillBuffer(CMeshBuffer<Vertex>* b, const std::vector<s32>& indices,
         for (u16 i : tri)
             b->Indices.push_back(i);
     }
-    b->Vertices.set_used(u32(vertexCount));
     for (s32 k = 0; k < vertexCount; ++k) {
         Vertex& v = b->Vertices[u32(k)];
         v.Pos = core::vector3df(0.f, 0.f, 0.f);
@@ -409,13 +459,18 @@ void fillBuffer(CMeshBuffer<Vertex>* b, const std::vector<s32>& indices,
         if constexpr (std::is_same<Vertex, video::S3DVertex2TCoords>::value)
             v.TCoords2 = core::vector2df(0.f, 0.f);
     }
+    const auto bound = buffersByBinding(geometry);
     for (const COgreMeshFileLoader::OgreVertexElement& e : geometry.Elements) {
         const u32 floats = e.Semantic == 1 || e.Semantic == 4 ? 3 : e.Semantic == 7 ? (twoCoords ? 4 : 2) : 0;
         if (!floats)
             continue;
-        for (const COgreMeshFileLoader::OgreVertexBuffer& vb : geometry.Buffers) {
+        const auto it = bound.find(e.Index);
+        if (it == bound.end())
+            continue;
+        for (const COgreMeshFileLoader::OgreVertexBuffer* buffer : it->second) {
+            const COgreMeshFileLoader::OgreVertexBuffer& vb = *buffer;
             // Every read stays inside the buffer's data.
-            if (vb.BindIndex != e.Index || u32(e.Offset) + floats > vb.VertexSize ||
+            if (u32(e.Offset) + floats > vb.VertexSize ||
                 vb.Data.size() < size_t(vertexCount) * vb.VertexSize)
                 continue;
             for (s32 k = 0; k < vertexCount; ++k) {

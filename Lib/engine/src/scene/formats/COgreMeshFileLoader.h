@@ -14,6 +14,9 @@ namespace video {
 class IVideoDriver;
 }
 namespace scene {
+namespace meshformats {
+class SLoadBudget;
+}
 
 class IMeshBuffer;
 class SMesh;
@@ -99,7 +102,7 @@ private:
     bool readGeometry(Reader& in, u32 end, OgreGeometry& geometry);
     bool readVertexDeclaration(Reader& in, u32 end, OgreGeometry& geometry);
     bool readVertexBuffer(Reader& in, u32 end, OgreGeometry& geometry);
-    void composeObject(const OgreMesh& mesh);
+    bool composeObject(const OgreMesh& mesh, meshformats::SLoadBudget& budget);
     IMeshBuffer* composeMeshBuffer(const std::vector<s32>& indices, const OgreGeometry& geom, bool twoCoords);
     void composeMeshBufferMaterial(IMeshBuffer* buffer, const std::string& materialName);
 

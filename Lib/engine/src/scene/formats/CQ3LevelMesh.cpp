@@ -15,6 +15,7 @@
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "MeshFormatPaths.h"
+#include "MeshLoadBudget.h"
 #include "os.h"
 
 namespace zoz {
@@ -400,7 +401,9 @@ void CQ3LevelMesh::constructMesh2()
     // only numbers that receive a face are made, as empty ones are removed anyway.
     std::map<s64, Buffer*> geometry;
     skippedFaces = 0;
-    s64 producedVertices = 0;
+    // Faces may share their vertices, so a small file could ask for endless
+    // copies of a large patch: the level's vertices are bounded.
+    meshformats::SLoadBudget vertexBudget = meshformats::SLoadBudget::fixed(u64(kMaxLevelVertices));
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -410,16 +413,13 @@ void CQ3LevelMesh::constructMesh2()
             ++skippedFaces;
             continue;
         }
-        // Faces may share their vertices, so a small file could ask for
-        // endless copies of a large patch: the level's vertices are bounded.
         const s64 faceVertices = face.type == 2 ? s64((face.size[0] - 1) / 2) * s64((face.size[1] - 1) / 2) *
                                                       s64(patchTesselation + 1) * s64(patchTesselation + 1)
                                                 : (face.type == 4 ? 0 : s64(face.numOfVerts));
-        if (producedVertices + faceVertices > kMaxLevelVertices) {
+        if (!vertexBudget.take(u64(faceVertices))) {
             ++skippedFaces;
             continue;
         }
-        producedVertices += faceVertices;
         const s32 state = setShaderMaterial(material, face);
         const quake3::SShader* shader = getShader(u32(state));
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "CSkinnedMesh.h"
 #include "IFileSystem.h"
@@ -53,7 +54,7 @@ const c8* const KeywordNames[] = {"WORD", "DWORD", "FLOAT", "DOUBLE", "CHAR", "U
 
 CXMeshFileLoader::CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs)
     : SceneManager(smgr), FileSystem(fs), SkinnedMesh(0), MajorVersion(0), MinorVersion(0), IsBinary(false),
-      ListRemaining(0), Pos(0), End(0), FloatSize(0)
+      ListRemaining(0), Pos(0), End(0), FloatSize(0), NamedJoints(0), ReachSteps(0)
 {
 }
 
@@ -505,8 +506,12 @@ bool CXMeshFileLoader::fail(const c8* message, const c8* hint) const
 
 bool CXMeshFileLoader::load(io::IReadFile* file)
 {
+    JointsByName.clear();
+    NamedJoints = 0;
+    JointLinks.clear();
     if (!readFileIntoMemory(file))
         return false;
+    ReachSteps = u64(Data.size()) * 16;
     // A damaged file gives what was parsed before the damage.
     while (parseDataObject()) {
     }
@@ -545,34 +550,47 @@ bool CXMeshFileLoader::parseDataObject()
 
 u32 CXMeshFileLoader::jointNamed(const core::stringc& name)
 {
-    core::array<Joint*>& joints = SkinnedMesh->getAllJoints();
-    for (u32 i = 0; i < joints.size(); ++i)
-        if (joints[i]->Name == name)
-            return i;
+    const s32 found = firstJointNamed(name);
+    if (found >= 0)
+        return u32(found);
     SkinnedMesh->createJoint(0)->Name = name;
-    return joints.size() - 1;
+    return SkinnedMesh->getAllJoints().size() - 1;
 }
 
-namespace {
-
-/// Whether target lies in the tree below (or at) from.
-bool reaches(const ISkinnedMesh::SJoint* from, const ISkinnedMesh::SJoint* target)
+s32 CXMeshFileLoader::firstJointNamed(const core::stringc& name)
 {
-    std::vector<const ISkinnedMesh::SJoint*> open = {from};
-    std::vector<const ISkinnedMesh::SJoint*> seen;
+    core::array<Joint*>& joints = SkinnedMesh->getAllJoints();
+    for (; NamedJoints < joints.size(); ++NamedJoints)
+        JointsByName.emplace(std::string(joints[NamedJoints]->Name.c_str(), joints[NamedJoints]->Name.size()),
+                             NamedJoints);
+    const auto found = JointsByName.find(std::string(name.c_str(), name.size()));
+    return found == JointsByName.end() ? -1 : s32(found->second);
+}
+
+bool CXMeshFileLoader::reaches(const Joint* from, const Joint* target)
+{
+    std::vector<const Joint*> open = {from};
+    std::unordered_set<const Joint*> seen;
     while (!open.empty()) {
-        const ISkinnedMesh::SJoint* j = open.back();
+        const Joint* j = open.back();
         open.pop_back();
         if (j == target)
             return true;
-        if (std::find(seen.begin(), seen.end(), j) != seen.end())
+        if (!seen.insert(j).second)
             continue;
-        seen.push_back(j);
+        // A file that names large trees again under many parents would make
+        // these searches grow with the square of its size; once its
+        // allowance is spent no further link is made.
+        if (ReachSteps == 0)
+            return true;
+        --ReachSteps;
         for (u32 i = 0; i < j->Children.size(); ++i)
             open.push_back(j->Children[i]);
     }
     return false;
 }
+
+namespace {
 
 // Frames nest by recursion; a file cannot ask for more levels than this.
 const u32 MaxFrameDepth = 256;
@@ -590,18 +608,21 @@ bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent, u32 depth)
     Joint* joint = 0;
     s32 number = -1;
     if (name.size()) {
-        for (u32 i = 0; i < joints.size() && !joint; ++i)
-            if (joints[i]->Name == name) {
-                joint = joints[i];
-                number = s32(i);
-            }
+        number = firstJointNamed(name);
+        if (number >= 0)
+            joint = joints[u32(number)];
         // A frame that names one of its own ancestors would close a loop
-        // in the joint tree; it stays where it is.
-        if (joint && parent && !reaches(joint, parent))
+        // in the joint tree; it stays where it is. A joint named again
+        // below the same parent is listed there once.
+        if (joint && parent && !JointLinks.count(std::make_pair(parent, joint)) && !reaches(joint, parent)) {
             parent->Children.push_back(joint);
+            JointLinks.insert(std::make_pair(parent, joint));
+        }
     }
     if (!joint) {
         joint = SkinnedMesh->createJoint(parent);
+        if (parent)
+            JointLinks.insert(std::make_pair(parent, joint));
         joint->Name = name;
         number = s32(joints.size()) - 1;
     }
@@ -822,8 +843,14 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
             mesh.FaceMaterials.push_back(material);
     }
     // Numbers given for faces the mesh does not have are read and dropped.
-    for (u64 i = mesh.FaceIndexCounts.size(); i < given && Pos < End; ++i)
+    // Reading stops at the first that does not move on (a sign or a point
+    // where a whole number should stand), as counts may reach four billion.
+    for (u64 i = mesh.FaceIndexCounts.size(); i < given && Pos < End; ++i) {
+        const u64 before = Pos;
         readInt();
+        if (Pos == before)
+            break;
+    }
     if (!IsBinary && Pos < End && Data[Pos] == ';')
         ++Pos;
 

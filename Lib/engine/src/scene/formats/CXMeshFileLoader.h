@@ -1,5 +1,9 @@
 #pragma once
 
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "IMeshLoader.h"
@@ -126,6 +130,11 @@ private:
     video::ITexture* findTexture(const core::stringc& name) const;
     /// The first joint of that name, or a new root joint of that name.
     u32 jointNamed(const core::stringc& name);
+    /// The number of the first joint of that name, or -1.
+    s32 firstJointNamed(const core::stringc& name);
+    /// Whether target lies in the tree below (or at) from; true as well once
+    /// the file's allowance for these searches is spent.
+    bool reaches(const Joint* from, const Joint* target);
     /// Logs a warning (with a hint when one is given) and gives false.
     bool fail(const c8* message, const c8* hint = 0) const;
     /// Whether n more items can stand in the data that remains.
@@ -152,6 +161,13 @@ private:
     core::stringc FileDir;
     std::vector<SXMesh*> Meshes;
     std::vector<STemplateMaterial> TemplateMaterials;
+    // The first joint of each name among the first NamedJoints joints.
+    std::unordered_map<std::string, u32> JointsByName;
+    u32 NamedJoints;
+    // Every parent and child link made between joints.
+    std::set<std::pair<const Joint*, const Joint*>> JointLinks;
+    // Joints the loop searches of one file may still visit.
+    u64 ReachSteps;
 };
 
 } // namespace scene

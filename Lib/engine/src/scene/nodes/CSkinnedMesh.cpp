@@ -7,6 +7,9 @@
 #include <math.h>
 #include <string.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace zoz {
 namespace scene {
 
@@ -236,8 +239,7 @@ IMesh* CSkinnedMesh::getMesh(s32 frame, s32 detailLevel, s32 startFrameLoop, s32
         return this;
     animateMesh((f32)frame, 1.f);
     buildLocalAnimatedMatrices();
-    for (u32 i = 0; i < Roots.size(); ++i)
-        buildAllGlobalAnimatedMatrices(Roots[i], 0);
+    buildAllGlobalAnimatedMatrices();
     skinMesh();
     return this;
 }
@@ -326,17 +328,14 @@ void CSkinnedMesh::finalize()
         Buffers[i]->recalculateBoundingBox();
 
     if (!Joints.empty() && Roots.empty()) {
-        for (u32 i = 0; i < Joints.size(); ++i) {
-            bool isChild = false;
-            for (u32 j = 0; j < Joints.size() && !isChild; ++j)
-                for (u32 k = 0; k < Joints[j]->Children.size(); ++k)
-                    if (Joints[j]->Children[k] == Joints[i]) {
-                        isChild = true;
-                        break;
-                    }
-            if (!isChild)
+        // The roots are the joints no joint names as a child.
+        std::unordered_set<const SJoint*> children;
+        for (u32 j = 0; j < Joints.size(); ++j)
+            for (u32 k = 0; k < Joints[j]->Children.size(); ++k)
+                children.insert(Joints[j]->Children[k]);
+        for (u32 i = 0; i < Joints.size(); ++i)
+            if (!children.count(Joints[i]))
                 Roots.push_back(Joints[i]);
-        }
     }
     for (u32 i = 0; i < Joints.size(); ++i)
         Joints[i]->AnimationSource = Joints[i];
@@ -356,8 +355,8 @@ void CSkinnedMesh::finalize()
         }
     }
 
-    for (u32 i = 0; i < Roots.size(); ++i)
-        calculateGlobalMatrices(Roots[i], 0);
+    for (const auto& step : walkJoints())
+        calculateGlobalMatrices(step.first, step.second);
 
     for (u32 i = 0; i < Joints.size(); ++i)
         for (u32 j = 0; j < Joints[i]->AttachedBuffers.size(); ++j) {
@@ -487,6 +486,30 @@ void CSkinnedMesh::clearMovedFlags()
             VertexMovedFlags[b][v] = false;
 }
 
+CSkinnedMesh::JointWalk CSkinnedMesh::walkJoints() const
+{
+    // Depth first from each root in turn, children in order. A joint listed
+    // under several parents, or twice under one, is walked once, from where
+    // it is first reached: walking it once per path would take time doubling
+    // with every level of such joints and would skin its vertices again.
+    JointWalk walk;
+    std::unordered_set<const SJoint*> seen;
+    std::vector<std::pair<SJoint*, SJoint*>> open;
+    for (u32 r = Roots.size(); r-- > 0;)
+        open.push_back(std::make_pair(Roots[r], (SJoint*)0));
+    while (!open.empty()) {
+        const std::pair<SJoint*, SJoint*> step = open.back();
+        open.pop_back();
+        if (!step.first || !seen.insert(step.first).second)
+            continue;
+        walk.push_back(step);
+        for (u32 i = step.first->Children.size(); i-- > 0;)
+            open.push_back(std::make_pair(step.first->Children[i], step.first));
+    }
+    return walk;
+}
+
+/// The global matrices of one joint below the given parent.
 void CSkinnedMesh::calculateGlobalMatrices(SJoint* joint, SJoint* parent)
 {
     if (!joint)
@@ -501,8 +524,6 @@ void CSkinnedMesh::calculateGlobalMatrices(SJoint* joint, SJoint* parent)
         if (!joint->GlobalMatrix.getInverse(joint->InverseBindMatrix))
             joint->InverseBindMatrix = joint->GlobalMatrix;
     }
-    for (u32 i = 0; i < joint->Children.size(); ++i)
-        calculateGlobalMatrices(joint->Children[i], joint);
 }
 
 // ---- animation ----
@@ -619,16 +640,19 @@ void CSkinnedMesh::buildAllGlobalAnimatedMatrices(SJoint* joint, SJoint* parent)
         joint->GlobalAnimatedMatrix = joint->LocalAnimatedMatrix;
     else
         joint->GlobalAnimatedMatrix = parent->GlobalAnimatedMatrix * joint->LocalAnimatedMatrix;
-    for (u32 i = 0; i < joint->Children.size(); ++i)
-        buildAllGlobalAnimatedMatrices(joint->Children[i], joint);
+}
+
+void CSkinnedMesh::buildAllGlobalAnimatedMatrices()
+{
+    for (const auto& step : walkJoints())
+        buildAllGlobalAnimatedMatrices(step.first, step.second);
 }
 
 void CSkinnedMesh::skinMesh()
 {
     if (!IsAnimated)
         return;
-    for (u32 i = 0; i < Roots.size(); ++i)
-        buildAllGlobalAnimatedMatrices(Roots[i], 0);
+    buildAllGlobalAnimatedMatrices();
     if (HardwareSkinned)
         return;
 
@@ -640,8 +664,8 @@ void CSkinnedMesh::skinMesh()
         }
 
     clearMovedFlags();
-    for (u32 i = 0; i < Roots.size(); ++i)
-        skinJoint(Roots[i]);
+    for (const auto& step : walkJoints())
+        skinJoint(step.first);
 
     for (u32 i = 0; i < TargetBuffers->size(); ++i)
         (*TargetBuffers)[i]->setDirty(EBT_VERTEX);
@@ -673,8 +697,6 @@ void CSkinnedMesh::skinJoint(SJoint* joint)
             }
         }
     }
-    for (u32 i = 0; i < joint->Children.size(); ++i)
-        skinJoint(joint->Children[i]);
 }
 
 bool CSkinnedMesh::setHardwareSkinning(bool on)
@@ -725,18 +747,19 @@ void CSkinnedMesh::createJoints(core::array<IBoneSceneNode*>& jointChildSceneNod
     for (u32 i = 0; i < Joints.size(); ++i)
         jointChildSceneNodes.push_back(new CBoneSceneNode(0, smgr, 0, i, Joints[i]->Name.c_str()));
 
+    // Each joint's node goes below the node of the first other joint that
+    // names it as a child.
+    std::unordered_map<const SJoint*, u32> firstParent;
+    for (u32 j = 0; j < Joints.size(); ++j)
+        for (u32 k = 0; k < Joints[j]->Children.size(); ++k)
+            if (Joints[j]->Children[k] != Joints[j])
+                firstParent.emplace(Joints[j]->Children[k], j);
     for (u32 i = 0; i < Joints.size(); ++i) {
         IBoneSceneNode* node = jointChildSceneNodes[i];
         ISceneNode* parent = 0;
-        for (u32 j = 0; j < Joints.size() && !parent; ++j) {
-            if (j == i)
-                continue;
-            for (u32 k = 0; k < Joints[j]->Children.size(); ++k)
-                if (Joints[j]->Children[k] == Joints[i]) {
-                    parent = jointChildSceneNodes[j];
-                    break;
-                }
-        }
+        const auto found = firstParent.find(Joints[i]);
+        if (found != firstParent.end())
+            parent = jointChildSceneNodes[found->second];
         if (!parent)
             parent = animatedMeshSceneNode;
         if (parent)

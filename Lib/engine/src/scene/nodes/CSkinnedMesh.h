@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "ISkinnedMesh.h"
 
 namespace zoz {
@@ -77,9 +80,13 @@ public:
 private:
     void checkForAnimation();
     void normalizeWeights();
+    /// The joints below the roots, each with the parent it is reached from.
+    typedef std::vector<std::pair<SJoint*, SJoint*>> JointWalk;
+    JointWalk walkJoints() const;
     void calculateGlobalMatrices(SJoint* joint, SJoint* parent);
     void buildLocalAnimatedMatrices();
     void buildAllGlobalAnimatedMatrices(SJoint* joint, SJoint* parent);
+    void buildAllGlobalAnimatedMatrices();
     void skinJoint(SJoint* joint);
     void getFrameData(f32 frame, SJoint* joint, core::vector3d<f32>& position, s32& positionHint,
                       core::vector3d<f32>& scale, s32& scaleHint, core::quaternion& rotation, s32& rotationHint);
