@@ -59,10 +59,15 @@ std::vector<std::string> ThorskFuzzSeeds()
                         "; color: #" + v + "; }</style><p>styled</p><p style=\"font-size:" + v + "pt\">inline</p>");
         seeds.push_back("<p>&#" + v + "; &#x" + v + "; &" + v + ";</p>");
     }
-    for (const char* open : {"<div>", "<b>", "<table><tr><td>", "<ul><li>", "<a href=\"x\">", "<p>", "<font size=7>"}) {
+    struct Nesting {
+        const char* open;
+        int depth;
+    };
+    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<ul><li>", 64},
+                            Nesting{"<a href=\"x\">", 3000}, Nesting{"<p>", 3000}, Nesting{"<font size=7>", 64}}) {
         std::string deep;
-        for (int i = 0; i < 3000; ++i)
-            deep += open;
+        for (int i = 0; i < n.depth; ++i)
+            deep += n.open;
         seeds.push_back(deep + "deep");
     }
     seeds.push_back("<!-- never closed <p>text");

@@ -6,6 +6,7 @@
 #include "RunLoop.h"
 
 #include <litehtml.h>
+#include <litehtml/el_td.h>
 
 // Pictures of the pages: PNG and JPEG, decoded by functions private to this file.
 #define STB_IMAGE_STATIC
@@ -19,7 +20,9 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,6 +68,45 @@ hr { border: 1px inset; margin: .5em auto; }
 pre { white-space: pre; font-family: monospace; }
 br { display: block; }
 )";
+
+// A table cell whose column and row spans keep within HTML's own limits
+// (1000 columns, 65534 rows): the layout builds a grid column by column,
+// so a span of billions would take memory and time without end. Smaller
+// values pass as written.
+class SpanLimitedCell : public litehtml::el_td {
+public:
+    using litehtml::el_td::el_td;
+
+    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
+    {
+        unsigned long limit = 0;
+        if (name && val && std::strcmp(name, "colspan") == 0)
+            limit = 1000;
+        else if (name && val && std::strcmp(name, "rowspan") == 0)
+            limit = 65534;
+        if (limit == 0) {
+            litehtml::el_td::set_attr(name, val);
+            return;
+        }
+        // The leading digits, as the layout reads them, saturated.
+        const char* s = val;
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+            ++s;
+        if (*s == '+')
+            ++s;
+        unsigned long value = 0;
+        bool digits = false;
+        for (; *s >= '0' && *s <= '9'; ++s) {
+            digits = true;
+            value = value > limit ? value : value * 10 + unsigned(*s - '0');
+        }
+        if (!digits || value <= limit) {
+            litehtml::el_td::set_attr(name, val);
+            return;
+        }
+        litehtml::el_td::set_attr(name, std::to_string(limit).c_str());
+    }
+};
 
 bool readFileLimited(const std::string& path, std::string& data)
 {
@@ -286,7 +328,12 @@ struct UIWebView::Page : public litehtml::document_container {
             fill(canvas, litehtml::position(pos.x, baseline + 1, static_cast<int>(x) - pos.x, 1), color);
     }
 
-    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    int pt_to_px(int pt) const override
+    {
+        // Sizes in points from a page can be any int: the pixels stay within int.
+        const long long px = static_cast<long long>(pt) * 96 / 72;
+        return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, px)));
+    }
     int get_default_font_size() const override { return 16; }
     const char* get_default_font_name() const override { return "DejaVu Sans"; }
 
@@ -419,9 +466,11 @@ struct UIWebView::Page : public litehtml::document_container {
 
     void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width, height); }
 
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>& doc) override
     {
+        if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
+            return std::make_shared<SpanLimitedCell>(doc);
         return nullptr;
     }
 

@@ -97,6 +97,32 @@ TEST_F(WebViewTest, AnHtmlTextLoadsAfterTheDelegateAgrees)
     EXPECT_FALSE(m_view.isLoading());
 }
 
+TEST_F(WebViewTest, TableSpansKeepWithinTheirLimits)
+{
+    // A span of billions of columns would lay out a grid that wide; spans
+    // are cut to 1000 columns and 65534 rows as HTML has them, and the page
+    // still shows its cells.
+    for (const char* span : {"2147483647", "99999999999999999999", "  +4000000000"}) {
+        m_view.loadHTMLString(std::string("<table><tr><td colspan=\"") + span + "\" rowspan=\"" + span +
+                                  "\">wide</td><td>next</td></tr><tr><th colspan=" + span + ">head</th></tr></table>",
+                              "file:///pages/spans.htm");
+        EXPECT_EQ(m_view.pageText(), "widenexthead") << span;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+    }
+}
+
+TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
+{
+    for (const char* size : {"2147483647", "-2147483648", "99999999999999999999"}) {
+        m_view.loadHTMLString(std::string("<p style=\"font-size:") + size + "pt; margin:" + size + "pt\">big</p>",
+                              "file:///pages/points.htm");
+        EXPECT_EQ(m_view.pageText(), "big") << size;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+    }
+}
+
 TEST_F(WebViewTest, ScriptsNeverRun)
 {
     m_view.loadHTMLString("<script>var page = 'abcdef'; document.write('<p>written</p>');</script><p>plain</p>",
