@@ -63,7 +63,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         const char* open;
         int depth;
     };
-    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<ul><li>", 64},
+    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 40}, Nesting{"<ul><li>", 64},
                             Nesting{"<a href=\"x\">", 3000}, Nesting{"<p>", 3000}, Nesting{"<font size=7>", 64}}) {
         std::string deep;
         for (int i = 0; i < n.depth; ++i)

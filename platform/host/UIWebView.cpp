@@ -108,6 +108,44 @@ public:
     }
 };
 
+/// Deepest nesting of elements a page may have (as deep as the widespread
+/// browsers' parsers build trees), and of tables within tables: the layout
+/// measures a table's cells by laying each out more than once, so its time
+/// grows about twofold with every table level.
+const int kMaxElementDepth = 512;
+const int kMaxTableDepth = 10;
+
+bool isTable(const litehtml::element::ptr& element)
+{
+    const litehtml::style_display display = element->get_display();
+    return display == litehtml::display_table || display == litehtml::display_inline_table;
+}
+
+/// True when no element lies deeper than the limits, walked without recursion.
+bool withinNestingLimits(const litehtml::element::ptr& root)
+{
+    struct Level {
+        litehtml::element::ptr element;
+        int depth, tables;
+    };
+    std::vector<Level> pending;
+    if (root)
+        pending.push_back({root, 1, isTable(root) ? 1 : 0});
+    while (!pending.empty()) {
+        const Level level = pending.back();
+        pending.pop_back();
+        if (level.depth > kMaxElementDepth || level.tables > kMaxTableDepth)
+            return false;
+        const size_t count = level.element->get_children_count();
+        for (size_t i = 0; i < count; ++i) {
+            const litehtml::element::ptr child = level.element->get_child(static_cast<int>(i));
+            if (child)
+                pending.push_back({child, level.depth + 1, level.tables + (isTable(child) ? 1 : 0)});
+        }
+    }
+    return true;
+}
+
 bool readFileLimited(const std::string& path, std::string& data)
 {
     // Only plain files: a device or a pipe named by a page could block or never end.
@@ -629,6 +667,10 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     page->width = static_cast<int>(bounds().size.width);
     page->height = static_cast<int>(bounds().size.height);
     page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
+    if (page->document && !withinNestingLimits(page->document->root())) {
+        failLoad("page nested too deeply: " + url);
+        return;
+    }
     if (page->document)
         page->document->render(page->width);
     m_page = std::move(page);

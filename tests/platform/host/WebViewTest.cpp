@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,35 @@ TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
         EXPECT_EQ(m_view.pageText(), "big") << size;
         std::vector<uint8_t> rgba;
         m_view.renderPage(rgba);
+    }
+}
+
+TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefusedAtOnce)
+{
+    auto nested = [](const std::string& open, int depth) {
+        std::string page;
+        for (int i = 0; i < depth; ++i)
+            page += open;
+        return page + "inside";
+    };
+    struct Case {
+        std::string page;
+        bool loads;
+    } cases[] = {
+        {nested("<table><tr><td>", 10), true},
+        {nested("<div style=\"display:table\">", 10) + nested("<table><tr><td>", 1), false},
+        {nested("<table><tr><td>", 40), false},
+        {nested("<b>", 500), true},
+        {nested("<div>", 600), false},
+    };
+    for (const Case& c : cases) {
+        m_delegate.events.clear();
+        const auto begin = std::chrono::steady_clock::now();
+        m_view.loadHTMLString(c.page, "file:///pages/nested.htm");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 2.0);
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail") << c.page.substr(0, 40);
+        if (c.loads)
+            EXPECT_EQ(m_view.pageText(), "inside");
     }
 }
 
