@@ -235,11 +235,19 @@ struct Canvas {
     litehtml::position clip;
 };
 
+// Places and sizes laid out from a page can be anywhere in int: edges are
+// worked out wider and brought back within int.
+long long rightOf(const litehtml::position& p) { return static_cast<long long>(p.x) + p.width; }
+long long bottomOf(const litehtml::position& p) { return static_cast<long long>(p.y) + p.height; }
+int toInt(long long v) { return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v))); }
+/// Text placed this far out cannot reach a page picture (a few thousand pixels).
+bool farOut(int x, int y) { return x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24); }
+
 void blend(Canvas& canvas, int x, int y, const litehtml::web_color& color, int coverage)
 {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
         return;
-    if (x < canvas.clip.left() || x >= canvas.clip.right() || y < canvas.clip.top() || y >= canvas.clip.bottom())
+    if (x < canvas.clip.left() || x >= rightOf(canvas.clip) || y < canvas.clip.top() || y >= bottomOf(canvas.clip))
         return;
     const int a = color.alpha * coverage / 255;
     uint8_t* p = canvas.rgba->data() + (static_cast<size_t>(y) * canvas.width + x) * 4;
@@ -254,7 +262,8 @@ void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_col
     if (color.alpha == 0)
         return;
     const int x0 = std::max(box.left(), 0), y0 = std::max(box.top(), 0);
-    const int x1 = std::min(box.right(), canvas.width), y1 = std::min(box.bottom(), canvas.height);
+    const int x1 = toInt(std::min<long long>(rightOf(box), canvas.width));
+    const int y1 = toInt(std::min<long long>(bottomOf(box), canvas.height));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             blend(canvas, x, y, color, 255);
@@ -337,7 +346,7 @@ struct UIWebView::Page : public litehtml::document_container {
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = systemFontInfo();
-        if (!info || !font)
+        if (!info || !font || farOut(pos.x, pos.y))
             return;
         float x = static_cast<float>(pos.x);
         const int baseline = pos.y + font->ascent;
@@ -380,8 +389,8 @@ struct UIWebView::Page : public litehtml::document_container {
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const int side = std::max(2, marker.pos.width / 2);
         fill(canvas,
-             litehtml::position(marker.pos.x + (marker.pos.width - side) / 2,
-                                marker.pos.y + (marker.pos.height - side) / 2, side, side),
+             litehtml::position(toInt(marker.pos.x + (static_cast<long long>(marker.pos.width) - side) / 2),
+                                toInt(marker.pos.y + (static_cast<long long>(marker.pos.height) - side) / 2), side, side),
              marker.color);
     }
 
@@ -454,12 +463,13 @@ struct UIWebView::Page : public litehtml::document_container {
         if (shown(borders.top))
             fill(canvas, litehtml::position(box.x, box.y, box.width, borders.top.width), borders.top.color);
         if (shown(borders.bottom))
-            fill(canvas, litehtml::position(box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width),
+            fill(canvas,
+                 litehtml::position(box.x, toInt(bottomOf(box) - borders.bottom.width), box.width, borders.bottom.width),
                  borders.bottom.color);
         if (shown(borders.left))
             fill(canvas, litehtml::position(box.x, box.y, borders.left.width, box.height), borders.left.color);
         if (shown(borders.right))
-            fill(canvas, litehtml::position(box.right() - borders.right.width, box.y, borders.right.width, box.height),
+            fill(canvas, litehtml::position(toInt(rightOf(box) - borders.right.width), box.y, borders.right.width, box.height),
                  borders.right.color);
     }
 
@@ -533,9 +543,10 @@ struct UIWebView::Page : public litehtml::document_container {
 
     static litehtml::position intersect(const litehtml::position& a, const litehtml::position& b)
     {
-        const int left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
-        const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-        return litehtml::position(left, top, std::max(0, right - left), std::max(0, bottom - top));
+        const long long left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
+        const long long right = std::min(rightOf(a), rightOf(b)), bottom = std::min(bottomOf(a), bottomOf(b));
+        return litehtml::position(toInt(left), toInt(top), toInt(std::max(0LL, right - left)),
+                                  toInt(std::max(0LL, bottom - top)));
     }
 };
 
@@ -734,15 +745,16 @@ bool UIWebView::linkBox(const std::string& url, CGRect& box) const
             litehtml::position::vector boxes;
             el->get_inline_boxes(boxes);
             if (!boxes.empty()) {
-                int left = boxes[0].left(), top = boxes[0].top(), right = boxes[0].right(), bottom = boxes[0].bottom();
+                long long left = boxes[0].left(), top = boxes[0].top(), right = rightOf(boxes[0]),
+                          bottom = bottomOf(boxes[0]);
                 for (const litehtml::position& b : boxes) {
-                    left = std::min(left, b.left());
-                    top = std::min(top, b.top());
-                    right = std::max(right, b.right());
-                    bottom = std::max(bottom, b.bottom());
+                    left = std::min<long long>(left, b.left());
+                    top = std::min<long long>(top, b.top());
+                    right = std::max(right, rightOf(b));
+                    bottom = std::max(bottom, bottomOf(b));
                 }
                 // Line boxes count from the origin of the element's own placement.
-                at = litehtml::position(at.x + left, at.y + top, right - left, bottom - top);
+                at = litehtml::position(toInt(at.x + left), toInt(at.y + top), toInt(right - left), toInt(bottom - top));
             }
             box = CGRectMake(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.width),
                              static_cast<float>(at.height));
