@@ -42,6 +42,11 @@ bool CCinematic::LoadFromFile(CLevelFileReader& reader)
                         return false;
             }
         }
+        thread.latestFrames.reserve(thread.keys.size());
+        for (const _CinematicKey& key : thread.keys)
+            thread.latestFrames.push_back(thread.latestFrames.empty() || key.frame > thread.latestFrames.back()
+                                              ? key.frame
+                                              : thread.latestFrames.back());
         if (thread.type == _CinematicThreadInfo::CAMERA)
             thread.speed.assign(8, 0.0f);
         else if (thread.type == _CinematicThreadInfo::ACTOR)
@@ -71,7 +76,10 @@ bool CCinematic::LoadFromFile(CLevelFileReader& reader)
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <functional>
 
 using zoz::core::vector3df;
 
@@ -117,6 +125,47 @@ vector3df levelPoint(const std::vector<int>& a, size_t first)
 CGameCamera* cameraOf(const CCinematicManager* manager)
 {
     return manager ? manager->m_pCamera : nullptr;
+}
+
+// The first key whose frame is not below frame (the keys' count when none):
+// the first key whose latest frame so far is not below it.
+size_t firstKeyFrom(const _CinematicThreadInfo& thread, int frame)
+{
+    const std::vector<int>& latest = thread.latestFrames;
+    if (latest.size() != thread.keys.size()) {
+        // Keys not read from a file: a plain search.
+        size_t k = 0;
+        while (k < thread.keys.size() && thread.keys[k].frame < frame)
+            ++k;
+        return k;
+    }
+    return size_t(std::lower_bound(latest.begin(), latest.end(), frame) - latest.begin());
+}
+
+// The first frame from frame on at which the thread runs a key.
+bool nextKeyedFrame(const _CinematicThreadInfo& thread, int frame, int& keyed)
+{
+    const size_t k = firstKeyFrom(thread, frame);
+    if (k == thread.keys.size())
+        return false;
+    keyed = thread.keys[k].frame;
+    return true;
+}
+
+typedef std::pair<int, size_t> DueThread; // frame, thread index
+
+void pushDue(std::vector<DueThread>& due, DueThread d)
+{
+    due.push_back(d);
+    std::push_heap(due.begin(), due.end(), std::greater<DueThread>());
+}
+
+DueThread popDue(std::vector<DueThread>& due)
+{
+    std::pop_heap(due.begin(), due.end(), std::greater<DueThread>());
+    const DueThread d = due.back();
+    due.pop_back();
+    return d;
 }
 
 } // namespace
@@ -259,11 +308,15 @@ void CCinematic::Skip()
         return;
     m_bSkipping = true;
     // A looping cinematic would never end by itself: one full pass at most.
-    int framesLeft = m_nLength > 0 ? m_nLength : 1;
-    while (m_bRunning && framesLeft-- > 0) {
+    // Frames without keys do nothing, so the time taken grows with the keys,
+    // not with the length the file gives.
+    long long framesLeft = m_nLength > 0 ? m_nLength : 1;
+    std::vector<DueThread> due;
+    int dueFrame = -1;
+    while (m_bRunning && framesLeft > 0) {
         if (m_bPaused)
             Resume();
-        advance();
+        skipStep(framesLeft, due, dueFrame);
     }
     if (m_bRunning)
         Stop();
@@ -273,12 +326,65 @@ void CCinematic::Skip()
         m_pManager->m_bPending = false;
 }
 
+void CCinematic::skipStep(long long& framesLeft, std::vector<DueThread>& due, int& dueFrame)
+{
+    // due holds, for each thread with keys left, its next keyed frame from
+    // dueFrame on; any other change of the clock fills it again.
+    const int start = m_nCurrentFrame;
+    if (dueFrame != start) {
+        due.clear();
+        for (size_t t = 0; t < m_Threads.size(); ++t) {
+            int keyed = 0;
+            if (nextKeyedFrame(m_Threads[t], start, keyed))
+                pushDue(due, DueThread(keyed, t));
+        }
+    }
+    // The clock passes over frames without keys, up to the last frame before
+    // the length at most: that one ends or loops through the step below.
+    long long idle = due.empty() ? LLONG_MAX : (long long)due.front().first - start;
+    idle = std::min(idle, std::min(framesLeft - 1, (long long)m_nLength - 1 - start));
+    if (idle > 0) {
+        m_nCurrentFrame = int(start + idle);
+        framesLeft -= idle;
+    }
+    // The threads keyed at this frame in thread order, as a plain step runs
+    // them; the others have nothing at it.
+    const int frame = m_nCurrentFrame;
+    bool steady = true;
+    while (!due.empty() && due.front().first == frame) {
+        const size_t t = popDue(due).second;
+        UpdateThread(&m_Threads[t], frame);
+        if (m_nCurrentFrame != frame) {
+            // A command moved the clock (the cinematic stopped or started
+            // again): the remaining threads see the new frame.
+            for (size_t rest = t + 1; rest < m_Threads.size(); ++rest)
+                UpdateThread(&m_Threads[rest], m_nCurrentFrame);
+            steady = false;
+            break;
+        }
+        int keyed = 0;
+        if (frame < INT_MAX && nextKeyedFrame(m_Threads[t], frame + 1, keyed))
+            pushDue(due, DueThread(keyed, t));
+    }
+    --framesLeft;
+    if (!m_bRunning)
+        return; // a command stopped it
+    ++m_nCurrentFrame;
+    if (m_nCurrentFrame >= m_nLength) {
+        if (m_bLooping) {
+            m_nCurrentFrame = 0;
+        } else {
+            Stop();
+            return;
+        }
+    }
+    dueFrame = steady && m_nCurrentFrame == frame + 1 ? m_nCurrentFrame : -1;
+}
+
 void CCinematic::UpdateThread(_CinematicThreadInfo* thread, int frame)
 {
     const std::vector<_CinematicKey>& keys = thread->keys;
-    size_t k = 0;
-    while (k < keys.size() && keys[k].frame < frame)
-        ++k;
+    const size_t k = firstKeyFrom(*thread, frame);
     if (k == keys.size() || keys[k].frame != frame)
         return;
     if (thread->type == _CinematicThreadInfo::ACTOR && !thread->actor)
@@ -296,9 +402,8 @@ void CCinematic::UpdateThread(_CinematicThreadInfo* thread, int frame)
     }
     for (float& v : thread->speed)
         v = 0.0f;
-    size_t next = k + 1;
-    while (next < keys.size() && keys[next].frame <= frame)
-        ++next;
+    // The first key after it with a later frame.
+    const size_t next = frame == INT_MAX ? keys.size() : firstKeyFrom(*thread, frame + 1);
     if (next == keys.size())
         return;
     const int frames = keys[next].frame - key.frame;

@@ -4,6 +4,8 @@
 // of keys in frame order whose commands run when the cinematic's frame clock
 // reaches them, and its playback state.
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class CActorBase;
@@ -27,6 +29,10 @@ struct _CinematicThreadInfo {
     /// Looked up when the cinematic starts and stops; null for camera and event threads.
     CActorBase* actor = nullptr;
     std::vector<_CinematicKey> keys;
+    /// For each key, the latest frame among it and the keys before it: the
+    /// key due at a frame is found by a binary search over these, whatever
+    /// order the file gave the keys in.
+    std::vector<int> latestFrames;
     /// Per-frame velocities: 8 floats for a camera thread, 4 for an actor thread.
     std::vector<float> speed;
 };
@@ -75,6 +81,9 @@ private:
     void actorLeadIn(_CinematicThreadInfo* thread, const _CinematicCommand& c, int frames, const int* keyPosition);
     /// One step of the frame clock; false once the cinematic stopped.
     bool advance();
+    /// One step of the clock while skipping: frames at which no thread has a
+    /// key pass at once, and only the threads keyed at the frame run.
+    void skipStep(long long& framesLeft, std::vector<std::pair<int, std::size_t>>& due, int& dueFrame);
 
     bool m_bSkipping = false;
 };

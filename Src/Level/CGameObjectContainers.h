@@ -58,6 +58,8 @@ public:
 class CGameObjectManager_Script : public CGameObjectTable<_GameScript> {
 public:
     _GameScript* GetScriptFromID(int id) const { return Get(id); }
+    /// Lines of all scripts of the table, set when it is loaded.
+    size_t m_nLineCount = 0;
 };
 
 class CGameObjectManager_String : public CGameObjectTable<_GameString> {

@@ -288,6 +288,9 @@ bool CGameObjectManager::loadScripts(CLevelFileReader& reader, int count)
                     return false;
         table->m_Entries[(size_t)script->id] = std::move(script);
     }
+    for (const std::unique_ptr<_GameScript>& script : table->m_Entries)
+        if (script)
+            table->m_nLineCount += script->lines.size();
     m_pScripts = std::move(table);
     return true;
 }

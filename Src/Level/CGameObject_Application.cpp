@@ -88,6 +88,11 @@ void CGameObject_Application::METHOD_EXECUTESCRIPT(int script)
         zoz::os::Printer::log("Level script nesting too deep; the inner script is skipped", zoz::ELL_WARNING);
         return;
     }
+    // A script that runs others more than once at each level would take
+    // time doubling with the nesting: one run, with all it runs, may run each
+    // line of the table as often as scripts may nest, and stops there.
+    if (m_nScriptDepth == 0)
+        m_nLinesLeft = (scripts->m_nLineCount + 1) * MAX_SCRIPT_DEPTH;
     ++m_nScriptDepth;
     m_bInIf = false;
     m_bCondition = true;
@@ -95,6 +100,13 @@ void CGameObject_Application::METHOD_EXECUTESCRIPT(int script)
     // A line may run a script that starts a stage change or reloads nothing;
     // the script table itself stays while this one runs.
     for (size_t i = 0; i < found->lines.size(); ++i) {
+        if (m_nLinesLeft == 0) {
+            if (m_nScriptDepth == 1)
+                zoz::os::Printer::log("Level script ran too many lines through the scripts it runs; stopped",
+                                      zoz::ELL_WARNING);
+            break;
+        }
+        --m_nLinesLeft;
         _ExportDefine_Script_Line line = found->lines[i];
         ExecuteScriptOneLine(&line);
     }

@@ -72,6 +72,8 @@ public:
 private:
     enum { MAX_SCRIPT_DEPTH = 32 };
     int m_nScriptDepth = 0;
+    /// Lines the outermost running script and the scripts it runs may still run.
+    size_t m_nLinesLeft = 0;
 
     CGameObjectBase* resolve(int kind, int id) const;
     void runEventScript(int index);

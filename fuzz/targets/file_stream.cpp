@@ -144,5 +144,20 @@ std::vector<std::string> ThorskFuzzSeeds()
     seed(std::string("\x04\x02\x04\x00\x00\x00\x01\x04\x01\xFE\xFF\xFF\xFF\x02\x05", 15), content);
     seed(std::string("\x05\x10\x00\x00\x00\x06\x0A\x00\x00\x00\x03\x04\x07", 13), content);
     seed("", "");
+    // Seeks and skips to 0, 1, the largest and the most negative offsets
+    // from each origin, then reads of every width there; the longest script.
+    for (const char* at : {"\x00\x00\x00\x00", "\x01\x00\x00\x00", "\xFF\xFF\xFF\x7F", "\x00\x00\x00\x80",
+                           "\xFF\xFF\xFF\xFF", "\x44\x00\x00\x00", "\x43\x00\x00\x00"})
+        for (char origin : {'\0', '\1', '\2'}) {
+            std::string script = std::string("\x04", 1) + origin + std::string(at, 4) + std::string("\x00\xFF\x01\x02\x03\x05", 6);
+            script += std::string("\x06", 1) + std::string(at, 4) + std::string("\x03\x04\x07\x05", 4) + std::string(at, 4);
+            seed(script, content);
+            seed(script, "");
+            seed(script, "\x01");
+        }
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += char(i % 8 == 0 ? 0 : i % 8);
+    seed(longest, content);
     return seeds;
 }

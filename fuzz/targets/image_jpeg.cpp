@@ -18,5 +18,15 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(fuzzSeed(fixtures::makeJpeg(16, 8, picture, 75)));
     seeds.push_back(fuzzSeed(fixtures::makeJpeg(16, 8, picture, 50, true)));
     seeds.push_back(fuzzSeed(fixtures::makeJpeg(3, 5, fuzzPicture(3, 5), 95)));
+    // Frame sizes at 0, 1 and the format's largest over data made for 16 × 8.
+    for (const int w : {0, 1, 65535})
+        for (const int h : {0, 1, 65535}) {
+            fixtures::Bytes jpeg = fixtures::makeJpeg(16, 8, picture, 75);
+            if (fixtures::setJpegFrameSize(jpeg, w, h))
+                seeds.push_back(fuzzSeed(jpeg));
+        }
+    fixtures::Bytes cut = fixtures::makeJpeg(16, 8, picture, 50, true);
+    cut.resize(cut.size() / 2);
+    seeds.push_back(fuzzSeed(cut));
     return seeds;
 }

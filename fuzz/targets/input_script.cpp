@@ -43,5 +43,15 @@ std::vector<std::string> ThorskFuzzSeeds()
         "900 key up down\n"
         "901 key up up\n",
         "100 tilt 1 0 0\n\n   \n200 quit",
+        // Times, finger ids, places and angles at 0, 1, the largest and beyond.
+        "0 touch 0 0 0\n1 move 0 1 1\n18446744073709551615 release 0 0 0\n",
+        "18446744073709551616 touch 1 1 1\n-1 touch -1 -1 -1\n9223372036854775807 quit\n",
+        "1 touch 2147483647 2147483647 2147483647\n2 touch 2147483648 99999999999999999999 -2147483649\n"
+        "3 move 4294967295 1e309 -1e309\n4 release 2147483647 nan inf\n",
+        "1 tilt 1e309 -1e309 nan\n2 tilt inf -inf 1e-320\n3 tilt 340282366920938463463374607431768211456 0 0\n",
+        "1 key nosuchkey down\n2 key left sideways\n3 key\n4 touch\n5 touch 1\n6 tilt 1\n7 nosuchevent 1 2 3\n",
+        "0 touch 1 0 0\n0 touch 1 0 0\n0 release 2 0 0\n0 cancel 1 0 0\n0 cancel 1 0 0\n",
+        std::string(70000, '9') + " quit\n",
+        std::string(5000, '\n') + "1 quit",
     };
 }

@@ -68,5 +68,22 @@ std::vector<std::string> ThorskFuzzSeeds()
     seed(23, 16, 1, 4, 2, true);
     seed(24, 2, 16, 16, 1, true);
     seed(25, 4, 8, 8, 3, false);
+    // Sides of 1 and the largest the texture takes, level counts up to the
+    // largest and beyond, header and data sizes that do not match the data.
+    seed(18, 32, 1, 1, 0, false);
+    seed(24, 2, 1, 1, 0, true);
+    seed(25, 4, 1, 1, 0, false);
+    seed(24, 2, 8, 4096, 0, false);
+    seed(22, 8, 4096, 1, 12, false);
+    seed(19, 16, 1, 1, 1, false);
+    for (const fixtures::PvrHeader h : {fixtures::PvrHeader{52, 0, 0, 0, 18, 0, 32}, fixtures::PvrHeader{52, 4096, 4096, 12, 18, 0, 32},
+                                        fixtures::PvrHeader{52, 4097, 1, 0, 18, 0, 32},
+                                        fixtures::PvrHeader{52, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
+                                        fixtures::PvrHeader{0, 4, 4, 0, 18, 0, 32}, fixtures::PvrHeader{0xFFFFFFFF, 4, 4, 0, 18, 0, 32},
+                                        fixtures::PvrHeader{52, 4, 4, 0, 18, -64, 32}, fixtures::PvrHeader{52, 4, 4, 31, 24, 0, 2},
+                                        fixtures::PvrHeader{52, 2048, 2048, 11, 25, int32_t(0x80000000), 4}}) {
+        const fixtures::Bytes file = fixtures::makeBtex(h, fixtures::Bytes(64, 0x5A));
+        seeds.emplace_back(file.begin(), file.end());
+    }
     return seeds;
 }

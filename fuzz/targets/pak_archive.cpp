@@ -41,5 +41,33 @@ std::vector<std::string> ThorskFuzzSeeds()
     damaged.add("a.txt", "alpha").lengthOverride = 0x7fffffff;
     damaged.add(std::string(56, 'n'), "no terminator").positionOverride = -5;
     seeds.push_back(damaged.bytes());
+    // Directory and entry fields at 0, 1, the largest and beyond; an empty
+    // directory; a directory length that is no whole number of entries; many
+    // entries with one name.
+    for (int64_t value : {int64_t(0), int64_t(1), int64_t(63), int64_t(0x7FFFFFFF), int64_t(0xFFFFFFFF),
+                          int64_t(0x80000000), int64_t(0xFFFFFFC0)}) {
+        fixtures::PakWriter offset = plain;
+        offset.directoryOffsetOverride = value;
+        seeds.push_back(offset.bytes());
+        fixtures::PakWriter length = plain;
+        length.directoryLengthOverride = value;
+        seeds.push_back(length.bytes());
+        fixtures::PakWriter entry = plain;
+        entry.entries[0].positionOverride = value;
+        entry.entries[1].lengthOverride = value;
+        seeds.push_back(entry.bytes());
+    }
+    fixtures::PakWriter empty;
+    seeds.push_back(empty.bytes());
+    fixtures::PakWriter same;
+    for (int i = 0; i < 64; ++i)
+        same.add(i % 2 ? "same" : "SAME", std::string(size_t(i), 's'));
+    seeds.push_back(same.bytes());
+    fixtures::PakWriter names;
+    names.add("", "empty name");
+    names.add("/", "root");
+    names.add("a/../../b", "up");
+    names.add(std::string(56, '/'), "slashes");
+    seeds.push_back(names.bytes());
     return seeds;
 }

@@ -46,5 +46,33 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back("<table><tr><td>a</td><td><b>b</b></td></tr></table><ul><li>x<li>y</ul>"
                     "<img src=\"RES/none.png\" width=20 height=10><a href=\"../../up.htm\">up</a>");
     seeds.push_back("<style>p { border: 2px solid red; background: #123; }</style><p>bordered</p>");
+    // Sizes and numbers at 0, 1, the largest and beyond; nesting as deep as
+    // the input allows; entities outside Unicode; markup never closed.
+    for (const char* n : {"0", "1", "-1", "2147483647", "2147483648", "-2147483648", "99999999999999999999", "1e308",
+                          "nan", "65535"}) {
+        const std::string v = n;
+        seeds.push_back("<img src=\"RES/a.png\" width=" + v + " height=" + v + "><table border=" + v + " cellpadding=" + v +
+                        " cellspacing=" + v + " width=" + v + "%><tr><td colspan=" + v + " rowspan=" + v + " width=" + v +
+                        ">c</td></tr></table><font size=" + v + ">f</font><hr size=" + v + " width=" + v + ">");
+        seeds.push_back("<style>p { border: " + v + "px solid red; font-size: " + v + "px; margin: " + v +
+                        "px; padding: -" + v + "px; width: " + v + "%; height: " + v + "em; line-height: " + v +
+                        "; color: #" + v + "; }</style><p>styled</p><p style=\"font-size:" + v + "pt\">inline</p>");
+        seeds.push_back("<p>&#" + v + "; &#x" + v + "; &" + v + ";</p>");
+    }
+    struct Nesting {
+        const char* open;
+        int depth;
+    };
+    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 40}, Nesting{"<ul><li>", 64},
+                            Nesting{"<a href=\"x\">", 3000}, Nesting{"<p>", 3000}, Nesting{"<font size=7>", 64}}) {
+        std::string deep;
+        for (int i = 0; i < n.depth; ++i)
+            deep += n.open;
+        seeds.push_back(deep + "deep");
+    }
+    seeds.push_back("<!-- never closed <p>text");
+    seeds.push_back("<p <b <img src=\"");
+    seeds.push_back(std::string(20000, '<'));
+    seeds.push_back("&#x110000;&#0;&#-1;&#xFFFFFFFFFF;&amp&lt");
     return seeds;
 }

@@ -50,5 +50,22 @@ std::vector<std::string> ThorskFuzzSeeds()
     reply.listedGames = {"A1"};
     seeds.push_back(reply.text());
     seeds.push_back("##A##B####??C??\n");
+    // Lists of no item, of empty items, of many items, items longer than any
+    // name or code may be; separators with nothing else.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "#G" + std::to_string(i);
+    seeds.push_back(";" + many + "#??F??\nversion=99999999999999999999.1\n");
+    seeds.push_back(std::string(5000, ';') + std::string(5000, '#') + std::string(5000, '?') + std::string(5000, '^'));
+    seeds.push_back(";" + std::string(70000, 'n') + ";#" + std::string(70000, 'c') + "#?" + std::string(300, 'f') + "?");
+    seeds.push_back(";;##??^^version=\n");
+    seeds.push_back(";a;b;#;?;^;version=-1\n" + std::string("<img src=\"RES/\"><a href=\"http://s/redir/g.php?g=\">"));
+    fixtures::PromotionResponse manyPages;
+    for (int i = 0; i < 300; ++i) {
+        manyPages.pageNames.push_back("p" + std::to_string(i) + ".htm");
+        manyPages.pages.push_back("<img src=\"RES/A" + std::to_string(i) + ".png\">");
+    }
+    manyPages.pages.push_back("beyond the names");
+    seeds.push_back(manyPages.text());
     return seeds;
 }

@@ -32,7 +32,9 @@ std::vector<std::string> ThorskFuzzSeeds()
         u32 width, height;
         bool twoBit;
     };
-    for (const Level& l : {Level{8, 8, false}, Level{16, 8, true}, Level{12, 20, false}, Level{5, 3, true}}) {
+    for (const Level& l : {Level{8, 8, false}, Level{16, 8, true}, Level{12, 20, false}, Level{5, 3, true},
+                          Level{1, 1, false}, Level{1, 1, true}, Level{1024, 4, false}, Level{4, 1024, true},
+                          Level{1024, 8, true}, Level{2, 1024, false}}) {
         std::string s;
         s += char((l.width - 1) & 0xFF);
         s += char((l.width - 1) >> 8);
@@ -44,5 +46,16 @@ std::vector<std::string> ThorskFuzzSeeds()
             s += char((i * 73 + 11) & 0xFF);
         seeds.push_back(s);
     }
+    // The largest level over no data, a byte, and one block short.
+    for (size_t bytes : {size_t(0), size_t(1), size_t(7)}) {
+        std::string s = "\xFF\x03\xFF\x03";
+        s += char(bytes % 2);
+        s += std::string(bytes, '\x5A');
+        seeds.push_back(s);
+    }
+    std::string shortOne = "\x07\x00\x07\x00";
+    shortOne += '\0';
+    shortOne += std::string(video::getPVRTCDataSize(8, 8, false) - 1, '\x33');
+    seeds.push_back(shortOne);
     return seeds;
 }

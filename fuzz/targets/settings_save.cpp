@@ -112,5 +112,26 @@ std::vector<std::string> ThorskFuzzSeeds()
     damaged.firstRunDefaults().language(8).musicVolume(1000).miniGamesUnlocked(INT32_MAX).carriedStage(64);
     damaged.achievementCounter(0, INT32_MAX).achievementCounter(3, -1).controlOffset(2, INT32_MIN, 1 << 30);
     seeds.push_back(text(damaged.bytes()));
+    // Every int of the save at 0, 1, the largest and the most negative (one
+    // seed per value, all ints at once), every byte at 255; the save cut at
+    // 0, 1 and one byte short.
+    const std::vector<uint8_t> whole = first.bytes();
+    for (int32_t value : {0, 1, -1, INT32_MAX, INT32_MIN}) {
+        SettingsSaveBuilder all;
+        all.firstRunDefaults();
+        for (size_t at = 0; at + 4 <= whole.size(); at += 4)
+            all.int32(at, value);
+        seeds.push_back(text(all.bytes()));
+    }
+    SettingsSaveBuilder bytes255;
+    bytes255.firstRunDefaults();
+    for (size_t at = 0; at < whole.size(); ++at)
+        bytes255.byte(at, 255);
+    seeds.push_back(text(bytes255.bytes()));
+    for (size_t cut : {size_t(0), size_t(1), whole.size() - 1})
+        seeds.push_back(text(first.truncated(cut)));
+    std::string longer = text(whole);
+    longer += std::string(whole.size(), '\xFF');
+    seeds.push_back(longer);
     return seeds;
 }

@@ -62,5 +62,31 @@ std::vector<std::string> ThorskFuzzSeeds()
     add(shortForms);
     std::vector<FontGlyph> glyphs(64, FontGlyph{0, 0, 5, 9, 0});
     add(makeFontDesc(glyphs, 1));
+    const Bytes first = makeSprite(d);
+    const std::string base(first.begin(), first.end());
+    // Every 16-bit and 32-bit field of the first bytes at 0, 1, the largest
+    // and the most negative, one field a seed.
+    for (size_t at = 0; at + 4 <= base.size() && at < base.size(); at += 2)
+        for (uint32_t value : {0u, 1u, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+            std::string s = base;
+            const size_t width = value <= 0xFFFF ? 2 : 4;
+            for (size_t i = 0; i < width; ++i)
+                s[at + i] = char(value >> (8 * i));
+            seeds.push_back(s);
+        }
+    // Frames and animations that name modules, frames and nested frames
+    // beyond their tables, themselves, and at the largest indices.
+    SpriteDesc wild = d;
+    SpriteFModule far;
+    far.index = 0xFFFF;
+    SpriteFModule self;
+    self.index = 1;
+    self.nested = true;
+    wild.frames = {{{far}}, {{self, self}}, {}};
+    wild.anims = {{{{0xFF, 0xFF, 0, 0, 0xFF}, {2, 0, 0, 0, 0}}}, {}};
+    add(wild);
+    SpriteDesc none;
+    none.forceSections = true;
+    add(none);
     return seeds;
 }

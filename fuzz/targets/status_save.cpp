@@ -123,5 +123,28 @@ std::vector<std::string> ThorskFuzzSeeds()
     fixtures::Bytes cut = save.bytes();
     cut.resize(200);
     seeds.push_back(text(cut));
+    // The counts and sizes of the bookkeeping at 0, 1, the largest and the
+    // most negative, with few bytes behind them; snapshots and the
+    // checkpoint at extreme values; a save of 0 and 1 bytes.
+    for (int value : {0, 1, -1, 0x7FFFFFFF, int(0x80000000u), 0x10000}) {
+        for (int field : {1, 3, 5, 6}) {
+            fixtures::StatusSave counts = save;
+            counts.bookkeeping = {0, 2, 0, 24, 0, 2, 3};
+            counts.fillBookkeeping = false;
+            counts.bookkeeping[size_t(field)] = value;
+            seeds.push_back(text(counts.bytes()));
+        }
+        fixtures::StatusSave values = save;
+        values.checkpoint = value;
+        values.current.fill(value);
+        values.entry.fill(value);
+        values.achievements.fill(value);
+        values.music = value;
+        values.levelEntry = value;
+        values.actorCount = value == 0x10000 ? 0 : value;
+        seeds.push_back(text(values.bytes()));
+    }
+    seeds.push_back("");
+    seeds.push_back(std::string(1, '\0'));
     return seeds;
 }

@@ -39,5 +39,20 @@ std::vector<std::string> ThorskFuzzSeeds()
         seeds.emplace_back(b.begin(), b.end());
     }
     seeds.push_back(std::string(7, '\x7f'));
+    // Sizes of 0, 1, a side of 2, sizes that are no square, the largest the
+    // target reads; samples of not-a-number, infinities and the extremes.
+    for (size_t bytes : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(4), size_t(8), size_t(16), size_t(36),
+                         size_t(65535), size_t(1) << 16})
+        seeds.push_back(std::string(bytes, '\x41'));
+    std::string odd;
+    for (const char* sample : {"\x00\x00\xC0\x7F", "\x00\x00\x80\x7F", "\x00\x00\x80\xFF", "\xFF\xFF\x7F\x7F",
+                               "\xFF\xFF\x7F\xFF", "\x01\x00\x00\x00", "\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80",
+                               "\x00\x00\x00\x00"})
+        odd.append(sample, 4);
+    seeds.push_back(odd);
+    std::string nine = odd;
+    for (int i = 0; i < 7; ++i)
+        nine += odd;
+    seeds.push_back(nine.substr(0, 81 * 4));
     return seeds;
 }

@@ -6,6 +6,7 @@
 #include "RunLoop.h"
 
 #include <litehtml.h>
+#include <litehtml/el_td.h>
 
 // Pictures of the pages: PNG and JPEG, decoded by functions private to this file.
 #define STB_IMAGE_STATIC
@@ -19,7 +20,9 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,6 +68,83 @@ hr { border: 1px inset; margin: .5em auto; }
 pre { white-space: pre; font-family: monospace; }
 br { display: block; }
 )";
+
+// A table cell whose column and row spans keep within HTML's own limits
+// (1000 columns, 65534 rows): the layout builds a grid column by column,
+// so a span of billions would take memory and time without end. Smaller
+// values pass as written.
+class SpanLimitedCell : public litehtml::el_td {
+public:
+    using litehtml::el_td::el_td;
+
+    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
+    {
+        unsigned long limit = 0;
+        if (name && val && std::strcmp(name, "colspan") == 0)
+            limit = 1000;
+        else if (name && val && std::strcmp(name, "rowspan") == 0)
+            limit = 65534;
+        if (limit == 0) {
+            litehtml::el_td::set_attr(name, val);
+            return;
+        }
+        // The leading digits, as the layout reads them, saturated.
+        const char* s = val;
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+            ++s;
+        if (*s == '+')
+            ++s;
+        unsigned long value = 0;
+        bool digits = false;
+        for (; *s >= '0' && *s <= '9'; ++s) {
+            digits = true;
+            value = value > limit ? value : value * 10 + unsigned(*s - '0');
+        }
+        if (!digits || value <= limit) {
+            litehtml::el_td::set_attr(name, val);
+            return;
+        }
+        litehtml::el_td::set_attr(name, std::to_string(limit).c_str());
+    }
+};
+
+/// Deepest nesting of elements a page may have (as deep as the widespread
+/// browsers' parsers build trees), and of tables within tables: the layout
+/// measures a table's cells by laying each out more than once, so its time
+/// grows about twofold with every table level.
+const int kMaxElementDepth = 512;
+const int kMaxTableDepth = 10;
+
+bool isTable(const litehtml::element::ptr& element)
+{
+    const litehtml::style_display display = element->get_display();
+    return display == litehtml::display_table || display == litehtml::display_inline_table;
+}
+
+/// True when no element lies deeper than the limits, walked without recursion.
+bool withinNestingLimits(const litehtml::element::ptr& root)
+{
+    struct Level {
+        litehtml::element::ptr element;
+        int depth, tables;
+    };
+    std::vector<Level> pending;
+    if (root)
+        pending.push_back({root, 1, isTable(root) ? 1 : 0});
+    while (!pending.empty()) {
+        const Level level = pending.back();
+        pending.pop_back();
+        if (level.depth > kMaxElementDepth || level.tables > kMaxTableDepth)
+            return false;
+        const size_t count = level.element->get_children_count();
+        for (size_t i = 0; i < count; ++i) {
+            const litehtml::element::ptr child = level.element->get_child(static_cast<int>(i));
+            if (child)
+                pending.push_back({child, level.depth + 1, level.tables + (isTable(child) ? 1 : 0)});
+        }
+    }
+    return true;
+}
 
 bool readFileLimited(const std::string& path, std::string& data)
 {
@@ -155,11 +235,19 @@ struct Canvas {
     litehtml::position clip;
 };
 
+// Places and sizes laid out from a page can be anywhere in int: edges are
+// worked out wider and brought back within int.
+long long rightOf(const litehtml::position& p) { return static_cast<long long>(p.x) + p.width; }
+long long bottomOf(const litehtml::position& p) { return static_cast<long long>(p.y) + p.height; }
+int toInt(long long v) { return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v))); }
+/// Text placed this far out cannot reach a page picture (a few thousand pixels).
+bool farOut(int x, int y) { return x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24); }
+
 void blend(Canvas& canvas, int x, int y, const litehtml::web_color& color, int coverage)
 {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
         return;
-    if (x < canvas.clip.left() || x >= canvas.clip.right() || y < canvas.clip.top() || y >= canvas.clip.bottom())
+    if (x < canvas.clip.left() || x >= rightOf(canvas.clip) || y < canvas.clip.top() || y >= bottomOf(canvas.clip))
         return;
     const int a = color.alpha * coverage / 255;
     uint8_t* p = canvas.rgba->data() + (static_cast<size_t>(y) * canvas.width + x) * 4;
@@ -174,7 +262,8 @@ void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_col
     if (color.alpha == 0)
         return;
     const int x0 = std::max(box.left(), 0), y0 = std::max(box.top(), 0);
-    const int x1 = std::min(box.right(), canvas.width), y1 = std::min(box.bottom(), canvas.height);
+    const int x1 = toInt(std::min<long long>(rightOf(box), canvas.width));
+    const int y1 = toInt(std::min<long long>(bottomOf(box), canvas.height));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             blend(canvas, x, y, color, 255);
@@ -257,7 +346,7 @@ struct UIWebView::Page : public litehtml::document_container {
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = systemFontInfo();
-        if (!info || !font)
+        if (!info || !font || farOut(pos.x, pos.y))
             return;
         float x = static_cast<float>(pos.x);
         const int baseline = pos.y + font->ascent;
@@ -286,7 +375,12 @@ struct UIWebView::Page : public litehtml::document_container {
             fill(canvas, litehtml::position(pos.x, baseline + 1, static_cast<int>(x) - pos.x, 1), color);
     }
 
-    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    int pt_to_px(int pt) const override
+    {
+        // Sizes in points from a page can be any int: the pixels stay within int.
+        const long long px = static_cast<long long>(pt) * 96 / 72;
+        return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, px)));
+    }
     int get_default_font_size() const override { return 16; }
     const char* get_default_font_name() const override { return "DejaVu Sans"; }
 
@@ -295,8 +389,8 @@ struct UIWebView::Page : public litehtml::document_container {
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const int side = std::max(2, marker.pos.width / 2);
         fill(canvas,
-             litehtml::position(marker.pos.x + (marker.pos.width - side) / 2,
-                                marker.pos.y + (marker.pos.height - side) / 2, side, side),
+             litehtml::position(toInt(marker.pos.x + (static_cast<long long>(marker.pos.width) - side) / 2),
+                                toInt(marker.pos.y + (static_cast<long long>(marker.pos.height) - side) / 2), side, side),
              marker.color);
     }
 
@@ -369,12 +463,13 @@ struct UIWebView::Page : public litehtml::document_container {
         if (shown(borders.top))
             fill(canvas, litehtml::position(box.x, box.y, box.width, borders.top.width), borders.top.color);
         if (shown(borders.bottom))
-            fill(canvas, litehtml::position(box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width),
+            fill(canvas,
+                 litehtml::position(box.x, toInt(bottomOf(box) - borders.bottom.width), box.width, borders.bottom.width),
                  borders.bottom.color);
         if (shown(borders.left))
             fill(canvas, litehtml::position(box.x, box.y, borders.left.width, box.height), borders.left.color);
         if (shown(borders.right))
-            fill(canvas, litehtml::position(box.right() - borders.right.width, box.y, borders.right.width, box.height),
+            fill(canvas, litehtml::position(toInt(rightOf(box) - borders.right.width), box.y, borders.right.width, box.height),
                  borders.right.color);
     }
 
@@ -419,9 +514,11 @@ struct UIWebView::Page : public litehtml::document_container {
 
     void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width, height); }
 
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>& doc) override
     {
+        if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
+            return std::make_shared<SpanLimitedCell>(doc);
         return nullptr;
     }
 
@@ -446,9 +543,10 @@ struct UIWebView::Page : public litehtml::document_container {
 
     static litehtml::position intersect(const litehtml::position& a, const litehtml::position& b)
     {
-        const int left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
-        const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-        return litehtml::position(left, top, std::max(0, right - left), std::max(0, bottom - top));
+        const long long left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
+        const long long right = std::min(rightOf(a), rightOf(b)), bottom = std::min(bottomOf(a), bottomOf(b));
+        return litehtml::position(toInt(left), toInt(top), toInt(std::max(0LL, right - left)),
+                                  toInt(std::max(0LL, bottom - top)));
     }
 };
 
@@ -580,6 +678,10 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     page->width = static_cast<int>(bounds().size.width);
     page->height = static_cast<int>(bounds().size.height);
     page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
+    if (page->document && !withinNestingLimits(page->document->root())) {
+        failLoad("page nested too deeply: " + url);
+        return;
+    }
     if (page->document)
         page->document->render(page->width);
     m_page = std::move(page);
@@ -643,15 +745,16 @@ bool UIWebView::linkBox(const std::string& url, CGRect& box) const
             litehtml::position::vector boxes;
             el->get_inline_boxes(boxes);
             if (!boxes.empty()) {
-                int left = boxes[0].left(), top = boxes[0].top(), right = boxes[0].right(), bottom = boxes[0].bottom();
+                long long left = boxes[0].left(), top = boxes[0].top(), right = rightOf(boxes[0]),
+                          bottom = bottomOf(boxes[0]);
                 for (const litehtml::position& b : boxes) {
-                    left = std::min(left, b.left());
-                    top = std::min(top, b.top());
-                    right = std::max(right, b.right());
-                    bottom = std::max(bottom, b.bottom());
+                    left = std::min<long long>(left, b.left());
+                    top = std::min<long long>(top, b.top());
+                    right = std::max(right, rightOf(b));
+                    bottom = std::max(bottom, bottomOf(b));
                 }
                 // Line boxes count from the origin of the element's own placement.
-                at = litehtml::position(at.x + left, at.y + top, right - left, bottom - top);
+                at = litehtml::position(toInt(at.x + left), toInt(at.y + top), toInt(right - left), toInt(bottom - top));
             }
             box = CGRectMake(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.width),
                              static_cast<float>(at.height));

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -109,8 +110,22 @@ bool CommentHeaderFits(StreamCursorInterface* cursor)
     return true;
 }
 
+// The library rounds its codebook's lookup size with floor() and casts the
+// result to int; a damaged codebook (no dimensions) gives infinity or NaN
+// there. A valid lookup size is at most the 24-bit entry count, so keeping the
+// result within +-2^30 changes nothing for a valid stream and keeps the cast
+// (and the one added to it) defined; the library then refuses the codebook.
+double VorbisLookupFloor(double value)
+{
+    const double limit = double(1 << 30);
+    if (!(value > -limit)) // NaN too
+        return -limit;
+    return value < limit ? std::floor(value) : limit;
+}
+
 } // namespace
 
+#define floor(x) VorbisLookupFloor(x)
 #define fgetc PellixFgetc
 #define fread PellixFread
 #define ftell PellixFtell
@@ -131,6 +146,7 @@ bool CommentHeaderFits(StreamCursorInterface* cursor)
 #include <stb/stb_vorbis.h>
 #pragma GCC diagnostic pop
 
+#undef floor
 #undef fgetc
 #undef fread
 #undef ftell

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <memory>
 
 using namespace fixtures;
@@ -194,6 +196,70 @@ TEST(Cinematic, UnskippableAndLoopingCinematics)
     looping.cinematics().SkipCinematic(); // one pass at most, then it ends
     EXPECT_FALSE(looping.cinematics().IsCinematicRun());
     EXPECT_EQ((std::vector<int>{7, 7, 7}), actor.calls);
+}
+
+// An event key that runs level script 0, 1 or 2 (calls 7, 8, 9 on actor 0).
+CinematicKey scriptKey(int frame, int script)
+{
+    return CinematicKey{frame, {{0, {script}}}};
+}
+
+LevelWriter eventLevel(int length, std::vector<std::vector<CinematicKey>> threads)
+{
+    LevelCinematic c;
+    c.length = length;
+    for (std::vector<CinematicKey>& keys : threads)
+        c.threads.push_back({0, 1, std::move(keys)});
+    return LevelWriter()
+        .actors({walker()})
+        .cinematics({c})
+        .application({})
+        .scripts({{0, {ScriptLine::call(0, 0, 7)}}, {1, {ScriptLine::call(0, 0, 8)}}, {2, {ScriptLine::call(0, 0, 9)}}});
+}
+
+TEST(Cinematic, SkippingRunsWhatPlayingRuns)
+{
+    struct Case {
+        const char* name;
+        int length;
+        bool looping;
+        std::vector<std::vector<CinematicKey>> threads;
+    };
+    const Case cases[] = {
+        {"in order", 40, false, {{scriptKey(5, 0), scriptKey(30, 1)}, {scriptKey(5, 2)}}},
+        // Frame 5 finds the key of frame 30 first and runs nothing.
+        {"out of order", 40, false, {{scriptKey(30, 0), scriptKey(5, 1), scriptKey(35, 2)}}},
+        {"one frame twice", 40, false, {{scriptKey(5, 0), scriptKey(5, 1), scriptKey(6, 2)}, {scriptKey(6, 0)}}},
+        {"past the length", 10, false, {{scriptKey(0, 1), scriptKey(9, 0), scriptKey(10, 2)}}},
+        {"no length", 0, false, {{scriptKey(0, 1), scriptKey(1, 0)}}},
+        {"looping", 10, true, {{scriptKey(0, 0), scriptKey(9, 1)}, {scriptKey(4, 2)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World played(eventLevel(c.length, c.threads));
+        played.cinematics().StartCinematic(0, c.looping, true, false, false);
+        for (int f = 0; f < (c.length > 0 ? c.length : 1) && played.cinematics().IsCinematicRun(); ++f)
+            played.frame();
+        World skipped(eventLevel(c.length, c.threads));
+        skipped.cinematics().StartCinematic(0, c.looping, true, false, false);
+        skipped.cinematics().SkipCinematic();
+        EXPECT_EQ(played.actors[0]->calls, skipped.actors[0]->calls);
+        EXPECT_FALSE(skipped.cinematics().IsCinematicRun());
+        EXPECT_EQ(played.cinematics().IsCinematicRun(), c.looping);
+    }
+}
+
+TEST(Cinematic, SkippingTakesTimeOfTheKeysNotOfTheLength)
+{
+    // The file's length is near the largest frame; the one key lies far on.
+    World w(eventLevel(INT_MAX, {{scriptKey(2000000000, 1)}, {}, {scriptKey(2000000001, 2)}}));
+    w.cinematics().StartCinematic(0, true, true, false, false);
+    const auto begin = std::chrono::steady_clock::now();
+    w.cinematics().SkipCinematic();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ((std::vector<int>{8, 9}), w.actors[0]->calls);
+    EXPECT_FALSE(w.cinematics().IsCinematicRun());
 }
 
 TEST(Cinematic, RequestsQueueAndWaitForTheHero)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace fixtures;
@@ -162,6 +163,25 @@ TEST(LevelScript, NestedScriptResetsTheConditionState)
     EXPECT_EQ(1, stage.var(1));
     // ELSE after the reset: the condition is true, so its lines are skipped.
     EXPECT_EQ(0, stage.var(2));
+}
+
+TEST(LevelScript, ScriptsRunningScriptsTakeTimeOfTheirLines)
+{
+    // Script 0 runs itself twice on each level: unbounded, it would run 2^32
+    // times. Scripts 1 to 31 each run the next and mark it: a chain as deep
+    // as scripts nest runs whole.
+    std::vector<LevelScript> scripts = {{0, {ScriptLine::call(scriptkind::LEVEL, 0, 4, {0}),
+                                             ScriptLine::call(scriptkind::LEVEL, 0, 4, {0}), mark(0, 1)}}};
+    for (int i = 1; i < 32; ++i)
+        scripts.push_back({i, {mark(i, 1), ScriptLine::call(scriptkind::LEVEL, 0, 4, {i + 1})}});
+    ScriptStage stage(scripts);
+    const auto begin = std::chrono::steady_clock::now();
+    stage.app->METHOD_EXECUTESCRIPT(0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 2.0);
+    EXPECT_EQ(1, stage.var(0));
+    stage.app->METHOD_EXECUTESCRIPT(1);
+    for (int i = 1; i < 32; ++i)
+        EXPECT_EQ(1, stage.var(i)) << i;
 }
 
 TEST(LevelScript, Timers)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,61 @@ TEST_F(WebViewTest, AnHtmlTextLoadsAfterTheDelegateAgrees)
     EXPECT_EQ(m_view.stringByEvaluatingJavaScriptFromString("page"), "");
     EXPECT_EQ(m_view.stringByEvaluatingJavaScriptFromString("IsVideoButtonPlayed"), "");
     EXPECT_FALSE(m_view.isLoading());
+}
+
+TEST_F(WebViewTest, TableSpansKeepWithinTheirLimits)
+{
+    // A span of billions of columns would lay out a grid that wide; spans
+    // are cut to 1000 columns and 65534 rows as HTML has them, and the page
+    // still shows its cells.
+    for (const char* span : {"2147483647", "99999999999999999999", "  +4000000000"}) {
+        m_view.loadHTMLString(std::string("<table><tr><td colspan=\"") + span + "\" rowspan=\"" + span +
+                                  "\">wide</td><td>next</td></tr><tr><th colspan=" + span + ">head</th></tr></table>",
+                              "file:///pages/spans.htm");
+        EXPECT_EQ(m_view.pageText(), "widenexthead") << span;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+    }
+}
+
+TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
+{
+    for (const char* size : {"2147483647", "-2147483648", "99999999999999999999"}) {
+        m_view.loadHTMLString(std::string("<p style=\"font-size:") + size + "pt; margin:" + size + "pt\">big</p>",
+                              "file:///pages/points.htm");
+        EXPECT_EQ(m_view.pageText(), "big") << size;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+    }
+}
+
+TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefusedAtOnce)
+{
+    auto nested = [](const std::string& open, int depth) {
+        std::string page;
+        for (int i = 0; i < depth; ++i)
+            page += open;
+        return page + "inside";
+    };
+    struct Case {
+        std::string page;
+        bool loads;
+    } cases[] = {
+        {nested("<table><tr><td>", 10), true},
+        {nested("<div style=\"display:table\">", 10) + nested("<table><tr><td>", 1), false},
+        {nested("<table><tr><td>", 40), false},
+        {nested("<b>", 500), true},
+        {nested("<div>", 600), false},
+    };
+    for (const Case& c : cases) {
+        m_delegate.events.clear();
+        const auto begin = std::chrono::steady_clock::now();
+        m_view.loadHTMLString(c.page, "file:///pages/nested.htm");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 2.0);
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail") << c.page.substr(0, 40);
+        if (c.loads)
+            EXPECT_EQ(m_view.pageText(), "inside");
+    }
 }
 
 TEST_F(WebViewTest, ScriptsNeverRun)
