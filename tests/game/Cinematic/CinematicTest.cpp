@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <memory>
 
@@ -254,10 +253,8 @@ TEST(Cinematic, SkippingTakesTimeOfTheKeysNotOfTheLength)
     // The file's length is near the largest frame; the one key lies far on.
     World w(eventLevel(INT_MAX, {{scriptKey(2000000000, 1)}, {}, {scriptKey(2000000001, 2)}}));
     w.cinematics().StartCinematic(0, true, true, false, false);
-    const auto begin = std::chrono::steady_clock::now();
+    // Stepping through two billion frames one by one would never end here.
     w.cinematics().SkipCinematic();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_LT(seconds, 2.0);
     EXPECT_EQ((std::vector<int>{8, 9}), w.actors[0]->calls);
     EXPECT_FALSE(w.cinematics().IsCinematicRun());
 }

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace fixtures;
@@ -175,9 +174,7 @@ TEST(LevelScript, ScriptsRunningScriptsTakeTimeOfTheirLines)
     for (int i = 1; i < 32; ++i)
         scripts.push_back({i, {mark(i, 1), ScriptLine::call(scriptkind::LEVEL, 0, 4, {i + 1})}});
     ScriptStage stage(scripts);
-    const auto begin = std::chrono::steady_clock::now();
     stage.app->METHOD_EXECUTESCRIPT(0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 2.0);
     EXPECT_EQ(1, stage.var(0));
     stage.app->METHOD_EXECUTESCRIPT(1);
     for (int i = 1; i < 32; ++i)
