@@ -80,13 +80,39 @@ struct BlackholeListener {
     }
 };
 
-void WriteChatConfig(TempBundle& bundle, const std::string& server, int port)
+// A port on this machine that refuses connections: bound, then closed.
+int ClosedPort()
 {
-    fixtures::OnlineConfig config;
-    config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
-    config.set("ChatPort", std::to_string(port));
-    bundle.write(config);
+    const int closed = LoopbackSocket(0, true);
+    const int port = PortOf(closed);
+    ::close(closed);
+    return port;
 }
+
+// A bundle whose configuration sends the chat to server:port.
+class ChatBundle : public TempBundle {
+public:
+    ChatBundle(const std::string& server, int port)
+    {
+        fixtures::OnlineConfig config;
+        config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
+        config.set("ChatPort", std::to_string(port));
+        write(config);
+    }
+};
+
+// A chat made once its bundle is written (it reads the configuration when
+// made), reporting to an observer that records what it hears.
+struct ConfiguredChat {
+    ConfiguredChat(const std::string& server, int port) : bundle(server, port)
+    {
+        chat.m_observer = chat.m_roomObserver = &observer;
+    }
+
+    ChatBundle bundle;
+    TamblorChat chat;
+    RecordingObserver observer;
+};
 
 double MillisecondsOf(const std::function<void()>& work)
 {
@@ -103,11 +129,9 @@ TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
     if (!blackhole.works)
         GTEST_SKIP() << "this system completes connections to a full listener";
     VirtualClock clock;
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", blackhole.port);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat client("127.0.0.1", blackhole.port);
+    TamblorChat& chat = client.chat;
+    const RecordingObserver& observer = client.observer;
 
     // Setting up the certificate checks takes a moment; waiting for the
     // connection would take minutes.
@@ -129,9 +153,7 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 {
     // A closed port refuses; a name that cannot be found is looked up on a
     // thread of its own and reported as not found.
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
+    const int closedPort = ClosedPort();
     const struct {
         std::string server;
         int error;
@@ -140,11 +162,9 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
         {"chat.invalid", gloox::ConnDnsError},
     };
     for (const auto& c : cases) {
-        TempBundle bundle;
-        WriteChatConfig(bundle, c.server, closedPort);
-        TamblorChat chat;
-        RecordingObserver observer;
-        chat.m_observer = chat.m_roomObserver = &observer;
+        ConfiguredChat client(c.server, closedPort);
+        TamblorChat& chat = client.chat;
+        const RecordingObserver& observer = client.observer;
         chat.Login("alice", "pw");
         EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }, 20.0)) << c.server;
         EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
@@ -155,14 +175,9 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 
 TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
 {
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", closedPort);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat client("127.0.0.1", ClosedPort());
+    TamblorChat& chat = client.chat;
+    RecordingObserver& observer = client.observer;
     chat.Login("alice", "pw");
     ASSERT_NE(chat.GetClient(), nullptr);
     ASSERT_NE(chat.GetSessionHandler(), nullptr);
@@ -185,14 +200,9 @@ TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
 
 TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
 {
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", closedPort);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat client("127.0.0.1", ClosedPort());
+    TamblorChat& chat = client.chat;
+    RecordingObserver& observer = client.observer;
     chat.Login("alice", "pw");
     ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }));
     ASSERT_FALSE(chat.IsLoggedIn());
