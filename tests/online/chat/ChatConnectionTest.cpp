@@ -103,14 +103,13 @@ public:
 
 // A chat made once its bundle is written (it reads the configuration when
 // made), reporting to an observer that records what it hears.
-struct ConfiguredChat {
-    ConfiguredChat(const std::string& server, int port) : bundle(server, port)
+class ConfiguredChat : private ChatBundle, public TamblorChat {
+public:
+    ConfiguredChat(const std::string& server, int port) : ChatBundle(server, port)
     {
-        chat.m_observer = chat.m_roomObserver = &observer;
+        m_observer = m_roomObserver = &observer;
     }
 
-    ChatBundle bundle;
-    TamblorChat chat;
     RecordingObserver observer;
 };
 
@@ -129,9 +128,7 @@ TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
     if (!blackhole.works)
         GTEST_SKIP() << "this system completes connections to a full listener";
     VirtualClock clock;
-    ConfiguredChat client("127.0.0.1", blackhole.port);
-    TamblorChat& chat = client.chat;
-    const RecordingObserver& observer = client.observer;
+    ConfiguredChat chat("127.0.0.1", blackhole.port);
 
     // Setting up the certificate checks takes a moment; waiting for the
     // connection would take minutes.
@@ -143,10 +140,10 @@ TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
         clock.advance(10000);
     }
     EXPECT_TRUE(chat.IsLoggedIn());
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     // Signing out while it waits ends it at once, silently.
     EXPECT_LT(MillisecondsOf([&] { chat.Logout(); }), 5000.0);
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
 }
 
 TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
@@ -162,12 +159,10 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
         {"chat.invalid", gloox::ConnDnsError},
     };
     for (const auto& c : cases) {
-        ConfiguredChat client(c.server, closedPort);
-        TamblorChat& chat = client.chat;
-        const RecordingObserver& observer = client.observer;
+        ConfiguredChat chat(c.server, closedPort);
         chat.Login("alice", "pw");
-        EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }, 20.0)) << c.server;
-        EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
+        EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !chat.observer.events.empty(); }, 20.0)) << c.server;
+        EXPECT_EQ(chat.observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
         EXPECT_FALSE(chat.IsLoggedIn());
         chat.Logout();
     }
@@ -175,13 +170,11 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 
 TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
 {
-    ConfiguredChat client("127.0.0.1", ClosedPort());
-    TamblorChat& chat = client.chat;
-    RecordingObserver& observer = client.observer;
+    ConfiguredChat chat("127.0.0.1", ClosedPort());
     chat.Login("alice", "pw");
     ASSERT_NE(chat.GetClient(), nullptr);
     ASSERT_NE(chat.GetSessionHandler(), nullptr);
-    observer.events.clear();
+    chat.observer.events.clear();
 
     // Whatever the stream's state, what arrives is read and handed out.
     std::string stream = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
@@ -194,17 +187,15 @@ TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
                      "</message>");
         ASSERT_LE(chat.GetSessionHandler()->DroppedCount(), 1u) << i;
     }
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     chat.Logout();
 }
 
 TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
 {
-    ConfiguredChat client("127.0.0.1", ClosedPort());
-    TamblorChat& chat = client.chat;
-    RecordingObserver& observer = client.observer;
+    ConfiguredChat chat("127.0.0.1", ClosedPort());
     chat.Login("alice", "pw");
-    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }));
+    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !chat.observer.events.empty(); }));
     ASSERT_FALSE(chat.IsLoggedIn());
     ASSERT_NE(chat.GetClient(), nullptr) << "the disconnected client stays until Logout";
 
@@ -214,11 +205,11 @@ TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
     ASSERT_NE(room, nullptr);
     room->Leave();
     room.reset();
-    observer.events.clear();
+    chat.observer.events.clear();
     chat.GetClient()->handleReceivedData(
         nullptr, "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' id='s2'"
                  " version='1.0'><message type='groupchat' from='party@conference.localhost/bob'><body>late</body>"
                  "</message><presence from='party@conference.localhost/bob'/>");
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     chat.Logout();
 }
