@@ -168,6 +168,25 @@ DueThread popDue(std::vector<DueThread>& due)
     return d;
 }
 
+/// Moves the clock on from the frame its threads have just run: to the next
+/// frame, back to 0 at the length of a looping cinematic, or to a stop at
+/// the length of any other. False once the cinematic has stopped, there or
+/// by a command of that frame.
+bool stepClock(CCinematic& cinematic)
+{
+    if (!cinematic.m_bRunning)
+        return false;
+    ++cinematic.m_nCurrentFrame;
+    if (cinematic.m_nCurrentFrame < cinematic.m_nLength)
+        return true;
+    if (!cinematic.m_bLooping) {
+        cinematic.Stop();
+        return false;
+    }
+    cinematic.m_nCurrentFrame = 0;
+    return true;
+}
+
 } // namespace
 
 CActorBase* CCinematic::findActor(int id) const
@@ -281,18 +300,7 @@ bool CCinematic::advance()
 {
     for (_CinematicThreadInfo& thread : m_Threads)
         UpdateThread(&thread, m_nCurrentFrame);
-    if (!m_bRunning)
-        return false; // a command stopped it
-    ++m_nCurrentFrame;
-    if (m_nCurrentFrame >= m_nLength) {
-        if (m_bLooping) {
-            m_nCurrentFrame = 0;
-        } else {
-            Stop();
-            return false;
-        }
-    }
-    return true;
+    return stepClock(*this);
 }
 
 void CCinematic::Update()
@@ -367,17 +375,8 @@ void CCinematic::skipStep(long long& framesLeft, std::vector<DueThread>& due, in
             pushDue(due, DueThread(keyed, t));
     }
     --framesLeft;
-    if (!m_bRunning)
-        return; // a command stopped it
-    ++m_nCurrentFrame;
-    if (m_nCurrentFrame >= m_nLength) {
-        if (m_bLooping) {
-            m_nCurrentFrame = 0;
-        } else {
-            Stop();
-            return;
-        }
-    }
+    if (!stepClock(*this))
+        return;
     dueFrame = steady && m_nCurrentFrame == frame + 1 ? m_nCurrentFrame : -1;
 }
 

@@ -1,6 +1,7 @@
 // .bsprite sprite files: parses the bytes, then paints every animation
 // frame and frame record and measures a string, without a video driver.
 
+#include "FuzzSeeds.h"
 #include "FuzzTarget.h"
 
 #include "ASprite.h"
@@ -62,18 +63,8 @@ std::vector<std::string> ThorskFuzzSeeds()
     add(shortForms);
     std::vector<FontGlyph> glyphs(64, FontGlyph{0, 0, 5, 9, 0});
     add(makeFontDesc(glyphs, 1));
-    const Bytes first = makeSprite(d);
-    const std::string base(first.begin(), first.end());
-    // Every 16-bit and 32-bit field of the first bytes at 0, 1, the largest
-    // and the most negative, one field a seed.
-    for (size_t at = 0; at + 4 <= base.size() && at < base.size(); at += 2)
-        for (uint32_t value : {0u, 1u, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
-            std::string s = base;
-            const size_t width = value <= 0xFFFF ? 2 : 4;
-            for (size_t i = 0; i < width; ++i)
-                s[at + i] = char(value >> (8 * i));
-            seeds.push_back(s);
-        }
+    // Every field of the first at 0, 1, the largest and the most negative.
+    addFieldSeeds(seeds, seeds.front());
     // Frames and animations that name modules, frames and nested frames
     // beyond their tables, themselves, and at the largest indices.
     SpriteDesc wild = d;

@@ -2,6 +2,7 @@
 // tile section; whatever loads is then asked for heights, segment hits and
 // moves on the ground and in the air across and around its meshes and bodies.
 
+#include "FuzzSeeds.h"
 #include "FuzzTarget.h"
 
 #include "CTavrixPhysics.h"
@@ -64,17 +65,9 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(text(damaged));
     // The sample bundle's stage collision.
     seeds.push_back(sampleStage()["Stage/Stage0/Stage.PHY"]);
-    const std::string base = seeds.front();
-    // Every 16-bit and 32-bit field of the first bytes at 0, 1, the largest
-    // and the most negative, one field a seed.
-    for (size_t at = 0; at + 4 <= base.size() && at < 96; at += 2)
-        for (uint32_t value : {0u, 1u, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
-            std::string s = base;
-            const size_t width = value <= 0xFFFF ? 2 : 4;
-            for (size_t i = 0; i < width; ++i)
-                s[at + i] = char(value >> (8 * i));
-            seeds.push_back(s);
-        }
+    // Fields near the start of the first at 0, 1, the largest and the most
+    // negative.
+    addFieldSeeds(seeds, seeds.front(), 96);
     // A mesh of one degenerate triangle, of points at the largest coordinates,
     // and a body of extreme sizes.
     PhysMesh flat;

@@ -1,6 +1,7 @@
 // String tables: loads the bytes as a language's string file through the
 // game's file stream, then looks up every string of every pack.
 
+#include "FuzzSeeds.h"
 #include "FuzzTarget.h"
 
 #include "CFileSystem.h"
@@ -50,17 +51,9 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.emplace_back(b.begin(), b.end());
     b = makeStringTable({}, 24);
     seeds.emplace_back(b.begin(), b.end());
-    const std::string base = seeds.front();
-    // Every 16-bit and 32-bit field of the first bytes at 0, 1, the largest
-    // and the most negative, one field a seed.
-    for (size_t at = 0; at + 4 <= base.size() && at < 112; at += 2)
-        for (uint32_t value : {0u, 1u, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
-            std::string s = base;
-            const size_t width = value <= 0xFFFF ? 2 : 4;
-            for (size_t i = 0; i < width; ++i)
-                s[at + i] = char(value >> (8 * i));
-            seeds.push_back(s);
-        }
+    // Fields near the start of the first at 0, 1, the largest and the most
+    // negative.
+    addFieldSeeds(seeds, seeds.front(), 112);
     // Packs of no string, of one, of many empty ones; a string never ended;
     // a table of no pack and of one.
     std::map<int, StringPackDesc> many;

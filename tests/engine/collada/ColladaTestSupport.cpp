@@ -108,4 +108,18 @@ fixtures::BdaeDocument boxDocument()
     return d;
 }
 
+fixtures::BdaeController oneJointSkin(const char* id, const char* source, int vertices, uint16_t joint)
+{
+    fixtures::BdaeController c;
+    c.id = id;
+    c.skin.source = source;
+    c.skin.joints = {"j0"};
+    c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    c.skin.weights = {1};
+    c.skin.counts.assign(vertices, 1);
+    for (int v = 0; v < vertices; ++v)
+        c.skin.pairs.insert(c.skin.pairs.end(), {joint, 0});
+    return c;
+}
+
 } // namespace colladatest

@@ -109,6 +109,11 @@ fixtures::BdaeMesh square(bool interleaved = false, uint32_t positionType = 6);
 /// instance of the geometry bound to the material.
 fixtures::BdaeDocument boxDocument();
 
+/// A skin of one joint "j0" at the identity over the source, one weight-1
+/// influence per vertex; the influences name joint `joint` (0, the one joint,
+/// unless a test wants an index past it).
+fixtures::BdaeController oneJointSkin(const char* id, const char* source, int vertices, uint16_t joint = 0);
+
 /// The raw bytes of the floats, as a .bdae record stores its values.
 inline std::vector<uint8_t> floatBytes(std::initializer_list<float> values)
 {

@@ -369,20 +369,9 @@ fixtures::BdaeDocument modularDocument()
     tri.uvs = {0, 0, 1, 0, 0, 1};
     tri.buffers.push_back({{0, 1, 2}, 0});
     d.geometries.push_back({"tri", tri});
-    auto skin = [&](const char* id, const char* source, int vertices) {
-        fixtures::BdaeController c;
-        c.id = id;
-        c.skin.source = source;
-        c.skin.joints = {"j0"};
-        c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        c.skin.weights = {1};
-        c.skin.counts.assign(vertices, 1);
-        c.skin.pairs.assign(2 * vertices, 0);
-        d.controllers.push_back(c);
-    };
-    skin("headA", "#sq", 4);
-    skin("headB", "#tri", 3);
-    skin("legs", "#sq", 4);
+    d.controllers.push_back(colladatest::oneJointSkin("headA", "#sq", 4));
+    d.controllers.push_back(colladatest::oneJointSkin("headB", "#tri", 3));
+    d.controllers.push_back(colladatest::oneJointSkin("legs", "#sq", 4));
     auto module = [](const char* url, int material) {
         fixtures::BdaeInstance in = fixtures::instance(2, url);
         in.bindings.push_back({"", "", material});

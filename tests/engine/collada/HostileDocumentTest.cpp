@@ -14,21 +14,7 @@ using namespace zoz::collada;
 
 namespace {
 
-/// A skin of one joint over the source, one weight-1 influence per vertex;
-/// the influences name joint `joint`.
-fixtures::BdaeController oneJointSkin(const char* id, const char* source, int vertices, uint16_t joint = 0)
-{
-    fixtures::BdaeController c;
-    c.id = id;
-    c.skin.source = source;
-    c.skin.joints = {"j0"};
-    c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    c.skin.weights = {1};
-    c.skin.counts.assign(vertices, 1);
-    for (int v = 0; v < vertices; ++v)
-        c.skin.pairs.insert(c.skin.pairs.end(), {joint, 0});
-    return c;
-}
+using colladatest::oneJointSkin;
 
 fixtures::BdaeController morphOver(const char* id, const char* source)
 {

@@ -80,13 +80,38 @@ struct BlackholeListener {
     }
 };
 
-void WriteChatConfig(TempBundle& bundle, const std::string& server, int port)
+// A port on this machine that refuses connections: bound, then closed.
+int ClosedPort()
 {
-    fixtures::OnlineConfig config;
-    config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
-    config.set("ChatPort", std::to_string(port));
-    bundle.write(config);
+    const int closed = LoopbackSocket(0, true);
+    const int port = PortOf(closed);
+    ::close(closed);
+    return port;
 }
+
+// A bundle whose configuration sends the chat to server:port.
+class ChatBundle : public TempBundle {
+public:
+    ChatBundle(const std::string& server, int port)
+    {
+        fixtures::OnlineConfig config;
+        config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
+        config.set("ChatPort", std::to_string(port));
+        write(config);
+    }
+};
+
+// A chat made once its bundle is written (it reads the configuration when
+// made), reporting to an observer that records what it hears.
+class ConfiguredChat : private ChatBundle, public TamblorChat {
+public:
+    ConfiguredChat(const std::string& server, int port) : ChatBundle(server, port)
+    {
+        m_observer = m_roomObserver = &observer;
+    }
+
+    RecordingObserver observer;
+};
 
 double MillisecondsOf(const std::function<void()>& work)
 {
@@ -103,11 +128,7 @@ TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
     if (!blackhole.works)
         GTEST_SKIP() << "this system completes connections to a full listener";
     VirtualClock clock;
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", blackhole.port);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat chat("127.0.0.1", blackhole.port);
 
     // Setting up the certificate checks takes a moment; waiting for the
     // connection would take minutes.
@@ -119,19 +140,17 @@ TEST(ChatConnection, AnUnreachableServerDoesNotHoldTheFrame)
         clock.advance(10000);
     }
     EXPECT_TRUE(chat.IsLoggedIn());
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     // Signing out while it waits ends it at once, silently.
     EXPECT_LT(MillisecondsOf([&] { chat.Logout(); }), 5000.0);
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
 }
 
 TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 {
     // A closed port refuses; a name that cannot be found is looked up on a
     // thread of its own and reported as not found.
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
+    const int closedPort = ClosedPort();
     const struct {
         std::string server;
         int error;
@@ -140,14 +159,10 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
         {"chat.invalid", gloox::ConnDnsError},
     };
     for (const auto& c : cases) {
-        TempBundle bundle;
-        WriteChatConfig(bundle, c.server, closedPort);
-        TamblorChat chat;
-        RecordingObserver observer;
-        chat.m_observer = chat.m_roomObserver = &observer;
+        ConfiguredChat chat(c.server, closedPort);
         chat.Login("alice", "pw");
-        EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }, 20.0)) << c.server;
-        EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
+        EXPECT_TRUE(Pump([&] { chat.Update(); }, [&] { return !chat.observer.events.empty(); }, 20.0)) << c.server;
+        EXPECT_EQ(chat.observer.events, std::vector<std::string>{"disconnect " + std::to_string(c.error)}) << c.server;
         EXPECT_FALSE(chat.IsLoggedIn());
         chat.Logout();
     }
@@ -155,18 +170,11 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 
 TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
 {
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", closedPort);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat chat("127.0.0.1", ClosedPort());
     chat.Login("alice", "pw");
     ASSERT_NE(chat.GetClient(), nullptr);
     ASSERT_NE(chat.GetSessionHandler(), nullptr);
-    observer.events.clear();
+    chat.observer.events.clear();
 
     // Whatever the stream's state, what arrives is read and handed out.
     std::string stream = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
@@ -179,22 +187,15 @@ TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
                      "</message>");
         ASSERT_LE(chat.GetSessionHandler()->DroppedCount(), 1u) << i;
     }
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     chat.Logout();
 }
 
 TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
 {
-    const int closed = LoopbackSocket(0, true);
-    const int closedPort = PortOf(closed);
-    ::close(closed);
-    TempBundle bundle;
-    WriteChatConfig(bundle, "127.0.0.1", closedPort);
-    TamblorChat chat;
-    RecordingObserver observer;
-    chat.m_observer = chat.m_roomObserver = &observer;
+    ConfiguredChat chat("127.0.0.1", ClosedPort());
     chat.Login("alice", "pw");
-    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !observer.events.empty(); }));
+    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return !chat.observer.events.empty(); }));
     ASSERT_FALSE(chat.IsLoggedIn());
     ASSERT_NE(chat.GetClient(), nullptr) << "the disconnected client stays until Logout";
 
@@ -204,11 +205,11 @@ TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)
     ASSERT_NE(room, nullptr);
     room->Leave();
     room.reset();
-    observer.events.clear();
+    chat.observer.events.clear();
     chat.GetClient()->handleReceivedData(
         nullptr, "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' id='s2'"
                  " version='1.0'><message type='groupchat' from='party@conference.localhost/bob'><body>late</body>"
                  "</message><presence from='party@conference.localhost/bob'/>");
-    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat.observer.events.empty());
     chat.Logout();
 }

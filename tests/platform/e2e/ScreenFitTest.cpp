@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,21 @@ protected:
         Frames(1);
     }
 
+    /// Taps each point in turn, 20 frames after each, then returns the art
+    /// of one frame, which must lie on the screen.
+    std::vector<Drawn> DrawnAfterTaps(const std::vector<std::pair<int, int>>& taps)
+    {
+        for (const auto& [x, y] : taps) {
+            Tap(x, y);
+            Frames(20);
+        }
+        Take();
+        Frames(1);
+        std::vector<Drawn> drawn = Take();
+        ExpectOnScreen(drawn);
+        return drawn;
+    }
+
     /// The art drawn since the last call; the record is emptied.
     std::vector<Drawn> Take()
     {
@@ -178,31 +194,45 @@ protected:
     BundleDriver driver;
 };
 
-/// A title menu of one kind, the points tapped to open one of its panels
-/// (none: the menu as it opens), and the regions it then offers.
-struct TitleCase {
+/// A menu of one kind, the points tapped to open one of its panels (none:
+/// the menu as it opens), and the regions it then offers.
+struct MenuCase {
     const char* name;
     GAMEMENU_TYPE type;
     std::vector<std::pair<int, int>> taps;
     std::function<std::vector<Rect>(CGameMenuBase*)> regions;
 };
 
-template <class Menu, class F>
+/// The menu class a regions function reads, from its parameter.
+template <class Method>
+struct MenuRead;
+template <class F, class Menu>
+struct MenuRead<std::vector<Rect> (F::*)(Menu&) const> {
+    using type = Menu;
+};
+
+/// The regions `f` reads from a menu of the class it takes; for a menu of
+/// another class, a region nothing can lie under, so that the case fails.
+template <class F>
 std::function<std::vector<Rect>(CGameMenuBase*)> regionsOf(F f)
 {
+    using Menu = typename MenuRead<decltype(&F::operator())>::type;
     return [f](CGameMenuBase* menu) {
         Menu* m = dynamic_cast<Menu*>(menu);
         return m ? f(*m) : std::vector<Rect>{ Rect(-1, -1, -1, -1) };
     };
 }
 
+/// The regions of `rects` a menu uses (the others are left at -1 or empty),
+/// then the `more` it offers besides.
 template <size_t N>
-std::vector<Rect> all(const Rect (&rects)[N])
+std::vector<Rect> all(const Rect (&rects)[N], std::initializer_list<Rect> more = {})
 {
     std::vector<Rect> out;
     for (const Rect& r : rects)
         if (r.UpperLeftCorner.X >= 0 && r.LowerRightCorner.X > r.UpperLeftCorner.X)
             out.push_back(r);
+    out.insert(out.end(), more);
     return out;
 }
 
@@ -220,93 +250,48 @@ TEST_F(ScreenFit, TheSplashAndTheTitleDrawOnScreen)
 
 TEST_F(ScreenFit, EveryTitleMenuDrawsOnScreenAndUnderItsRegions)
 {
-    const TitleCase cases[] = {
-        { "main", GAMEMENU_MAIN, {}, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcMoreGames);
-              return r;
-          }) },
-        { "main: the difficulty", GAMEMENU_MAIN, { { 200, 100 } }, regionsOf<CGameMenu_Main>([](CGameMenu_Main& m) {
-              std::vector<Rect> r = all(m.m_rcDiff);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "level chooser", GAMEMENU_LOADLEVEL, {}, regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
-              return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
-          }) },
+    const MenuCase cases[] = {
+        { "main", GAMEMENU_MAIN, {},
+          regionsOf([](CGameMenu_Main& m) { return all(m.m_rcItems, { m.m_rcMoreGames }); }) },
+        { "main: the difficulty", GAMEMENU_MAIN, { { 200, 100 } },
+          regionsOf([](CGameMenu_Main& m) { return all(m.m_rcDiff, { m.m_rcBack }); }) },
+        { "level chooser", GAMEMENU_LOADLEVEL, {},
+          regionsOf([](CGameMenu_LoadLevel& m) { return std::vector<Rect>{ m.m_rcBack, m.m_rcStart }; }) },
         { "level chooser: the difficulty", GAMEMENU_LOADLEVEL, { { 420, 290 } },
-          regionsOf<CGameMenu_LoadLevel>([](CGameMenu_LoadLevel& m) {
-              std::vector<Rect> r = all(m.m_rcDiff);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "options", GAMEMENU_OPTION, {}, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "options: the sound", GAMEMENU_OPTION, { { 100, 120 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
-              std::vector<Rect> r = all(m.m_rcKnob);
-              r.push_back(m.m_rcOk);
-              return r;
-          }) },
-        { "options: the controls", GAMEMENU_OPTION, { { 100, 150 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
-              return all(m.m_rcScheme);
-          }) },
-        { "options: the language", GAMEMENU_OPTION, { { 100, 190 } }, regionsOf<CGameMenu_Option>([](CGameMenu_Option& m) {
-              std::vector<Rect> r = all(m.m_rcLanguageRows);
-              r.push_back(m.m_rcUp);
-              r.push_back(m.m_rcDown);
-              return r;
-          }) },
-        { "information", GAMEMENU_INFO, {}, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "information: help", GAMEMENU_INFO, { { 60, 118 } }, regionsOf<CGameMenu_Info>([](CGameMenu_Info& m) {
-              return std::vector<Rect>{ m.m_rcRightArrow, m.m_rcBack };
-          }) },
-        { "mini-games", GAMEMENU_MINIGAME, {}, regionsOf<CGameMenu_MiniGame>([](CGameMenu_MiniGame& m) {
-              return std::vector<Rect>{ m.m_rcBack, m.m_rcStart };
-          }) },
-        { "control layout", GAMEMENU_CUSTOMIZE, {}, regionsOf<CGameMenu_Customize>([](CGameMenu_Customize& m) {
-              return std::vector<Rect>{ m.m_rcReset, m.m_rcDone };
-          }) },
-        { "achievements", GAMEMENU_ACHIEVEMENT, {}, regionsOf<CGameMenu_Achievement>([](CGameMenu_Achievement& m) {
-              return std::vector<Rect>{ m.m_rcRight, m.m_rcBack };
-          }) },
-        { "language", GAMEMENU_LANGUAGE, {}, regionsOf<CGameMenu_Language>([](CGameMenu_Language& m) {
-              return all(m.m_rcCells);
-          }) },
+          regionsOf([](CGameMenu_LoadLevel& m) { return all(m.m_rcDiff, { m.m_rcBack }); }) },
+        { "options", GAMEMENU_OPTION, {},
+          regionsOf([](CGameMenu_Option& m) { return all(m.m_rcItems, { m.m_rcBack }); }) },
+        { "options: the sound", GAMEMENU_OPTION, { { 100, 120 } },
+          regionsOf([](CGameMenu_Option& m) { return all(m.m_rcKnob, { m.m_rcOk }); }) },
+        { "options: the controls", GAMEMENU_OPTION, { { 100, 150 } },
+          regionsOf([](CGameMenu_Option& m) { return all(m.m_rcScheme); }) },
+        { "options: the language", GAMEMENU_OPTION, { { 100, 190 } },
+          regionsOf([](CGameMenu_Option& m) { return all(m.m_rcLanguageRows, { m.m_rcUp, m.m_rcDown }); }) },
+        { "information", GAMEMENU_INFO, {},
+          regionsOf([](CGameMenu_Info& m) { return all(m.m_rcItems, { m.m_rcBack }); }) },
+        { "information: help", GAMEMENU_INFO, { { 60, 118 } },
+          regionsOf([](CGameMenu_Info& m) { return std::vector<Rect>{ m.m_rcRightArrow, m.m_rcBack }; }) },
+        { "mini-games", GAMEMENU_MINIGAME, {},
+          regionsOf([](CGameMenu_MiniGame& m) { return std::vector<Rect>{ m.m_rcBack, m.m_rcStart }; }) },
+        { "control layout", GAMEMENU_CUSTOMIZE, {},
+          regionsOf([](CGameMenu_Customize& m) { return std::vector<Rect>{ m.m_rcReset, m.m_rcDone }; }) },
+        { "achievements", GAMEMENU_ACHIEVEMENT, {},
+          regionsOf([](CGameMenu_Achievement& m) { return std::vector<Rect>{ m.m_rcRight, m.m_rcBack }; }) },
+        { "language", GAMEMENU_LANGUAGE, {},
+          regionsOf([](CGameMenu_Language& m) { return all(m.m_rcCells); }) },
     };
     Enter(GAMESTATE_SELECT);
     ASSERT_NE(nullptr, game->m_pSelect);
-    for (const TitleCase& c : cases) {
+    for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         game->m_pSelect->EnterMenu(c.type, GAMEMENU_MAIN);
         Frames(60);
-        for (const auto& [x, y] : c.taps) {
-            Tap(x, y);
-            Frames(20);
-        }
-        Take();
-        Frames(1);
-        const std::vector<Drawn> drawn = Take();
-        ExpectOnScreen(drawn);
+        const std::vector<Drawn> drawn = DrawnAfterTaps(c.taps);
         ExpectCovered(drawn, c.regions(game->m_pSelect->m_pCurMenu));
     }
 }
 
 } // namespace
-
-/// A menu of a stage, and the regions it offers once it has opened.
-struct LevelCase {
-    const char* name;
-    GAMEMENU_TYPE type;
-    std::vector<std::pair<int, int>> taps;
-    std::function<std::vector<Rect>(CGameMenuBase*)> regions;
-};
 
 TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
 {
@@ -324,51 +309,30 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
     game->m_pMouseEventManager->PadUntouchEvent(58, 230, &driver);
     Frames(1);
 
-    const LevelCase cases[] = {
-        { "pause", GAMEMENU_INGAME, {}, regionsOf<CGameMenu_InGameNew>([](CGameMenu_InGameNew& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
-        { "stage options", GAMEMENU_INGAMEOPTION, {}, regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
+    const MenuCase cases[] = {
+        { "pause", GAMEMENU_INGAME, {},
+          regionsOf([](CGameMenu_InGameNew& m) { return all(m.m_rcItems, { m.m_rcBack }); }) },
+        { "stage options", GAMEMENU_INGAMEOPTION, {},
+          regionsOf([](CGameMenu_InGameOption& m) { return all(m.m_rcItems, { m.m_rcBack }); }) },
         { "stage options: the sound", GAMEMENU_INGAMEOPTION, { { 100, 80 } },
-          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) {
-              std::vector<Rect> r = all(m.m_rcKnob);
-              r.push_back(m.m_rcOk);
-              return r;
-          }) },
+          regionsOf([](CGameMenu_InGameOption& m) { return all(m.m_rcKnob, { m.m_rcOk }); }) },
         { "stage options: the controls", GAMEMENU_INGAMEOPTION, { { 100, 115 } },
-          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcScheme); }) },
+          regionsOf([](CGameMenu_InGameOption& m) { return all(m.m_rcScheme); }) },
         { "stage options: the language", GAMEMENU_INGAMEOPTION, { { 100, 150 } },
-          regionsOf<CGameMenu_InGameOption>([](CGameMenu_InGameOption& m) { return all(m.m_rcCells); }) },
-        { "game over", GAMEMENU_GAMEOVER, {}, regionsOf<CGameMenu_GameOver>([](CGameMenu_GameOver& m) {
-              return std::vector<Rect>{ m.m_rcYes, m.m_rcNo };
-          }) },
+          regionsOf([](CGameMenu_InGameOption& m) { return all(m.m_rcCells); }) },
+        { "game over", GAMEMENU_GAMEOVER, {},
+          regionsOf([](CGameMenu_GameOver& m) { return std::vector<Rect>{ m.m_rcYes, m.m_rcNo }; }) },
         { "level result", GAMEMENU_REPORTRESULT, {}, [](CGameMenuBase*) { return std::vector<Rect>{}; } },
-        { "playlist", GAMEMENU_PLAYLIST, {}, regionsOf<CGameMenu_PlayList>([](CGameMenu_PlayList& m) {
-              std::vector<Rect> r = all(m.m_rcItems);
-              r.push_back(m.m_rcBack);
-              return r;
-          }) },
+        { "playlist", GAMEMENU_PLAYLIST, {},
+          regionsOf([](CGameMenu_PlayList& m) { return all(m.m_rcItems, { m.m_rcBack }); }) },
     };
-    for (const LevelCase& c : cases) {
+    for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         play->Pause();
         play->EnterGameMenu(c.type, 0);
         ASSERT_NE(nullptr, play->m_pMenu);
         Frames(40);
-        for (const auto& [x, y] : c.taps) {
-            Tap(x, y);
-            Frames(20);
-        }
-        Take();
-        Frames(1);
-        const std::vector<Drawn> drawn = Take();
-        ExpectOnScreen(drawn);
+        const std::vector<Drawn> drawn = DrawnAfterTaps(c.taps);
         if (play->m_pMenu)
             ExpectCovered(drawn, c.regions(play->m_pMenu));
         play->EnterGameMenu(-1, 0);
