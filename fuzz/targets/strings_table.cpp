@@ -1,6 +1,7 @@
 // String tables: loads the bytes as a language's string file through the
 // game's file stream, then looks up every string of every pack.
 
+#include "FuzzFiles.h"
 #include "FuzzSeeds.h"
 #include "FuzzTarget.h"
 
@@ -9,25 +10,20 @@
 #include "StringManager.h"
 #include "StringTableWriter.h"
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static zoz::io::IFileSystem* fs = nullptr;
-    static std::string path;
+    static FuzzScratchFolder folder("strings");
     if (!fs) {
         fs = zoz::io::createFileSystem();
         g_zozFileSystem = fs;
-        path = "/tmp/thorsk_fuzz_strings_" + std::to_string(getpid()) + ".bar";
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const std::string path = folder.file("strings.bar");
+    if (folder.path().empty() || !writeFuzzFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     StringManager strings;
     strings.LoadStringFile(0, path.c_str());
@@ -36,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int index = 0; index < 1024; ++index)
             if (const wchar_t* s = strings.GetString(pack * 1024 + index))
                 total += std::wcslen(s);
-    std::remove(path.c_str());
     return int(total & 0);
 }
 
