@@ -1,0 +1,214 @@
+// Hearts, lives, keys, bread, letters and gifts.
+
+#include "ObjectsWorld.h"
+
+#include "CActor_Bonus.h"
+#include "CActor_Gift.h"
+#include "CActor_GiftCircle.h"
+#include "CActor_Heart.h"
+
+#include <gtest/gtest.h>
+
+using zoz::core::vector3df;
+using namespace objectstest;
+
+namespace {
+
+// A pick-up placed in the stage, shown, without the camera's clipping. Its
+// model lifts it 150 (200 for a gift): a pick-up placed at y -50 floats at
+// the height of the hero's body centre.
+template <class T> T* placePickUp(World& w, T* p, int type, vector3df at, std::vector<int> properties = {})
+{
+    w.place(p, type, at, properties);
+    p->Init();
+    p->m_bNoCameraClip = true;
+    p->m_bActive = 1;
+    p->SetVisiable(true);
+    return p;
+}
+
+// Frames until the pick-up is out of play (at most 30).
+int collect(World& w, CActorBase* p)
+{
+    int frames = 0;
+    while (p->IsActivate() && frames < 30) {
+        w.frame({p});
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(PickUps, AHeartHealsUpToAHundredAndNothingForTheDying)
+{
+    const struct {
+        const char* name;
+        int hp, state, after;
+    } cases[] = {
+        {"at 70", 70, 0, 100}, {"at 30", 30, 0, 70}, {"at 59", 59, 0, 99}, {"dying", 10, 13, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.hero->m_nLife = c.hp;
+        w.hero->state = c.state;
+        CActor_Heart* heart = placePickUp(w, new CActor_Heart, 31, vector3df(0, -50, 299));
+        EXPECT_EQ(10, collect(w, heart)) << "a frame to notice, nine of flight";
+        EXPECT_EQ(c.after, w.hero->m_nLife);
+        EXPECT_FALSE(heart->IsVisiable());
+    }
+}
+
+TEST(PickUps, TheHundredthLifeLeavesNinetyNine)
+{
+    const struct {
+        int lives, after;
+    } cases[] = {{5, 6}, {98, 99}, {99, 99}};
+    for (const auto& c : cases) {
+        World w;
+        SetSettingInt(w.game->m_Setting, SETTING_LIVES, c.lives);
+        CActor_Heart* life = placePickUp(w, new CActor_Heart, 44, vector3df(0, -50, 449));
+        collect(w, life);
+        EXPECT_EQ(c.after, w.setting(SETTING_LIVES)) << c.lives;
+        EXPECT_EQ(1, w.taken()[1]);
+    }
+}
+
+TEST(PickUps, AKeyIsTakenWithoutAFlightOnceAndIsNeverSaved)
+{
+    World w;
+    CActor_Heart* key = placePickUp(w, new CActor_Heart, 196, vector3df(0, -50, 250));
+    key->InitEffect();
+    w.frame({key});
+    EXPECT_FALSE(key->IsActivate());
+    EXPECT_FALSE(key->m_bFlying);
+    EXPECT_EQ(1, w.ai->m_pGameObjectManager->m_bKeyCollected);
+    EXPECT_EQ(1, w.hero->keyCarried);
+    // A second removal (and the destructor's) finds nothing left to remove.
+    key->SetUnable();
+    int size = -1;
+    key->Save(nullptr, &size);
+    EXPECT_EQ(0, size);
+}
+
+TEST(PickUps, LettersAndBreadAnswerOnlyARidingHero)
+{
+    struct Case {
+        const char* name;
+        int type, letter, variant;
+        bool taken;
+        int hudLetter;
+    };
+    const Case cases[] = {
+        {"the o for a rider", 173, 2, 1, true, 2},
+        {"the e for a rider", 173, 0, 1, true, 0},
+        {"a letter flies to a walker but counts no letter", 173, 1, 0, true, -1},
+        {"bread near a walker stays", 172, 0, 0, false, -1},
+        {"bread near a rider is eaten", 172, 0, 1, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.hero->m_nVariant = c.variant;
+        CActor_Heart* p = placePickUp(w, new CActor_Heart, c.type, vector3df(0, -50, 400), {0, c.letter});
+        if (c.type == 173)
+            EXPECT_EQ(c.letter == 2 ? "Actors/o.bdae" : c.letter == 0 ? "Actors/e.bdae" : "Actors/i.bdae",
+                      w.models.at(0));
+        collect(w, p);
+        EXPECT_EQ(c.taken, !p->IsActivate());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(i == c.hudLetter, w.game->m_pGamePlay->m_pHUD->m_bLetter[i]) << i;
+    }
+}
+
+TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
+{
+    struct Case {
+        const char* name;
+        int stage;
+        int placed, thrown;
+        std::vector<bool> flagAfter; // after each gift taken
+    };
+    // Thrown gifts are taken first, then the placed ones.
+    const Case cases[] = {
+        {"three placed", 4, 3, 0, {false, false, true}},
+        {"a thrown gift completes the stage early", 5, 2, 1, {false, true, true}},
+        {"a stage outside the gift stages", 2, 2, 0, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.ai->m_pGameObjectManager->m_nCurrentStage = c.stage;
+        std::vector<CActor_Gift*> gifts;
+        CActor_Bonus::CreateAwardBouns(w.game.get(), 2, c.thrown, vector3df(0, 0, 90000), vector3df(1, 0, 0), 0, 0);
+        for (CActorBase* a : SpawnedAwards(w.actors()))
+            gifts.push_back(static_cast<CActor_Gift*>(a));
+        for (int i = 0; i < c.placed; ++i) {
+            CActor_Gift* g = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 10000.0f * (i + 1)));
+            ++w.game->m_pStageTotals[c.stage][3];
+            gifts.push_back(g);
+        }
+        for (size_t i = 0; i < gifts.size(); ++i) {
+            gifts[i]->SetUnable();
+            EXPECT_EQ(c.flagAfter[i], w.game->m_Setting[SETTING_STAGE_GIFTS + c.stage] != 0) << i;
+        }
+    }
+}
+
+TEST(PickUps, TheLastOfTheNineteenGiftFlagsUnlocksTheAchievementAndTheCounterWraps)
+{
+    World w;
+    for (int s : CActor_Gift::STAGEID_GIFT)
+        if (s != 13)
+            w.game->m_Setting[SETTING_STAGE_GIFTS + s] = 1;
+    SetSettingInt(w.game->m_Setting, SETTING_GIFT_COUNTER, 8);
+    w.ai->m_pGameObjectManager->m_nCurrentStage = 13;
+    w.game->m_pStageTotals[13][3] = 2;
+    CActor_Gift* first = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 5000));
+    CActor_Gift* second = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 6000));
+    first->SetUnable();
+    EXPECT_EQ(9, w.setting(SETTING_GIFT_COUNTER));
+    EXPECT_EQ(0, w.game->m_Setting[SETTING_ACHIEVEMENTS + 6]);
+    second->SetUnable();
+    EXPECT_EQ(0, w.setting(SETTING_GIFT_COUNTER));
+    EXPECT_NE(0, w.game->m_Setting[SETTING_ACHIEVEMENTS + 6]);
+}
+
+TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
+{
+    World w;
+    w.hero->giftCircle = new CActor_GiftCircle;
+    CActor_Gift* gift = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 200));
+    w.frame({gift});
+    EXPECT_FALSE(gift->IsActivate());
+    EXPECT_TRUE(w.game->m_pGamePlay->m_pHUD->m_bGiftShown);
+    CActor_GiftCircle* ring = w.hero->giftCircle;
+    ASSERT_TRUE(ring->IsRunning());
+    EXPECT_TRUE(ring->IsVisiable());
+    ring->UpdatePosition(vector3df(1, 2, 3));
+    EXPECT_TRUE(ring->IsRunning());
+    World::endClip(ring);
+    ring->UpdatePosition(vector3df(1, 2, 3));
+    EXPECT_FALSE(ring->IsRunning());
+    EXPECT_FALSE(ring->IsVisiable());
+    // One model for the ring, however often it is initialised.
+    const size_t models = w.models.size();
+    ring->Initialize();
+    EXPECT_EQ(models, w.models.size());
+}
+
+TEST(PickUps, ARunTimeGiftIsNeitherSavedNorRestored)
+{
+    World w;
+    CActor_Bonus::CreateAwardBouns(w.game.get(), 2, 1, vector3df(), vector3df(1, 0, 0), 0, 0);
+    CActorBase* gift = SpawnedAwards(w.actors()).at(0);
+    int size = -1;
+    gift->Save(nullptr, &size);
+    EXPECT_EQ(0, size);
+    unsigned char blob[4] = {0, 0, 0, 0};
+    size = 4;
+    gift->Load(blob, &size);
+    EXPECT_EQ(0, size);
+    EXPECT_TRUE(gift->IsActivate());
+}
+
+} // namespace
