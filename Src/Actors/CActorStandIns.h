@@ -17,6 +17,10 @@
 #include "CEnemy_StrongBoss.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
+#include "CActor_Carriage.h"
+#include "CActor_Chandelier.h"
+#include "CActor_Oil.h"
+#include "CActor_SwingFlag.h"
 
 #include <cmath>
 #include <vector>
@@ -435,7 +439,6 @@ THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
-THORSK_STAND_IN_ACTOR(CActor_Carriage);
 THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
 THORSK_STAND_IN_ACTOR(CActor_RollBarrel);
 THORSK_STAND_IN_ACTOR(CActor_RollBarrelEmitter);
@@ -452,7 +455,6 @@ THORSK_STAND_IN_ACTOR(CActor_RotateShield);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
-THORSK_STAND_IN_ACTOR(CActor_Oil);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
 THORSK_STAND_IN_ACTOR(CActor_FireBarrel);
 THORSK_STAND_IN_ACTOR(CActor_CrashCarriage);
@@ -468,15 +470,11 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CActor_DestroyAbleSlate);
 THORSK_STAND_IN_ACTOR(CActor_Spike);
-THORSK_STAND_IN_ACTOR(CActor_CandleHolder);
-THORSK_STAND_IN_ACTOR(CActor_SwingFlag);
-THORSK_STAND_IN_ACTOR(CActor_Chandelier);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_Trolley);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
