@@ -131,8 +131,13 @@ void CActorBase::EVENT_ONDESTROYED()
         runScript(m_nScriptOnDestroyed);
 }
 
-void CActorBase::ExecuteMethod(int method, int, int* params)
+void CActorBase::ExecuteMethod(int method, int count, int* params)
 {
+    // Scripts come from the level file: a command with fewer parameters than
+    // its method reads does nothing.
+    static const int needed[] = {1, 2, 2, 1, 0, 0, 0};
+    if (method < 0 || method > 6 || (needed[method] > 0 && (!params || count < needed[method])))
+        return;
     switch (method) {
     case 0: METHOD_ACTIVATE(params[0]); break;
     case 1: METHOD_SETWAYPOINT(params[0], params[1]); break;

@@ -71,6 +71,9 @@ public:
     /// Writes the actor's save record at buffer (null: only the length) and
     /// reports its length; the base saves nothing.
     virtual void Save(void* buffer, int* size);
+    /// Restores the record at buffer. On entry *size holds the bytes left in
+    /// the status blob from buffer; on return the bytes taken, or -1 when the
+    /// record does not fit (then nothing was read or changed).
     virtual void Load(void* buffer, int* size);
     virtual void METHOD_ACTIVATE(int on);
     virtual void METHOD_SETWAYPOINT(int id, int param);
@@ -81,7 +84,8 @@ public:
     virtual void EVENT_ONDEACTIVATE();
     virtual void EVENT_ONDESTROYED();
     /// The one entry for scripts and cinematics: methods 0-6 here, 7 and up
-    /// belong to subclasses.
+    /// belong to subclasses. A method given fewer parameters than it reads
+    /// does nothing.
     virtual void ExecuteMethod(int method, int count, int* params);
     /// Properties by index; outside the array a get answers 0 and a set is ignored.
     virtual void PROPERTY_SET(int index, int value);

@@ -713,25 +713,50 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
     return true;
 }
 
-void CActorsManager::LoadStatus()
+bool CActorsManager::LoadStatus()
 {
     if (CPellixManager* pellix = CPellixManager::GetPellix()) {
         pellix->PlayMusic(m_nMusic, true, 0.0f);
         pellix->Update(1.0f / 15.0f);
     }
+    // The records of the stage's actors must fill the blob exactly before any
+    // is applied: a blob of other records restores nothing.
+    size_t total = 0;
+    for (int i = 0; i < m_nSavedActorCount; ++i) {
+        int size = 0;
+        if (CActorBase* actor = FindActor(i))
+            actor->Save(nullptr, &size);
+        if (size < 0) {
+            total = m_ActorBlocks.size() + 1;
+            break;
+        }
+        total += (size_t)size;
+    }
+    if (total != m_ActorBlocks.size()) {
+        zoz::os::Printer::log("Status save records do not match the stage's actors; the level starts fresh",
+                              STATUS_FILE, zoz::ELL_WARNING);
+        m_nLevelEntry = 1;
+        return false;
+    }
     size_t cursor = 0;
     for (int i = 0; i < m_nSavedActorCount; ++i) {
         CActorBase* actor = FindActor(i);
-        int size = 0;
-        if (actor)
-            actor->Save(nullptr, &size);
-        if (!actor || size < 0)
+        if (!actor)
             continue;
-        if ((size_t)size > m_ActorBlocks.size() - cursor)
-            break;
+        int expected = 0;
+        actor->Save(nullptr, &expected);
+        // Each Load is told what is left of the blob and reports what it took.
         // Actors without a block are told too: some reset themselves on a
         // restore (an enemy emitter clears its group and returns to idle).
+        const int left = (int)(m_ActorBlocks.size() - cursor);
+        int size = left;
         actor->Load(m_ActorBlocks.data() + cursor, &size);
+        if (size < 0 || size > left || size != expected) {
+            zoz::os::Printer::log("Status save record does not fit its actor; the rest of the level starts fresh",
+                                  STATUS_FILE, zoz::ELL_WARNING);
+            m_nLevelEntry = 1;
+            return false;
+        }
         cursor += (size_t)size;
     }
     CGameObjectManager_Trigger* triggers = m_pGameObjectManager ? m_pGameObjectManager->GetTriggers() : nullptr;
@@ -749,6 +774,7 @@ void CActorsManager::LoadStatus()
     }
     if (CGame* game = CGame::GetGame())
         SetSettingInt(game->m_Setting, kAchievementRecord + 4 * 6, m_Achievements[6]);
+    return true;
 }
 
 void CActorsManager::Render()

@@ -69,7 +69,9 @@ public:
     /// and restarts from its level-entry snapshot. False when nothing was taken.
     bool LoadStatusFromFile(int withBuffers);
     /// Applies the buffers to the actors, triggers and camera nodes and restarts the music.
-    void LoadStatus();
+    /// False (m_nLevelEntry raised) when the actor records do not match the
+    /// stage's actors; their sizes are checked before any record is applied.
+    bool LoadStatus();
     /// Draws the run-time actors and retries a save deferred by a cinematic.
     void Render();
 

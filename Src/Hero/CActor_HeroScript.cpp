@@ -124,6 +124,9 @@ void CActor_Hero::Load(void* buffer, int* size)
 
 void CActor_Hero::ExecuteMethod(int method, int count, int* params)
 {
+    // The hero's own methods read one parameter; without it they do nothing.
+    if ((method == 8 || method == 9 || method == 16) && (count < 1 || !params))
+        return;
     const int p0 = count > 0 && params ? params[0] : 0;
     switch (method) {
     case 8:

@@ -282,11 +282,17 @@ int CGameObjectManager::afterLoad()
         return 0;
     }
     actors->LoadStatusFromFile(1);
+    if (!actors->m_nLevelEntry) {
+        LoadStatus(0);
+        // Records that do not match the stage's actors restart it fresh.
+        if (!actors->LoadStatus()) {
+            if (CGameCamera* camera = cameraOf(m_pAIManager))
+                camera->m_nLastCheckpoint = -1;
+        }
+    }
     if (actors->m_nLevelEntry) {
         LoadStatus(1);
     } else {
-        LoadStatus(0);
-        actors->LoadStatus();
         if (m_pHero)
             m_pHero->m_nHP = m_CurrentStatus[0];
         SetSettingInt(game->m_Setting, SETTING_LIVES,

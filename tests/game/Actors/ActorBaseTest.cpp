@@ -29,6 +29,54 @@ TEST(ActorBase, ScriptSurfaceOfThePlainActor)
     EXPECT_EQ(0, size);
 }
 
+TEST(ActorBase, ScriptMethodsWithoutTheirParametersDoNothing)
+{
+    struct Case {
+        const char* name;
+        int method, count;
+        bool withParams;
+    };
+    const Case cases[] = {
+        {"activate without a parameter", 0, 0, true},
+        {"activate without an array", 0, 1, false},
+        {"way point with one of two", 1, 1, true},
+        {"position with one of two", 2, 1, true},
+        {"position with a negative count", 2, -3, true},
+        {"rotation without a parameter", 3, 0, true},
+        {"a method beyond the base", 7, 2, true},
+        {"a negative method", -1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorBase actor;
+        actor.m_vPosition = vector3df(1, 2, 3);
+        int params[2] = {100, 200};
+        actor.ExecuteMethod(c.method, c.count, c.withParams ? params : nullptr);
+        EXPECT_FALSE(actor.IsActivate());
+        EXPECT_EQ(0, actor.m_nWayPoint);
+        EXPECT_TRUE(actor.m_vPosition.equals(vector3df(1, 2, 3)));
+        EXPECT_EQ(0, actor.m_nRotY);
+    }
+}
+
+TEST(ActorBase, PropertiesOutsideTheArrayReadZeroAndIgnoreWrites)
+{
+    CActorBase actor;
+    actor.m_nPropertyCount = 3;
+    actor.m_pProperties = new int[3]{7, 8, 9};
+    const struct {
+        int index;
+        int read;
+    } cases[] = {{-1, 0}, {0, 7}, {2, 9}, {3, 0}, {1 << 30, 0}, {-(1 << 30), 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.read, actor.PROPERTY_GET(c.index)) << c.index;
+        actor.PROPERTY_SET(c.index, 42);
+    }
+    EXPECT_EQ(42, actor.PROPERTY_GET(0));
+    EXPECT_EQ(42, actor.PROPERTY_GET(2));
+    EXPECT_EQ(0, actor.PROPERTY_GET(3));
+}
+
 TEST(ActorBase, AnimationTimeReachesAPointInOneFrameOnly)
 {
     CActorBase actor;

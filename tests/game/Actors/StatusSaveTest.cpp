@@ -24,12 +24,13 @@ namespace fsys = std::filesystem;
 
 namespace {
 
-// Saves 8 bytes: its life and a counter.
+// Saves 8 bytes: its life and a counter. A test may make it report another
+// record size (recordSize) or another amount taken by Load (loadTakes).
 class SavingActor : public CActorBase {
 public:
     void Save(void* buffer, int* size) override
     {
-        *size = 8;
+        *size = recordSize;
         if (buffer) {
             int values[2] = {m_nLife, counter};
             std::memcpy(buffer, values, 8);
@@ -37,13 +38,18 @@ public:
     }
     void Load(void* buffer, int* size) override
     {
-        *size = 8;
+        const int left = *size;
+        *size = loadTakes;
+        if (left < 8)
+            return;
         int values[2];
         std::memcpy(values, buffer, 8);
         m_nLife = values[0];
         counter = values[1];
     }
     int counter = 0;
+    int recordSize = 8;
+    int loadTakes = 8;
 };
 
 class StatusSaveTest : public ::testing::Test {
@@ -174,6 +180,42 @@ TEST_F(StatusSaveTest, WritesTheFileByteForByteAndRestoresIt)
     EXPECT_EQ(1, camera().m_nLastCheckpoint);
     EXPECT_EQ(3, db().m_EntryStatus[5]);
     EXPECT_EQ(80, db().m_CurrentStatus[0]);
+}
+
+TEST_F(StatusSaveTest, RecordsThatDoNotMatchTheStagesActorsRestartTheLevel)
+{
+    struct Case {
+        const char* name;
+        int firstRecordSize; // what the first actor's Save reports when the blob is applied
+        int lastLoadTakes;   // what the last actor's Load reports
+        bool returned;
+        int firstCounter, lastCounter; // 5 and 9 restored, 0 and 0 untouched
+    };
+    const Case cases[] = {
+        {"every record as sized", 8, 8, true, 5, 9},
+        {"a record grown since the blob was written", 12, 8, false, 0, 0},
+        {"a record shrunk since the blob was written", 4, 8, false, 0, 0},
+        {"a load that takes more than is left", 8, 12, false, 5, 9},
+        {"a load that refuses its record", 8, -1, false, 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saver(0).recordSize = saver(2).recordSize = 8;
+        saver(2).loadTakes = 8;
+        stageAsExpected();
+        manager().SaveStatus();
+        saver(0).counter = saver(2).counter = 0;
+        manager().m_nLevelEntry = 0;
+        ASSERT_TRUE(manager().LoadStatusFromFile(1));
+        saver(0).recordSize = c.firstRecordSize;
+        saver(2).loadTakes = c.lastLoadTakes;
+        EXPECT_EQ(c.returned, manager().LoadStatus());
+        EXPECT_EQ(c.returned ? 0 : 1, manager().m_nLevelEntry);
+        EXPECT_EQ(c.firstCounter, saver(0).counter);
+        EXPECT_EQ(c.lastCounter, saver(2).counter);
+    }
+    saver(0).recordSize = 8;
+    saver(2).loadTakes = 8;
 }
 
 TEST_F(StatusSaveTest, CameraBytesKeepTheSignOfTheCheckpointValue)
