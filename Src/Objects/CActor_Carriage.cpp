@@ -47,7 +47,7 @@ void CActor_Carriage::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pIntactNode)
-        m_pIntactNode = props::LoadModel("Actors/carriage2_anim.bdae");
+        m_pIntactNode = LoadActorScene("Actors/carriage2_anim.bdae");
     m_pSceneNode = m_pIntactNode;
     m_fScale = PROPERTY_GET(1) / 100.0f;
     const vector3df scale(m_fScale, m_fScale, m_fScale);
@@ -57,9 +57,9 @@ void CActor_Carriage::Initialize()
     AddNodeToScene();
 
     if (!m_pBrokenNode)
-        m_pBrokenNode = props::LoadModel("Actors/carriagebroken.bdae");
+        m_pBrokenNode = LoadActorScene("Actors/carriagebroken.bdae");
     if (!m_pHintNode)
-        m_pHintNode = props::LoadModel("Actors/chest_hint.bdae");
+        m_pHintNode = LoadActorScene("Actors/chest_hint.bdae");
     for (zoz::scene::ISceneNode* node : {m_pBrokenNode, m_pHintNode}) {
         if (!node)
             continue;
@@ -78,7 +78,7 @@ void CActor_Carriage::Initialize()
     m_nState = STATE_STANDING;
 
     if (m_pSpringEffect && !m_pSpringEffect->pNode) {
-        m_pSpringEffect->pNode = props::LoadModel("Actors/carriage2_effect.bdae");
+        m_pSpringEffect->pNode = LoadActorScene("Actors/carriage2_effect.bdae");
         if (zoz::scene::ITimelineController* timeline = props::FirstTimeline(m_pSpringEffect->pNode)) {
             m_pSpringEffect->pTimeline = timeline;
             timeline->EndCallback = &SSfx3DSprite::AnimFinished;
@@ -116,7 +116,7 @@ void CActor_Carriage::EnterState(int state)
     switch (state) {
     case STATE_STANDING: SetCurrentAnimation(0, true); break;
     case STATE_SPRINGING: {
-        CActor_Hero* hero = props::Hero(this);
+        CActor_Hero* hero = HeroOf(this);
         if (hero && hero->m_nState != HERO_STATE_DIE) {
             hero->SetState(HERO_STATE_JUMP, 1, 0);
             if (m_nType == 85)
@@ -137,7 +137,7 @@ void CActor_Carriage::EnterState(int state)
         break;
     }
     case STATE_BROKEN:
-        props::RemoveBody(this);
+        RemoveBody(this);
         if (m_pBrokenNode) {
             m_pBrokenNode->setVisible(true);
             if (zoz::scene::ITimelineController* timeline = props::FirstTimeline(m_pBrokenNode)) {
@@ -168,7 +168,7 @@ void CActor_Carriage::UpdateState()
         }
         break;
     case STATE_STANDING: {
-        CActor_Hero* hero = props::Hero(this);
+        CActor_Hero* hero = HeroOf(this);
         if (!hero || hero->groundActor != this)
             break;
         const int h = hero->m_nState;
@@ -185,7 +185,7 @@ void CActor_Carriage::UpdateState()
 
 void CActor_Carriage::UpdateAttack()
 {
-    CActor_Hero* hero = props::Hero(this);
+    CActor_Hero* hero = HeroOf(this);
     zoz::core::aabbox3df* box = GetAttackBox();
     if (!hero || !box || hero->groundActor == this || !props::TouchesHero(hero, *box))
         return;
@@ -218,7 +218,7 @@ void CActor_Carriage::Save(void* buffer, int* size)
 
 void CActor_Carriage::Load(void* buffer, int* size)
 {
-    if (!props::TakeRecord(buffer, size, SAVE_SIZE))
+    if (!TakeStatusRecord(buffer, size, SAVE_SIZE))
         return;
     int record[2];
     std::memcpy(record, buffer, SAVE_SIZE);

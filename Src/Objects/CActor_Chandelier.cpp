@@ -51,7 +51,7 @@ void CActor_Chandelier::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pSceneNode)
-        m_pSceneNode = props::LoadModel("Actors/obj_droplight05.bdae");
+        m_pSceneNode = LoadActorScene("Actors/obj_droplight05.bdae");
     AddNodeToScene();
     CreateBody();
     m_pHangNode = m_pSceneNode ? m_pSceneNode->getSceneNodeFromName("Dummy01") : nullptr;
@@ -93,7 +93,7 @@ void CActor_Chandelier::EnterState(int state)
     case STATE_FALLING: props::PlaySound(406); break;
     case STATE_LANDED: {
         SetCurrentAnimation(1, false);
-        CSpecialFXManager* fx = props::Effects(this);
+        CSpecialFXManager* fx = EffectsOf(this);
         CSfxJumpSmokeParticle* dust = fx ? fx->GetJumpSmokeParticle() : nullptr;
         m_pDust = dust;
         if (dust) {
@@ -111,7 +111,7 @@ void CActor_Chandelier::EnterState(int state)
         }
         break;
     case STATE_GONE:
-        props::RemoveBody(this);
+        RemoveBody(this);
         if (m_pSceneNode)
             m_pSceneNode->setVisible(false);
         SetActive(false);
@@ -122,12 +122,8 @@ void CActor_Chandelier::EnterState(int state)
 
 bool CActor_Chandelier::UpdateAttackActor()
 {
-    CActor_Hero* hero = props::Hero(this);
     zoz::core::aabbox3df* box = GetAttackBox();
-    if (!hero || !box || !hero->IsAttackAble(1) || !props::TouchesHero(hero, *box))
-        return false;
-    props::HitHero(hero, this, 7, 20);
-    return true;
+    return box && HitHeroIfTouching(HeroOf(this), *box, this, 1, 7, 20) != HERO_CONTACT_NONE;
 }
 
 void CActor_Chandelier::UpdateState()
@@ -191,7 +187,7 @@ void CActor_Chandelier::Save(void* buffer, int* size)
 
 void CActor_Chandelier::Load(void* buffer, int* size)
 {
-    if (!props::TakeRecord(buffer, size, SAVE_SIZE))
+    if (!TakeStatusRecord(buffer, size, SAVE_SIZE))
         return;
     std::memcpy(m_SaveRecord, buffer, SAVE_SIZE);
     if (m_SaveRecord[1] != STATE_HANGING)

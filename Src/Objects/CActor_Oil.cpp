@@ -12,14 +12,14 @@ void CActor_Oil::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pSceneNode)
-        m_pSceneNode = props::LoadModel("Actors/oil.bdae");
+        m_pSceneNode = LoadActorScene("Actors/oil.bdae");
     m_fScale = PROPERTY_GET(1) / 100.0f;
     if (m_fScale != 0.0f && m_pSceneNode)
         m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
     AddNodeToScene();
     SetCurrentAnimation(0, true);
     UpdateRotateAndPosition();
-    m_pHero = props::Hero(this);
+    m_pHero = HeroOf(this);
 }
 
 zoz::core::aabbox3df* CActor_Oil::GetBeAttackBox()
@@ -33,7 +33,7 @@ zoz::core::aabbox3df* CActor_Oil::GetBeAttackBox()
 void CActor_Oil::CheckMulrow()
 {
     if (!m_pHero)
-        m_pHero = props::Hero(this);
+        m_pHero = HeroOf(this);
     if (m_pHero && props::TouchesHero(m_pHero, *GetBeAttackBox()))
         m_pHero->SetState(HERO_STATE_SLIDE, 0, 0);
 }
@@ -57,4 +57,4 @@ void CActor_Oil::Save(void* buffer, int* size)
     }
 }
 
-void CActor_Oil::Load(void* buffer, int* size) { props::TakeRecord(buffer, size, 4); }
+void CActor_Oil::Load(void* buffer, int* size) { TakeStatusRecord(buffer, size, 4); }

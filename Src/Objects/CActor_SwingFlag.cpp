@@ -24,7 +24,7 @@ void CActor_SwingFlag::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pSceneNode)
-        m_pSceneNode = props::LoadModel("Actors/flag_anim.bdae");
+        m_pSceneNode = LoadActorScene("Actors/flag_anim.bdae");
     if (m_pSceneNode)
         m_pSceneNode->setScale(vector3df(1.7f, 1.87f, 1.7f));
     AddNodeToScene();
@@ -39,7 +39,7 @@ void CActor_SwingFlag::Initialize()
 
 bool CActor_SwingFlag::CheckHitHeroActor()
 {
-    CActor_Hero* hero = props::Hero(this);
+    CActor_Hero* hero = HeroOf(this);
     if (!hero || !hero->IsAttackAble(kPropAttacker) || !props::TouchesHero(hero, m_AttackBox))
         return false;
     hero->SetState(kHeroTurnState, 0, 0);
@@ -71,7 +71,7 @@ void CActor_CandleHolder::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pSceneNode)
-        m_pSceneNode = props::LoadModel("Actors/candlestick.bdae");
+        m_pSceneNode = LoadActorScene("Actors/candlestick.bdae");
     AddNodeToScene();
     props::AddBoxBody(this, m_vPosition + vector3df(0.0f, 550.0f, 0.0f), 200.0f, 100.0f, 100.0f, 3);
     const vector3df centre = m_vPosition + props::ChildPosition(m_pSceneNode, "Dummy01");
@@ -91,10 +91,8 @@ void CActor_CandleHolder::UpdateRotateAndPosition()
 
 void CActor_CandleHolder::UpdateAttackActor()
 {
-    CActor_Hero* hero = props::Hero(this);
-    if (!hero || !hero->IsAttackAble(kPropAttacker) || !props::TouchesHero(hero, m_AttackBox))
+    if (HitHeroIfTouching(HeroOf(this), m_AttackBox, this, kPropAttacker, 7, 10) == HERO_CONTACT_NONE)
         return;
-    props::HitHero(hero, this, 7, 10);
     m_nHit = 1;
     SetCurrentAnimation(0, false);
 }
@@ -120,7 +118,7 @@ void CActor_Trolley::Initialize()
 {
     CActorBase::Initialize();
     if (!m_pSceneNode)
-        m_pSceneNode = props::LoadModel("Actors/obj_forest_cart.bdae");
+        m_pSceneNode = LoadActorScene("Actors/obj_forest_cart.bdae");
     AddNodeToScene();
     props::AddBoxBody(this, m_vPosition, 250.0f, 250.0f, 250.0f, 3);
     UpdateRotateAndPosition();
@@ -143,17 +141,17 @@ zoz::core::aabbox3df* CActor_Trolley::GetBeAttackBox()
 
 void CActor_Trolley::CheckHit()
 {
-    CActor_Hero* hero = props::Hero(this);
+    CActor_Hero* hero = HeroOf(this);
     zoz::core::aabbox3df* box = GetBeAttackBox();
     if (!hero || !box || !hero->IsAttackAble(1) || !props::TouchesHero(hero, *box))
         return;
-    CSpecialFXManager* fx = props::Effects(this);
-    props::PlaySprite(this, fx ? fx->GetDestroySprite() : nullptr, m_vPosition);
+    CSpecialFXManager* fx = EffectsOf(this);
+    PlayPoolSprite(fx ? fx->GetDestroySprite() : nullptr, CameraOf(this), m_vPosition);
     props::HitHero(hero, this, 12, 10);
     m_nHit = 1;
     SetActive(false);
     SetVisiable(false);
-    props::RemoveBody(this);
+    RemoveBody(this);
     RemoveSceneNode();
 }
 

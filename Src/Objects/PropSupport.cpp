@@ -21,35 +21,14 @@ using zoz::core::vector3df;
 
 namespace props {
 
-CActor_Hero* Hero(const CActorBase* actor)
-{
-    CActorsManager* actors = actor && actor->m_pAIManager ? actor->m_pAIManager->m_pActorsManager : nullptr;
-    return actors ? actors->GetHero() : nullptr;
-}
 
-CSpecialFXManager* Effects(const CActorBase* actor)
-{
-    if (actor && actor->m_pAIManager && actor->m_pAIManager->m_pSFXManager)
-        return actor->m_pAIManager->m_pSFXManager;
-    CGame* game = actor && actor->m_pGame ? actor->m_pGame : CGame::GetGame();
-    return game ? game->m_pSFXManager : nullptr;
-}
 
-CTavrixPhysics* CollisionWorld(const CActorBase* actor)
-{
-    return actor && actor->m_pBackGround ? actor->m_pBackGround->m_pPhysics : nullptr;
-}
 
 int FrameMode(const CActorBase* actor)
 {
     return actor && actor->m_pAIManager && actor->m_pAIManager->m_nAIFPSMode == 1 ? 1 : 0;
 }
 
-zoz::scene::ISceneNode* LoadModel(const char* file)
-{
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    return smgr ? smgr->loadColladaScene(file) : nullptr;
-}
 
 void AddToSceneRoot(zoz::scene::ISceneNode* node)
 {
@@ -90,7 +69,7 @@ vector3df ChildPosition(zoz::scene::ISceneNode* node, const char* name)
 
 CTavrixPhysicsGeom* AddBoxBody(CActorBase* actor, const vector3df& position, float x, float y, float z, int flags)
 {
-    CTavrixPhysics* world = CollisionWorld(actor);
+    CTavrixPhysics* world = CollisionWorldOf(actor);
     CTavrixPhysicsGeom* body = world ? world->AddOnePhysicsGeom(position, 0.0f, CTavrixPhysicsGeom::TYPE_BOX, x, y, z)
                                      : nullptr;
     if (body) {
@@ -101,18 +80,8 @@ CTavrixPhysicsGeom* AddBoxBody(CActorBase* actor, const vector3df& position, flo
     return body;
 }
 
-void RemoveBody(CActorBase* actor)
-{
-    if (!actor->m_pPhysicsGeom)
-        return;
-    if (CTavrixPhysics* world = CollisionWorld(actor))
-        world->UnRegisterGeom(actor->m_pPhysicsGeom, true);
-    else
-        delete actor->m_pPhysicsGeom;
-    actor->m_pPhysicsGeom = nullptr;
-}
 
-void FollowBody(CActorBase* actor, const vector3df& position)
+void FollowBodyAt(CActorBase* actor, const vector3df& position)
 {
     CTavrixPhysicsGeom* body = actor->m_pPhysicsGeom;
     if (!body)
@@ -131,10 +100,11 @@ zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
     return box;
 }
 
+
 bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box)
 {
     zoz::core::aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-    return body && body->intersectsWithBox(box);
+    return body && BoxesOverlap(*body, box);
 }
 
 void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage)
@@ -162,33 +132,14 @@ bool HitSelf(CActorBase* actor, int kind, int damage)
     return actor->BeAttacked(&hit);
 }
 
-void PlaySprite(const CActorBase* actor, SSfx3DSprite* sprite, const vector3df& point)
-{
-    if (!sprite)
-        return;
-    CGameCamera* camera = actor->m_pAIManager ? actor->m_pAIManager->m_pGameCamera : nullptr;
-    if (camera && sprite->pNode)
-        sprite->pNode->setRotation(camera->GetRationByBillboard(point));
-    if (sprite->bFree)
-        sprite->PlayAt(point.X, point.Y, point.Z);
-}
 
 void PlayHitChips(const CActorBase* actor, const vector3df& point)
 {
-    CSpecialFXManager* fx = Effects(actor);
+    CSpecialFXManager* fx = EffectsOf(actor);
     if (CSfxHitChipParticle* chips = fx ? fx->GetHitChipParticle() : nullptr)
         chips->Play(point, vector3df(0.0f, 0.0f, 0.0f), false);
 }
 
-bool TakeRecord(const void* buffer, int* size, int need)
-{
-    if (buffer && *size < need) {
-        *size = -1;
-        return false;
-    }
-    *size = need;
-    return buffer != nullptr;
-}
 
 void PlaySound(int id, bool loop)
 {
