@@ -31,7 +31,8 @@ void CActor_FireBarrel::Initialize()
     EnterState(STATE_WAITING);
     TakeWayPointsFromRecord();
     m_nHP = PROPERTY_GET(0);
-    const float scale = PROPERTY_GET(2) / 100.0f;
+    // Unscaled (1) when the record gives no scale.
+    const float scale = PROPERTY_GET(2) != 0 ? PROPERTY_GET(2) / 100.0f : 1.0f;
     if (PROPERTY_GET(2) != 0 && m_pSceneNode)
         m_pSceneNode->setScale(vector3df(scale, scale, scale));
     m_nTriggerDistance = PROPERTY_GET(3);

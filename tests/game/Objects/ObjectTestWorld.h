@@ -8,6 +8,7 @@
 
 #include "CAIManager.h"
 #include "CActor_Hero.h"
+#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
 #include "CGame.h"
@@ -18,6 +19,7 @@
 #include "CTavrixPhysicsGeom.h"
 #include "ITimelineController.h"
 #include "LevelWriter.h"
+#include "PhysicsWriter.h"
 #include "Memory.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
@@ -114,16 +116,31 @@ struct World {
         hero->m_fFrameTime = 66.6667f;
         hero->UpdateConstantWithAIFPSMode();
         hero->m_vPosition = vector3df(50000, 0, 50000);
+        CActor_Bonus::m_StandInAwards.clear();
         ai->m_pActorsManager->m_pHero = hero;
         ai->m_pGameObjectManager->m_pHero = hero;
     }
     ~World()
     {
         // The actors go first: they tell the hero they are gone.
+        if (listed)
+            for (int i = 0; i < actors().m_nActorCount; ++i)
+                if (actors().m_ppActors[i] == hero)
+                    actors().m_ppActors[i] = nullptr;
         ai->m_pActorsManager->ReleaseActors();
+        CActor_Bonus::m_StandInAwards.clear();
         ai->m_pActorsManager->m_pHero = nullptr;
         ai->m_pGameObjectManager->m_pHero = nullptr;
         delete hero;
+    }
+
+    /// A flat stage floor at height 0 over x and z in [-20000, 20000]; before load.
+    void floor()
+    {
+        fixtures::PhysMesh ground;
+        ground.floor(-20000, -20000, 20000, 20000, 0);
+        const fixtures::Bytes bytes = fixtures::PhysicsFile{{ground}, {}}.bytes();
+        EXPECT_EQ(0, physics->LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
     }
 
     CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
@@ -180,6 +197,24 @@ struct World {
             n += fx->m_p3DSprites[i]->bFree ? 0 : 1;
         return n;
     }
+    /// The pick-ups thrown out so far, by award kind (0 coin, 1 heart, 2 gift, 3 life).
+    std::vector<int> awards() const
+    {
+        std::vector<int> kinds;
+        for (const CActor_Bonus::StandInAward& a : CActor_Bonus::m_StandInAwards)
+            for (int i = 0; i < a.count; ++i)
+                kinds.push_back(a.kind);
+        return kinds;
+    }
+    /// Puts the hero in the actor list, where the switch looks for him.
+    void listHero()
+    {
+        hero->m_nType = 1;
+        actors().m_ppActors[actors().m_nActorCount++] = hero;
+        listed = true;
+    }
+    bool listed = false;
+
     /// Every hit-chip particle played so far, in pool order.
     std::vector<vector3df> chips() const
     {
