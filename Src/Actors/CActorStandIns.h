@@ -18,13 +18,18 @@
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
+#include "CActor_Bonus.h"
 #include "CActor_BridgePiece.h"
 #include "CActor_Carriage.h"
 #include "CActor_CarriageWheel.h"
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
+#include "CActor_Chest.h"
 #include "CActor_CrashCarriage.h"
 #include "CActor_FireBarrel.h"
+#include "CActor_Gift.h"
+#include "CActor_GiftCircle.h"
+#include "CActor_Heart.h"
 #include "CActor_Oil.h"
 #include "CActor_RollBarrel.h"
 #include "CActor_Spike.h"
@@ -63,70 +68,6 @@ public:
     bool m_bStandInHit = false;
 };
 
-// Stand-in: the level objects and pick-ups that the actors manager's
-// queries read. Each keeps the fields those queries read and records the
-// calls they make.
-class CActor_Bonus : public CActorBase {
-public:
-    /// Drops count pick-ups of kind (0 coin, 1 heart, 2 gift, 3 life) at
-    /// position, thrown along direction; a negative kind drops nothing.
-    /// Stand-in: the drop is recorded in m_StandInAwards.
-    static void CreateAwardBouns(CGame* game, int kind, int count, zoz::core::vector3df position,
-                                 zoz::core::vector3df direction, int speed, int extra)
-    {
-        (void)game;
-        if (kind >= 0)
-            m_StandInAwards.push_back({kind, count, position, direction, speed, extra});
-    }
-    struct StandInAward {
-        int kind, count;
-        zoz::core::vector3df position, direction;
-        int speed, extra;
-    };
-    static std::vector<StandInAward> m_StandInAwards;
-    /// Starts the coin's flight to the HUD counter.
-    virtual void Fly() { m_bFlying = true; }
-    int m_bTaken = 0;
-    /// 0 collected near the hero, 1 anywhere, other values never.
-    int m_nAttractMode = 0;
-    bool m_bFlying = false;
-};
-class CActor_Heart : public CActorBase {
-public:
-    virtual void Fly() { m_bFlying = true; }
-    /// Applies a collected key.
-    virtual void SetUnable() { m_bTaken = 1; }
-    int m_bTaken = 0;
-    int m_nAttractMode = 0;
-    bool m_bFlying = false;
-};
-class CActor_Gift : public CActorBase {
-public:
-    /// Collects the gift.
-    virtual void SetUnable() { m_bTaken = 1; }
-    int m_bTaken = 0;
-    int m_nAttractMode = 0;
-};
-// Stand-in: the ring effect around the hero after a gift; records what the
-// hero asks of it. It runs from StartEffect on.
-class CActor_GiftCircle : public CActorBase {
-public:
-    void StartEffect(int kind)
-    {
-        m_nStandInEffect = kind;
-        m_bStandInRunning = true;
-    }
-    /// Turns the ring toward the camera.
-    void SetRotate() { ++m_nStandInRotations; }
-    void UpdatePosition(const zoz::core::vector3df& position) { m_vPosition = position; }
-    void Update() override { ++m_nStandInUpdates; }
-    /// Whether the ring is showing.
-    bool IsRunning() const { return m_bStandInRunning; }
-    int m_nStandInEffect = -1;
-    int m_nStandInRotations = 0;
-    int m_nStandInUpdates = 0;
-    bool m_bStandInRunning = false;
-};
 // Stand-in: the weapons the hero carries and throws fly and hit with their
 // own subsystem. These keep what the hero sets and record his calls.
 class CActor_Weapon : public CActorBase {
@@ -218,27 +159,6 @@ public:
     int m_nRoarsHeard = 0;
     int m_nStandInState = -1;
     float m_fChestSize = 0.0f;
-};
-// Stand-in: the chest opens, ejects its awards and closes with its own
-// subsystem; this keeps its size and awards left and records the hero's calls.
-class CActor_Chest : public CActorBase {
-public:
-    CActor_Chest() { m_nChestKind = 1; }
-    bool IsChestActor() override { return true; }
-    float GetChestSize() override { return m_fChestSize; }
-    /// 0 closed, 1 held, 2 pumped again, 4 open.
-    virtual void EnterState(int state, void*) { m_nStandInState = state; }
-    /// Ejects one award.
-    virtual void AddAwardBonus2()
-    {
-        if (m_nAwardsLeft > 0)
-            --m_nAwardsLeft;
-        ++m_nAwardsEjected;
-    }
-    float m_fChestSize = 0.0f;
-    int m_nAwardsLeft = 0;
-    int m_nAwardsEjected = 0;
-    int m_nStandInState = -1;
 };
 // Stand-in: the climbing wall; this keeps its height and its two end points.
 class CActor_ClimbWall : public CActorBase {

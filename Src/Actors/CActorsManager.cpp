@@ -428,30 +428,29 @@ void CActorsManager::CheckEatAble(CActorBase* hero)
             continue;
         const float exact = (actor->m_vPosition - centre).getLength();
         const int dist = (int)exact;
+        // A pick-up popping out of a spawn, or already flying, waits.
         switch (actor->m_nType) {
         case 10:
             if (CActor_Bonus* coin = dynamic_cast<CActor_Bonus*>(actor))
-                if (!coin->m_bTaken && inReach(coin->m_nAttractMode, dist, 450, 1000000) && !coin->m_bFlying)
+                if (coin->m_nPhase != CActor_Bonus::PHASE_POP && !coin->m_bFlying
+                    && inReach(coin->m_nCollectMode, dist, 450, 1000000))
                     coin->Fly();
             break;
         case 31:
-            if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor))
-                if (!heart->m_bTaken && inReach(heart->m_nAttractMode, dist, 300, 100000))
-                    heart->Fly();
-            break;
         case 44:
-            if (CActor_Heart* life = dynamic_cast<CActor_Heart*>(actor))
-                if (!life->m_bTaken && inReach(life->m_nAttractMode, dist, 450, 100000) && !life->m_bFlying)
-                    life->Fly();
+            if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor))
+                if (heart->m_nPhase != CActor_Heart::PHASE_POP && !heart->m_bFlying
+                    && inReach(heart->m_nCollectMode, dist, actor->m_nType == 31 ? 300 : 450, 100000))
+                    heart->Fly();
             break;
         case 196:
             if (CActor_Heart* key = dynamic_cast<CActor_Heart*>(actor))
-                if (!key->m_bTaken && exact < 300.0f)
+                if (key->m_nPhase != CActor_Heart::PHASE_POP && exact < 300.0f)
                     key->SetUnable();
             break;
         case 32:
             if (CActor_Gift* gift = dynamic_cast<CActor_Gift*>(actor)) {
-                if (gift->m_bTaken || !inReach(gift->m_nAttractMode, dist, 300, 1000000))
+                if (gift->m_nPhase == CActor_Gift::PHASE_POP || !inReach(gift->m_nCollectMode, dist, 300, 1000000))
                     break;
                 gift->SetUnable();
                 if (CActor_Hero* h = dynamic_cast<CActor_Hero*>(hero)) {

@@ -91,6 +91,8 @@ public:
     void SetScale(const zoz::core::vector3d<float>& scale);
 
     SSfx3DSprite* m_pHitBlast = nullptr;
+    /// The second look, which a breakable prop asks for under a kind-2 blow.
+    bool m_bAlternative = false;
 };
 
 class CSfxCastleDoorParticle : public CSfxEmissionParticle {

@@ -608,7 +608,7 @@ void CActor_Hero::StartCinematic()
     // A chest the hero is working closes again.
     if (interactActor && interactActor->m_nType == 35)
         if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(interactActor))
-            chest->EnterState(0, nullptr);
+            chest->EnterState(0, 0);
     if (m_nType != 116 && m_nType != 174)
         ResetMultiAnimator();
 }

@@ -522,6 +522,8 @@ public:
     /// The carried-key effect: its node, its controller and whether its clip has ended.
     SSfx3DSprite* keyEffect = nullptr;
     int keyEffectOn = 0;
+    /// The hero carries the level's key.
+    int keyCarried = 0;
     /// Updates of the air spin's trail (slot 5).
     int airSpinTrailUpdates = 0;
     CSFX_FireTailParticle* fireTail = nullptr;

@@ -47,7 +47,7 @@ bool CActor_Hero::CheckHoldChest()
     case 1:
         SetState(HERO_STATE_HOLDCHEST);
         if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(interactActor))
-            chest->EnterState(1, nullptr);
+            chest->EnterState(1, 0);
         break;
     case 2:
         SetState(HERO_STATE_HOLDWRENCH);
@@ -135,7 +135,7 @@ void CActor_Hero::GiveUpChest()
     if (game && game->m_pSFXManager)
         game->m_pSFXManager->CloseHintEffect(1);
     if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(interactActor))
-        chest->EnterState(0, nullptr);
+        chest->EnterState(0, 0);
 }
 
 void CActor_Hero::ProcessState_HoldChest()
@@ -179,17 +179,17 @@ void CActor_Hero::ProcessState_HoldChest()
         if (++chestPumpFrames % 2 == 1)
             chest->AddAwardBonus2();
         if (IsAnimationEnd()) {
-            if (chest->m_nAwardsLeft > 0) {
+            if (chest->m_nCoinsLeft > 0) {
                 if (chestPumpQueued) {
                     SetCurrentAnimation(30, false);
-                    chest->EnterState(2, nullptr);
+                    chest->EnterState(2, 0);
                 } else {
                     subState = 2;
                     SetCurrentAnimation(27, true);
                 }
                 m_nAnimTime += frame;
             } else {
-                chest->EnterState(4, nullptr);
+                chest->EnterState(4, 0);
                 SetCurrentAnimation(28, false);
                 subState = 3;
             }

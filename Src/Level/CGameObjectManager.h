@@ -127,6 +127,8 @@ public:
     unsigned char m_bHintAcknowledged = 0;
     /// The HUD's progress counter is shown and counted.
     unsigned char m_bCounterActive = 0;
+    /// The level's key has been picked up.
+    unsigned char m_bKeyCollected = 0;
 
 private:
     /// Step 5: the hero, the camera's routes, the background's segments, the

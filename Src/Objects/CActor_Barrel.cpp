@@ -1,6 +1,7 @@
 #include "CActor_Barrel.h"
 
-#include "CActorStandIns.h"
+#include "CActor_Bonus.h"
+#include "PickUpHelpers.h"
 #include "CActor_Hero.h"
 #include "CBackGround.h"
 #include "CGameCamera.h"
@@ -91,7 +92,8 @@ void CActor_Barrel::Initialize()
     // A gift in a barrel counts in the stage's gifts.
     for (int award : {1, 3})
         if (PROPERTY_GET(award) == 2)
-            props::AddStageGifts(this, PROPERTY_GET(award + 1));
+            if (int* totals = pickup::StageTotals(this))
+                totals[3] += PROPERTY_GET(award + 1);
     AddNodeToScene();
     UpdateRotateAndPosition();
     m_nThrown = 0;

@@ -3,6 +3,7 @@
 #include "CActor_Hero.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "PickUpHelpers.h"
 #include "PropSupport.h"
 #include "SFX_3DSprite.h"
 
@@ -224,7 +225,8 @@ void CActor_Carriage::Load(void* buffer, int* size)
     std::memcpy(record, buffer, SAVE_SIZE);
     if (record[1] == STATE_BROKEN || m_nState != STATE_BROKEN)
         return;
-    CActorBase::Initialize();
+    // The record again, its properties kept.
+    pickup::ReinitializeFromRecord(this);
     m_pSceneNode = m_pIntactNode;
     AddNodeToScene();
     CreateBody();

@@ -1,6 +1,6 @@
 #include "CActor_Cart.h"
 
-#include "CActorStandIns.h"
+#include "PickUpHelpers.h"
 #include "CGameObjects.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
@@ -287,7 +287,8 @@ void CActor_Vase::Initialize()
     // A gift in a vase counts in the stage's gifts.
     for (int award : {1, 3})
         if (PROPERTY_GET(award) == 2)
-            props::AddStageGifts(this, PROPERTY_GET(award + 1));
+            if (int* totals = pickup::StageTotals(this))
+                totals[3] += PROPERTY_GET(award + 1);
 }
 
 void CActor_Vase::IntactBody() { props::AddBoxBody(this, m_vPosition, 100.0f, 5500.0f, 100.0f, BODY_FLAGS_SOLID); }

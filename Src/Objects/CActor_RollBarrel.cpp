@@ -1,7 +1,7 @@
 #include "CActor_RollBarrel.h"
 
 #include "CActor_AIDecidedTraceMove.h"
-#include "CActorStandIns.h"
+#include "CActor_Bonus.h"
 #include "CActor_Hero.h"
 #include "CGameCamera.h"
 #include "CPellixManager.h"

@@ -6,7 +6,6 @@
 #include "CBackGround.h"
 #include "CGame.h"
 #include "CGameCamera.h"
-#include "CGameObjectManager.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
@@ -133,15 +132,6 @@ bool HitSelf(CActorBase* actor, int kind, int damage)
     return actor->BeAttacked(&hit);
 }
 
-
-void AddStageGifts(CActorBase* actor, int count)
-{
-    CGame* game = GameOf(actor);
-    CGameObjectManager* level = LevelOf(actor);
-    const int stage = level ? level->m_nCurrentStage : -1;
-    if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageTotals[stage])
-        game->m_pStageTotals[stage][3] += count;
-}
 
 void PlayHitChips(const CActorBase* actor, const vector3df& point)
 {

@@ -45,9 +45,6 @@ void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage);
 /// Hands the actor an attack of its own: kind, damage, at its position.
 bool HitSelf(CActorBase* actor, int kind, int damage);
 
-/// Adds count to the current stage's total of gifts to find.
-void AddStageGifts(CActorBase* actor, int count);
-
 /// Plays the pool's hit-chip particle at point.
 void PlayHitChips(const CActorBase* actor, const zoz::core::vector3df& point);
 

@@ -344,22 +344,22 @@ TEST(ActorQueries, PickUpsAreCollectedByTypeModeAndDistanceFromTheHerosBodyCentr
         bool collected = false;
         if (c.type == 10 || c.type == 45) {
             CActor_Bonus* coin = l.add(new CActor_Bonus, c.type, at);
-            coin->m_nAttractMode = c.mode;
-            coin->m_bTaken = c.taken;
+            coin->m_nCollectMode = c.mode;
+            coin->m_bActive = c.taken ? 0 : 1; // a collected coin is out of play
             coin->m_bVisible = c.visible;
             coin->m_bTempActor = c.temp;
             l.m.CheckEatAble(hero);
             collected = coin->m_bFlying;
         } else if (c.type == 32) {
             CActor_Gift* gift = l.add(new CActor_Gift, c.type, at);
-            gift->m_nAttractMode = c.mode;
+            gift->m_nCollectMode = c.mode;
             l.m.CheckEatAble(hero);
-            collected = gift->m_bTaken;
+            collected = !gift->IsActivate();
         } else {
             CActor_Heart* heart = l.add(new CActor_Heart, c.type, at);
-            heart->m_nAttractMode = c.mode;
+            heart->m_nCollectMode = c.mode;
             l.m.CheckEatAble(hero);
-            collected = c.type == 196 ? heart->m_bTaken : heart->m_bFlying;
+            collected = c.type == 196 ? !heart->IsActivate() : heart->m_bFlying;
         }
         EXPECT_EQ(c.collected, collected) << c.name;
     }

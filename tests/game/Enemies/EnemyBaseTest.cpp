@@ -18,7 +18,7 @@ namespace {
 
 struct BaseFixture : ::testing::Test {
     World w;
-    void SetUp() override { CActor_Bonus::m_StandInAwards.clear(); }
+    void SetUp() override { w.clearAwards(); }
 };
 
 TEST_F(BaseFixture, AHitHurtsWhileLifeRemainsAndTheKindPicksTheDeath)
@@ -28,21 +28,21 @@ TEST_F(BaseFixture, AHitHurtsWhileLifeRemainsAndTheKindPicksTheDeath)
         int life, damage, kind;
         bool hurt;
         int state, arg, lifeAfter;
-        size_t awards;
+        std::vector<int> awards;
         bool countDefeat;
     } cases[] = {
-        {"one life left hurts", 11, 10, 7, true, 12, 7, 1, 0, true},
-        {"exactly 0 kills", 10, 10, 0, false, 13, 0, 0, 2, true},
-        {"overkill stops at 0", 5, 100, 1, false, 13, 0, 0, 2, true},
-        {"kind 2 flies after the pre-death", 10, 10, 2, false, 15, 1, 0, 2, true},
-        {"kind 3 falls on the spot", 10, 10, 3, false, 13, 2, 0, 2, true},
-        {"kind 4 flies", 10, 10, 4, false, 13, 3, 0, 2, true},
-        {"kind 6 is no defeat", 10, 10, 6, false, 13, 5, 0, 2, false},
-        {"kind 18 scares to death, no award", 10, 10, 18, false, 14, 0, 0, 0, true},
+        {"one life left hurts", 11, 10, 7, true, 12, 7, 1, {}, true},
+        {"exactly 0 kills", 10, 10, 0, false, 13, 0, 0, {10, 10, 31}, true},
+        {"overkill stops at 0", 5, 100, 1, false, 13, 0, 0, {10, 10, 31}, true},
+        {"kind 2 flies after the pre-death", 10, 10, 2, false, 15, 1, 0, {10, 10, 31}, true},
+        {"kind 3 falls on the spot", 10, 10, 3, false, 13, 2, 0, {10, 10, 31}, true},
+        {"kind 4 flies", 10, 10, 4, false, 13, 3, 0, {10, 10, 31}, true},
+        {"kind 6 is no defeat", 10, 10, 6, false, 13, 5, 0, {10, 10, 31}, false},
+        {"kind 18 scares to death, no award", 10, 10, 18, false, 14, 0, 0, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CActor_Bonus::m_StandInAwards.clear();
+        w.clearAwards();
         BrainEnemy e;
         // Awards: two coins, then one heart.
         w.wire(e, {c.life, 0, 2, 1, 1});
@@ -58,7 +58,7 @@ TEST_F(BaseFixture, AHitHurtsWhileLifeRemainsAndTheKindPicksTheDeath)
         EXPECT_EQ(c.state, e.changes.back().state);
         EXPECT_EQ(c.arg, e.changes.back().arg);
         EXPECT_EQ(c.lifeAfter, e.PROPERTY_GET(0));
-        EXPECT_EQ(c.awards, CActor_Bonus::m_StandInAwards.size());
+        EXPECT_EQ(c.awards, w.awards());
         EXPECT_EQ(c.countDefeat, e.m_bCountDefeat);
         if (c.hurt)
             EXPECT_EQ(0.0f, e.m_fHurtTime);
@@ -70,6 +70,7 @@ TEST_F(BaseFixture, TheAwardsComeFromTheFourPropertiesAndFlyAwayFromTheHero)
     CActor_Hero hero;
     hero.m_vPosition.set(0, 0, 0);
     hero.speed = 37.9f;
+    hero.m_fFrameTime = 66.6667f; // full throws of 40
     w.ai->m_pActorsManager->m_pHero = &hero;
     BrainEnemy e;
     w.wire(e, {10, 0, 3, -1, 5});
@@ -77,15 +78,19 @@ TEST_F(BaseFixture, TheAwardsComeFromTheFourPropertiesAndFlyAwayFromTheHero)
     ATTACK_PARAM hit;
     hit.damage = 10;
     e.BeAttacked(&hit);
-    // The negative second kind drops nothing.
-    ASSERT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
-    const auto& a = CActor_Bonus::m_StandInAwards[0];
-    EXPECT_EQ(0, a.kind);
-    EXPECT_EQ(3, a.count);
-    EXPECT_EQ(37, a.speed);
-    EXPECT_NEAR(0.6f, a.direction.X, 1e-5f);
-    EXPECT_NEAR(0.8f, a.direction.Z, 1e-5f);
-    EXPECT_EQ(e.m_vPosition, a.position);
+    // Three coins from the enemy's place; the negative second kind drops nothing.
+    const std::vector<CActorBase*> awards = SpawnedAwards(*w.ai->m_pActorsManager);
+    ASSERT_EQ((std::vector<int>{10, 10, 10}), w.awards());
+    const vector3df away(0.6f, 0.0f, 0.8f);
+    for (CActorBase* a : awards) {
+        const CActor_Bonus* coin = static_cast<const CActor_Bonus*>(a);
+        EXPECT_EQ(e.m_vPosition.X, a->m_vPosition.X);
+        EXPECT_EQ(e.m_vPosition.Z, a->m_vPosition.Z);
+        EXPECT_GT(a->m_vPosition.Y, e.m_vPosition.Y);
+        // Thrown away from the hero at half the full throw or more.
+        EXPECT_GE(coin->m_nVelocityX * away.X + coin->m_nVelocityZ * away.Z, 19.0f);
+    }
+    w.ai->m_pActorsManager->m_pHero = nullptr;
 }
 
 TEST_F(BaseFixture, OnlyLivingEnemiesOutOfTheirFirstHurtMomentsCanBeHit)
@@ -255,7 +260,7 @@ TEST_F(BaseFixture, AMoveThatDropsMoreThan800KillsExceptType107)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CActor_Bonus::m_StandInAwards.clear();
+        w.clearAwards();
         BrainEnemy e;
         w.wire(e, {10, 0, 1, -1, 0}); // one coin as award
         e.m_nType = c.type;
@@ -271,7 +276,7 @@ TEST_F(BaseFixture, AMoveThatDropsMoreThan800KillsExceptType107)
             EXPECT_EQ(ENEMY_STATE_DIE, e.changes[0].state);
             EXPECT_EQ(0, e.changes[0].arg); // a kind-0 death: knocked back
             EXPECT_TRUE(e.m_bCountDefeat);
-            EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
+            EXPECT_EQ(std::vector<int>{10}, w.awards());
         } else {
             EXPECT_TRUE(e.changes.empty());
         }

@@ -18,6 +18,7 @@
 #include "ITimelineController.h"
 #include "Memory.h"
 #include "SettingBlock.h"
+#include "../AwardProbe.h"
 
 #include <memory>
 #include <vector>
@@ -131,6 +132,8 @@ struct World {
                 game->m_pStageResults[s] = GAME_NEW int[5]();
         }
         CAchievementManager::Destroy(); // bound to this world's game on first use
+        // A list for the awards that beaten enemies throw.
+        ai->m_pActorsManager->m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS]();
     }
     ~World()
     {
@@ -155,6 +158,10 @@ struct World {
                 e.m_pProperties[i] = properties[i];
         }
     }
+
+    /// The types of the awards thrown so far, and forgetting them.
+    std::vector<int> awards() const { return SpawnedAwardTypes(*ai->m_pActorsManager); }
+    void clearAwards() { ClearSpawnedActors(*ai->m_pActorsManager); }
 
     int achievementCounter(int c) const
     {

@@ -185,7 +185,6 @@ TEST(VillagerFight, PatrolChaseAttackHurtAndDefeat)
     } cases[] = {{0, 10}, {1, 10}, {2, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        CActor_Bonus::m_StandInAwards.clear();
         FightWorld f(c.difficulty);
         FightVillager& v = *f.villager;
         f.hero.placeAt(vector3df(0, 0, 6000));
@@ -233,10 +232,8 @@ TEST(VillagerFight, PatrolChaseAttackHurtAndDefeat)
         EXPECT_EQ(0, v.PROPERTY_GET(0));
         EXPECT_TRUE(v.entered(15));
         EXPECT_EQ(13, v.m_nEnemyState);
-        ASSERT_EQ(2u, CActor_Bonus::m_StandInAwards.size());
-        EXPECT_EQ(0, CActor_Bonus::m_StandInAwards[0].kind);
-        EXPECT_EQ(2, CActor_Bonus::m_StandInAwards[0].count);
-        EXPECT_EQ(1, CActor_Bonus::m_StandInAwards[1].kind);
+        // Its awards: two coins and a heart.
+        EXPECT_EQ((std::vector<int>{10, 10, 31}), f.w.awards());
 
         // It flies, falls back onto the floor, lands, blinks and is gone.
         float top = 0.0f;

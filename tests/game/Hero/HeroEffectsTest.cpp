@@ -16,6 +16,8 @@
 #include "SFX_TrailSceneNode.h"
 #include "SoundProbe.h"
 
+#include "SFX_AmbientParticles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -268,7 +270,8 @@ TEST(HeroEffects, TheGiftRingStartsFromTheHero)
     ASSERT_NE(nullptr, w.hero.giftCircle);
     ASSERT_NE(nullptr, w.hero.roarEffect);
     w.hero.StartGiftCircleEffect(1);
-    EXPECT_EQ(1, w.hero.giftCircle->m_nStandInEffect);
+    ASSERT_TRUE(w.hero.giftCircle->IsRunning());
+    EXPECT_EQ(1, w.hero.giftCircle->m_pSparkle->m_nTextureFlag);
 }
 
 // The sound manager over the real engine, with the footstep and landing

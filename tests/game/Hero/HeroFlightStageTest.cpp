@@ -381,12 +381,14 @@ TEST(HeroFlightStage, TheGiftRingFollowsTheBodyOnlyWhileItRuns)
             s.hero.SetState(HERO_STATE_WAIT);
         s.hero.giftCircle = new CActor_GiftCircle; // the hero's
         s.frame();
-        EXPECT_EQ(0, s.hero.giftCircle->m_nStandInUpdates);
+        EXPECT_FALSE(s.hero.giftCircle->IsRunning());
         s.hero.StartGiftCircleEffect(1);
         s.frame();
-        EXPECT_EQ(1, s.hero.giftCircle->m_nStandInUpdates);
+        ASSERT_TRUE(s.hero.giftCircle->IsRunning());
         vector3df centre = s.hero.GetBeAttackBox()->getCenter();
         EXPECT_EQ(centre - vector3df(0, 100, 0), s.hero.giftCircle->m_vPosition);
+        // Its sparkle plays where the ring is (the ring has no model here).
+        EXPECT_EQ(centre - vector3df(0, 100, 0), s.hero.giftCircle->m_vSparklePosition);
     }
 }
 

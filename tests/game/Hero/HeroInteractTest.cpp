@@ -143,7 +143,7 @@ TEST(HeroInteract, WhichObjectStartsWhichState)
         EXPECT_EQ(c.answer, w.hero.CheckHoldChest());
         EXPECT_EQ(c.state, w.hero.state);
         if (c.kind == 1 && c.attack)
-            EXPECT_EQ(1, chest.m_nStandInState);
+            EXPECT_EQ(1, chest.m_State.state);
         if (c.kind == 2)
             EXPECT_EQ(0, sw.m_nStandInState);
     }
@@ -189,9 +189,8 @@ TEST(HeroInteract, TheChestIsPumpedUntilItsAwardsRunOut)
 {
     WorkWorld w;
     CActor_Chest chest;
-    chest.m_fChestSize = 200;
     chest.m_nRotY = 0;
-    chest.m_nAwardsLeft = 2;
+    chest.m_nCoinsLeft = 2;
     chest.m_vPosition.set(0, 0, 0);
     w.hero.m_vPosition.set(500, 0, 0);
     w.hero.interactActor = &chest;
@@ -204,7 +203,7 @@ TEST(HeroInteract, TheChestIsPumpedUntilItsAwardsRunOut)
     // The hero has walked onto the stand point in front of it.
     for (int i = 0; i < 10; ++i)
         w.frame();
-    const vector3df front = CVectorHelper::Vec3FromDegreeAndLen(100, 0);
+    const vector3df front = CVectorHelper::Vec3FromDegreeAndLen(250, 0); // half the chest's 500
     EXPECT_NEAR(front.X, w.hero.m_vPosition.X, 0.01f);
     EXPECT_NEAR(front.Z, w.hero.m_vPosition.Z, 0.01f);
     EXPECT_EQ(0x8000, w.hero.m_nRotY) << "facing the chest";
@@ -218,8 +217,8 @@ TEST(HeroInteract, TheChestIsPumpedUntilItsAwardsRunOut)
     for (int i = 0; i < 20 && w.hero.subState != 3; ++i)
         w.press(1);
     EXPECT_EQ(3, w.hero.subState);
-    EXPECT_EQ(0, chest.m_nAwardsLeft);
-    EXPECT_EQ(4, chest.m_nStandInState) << "open";
+    EXPECT_EQ(0, chest.m_nCoinsLeft);
+    EXPECT_EQ(4, chest.m_State.state) << "open";
     EXPECT_EQ(28, w.hero.animations.back());
     w.hero.held = {10};
     w.frame();
@@ -230,7 +229,7 @@ TEST(HeroInteract, ADirectionLetsGoOfAHeldChest)
 {
     WorkWorld w;
     CActor_Chest chest;
-    chest.m_nAwardsLeft = 3;
+    chest.m_nCoinsLeft = 3;
     w.hero.interactActor = &chest;
     w.hero.pressMask = HERO_INPUT_ATTACK;
     ASSERT_TRUE(w.hero.CheckHoldChest());
@@ -240,7 +239,7 @@ TEST(HeroInteract, ADirectionLetsGoOfAHeldChest)
     w.hero.held = {11};
     w.frame();
     EXPECT_EQ(HERO_STATE_RUN, w.hero.state);
-    EXPECT_EQ(0, chest.m_nStandInState);
+    EXPECT_EQ(0, chest.m_State.state);
 }
 
 TEST(HeroInteract, TheMirrorTurnsSlowlyThenFaster)

@@ -807,13 +807,13 @@ TEST(HeroCinematic, StartingOneStopsTheHeroAndClosesTheChestHeWorks)
         HeroWorld w;
         CActor_Chest chest;
         chest.m_nType = c.type;
-        chest.m_nStandInState = 1;
+        chest.m_State.state = 1;
         w.hero.interactActor = &chest;
         w.hero.speed = 120;
         for (int& slot : w.hero.trailSlot)
             slot = 0;
         w.hero.StartCinematic();
-        EXPECT_EQ(c.chestState, chest.m_nStandInState);
+        EXPECT_EQ(c.chestState, chest.m_State.state);
         EXPECT_EQ(0.0f, w.hero.speed);
         for (int slot : w.hero.trailSlot)
             EXPECT_EQ(-1, slot);

@@ -8,9 +8,9 @@
 
 #include "CAIManager.h"
 #include "CActor_Hero.h"
-#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "ActorPatterns.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
@@ -116,7 +116,6 @@ struct World {
         hero->m_fFrameTime = 66.6667f;
         hero->UpdateConstantWithAIFPSMode();
         hero->m_vPosition = vector3df(50000, 0, 50000);
-        CActor_Bonus::m_StandInAwards.clear();
         ai->m_pActorsManager->m_pHero = hero;
         ai->m_pGameObjectManager->m_pHero = hero;
     }
@@ -128,7 +127,6 @@ struct World {
                 if (actors().m_ppActors[i] == hero)
                     actors().m_ppActors[i] = nullptr;
         ai->m_pActorsManager->ReleaseActors();
-        CActor_Bonus::m_StandInAwards.clear();
         ai->m_pActorsManager->m_pHero = nullptr;
         ai->m_pGameObjectManager->m_pHero = nullptr;
         delete hero;
@@ -197,13 +195,23 @@ struct World {
             n += fx->m_p3DSprites[i]->bFree ? 0 : 1;
         return n;
     }
-    /// The pick-ups thrown out so far, by award kind (0 coin, 1 heart, 2 gift, 3 life).
-    std::vector<int> awards() const
+    /// The pick-ups thrown out so far, by award kind (0 coin, 1 heart, 2 gift,
+    /// 3 life), in the order they were spawned.
+    std::vector<int> awards()
     {
         std::vector<int> kinds;
-        for (const CActor_Bonus::StandInAward& a : CActor_Bonus::m_StandInAwards)
-            for (int i = 0; i < a.count; ++i)
-                kinds.push_back(a.kind);
+        for (int i = 0; i < actors().m_nActorCount; ++i) {
+            CActorBase* a = actors().m_ppActors[i];
+            if (!a || !a->m_bTempActor)
+                continue;
+            switch (a->m_nType) {
+            case 10: kinds.push_back(0); break;
+            case 31: kinds.push_back(1); break;
+            case 32: kinds.push_back(2); break;
+            case 44: kinds.push_back(3); break;
+            default: break;
+            }
+        }
         return kinds;
     }
     /// Puts the hero in the actor list, where the switch looks for him.

@@ -10,6 +10,7 @@
 
 #include "GameLoopFixture.h"
 
+#include "../AwardProbe.h"
 #include "CActorStandIns.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
@@ -48,7 +49,6 @@ protected:
         // and the figures of the enemies released during play.
         for (const auto& files : {fixtures::sampleHeroAnimations(), fixtures::sampleEnemyFigures()})
             WriteFiles(files);
-        CActor_Bonus::m_StandInAwards.clear();
     }
 
     /// Enters the stage and plays it past its opening cinematic.
@@ -162,10 +162,15 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
     ASSERT_EQ(0, villager->PROPERTY_GET(0));
     EXPECT_EQ(13, villager->m_nEnemyState); // flying from the pre-death state at once
     // Its award lies where it died, counted once.
-    ASSERT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
-    EXPECT_EQ(0, CActor_Bonus::m_StandInAwards[0].kind);
-    EXPECT_EQ(3, CActor_Bonus::m_StandInAwards[0].count);
-    EXPECT_LT((villager->m_vPosition - CActor_Bonus::m_StandInAwards[0].position).getLength(), 100.0f);
+    CActorsManager& actors = *game->m_pAIManager->m_pActorsManager;
+    const std::vector<CActorBase*> awards = SpawnedAwards(actors);
+    ASSERT_EQ((std::vector<int>{10, 10, 10}), SpawnedAwardTypes(actors));
+    const zoz::core::vector3df died = villager->m_vPosition;
+    for (CActorBase* coin : awards) {
+        const zoz::core::vector3df d = coin->m_vPosition - died;
+        EXPECT_LT(zoz::core::vector3df(d.X, 0, d.Z).getLength(), 100.0f);
+    }
+    const size_t thrown = awards.size();
     const int lifeLeft = hero->m_nLife; // a dying villager hits no more
 
     // It flies up, falls back, lands, blinks and is gone, counted once.
@@ -194,7 +199,8 @@ TEST_F(EnemySampleStageTest, TheVillagerPatrolsChasesHitsAndIsBeatenByThePad)
         Frame();
     EXPECT_EQ(defeatedBefore + 1, game->m_pGamePlay->m_nEnemyDefeated);
     EXPECT_EQ(1, game->m_pStageResults[stage][0]);
-    EXPECT_EQ(1u, CActor_Bonus::m_StandInAwards.size());
+    // No further award (collected coins leave the list).
+    EXPECT_LE(SpawnedAwards(actors).size(), thrown);
     EXPECT_EQ(lifeLeft, hero->m_nLife);
 }
 

@@ -1,0 +1,170 @@
+#include "PickUpHelpers.h"
+
+#include "ActorPatterns.h"
+#include "CActorBase.h"
+#include "CBackGround.h"
+#include "CGame.h"
+#include "CGameObjectManager.h"
+#include "CGameObjects.h"
+#include "CPellixManager.h"
+#include "CRandom.h"
+#include "CTavrixPhysicsGeom.h"
+#include "CZozDevice.h"
+#include "ICameraSceneNode.h"
+#include "ISceneCollisionManager.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "ITimelineController.h"
+
+using zoz::core::vector3df;
+
+namespace pickup {
+
+void ReleaseNode(zoz::scene::ISceneNode*& node)
+{
+    if (!node)
+        return;
+    node->remove();
+    node->drop();
+    node = nullptr;
+}
+
+void AttachToRoot(zoz::scene::ISceneNode* node)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (node && smgr && smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(node);
+}
+
+void ShowNode(zoz::scene::ISceneNode* node, bool visible)
+{
+    if (node)
+        node->setVisible(visible);
+}
+
+void PlaceShadow(CActorBase* actor, zoz::scene::ISceneNode* shadow, float top, bool initial)
+{
+    if (!actor || !shadow)
+        return;
+    CBackGround* bg = actor->m_pBackGround;
+    if (!bg)
+        return;
+    float ground = 0.0f;
+    _TavrixIntersect_Info info;
+    const bool found =
+        initial ? bg->GetInitiaHeightWithActor(actor->m_vPosition.X, actor->m_vPosition.Z, top, &ground, actor, 2, &info)
+                : bg->GetHeightWithActor(actor->m_vPosition.X, actor->m_vPosition.Z, top, &ground, actor, 1, &info);
+    if (!found)
+        return;
+    shadow->setPosition(vector3df(actor->m_vPosition.X, ground + 20.0f, actor->m_vPosition.Z));
+    shadow->setScale(vector3df(0.5f, 0.5f, 0.5f));
+    if (info.normal.getLength() != 0.0f)
+        shadow->setRotation(RotationFromTo(vector3df(0, 1, 0), info.normal));
+}
+
+vector3df FaceRecordDirection(CActorBase* actor)
+{
+    vector3df direction = actor->m_vDirectionPoint - actor->m_vPosition;
+    if (actor->m_pRecord) {
+        // The record's own points: the position may have moved since.
+        const int* p = actor->m_pRecord->m_Position;
+        const int* d = actor->m_pRecord->m_DirectionPoint;
+        direction = vector3df((float)((long long)d[0] - p[0]), (float)((long long)d[1] - p[1]),
+                              (float)((long long)d[2] - p[2]));
+    }
+    if (direction.getLength() != 0.0f)
+        direction.normalize();
+    if (actor->m_pSceneNode) {
+        actor->m_pSceneNode->setRotation(RotationFromTo(vector3df(0, 0, -1), direction));
+        actor->m_pSceneNode->setPosition(actor->m_vPosition);
+    }
+    return direction;
+}
+
+void ReinitializeFromRecord(CActorBase* actor)
+{
+    if (!actor)
+        return;
+    // The record hands its properties over once; a second Initialize would
+    // find none there.
+    int* properties = actor->m_pProperties;
+    const int count = actor->m_nPropertyCount;
+    actor->m_pProperties = nullptr;
+    actor->m_nPropertyCount = 0;
+    actor->CActorBase::Initialize();
+    if (actor->m_nPropertyCount == 0) {
+        delete[] actor->m_pProperties;
+        actor->m_pProperties = properties;
+        actor->m_nPropertyCount = count;
+    } else {
+        delete[] properties;
+    }
+}
+
+void JumpToRandomTime(CActorBase* actor)
+{
+    if (!actor || !actor->m_pTimeline)
+        return;
+    actor->m_pTimeline->jumpTo(CRandom::Random(actor->m_pTimeline->getCurrentClipEnd()));
+}
+
+zoz::core::position2di ScreenPointOf(const vector3df& point)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneCollisionManager* collision = smgr ? smgr->getSceneCollisionManager() : nullptr;
+    if (!collision)
+        return zoz::core::position2di(0, 0);
+    return collision->getScreenCoordinatesFrom3DPosition(point, smgr->getActiveCamera());
+}
+
+vector3df PointNearScreen(const zoz::core::position2di& screen, const vector3df& fallback)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    zoz::scene::ISceneCollisionManager* collision = smgr ? smgr->getSceneCollisionManager() : nullptr;
+    if (!collision || !smgr->getActiveCamera())
+        return fallback;
+    const zoz::core::line3df ray = collision->getRayFromScreenCoordinates(screen, smgr->getActiveCamera());
+    return (ray.start * 45.0f + ray.end) / 46.0f;
+}
+
+int CurrentStage(CActorBase* actor)
+{
+    CGameObjectManager* level = LevelOf(actor);
+    if (!level || level->m_nCurrentStage < 0 || level->m_nCurrentStage >= CGame::STAGE_COUNT)
+        return -1;
+    return level->m_nCurrentStage;
+}
+
+int* StageTotals(CActorBase* actor)
+{
+    CGame* game = GameOf(actor);
+    const int stage = CurrentStage(actor);
+    return game && stage >= 0 ? game->m_pStageTotals[stage] : nullptr;
+}
+
+int* StageTaken(CActorBase* actor)
+{
+    CGame* game = GameOf(actor);
+    const int stage = CurrentStage(actor);
+    return game && stage >= 0 ? game->m_pStageResults[stage] : nullptr;
+}
+
+void PlaySound(int id)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->PlaySound(id, false, 0.0f);
+}
+
+void PlaySoundChannel(int id)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->PlaySoundChannel(id, false, 0.0f);
+}
+
+void FadeOutMusic(float seconds)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->FadeOutMusic(seconds);
+}
+
+} // namespace pickup
