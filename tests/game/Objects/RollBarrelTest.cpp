@@ -136,3 +136,64 @@ TEST(RollBarrel, BreaksAtTheEndOfItsPathWithoutAwards)
     EXPECT_TRUE(w.awards().empty());
     EXPECT_FALSE(barrel.IsActivate());
 }
+
+#include "CPellixManager.h"
+#include "PellixIphone.h"
+#include "SoundProbe.h"
+
+#include <filesystem>
+
+namespace {
+
+// The real sound manager, with the roll sound written where it reads it.
+class RollSound : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldCwd = std::filesystem::current_path();
+        char pattern[] = "/tmp/thorsk_rollsound_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir = pattern;
+        std::filesystem::current_path(dir);
+        testsupport::SoundProbe::reset();
+        testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[371]);
+        sound.reset(new CPellixManager);
+        sound->m_bSoundEnabled = true;
+        sound->Init();
+    }
+    void TearDown() override
+    {
+        sound.reset();
+        pellix::PellixIphone::DestroyPellixEngine();
+        std::filesystem::current_path(oldCwd);
+        std::filesystem::remove_all(dir);
+    }
+    std::unique_ptr<CPellixManager> sound;
+    std::filesystem::path oldCwd, dir;
+};
+
+} // namespace
+
+TEST_F(RollSound, PlaysOnlyWithin8000OfTheHeroAndStopsWhenTheBarrelBreaks)
+{
+    ASSERT_EQ(sound.get(), CPellixManager::GetPellix());
+    World w;
+    fixtures::LevelActor r = Record(87, {0, 0, 0}, {1, 0, 0, 0, 0, 100, 15, 0});
+    r.wayPoint = 0;
+    CActor_RollBarrel& barrel = w.one<CActor_RollBarrel>(r, Path());
+    World::inView(barrel);
+    barrel.METHOD_ACTIVATE(1);
+    w.hero->m_vPosition = vector3df(0, 0, 8500);
+    World::frame(barrel);
+    EXPECT_FALSE(sound->IsSoundPlaying(371)) << "too far";
+    w.hero->m_vPosition = vector3df(0, 0, 7000);
+    World::frame(barrel);
+    EXPECT_TRUE(sound->IsSoundPlaying(371));
+    ATTACK_PARAM hit;
+    hit.kind = 9;
+    hit.damage = 1;
+    barrel.BeAttacked(&hit);
+    World::frame(barrel);
+    sound->Update(0.0f);
+    EXPECT_FALSE(sound->IsSoundPlaying(371)) << "stopped with the break";
+}
