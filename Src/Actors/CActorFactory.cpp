@@ -32,7 +32,7 @@ CActorBase* newLevelActor(int type)
     case 19: return GAME_NEW CActor_Lotus;
     case 26: return GAME_NEW CEnemy_VillagerNormal;
     case 27: case 33: case 34: return GAME_NEW CActor_RollObject;
-    case 28: case 43: case 47: case 68: return GAME_NEW CActor_Barrel(0);
+    case 28: case 43: case 47: case 68: return GAME_NEW CActor_Barrel;
     case 29: case 209: return GAME_NEW CEnemy_VillagerRange;
     case 30: return GAME_NEW CEnemy_VillagerStrong;
     case 31: case 44: case 172: case 173: case 196: return GAME_NEW CActor_Heart;

@@ -17,11 +17,24 @@
 #include "CEnemy_StrongBoss.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
+#include "CActor_Barrel.h"
 #include "CActor_Bonus.h"
+#include "CActor_BridgePiece.h"
+#include "CActor_Carriage.h"
+#include "CActor_CarriageWheel.h"
+#include "CActor_Cart.h"
+#include "CActor_Chandelier.h"
 #include "CActor_Chest.h"
+#include "CActor_CrashCarriage.h"
+#include "CActor_FireBarrel.h"
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_Heart.h"
+#include "CActor_Oil.h"
+#include "CActor_RollBarrel.h"
+#include "CActor_Spike.h"
+#include "CActor_StautePush.h"
+#include "CActor_SwingFlag.h"
 
 #include <cmath>
 #include <vector>
@@ -33,13 +46,6 @@
 #define THORSK_STAND_IN_ACTOR(Name)    \
     class Name : public CActorBase {   \
     }
-
-// Stand-in: the barrel is built with its kind (0 for every level record).
-class CActor_Barrel : public CActorBase {
-public:
-    explicit CActor_Barrel(int kind) : m_nBarrelKind(kind) {}
-    int m_nBarrelKind;
-};
 
 // Stand-in: the two bosses that resolve hits on their own parts; these
 // report the answer set in m_bStandInHit (no hit unless a test sets it).
@@ -126,27 +132,6 @@ public:
     int m_nLaunches = 0;
     int m_nStandInUpdates = 0;
 };
-// Stand-in: the pushable statue slides through the collision world with its
-// own subsystem; this keeps the face normal the hero pushes against.
-class CActor_StautePush : public CActorBase {
-public:
-    CActor_StautePush() { m_nChestKind = 4; }
-    bool IsChestActor() override { return true; }
-    /// Moves by at most move and answers the displacement made (up to
-    /// m_fStandInReach in all).
-    virtual zoz::core::vector3df BePushMove(zoz::core::vector3df move)
-    {
-        const float left = m_fStandInReach - m_fStandInMoved;
-        if (move.getLength() > left)
-            move = left > 0 ? move.normalize() * left : zoz::core::vector3df();
-        m_fStandInMoved += move.getLength();
-        m_vPosition += move;
-        return move;
-    }
-    zoz::core::vector3df m_vPushNormal;
-    float m_fStandInReach = 1000000.0f;
-    float m_fStandInMoved = 0.0f;
-};
 // Stand-in: the raft floats and turns with its own subsystem; this keeps its
 // half sizes, its two horizontal axes and whether it is being rowed.
 class CActor_PlatformRaft : public CActorBase {
@@ -180,11 +165,6 @@ class CActor_ClimbWall : public CActorBase {
 public:
     float m_fHeight = 0.0f;
     zoz::core::vector3df m_vEnd[2];
-};
-class CActor_SwitchTread : public CActorBase {
-public:
-    virtual zoz::core::aabbox3df GetTriggerBox() { return m_TriggerBox; }
-    zoz::core::aabbox3df m_TriggerBox;
 };
 class CActor_LaserAid : public CActorBase {
 public:
@@ -342,11 +322,8 @@ public:
 
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CActor_Deck);
-THORSK_STAND_IN_ACTOR(CActor_Cart);
-THORSK_STAND_IN_ACTOR(CActor_Wood);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
 THORSK_STAND_IN_ACTOR(CActor_RollObject);
-THORSK_STAND_IN_ACTOR(CActor_BridgePiece);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Emitter);
@@ -355,10 +332,7 @@ THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
-THORSK_STAND_IN_ACTOR(CActor_Carriage);
 THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
-THORSK_STAND_IN_ACTOR(CActor_RollBarrel);
-THORSK_STAND_IN_ACTOR(CActor_RollBarrelEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
@@ -372,12 +346,7 @@ THORSK_STAND_IN_ACTOR(CActor_RotateShield);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
-THORSK_STAND_IN_ACTOR(CActor_Oil);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
-THORSK_STAND_IN_ACTOR(CActor_FireBarrel);
-THORSK_STAND_IN_ACTOR(CActor_CrashCarriage);
-THORSK_STAND_IN_ACTOR(CActor_Staute);
-THORSK_STAND_IN_ACTOR(CActor_Vase);
 THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
 THORSK_STAND_IN_ACTOR(CActor_FireHole);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
@@ -386,17 +355,11 @@ THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
-THORSK_STAND_IN_ACTOR(CActor_DestroyAbleSlate);
-THORSK_STAND_IN_ACTOR(CActor_Spike);
-THORSK_STAND_IN_ACTOR(CActor_CandleHolder);
-THORSK_STAND_IN_ACTOR(CActor_SwingFlag);
-THORSK_STAND_IN_ACTOR(CActor_Chandelier);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_Trolley);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
@@ -437,7 +400,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
 THORSK_STAND_IN_ACTOR(IActor_WeaponFireBall);
-THORSK_STAND_IN_ACTOR(CActor_CarriageWheel);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_FireBottle);
 THORSK_STAND_IN_ACTOR(CActor_Expore);

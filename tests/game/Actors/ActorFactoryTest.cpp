@@ -103,15 +103,15 @@ TEST(ActorFactory, EveryLevelIdStandsOnceAndOnlyThirteenHaveNoClass)
     EXPECT_EQ(94, decks);
 }
 
-TEST(ActorFactory, BarrelsAreBuiltWithKindZeroAndDifferOnlyByType)
+TEST(ActorFactory, BarrelsTakeTheirKindFromTheirType)
 {
     CGameObject_Actor a, b;
     a.m_nTypeID = 28;
     b.m_nTypeID = 68;
     CActorBase* first = CActorBase::CreateActor(&a);
     CActorBase* second = CActorBase::CreateActor(&b);
-    EXPECT_EQ(0, static_cast<CActor_Barrel*>(first)->m_nBarrelKind);
-    EXPECT_EQ(0, static_cast<CActor_Barrel*>(second)->m_nBarrelKind);
+    EXPECT_EQ(CActor_Barrel::KIND_BARREL, static_cast<CActor_Barrel*>(first)->m_nBarrelKind);
+    EXPECT_EQ(CActor_Barrel::KIND_BALLOON, static_cast<CActor_Barrel*>(second)->m_nBarrelKind);
     EXPECT_EQ(28, first->m_nType);
     EXPECT_EQ(68, second->m_nType);
     delete first;

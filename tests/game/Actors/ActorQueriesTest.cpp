@@ -92,16 +92,17 @@ TEST(ActorQueries, ASwitchTreadIsPressedByAHeroOrStatueInsideItsBoxBoundariesInc
         vector3df position;
         bool active, pressed;
     } cases[] = {
-        {1, {100, 0, 50}, true, true},     // on the x boundary
-        {176, {0, 100, 100}, true, true},  // statue in a corner
-        {1, {100.5f, 0, 50}, true, false}, // just outside
-        {1, {50, 50, 50}, false, false},   // inactive
-        {12, {50, 50, 50}, true, false},   // neither hero nor statue
+        {1, {250, 0, 50}, true, true},       // on the x boundary
+        {176, {-250, 100, 250}, true, true}, // statue in a corner
+        {1, {250.5f, 0, 50}, true, false},   // just outside
+        {1, {50, 50, 50}, false, false},     // inactive
+        {12, {50, 50, 50}, true, false},     // neither hero nor statue
     };
     for (const auto& c : cases) {
         List l;
         CActor_SwitchTread* tread = l.add(new CActor_SwitchTread, 175);
-        tread->m_TriggerBox = zoz::core::aabbox3df(0, 0, 0, 100, 100, 100);
+        // Its box reaches 250 either way in x and z and 100 in y.
+        EXPECT_EQ(zoz::core::aabbox3df(-250, -100, -250, 250, 100, 250), tread->GetTriggerBox());
         CActorBase* a = l.add(new CActorBase, c.type, c.position);
         a->m_bActive = c.active;
         EXPECT_EQ(c.pressed ? a : nullptr, l.m.CheckTriggerForSwitchTread(tread)) << c.type;

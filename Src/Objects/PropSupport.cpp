@@ -1,0 +1,162 @@
+#include "PropSupport.h"
+
+#include "CAIManager.h"
+#include "CActor_Hero.h"
+#include "CActorsManager.h"
+#include "CBackGround.h"
+#include "CGame.h"
+#include "CGameCamera.h"
+#include "CPellixManager.h"
+#include "CSpecialFXManager.h"
+#include "CTavrixPhysics.h"
+#include "CTavrixPhysicsGeom.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "ISceneNodeAnimator.h"
+#include "SFX_3DSprite.h"
+#include "SFX_PooledParticles.h"
+
+using zoz::core::vector3df;
+
+namespace props {
+
+
+
+
+int FrameMode(const CActorBase* actor)
+{
+    return actor && actor->m_pAIManager && actor->m_pAIManager->m_nAIFPSMode == 1 ? 1 : 0;
+}
+
+
+void AddToSceneRoot(zoz::scene::ISceneNode* node)
+{
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (!node)
+        return;
+    if (!smgr)
+        smgr = node->getSceneManager();
+    if (smgr && smgr->getRootSceneNode())
+        smgr->getRootSceneNode()->addChild(node);
+}
+
+void ReleaseNode(zoz::scene::ISceneNode*& node)
+{
+    if (!node)
+        return;
+    node->remove();
+    node->drop();
+    node = nullptr;
+}
+
+zoz::scene::ITimelineController* FirstTimeline(zoz::scene::ISceneNode* node)
+{
+    if (!node || node->getAnimators().empty())
+        return nullptr;
+    zoz::scene::ISceneNodeAnimator* animator = *node->getAnimators().begin();
+    return animator && animator->getLength() > 0 ? animator->getTimelineCtrl() : nullptr;
+}
+
+vector3df ChildPosition(zoz::scene::ISceneNode* node, const char* name)
+{
+    zoz::scene::ISceneNode* child = node ? node->getSceneNodeFromName(name) : nullptr;
+    if (!child)
+        return vector3df(0.0f, 0.0f, 0.0f);
+    node->updateAbsolutePosition(true);
+    return child->getAbsolutePosition();
+}
+
+CTavrixPhysicsGeom* AddBoxBody(CActorBase* actor, const vector3df& position, float x, float y, float z, int flags)
+{
+    CTavrixPhysics* world = CollisionWorldOf(actor);
+    CTavrixPhysicsGeom* body = world ? world->AddOnePhysicsGeom(position, 0.0f, CTavrixPhysicsGeom::TYPE_BOX, x, y, z)
+                                     : nullptr;
+    if (body) {
+        body->m_nFlags = (body->m_nFlags & ~0xFF) | (flags & 0xFF);
+        body->m_pOwner = actor;
+    }
+    actor->m_pPhysicsGeom = body;
+    return body;
+}
+
+
+void FollowBodyAt(CActorBase* actor, const vector3df& position)
+{
+    CTavrixPhysicsGeom* body = actor->m_pPhysicsGeom;
+    if (!body)
+        return;
+    body->m_vPosition = position;
+    body->SetRotationY(actor->m_nRotY * 360.0f / 65536.0f);
+    body->UpdateAABB();
+}
+
+zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
+{
+    zoz::core::aabbox3df box(body->m_vAABBMin, body->m_vAABBMax);
+    box.repair();
+    box.MinEdge -= vector3df(grow, grow, grow);
+    box.MaxEdge += vector3df(grow, grow, grow);
+    return box;
+}
+
+
+bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box)
+{
+    zoz::core::aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
+    return body && BoxesOverlap(*body, box);
+}
+
+void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage)
+{
+    if (!hero)
+        return;
+    ATTACK_PARAM hit;
+    hit.kind = kind;
+    hit.damage = damage;
+    hit.extra = 0;
+    hit.attacker = attacker;
+    hero->BeAttacked(&hit);
+}
+
+bool HitSelf(CActorBase* actor, int kind, int damage)
+{
+    ATTACK_PARAM hit;
+    hit.kind = kind;
+    hit.x = actor->m_vPosition.X;
+    hit.y = actor->m_vPosition.Y;
+    hit.z = actor->m_vPosition.Z;
+    hit.damage = damage;
+    hit.extra = 0;
+    hit.attacker = actor;
+    return actor->BeAttacked(&hit);
+}
+
+
+void PlayHitChips(const CActorBase* actor, const vector3df& point)
+{
+    CSpecialFXManager* fx = EffectsOf(actor);
+    if (CSfxHitChipParticle* chips = fx ? fx->GetHitChipParticle() : nullptr)
+        chips->Play(point, vector3df(0.0f, 0.0f, 0.0f), false);
+}
+
+
+void PlaySound(int id, bool loop)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->PlaySound(id, loop, 0.0f);
+}
+
+void PlaySoundChannel(int id)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->PlaySoundChannel(id, false, 0.0f);
+}
+
+void StopSound(int id)
+{
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->StopSound(id, false, 0.0f);
+}
+
+} // namespace props

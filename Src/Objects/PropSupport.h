@@ -1,0 +1,56 @@
+#pragma once
+
+// What the level props of this folder share beyond the actor patterns: the
+// frame mode, extra scene nodes they own, bodies placed apart from the
+// actor, the hits they hand to the hero and to themselves, and sounds.
+
+#include "ActorPatterns.h"
+#include "CActorBase.h"
+
+class CActor_Hero;
+class CSpecialFXManager;
+class CTavrixPhysics;
+struct SSfx3DSprite;
+
+namespace props {
+
+/// 1 with 30 ms game frames, 0 with 60 ms frames.
+int FrameMode(const CActorBase* actor);
+
+/// Hangs node under the scene root (the node keeps its visibility).
+void AddToSceneRoot(zoz::scene::ISceneNode* node);
+/// Takes node out of the scene and releases it; node becomes null.
+void ReleaseNode(zoz::scene::ISceneNode*& node);
+/// The timeline controller of the node's first animator when it has a length, or null.
+zoz::scene::ITimelineController* FirstTimeline(zoz::scene::ISceneNode* node);
+/// The world position of the node's child of that name, or (0, 0, 0).
+zoz::core::vector3df ChildPosition(zoz::scene::ISceneNode* node, const char* name);
+
+/// A box body of the given sizes at a point of its own (not the actor's
+/// position), unturned, owned by the actor, with the low byte of its flags
+/// set to flags; it becomes the actor's body. Null without a collision world.
+CTavrixPhysicsGeom* AddBoxBody(CActorBase* actor, const zoz::core::vector3df& position, float x, float y, float z,
+                               int flags);
+/// Moves the actor's body to position, turns it by the actor's yaw and
+/// refreshes its bounding box.
+void FollowBodyAt(CActorBase* actor, const zoz::core::vector3df& position);
+/// The body's bounding box with both corners sorted, grown by grow on every
+/// side (shrunk for a negative grow).
+zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow);
+
+/// Whether the hero's body box overlaps box (bounds inclusive).
+bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box);
+/// Hands the hero an attack of kind and damage at point (0, 0, 0) from attacker.
+void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage);
+/// Hands the actor an attack of its own: kind, damage, at its position.
+bool HitSelf(CActorBase* actor, int kind, int damage);
+
+/// Plays the pool's hit-chip particle at point.
+void PlayHitChips(const CActorBase* actor, const zoz::core::vector3df& point);
+
+/// Sound id from the start on its emitter, or as a new overlapping instance, or stopped.
+void PlaySound(int id, bool loop = false);
+void PlaySoundChannel(int id);
+void StopSound(int id);
+
+} // namespace props

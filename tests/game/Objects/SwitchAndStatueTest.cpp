@@ -1,0 +1,88 @@
+// The floor switch and the pushable statue: the switch's states and scripts
+// by who stands in its box, and the statue's push through the collision
+// world.
+
+#include "CActor_StautePush.h"
+#include "ObjectTestWorld.h"
+
+using namespace objecttest;
+
+TEST(SwitchTread, PressedByTheHeroOnItsEdgeAndReleasedAfterThePress)
+{
+    World w;
+    Timeline timeline;
+    fixtures::LevelActor tread = Record(175);
+    w.load({tread});
+    CActor_SwitchTread& sw = w.at<CActor_SwitchTread>(0);
+    GiveTimeline(sw, timeline);
+    w.listHero();
+    w.hero->m_vPosition = vector3df(250, 100, -250); // a corner of the box, bounds included
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_GOING_DOWN, sw.m_nState);
+    EXPECT_EQ(3, sw.GetCurrentAnimation());
+    // Leaving during the press animation: the switch still goes down first.
+    w.hero->m_vPosition = vector3df(5000, 0, 0);
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_GOING_DOWN, sw.m_nState);
+    sw.m_bAnimEnded = 1;
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_DOWN, sw.m_nState);
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_COMING_UP, sw.m_nState);
+    sw.m_bAnimEnded = 1;
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_UP_AGAIN, sw.m_nState);
+    w.hero->m_vPosition = vector3df(0, 0, 0);
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_GOING_DOWN, sw.m_nState) << "pressed again";
+    w.hero->m_vPosition = vector3df(250.5f, 0, 0);
+    sw.EnterState(CActor_SwitchTread::STATE_UP);
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_UP, sw.m_nState) << "just outside";
+}
+
+TEST(SwitchTread, AStatuePushedOntoItKeepsItDown)
+{
+    World w;
+    Timeline timeline;
+    w.floor();
+    w.load({Record(175), Record(176, {2000, 0, 0})});
+    CActor_SwitchTread& sw = w.at<CActor_SwitchTread>(0);
+    CActor_StautePush& statue = w.at<CActor_StautePush>(1);
+    GiveTimeline(sw, timeline);
+    EXPECT_TRUE(statue.IsChestActor());
+    EXPECT_EQ(4, statue.m_nChestKind);
+    EXPECT_FLOAT_EQ(700.0f, statue.GetChestSize());
+    vector3df moved = statue.BePushMove(vector3df(-1900, 0, 0));
+    EXPECT_FLOAT_EQ(-1900.0f, moved.X);
+    EXPECT_FLOAT_EQ(100.0f, statue.m_vPosition.X);
+    World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_GOING_DOWN, sw.m_nState);
+    sw.m_bAnimEnded = 1;
+    World::frame(sw);
+    for (int i = 0; i < 5; ++i)
+        World::frame(sw);
+    EXPECT_EQ(CActor_SwitchTread::STATE_DOWN, sw.m_nState) << "the hero is far away; the statue holds it";
+}
+
+TEST(StautePush, APushIntoAWallMovesOnlyAsFarAsTheSlideAllows)
+{
+    World w;
+    w.floor();
+    CActor_StautePush& statue = w.one<CActor_StautePush>(Record(176, {0, 0, 0}));
+    // A wall 600 to the right of the statue, owned by an active actor in view.
+    CActorBase wallOwner;
+    wallOwner.m_bActive = 1;
+    wallOwner.m_bNoCameraClip = true;
+    CTavrixPhysicsGeom* wall = w.physics->AddOnePhysicsGeom(vector3df(700, 0, 0), 0, CTavrixPhysicsGeom::TYPE_BOX,
+                                                            100, 10000, 1000);
+    wall->m_nFlags = 0x43;
+    wall->m_pOwner = &wallOwner;
+    const vector3df before = statue.m_vPosition;
+    const vector3df moved = statue.BePushMove(vector3df(1000, 0, 0));
+    EXPECT_LT(moved.X, 1000.0f);
+    EXPECT_FLOAT_EQ(0.0f, moved.Y);
+    EXPECT_FLOAT_EQ(before.X + moved.X, statue.m_vPosition.X) << "the answer is what it really moved";
+    EXPECT_FLOAT_EQ(before.Y, statue.m_vPosition.Y);
+    w.physics->UnRegisterGeom(wall, true);
+}
