@@ -18,7 +18,7 @@ public:
     void ResetPhysics() override { AddBody(this, CTavrixPhysicsGeom::TYPE_BOX, 200, 200, 200); }
 };
 
-Prop* placeProp(World& w, std::vector<int> properties, int type = 28)
+Prop* placeProp(RewardWorld& w, std::vector<int> properties, int type = 28)
 {
     Prop* p = w.place(new Prop, type, vector3df(0, 0, 1000), properties);
     p->m_pSceneNode = new Model;
@@ -50,7 +50,7 @@ TEST(Breakable, AHitShakesTheSurvivorAndAnEqualOrBiggerOneBreaksIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RewardWorld w;
         Prop* p = placeProp(w, {c.hp, 0, 2, 1, 1});
         ATTACK_PARAM hit;
         hit.kind = c.kind;
@@ -69,7 +69,7 @@ TEST(Breakable, AHitShakesTheSurvivorAndAnEqualOrBiggerOneBreaksIt)
 
 TEST(Breakable, TheShakeMovesOnlyTheNodeForSixFrames)
 {
-    World w;
+    RewardWorld w;
     Prop* p = placeProp(w, {100});
     ATTACK_PARAM hit;
     hit.kind = 1;
@@ -89,7 +89,7 @@ TEST(Breakable, TheShakeMovesOnlyTheNodeForSixFrames)
 
 TEST(Breakable, AScriptRebuildsABrokenPropWhichBreaksAgainAtTheFirstHit)
 {
-    World w;
+    RewardWorld w;
     Prop* p = placeProp(w, {10, 0, 1});
     int on = 1, off = 0;
     p->ExecuteMethod(0, 1, &on); // intact: nothing
@@ -114,7 +114,7 @@ TEST(Breakable, AScriptRebuildsABrokenPropWhichBreaksAgainAtTheFirstHit)
 
 TEST(Breakable, ACinematicBreaksAPropToChipsOnly)
 {
-    World w;
+    RewardWorld w;
     Prop* p = placeProp(w, {10, 0, 3});
     p->SetCinematicState(DESTROY_ACTOR_STATE_DESTROYED);
     EXPECT_EQ(DESTROY_ACTOR_STATE_DESTROYED, p->m_nDestoryState);

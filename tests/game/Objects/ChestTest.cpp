@@ -12,7 +12,7 @@ using namespace objectstest;
 
 namespace {
 
-CActor_Chest* placeChest(World& w, std::vector<int> properties)
+CActor_Chest* placeChest(RewardWorld& w, std::vector<int> properties)
 {
     CActor_Chest* chest = w.place(new CActor_Chest, 35, vector3df(0, 0, 800), properties);
     chest->Initialize();
@@ -20,7 +20,7 @@ CActor_Chest* placeChest(World& w, std::vector<int> properties)
 }
 
 // Updates of the open chest until its opening clip is over (at most 40).
-void playOpening(World& w, CActor_Chest* chest, float ms)
+void playOpening(RewardWorld& w, CActor_Chest* chest, float ms)
 {
     w.hero->m_fFrameTime = ms;
     for (int i = 0; i < 40; ++i) {
@@ -46,7 +46,7 @@ TEST(Chest, PullsPayTheCoinAwardOneByOneAndTheOpeningThrowsTheOtherOnce)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(ms);
-            World w(ms);
+            RewardWorld w(ms);
             CActor_Chest* chest = placeChest(w, c.properties);
             EXPECT_TRUE(chest->IsChestActor());
             chest->EnterState(ACTOR_CHEST_STATE_GRABBED, 0);
@@ -67,7 +67,7 @@ TEST(Chest, PullsPayTheCoinAwardOneByOneAndTheOpeningThrowsTheOtherOnce)
 
 TEST(Chest, TheShakeAndTheAwardComeOnce666MsIntoTheOpening)
 {
-    World w;
+    RewardWorld w;
     CSpecialFXManager fx(w.game.get());
     w.ai->m_pSFXManager = &fx;
     CActor_Chest* chest = placeChest(w, {0, 1, 1, 0, 0});
@@ -89,7 +89,7 @@ TEST(Chest, TheShakeAndTheAwardComeOnce666MsIntoTheOpening)
 
 TEST(Chest, AGiftInTheChestCountsAmongTheStagesGifts)
 {
-    World w;
+    RewardWorld w;
     w.totals()[3] = 2;
     placeChest(w, {0, 2, 3, 0, 4});
     EXPECT_EQ(5, w.totals()[3]);
@@ -97,7 +97,7 @@ TEST(Chest, AGiftInTheChestCountsAmongTheStagesGifts)
 
 TEST(Chest, TheChestFollowsTheHerosHoldAndKeepsItsCoinsWhenLetGo)
 {
-    World w;
+    RewardWorld w;
     CActor_Chest* chest = placeChest(w, {0, 0, 4, -1, 0});
     chest->Update(); // seen
     w.hero->state = 18;
@@ -120,7 +120,7 @@ TEST(Chest, TheChestFollowsTheHerosHoldAndKeepsItsCoinsWhenLetGo)
 
 TEST(Chest, AChestRestoredOpenIsSilentShowsItsOpenPoseAndPaysNothing)
 {
-    World w;
+    RewardWorld w;
     CActor_Chest* chest = placeChest(w, {0, 0, 5, 1, 2});
     chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
     int size = 0;

@@ -79,7 +79,7 @@ public:
     zoz::core::aabbox3df box;
 };
 
-struct World {
+struct RewardWorld {
     std::unique_ptr<CGame> game{new CGame};
     CRandom random;
     CAIManager* ai = nullptr;
@@ -87,7 +87,7 @@ struct World {
     std::vector<std::string> models;
     unsigned now = 1000;
 
-    explicit World(float frameMs = 60.0f)
+    explicit RewardWorld(float frameMs = 60.0f)
     {
         CGamePlay* play = GAME_NEW CGamePlay;
         play->m_pHUD = GAME_NEW HUD;
@@ -117,10 +117,10 @@ struct World {
         ++actors.m_nLevelActorCount;
         actors.m_pHero = hero;
         ai->m_pGameObjectManager->m_pHero = hero;
-        SetActorSceneLoader(&World::load, this);
-        zoz::os::Timer::setRealTimeSource(&World::clock, this);
+        SetActorSceneLoader(&RewardWorld::load, this);
+        zoz::os::Timer::setRealTimeSource(&RewardWorld::clock, this);
     }
-    ~World()
+    ~RewardWorld()
     {
         SetActorSceneLoader(nullptr, nullptr);
         zoz::os::Timer::setRealTimeSource(nullptr);
@@ -129,10 +129,10 @@ struct World {
     }
     static zoz::scene::ISceneNode* load(const char* file, void* world)
     {
-        static_cast<World*>(world)->models.push_back(file);
+        static_cast<RewardWorld*>(world)->models.push_back(file);
         return new Model;
     }
-    static zoz::u32 clock(void* world) { return static_cast<World*>(world)->now; }
+    static zoz::u32 clock(void* world) { return static_cast<RewardWorld*>(world)->now; }
 
     CActorsManager& actors() { return *ai->m_pActorsManager; }
     /// Puts a level actor into the list, wired to the stage, after the hero.

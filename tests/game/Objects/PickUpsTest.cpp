@@ -17,7 +17,7 @@ namespace {
 // A pick-up placed in the stage, shown, without the camera's clipping. Its
 // model lifts it 150 (200 for a gift): a pick-up placed at y -50 floats at
 // the height of the hero's body centre.
-template <class T> T* placePickUp(World& w, T* p, int type, vector3df at, std::vector<int> properties = {})
+template <class T> T* placePickUp(RewardWorld& w, T* p, int type, vector3df at, std::vector<int> properties = {})
 {
     w.place(p, type, at, properties);
     p->Init();
@@ -28,7 +28,7 @@ template <class T> T* placePickUp(World& w, T* p, int type, vector3df at, std::v
 }
 
 // Frames until the pick-up is out of play (at most 30).
-int collect(World& w, CActorBase* p)
+int collect(RewardWorld& w, CActorBase* p)
 {
     int frames = 0;
     while (p->IsActivate() && frames < 30) {
@@ -48,7 +48,7 @@ TEST(PickUps, AHeartHealsUpToAHundredAndNothingForTheDying)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RewardWorld w;
         w.hero->m_nLife = c.hp;
         w.hero->state = c.state;
         CActor_Heart* heart = placePickUp(w, new CActor_Heart, 31, vector3df(0, -50, 299));
@@ -64,7 +64,7 @@ TEST(PickUps, TheHundredthLifeLeavesNinetyNine)
         int lives, after;
     } cases[] = {{5, 6}, {98, 99}, {99, 99}};
     for (const auto& c : cases) {
-        World w;
+        RewardWorld w;
         SetSettingInt(w.game->m_Setting, SETTING_LIVES, c.lives);
         CActor_Heart* life = placePickUp(w, new CActor_Heart, 44, vector3df(0, -50, 449));
         collect(w, life);
@@ -75,7 +75,7 @@ TEST(PickUps, TheHundredthLifeLeavesNinetyNine)
 
 TEST(PickUps, AKeyIsTakenWithoutAFlightOnceAndIsNeverSaved)
 {
-    World w;
+    RewardWorld w;
     CActor_Heart* key = placePickUp(w, new CActor_Heart, 196, vector3df(0, -50, 250));
     key->InitEffect();
     w.frame({key});
@@ -107,7 +107,7 @@ TEST(PickUps, LettersAndBreadAnswerOnlyARidingHero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RewardWorld w;
         w.hero->m_nVariant = c.variant;
         CActor_Heart* p = placePickUp(w, new CActor_Heart, c.type, vector3df(0, -50, 400), {0, c.letter});
         if (c.type == 173)
@@ -136,7 +136,7 @@ TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RewardWorld w;
         w.ai->m_pGameObjectManager->m_nCurrentStage = c.stage;
         std::vector<CActor_Gift*> gifts;
         CActor_Bonus::CreateAwardBouns(w.game.get(), 2, c.thrown, vector3df(0, 0, 90000), vector3df(1, 0, 0), 0, 0);
@@ -156,7 +156,7 @@ TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
 
 TEST(PickUps, TheLastOfTheNineteenGiftFlagsUnlocksTheAchievementAndTheCounterWraps)
 {
-    World w;
+    RewardWorld w;
     for (int s : CActor_Gift::STAGEID_GIFT)
         if (s != 13)
             w.game->m_Setting[SETTING_STAGE_GIFTS + s] = 1;
@@ -175,7 +175,7 @@ TEST(PickUps, TheLastOfTheNineteenGiftFlagsUnlocksTheAchievementAndTheCounterWra
 
 TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
 {
-    World w;
+    RewardWorld w;
     w.hero->giftCircle = new CActor_GiftCircle;
     CActor_Gift* gift = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 200));
     w.frame({gift});
@@ -186,7 +186,7 @@ TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
     EXPECT_TRUE(ring->IsVisiable());
     ring->UpdatePosition(vector3df(1, 2, 3));
     EXPECT_TRUE(ring->IsRunning());
-    World::endClip(ring);
+    RewardWorld::endClip(ring);
     ring->UpdatePosition(vector3df(1, 2, 3));
     EXPECT_FALSE(ring->IsRunning());
     EXPECT_FALSE(ring->IsVisiable());
@@ -198,7 +198,7 @@ TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
 
 TEST(PickUps, ARunTimeGiftIsNeitherSavedNorRestored)
 {
-    World w;
+    RewardWorld w;
     CActor_Bonus::CreateAwardBouns(w.game.get(), 2, 1, vector3df(), vector3df(1, 0, 0), 0, 0);
     CActorBase* gift = SpawnedAwards(w.actors()).at(0);
     int size = -1;

@@ -24,7 +24,7 @@ TEST(Rewards, OnlyTheFourAwardKindsWithAPositiveCountThrowAnything)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RewardWorld w;
         CActor_Bonus::CreateAwardBouns(w.game.get(), c.kind, c.count, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 0);
         EXPECT_EQ(c.thrown, SpawnedAwardTypes(w.actors()));
     }
@@ -39,7 +39,7 @@ TEST(Rewards, ThrownCoinsStackUpwardsAtSpeedsSetByTheFrameTime)
     } modes[] = {{30.0f, 18}, {60.0f, 36}};
     for (const auto& m : modes) {
         SCOPED_TRACE(m.frameMs);
-        World w(m.frameMs);
+        RewardWorld w(m.frameMs);
         CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 10, vector3df(100, 50, 100), vector3df(3, 0, 0), 0, 0);
         const std::vector<CActorBase*> coins = SpawnedAwards(w.actors());
         ASSERT_EQ(10u, coins.size());
@@ -63,7 +63,7 @@ TEST(Rewards, ThrownCoinsStackUpwardsAtSpeedsSetByTheFrameTime)
 
 TEST(Rewards, HeartsWalkAwayAlongMinusZAndGiftsRiseFromThePointItself)
 {
-    World w;
+    RewardWorld w;
     CActor_Bonus::CreateAwardBouns(w.game.get(), 1, 3, vector3df(0, 0, 0), vector3df(0, 0, 1), 0, 0);
     float z = 0.0f;
     for (CActorBase* heart : SpawnedAwards(w.actors())) {
@@ -81,7 +81,7 @@ TEST(Rewards, HeartsWalkAwayAlongMinusZAndGiftsRiseFromThePointItself)
 }
 
 // A coin placed in the stage: counted among the stage's coins, idle, shown.
-CActor_Bonus* placeCoin(World& w, vector3df at)
+CActor_Bonus* placeCoin(RewardWorld& w, vector3df at)
 {
     CActor_Bonus* coin = w.place(new CActor_Bonus, 10, at);
     coin->Init();
@@ -96,7 +96,7 @@ TEST(Rewards, ACoinFliesForTenFramesAndCountsOnceInEveryCounter)
 {
     for (float ms : {30.0f, 60.0f}) {
         SCOPED_TRACE(ms);
-        World w(ms);
+        RewardWorld w(ms);
         SetSettingInt(w.game->m_Setting, SETTING_COINS, 41);
         CActor_Bonus* coin = placeCoin(w, vector3df(0, 100, 449));
         CActor_Bonus* far = placeCoin(w, vector3df(0, 100, 451));
@@ -123,13 +123,13 @@ TEST(Rewards, ACoinFliesForTenFramesAndCountsOnceInEveryCounter)
 
 TEST(Rewards, AThrownCoinWaitsForItsPopThenComesFromAnywhereUnlessItHasALifetime)
 {
-    World w;
+    RewardWorld w;
     w.hero->m_vPosition.set(0, 0, 50000);
     CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 1, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 0);
     CActor_Bonus* coin = static_cast<CActor_Bonus*>(SpawnedAwards(w.actors()).at(0));
     w.frame();
     EXPECT_FALSE(coin->m_bFlying) << "still popping";
-    World::endClip(coin);
+    RewardWorld::endClip(coin);
     w.frame();
     EXPECT_EQ(CActor_Bonus::PHASE_IDLE, coin->m_nPhase);
     w.frame();
@@ -139,7 +139,7 @@ TEST(Rewards, AThrownCoinWaitsForItsPopThenComesFromAnywhereUnlessItHasALifetime
     CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 1, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 1000);
     CActor_Bonus* brief = static_cast<CActor_Bonus*>(SpawnedAwards(w.actors()).back());
     ASSERT_NE(coin, brief);
-    World::endClip(brief);
+    RewardWorld::endClip(brief);
     const int coins = w.setting(SETTING_COINS);
     int frames = 0;
     while (brief->IsActivate() && frames < 40) {

@@ -71,7 +71,7 @@ protected:
     }
     template <class T> T* at(int i) { return dynamic_cast<T*>(placed.at((size_t)i)); }
 
-    World w;
+    RewardWorld w;
     std::vector<CActorBase*> placed;
     std::string documents;
     zoz::io::IFileSystem* fs = nullptr;
