@@ -98,7 +98,7 @@ const Case cases[] = {
     {"geometries share one mesh",
      [] {
          fixtures::BdaeDocument d;
-         d.geometries.push_back({"g", squareWith({cyclingIndices(BLOCK)})});
+         d.geometries.push_back({"g", squareWith({cyclingIndices(4 * BLOCK)})});
          for (uint32_t i = 1; i < RECORDS; ++i)
              d.geometries.push_back({"g", {}});
          return d;
@@ -107,14 +107,14 @@ const Case cases[] = {
          for (SGeometry& g : d.Geometries)
              g.Mesh.set(d.Geometries[0].Mesh.get());
          if (damage)
-             d.Geometries[0].Mesh->Buffers[0].Indices.get()[BLOCK / 2] = 4;
+             d.Geometries[0].Mesh->Buffers[0].Indices.get()[BLOCK] = 4;
      },
      nullptr, BAD_INDEX},
     {"buffers share one index array",
      [] {
          fixtures::BdaeDocument d;
          std::vector<std::vector<uint16_t>> buffers(RECORDS, {0});
-         buffers[0] = cyclingIndices(BLOCK);
+         buffers[0] = cyclingIndices(3 * BLOCK);
          d.geometries.push_back({"g", squareWith(buffers)});
          return d;
      },
@@ -122,7 +122,7 @@ const Case cases[] = {
          SMesh& m = *d.Geometries[0].Mesh.get();
          for (SMeshBuffer& b : m.Buffers) {
              b.Indices.set(m.Buffers[0].Indices.get());
-             b.IndexCount = BLOCK;
+             b.IndexCount = 3 * BLOCK;
              b.FirstVertex = 0;
              b.LastVertex = 3;
          }
@@ -132,7 +132,7 @@ const Case cases[] = {
      nullptr, BAD_INDEX},
     {"skins share joints and influences",
      [] {
-         // Every vertex of the largest mesh a buffer can cover has eight
+         // Every vertex of the largest mesh a buffer can cover has 32
          // influences, on 4096 joints.
          const uint32_t vertices = 32768, joints = 4096;
          fixtures::BdaeDocument d;
@@ -150,8 +150,8 @@ const Case cases[] = {
          skin.skin.joints.assign(joints, "j");
          skin.skin.inverseBind.assign(16 * joints, 1);
          skin.skin.weights = {1};
-         skin.skin.counts.assign(vertices, 8);
-         skin.skin.pairs.assign(2 * 8 * vertices, 0);
+         skin.skin.counts.assign(vertices, 32);
+         skin.skin.pairs.assign(2 * 32 * vertices, 0);
          d.controllers.push_back(skin);
          skin.skin = {};
          skin.skin.source = "#g";
@@ -171,7 +171,7 @@ const Case cases[] = {
              k.Influences.set(first.Influences.get());
          }
          if (damage)
-             first.Influences.get()[8 * 32768] = (u16)first.JointCount;
+             first.Influences.get()[32 * 32768] = (u16)first.JointCount;
      },
      nullptr, "influence names a joint or weight past its array"},
     {"morphs share targets",
@@ -182,8 +182,8 @@ const Case cases[] = {
          morph.id = "morph";
          morph.kind = 1;
          morph.morph.source = "#g";
-         morph.morph.targets.assign(BLOCK, 0);
-         morph.morph.weights.assign(BLOCK, 0.5f);
+         morph.morph.targets.assign(2 * BLOCK, 0);
+         morph.morph.weights.assign(2 * BLOCK, 0.5f);
          d.controllers.push_back(morph);
          morph.morph.targets.clear();
          morph.morph.weights.clear();
@@ -199,7 +199,7 @@ const Case cases[] = {
              m.Weights.set(first.Weights.get());
          }
          if (damage)
-             first.Targets.get()[BLOCK / 2].Offset = 1;
+             first.Targets.get()[BLOCK].Offset = 1;
      },
      nullptr, BAD_LIBRARY_INDEX},
     {"animations share samplers and channels",
@@ -210,7 +210,7 @@ const Case cases[] = {
          a.times = {0};
          a.values.assign(12, 0);
          d.animations.assign(RECORDS, a);
-         d.animations[0].more.assign(BLOCK / 10 - 1, {1, {0}, std::vector<uint8_t>(12, 0), 1});
+         d.animations[0].more.assign(BLOCK / 5 - 1, {1, {0}, std::vector<uint8_t>(12, 0), 1});
          return d;
      },
      [](SCollada& d, bool damage) {
@@ -301,7 +301,7 @@ const Case cases[] = {
          fixtures::BdaeNode n;
          n.id = "n";
          d.nodes.assign(RECORDS, n);
-         d.nodes[0].instances.assign(BLOCK / 4, fixtures::instance(1, "#cam"));
+         d.nodes[0].instances.assign(BLOCK / 2, fixtures::instance(1, "#cam"));
          return d;
      },
      [](SCollada& d, bool damage) {
@@ -311,7 +311,7 @@ const Case cases[] = {
              nodes[i].Instances.items.set(nodes[0].Instances.begin());
          }
          if (damage)
-             pointOutside(reinterpret_cast<SInstance*>(nodes[0].Instances[BLOCK / 8].Instance.get())->Url.text);
+             pointOutside(reinterpret_cast<SInstance*>(nodes[0].Instances[BLOCK / 4].Instance.get())->Url.text);
      },
      nullptr, BAD_STRING},
     {"geometry instances share bindings",
@@ -343,7 +343,7 @@ const Case cases[] = {
          body.type = 11;
          d.nodes.push_back({});
          d.nodes[0].instances.assign(RECORDS, body);
-         d.nodes[0].instances[0].categories = {{"torso", "", std::vector<fixtures::BdaeInstance>(BLOCK / 4, fixtures::instance(2, "#skin"))}};
+         d.nodes[0].instances[0].categories = {{"torso", "", std::vector<fixtures::BdaeInstance>(BLOCK / 2, fixtures::instance(2, "#skin"))}};
          return d;
      },
      [](SCollada& d, bool damage) {
@@ -354,16 +354,16 @@ const Case cases[] = {
              body(i)->Categories.set(body(0)->Categories.get());
          }
          if (damage) {
-             SModularModule& module = body(0)->Categories->Modules.get()[BLOCK / 8];
+             SModularModule& module = body(0)->Categories->Modules.get()[BLOCK / 4];
              pointOutside(module.Instance->Url.text);
          }
      },
      nullptr, BAD_STRING},
-    {"records share one long file name",
+    {"images share one long file name that node names start all along",
      [] {
          fixtures::BdaeDocument d;
          d.images.assign(RECORDS, {"i", "t.tga", {}});
-         d.images[0].file = longText(BLOCK);
+         d.images[0].file = longText(10 * BLOCK);
          d.nodes.assign(RECORDS, fixtures::BdaeNode{});
          return d;
      },
@@ -371,37 +371,21 @@ const Case cases[] = {
          const c8* name = d.Images[0].FileName.c_str();
          for (SImage& im : d.Images)
              im.FileName.text.set(name);
-         for (SNode& n : d.VisualScenes[0].Nodes) {
-             n.Id.text.set(name);
-             n.Name.text.set(name);
-             n.ScopeId.text.set(name);
-         }
-         if (damage)
-             std::memcpy(const_cast<c8*>(name) + BLOCK / 2, "/../", 4);
-     },
-     nullptr, BAD_FILE_NAME},
-    {"node names start all along one long text",
-     [] {
-         fixtures::BdaeDocument d;
-         d.nodes.assign(RECORDS, fixtures::BdaeNode{});
-         d.nodes[0].id = longText(BLOCK);
-         return d;
-     },
-     [](SCollada& d, bool) {
-         const c8* text = d.VisualScenes[0].Nodes[0].Id.c_str();
          SNode* nodes = d.VisualScenes[0].Nodes.begin();
          for (u32 i = 0; i < RECORDS; ++i) {
-             nodes[i].Id.text.set(text + i);
-             nodes[i].Name.text.set(text + i);
-             nodes[i].ScopeId.text.set(text + i);
+             nodes[i].Id.text.set(name + i);
+             nodes[i].Name.text.set(name + i);
+             nodes[i].ScopeId.text.set(name + i);
          }
+         if (damage)
+             std::memcpy(const_cast<c8*>(name) + 5 * BLOCK, "/../", 4);
      },
-     nullptr, nullptr},
+     nullptr, BAD_FILE_NAME},
     {"file names start all along one long name",
      [] {
          fixtures::BdaeDocument d;
          d.images.assign(RECORDS, {"i", "t.tga", {}});
-         d.images[0].file = longText(BLOCK);
+         d.images[0].file = longText(10 * BLOCK);
          return d;
      },
      [](SCollada& d, bool) {
@@ -414,7 +398,7 @@ const Case cases[] = {
      [] {
          fixtures::BdaeDocument d;
          std::vector<std::vector<uint16_t>> buffers(RECORDS, {0});
-         buffers[0] = cyclingIndices(BLOCK);
+         buffers[0] = cyclingIndices(2 * BLOCK);
          d.geometries.push_back({"g", squareWith(buffers)});
          return d;
      },
@@ -424,32 +408,36 @@ const Case cases[] = {
          for (s32 i = 0; i < m.Buffers.size(); ++i) {
              SMeshBuffer& b = m.Buffers[i];
              b.Indices.set(indices + i);
-             b.IndexCount = BLOCK - i;
+             b.IndexCount = 2 * BLOCK - i;
              b.FirstVertex = 0;
              b.LastVertex = 3;
          }
      },
      TOO_MUCH_WORK, nullptr},
-    {"skins follow one long source chain",
+    {"skins follow one long source chain round",
      [] {
-         // Sixty morphs with long ids lead from the skins' source to the
-         // mesh; every skin names the chain by the same text.
+         // Two morphs with long ids name each other: a skin's source is
+         // followed to the end of the longest chain built, then given up.
          fixtures::BdaeDocument d;
-         d.geometries.push_back({"g", squareWith({{0, 1, 2, 3}})});
-         const std::string id = longText(BLOCK / 16);
-         for (int i = 0; i < 60; ++i) {
-             fixtures::BdaeController morph;
-             morph.id = id + std::to_string(i);
-             morph.kind = 1;
-             morph.morph.source = i == 59 ? "#g" : "#" + id + std::to_string(i + 1);
+         const std::string id = longText(3 * BLOCK);
+         fixtures::BdaeController morph;
+         morph.kind = 1;
+         for (const char* end : {"0", "1"}) {
+             morph.id = id + end;
+             morph.morph.source = "#" + id + (end[0] == '0' ? "1" : "0");
              d.controllers.push_back(morph);
          }
-         fixtures::BdaeController skin = colladatest::oneJointSkin("skin", "", 4);
-         skin.skin.source = "#" + id + "0";
-         d.controllers.resize(60 + RECORDS, skin);
+         d.controllers.push_back(colladatest::oneJointSkin("skin", ("#" + id + "0").c_str(), 4));
+         d.controllers.resize(3 + RECORDS, colladatest::oneJointSkin("skin", "#g", 4));
          return d;
      },
-     [](SCollada&, bool) {}, nullptr, nullptr},
+     [](SCollada& d, bool) {
+         // Every skin names the chain by the first skin's text.
+         const c8* source = skinOf(d.Controllers[2]).Source.c_str();
+         for (s32 i = 2; i < d.Controllers.size(); ++i)
+             skinOf(d.Controllers[i]).Source.text.set(source);
+     },
+     nullptr, nullptr},
 };
 
 TEST(ColladaValidator, ReadsABlockThatRecordsShareOnce)
