@@ -1,7 +1,7 @@
 // Records that all point at one block of a document: the check reads the
 // block once, however many records share it, so a small hostile file is
 // decided at once; a shared block that is bad in one place is still refused,
-// and records that read one block from ever different starts are refused for
+// and records that read one block from many different starts are refused for
 // the work they ask. Each document is big enough that reading the block once
 // per record would take minutes.
 
