@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace zoz {
 namespace collada {
@@ -58,6 +60,66 @@ const s32 MAX_SLOT = 31;
 const u32 MAX_CONTROLLER_CHAIN = 64;
 /// Module slots of a modular skin (categories and further slots).
 const s32 MAX_MODULAR_SLOTS = 256;
+/// Elements the checks of shared data may read per byte of the image (and a
+/// floor for small images): a file without overlapping arrays reads far
+/// less, one whose records read one block from many different starts or
+/// lengths reaches it.
+const u64 WORK_PER_BYTE = 16;
+const u64 MIN_WORK = 1u << 16;
+
+/// What an array check reads. Records of a file may all point at one block:
+/// a check that passed is remembered by its key and not repeated.
+enum ECheck : u32 {
+    CHECK_SAMPLERS,
+    CHECK_CHANNELS,
+    CHECK_KEY_VALUES,
+    CHECK_EVENTS,
+    CHECK_FRAME_NAMES,
+    CHECK_TEXTURE_LIST,
+    CHECK_EFFECT_SAMPLERS,
+    CHECK_SURFACES,
+    CHECK_MESH,
+    CHECK_INDICES,
+    CHECK_MORPH_TARGETS,
+    CHECK_JOINT_NAMES,
+    CHECK_INFLUENCES,
+    CHECK_BINDINGS,
+    CHECK_MODULE_BINDINGS,
+    CHECK_EMITTER_NAMES,
+    CHECK_CATEGORIES,
+    CHECK_MODULES,
+    CHECK_INSTANCES,
+    CHECK_FILE_NAME,
+    CHECK_GEOMETRY_ID,
+    CHECK_CONTROLLER_ID
+};
+
+/// An array check: its kind, first element, element count and whatever else
+/// its outcome depends on.
+struct SCheck {
+    u32 Kind;
+    u64 Count;
+    uintptr_t At;
+    uintptr_t Context[3];
+
+    bool operator==(const SCheck& o) const
+    {
+        return Kind == o.Kind && Count == o.Count && At == o.At && Context[0] == o.Context[0] &&
+               Context[1] == o.Context[1] && Context[2] == o.Context[2];
+    }
+};
+
+struct SCheckHash {
+    size_t operator()(const SCheck& c) const
+    {
+        u64 h = c.Kind;
+        for (u64 v : {c.Count, (u64)c.At, (u64)c.Context[0], (u64)c.Context[1], (u64)c.Context[2]}) {
+            h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xbf58476d1ce4e5b9ull;
+        }
+        return (size_t)(h ^ (h >> 31));
+    }
+};
 
 /// Bytes of one scalar of a component type, 0 for an unknown type.
 u32 typeSize(u32 type)
@@ -80,7 +142,7 @@ u32 typeSize(u32 type)
 
 class Checker {
 public:
-    Checker(const u8* image, u32 size) : Base(image), Size(size) {}
+    Checker(const u8* image, u32 size) : Base(image), Size(size), WorkLimit(WORK_PER_BYTE * size + MIN_WORK) {}
 
     const c8* run()
     {
@@ -143,6 +205,27 @@ private:
         return t;
     }
 
+    /// Whether a check of count elements at at, in a context, passed
+    /// before. If not, it is remembered as passed: its failure ends the
+    /// whole check anyway.
+    bool checkedBefore(ECheck kind, const void* at, u64 count, uintptr_t c0 = 0, uintptr_t c1 = 0, uintptr_t c2 = 0)
+    {
+        return !Passed.insert(SCheck{kind, count, reinterpret_cast<uintptr_t>(at), {c0, c1, c2}}).second;
+    }
+
+    /// Counts elements about to be read against the work limit.
+    bool spend(u64 elements)
+    {
+        Work += elements;
+        return Work <= WorkLimit || fail("records read shared data too many times");
+    }
+
+    bool terminated(u32 offset) const { return (Terminated[offset >> 6] >> (offset & 63)) & 1; }
+
+    /// The text is terminated inside the image. Every byte scanned is marked
+    /// as followed by a terminator, so a scan stops at the first marked byte
+    /// and no byte is scanned twice, however many strings start in or share
+    /// the same text.
     bool str(const res::String& s, bool optional, const c8* what)
     {
         (void)what;
@@ -151,9 +234,16 @@ private:
         const c8* t = s.c_str();
         if (!inImage(t, 1, 1))
             return fail("string outside the image");
-        const u64 left = Size - (u64)(reinterpret_cast<const u8*>(t) - Base);
-        if (!std::memchr(t, 0, left))
+        if (Terminated.empty())
+            Terminated.assign(((u64)Size + 63) / 64, 0);
+        const u32 start = (u32)(reinterpret_cast<const u8*>(t) - Base);
+        u32 end = start;
+        while (end < Size && Base[end] && !terminated(end))
+            ++end;
+        if (end == Size)
             return fail("string without terminator");
+        for (u32 at = start; at < end; ++at)
+            Terminated[at >> 6] |= u64(1) << (at & 63);
         return true;
     }
 
@@ -161,7 +251,12 @@ private:
     {
         if (!str(s, true, "file name"))
             return false;
-        return isConfinedName(s.c_str()) || fail("file name leaves the bundle (absolute or \"..\")");
+        const c8* t = s.c_str();
+        if (!t || checkedBefore(CHECK_FILE_NAME, t, 0))
+            return true;
+        if (!spend(std::strlen(t)))
+            return false;
+        return isConfinedName(t) || fail("file name leaves the bundle (absolute or \"..\")");
     }
 
     template <class T>
@@ -224,7 +319,11 @@ private:
             const SSampler* samplers = ref(a.Samplers, (u64)a.SamplerCount * sizeof(SSampler), "samplers outside the image");
             if (!samplers)
                 return false;
-            for (s32 i = 0; i < a.SamplerCount; ++i) {
+            // Samplers name their sources relative to the animation's own.
+            const bool again = checkedBefore(CHECK_SAMPLERS, samplers, (u64)a.SamplerCount, (uintptr_t)sources);
+            if (!again && !spend((u64)a.SamplerCount))
+                return false;
+            for (s32 i = 0; !again && i < a.SamplerCount; ++i) {
                 const SSampler& s = samplers[i];
                 const SSource* input = nullptr;
                 if (!sourceRef(s.Input, sources, false, &input) || !sourceRef(s.Output, sources, false, nullptr) ||
@@ -238,7 +337,10 @@ private:
             const SChannel* channels = ref(a.Channels, (u64)a.ChannelCount * sizeof(SChannel), "channels outside the image");
             if (!channels)
                 return false;
-            for (s32 i = 0; i < a.ChannelCount; ++i)
+            const bool again = checkedBefore(CHECK_CHANNELS, channels, (u64)a.ChannelCount);
+            if (!again && !spend((u64)a.ChannelCount))
+                return false;
+            for (s32 i = 0; !again && i < a.ChannelCount; ++i)
                 if (!str(channels[i].Target, true, "channel target"))
                     return false;
         }
@@ -271,6 +373,10 @@ private:
         if (a.SamplerCount < sampled)
             return !perChannel || fail("animation without a sampler per channel");
         const SSampler* samplers = a.Samplers.get();
+        if (checkedBefore(CHECK_KEY_VALUES, channels, (u64)sampled, (uintptr_t)samplers, (uintptr_t)a.Sources.get()))
+            return true;
+        if (!spend((u64)sampled))
+            return false;
         for (s32 c = 0; c < sampled; ++c) {
             const s32 size = keyElementSize(perChannel ? channels[c].Type : type);
             const SSource* input = resolvedSource(samplers[c].Input, a.Sources.get());
@@ -302,6 +408,10 @@ private:
                 continue;
             const res::String* strings = ref(lists[k].Events, (u64)lists[k].Count * 4, "event strings outside the image");
             if (!strings)
+                return false;
+            if (checkedBefore(CHECK_EVENTS, strings, (u64)lists[k].Count))
+                continue;
+            if (!spend((u64)lists[k].Count))
                 return false;
             for (s32 i = 0; i < lists[k].Count; ++i)
                 if (!str(strings[i], false, "event"))
@@ -369,6 +479,10 @@ private:
                     !inImage(sources[2].Data.get(), (u64)frames * 4, 4))
                     return fail("frame list outside the image");
                 const res::String* names = reinterpret_cast<const res::String*>(sources[2].Data.get());
+                if (checkedBefore(CHECK_FRAME_NAMES, names, (u64)frames))
+                    continue;
+                if (!spend((u64)frames))
+                    return false;
                 for (s32 k = 0; k < frames; ++k)
                     if (!name(names[k]))
                         return false;
@@ -390,10 +504,14 @@ private:
         const STextureEntry* items = ref(list->Items, (u64)list->Count * sizeof(STextureEntry), "texture list outside the image");
         if (!items)
             return false;
-        if (indexed)
-            for (s32 i = 0; i < list->Count; ++i)
-                if (!libRef(items[i].Sampler, e.Samplers, false))
-                    return false;
+        if (!indexed ||
+            checkedBefore(CHECK_TEXTURE_LIST, items, (u64)list->Count, (uintptr_t)e.Samplers.begin(), (uintptr_t)e.Samplers.size()))
+            return true;
+        if (!spend((u64)list->Count))
+            return false;
+        for (s32 i = 0; i < list->Count; ++i)
+            if (!libRef(items[i].Sampler, e.Samplers, false))
+                return false;
         return true;
     }
 
@@ -402,12 +520,22 @@ private:
         for (const SEffect& e : Doc->Effects) {
             if (!str(e.Id, true, "effect id") || !library(e.Samplers, "samplers") || !library(e.Surfaces, "surfaces"))
                 return false;
-            for (const SSamplerRef& s : e.Samplers)
-                if (!libRef(s.Surface, e.Surfaces, false))
+            // Samplers name surfaces of their own effect.
+            if (e.Samplers.size() && !checkedBefore(CHECK_EFFECT_SAMPLERS, e.Samplers.begin(), (u64)e.Samplers.size(),
+                                                    (uintptr_t)e.Surfaces.begin(), (uintptr_t)e.Surfaces.size())) {
+                if (!spend((u64)e.Samplers.size()))
                     return false;
-            for (const SSurface& s : e.Surfaces)
-                if (!libRef(s.Image, Doc->Images, false))
+                for (const SSamplerRef& s : e.Samplers)
+                    if (!libRef(s.Surface, e.Surfaces, false))
+                        return false;
+            }
+            if (e.Surfaces.size() && !checkedBefore(CHECK_SURFACES, e.Surfaces.begin(), (u64)e.Surfaces.size())) {
+                if (!spend((u64)e.Surfaces.size()))
                     return false;
+                for (const SSurface& s : e.Surfaces)
+                    if (!libRef(s.Image, Doc->Images, false))
+                        return false;
+            }
             if (!textureList(e.Ambient, e, true) || !textureList(e.Diffuse, e, true) ||
                 !textureList(e.Specular, e, true) || !textureList(e.Emission, e, false) ||
                 !textureList(e.Fifth, e, true) || !textureList(e.Transparent, e, true))
@@ -456,6 +584,11 @@ private:
     bool mesh(const SMesh& m)
     {
         if (!library(m.Buffers, "mesh buffers"))
+            return false;
+        // Whatever else the check reads, it reads through the vertex data.
+        if (checkedBefore(CHECK_MESH, m.Buffers.begin(), (u64)m.Buffers.size(), (uintptr_t)m.Data.get(), m.Layout != 0))
+            return true;
+        if (!spend(2 * (u64)m.Buffers.size()))
             return false;
         s32 maxSlot = -1;
         for (const SMeshBuffer& b : m.Buffers) {
@@ -508,6 +641,10 @@ private:
             const u16* indices = ref(b.Indices, (u64)b.IndexCount * 2, "indices outside the image", 2);
             if (!indices)
                 return false;
+            if (checkedBefore(CHECK_INDICES, indices, b.IndexCount, (u16)b.FirstVertex, (u16)b.LastVertex))
+                continue;
+            if (!spend(b.IndexCount))
+                return false;
             for (u32 i = 0; i < b.IndexCount; ++i)
                 if (indices[i] < (u32)b.FirstVertex || indices[i] > (u32)b.LastVertex)
                     return fail("index outside the buffer's vertex range");
@@ -546,12 +683,25 @@ private:
                     return false;
             }
         }
-        for (const SGeometry& g : Doc->Geometries)
-            if (const c8* id = g.Id.c_str())
-                GeometryIds.emplace(id, &g);
-        for (const SController& c : Doc->Controllers)
-            if (const c8* id = c.Id.c_str())
-                ControllerIds.emplace(id, &c);
+        // Records sharing an id's text add nothing to the table.
+        for (const SGeometry& g : Doc->Geometries) {
+            const c8* id = g.Id.c_str();
+            if (!id || checkedBefore(CHECK_GEOMETRY_ID, id, 0))
+                continue;
+            const std::string_view text(id);
+            if (!spend(text.size()))
+                return false;
+            GeometryIds.emplace(text, &g);
+        }
+        for (const SController& c : Doc->Controllers) {
+            const c8* id = c.Id.c_str();
+            if (!id || checkedBefore(CHECK_CONTROLLER_ID, id, 0))
+                continue;
+            const std::string_view text(id);
+            if (!spend(text.size()))
+                return false;
+            ControllerIds.emplace(text, &c);
+        }
         for (const SController& c : Doc->Controllers) {
             if (c.Kind == 0 && !skin(c))
                 return false;
@@ -565,6 +715,10 @@ private:
                 ref(m->Targets, (u64)m->TargetCount * 4, "morph targets outside the image");
             if (!slots || !ref(m->Weights, (u64)m->TargetCount * 4, "morph weights outside the image"))
                 return false;
+            if (checkedBefore(CHECK_MORPH_TARGETS, slots, (u64)m->TargetCount))
+                continue;
+            if (!spend((u64)m->TargetCount))
+                return false;
             for (s32 i = 0; i < m->TargetCount; ++i)
                 if (!libRef(slots[i], Doc->Geometries, false))
                     return false;
@@ -573,41 +727,67 @@ private:
     }
 
     /// Vertices a skin of the mesh reads influences for: up to the end of
-    /// its last buffer's vertex range.
-    static u32 skinnedVertices(const SGeometry* g)
+    /// its last buffer's vertex range. False when the work limit is reached.
+    bool skinnedVertices(const SGeometry* g, u32& end)
     {
+        end = 0;
         const SMesh* m = g && g->Kind == 0 ? g->Mesh.get() : nullptr;
-        u32 end = 0;
-        for (s32 i = 0; m && i < m->Buffers.size(); ++i) {
+        if (!m)
+            return true;
+        const auto known = VertexEnds.find(m);
+        if (known != VertexEnds.end()) {
+            end = known->second;
+            return true;
+        }
+        if (!spend((u64)m->Buffers.size()))
+            return false;
+        for (s32 i = 0; i < m->Buffers.size(); ++i) {
             const s32 last = (s32)m->Buffers[i].LastVertex + 1;
             end = last > (s32)end ? (u32)last : end;
         }
-        return end;
+        VertexEnds.emplace(m, end);
+        return true;
     }
 
     /// The mesh geometry whose buffers a skin or morph with this source ends
     /// up deforming, found as the meshes are built: a mesh geometry of that
     /// id, else the controller of that id, whose own source is followed
     /// through skins over skins and morphs over morphs. Null when the chain
-    /// ends nowhere or goes round.
-    const SGeometry* skinSource(const c8* id) const
+    /// ends nowhere or goes round. False when the work limit is reached.
+    bool skinSource(const c8* start, const SGeometry*& found)
     {
+        found = nullptr;
+        if (!start)
+            return true;
+        // Skins that share their source's text share its chain.
+        const auto known = SkinSources.find(start);
+        if (known != SkinSources.end()) {
+            found = known->second;
+            return true;
+        }
+        const c8* id = start;
         for (u32 step = 0; id && step <= MAX_CONTROLLER_CHAIN; ++step) {
-            const auto g = GeometryIds.find(id);
-            if (g != GeometryIds.end() && g->second->Kind == 0)
-                return g->second;
-            const auto c = ControllerIds.find(id);
+            const std::string_view text(id);
+            if (!spend(text.size()))
+                return false;
+            const auto g = GeometryIds.find(text);
+            if (g != GeometryIds.end() && g->second->Kind == 0) {
+                found = g->second;
+                break;
+            }
+            const auto c = ControllerIds.find(text);
             if (c == ControllerIds.end())
-                return nullptr;
+                break;
             const SController& controller = *c->second;
             if (controller.Kind == 0)
                 id = urlTarget(reinterpret_cast<const SSkin*>(controller.Body.get())->Source);
             else if (controller.Kind == 1)
                 id = urlTarget(reinterpret_cast<const SMorph*>(controller.Body.get())->Source);
             else
-                return nullptr;
+                break;
         }
-        return nullptr;
+        SkinSources.emplace(start, found);
+        return true;
     }
 
     /// Every joint, inverse bind matrix, influence, weight index and joint
@@ -620,7 +800,10 @@ private:
             const res::String* names = ref(k->JointNames, (u64)joints * 4, "joint names outside the image");
             if (!names || !ref(k->InverseBindMatrices, (u64)joints * 64, "inverse bind matrices outside the image"))
                 return false;
-            for (s32 j = 0; j < joints; ++j)
+            const bool again = checkedBefore(CHECK_JOINT_NAMES, names, (u64)joints);
+            if (!again && !spend((u64)joints))
+                return false;
+            for (s32 j = 0; !again && j < joints; ++j)
                 if (!str(names[j], false, "joint name"))
                     return false;
         }
@@ -629,11 +812,19 @@ private:
         const s32 weights = k->WeightCount > 0 ? k->WeightCount : 0;
         if (weights && !ref(k->Weights, (u64)weights * 4, "skin weights outside the image"))
             return false;
-        const u32 vertices = skinnedVertices(skinSource(urlTarget(k->Source)));
+        const SGeometry* source = nullptr;
+        u32 vertices = 0;
+        if (!skinSource(urlTarget(k->Source), source) || !skinnedVertices(source, vertices))
+            return false;
         if (!vertices)
             return true;
         const u8* counts = ref(k->InfluenceCounts, vertices, "influence counts outside the image", 1);
         if (!counts)
+            return false;
+        if (checkedBefore(CHECK_INFLUENCES, counts, vertices, (uintptr_t)k->Influences.get(), (uintptr_t)joints,
+                          (uintptr_t)weights))
+            return true;
+        if (!spend(vertices))
             return false;
         u64 influences = 0;
         for (u32 v = 0; v < vertices; ++v)
@@ -641,7 +832,7 @@ private:
         if (!influences)
             return true;
         const u16* pairs = ref(k->Influences, influences * 4, "influences outside the image", 2);
-        if (!pairs)
+        if (!pairs || !spend(influences))
             return false;
         for (u64 i = 0; i < influences; ++i)
             if ((s32)pairs[2 * i] >= joints || (s32)pairs[2 * i + 1] >= weights)
@@ -693,16 +884,26 @@ private:
                 ref(in.Instance, bytes, "instance outside the image"));
             if (!i || !str(i->Url, true, "instance url") || !name(i->File) || !library(i->Bindings, "bindings"))
                 return false;
-            for (const SMaterialBinding& b : i->Bindings) {
-                if (!name(b.File) || !str(b.Url, true, "binding url"))
+            // Only a geometry's bindings may name a material of another file.
+            const bool geometry = in.Type == SNodeInstance::GEOMETRY;
+            if (i->Bindings.size() && !checkedBefore(CHECK_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size(), geometry)) {
+                if (!spend((u64)i->Bindings.size()))
                     return false;
-                const bool foreign = in.Type == SNodeInstance::GEOMETRY && b.File.c_str() && b.File.c_str()[0];
-                if (!foreign && (b.Index < 0 || b.Index >= Doc->Materials.size()))
-                    return fail("material index past the end of the library");
+                for (const SMaterialBinding& b : i->Bindings) {
+                    if (!name(b.File) || !str(b.Url, true, "binding url"))
+                        return false;
+                    const bool foreign = geometry && b.File.c_str() && b.File.c_str()[0];
+                    if (!foreign && (b.Index < 0 || b.Index >= Doc->Materials.size()))
+                        return fail("material index past the end of the library");
+                }
             }
             if (in.Type == SNodeInstance::EMITTER) {
                 const SInstanceEmitter* e = static_cast<const SInstanceEmitter*>(i);
                 if (!library(e->Emitters, "emitter names"))
+                    return false;
+                if (!e->Emitters.size() || checkedBefore(CHECK_EMITTER_NAMES, e->Emitters.begin(), (u64)e->Emitters.size()))
+                    return true;
+                if (!spend((u64)e->Emitters.size()))
                     return false;
                 for (const res::String& s : e->Emitters)
                     if (!str(s, true, "emitter name"))
@@ -722,6 +923,10 @@ private:
     {
         const SInstanceGeometry* i = ref(p, sizeof(SInstanceGeometry), "module instance outside the image");
         if (!i || !str(i->Url, false, "module url") || !library(i->Bindings, "bindings"))
+            return false;
+        if (!i->Bindings.size() || checkedBefore(CHECK_MODULE_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size()))
+            return true;
+        if (!spend((u64)i->Bindings.size()))
             return false;
         for (const SMaterialBinding& b : i->Bindings)
             if (b.Index < 0 || b.Index >= Doc->Materials.size())
@@ -743,6 +948,10 @@ private:
             ref(m->Categories, (u64)m->CategoryCount * sizeof(SModularCategory), "categories outside the image");
         if (!categories)
             return false;
+        if (checkedBefore(CHECK_CATEGORIES, categories, (u64)m->CategoryCount))
+            return true;
+        if (!spend((u64)m->CategoryCount))
+            return false;
         for (s32 c = 0; c < m->CategoryCount; ++c) {
             const SModularCategory& cat = categories[c];
             if (!str(cat.Name, false, "category name") || !str(cat.DefaultModule, true, "default module"))
@@ -752,6 +961,10 @@ private:
             const SModularModule* modules =
                 ref(cat.Modules, (u64)cat.ModuleCount * sizeof(SModularModule), "modules outside the image");
             if (!modules)
+                return false;
+            if (checkedBefore(CHECK_MODULES, modules, (u64)cat.ModuleCount))
+                continue;
+            if (!spend((u64)cat.ModuleCount))
                 return false;
             for (s32 k = 0; k < cat.ModuleCount; ++k)
                 if (!controllerInstance(modules[k].Instance))
@@ -777,9 +990,15 @@ private:
             return false;
         if (!library(n.Instances, "node instances") || !library(n.Children, "node children"))
             return false;
-        for (const SNodeInstance& in : n.Instances)
-            if (!instance(in))
+        // Children are walked on every path that reaches them (the visits
+        // are limited); instance lists that nodes share are checked once.
+        if (n.Instances.size() && !checkedBefore(CHECK_INSTANCES, n.Instances.begin(), (u64)n.Instances.size())) {
+            if (!spend((u64)n.Instances.size()))
                 return false;
+            for (const SNodeInstance& in : n.Instances)
+                if (!instance(in))
+                    return false;
+        }
         for (const SNode& c : n.Children)
             if (!node(c, depth + 1))
                 return false;
@@ -820,6 +1039,17 @@ private:
     /// The first geometry and controller of each id.
     std::unordered_map<std::string_view, const SGeometry*> GeometryIds;
     std::unordered_map<std::string_view, const SController*> ControllerIds;
+    /// Array checks passed so far.
+    std::unordered_set<SCheck, SCheckHash> Passed;
+    /// Elements read by array checks, and how many the image allows.
+    u64 Work = 0;
+    u64 WorkLimit;
+    /// One bit per image byte: set where a terminator is known to follow.
+    std::vector<u64> Terminated;
+    /// Where the source chain of a skin's source text ends, and the vertex
+    /// count a skin of each mesh covers.
+    std::unordered_map<const c8*, const SGeometry*> SkinSources;
+    std::unordered_map<const SMesh*, u32> VertexEnds;
 };
 
 } // namespace

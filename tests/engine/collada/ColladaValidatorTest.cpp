@@ -1,0 +1,464 @@
+// Records that all point at one block of a document: the check reads the
+// block once, however many records share it, so a small hostile file is
+// decided at once; a shared block that is bad in one place is still refused,
+// and records that read one block from many different starts are refused for
+// the work they ask. Each document is big enough that reading the block once
+// per record would take minutes.
+
+#include "CColladaValidator.h"
+#include "ColladaTestSupport.h"
+#include "ResFile.h"
+#include "SColladaRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zoz;
+using namespace zoz::collada;
+
+namespace {
+
+/// A written document relocated in place, as the loader checks it, whose
+/// records a case points at one block.
+class RelocatedDocument {
+public:
+    explicit RelocatedDocument(const std::string& file) : Words((file.size() + 3) / 4)
+    {
+        std::memcpy(Words.data(), file.data(), file.size());
+        Container.image = reinterpret_cast<u8*>(Words.data());
+        Container.imageSize = (u32)file.size();
+        Relocated = Container.Init() == 0 && Container.getRoot();
+    }
+    SCollada& doc() const { return *static_cast<SCollada*>(Container.getRoot()); }
+    const c8* check() const { return validateDocument(Container.image, Container.imageSize); }
+
+    bool Relocated = false;
+
+private:
+    std::vector<u32> Words;
+    res::File Container;
+};
+
+const char* const BAD_INDEX = "index outside the buffer's vertex range";
+const char* const BAD_LIBRARY_INDEX = "index past the end of a library";
+const char* const BAD_STRING = "string outside the image";
+const char* const BAD_FILE_NAME = "file name leaves the bundle";
+const char* const TOO_MUCH_WORK = "records read shared data too many times";
+
+/// Records, and elements in the block they share.
+const uint32_t RECORDS = 20000;
+const uint32_t BLOCK = 200000;
+
+/// Puts a reference slot out of every image.
+template <class T>
+void pointOutside(res::Ptr<T>& p)
+{
+    p.Offset = 0x7ffffff0;
+}
+
+SSkin& skinOf(const SController& c) { return *reinterpret_cast<SSkin*>(c.Body.get()); }
+SMorph& morphOf(const SController& c) { return *reinterpret_cast<SMorph*>(c.Body.get()); }
+
+/// A mesh of the square's four vertices with buffers of these indices.
+fixtures::BdaeMesh squareWith(const std::vector<std::vector<uint16_t>>& buffers)
+{
+    fixtures::BdaeMesh m;
+    m.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    for (const auto& indices : buffers)
+        m.buffers.push_back({indices, 0});
+    return m;
+}
+
+std::vector<uint16_t> cyclingIndices(uint32_t count)
+{
+    std::vector<uint16_t> indices(count);
+    for (uint32_t i = 0; i < count; ++i)
+        indices[i] = (uint16_t)(i % 4);
+    return indices;
+}
+
+std::string longText(uint32_t length) { return std::string(length, 'a'); }
+
+struct Case {
+    const char* name;
+    fixtures::BdaeDocument (*document)();
+    /// Points the records at the shared block; damages it in one place when
+    /// asked.
+    void (*share)(SCollada& d, bool damage);
+    /// What the check says of the shared block as written (null: accepted),
+    /// and of the damaged block (null: the case has no damaged form).
+    const char* sound;
+    const char* damaged;
+};
+
+const Case cases[] = {
+    {"geometries share one mesh",
+     [] {
+         fixtures::BdaeDocument d;
+         d.geometries.push_back({"g", squareWith({cyclingIndices(4 * BLOCK)})});
+         for (uint32_t i = 1; i < RECORDS; ++i)
+             d.geometries.push_back({"g", {}});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         for (SGeometry& g : d.Geometries)
+             g.Mesh.set(d.Geometries[0].Mesh.get());
+         if (damage)
+             d.Geometries[0].Mesh->Buffers[0].Indices.get()[BLOCK] = 4;
+     },
+     nullptr, BAD_INDEX},
+    {"buffers share one index array",
+     [] {
+         fixtures::BdaeDocument d;
+         std::vector<std::vector<uint16_t>> buffers(RECORDS, {0});
+         buffers[0] = cyclingIndices(3 * BLOCK);
+         d.geometries.push_back({"g", squareWith(buffers)});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         SMesh& m = *d.Geometries[0].Mesh.get();
+         for (SMeshBuffer& b : m.Buffers) {
+             b.Indices.set(m.Buffers[0].Indices.get());
+             b.IndexCount = 3 * BLOCK;
+             b.FirstVertex = 0;
+             b.LastVertex = 3;
+         }
+         if (damage)
+             m.Buffers[0].Indices.get()[BLOCK / 2] = 4;
+     },
+     nullptr, BAD_INDEX},
+    {"skins share joints and influences",
+     [] {
+         // Every vertex of the largest mesh a buffer can cover has 32
+         // influences, on 4096 joints.
+         const uint32_t vertices = 32768, joints = 4096;
+         fixtures::BdaeDocument d;
+         fixtures::BdaeMesh m;
+         m.positions.assign(3 * vertices, 0);
+         fixtures::BdaeBuffer all;
+         all.ownRange = true;
+         all.firstVertex = 0;
+         all.lastVertex = (int16_t)(vertices - 1);
+         m.buffers.push_back(all);
+         d.geometries.push_back({"g", m});
+         fixtures::BdaeController skin;
+         skin.id = "skin";
+         skin.skin.source = "#g";
+         skin.skin.joints.assign(joints, "j");
+         skin.skin.inverseBind.assign(16 * joints, 1);
+         skin.skin.weights = {1};
+         skin.skin.counts.assign(vertices, 32);
+         skin.skin.pairs.assign(2 * 32 * vertices, 0);
+         d.controllers.push_back(skin);
+         skin.skin = {};
+         skin.skin.source = "#g";
+         d.controllers.resize(RECORDS, skin);
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         const SSkin& first = skinOf(d.Controllers[0]);
+         for (SController& c : d.Controllers) {
+             SSkin& k = skinOf(c);
+             k.JointCount = first.JointCount;
+             k.JointNames.set(first.JointNames.get());
+             k.InverseBindMatrices.set(first.InverseBindMatrices.get());
+             k.WeightCount = first.WeightCount;
+             k.Weights.set(first.Weights.get());
+             k.InfluenceCounts.set(first.InfluenceCounts.get());
+             k.Influences.set(first.Influences.get());
+         }
+         if (damage)
+             first.Influences.get()[32 * 32768] = (u16)first.JointCount;
+     },
+     nullptr, "influence names a joint or weight past its array"},
+    {"morphs share targets",
+     [] {
+         fixtures::BdaeDocument d;
+         d.geometries.push_back({"g", squareWith({{0, 1, 2}})});
+         fixtures::BdaeController morph;
+         morph.id = "morph";
+         morph.kind = 1;
+         morph.morph.source = "#g";
+         morph.morph.targets.assign(2 * BLOCK, 0);
+         morph.morph.weights.assign(2 * BLOCK, 0.5f);
+         d.controllers.push_back(morph);
+         morph.morph.targets.clear();
+         morph.morph.weights.clear();
+         d.controllers.resize(RECORDS, morph);
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         const SMorph& first = morphOf(d.Controllers[0]);
+         for (SController& c : d.Controllers) {
+             SMorph& m = morphOf(c);
+             m.TargetCount = first.TargetCount;
+             m.Targets.set(first.Targets.get());
+             m.Weights.set(first.Weights.get());
+         }
+         if (damage)
+             first.Targets.get()[BLOCK].Offset = 1;
+     },
+     nullptr, BAD_LIBRARY_INDEX},
+    {"animations share samplers and channels",
+     [] {
+         fixtures::BdaeDocument d;
+         fixtures::BdaeAnimation a;
+         a.target = "n";
+         a.times = {0};
+         a.values.assign(12, 0);
+         d.animations.assign(RECORDS, a);
+         d.animations[0].more.assign(BLOCK / 5 - 1, {1, {0}, std::vector<uint8_t>(12, 0), 1});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         const SAnimation& first = d.Animations[0];
+         for (SAnimation& a : d.Animations) {
+             a.Sources.set(first.Sources.get());
+             a.SamplerCount = first.SamplerCount;
+             a.Samplers.set(first.Samplers.get());
+             a.ChannelCount = first.ChannelCount;
+             a.Channels.set(first.Channels.get());
+         }
+         if (damage)
+             first.Samplers.get()[first.SamplerCount / 2].Output.Offset = 0x7ffffff;
+     },
+     nullptr, "source index out of range"},
+    {"images share a frame sequence",
+     [] {
+         fixtures::BdaeDocument d;
+         d.images.push_back({"frames", "", std::vector<std::string>(BLOCK, "f.tga")});
+         d.images.resize(RECORDS, {"i", "t.tga", {}});
+         d.clips = {{"../f.tga", 0, 0}};
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         for (SImage& im : d.Images) {
+             im.Animated = 1;
+             im.Sequence.set(d.Images[0].Sequence.get());
+         }
+         if (damage) {
+             SSource* sources = d.Images[0].Sequence->Animation.Sources.get();
+             res::String* names = reinterpret_cast<res::String*>(sources[2].Data.get());
+             names[BLOCK / 2].text.set(d.AnimationClips.Clips[0].Name.c_str());
+         }
+     },
+     nullptr, BAD_FILE_NAME},
+    {"effects share texture lists, samplers and surfaces",
+     [] {
+         // A light's parameters hold a block of zeros: texture entries,
+         // samplers and surfaces that all name the first of their library.
+         fixtures::BdaeDocument d;
+         d.images.push_back({"img", "t.tga", {}});
+         fixtures::BdaeEffect e = fixtures::effect("fx");
+         e.diffuseImage = 0;
+         d.effects.assign(RECORDS, e);
+         d.lights.push_back({"zeros", 1, {}, 1, std::vector<float>(7 * BLOCK, 0.f)});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         u8* zeros = reinterpret_cast<u8*>(d.Lights[0].Parameters.get());
+         STextureList* list = const_cast<STextureList*>(d.Effects[0].Diffuse.textures());
+         list->Count = BLOCK;
+         list->Items.set(zeros);
+         for (SEffect& e : d.Effects) {
+             e.Diffuse.Value.set(list);
+             e.Samplers.count = BLOCK;
+             e.Samplers.items.set(zeros);
+             e.Surfaces.count = BLOCK;
+             e.Surfaces.items.set(zeros);
+         }
+         if (damage) {
+             const u32 past = 0x7fffffff;
+             std::memcpy(zeros + 28 * (BLOCK / 2), &past, 4);
+         }
+     },
+     nullptr, BAD_LIBRARY_INDEX},
+    {"event keys share a list",
+     [] {
+         fixtures::BdaeDocument d;
+         for (int32_t k = 0; k < (int32_t)RECORDS; ++k)
+             d.events.push_back({k, {"e"}});
+         d.events[0].events.assign(BLOCK, "e");
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         SEventList* lists = d.TriggeredEvents->Lists.get();
+         for (s32 k = 0; k < d.TriggeredEvents->KeyCount; ++k) {
+             lists[k].Count = lists[0].Count;
+             lists[k].Events.set(lists[0].Events.get());
+         }
+         if (damage)
+             pointOutside(lists[0].Events.get()[BLOCK / 2].text);
+     },
+     nullptr, BAD_STRING},
+    {"nodes share an instance list",
+     [] {
+         fixtures::BdaeDocument d;
+         d.cameras.push_back({"cam", false, 60, 1.5f, ""});
+         fixtures::BdaeNode n;
+         n.id = "n";
+         d.nodes.assign(RECORDS, n);
+         d.nodes[0].instances.assign(BLOCK / 2, fixtures::instance(1, "#cam"));
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         SNode* nodes = d.VisualScenes[0].Nodes.begin();
+         for (s32 i = 0; i < d.VisualScenes[0].Nodes.size(); ++i) {
+             nodes[i].Instances.count = nodes[0].Instances.count;
+             nodes[i].Instances.items.set(nodes[0].Instances.begin());
+         }
+         if (damage)
+             pointOutside(reinterpret_cast<SInstance*>(nodes[0].Instances[BLOCK / 4].Instance.get())->Url.text);
+     },
+     nullptr, BAD_STRING},
+    {"geometry instances share bindings",
+     [] {
+         fixtures::BdaeDocument d = colladatest::boxDocument();
+         fixtures::BdaeInstance in = fixtures::instance(3, "#sq");
+         in.bindings.push_back({"", "", 0});
+         d.nodes[0].instances.assign(RECORDS, in);
+         d.nodes[0].instances[0].bindings.assign(BLOCK / 2, {"", "", 0});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         SNode& n = d.VisualScenes[0].Nodes[0];
+         auto bindings = [&](s32 i) -> res::vector<SMaterialBinding>& {
+             return reinterpret_cast<SInstanceGeometry*>(n.Instances[i].Instance.get())->Bindings;
+         };
+         for (s32 i = 0; i < n.Instances.size(); ++i) {
+             bindings(i).count = bindings(0).count;
+             bindings(i).items.set(bindings(0).begin());
+         }
+         if (damage)
+             bindings(0)[BLOCK / 4].Index = 1;
+     },
+     nullptr, "material index past the end of the library"},
+    {"modular skins share categories",
+     [] {
+         fixtures::BdaeDocument d;
+         fixtures::BdaeInstance body;
+         body.type = 11;
+         d.nodes.push_back({});
+         d.nodes[0].instances.assign(RECORDS, body);
+         d.nodes[0].instances[0].categories = {{"torso", "", std::vector<fixtures::BdaeInstance>(BLOCK / 2, fixtures::instance(2, "#skin"))}};
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         SNode& n = d.VisualScenes[0].Nodes[0];
+         auto body = [&](s32 i) { return reinterpret_cast<SInstanceModularSkin*>(n.Instances[i].Instance.get()); };
+         for (s32 i = 0; i < n.Instances.size(); ++i) {
+             body(i)->CategoryCount = 1;
+             body(i)->Categories.set(body(0)->Categories.get());
+         }
+         if (damage) {
+             SModularModule& module = body(0)->Categories->Modules.get()[BLOCK / 4];
+             pointOutside(module.Instance->Url.text);
+         }
+     },
+     nullptr, BAD_STRING},
+    {"images share one long file name that node names start all along",
+     [] {
+         fixtures::BdaeDocument d;
+         d.images.assign(RECORDS, {"i", "t.tga", {}});
+         d.images[0].file = longText(10 * BLOCK);
+         d.nodes.assign(RECORDS, fixtures::BdaeNode{});
+         return d;
+     },
+     [](SCollada& d, bool damage) {
+         const c8* name = d.Images[0].FileName.c_str();
+         for (SImage& im : d.Images)
+             im.FileName.text.set(name);
+         SNode* nodes = d.VisualScenes[0].Nodes.begin();
+         for (u32 i = 0; i < RECORDS; ++i) {
+             nodes[i].Id.text.set(name + i);
+             nodes[i].Name.text.set(name + i);
+             nodes[i].ScopeId.text.set(name + i);
+         }
+         if (damage)
+             std::memcpy(const_cast<c8*>(name) + 5 * BLOCK, "/../", 4);
+     },
+     nullptr, BAD_FILE_NAME},
+    {"file names start all along one long name",
+     [] {
+         fixtures::BdaeDocument d;
+         d.images.assign(RECORDS, {"i", "t.tga", {}});
+         d.images[0].file = longText(10 * BLOCK);
+         return d;
+     },
+     [](SCollada& d, bool) {
+         const c8* name = d.Images[0].FileName.c_str();
+         for (u32 i = 0; i < RECORDS; ++i)
+             d.Images[i].FileName.text.set(name + i);
+     },
+     TOO_MUCH_WORK, nullptr},
+    {"buffers read one index array from shifted starts",
+     [] {
+         fixtures::BdaeDocument d;
+         std::vector<std::vector<uint16_t>> buffers(RECORDS, {0});
+         buffers[0] = cyclingIndices(2 * BLOCK);
+         d.geometries.push_back({"g", squareWith(buffers)});
+         return d;
+     },
+     [](SCollada& d, bool) {
+         SMesh& m = *d.Geometries[0].Mesh.get();
+         const u16* indices = m.Buffers[0].Indices.get();
+         for (s32 i = 0; i < m.Buffers.size(); ++i) {
+             SMeshBuffer& b = m.Buffers[i];
+             b.Indices.set(indices + i);
+             b.IndexCount = 2 * BLOCK - i;
+             b.FirstVertex = 0;
+             b.LastVertex = 3;
+         }
+     },
+     TOO_MUCH_WORK, nullptr},
+    {"skins follow one long source chain round",
+     [] {
+         // Two morphs with long ids name each other: a skin's source is
+         // followed to the end of the longest chain built, then given up.
+         fixtures::BdaeDocument d;
+         const std::string id = longText(3 * BLOCK);
+         fixtures::BdaeController morph;
+         morph.kind = 1;
+         for (const char* end : {"0", "1"}) {
+             morph.id = id + end;
+             morph.morph.source = "#" + id + (end[0] == '0' ? "1" : "0");
+             d.controllers.push_back(morph);
+         }
+         d.controllers.push_back(colladatest::oneJointSkin("skin", ("#" + id + "0").c_str(), 4));
+         d.controllers.resize(3 + RECORDS, colladatest::oneJointSkin("skin", "#g", 4));
+         return d;
+     },
+     [](SCollada& d, bool) {
+         // Every skin names the chain by the first skin's text.
+         const c8* source = skinOf(d.Controllers[2]).Source.c_str();
+         for (s32 i = 2; i < d.Controllers.size(); ++i)
+             skinOf(d.Controllers[i]).Source.text.set(source);
+     },
+     nullptr, nullptr},
+};
+
+TEST(ColladaValidator, ReadsABlockThatRecordsShareOnce)
+{
+    for (const Case& c : cases) {
+        const std::string file = c.document().bytes();
+        for (bool damage : {false, true}) {
+            const char* expected = damage ? c.damaged : c.sound;
+            if (damage && !expected)
+                continue;
+            RelocatedDocument image(file);
+            ASSERT_TRUE(image.Relocated) << c.name;
+            c.share(image.doc(), damage);
+            const c8* problem = image.check();
+            const std::string form = std::string(c.name) + (damage ? ", damaged" : "");
+            if (!expected)
+                EXPECT_EQ(nullptr, problem) << form << ": " << problem;
+            else
+                EXPECT_EQ(0u, std::string(problem ? problem : "(accepted)").find(expected)) << form << ": " << problem;
+        }
+    }
+}
+
+} // namespace
