@@ -10,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -24,6 +25,8 @@ struct MovieDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
+    /// The scaler's destination: RGBA rows padded to whole blocks of pixels.
+    AVFrame* scaled = nullptr;
     SwrContext* resampler = nullptr;
     /// Decoded pictures not yet current: time and RGBA.
     std::deque<std::pair<int64_t, std::vector<uint8_t>>> pending;
@@ -32,6 +35,7 @@ struct MovieDecoder::Impl {
     ~Impl()
     {
         sws_freeContext(scaler);
+        av_frame_free(&scaled);
         swr_free(&resampler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -115,7 +119,24 @@ bool MovieDecoder::open(const std::string& path)
         m_duration = av_rescale_q(d.format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, 1000000});
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
-    return d.packet && d.frame;
+    // The scaler converts whole blocks of 16 pixels. Into rows of the
+    // picture's own width it writes a row's last block whole, past the end of
+    // the last row, or, where it finds a row too short for that block, leaves
+    // the right edge unconverted. It writes into rows padded to a multiple of
+    // 64 bytes instead, and each picture is copied out of them row by row.
+    d.scaled = av_frame_alloc();
+    if (!d.packet || !d.frame || !d.scaled) {
+        m_error = "out of memory opening " + path;
+        return false;
+    }
+    d.scaled->format = AV_PIX_FMT_RGBA;
+    d.scaled->width = m_width;
+    d.scaled->height = m_height;
+    if (av_frame_get_buffer(d.scaled, 64) < 0) {
+        m_error = "out of memory opening " + path;
+        return false;
+    }
+    return true;
 }
 
 bool MovieDecoder::readPacket()
@@ -162,11 +183,13 @@ void MovieDecoder::receivePictures()
         d.lastPictureTime = micros;
         d.scaler = sws_getCachedContext(d.scaler, m_width, m_height, static_cast<AVPixelFormat>(d.frame->format),
                                         m_width, m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        std::vector<uint8_t> rgba(static_cast<size_t>(m_width) * m_height * 4);
-        if (d.scaler) {
-            uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
-            int stride[4] = {m_width * 4, 0, 0, 0};
-            sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, m_height, dst, stride);
+        const size_t row = static_cast<size_t>(m_width) * 4;
+        std::vector<uint8_t> rgba(row * m_height);
+        if (d.scaler && sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, m_height, d.scaled->data,
+                                  d.scaled->linesize) == m_height) {
+            for (int y = 0; y < m_height; ++y)
+                std::memcpy(rgba.data() + row * y, d.scaled->data[0] + static_cast<ptrdiff_t>(d.scaled->linesize[0]) * y,
+                            row);
         }
         d.pending.emplace_back(micros, std::move(rgba));
         av_frame_unref(d.frame);
