@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdlib.h>
 
@@ -67,3 +68,43 @@ TEST_F(MovieDecoderTest, PicturesOfEveryWidthComeOutWholeToTheRightEdge)
 }
 
 } // namespace
+
+// A sound track may change its channels part way (each frame of MPEG audio
+// states its own): the sound after the change is converted like the sound
+// before it, both channels carrying the mono tone.
+TEST_F(MovieDecoderTest, SoundThatTurnsMonoPartWayKeepsComingOnBothChannels)
+{
+    fixtures::MovieDesc desc;
+    desc.width = 32;
+    desc.height = 16;
+    desc.fps = 10;
+    desc.frames = 20;
+    desc.monoFromFrame = 10;
+    const std::string path = m_dir + "/mono-from-one-second.mp4";
+    std::string error;
+    ASSERT_TRUE(fixtures::writeMovie(path, desc, &error)) << error;
+
+    host::MovieDecoder decoder;
+    ASSERT_TRUE(decoder.open(path)) << decoder.error();
+    std::vector<int16_t> sound;
+    for (int64_t t = 0; t <= 3000000 && !decoder.finished(); t += 100000) {
+        decoder.advanceTo(t);
+        const std::vector<int16_t> more = decoder.takeSound();
+        sound.insert(sound.end(), more.begin(), more.end());
+    }
+    EXPECT_TRUE(decoder.finished());
+    EXPECT_EQ(decoder.soundFrames(), int64_t(sound.size() / 2));
+    // Two seconds of tone, less what the codec and the resampler keep back.
+    const int64_t rate = host::MovieDecoder::kSampleRate;
+    ASSERT_GT(decoder.soundFrames(), rate * 2 - 4096);
+    // The half second before the end: the tone on both channels, alike.
+    double left = 0, right = 0, apart = 0;
+    for (int64_t i = rate * 3 / 2 - 4096; i < rate * 2 - 4096; ++i) {
+        left += std::abs(sound[size_t(2 * i)]);
+        right += std::abs(sound[size_t(2 * i + 1)]);
+        apart += std::abs(sound[size_t(2 * i)] - sound[size_t(2 * i + 1)]);
+    }
+    EXPECT_GT(left, 1000.0 * rate / 2) << "the tone's mean level is far above 1000";
+    EXPECT_GT(right, 1000.0 * rate / 2);
+    EXPECT_LT(apart, left / 100);
+}
