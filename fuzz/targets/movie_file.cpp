@@ -61,6 +61,13 @@ std::vector<std::string> ThorskFuzzSeeds()
         std::ifstream in(path, std::ios::binary);
         seeds.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Sound that turns mono part way.
+    desc.toneHz = 440;
+    desc.monoFromFrame = 2;
+    if (fixtures::writeMovie(path, desc)) {
+        std::ifstream in(path, std::ios::binary);
+        seeds.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     // The smallest picture and a movie of one frame; the container's box
     // sizes at 0, 1, and the largest; the file cut at several places.
     fixtures::MovieDesc tiny;

@@ -1,5 +1,7 @@
 #include "MovieDecoder.h"
 
+#include "HostLog.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -24,7 +27,15 @@ struct MovieDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
+    /// The scaler's destination: RGBA rows padded to whole blocks of pixels.
+    AVFrame* scaled = nullptr;
     SwrContext* resampler = nullptr;
+    /// The sound the resampler was made for: sample format, rate and channels.
+    int soundFormat = AV_SAMPLE_FMT_NONE;
+    int soundRate = 0;
+    AVChannelLayout soundLayout = {};
+    /// The file, for log lines.
+    std::string path;
     /// Decoded pictures not yet current: time and RGBA.
     std::deque<std::pair<int64_t, std::vector<uint8_t>>> pending;
     int64_t lastPictureTime = -1;
@@ -32,12 +43,32 @@ struct MovieDecoder::Impl {
     ~Impl()
     {
         sws_freeContext(scaler);
+        av_frame_free(&scaled);
         swr_free(&resampler);
+        av_channel_layout_uninit(&soundLayout);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
         avformat_close_input(&format);
+    }
+
+    /// Makes the resampler for sound of this sample format, rate and
+    /// channels; false (and no resampler) when it cannot convert it.
+    bool makeResampler(AVChannelLayout& layout, int sampleFormat, int rate)
+    {
+        swr_free(&resampler);
+        av_channel_layout_uninit(&soundLayout);
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kSampleRate, &layout,
+                                static_cast<AVSampleFormat>(sampleFormat), rate, 0, nullptr) < 0 ||
+            swr_init(resampler) < 0 || av_channel_layout_copy(&soundLayout, &layout) < 0) {
+            swr_free(&resampler);
+            return false;
+        }
+        soundFormat = sampleFormat;
+        soundRate = rate;
+        return true;
     }
 };
 
@@ -68,6 +99,7 @@ MovieDecoder::~MovieDecoder() = default;
 bool MovieDecoder::open(const std::string& path)
 {
     Impl& d = *m_impl;
+    d.path = path;
     // The libraries' own messages stay quiet: a movie that fails says why in ours.
     av_log_set_level(AV_LOG_QUIET);
     // Movies are MPEG-4 files read from disk: no other container, no other protocol.
@@ -99,15 +131,8 @@ bool MovieDecoder::open(const std::string& path)
     d.audioIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, nullptr, 0);
     if (d.audioIndex >= 0) {
         d.audio = openDecoder(d.format->streams[d.audioIndex]);
-        if (d.audio) {
-            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSampleRate, &d.audio->ch_layout,
-                                    d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) < 0 ||
-                swr_init(d.resampler) < 0) {
-                swr_free(&d.resampler);
-                avcodec_free_context(&d.audio);
-            }
-        }
+        if (d.audio && !d.makeResampler(d.audio->ch_layout, d.audio->sample_fmt, d.audio->sample_rate))
+            avcodec_free_context(&d.audio);
         if (!d.audio)
             d.audioIndex = -1;
     }
@@ -115,7 +140,24 @@ bool MovieDecoder::open(const std::string& path)
         m_duration = av_rescale_q(d.format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, 1000000});
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
-    return d.packet && d.frame;
+    // The scaler converts whole blocks of 16 pixels. Into rows of the
+    // picture's own width it writes a row's last block whole, past the end of
+    // the last row, or, where it finds a row too short for that block, leaves
+    // the right edge unconverted. It writes into rows padded to a multiple of
+    // 64 bytes instead, and each picture is copied out of them row by row.
+    d.scaled = av_frame_alloc();
+    if (!d.packet || !d.frame || !d.scaled) {
+        m_error = "out of memory opening " + path;
+        return false;
+    }
+    d.scaled->format = AV_PIX_FMT_RGBA;
+    d.scaled->width = m_width;
+    d.scaled->height = m_height;
+    if (av_frame_get_buffer(d.scaled, 64) < 0) {
+        m_error = "out of memory opening " + path;
+        return false;
+    }
+    return true;
 }
 
 bool MovieDecoder::readPacket()
@@ -162,11 +204,13 @@ void MovieDecoder::receivePictures()
         d.lastPictureTime = micros;
         d.scaler = sws_getCachedContext(d.scaler, m_width, m_height, static_cast<AVPixelFormat>(d.frame->format),
                                         m_width, m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        std::vector<uint8_t> rgba(static_cast<size_t>(m_width) * m_height * 4);
-        if (d.scaler) {
-            uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
-            int stride[4] = {m_width * 4, 0, 0, 0};
-            sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, m_height, dst, stride);
+        const size_t row = static_cast<size_t>(m_width) * 4;
+        std::vector<uint8_t> rgba(row * m_height);
+        if (d.scaler && sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, m_height, d.scaled->data,
+                                  d.scaled->linesize) == m_height) {
+            for (int y = 0; y < m_height; ++y)
+                std::memcpy(rgba.data() + row * y, d.scaled->data[0] + static_cast<ptrdiff_t>(d.scaled->linesize[0]) * y,
+                            row);
         }
         d.pending.emplace_back(micros, std::move(rgba));
         av_frame_unref(d.frame);
@@ -177,6 +221,21 @@ void MovieDecoder::receiveSound()
 {
     Impl& d = *m_impl;
     while (avcodec_receive_frame(d.audio, d.frame) >= 0) {
+        // The sound may change its channels, sample format or rate part way
+        // (each frame of MPEG audio states its own), and the resampler reads
+        // a frame as the sound it was made for: a mono frame given to a
+        // stereo resampler has it read a second channel that is not there.
+        if (d.frame->format != d.soundFormat || d.frame->sample_rate != d.soundRate ||
+            av_channel_layout_compare(&d.frame->ch_layout, &d.soundLayout) != 0) {
+            if (!d.makeResampler(d.frame->ch_layout, d.frame->format, d.frame->sample_rate)) {
+                logf(LOG_WARNING, "movie %s: its sound changes to a form that cannot be played; the rest is silent",
+                     d.path.c_str());
+                av_frame_unref(d.frame);
+                avcodec_free_context(&d.audio);
+                d.audioIndex = -1;
+                return;
+            }
+        }
         int room = swr_get_out_samples(d.resampler, d.frame->nb_samples);
         if (room > 0) {
             size_t at = m_sound.size();
