@@ -1,5 +1,6 @@
 #include "CEnemyAI_Move.h"
 
+#include "ActorPatterns.h"
 #include "CActorStandIns.h"
 #include "CActor_Enemy.h"
 #include "CGameObjects.h"
@@ -30,26 +31,6 @@ void hit(CActor_Enemy* e, CActorBase* target, int kind)
     a.extra = 0;
     a.attacker = e;
     target->BeAttacked(&a);
-}
-
-// Separating-axis test of the segment a-b against the box: the three world
-// axes, then the cross products of the segment's direction with them.
-bool segmentMeetsBox(const vector3df& a, const vector3df& b, const aabbox3df& box)
-{
-    const vector3df c = box.getCenter();
-    const vector3df e = (box.MaxEdge - box.MinEdge) * 0.5f;
-    const vector3df d = (b - a) * 0.5f;
-    const vector3df m = (a + b) * 0.5f - c;
-    const float adx = std::fabs(d.X), ady = std::fabs(d.Y), adz = std::fabs(d.Z);
-    if (std::fabs(m.X) > e.X + adx || std::fabs(m.Y) > e.Y + ady || std::fabs(m.Z) > e.Z + adz)
-        return false;
-    if (std::fabs(m.Y * d.Z - m.Z * d.Y) > e.Y * adz + e.Z * ady)
-        return false;
-    if (std::fabs(m.Z * d.X - m.X * d.Z) > e.X * adz + e.Z * adx)
-        return false;
-    if (std::fabs(m.X * d.Y - m.Y * d.X) > e.X * ady + e.Y * adx)
-        return false;
-    return true;
 }
 
 } // namespace
@@ -349,7 +330,7 @@ void CEnemyAI_PreAttack::CheckAttackTohero(float)
     if (!body)
         return;
     CEnemy_SkullChain* skull = e->m_nType == kSkullChainType ? dynamic_cast<CEnemy_SkullChain*>(e) : nullptr;
-    if (skull && !skull->m_bStrikeHit && segmentMeetsBox(e->m_vPosition, box->getCenter(), *body)) {
+    if (skull && !skull->m_bStrikeHit && SegmentIntersectsBox(zoz::core::line3df(e->m_vPosition, box->getCenter()), *body)) {
         skull->m_bStrikeHit = true;
         hit(e, target, 5);
         return;
