@@ -48,18 +48,6 @@ namespace objecttest {
 
 using zoz::core::vector3df;
 
-/// A clip controller that records the clips asked for; its current clip
-/// ends at clipEnd ms.
-class Timeline : public zoz::scene::ITimelineController {
-public:
-    void setClip(zoz::s32 clip) override { clips.push_back(clip); }
-    void setClip(const char*) override {}
-    zoz::s32 getClipIndex(const char*) const override { return 0; }
-    zoz::s32 getCurrentClipEnd() const override { return clipEnd; }
-    std::vector<int> clips;
-    zoz::s32 clipEnd = 0;
-};
-
 /// The node the scene loader hands out for every model: a plain node
 /// without children, with one animator whose clips end at 1000 ms; the
 /// actor takes that animator's controller, and the test ends the current
@@ -77,12 +65,18 @@ public:
     zoz::core::aabbox3df box;
 
 private:
+    class Timeline : public zoz::scene::ITimelineController {
+    public:
+        void setClip(zoz::s32) override {}
+        void setClip(const char*) override {}
+        zoz::s32 getClipIndex(const char*) const override { return 0; }
+        zoz::s32 getCurrentClipEnd() const override { return 1000; }
+    };
     class Clip : public zoz::scene::ISceneNodeAnimator {
     public:
         Clip()
         {
             Timeline* timeline = new Timeline;
-            timeline->clipEnd = 1000;
             setTimelineCtrl(timeline);
             timeline->drop();
         }
