@@ -39,17 +39,52 @@
 #include <cmath>
 #include <vector>
 
+/// The model a stand-in of the actor's class and type loads; null when its
+/// class names none.
+const char* StandInModel(const CActorBase* actor);
+/// Loads the actor's stand-in model into its node, hangs the node in the
+/// scene and places it there; nothing when it has a node already or no model.
+void LoadStandInModel(CActorBase* actor);
+
 // Stand-in: each class below is built with its own subsystem. Until then it
-// is a plain actor that initialises from its record (or from the run-time
-// wiring) and keeps the default behaviour of CActorBase, so that every stage
-// file loads. The issue that builds a class removes its line here.
-#define THORSK_STAND_IN_ACTOR(Name)    \
-    class Name : public CActorBase {   \
+// initialises from its record (or from the run-time wiring) as its base
+// does, loads the model of its class and type (StandInModel) so that a
+// placed object is never invisible, and keeps its base's behaviour. The
+// issue that builds a class removes its line here and its rows from the
+// model table.
+template <class Base>
+class TActorStandIn : public Base {
+public:
+    void Initialize() override
+    {
+        Base::Initialize();
+        LoadStandInModel(this);
+    }
+    void InitForTemp() override
+    {
+        Base::InitForTemp();
+        LoadStandInModel(this);
+    }
+};
+
+// Stand-in: on a plain actor, whose update does not run the camera clipping,
+// the stand-in runs it, so that its model shows while the camera sees it.
+class CActorStandIn : public TActorStandIn<CActorBase> {
+public:
+    void Update() override
+    {
+        UpdateForCameraClip();
+        CActorBase::Update();
+    }
+};
+
+#define THORSK_STAND_IN_ACTOR(Name)     \
+    class Name : public CActorStandIn { \
     }
 
 // Stand-in: the two bosses that resolve hits on their own parts; these
 // report the answer set in m_bStandInHit (no hit unless a test sets it).
-class CBoss_Dragon : public CActorBase {
+class CBoss_Dragon : public CActorStandIn {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
     /// Puts out every fire and laser of the dragon (the hero's respawn asks it).
@@ -62,7 +97,7 @@ public:
     int m_nRopeFlag[2] = {0, 0};
     zoz::scene::ISceneNode* m_pRopeNode[2] = {nullptr, nullptr};
 };
-class CActor_Boss_QuibbetZuzzi : public CActorBase {
+class CActor_Boss_QuibbetZuzzi : public CActorStandIn {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
     bool m_bStandInHit = false;
@@ -70,7 +105,7 @@ public:
 
 // Stand-in: the weapons the hero carries and throws fly and hit with their
 // own subsystem. These keep what the hero sets and record his calls.
-class CActor_Weapon : public CActorBase {
+class CActor_Weapon : public CActorStandIn {
 public:
     /// 1 taken into the hero's hands, 2 thrown.
     virtual void EnterState(int state) { m_nState = state; }
@@ -87,7 +122,7 @@ public:
     float m_fThrowSpeed = 0.0f;
     int m_nTranslationReset = -1;
 };
-class CActor_WeaponEgg : public CActorBase {
+class CActor_WeaponEgg : public CActorStandIn {
 public:
     /// 2 thrown, 6 picked up.
     virtual void EnterState(int state) { m_nState = state; }
@@ -98,7 +133,7 @@ public:
     int m_nThrowToTarget = -1;
     float m_fThrowSpeed = 0.0f;
 };
-class CActor_WeaponChain : public CActorBase {
+class CActor_WeaponChain : public CActorStandIn {
 public:
     /// Whether the shackles may be picked up.
     bool IsWeaponActor() override { return m_bStandInPickable; }
@@ -111,7 +146,7 @@ public:
 };
 // Stand-in: the flying stage's apples fly and hit with their own subsystem;
 // this records what the hero asks of them.
-class CActor_WeaponFlyApple : public CActorBase {
+class CActor_WeaponFlyApple : public CActorStandIn {
 public:
     /// 0 puts the apple into the hero's hand.
     virtual void EnterState(int state) { m_nState = state; }
@@ -134,7 +169,7 @@ public:
 };
 // Stand-in: the raft floats and turns with its own subsystem; this keeps its
 // half sizes, its two horizontal axes and whether it is being rowed.
-class CActor_PlatformRaft : public CActorBase {
+class CActor_PlatformRaft : public CActorStandIn {
 public:
     virtual zoz::core::vector3df GetSize() { return m_vSize; }
     /// One frame of a rowing stroke.
@@ -144,12 +179,12 @@ public:
     zoz::core::vector3df m_vAxis[2];
     unsigned char m_bBeThrash = 0;
 };
-class CActor_Ogres : public CActorBase {
+class CActor_Ogres : public CActorStandIn {
 public:
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
     int m_nRoarsHeard = 0;
 };
-class CActor_PrisonSwitch : public CActorBase {
+class CActor_PrisonSwitch : public CActorStandIn {
 public:
     CActor_PrisonSwitch() { m_nChestKind = 2; }
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
@@ -166,7 +201,7 @@ public:
     float m_fHeight = 0.0f;
     zoz::core::vector3df m_vEnd[2];
 };
-class CActor_LaserAid : public CActorBase {
+class CActor_LaserAid : public CActorStandIn {
 public:
     CActor_LaserAid() { m_nChestKind = 3; }
     /// Horizontal aim direction (x and z) and the centre the beam must meet.
@@ -227,7 +262,7 @@ public:
 // Stand-in: the swing point integrates its swing, pumps it and carries the
 // hanging hero with its own subsystem. This keeps the values the hero reads
 // and writes.
-class CActor_SwingPoint : public CActorBase {
+class CActor_SwingPoint : public CActorStandIn {
 public:
     bool IsSwingActor() override { return true; }
     float GetSwingSize() override { return m_fSwingSize; }
@@ -249,14 +284,14 @@ public:
 };
 // Stand-in: the skull on a chain comes with its own class; this keeps the
 // flag its strike brain reads and sets.
-class CEnemy_SkullChain : public CActor_Enemy {
+class CEnemy_SkullChain : public TActorStandIn<CActor_Enemy> {
 public:
     /// The current strike has hit; cleared when a strike starts.
     bool m_bStrikeHit = false;
 };
 // Stand-in: the ground witch comes with its own class; summoned, it comes
 // down from a height (state 28) under its own brain.
-class CEnemy_Witch : public CActor_Enemy {
+class CEnemy_Witch : public TActorStandIn<CActor_Enemy> {
 public:
     void SetEnemyState(int state, int arg) override
     {
@@ -268,7 +303,7 @@ public:
 };
 // Stand-in: the attacking witch comes with its own class; this records the
 // state and height an emitter starts it with.
-class CEnemy_WitchAttack : public CActor_Enemy {
+class CEnemy_WitchAttack : public TActorStandIn<CActor_Enemy> {
 public:
     virtual void EnterState(int state, void* param)
     {
@@ -282,7 +317,7 @@ public:
 // swung by the hero with her own class. This keeps the state number the hero
 // reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
 // states he sends her to.
-class CEnemy_WitchChain : public CActorBase {
+class CEnemy_WitchChain : public CActorStandIn {
 public:
     virtual void EnterState(int state, void* param)
     {
@@ -298,7 +333,7 @@ public:
 // Stand-in: the flying witch of the flying stage flies and falls with her own
 // class. This keeps her state and records the states the catching hero sends
 // her to (8 caught, 4 let go).
-class CEnemy_WitchStand : public CActorBase {
+class CEnemy_WitchStand : public CActorStandIn {
 public:
     virtual void EnterState(int state, void* param, int extra)
     {
@@ -312,7 +347,7 @@ public:
     std::vector<int> m_StandInStates;
     int m_nStandInPlacements = 0;
 };
-class CEnemy_SkeletonDefender : public CActor_Enemy {
+class CEnemy_SkeletonDefender : public TActorStandIn<CActor_Enemy> {
 public:
     /// Its own state machine; the hero's roar sends state 11.
     virtual void EnterState(int state, void*) { m_nStandInState = state; }

@@ -16,6 +16,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PickUpHelpers.h"
+#include "PropSupport.h"
 #include "SettingBlock.h"
 #include "os.h"
 
@@ -86,7 +87,7 @@ void CActor_Bonus::CreateAwardBouns(CGame* game, int kind, int count, vector3df 
     }
 }
 
-CActor_Bonus::~CActor_Bonus() { pickup::ReleaseNode(m_pShadowNode); }
+CActor_Bonus::~CActor_Bonus() { props::ReleaseNode(m_pShadowNode); }
 
 void CActor_Bonus::Init()
 {
@@ -96,7 +97,7 @@ void CActor_Bonus::Init()
     }
     if (!m_pShadowNode) {
         m_pShadowNode = LoadActorScene("Actors/shadow.bdae");
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pShadowNode);
     }
     SetCurAnimaByState();
     pickup::JumpToRandomTime(this);
@@ -162,7 +163,7 @@ void CActor_Bonus::Fly()
     m_FlyTarget[1] = HUD_Y;
     CSpecialFXManager* fx = EffectsOf(this);
     PlayPoolSprite(fx ? fx->GetCoinEffectSprite() : nullptr, CameraOf(this), m_vPosition);
-    pickup::PlaySoundChannel(SOUND_COIN);
+    props::PlaySoundChannel(SOUND_COIN);
 }
 
 void CActor_Bonus::SetUnable()
@@ -259,8 +260,8 @@ void CActor_Bonus::Load(void* buffer, int* size)
         m_bFlying = false;
         m_nFlyFrame = m_nFlyStep = 0;
         pickup::ReinitializeFromRecord(this);
-        pickup::AttachToRoot(m_pSceneNode);
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pSceneNode);
+        props::AddToSceneRoot(m_pShadowNode);
         SetActive(true);
         UpdateRotateAndPosition();
     } else if (!saved && IsActivate()) {

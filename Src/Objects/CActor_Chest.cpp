@@ -9,6 +9,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PickUpHelpers.h"
+#include "PropSupport.h"
 #include "SFX_PooledParticles.h"
 
 using zoz::core::vector3df;
@@ -21,7 +22,7 @@ const int kCoinAward = 0;
 
 } // namespace
 
-CActor_Chest::~CActor_Chest() { pickup::ReleaseNode(m_pHintNode); }
+CActor_Chest::~CActor_Chest() { props::ReleaseNode(m_pHintNode); }
 
 void CActor_Chest::addBody() { AddBody(this, CTavrixPhysicsGeom::TYPE_BOX, 200, 180, 200); }
 
@@ -62,7 +63,7 @@ void CActor_Chest::InitEffect()
 {
     if (!m_pHintNode) {
         m_pHintNode = LoadActorScene("Actors/chest_hint.bdae");
-        pickup::AttachToRoot(m_pHintNode);
+        props::AddToSceneRoot(m_pHintNode);
     }
     if (m_pHintNode) {
         m_pHintNode->setVisible(false);
@@ -104,7 +105,7 @@ void CActor_Chest::EnterState(int state, int)
         RemoveBody(this);
         SetCurrentAnimation(4, false);
         if (!m_bLoadedOpen) {
-            pickup::PlaySound(SOUND_OPEN);
+            props::PlaySound(SOUND_OPEN);
             pickup::FadeOutMusic(7.0f);
         }
         break;
@@ -180,12 +181,12 @@ void CActor_Chest::Update()
             }
             if (m_nAnimTime > 30 && !m_bPullSound1) {
                 m_bPullSound1 = 1;
-                pickup::PlaySound(SOUND_PULL_1);
+                props::PlaySound(SOUND_PULL_1);
             }
             if (!m_bPullSound2 && m_pTimeline
                 && m_nAnimTime > m_pTimeline->getCurrentClipLength() / 2 + 30) {
                 m_bPullSound2 = 1;
-                pickup::PlaySound(SOUND_PULL_2);
+                props::PlaySound(SOUND_PULL_2);
             }
             break;
         case ACTOR_CHEST_STATE_HELD:

@@ -5,6 +5,7 @@
 #include "CGame.h"
 #include "ISceneNode.h"
 #include "PickUpHelpers.h"
+#include "PropSupport.h"
 #include "SFX_BaseParticle.h"
 #include "SettingBlock.h"
 
@@ -15,7 +16,7 @@ const int CActor_Gift::STAGEID_GIFT[GIFT_STAGE_COUNT] = {0,  1,  4,  5,  8,  9, 
 
 CActor_Gift::~CActor_Gift()
 {
-    pickup::ReleaseNode(m_pShadowNode);
+    props::ReleaseNode(m_pShadowNode);
     deleteSparkle();
 }
 
@@ -28,7 +29,7 @@ void CActor_Gift::Init()
     }
     if (!m_pShadowNode) {
         m_pShadowNode = LoadActorScene("Actors/shadow.bdae");
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pShadowNode);
     }
     m_vPosition.Y += 200.0f;
     AddNodeToScene();
@@ -166,7 +167,7 @@ void CActor_Gift::SetUnable()
         const int counter = GetSettingInt(game->m_Setting, SETTING_GIFT_COUNTER) + 1;
         SetSettingInt(game->m_Setting, SETTING_GIFT_COUNTER, counter > 9 ? 0 : counter);
     }
-    pickup::PlaySound(SOUND_COLLECTIBLE);
+    props::PlaySound(SOUND_COLLECTIBLE);
     pickup::FadeOutMusic(7.0f);
 }
 
@@ -187,8 +188,8 @@ void CActor_Gift::Load(void* buffer, int* size)
         pickup::ReinitializeFromRecord(this);
         // Back where it stood, above its record's point as Init put it.
         m_vPosition.Y += 200.0f;
-        pickup::AttachToRoot(m_pSceneNode);
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pSceneNode);
+        props::AddToSceneRoot(m_pShadowNode);
         SetVisiable(false);
         SetActive(true);
         // The sparkle went with the taken gift.

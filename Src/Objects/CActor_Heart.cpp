@@ -18,6 +18,7 @@
 #include "ISceneNode.h"
 #include "IVideoDriver.h"
 #include "PickUpHelpers.h"
+#include "PropSupport.h"
 #include "SMaterial.h"
 #include "SettingBlock.h"
 
@@ -42,7 +43,7 @@ HUD* hudOf(CActorBase* actor)
 
 CActor_Heart::~CActor_Heart()
 {
-    pickup::ReleaseNode(m_pShadowNode);
+    props::ReleaseNode(m_pShadowNode);
     dropGlow();
     if (m_pGlow) {
         m_pGlow->remove();
@@ -81,7 +82,7 @@ void CActor_Heart::Init()
         m_pSceneNode->setVisible(false);
     if (!m_pShadowNode) {
         m_pShadowNode = LoadActorScene("Actors/shadow.bdae");
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pShadowNode);
     }
     pickup::ShowNode(m_pShadowNode, false);
     AddNodeToScene();
@@ -342,7 +343,7 @@ void CActor_Heart::applyTaken()
             if (hero->m_nLife > 99)
                 hero->m_nLife = 100;
         }
-        pickup::PlaySound(SOUND_HEART);
+        props::PlaySound(SOUND_HEART);
         break;
     case TYPE_LIFE: {
         m_bFlying = false;
@@ -353,7 +354,7 @@ void CActor_Heart::applyTaken()
             const int lives = GetSettingInt(game->m_Setting, SETTING_LIVES) + 1;
             SetSettingInt(game->m_Setting, SETTING_LIVES, lives > 99 ? 99 : lives);
         }
-        pickup::PlaySound(SOUND_COLLECTIBLE);
+        props::PlaySound(SOUND_COLLECTIBLE);
         pickup::FadeOutMusic(7.0f);
         break;
     }
@@ -375,12 +376,12 @@ void CActor_Heart::applyTaken()
             hero->StartKeyEffect();
             hero->keyCarried = 1;
         }
-        pickup::PlaySound(SOUND_KEY);
+        props::PlaySound(SOUND_KEY);
         pickup::FadeOutMusic(7.0f);
         break;
     }
     default:
-        pickup::PlaySound(SOUND_COLLECTIBLE);
+        props::PlaySound(SOUND_COLLECTIBLE);
         pickup::FadeOutMusic(7.0f);
         break;
     }
@@ -418,8 +419,8 @@ void CActor_Heart::Load(void* buffer, int* size)
     if (saved && !IsActivate()) {
         m_bInView = 0;
         pickup::ReinitializeFromRecord(this);
-        pickup::AttachToRoot(m_pSceneNode);
-        pickup::AttachToRoot(m_pShadowNode);
+        props::AddToSceneRoot(m_pSceneNode);
+        props::AddToSceneRoot(m_pShadowNode);
         SetActive(true);
         SetVisiable(false);
         m_bFlying = false;

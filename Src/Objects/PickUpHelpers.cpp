@@ -20,22 +20,6 @@ using zoz::core::vector3df;
 
 namespace pickup {
 
-void ReleaseNode(zoz::scene::ISceneNode*& node)
-{
-    if (!node)
-        return;
-    node->remove();
-    node->drop();
-    node = nullptr;
-}
-
-void AttachToRoot(zoz::scene::ISceneNode* node)
-{
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (node && smgr && smgr->getRootSceneNode())
-        smgr->getRootSceneNode()->addChild(node);
-}
-
 void ShowNode(zoz::scene::ISceneNode* node, bool visible)
 {
     if (node)
@@ -147,18 +131,6 @@ int* StageTaken(CActorBase* actor)
     CGame* game = GameOf(actor);
     const int stage = CurrentStage(actor);
     return game && stage >= 0 ? game->m_pStageResults[stage] : nullptr;
-}
-
-void PlaySound(int id)
-{
-    if (CPellixManager* pellix = CPellixManager::GetPellix())
-        pellix->PlaySound(id, false, 0.0f);
-}
-
-void PlaySoundChannel(int id)
-{
-    if (CPellixManager* pellix = CPellixManager::GetPellix())
-        pellix->PlaySoundChannel(id, false, 0.0f);
 }
 
 void FadeOutMusic(float seconds)

@@ -19,11 +19,6 @@ class CGame;
 
 namespace pickup {
 
-/// Removes the node from its parent and releases it; the pointer becomes
-/// null, so a second release does nothing.
-void ReleaseNode(zoz::scene::ISceneNode*& node);
-/// Puts the node under the scene root (when a scene manager exists).
-void AttachToRoot(zoz::scene::ISceneNode* node);
 void ShowNode(zoz::scene::ISceneNode* node, bool visible);
 
 /// Puts the shadow 20 above the ground under the actor found from top down
@@ -58,9 +53,6 @@ int* StageTaken(CActorBase* actor);
 /// The current stage's index, -1 without a stage.
 int CurrentStage(CActorBase* actor);
 
-/// Plays a sound once on its emitter or on a new channel; nothing without a sound manager.
-void PlaySound(int id);
-void PlaySoundChannel(int id);
 /// Ducks the music for a jingle.
 void FadeOutMusic(float seconds);
 

@@ -11,12 +11,10 @@ namespace {
 
 struct Barrels {
     World w;
-    Timeline timeline;
     CActor_Barrel* barrel = nullptr;
     Barrels(int type, std::vector<int> properties)
     {
         barrel = &w.one<CActor_Barrel>(Record(type, {0, 0, 0}, properties));
-        GiveTimeline(*barrel, timeline);
         World::inView(*barrel);
     }
     /// The hero lands on the barrel and the bounce's clip runs out.

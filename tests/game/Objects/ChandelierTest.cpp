@@ -13,12 +13,10 @@ namespace {
 
 struct Lamp {
     World w;
-    Timeline timeline;
     CActor_Chandelier* lamp = nullptr;
     explicit Lamp(int height)
     {
         lamp = &w.one<CActor_Chandelier>(Record(168, {0, height, 0}));
-        GiveTimeline(*lamp, timeline);
         World::inView(*lamp);
     }
 };

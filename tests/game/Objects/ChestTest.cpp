@@ -1,30 +1,28 @@
 // The treasure chest: pulled coins, the opening award, the hero's hold.
 
-#include "ObjectsWorld.h"
+#include "ObjectTestWorld.h"
 
 #include "CActor_Chest.h"
-#include "CSpecialFXManager.h"
 
 #include <gtest/gtest.h>
 
-using zoz::core::vector3df;
-using namespace objectstest;
+using namespace objecttest;
 
 namespace {
 
-CActor_Chest* placeChest(RewardWorld& w, std::vector<int> properties)
+CActor_Chest* placeChest(World& w, std::vector<int> properties)
 {
     CActor_Chest* chest = w.place(new CActor_Chest, 35, vector3df(0, 0, 800), properties);
     chest->Initialize();
     return chest;
 }
 
-// Updates of the open chest until its opening clip is over (at most 40).
-void playOpening(RewardWorld& w, CActor_Chest* chest, float ms)
+// Updates of the open chest at the hero's frame time until its opening
+// clip is over (at most 40).
+void playOpening(World& w, CActor_Chest* chest)
 {
-    w.hero->m_fFrameTime = ms;
     for (int i = 0; i < 40; ++i) {
-        chest->m_fFrameTime = ms;
+        chest->m_fFrameTime = w.hero->m_fFrameTime;
         chest->Update();
     }
 }
@@ -42,11 +40,11 @@ TEST(Chest, PullsPayTheCoinAwardOneByOneAndTheOpeningThrowsTheOtherOnce)
         {"two coin awards: the second is pulled", {0, 0, 3, 0, 2}, 2, {10, 10, 10}},
         {"no coins: nothing to pull", {0, 3, 1, 1, 1}, 0, {31}},
     };
-    for (float ms : {30.0f, 60.0f})
+    for (int fpsMode : {1, 0})
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(ms);
-            RewardWorld w(ms);
+            SCOPED_TRACE(fpsMode);
+            World w(fpsMode);
             CActor_Chest* chest = placeChest(w, c.properties);
             EXPECT_TRUE(chest->IsChestActor());
             chest->EnterState(ACTOR_CHEST_STATE_GRABBED, 0);
@@ -59,7 +57,7 @@ TEST(Chest, PullsPayTheCoinAwardOneByOneAndTheOpeningThrowsTheOtherOnce)
             ASSERT_NE(nullptr, chest->m_pPhysicsGeom);
             chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
             EXPECT_EQ(nullptr, chest->m_pPhysicsGeom);
-            playOpening(w, chest, ms);
+            playOpening(w, chest);
             EXPECT_EQ(c.opening, SpawnedAwardTypes(w.actors()));
             EXPECT_EQ(4, chest->GetCurrentAnimation()) << "the opening clip has not ended here";
         }
@@ -67,9 +65,7 @@ TEST(Chest, PullsPayTheCoinAwardOneByOneAndTheOpeningThrowsTheOtherOnce)
 
 TEST(Chest, TheShakeAndTheAwardComeOnce666MsIntoTheOpening)
 {
-    RewardWorld w;
-    CSpecialFXManager fx(w.game.get());
-    w.ai->m_pSFXManager = &fx;
+    World w;
     CActor_Chest* chest = placeChest(w, {0, 1, 1, 0, 0});
     chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
     int updates = 0;
@@ -81,15 +77,14 @@ TEST(Chest, TheShakeAndTheAwardComeOnce666MsIntoTheOpening)
     // Unseen in the first update; then its clip has run 0, 60, ... ms: the
     // award comes in the update that finds 720 (660 before).
     EXPECT_EQ(1 + 13, updates);
-    EXPECT_TRUE(fx.m_Shake.bEnvelopeOn);
-    EXPECT_EQ(20, fx.m_Shake.nEnvelopePeak);
-    EXPECT_EQ(16, fx.m_Shake.nEnvelopeRelease);
-    w.ai->m_pSFXManager = nullptr;
+    EXPECT_TRUE(w.fx->m_Shake.bEnvelopeOn);
+    EXPECT_EQ(20, w.fx->m_Shake.nEnvelopePeak);
+    EXPECT_EQ(16, w.fx->m_Shake.nEnvelopeRelease);
 }
 
 TEST(Chest, AGiftInTheChestCountsAmongTheStagesGifts)
 {
-    RewardWorld w;
+    World w;
     w.totals()[3] = 2;
     placeChest(w, {0, 2, 3, 0, 4});
     EXPECT_EQ(5, w.totals()[3]);
@@ -97,7 +92,7 @@ TEST(Chest, AGiftInTheChestCountsAmongTheStagesGifts)
 
 TEST(Chest, TheChestFollowsTheHerosHoldAndKeepsItsCoinsWhenLetGo)
 {
-    RewardWorld w;
+    World w;
     CActor_Chest* chest = placeChest(w, {0, 0, 4, -1, 0});
     chest->Update(); // seen
     w.hero->state = 18;
@@ -120,7 +115,7 @@ TEST(Chest, TheChestFollowsTheHerosHoldAndKeepsItsCoinsWhenLetGo)
 
 TEST(Chest, AChestRestoredOpenIsSilentShowsItsOpenPoseAndPaysNothing)
 {
-    RewardWorld w;
+    World w;
     CActor_Chest* chest = placeChest(w, {0, 0, 5, 1, 2});
     chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
     int size = 0;
@@ -138,7 +133,7 @@ TEST(Chest, AChestRestoredOpenIsSilentShowsItsOpenPoseAndPaysNothing)
     EXPECT_EQ(5, again->GetCurrentAnimation());
     EXPECT_EQ(nullptr, again->m_pPhysicsGeom);
     EXPECT_FALSE(again->IsChestActor());
-    playOpening(w, again, 60.0f);
+    playOpening(w, again);
     EXPECT_TRUE(SpawnedAwards(w.actors()).empty());
 
     // A short record is refused untouched.

@@ -77,14 +77,12 @@ std::vector<fixtures::LevelWayPoint> Chain(std::vector<std::array<int, 3>> point
 
 struct Burning {
     World w;
-    Timeline timeline;
     CActor_FireBarrel* barrel = nullptr;
     Burning(int mode, std::vector<std::array<int, 3>> points, int fpsMode = 0) : w(fpsMode)
     {
         fixtures::LevelActor r = Record(124, {0, 0, 0}, {5, 0, 0, 2000, mode});
         r.wayPoint = 0;
         barrel = &w.one<CActor_FireBarrel>(r, Chain(points));
-        GiveTimeline(*barrel, timeline);
     }
 };
 

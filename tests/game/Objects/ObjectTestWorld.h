@@ -1,45 +1,89 @@
 #pragma once
 
-// What the level-object tests share: a stage of their own (game, AI
-// manager, an empty collision world, an effects pool of recording records),
-// level records built by the level writer and turned into actors by the
-// actor factory, and a hero that answers with a body box around his
-// position and records what the props do to him.
+// The stage the level-object tests play on: a game with its gameplay object,
+// HUD and per-stage counters, the AI manager on stage 0, the random
+// generator, an empty collision world, an effects pool whose hit chips
+// remember where they were played, a clock the test steps, and a scene
+// loader that records every model asked for. Actors come onto it in two
+// ways: level records built by the level writer and turned into actors by
+// the actor factory (load, one), or actors built by the test and placed by
+// hand behind the hero (place). The hero answers with a body box around his
+// position and records what the objects do to him.
 
+#include "../AwardProbe.h"
+#include "ActorPatterns.h"
 #include "CAIManager.h"
+#include "CAchievementManager.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
-#include "ActorPatterns.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
+#include "CGamePlay.h"
+#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "HUD.h"
+#include "ISceneNode.h"
+#include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 #include "LevelWriter.h"
-#include "PhysicsWriter.h"
 #include "Memory.h"
+#include "PhysicsWriter.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
+#include "SettingBlock.h"
+#include "os.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace objecttest {
 
 using zoz::core::vector3df;
 
-/// A clip controller that records the clips asked for.
-class Timeline : public zoz::scene::ITimelineController {
+/// The node the scene loader hands out for every model: a plain node
+/// without children, with one animator whose clips end at 1000 ms; the
+/// actor takes that animator's controller, and the test ends the current
+/// clip with `actor.m_bAnimEnded = 1`, as the controller's end callback does.
+class Model : public zoz::scene::ISceneNode {
 public:
-    void setClip(zoz::s32 clip) override { clips.push_back(clip); }
-    void setClip(const char*) override {}
-    zoz::s32 getClipIndex(const char*) const override { return 0; }
-    std::vector<int> clips;
+    Model() : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1))
+    {
+        Clip* clip = new Clip;
+        addAnimator(clip);
+        clip->drop();
+    }
+    void render(void*) override {}
+    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
+    zoz::core::aabbox3df box;
+
+private:
+    class Timeline : public zoz::scene::ITimelineController {
+    public:
+        void setClip(zoz::s32) override {}
+        void setClip(const char*) override {}
+        zoz::s32 getClipIndex(const char*) const override { return 0; }
+        zoz::s32 getCurrentClipEnd() const override { return 1000; }
+    };
+    class Clip : public zoz::scene::ISceneNodeAnimator {
+    public:
+        Clip()
+        {
+            Timeline* timeline = new Timeline;
+            setTimelineCtrl(timeline);
+            timeline->drop();
+        }
+        void animateNode(zoz::scene::ISceneNode*, zoz::u32) override {}
+        zoz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+        zoz::u32 getLength() const override { return 1000; }
+    };
 };
 
 struct HeroState {
@@ -87,17 +131,35 @@ public:
 
 struct World {
     std::unique_ptr<CGame> game{new CGame};
+    CRandom random;
     CAIManager* ai = nullptr;          // owned by the game
     CSpecialFXManager* fx = nullptr;   // owned by the game
     CTavrixPhysics* physics = nullptr; // owned by the background
-    TestHero* hero = new TestHero;     // owned here, outside the actor list
+    TestHero* hero = new TestHero;     // owned here; the first actor of the list until a load
+    /// Every model file the actors asked the scene loader for, in order;
+    /// each was answered with a Model.
+    std::vector<std::string> models;
+    /// The clock's time, in ms; stageFrame steps it.
+    unsigned now = 1000;
 
+    /// fpsMode 1 is the 30-frame mode: the hero's frame time is 30 ms, else 60.
     explicit World(int fpsMode = 0)
     {
+        CGamePlay* play = GAME_NEW CGamePlay;
+        play->m_pHUD = GAME_NEW HUD;
+        game->m_pGamePlay = play;
         ai = GAME_NEW CAIManager;
         game->m_pAIManager = ai;
         ai->InitializeAIManagerByStep();
         ai->m_nAIFPSMode = fpsMode;
+        db().m_nCurrentStage = 0;
+        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
+            if (!game->m_pStageTotals[s])
+                game->m_pStageTotals[s] = GAME_NEW int[4]();
+            if (!game->m_pStageResults[s])
+                game->m_pStageResults[s] = GAME_NEW int[5]();
+        }
+        CAchievementManager::Destroy();
         physics = new CTavrixPhysics(ai->m_pBackGround);
         ai->m_pBackGround->m_pPhysics = physics;
         fx = GAME_NEW CSpecialFXManager(game.get());
@@ -113,24 +175,48 @@ struct World {
         hero->m_nType = 1;
         hero->m_bActive = 1;
         hero->m_nLife = 100;
-        hero->m_fFrameTime = 66.6667f;
+        hero->m_fFrameTime = fpsMode == 1 ? 30.0f : 60.0f;
         hero->UpdateConstantWithAIFPSMode();
-        hero->m_vPosition = vector3df(50000, 0, 50000);
-        ai->m_pActorsManager->m_pHero = hero;
-        ai->m_pGameObjectManager->m_pHero = hero;
+        CActorsManager& a = actors();
+        a.m_ppActors = new CActorBase*[CActorsManager::MAX_ACTORS]();
+        a.m_ppActors[a.m_nActorCount++] = hero;
+        ++a.m_nLevelActorCount;
+        a.m_pHero = hero;
+        db().m_pHero = hero;
+        SetActorSceneLoader(&World::loadModel, this);
+        zoz::os::Timer::setRealTimeSource(&World::clock, this);
     }
     ~World()
     {
-        // The actors go first: they tell the hero they are gone.
-        if (listed)
-            for (int i = 0; i < actors().m_nActorCount; ++i)
-                if (actors().m_ppActors[i] == hero)
-                    actors().m_ppActors[i] = nullptr;
-        ai->m_pActorsManager->ReleaseActors();
-        ai->m_pActorsManager->m_pHero = nullptr;
-        ai->m_pGameObjectManager->m_pHero = nullptr;
+        SetActorSceneLoader(nullptr, nullptr);
+        zoz::os::Timer::setRealTimeSource(nullptr);
+        // The actors go first, the hero last: they tell the hero they are gone.
+        unlistHero();
+        actors().ReleaseActors();
+        actors().m_pHero = nullptr;
+        db().m_pHero = nullptr;
         delete hero;
+        CAchievementManager::Destroy();
     }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static zoz::scene::ISceneNode* loadModel(const char* file, void* context)
+    {
+        static_cast<World*>(context)->models.push_back(file);
+        return new Model;
+    }
+    static zoz::u32 clock(void* world) { return static_cast<World*>(world)->now; }
+
+    CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
+    CActorsManager& actors() { return *ai->m_pActorsManager; }
+    int setting(int offset) const { return GetSettingInt(game->m_Setting, offset); }
+    /// The stage's totals (coins, lives, enemies, gifts) and what was taken of them.
+    int* totals() { return game->m_pStageTotals[0]; }
+    int* taken() { return game->m_pStageResults[0]; }
+
+    // -----------------------------------------------------------------------
+    // Level records
 
     /// A flat stage floor at height 0 over x and z in [-20000, 20000]; before load.
     void floor()
@@ -141,17 +227,17 @@ struct World {
         EXPECT_EQ(0, physics->LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
     }
 
-    CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
-    CActorsManager& actors() { return *ai->m_pActorsManager; }
-
-    /// Loads the records (and way points) as a stage and makes their actors
-    /// through the factory, in record order.
+    /// Loads the records (and way points) as the stage and makes their actors
+    /// through the factory, in record order: record i is actor i. The hero
+    /// leaves the list and waits at (50000, 0, 50000), far from them.
     void load(std::vector<fixtures::LevelActor> records, const std::vector<fixtures::LevelWayPoint>& wayPoints = {})
     {
         for (size_t i = 0; i < records.size(); ++i)
             records[i].id = (int)i;
         fixtures::Bytes level = fixtures::LevelWriter().actors(records).wayPoints(wayPoints).application({}).bytes();
         ASSERT_TRUE(db().LoadFromMemory(level.data(), level.size(), "Design.lev"));
+        unlistHero();
+        hero->m_vPosition = vector3df(50000, 0, 50000);
         actors().StartLoadActorsFromGameObjectManager();
         // Releasing the previous actors forgot the hero.
         actors().m_pHero = hero;
@@ -173,6 +259,53 @@ struct World {
     {
         return *dynamic_cast<T*>(actors().FindActor(index));
     }
+    /// Puts the hero at the end of the actor list, where the switch looks for him.
+    void listHero()
+    {
+        actors().m_ppActors[actors().m_nActorCount++] = hero;
+    }
+
+    // -----------------------------------------------------------------------
+    // Actors placed by hand
+
+    /// Puts a level actor built by the test into the list, wired to the
+    /// stage, after the level actors already there.
+    template <class T>
+    T* place(T* actor, int type, vector3df at, std::vector<int> properties = {})
+    {
+        actor->m_nType = type;
+        actor->m_pAIManager = ai;
+        actor->m_pBackGround = ai->m_pBackGround;
+        actor->m_vPosition = at;
+        delete[] actor->m_pProperties;
+        actor->m_nPropertyCount = (int)properties.size();
+        actor->m_pProperties = properties.empty() ? nullptr : new int[properties.size()];
+        for (size_t i = 0; i < properties.size(); ++i)
+            actor->m_pProperties[i] = properties[i];
+        CActorsManager& a = actors();
+        // Level actors stay ahead of the run-time ones.
+        for (int i = a.m_nActorCount; i > a.m_nLevelActorCount; --i)
+            a.m_ppActors[i] = a.m_ppActors[i - 1];
+        a.m_ppActors[a.m_nLevelActorCount] = actor;
+        ++a.m_nLevelActorCount;
+        ++a.m_nActorCount;
+        return actor;
+    }
+    /// A pick-up placed by hand, initialised, active and shown without the
+    /// camera's clipping.
+    template <class T>
+    T* placePickUp(T* p, int type, vector3df at, std::vector<int> properties = {})
+    {
+        place(p, type, at, properties);
+        p->Init();
+        p->m_bNoCameraClip = true;
+        p->m_bActive = 1;
+        p->SetVisiable(true);
+        return p;
+    }
+
+    // -----------------------------------------------------------------------
+    // Frames
 
     /// One frame of the actor: its frame time, then its update.
     static void frame(CActorBase& actor, float ms = 60.0f)
@@ -180,12 +313,30 @@ struct World {
         actor.m_fFrameTime = ms;
         actor.Update();
     }
+    /// One game frame of the stage at the hero's frame time: the level
+    /// actors given, the run-time actors, then the hero's collection; the
+    /// clock moves on by the frame.
+    void stageFrame(std::vector<CActorBase*> levelActors = {})
+    {
+        const float ms = hero->m_fFrameTime;
+        for (CActorBase* a : levelActors)
+            if (a->IsActivate()) {
+                a->m_fFrameTime = ms;
+                a->Update();
+            }
+        actors().UpdateTempActors(ms);
+        actors().CheckEatAble(hero);
+        now += (unsigned)ms;
+    }
     /// Shows the actor and keeps it out of the camera's clipping.
     static void inView(CActorBase& actor)
     {
         actor.m_bNoCameraClip = true;
         actor.SetVisiable(true);
     }
+
+    // -----------------------------------------------------------------------
+    // What the objects left
 
     /// The sprite records of a pool range that are playing now.
     int busySprites(int first, int last) const
@@ -200,29 +351,10 @@ struct World {
     std::vector<int> awards()
     {
         std::vector<int> kinds;
-        for (int i = 0; i < actors().m_nActorCount; ++i) {
-            CActorBase* a = actors().m_ppActors[i];
-            if (!a || !a->m_bTempActor)
-                continue;
-            switch (a->m_nType) {
-            case 10: kinds.push_back(0); break;
-            case 31: kinds.push_back(1); break;
-            case 32: kinds.push_back(2); break;
-            case 44: kinds.push_back(3); break;
-            default: break;
-            }
-        }
+        for (int type : SpawnedAwardTypes(actors()))
+            kinds.push_back(type == 10 ? 0 : type == 31 ? 1 : type == 32 ? 2 : 3);
         return kinds;
     }
-    /// Puts the hero in the actor list, where the switch looks for him.
-    void listHero()
-    {
-        hero->m_nType = 1;
-        actors().m_ppActors[actors().m_nActorCount++] = hero;
-        listed = true;
-    }
-    bool listed = false;
-
     /// Every hit-chip particle played so far, in pool order.
     std::vector<vector3df> chips() const
     {
@@ -231,6 +363,16 @@ struct World {
             for (const vector3df& p : static_cast<Chips*>(fx->m_pParticles[i])->played)
                 all.push_back(p);
         return all;
+    }
+
+private:
+    /// Takes the hero out of the actor list, so that releasing the list leaves him be.
+    void unlistHero()
+    {
+        CActorsManager& a = actors();
+        for (int i = 0; a.m_ppActors && i < CActorsManager::MAX_ACTORS; ++i)
+            if (a.m_ppActors[i] == hero)
+                a.m_ppActors[i] = nullptr;
     }
 };
 
@@ -244,9 +386,5 @@ inline fixtures::LevelActor Record(int type, std::array<int, 3> position = {0, 0
     r.properties = properties;
     return r;
 }
-
-/// Gives the actor a clip controller, so that its clips can end; the test
-/// ends the current clip with `actor.m_bAnimEnded = 1`.
-inline void GiveTimeline(CActorBase& actor, Timeline& timeline) { actor.m_pTimeline = &timeline; }
 
 } // namespace objecttest

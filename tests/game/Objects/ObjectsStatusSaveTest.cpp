@@ -1,13 +1,18 @@
-// The whole status blob of a stage holding every prop of this folder:
-// saved at a checkpoint, the stage played on (props broken, dropped,
-// fallen), then loaded back, each prop as its record says.
+// The status blob of a stage, saved at a checkpoint and loaded back: every
+// prop of this folder after the stage played on (props broken, dropped,
+// fallen), each as its record says; and the pick-ups and the chest, taken
+// or opened before or after the save.
 
 #include "CActor_Barrel.h"
+#include "CActor_Bonus.h"
 #include "CActor_BridgePiece.h"
 #include "CActor_Carriage.h"
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
+#include "CActor_Chest.h"
 #include "CActor_FireBarrel.h"
+#include "CActor_Gift.h"
+#include "CActor_Heart.h"
 #include "CActor_Oil.h"
 #include "CActor_Spike.h"
 #include "CFileSystem.h"
@@ -23,9 +28,8 @@ using namespace objecttest;
 
 namespace {
 
-enum { OIL, CHANDELIER, CARRIAGE, PLANK, BARREL, CART, WOOD, STATUE, VASE, SPIKE, FIRE_BARREL, FLAG, SLATE, COUNT };
-
-class ObjectsStatusSave : public ::testing::Test {
+/// A stage whose status file goes to a documents folder of its own.
+class StatusSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,15 +47,33 @@ protected:
         g_AppDocumentPath[0] = '\0';
         std::filesystem::remove_all(documents);
     }
+    World w;
     std::string documents;
     zoz::io::IFileSystem* fs = nullptr;
 };
 
+enum { OIL, CHANDELIER, CARRIAGE, PLANK, BARREL, CART, WOOD, STATUE, VASE, SPIKE, FIRE_BARREL, FLAG, SLATE };
+
+/// The stage's pick-ups and its chest, placed on stage 0 with the hero out
+/// of their reach, and the status buffer sized for them.
+class PickUpsStatusSave : public StatusSave {
+protected:
+    enum { COIN, HEART, LIFE, KEY, LETTER, GIFT, CHEST };
+    void SetUp() override
+    {
+        StatusSave::SetUp();
+        w.load({Record(10, {0, 0, 1000}), Record(31, {0, 0, 2000}), Record(44, {0, 0, 3000}),
+                Record(196, {0, 0, 4000}), Record(173, {0, 0, 5000}, {0, 2}), Record(32, {0, 0, 6000}),
+                Record(35, {0, 0, 7000}, {0, 0, 5, 1, 2})});
+        w.db().m_nCurrentStage = 0;
+        w.actors().InitiaSavedStatusBuffer();
+    }
+};
+
 } // namespace
 
-TEST_F(ObjectsStatusSave, EveryPropComesBackAsItWasSaved)
+TEST_F(StatusSave, EveryPropComesBackAsItWasSaved)
 {
-    World w;
     fixtures::LevelWayPoint a, b;
     a.id = 0;
     a.next = 1;
@@ -70,9 +92,6 @@ TEST_F(ObjectsStatusSave, EveryPropComesBackAsItWasSaved)
     };
     w.load(records, {a, b});
     w.db().m_nCurrentStage = 0;
-    Timeline timelines[COUNT];
-    for (int i = 0; i < COUNT; ++i)
-        GiveTimeline(*w.actors().FindActor(i), timelines[i]);
     w.actors().InitiaSavedStatusBuffer();
     // 4 + 20 + 8 + 8 + 8 + 4 + 20 + 20 + 20 + 16 + 32 bytes; the flag and the slab save nothing.
     EXPECT_EQ(160u, w.actors().m_ActorBlocks.size());
@@ -132,4 +151,70 @@ TEST_F(ObjectsStatusSave, EveryPropComesBackAsItWasSaved)
     EXPECT_TRUE(barrel.IsActivate()) << "back at its first way point";
     EXPECT_EQ(DESTROY_ACTOR_STATE_DESTROYED, w.at<CActor_DestoryAble>(SLATE).m_nDestoryState)
         << "the slab is not saved";
+}
+
+TEST_F(PickUpsStatusSave, EveryPickUpAndTheChestComeBackAsTheyWereSaved)
+{
+    EXPECT_EQ(1, w.totals()[0]) << "the placed coin";
+    EXPECT_EQ(1, w.totals()[1]) << "the placed life";
+    EXPECT_EQ(1, w.totals()[3]) << "the placed gift";
+    EXPECT_EQ(2, w.at<CActor_Heart>(LETTER).PROPERTY_GET(1));
+    const vector3df heartAt = w.at<CActor_Heart>(HEART).m_vPosition;
+    const vector3df giftAt = w.at<CActor_Gift>(GIFT).m_vPosition;
+    w.actors().SaveStatus();
+
+    // Everything is taken, the chest opened.
+    w.at<CActor_Bonus>(COIN).SetUnable();
+    for (int i : {HEART, LIFE, KEY})
+        w.at<CActor_Heart>(i).SetUnable();
+    CActor_Heart& letter = w.at<CActor_Heart>(LETTER);
+    letter.m_nLetterTaken = 1;
+    letter.SetUnable();
+    w.at<CActor_Gift>(GIFT).SetUnable();
+    CActor_Chest& chest = w.at<CActor_Chest>(CHEST);
+    chest.EnterState(ACTOR_CHEST_STATE_OPEN, 0);
+    for (int i = COIN; i < CHEST; ++i)
+        EXPECT_FALSE(w.actors().FindActor(i)->IsActivate()) << i;
+
+    // Restored twice over: the second load finds everything as the first left it.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(w.actors().LoadStatus());
+        EXPECT_TRUE(w.at<CActor_Bonus>(COIN).IsActivate());
+        EXPECT_EQ(CActor_Bonus::PHASE_IDLE, w.at<CActor_Bonus>(COIN).m_nPhase);
+        EXPECT_TRUE(w.at<CActor_Heart>(HEART).IsActivate());
+        EXPECT_EQ(heartAt, w.at<CActor_Heart>(HEART).m_vPosition);
+        EXPECT_TRUE(w.at<CActor_Heart>(LIFE).IsActivate());
+        EXPECT_FALSE(w.at<CActor_Heart>(KEY).IsActivate()) << "the key is not saved";
+        EXPECT_TRUE(letter.IsActivate());
+        EXPECT_EQ(0, letter.m_nLetterTaken);
+        EXPECT_EQ(2, letter.PROPERTY_GET(1)) << "its letter survives the restore";
+        EXPECT_FALSE(w.game->m_pGamePlay->m_pHUD->m_bLetter[2]);
+        EXPECT_TRUE(w.at<CActor_Gift>(GIFT).IsActivate());
+        EXPECT_EQ(giftAt, w.at<CActor_Gift>(GIFT).m_vPosition);
+        EXPECT_EQ(ACTOR_CHEST_STATE_CLOSED, chest.m_State.state);
+        EXPECT_EQ(5, chest.m_nCoinsLeft);
+        EXPECT_NE(nullptr, chest.m_pPhysicsGeom);
+        EXPECT_TRUE(chest.IsChestActor());
+    }
+    // The counters are the settings' own and stay as the pick-ups left them.
+    EXPECT_EQ(1, w.taken()[0]);
+}
+
+TEST_F(PickUpsStatusSave, TakenPickUpsAndAnOpenChestStayTakenAndOpen)
+{
+    w.at<CActor_Bonus>(COIN).SetUnable();
+    w.at<CActor_Heart>(LETTER).m_nLetterTaken = 1;
+    w.at<CActor_Heart>(LETTER).SetUnable();
+    w.at<CActor_Gift>(GIFT).SetUnable();
+    w.at<CActor_Chest>(CHEST).EnterState(ACTOR_CHEST_STATE_OPEN, 0);
+    w.actors().SaveStatus();
+    ASSERT_TRUE(w.actors().LoadStatus());
+    EXPECT_FALSE(w.at<CActor_Bonus>(COIN).IsActivate());
+    EXPECT_TRUE(w.at<CActor_Heart>(HEART).IsActivate());
+    EXPECT_FALSE(w.at<CActor_Heart>(LETTER).IsActivate());
+    EXPECT_TRUE(w.game->m_pGamePlay->m_pHUD->m_bLetter[2]);
+    EXPECT_FALSE(w.at<CActor_Gift>(GIFT).IsActivate());
+    EXPECT_TRUE(w.at<CActor_Chest>(CHEST).m_bLoadedOpen);
+    EXPECT_EQ(5, w.at<CActor_Chest>(CHEST).GetCurrentAnimation());
 }

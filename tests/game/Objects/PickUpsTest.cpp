@@ -1,6 +1,6 @@
 // Hearts, lives, keys, bread, letters and gifts.
 
-#include "ObjectsWorld.h"
+#include "ObjectTestWorld.h"
 
 #include "CActor_Bonus.h"
 #include "CActor_Gift.h"
@@ -9,30 +9,19 @@
 
 #include <gtest/gtest.h>
 
-using zoz::core::vector3df;
-using namespace objectstest;
+using namespace objecttest;
 
 namespace {
 
-// A pick-up placed in the stage, shown, without the camera's clipping. Its
-// model lifts it 150 (200 for a gift): a pick-up placed at y -50 floats at
-// the height of the hero's body centre.
-template <class T> T* placePickUp(RewardWorld& w, T* p, int type, vector3df at, std::vector<int> properties = {})
-{
-    w.place(p, type, at, properties);
-    p->Init();
-    p->m_bNoCameraClip = true;
-    p->m_bActive = 1;
-    p->SetVisiable(true);
-    return p;
-}
+// A pick-up's model lifts it 150 (200 for a gift): one placed at y 50
+// floats at the height of the hero's body centre.
 
 // Frames until the pick-up is out of play (at most 30).
-int collect(RewardWorld& w, CActorBase* p)
+int collect(World& w, CActorBase* p)
 {
     int frames = 0;
     while (p->IsActivate() && frames < 30) {
-        w.frame({p});
+        w.stageFrame({p});
         ++frames;
     }
     return frames;
@@ -48,10 +37,10 @@ TEST(PickUps, AHeartHealsUpToAHundredAndNothingForTheDying)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RewardWorld w;
+        World w;
         w.hero->m_nLife = c.hp;
         w.hero->state = c.state;
-        CActor_Heart* heart = placePickUp(w, new CActor_Heart, 31, vector3df(0, -50, 299));
+        CActor_Heart* heart = w.placePickUp(new CActor_Heart, 31, vector3df(0, 50, 299));
         EXPECT_EQ(10, collect(w, heart)) << "a frame to notice, nine of flight";
         EXPECT_EQ(c.after, w.hero->m_nLife);
         EXPECT_FALSE(heart->IsVisiable());
@@ -64,9 +53,9 @@ TEST(PickUps, TheHundredthLifeLeavesNinetyNine)
         int lives, after;
     } cases[] = {{5, 6}, {98, 99}, {99, 99}};
     for (const auto& c : cases) {
-        RewardWorld w;
+        World w;
         SetSettingInt(w.game->m_Setting, SETTING_LIVES, c.lives);
-        CActor_Heart* life = placePickUp(w, new CActor_Heart, 44, vector3df(0, -50, 449));
+        CActor_Heart* life = w.placePickUp(new CActor_Heart, 44, vector3df(0, 50, 449));
         collect(w, life);
         EXPECT_EQ(c.after, w.setting(SETTING_LIVES)) << c.lives;
         EXPECT_EQ(1, w.taken()[1]);
@@ -75,10 +64,10 @@ TEST(PickUps, TheHundredthLifeLeavesNinetyNine)
 
 TEST(PickUps, AKeyIsTakenWithoutAFlightOnceAndIsNeverSaved)
 {
-    RewardWorld w;
-    CActor_Heart* key = placePickUp(w, new CActor_Heart, 196, vector3df(0, -50, 250));
+    World w;
+    CActor_Heart* key = w.placePickUp(new CActor_Heart, 196, vector3df(0, 50, 250));
     key->InitEffect();
-    w.frame({key});
+    w.stageFrame({key});
     EXPECT_FALSE(key->IsActivate());
     EXPECT_FALSE(key->m_bFlying);
     EXPECT_EQ(1, w.ai->m_pGameObjectManager->m_bKeyCollected);
@@ -107,12 +96,13 @@ TEST(PickUps, LettersAndBreadAnswerOnlyARidingHero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RewardWorld w;
+        World w;
         w.hero->m_nVariant = c.variant;
-        CActor_Heart* p = placePickUp(w, new CActor_Heart, c.type, vector3df(0, -50, 400), {0, c.letter});
-        if (c.type == 173)
+        CActor_Heart* p = w.placePickUp(new CActor_Heart, c.type, vector3df(0, 50, 400), {0, c.letter});
+        if (c.type == 173) {
             EXPECT_EQ(c.letter == 2 ? "Actors/o.bdae" : c.letter == 0 ? "Actors/e.bdae" : "Actors/i.bdae",
                       w.models.at(0));
+        }
         collect(w, p);
         EXPECT_EQ(c.taken, !p->IsActivate());
         for (int i = 0; i < 3; ++i)
@@ -136,14 +126,14 @@ TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RewardWorld w;
+        World w;
         w.ai->m_pGameObjectManager->m_nCurrentStage = c.stage;
         std::vector<CActor_Gift*> gifts;
         CActor_Bonus::CreateAwardBouns(w.game.get(), 2, c.thrown, vector3df(0, 0, 90000), vector3df(1, 0, 0), 0, 0);
         for (CActorBase* a : SpawnedAwards(w.actors()))
             gifts.push_back(static_cast<CActor_Gift*>(a));
         for (int i = 0; i < c.placed; ++i) {
-            CActor_Gift* g = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 10000.0f * (i + 1)));
+            CActor_Gift* g = w.placePickUp(new CActor_Gift, 32, vector3df(0, 0, 10000.0f * (i + 1)));
             ++w.game->m_pStageTotals[c.stage][3];
             gifts.push_back(g);
         }
@@ -156,15 +146,15 @@ TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
 
 TEST(PickUps, TheLastOfTheNineteenGiftFlagsUnlocksTheAchievementAndTheCounterWraps)
 {
-    RewardWorld w;
+    World w;
     for (int s : CActor_Gift::STAGEID_GIFT)
         if (s != 13)
             w.game->m_Setting[SETTING_STAGE_GIFTS + s] = 1;
     SetSettingInt(w.game->m_Setting, SETTING_GIFT_COUNTER, 8);
     w.ai->m_pGameObjectManager->m_nCurrentStage = 13;
     w.game->m_pStageTotals[13][3] = 2;
-    CActor_Gift* first = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 5000));
-    CActor_Gift* second = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 6000));
+    CActor_Gift* first = w.placePickUp(new CActor_Gift, 32, vector3df(0, 0, 5000));
+    CActor_Gift* second = w.placePickUp(new CActor_Gift, 32, vector3df(0, 0, 6000));
     first->SetUnable();
     EXPECT_EQ(9, w.setting(SETTING_GIFT_COUNTER));
     EXPECT_EQ(0, w.game->m_Setting[SETTING_ACHIEVEMENTS + 6]);
@@ -175,10 +165,10 @@ TEST(PickUps, TheLastOfTheNineteenGiftFlagsUnlocksTheAchievementAndTheCounterWra
 
 TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
 {
-    RewardWorld w;
+    World w;
     w.hero->giftCircle = new CActor_GiftCircle;
-    CActor_Gift* gift = placePickUp(w, new CActor_Gift, 32, vector3df(0, 0, 200));
-    w.frame({gift});
+    CActor_Gift* gift = w.placePickUp(new CActor_Gift, 32, vector3df(0, 0, 200));
+    w.stageFrame({gift});
     EXPECT_FALSE(gift->IsActivate());
     EXPECT_TRUE(w.game->m_pGamePlay->m_pHUD->m_bGiftShown);
     CActor_GiftCircle* ring = w.hero->giftCircle;
@@ -186,7 +176,7 @@ TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
     EXPECT_TRUE(ring->IsVisiable());
     ring->UpdatePosition(vector3df(1, 2, 3));
     EXPECT_TRUE(ring->IsRunning());
-    RewardWorld::endClip(ring);
+    ring->m_bAnimEnded = 1;
     ring->UpdatePosition(vector3df(1, 2, 3));
     EXPECT_FALSE(ring->IsRunning());
     EXPECT_FALSE(ring->IsVisiable());
@@ -198,7 +188,7 @@ TEST(PickUps, AGiftTakenStartsTheHerosRingWhichEndsWithItsClip)
 
 TEST(PickUps, ARunTimeGiftIsNeitherSavedNorRestored)
 {
-    RewardWorld w;
+    World w;
     CActor_Bonus::CreateAwardBouns(w.game.get(), 2, 1, vector3df(), vector3df(1, 0, 0), 0, 0);
     CActorBase* gift = SpawnedAwards(w.actors()).at(0);
     int size = -1;

@@ -1,13 +1,12 @@
 // Throwing rewards and collecting coins.
 
-#include "ObjectsWorld.h"
+#include "ObjectTestWorld.h"
 
 #include "CActor_Bonus.h"
 
 #include <gtest/gtest.h>
 
-using zoz::core::vector3df;
-using namespace objectstest;
+using namespace objecttest;
 
 namespace {
 
@@ -24,7 +23,7 @@ TEST(Rewards, OnlyTheFourAwardKindsWithAPositiveCountThrowAnything)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RewardWorld w;
+        World w;
         CActor_Bonus::CreateAwardBouns(w.game.get(), c.kind, c.count, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 0);
         EXPECT_EQ(c.thrown, SpawnedAwardTypes(w.actors()));
     }
@@ -34,12 +33,12 @@ TEST(Rewards, ThrownCoinsStackUpwardsAtSpeedsSetByTheFrameTime)
 {
     // V = trunc(40 x frame factor): 18 with 30 ms frames, 36 with 60 ms frames.
     const struct {
-        float frameMs;
+        int fpsMode;
         int v;
-    } modes[] = {{30.0f, 18}, {60.0f, 36}};
+    } modes[] = {{1, 18}, {0, 36}};
     for (const auto& m : modes) {
-        SCOPED_TRACE(m.frameMs);
-        RewardWorld w(m.frameMs);
+        SCOPED_TRACE(m.fpsMode);
+        World w(m.fpsMode);
         CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 10, vector3df(100, 50, 100), vector3df(3, 0, 0), 0, 0);
         const std::vector<CActorBase*> coins = SpawnedAwards(w.actors());
         ASSERT_EQ(10u, coins.size());
@@ -63,7 +62,7 @@ TEST(Rewards, ThrownCoinsStackUpwardsAtSpeedsSetByTheFrameTime)
 
 TEST(Rewards, HeartsWalkAwayAlongMinusZAndGiftsRiseFromThePointItself)
 {
-    RewardWorld w;
+    World w;
     CActor_Bonus::CreateAwardBouns(w.game.get(), 1, 3, vector3df(0, 0, 0), vector3df(0, 0, 1), 0, 0);
     float z = 0.0f;
     for (CActorBase* heart : SpawnedAwards(w.actors())) {
@@ -81,31 +80,26 @@ TEST(Rewards, HeartsWalkAwayAlongMinusZAndGiftsRiseFromThePointItself)
 }
 
 // A coin placed in the stage: counted among the stage's coins, idle, shown.
-CActor_Bonus* placeCoin(RewardWorld& w, vector3df at)
+CActor_Bonus* placeCoin(World& w, vector3df at)
 {
-    CActor_Bonus* coin = w.place(new CActor_Bonus, 10, at);
-    coin->Init();
     ++w.totals()[0];
-    coin->m_bNoCameraClip = true;
-    coin->m_bActive = 1;
-    coin->SetVisiable(true);
-    return coin;
+    return w.placePickUp(new CActor_Bonus, 10, at);
 }
 
 TEST(Rewards, ACoinFliesForTenFramesAndCountsOnceInEveryCounter)
 {
-    for (float ms : {30.0f, 60.0f}) {
-        SCOPED_TRACE(ms);
-        RewardWorld w(ms);
+    for (int fpsMode : {1, 0}) {
+        SCOPED_TRACE(fpsMode);
+        World w(fpsMode);
         SetSettingInt(w.game->m_Setting, SETTING_COINS, 41);
-        CActor_Bonus* coin = placeCoin(w, vector3df(0, 100, 449));
-        CActor_Bonus* far = placeCoin(w, vector3df(0, 100, 451));
-        w.frame({coin, far});
+        CActor_Bonus* coin = placeCoin(w, vector3df(0, 200, 449));
+        CActor_Bonus* far = placeCoin(w, vector3df(0, 200, 451));
+        w.stageFrame({coin, far});
         ASSERT_TRUE(coin->m_bFlying);
         EXPECT_FALSE(far->m_bFlying);
         int frames = 0;
         while (coin->IsActivate() && frames < 20) {
-            w.frame({coin, far});
+            w.stageFrame({coin, far});
             ++frames;
         }
         EXPECT_EQ(10, frames);
@@ -115,7 +109,7 @@ TEST(Rewards, ACoinFliesForTenFramesAndCountsOnceInEveryCounter)
         EXPECT_TRUE(w.game->m_pGamePlay->m_pHUD->m_bCoinCounterVisible);
         EXPECT_EQ(1, w.setting(SETTING_ACHIEVEMENT_COUNTERS + 4 * 2));
         for (int i = 0; i < 5; ++i)
-            w.frame({coin, far});
+            w.stageFrame({coin, far});
         EXPECT_EQ(42, w.setting(SETTING_COINS));
         EXPECT_EQ(1, w.taken()[0]);
     }
@@ -123,34 +117,34 @@ TEST(Rewards, ACoinFliesForTenFramesAndCountsOnceInEveryCounter)
 
 TEST(Rewards, AThrownCoinWaitsForItsPopThenComesFromAnywhereUnlessItHasALifetime)
 {
-    RewardWorld w;
+    World w;
     w.hero->m_vPosition.set(0, 0, 50000);
     CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 1, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 0);
     CActor_Bonus* coin = static_cast<CActor_Bonus*>(SpawnedAwards(w.actors()).at(0));
-    w.frame();
+    w.stageFrame();
     EXPECT_FALSE(coin->m_bFlying) << "still popping";
-    RewardWorld::endClip(coin);
-    w.frame();
+    coin->m_bAnimEnded = 1;
+    w.stageFrame();
     EXPECT_EQ(CActor_Bonus::PHASE_IDLE, coin->m_nPhase);
-    w.frame();
+    w.stageFrame();
     EXPECT_TRUE(coin->m_bFlying) << "50000 away";
 
     // With a lifetime it must be fetched within 450, and then it expires uncounted.
     CActor_Bonus::CreateAwardBouns(w.game.get(), 0, 1, vector3df(0, 0, 0), vector3df(1, 0, 0), 0, 1000);
     CActor_Bonus* brief = static_cast<CActor_Bonus*>(SpawnedAwards(w.actors()).back());
     ASSERT_NE(coin, brief);
-    RewardWorld::endClip(brief);
+    brief->m_bAnimEnded = 1;
     const int coins = w.setting(SETTING_COINS);
     int frames = 0;
     while (brief->IsActivate() && frames < 40) {
         EXPECT_FALSE(brief->m_bFlying);
-        w.frame();
+        w.stageFrame();
         ++frames;
     }
     EXPECT_EQ(1020 / 60 + 1, frames); // gone in the first frame past 1000 ms
     EXPECT_GE(w.setting(SETTING_COINS), coins);
-    w.frame();
-    w.frame();
+    w.stageFrame();
+    w.stageFrame();
     EXPECT_EQ(std::vector<int>{}, SpawnedAwardTypes(w.actors())) << "both deleted by the actors manager";
 }
 

@@ -3,7 +3,12 @@
 // stands on, and the end of its path.
 
 #include "CActor_RollBarrel.h"
+#include "CPellixManager.h"
 #include "ObjectTestWorld.h"
+#include "PellixIphone.h"
+#include "SoundProbe.h"
+
+#include <filesystem>
 
 using namespace objecttest;
 
@@ -18,6 +23,17 @@ std::vector<fixtures::LevelWayPoint> Path()
     b.id = 1;
     b.position = {3000, 0, 0};
     return {a, b};
+}
+
+/// A barrel of the properties at the start of the path, shown and set rolling.
+CActor_RollBarrel& Rolling(World& w, std::vector<int> properties)
+{
+    fixtures::LevelActor r = Record(87, {0, 0, 0}, properties);
+    r.wayPoint = 0;
+    CActor_RollBarrel& barrel = w.one<CActor_RollBarrel>(r, Path());
+    World::inView(barrel);
+    barrel.METHOD_ACTIVATE(1);
+    return barrel;
 }
 
 int TempBarrels(World& w)
@@ -102,11 +118,7 @@ TEST(RollBarrel, RunsIntoTheHeroOrBreaksUnderHim)
     for (bool standing : {false, true}) {
         SCOPED_TRACE(standing);
         World w;
-        fixtures::LevelActor r = Record(87, {0, 0, 0}, {1, 0, 2, 0, 0, 100, 15, 0});
-        r.wayPoint = 0;
-        CActor_RollBarrel& barrel = w.one<CActor_RollBarrel>(r, Path());
-        World::inView(barrel);
-        barrel.METHOD_ACTIVATE(1);
+        CActor_RollBarrel& barrel = Rolling(w, {1, 0, 2, 0, 0, 100, 15, 0});
         w.hero->m_vPosition = barrel.m_vPosition;
         if (standing)
             w.hero->groundActor = &barrel;
@@ -125,23 +137,13 @@ TEST(RollBarrel, RunsIntoTheHeroOrBreaksUnderHim)
 TEST(RollBarrel, BreaksAtTheEndOfItsPathWithoutAwards)
 {
     World w;
-    fixtures::LevelActor r = Record(87, {0, 0, 0}, {1, 0, 2, 0, 0, 4000, 15, 0});
-    r.wayPoint = 0;
-    CActor_RollBarrel& barrel = w.one<CActor_RollBarrel>(r, Path());
-    World::inView(barrel);
-    barrel.METHOD_ACTIVATE(1);
+    CActor_RollBarrel& barrel = Rolling(w, {1, 0, 2, 0, 0, 4000, 15, 0});
     for (int i = 0; i < 500 && barrel.m_nState == CActor_RollBarrel::STATE_ROLLING; ++i)
         World::frame(barrel);
     EXPECT_EQ(CActor_RollBarrel::STATE_BROKEN, barrel.m_nState);
     EXPECT_TRUE(w.awards().empty());
     EXPECT_FALSE(barrel.IsActivate());
 }
-
-#include "CPellixManager.h"
-#include "PellixIphone.h"
-#include "SoundProbe.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -178,11 +180,7 @@ TEST_F(RollSound, PlaysOnlyWithin8000OfTheHeroAndStopsWhenTheBarrelBreaks)
 {
     ASSERT_EQ(sound.get(), CPellixManager::GetPellix());
     World w;
-    fixtures::LevelActor r = Record(87, {0, 0, 0}, {1, 0, 0, 0, 0, 100, 15, 0});
-    r.wayPoint = 0;
-    CActor_RollBarrel& barrel = w.one<CActor_RollBarrel>(r, Path());
-    World::inView(barrel);
-    barrel.METHOD_ACTIVATE(1);
+    CActor_RollBarrel& barrel = Rolling(w, {1, 0, 0, 0, 0, 100, 15, 0});
     w.hero->m_vPosition = vector3df(0, 0, 8500);
     World::frame(barrel);
     EXPECT_FALSE(sound->IsSoundPlaying(371)) << "too far";

@@ -13,12 +13,10 @@ namespace {
 
 struct Board {
     World w;
-    Timeline timeline;
     CActor_Carriage* carriage = nullptr;
     explicit Board(int fpsMode = 0, int scale = 100) : w(fpsMode)
     {
         carriage = &w.one<CActor_Carriage>(Record(85, {0, 0, 0}, {0, scale}));
-        GiveTimeline(*carriage, timeline);
     }
 };
 

@@ -10,12 +10,10 @@ using namespace objecttest;
 TEST(SwingFlag, OneBrushTurnsTheHeroOncePerSwing)
 {
     World w;
-    Timeline timeline;
     CActor_SwingFlag& flag = w.one<CActor_SwingFlag>(Record(167, {0, 2000, 0}));
-    GiveTimeline(flag, timeline);
     World::inView(flag);
-    // Without a model the box is 180 x 1900 x 60 around the position, from
-    // 1200 below to 700 above: the hero's body top touches its bottom face.
+    // Without a "Dummy01" node in its model the box is 180 x 1900 x 60 around
+    // the position, from 1200 below to 700 above: the hero's body top touches its bottom face.
     EXPECT_FLOAT_EQ(800.0f, flag.GetAttackBox()->MinEdge.Y);
     w.hero->m_vPosition = vector3df(0, 400, 0);
     World::frame(flag);
@@ -58,9 +56,7 @@ TEST(StreetProps, AHeroWhoCannotBeHitPassesEveryProp)
 TEST(CandleHolder, BurnsOnEveryUpdateOfContact)
 {
     World w;
-    Timeline timeline;
     CActor_CandleHolder& candle = w.one<CActor_CandleHolder>(Record(166));
-    GiveTimeline(candle, timeline);
     World::inView(candle);
     ASSERT_NE(nullptr, candle.m_pPhysicsGeom);
     EXPECT_EQ(3, candle.m_pPhysicsGeom->m_nFlags & 0xFF);

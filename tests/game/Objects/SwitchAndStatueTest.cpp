@@ -10,11 +10,9 @@ using namespace objecttest;
 TEST(SwitchTread, PressedByTheHeroOnItsEdgeAndReleasedAfterThePress)
 {
     World w;
-    Timeline timeline;
     fixtures::LevelActor tread = Record(175);
     w.load({tread});
     CActor_SwitchTread& sw = w.at<CActor_SwitchTread>(0);
-    GiveTimeline(sw, timeline);
     w.listHero();
     w.hero->m_vPosition = vector3df(250, 100, -250); // a corner of the box, bounds included
     World::frame(sw);
@@ -44,12 +42,10 @@ TEST(SwitchTread, PressedByTheHeroOnItsEdgeAndReleasedAfterThePress)
 TEST(SwitchTread, AStatuePushedOntoItKeepsItDown)
 {
     World w;
-    Timeline timeline;
     w.floor();
     w.load({Record(175), Record(176, {2000, 0, 0})});
     CActor_SwitchTread& sw = w.at<CActor_SwitchTread>(0);
     CActor_StautePush& statue = w.at<CActor_StautePush>(1);
-    GiveTimeline(sw, timeline);
     EXPECT_TRUE(statue.IsChestActor());
     EXPECT_EQ(4, statue.m_nChestKind);
     EXPECT_FLOAT_EQ(700.0f, statue.GetChestSize());
