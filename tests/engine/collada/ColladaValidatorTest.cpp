@@ -596,4 +596,100 @@ TEST(ColladaValidator, ReadsABlockThatRecordsShareOnce) { checkCases({SHARED, DA
 
 TEST(ColladaValidator, AcceptsABlockThatAFewRecordsShare) { checkCases({LIGHTLY_SHARED}); }
 
+/// The loader's own path: a file loaded, checked, post-processed and built
+/// into a scene with its animator.
+class SharedBlockLoadTest : public colladatest::ColladaTest {
+protected:
+    scene::ISceneNode* load(const std::string& name, const RelocatedDocument& image)
+    {
+        Logger->Lines.clear();
+        return CColladaDatabase::constructScene(write(name + ".bdae", image.file()).c_str(), true);
+    }
+};
+
+TEST_F(SharedBlockLoadTest, FileRefusedForItsWorkIsRefusedBeforeAnyOfIt)
+{
+    // Post-processed and built, these files would write, look up or build
+    // the shared block once per record: hours and more memory than there is.
+    for (const Case& c : cases) {
+        if (c.sound != TOO_MUCH_LOAD)
+            continue;
+        RelocatedDocument image(c.document().bytes());
+        ASSERT_TRUE(image.Relocated) << c.name;
+        c.share(image.doc(), RECORDS, false);
+        scene::ISceneNode* root = load("shared", image);
+        EXPECT_EQ(nullptr, root) << c.name;
+        if (root)
+            root->drop();
+        EXPECT_EQ(1, Logger->count("Refused binary Collada file")) << c.name;
+        EXPECT_EQ(1, Logger->count(TOO_MUCH_LOAD)) << c.name;
+    }
+}
+
+/// Levels of nodes with two children each, the second reusing the first's
+/// children, and one list of camera instances that every node reuses: a
+/// scene of 2^(levels + 1) - 1 nodes from a few records of each.
+fixtures::BdaeDocument nodeLevels(int levels, int cameras)
+{
+    fixtures::BdaeDocument d;
+    d.cameras.push_back({"cam", false, 60, 1.5f, ""});
+    fixtures::BdaeNode n;
+    for (int l = 0; l < levels; ++l) {
+        fixtures::BdaeNode up;
+        up.children = {n, fixtures::BdaeNode{}};
+        n = up;
+    }
+    n.instances.assign((size_t)cameras, fixtures::instance(1, "#cam"));
+    d.nodes.push_back(n);
+    return d;
+}
+
+void shareLevels(SCollada& d)
+{
+    SNode& top = d.VisualScenes[0].Nodes[0];
+    for (SNode* n = &top; n->Children.size() == 2; n = &n->Children[0]) {
+        SNode& first = n->Children[0];
+        SNode& second = n->Children[1];
+        second.Children.count = first.Children.count;
+        second.Children.items.set(first.Children.begin());
+        for (SNode* child : {&first, &second}) {
+            child->Instances.count = top.Instances.count;
+            child->Instances.items.set(top.Instances.begin());
+        }
+    }
+}
+
+u32 countNodes(scene::ISceneNode* n)
+{
+    u32 count = 1;
+    for (scene::ISceneNode* child : n->getChildren())
+        count += countNodes(child);
+    return count;
+}
+
+TEST_F(SharedBlockLoadTest, SharingThatTheFileCanPayForIsBuiltInFull)
+{
+    // Some three quarters of the work a file of its size may ask.
+    const int levels = 13, cameras = 4;
+    const u32 nodes = (1u << (levels + 1)) - 1;
+    RelocatedDocument image(nodeLevels(levels, cameras).bytes());
+    ASSERT_TRUE(image.Relocated);
+    shareLevels(image.doc());
+    scene::ISceneNode* root = load("levels", image);
+    ASSERT_NE(nullptr, root) << (Logger->Lines.empty() ? "" : Logger->Lines.back());
+    EXPECT_EQ(nodes * cameras, static_cast<CRootSceneNode*>(root)->Cameras.size());
+    EXPECT_EQ(2 + nodes * (1 + cameras), countNodes(root)) << "the root, the visual scene, every node and its cameras";
+    root->drop();
+
+    // Sixteen times the nodes from four more levels of records.
+    RelocatedDocument deeper(nodeLevels(levels + 4, cameras).bytes());
+    ASSERT_TRUE(deeper.Relocated);
+    shareLevels(deeper.doc());
+    root = load("deeper", deeper);
+    EXPECT_EQ(nullptr, root);
+    if (root)
+        root->drop();
+    EXPECT_EQ(1, Logger->count(TOO_MUCH_LOAD));
+}
+
 } // namespace
