@@ -534,6 +534,30 @@ const Case cases[] = {
          }
      },
      TOO_MUCH_WORK, nullptr},
+    {"geometries convert one vertex block from shifted starts",
+     [] {
+         // The load converts the unsigned positions of every interleaved
+         // block from where it starts.
+         fixtures::BdaeMesh block;
+         block.positions.assign(3 * 32768, 0);
+         block.buffers.push_back({{0, 1, 2}, 0});
+         block.interleaved = true;
+         block.positionType = 3;
+         fixtures::BdaeMesh small = block;
+         small.positions.resize(9);
+         fixtures::BdaeDocument d;
+         d.geometries.push_back({"g", block});
+         d.geometries.resize(RECORDS, {"g", small});
+         return d;
+     },
+     [](SCollada& d, uint32_t sharing, bool) {
+         auto block = [&](uint32_t i) { return reinterpret_cast<SInterleavedVertices*>(d.Geometries[(s32)i].Mesh->Data.get()); };
+         for (uint32_t i = 1; i < sharing; ++i) {
+             block(i)->Data.set(block(0)->Data.get() + i * block(0)->Stride);
+             block(i)->VertexCount = block(0)->VertexCount - i;
+         }
+     },
+     TOO_MUCH_LOAD, nullptr},
     {"skins follow one long source chain round",
      [] {
          // Two morphs with long ids name each other: a skin's source is

@@ -813,9 +813,11 @@ private:
             if (g.Kind != 0)
                 continue;
             // The post-load step visits every buffer of every geometry for
-            // positions to convert.
+            // positions to convert, and converts an interleaved block's
+            // vertices.
             const SMesh* m = ref(g.Mesh, sizeof(SMesh), "mesh outside the image");
-            if (!m || !mesh(*m) || !charge((u64)m->Buffers.size()))
+            if (!m || !mesh(*m) ||
+                !charge((u64)m->Buffers.size() + (m->Layout ? (u64)m->interleaved()->VertexCount : 0)))
                 return false;
         }
         return true;
