@@ -3,11 +3,11 @@
 #include "CAnimationTrack.h"
 #include "SColladaRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace zoz {
@@ -66,6 +66,18 @@ const s32 MAX_MODULAR_SLOTS = 256;
 /// lengths reaches it.
 const u64 WORK_PER_BYTE = 16;
 const u64 MIN_WORK = 1u << 16;
+/// Elements the load walks per byte of the image (and a floor). The
+/// post-load step, texture attachment and scene building walk every record
+/// as if nothing it points at were shared: a block that many records share
+/// is walked, written or built once for each of them, so it counts once for
+/// each of them here.
+const u64 LOAD_PER_BYTE = 16;
+const u64 MIN_LOAD = 1u << 16;
+/// Load counts stop growing here, far past any limit.
+const u64 LOAD_CAP = u64(1) << 62;
+
+u64 add(u64 a, u64 b) { return b >= LOAD_CAP || a >= LOAD_CAP - b ? LOAD_CAP : a + b; }
+u64 times(u64 a, u64 b) { return a && b > LOAD_CAP / a ? LOAD_CAP : a * b; }
 
 /// What an array check reads. Records of a file may all point at one block:
 /// a check that passed is remembered by its key and not repeated.
@@ -91,7 +103,9 @@ enum ECheck : u32 {
     CHECK_INSTANCES,
     CHECK_FILE_NAME,
     CHECK_GEOMETRY_ID,
-    CHECK_CONTROLLER_ID
+    CHECK_CONTROLLER_ID,
+    CHECK_SCENE_ID,
+    CHECK_TEXT_LENGTH
 };
 
 /// An array check: its kind, first element, element count and whatever else
@@ -107,6 +121,43 @@ struct SCheck {
         return Kind == o.Kind && Count == o.Count && At == o.At && Context[0] == o.Context[0] &&
                Context[1] == o.Context[1] && Context[2] == o.Context[2];
     }
+};
+
+/// What the load does with the elements a passed check covered, counted as
+/// if nothing in them were shared, so that every record reaching them again
+/// counts it again without reading them again.
+struct SLoad {
+    u64 Once = 0;
+    /// Modular skins: what is done again for every slot.
+    u64 PerSlot = 0;
+};
+
+/// What a mesh's buffers ask of the meshes built over it.
+struct SMeshLoad {
+    u64 Buffers = 0;
+    /// The end of the last vertex range: the vertices a skin reads
+    /// influences for.
+    u32 End = 0;
+    /// The first vertices of all buffers: a skin walks the influence counts
+    /// before each.
+    u64 Prefix = 0;
+    /// Vertices and indices of the first buffer, which a modular skin merges.
+    u64 First = 0;
+};
+
+const u64 NOT_COUNTED = ~u64(0);
+
+/// What building a controller does.
+struct SBuild {
+    /// The mesh it builds over its source, its joints or its targets.
+    u64 Own = 0;
+    /// The source it builds first: a mesh geometry or a controller.
+    const SGeometry* NextGeometry = nullptr;
+    const SController* NextController = nullptr;
+    /// The mesh geometry its chain of sources ends at.
+    const SGeometry* Mesh = nullptr;
+    /// With everything its sources build, once counted.
+    u64 Total = NOT_COUNTED;
 };
 
 struct SCheckHash {
@@ -142,7 +193,10 @@ u32 typeSize(u32 type)
 
 class Checker {
 public:
-    Checker(const u8* image, u32 size) : Base(image), Size(size), WorkLimit(WORK_PER_BYTE * size + MIN_WORK) {}
+    Checker(const u8* image, u32 size)
+        : Base(image), Size(size), WorkLimit(WORK_PER_BYTE * size + MIN_WORK), LoadLimit(LOAD_PER_BYTE * size + MIN_LOAD)
+    {
+    }
 
     const c8* run()
     {
@@ -210,7 +264,19 @@ private:
     /// whole check anyway.
     bool checkedBefore(ECheck kind, const void* at, u64 count, uintptr_t c0 = 0, uintptr_t c1 = 0, uintptr_t c2 = 0)
     {
-        return !Passed.insert(SCheck{kind, count, reinterpret_cast<uintptr_t>(at), {c0, c1, c2}}).second;
+        SLoad* load;
+        return checkedBefore(load, kind, at, count, c0, c1, c2);
+    }
+
+    /// The same, with what the load does with the checked elements: load
+    /// points at what was counted before, or at an empty count for the
+    /// caller to fill in.
+    bool checkedBefore(SLoad*& load, ECheck kind, const void* at, u64 count, uintptr_t c0 = 0, uintptr_t c1 = 0,
+                       uintptr_t c2 = 0)
+    {
+        const auto entry = Passed.emplace(SCheck{kind, count, reinterpret_cast<uintptr_t>(at), {c0, c1, c2}}, SLoad());
+        load = &entry.first->second;
+        return !entry.second;
     }
 
     /// Counts elements about to be read against the work limit.
@@ -218,6 +284,54 @@ private:
     {
         Work += elements;
         return Work <= WorkLimit || fail("records read shared data too many times");
+    }
+
+    /// Counts elements the load will walk against the load limit.
+    bool charge(u64 elements)
+    {
+        Load = add(Load, elements);
+        return Load <= LoadLimit || fail("records ask too much work for its size");
+    }
+
+    /// The length of a checked text (null: 0), measured once per start.
+    bool length(const c8* text, u64& n)
+    {
+        n = 0;
+        if (!text)
+            return true;
+        SLoad* known;
+        if (checkedBefore(known, CHECK_TEXT_LENGTH, text, 0)) {
+            n = known->Once;
+            return true;
+        }
+        n = known->Once = std::strlen(text);
+        return spend(n);
+    }
+
+    bool length(const res::String& s, u64& n) { return length(s.c_str(), n); }
+
+    /// The first geometry and the first controller of an id (null: none),
+    /// looked up once per start of the id's text.
+    bool named(const c8* id, const SGeometry*& geometry, const SController*& controller)
+    {
+        geometry = nullptr;
+        controller = nullptr;
+        if (!id)
+            return true;
+        auto known = Named.find(id);
+        if (known == Named.end()) {
+            const std::string_view text(id);
+            if (!spend(text.size()))
+                return false;
+            const auto g = GeometryIds.find(text);
+            const auto c = ControllerIds.find(text);
+            known = Named.emplace(id, std::make_pair(g != GeometryIds.end() ? g->second : nullptr,
+                                                     c != ControllerIds.end() ? c->second : nullptr))
+                        .first;
+        }
+        geometry = known->second.first;
+        controller = known->second.second;
+        return true;
     }
 
     bool terminated(u32 offset) const { return (Terminated[offset >> 6] >> (offset & 63)) & 1; }
@@ -247,16 +361,22 @@ private:
         return true;
     }
 
-    bool name(const res::String& s)
+    /// A file name that stays inside the bundle, and its length.
+    bool name(const res::String& s, u64& n)
     {
-        if (!str(s, true, "file name"))
+        n = 0;
+        if (!str(s, true, "file name") || !length(s, n))
             return false;
         const c8* t = s.c_str();
         if (!t || checkedBefore(CHECK_FILE_NAME, t, 0))
             return true;
-        if (!spend(std::strlen(t)))
-            return false;
         return isConfinedName(t) || fail("file name leaves the bundle (absolute or \"..\")");
+    }
+
+    bool name(const res::String& s)
+    {
+        u64 n;
+        return name(s, n);
     }
 
     template <class T>
@@ -428,10 +548,12 @@ private:
         return true;
     }
 
+    /// The post-load step turns the four source indices of every sampler of
+    /// every animation into references.
     bool animations()
     {
         for (const SAnimation& a : Doc->Animations)
-            if (!animation(a) || !keyValues(a))
+            if (!animation(a) || !keyValues(a) || !charge(a.SamplerCount > 0 ? (u64)a.SamplerCount : 0))
                 return false;
         return true;
     }
@@ -456,15 +578,24 @@ private:
         return true;
     }
 
+    /// Texture attachment looks up a texture by the file name of every
+    /// image, or of every frame of an animated one, whose sequence's samplers
+    /// the post-load step converts.
     bool images()
     {
         for (const SImage& im : Doc->Images) {
-            if (!str(im.Id, true, "image id") || !name(im.FileName))
+            u64 nameLength = 0;
+            if (!str(im.Id, true, "image id") || !name(im.FileName, nameLength))
                 return false;
-            if (!im.Animated)
+            if (!im.Animated) {
+                if (!charge(1 + nameLength))
+                    return false;
                 continue;
+            }
             const SImageSequence* q = ref(im.Sequence, sizeof(SImageSequence), "image sequence outside the image");
             if (!q || !animation(q->Animation))
+                return false;
+            if (!charge(1 + (q->Animation.SamplerCount > 0 ? (u64)q->Animation.SamplerCount : 0)))
                 return false;
             // The frame sources: 0 the count, 1 the texture slots, 2 the names.
             const SSource* sources = ref(q->Animation.Sources, 3 * sizeof(SSource), "frame sources outside the image");
@@ -479,20 +610,28 @@ private:
                     !inImage(sources[2].Data.get(), (u64)frames * 4, 4))
                     return fail("frame list outside the image");
                 const res::String* names = reinterpret_cast<const res::String*>(sources[2].Data.get());
-                if (checkedBefore(CHECK_FRAME_NAMES, names, (u64)frames))
-                    continue;
-                if (!spend((u64)frames))
-                    return false;
-                for (s32 k = 0; k < frames; ++k)
-                    if (!name(names[k]))
+                SLoad* load;
+                if (!checkedBefore(load, CHECK_FRAME_NAMES, names, (u64)frames)) {
+                    if (!spend((u64)frames))
                         return false;
+                    for (s32 k = 0; k < frames; ++k) {
+                        u64 n;
+                        if (!name(names[k], n))
+                            return false;
+                        load->Once = add(load->Once, 1 + n);
+                    }
+                }
+                if (!charge(load->Once))
+                    return false;
             }
         }
         return true;
     }
 
-    bool textureList(const SColorOrTexture& p, const SEffect& e, bool indexed)
+    /// A colour, or a texture list and its entry count.
+    bool textureList(const SColorOrTexture& p, const SEffect& e, bool indexed, u64& entries)
     {
+        entries = 0;
         if (!p.isTexture())
             return !p.Value || ref(p.Value, 4, "colour outside the image", 1);
         const STextureList* list = reinterpret_cast<const STextureList*>(
@@ -501,6 +640,7 @@ private:
             return false;
         if (list->Count <= 0)
             return true;
+        entries = (u64)list->Count;
         const STextureEntry* items = ref(list->Items, (u64)list->Count * sizeof(STextureEntry), "texture list outside the image");
         if (!items)
             return false;
@@ -536,19 +676,32 @@ private:
                     if (!libRef(s.Image, Doc->Images, false))
                         return false;
             }
-            if (!textureList(e.Ambient, e, true) || !textureList(e.Diffuse, e, true) ||
-                !textureList(e.Specular, e, true) || !textureList(e.Emission, e, false) ||
-                !textureList(e.Fifth, e, true) || !textureList(e.Transparent, e, true))
+            u64 ambient, diffuse, specular, emission, fifth, transparent;
+            if (!textureList(e.Ambient, e, true, ambient) || !textureList(e.Diffuse, e, true, diffuse) ||
+                !textureList(e.Specular, e, true, specular) || !textureList(e.Emission, e, false, emission) ||
+                !textureList(e.Fifth, e, true, fifth) || !textureList(e.Transparent, e, true, transparent))
+                return false;
+            // The post-load step converts the sampler, surface and texture
+            // entry indices; a material built from the effect walks its
+            // diffuse textures.
+            EffectDiffuse.push_back(diffuse);
+            if (!charge(add((u64)e.Samplers.size() + (u64)e.Surfaces.size(),
+                            add(add(ambient, diffuse), add(specular, add(fifth, transparent))))))
                 return false;
         }
         return true;
     }
 
+    /// A scene builds each material at most once, walking its effect's
+    /// diffuse textures.
     bool materials()
     {
         for (const SMaterial& m : Doc->Materials) {
             if (!str(m.Id, true, "material id") || !libRef(m.Effect, Doc->Effects, false) ||
                 !libRef(m.BaseImage, Doc->Images, true) || !libRef(m.ReflectionImage, Doc->Images, true))
+                return false;
+            const s32 effect = Post ? (s32)(m.Effect.get() - Doc->Effects.begin()) : m.Effect.Offset;
+            if (!charge(1 + EffectDiffuse[(size_t)effect]))
                 return false;
         }
         return true;
@@ -659,8 +812,12 @@ private:
                 return false;
             if (g.Kind != 0)
                 continue;
+            // The post-load step visits every buffer of every geometry for
+            // positions to convert, and converts an interleaved block's
+            // vertices.
             const SMesh* m = ref(g.Mesh, sizeof(SMesh), "mesh outside the image");
-            if (!m || !mesh(*m))
+            if (!m || !mesh(*m) ||
+                !charge((u64)m->Buffers.size() + (m->Layout ? (u64)m->interleaved()->VertexCount : 0)))
                 return false;
         }
         return true;
@@ -702,50 +859,58 @@ private:
                 return false;
             ControllerIds.emplace(text, &c);
         }
-        for (const SController& c : Doc->Controllers) {
-            if (c.Kind == 0 && !skin(c))
-                return false;
-            if (c.Kind != 1)
+        Builds.assign((size_t)Doc->Controllers.size(), SBuild());
+        for (s32 i = 0; i < Doc->Controllers.size(); ++i) {
+            const SController& c = Doc->Controllers[i];
+            if (c.Kind != 0 && c.Kind != 1)
                 continue;
-            // A morph: its target list names geometries.
-            const SMorph* m = reinterpret_cast<const SMorph*>(c.Body.get());
-            if (m->TargetCount <= 0)
-                continue;
-            const res::Ptr<SGeometry>* slots =
-                ref(m->Targets, (u64)m->TargetCount * 4, "morph targets outside the image");
-            if (!slots || !ref(m->Weights, (u64)m->TargetCount * 4, "morph weights outside the image"))
+            SBuild& build = Builds[(size_t)i];
+            if (!(c.Kind == 0 ? skin(c, build) : morph(c, build)))
                 return false;
-            if (checkedBefore(CHECK_MORPH_TARGETS, slots, (u64)m->TargetCount))
-                continue;
-            if (!spend((u64)m->TargetCount))
+            // Building the controller builds its source first: a mesh
+            // geometry of that id, else the controller of that id.
+            const res::String& source = c.Kind == 0 ? reinterpret_cast<const SSkin*>(c.Body.get())->Source
+                                                    : reinterpret_cast<const SMorph*>(c.Body.get())->Source;
+            const SGeometry* geometry;
+            const SController* controller;
+            if (!named(urlTarget(source), geometry, controller))
                 return false;
-            for (s32 i = 0; i < m->TargetCount; ++i)
-                if (!libRef(slots[i], Doc->Geometries, false))
-                    return false;
+            if (geometry && geometry->Kind == 0)
+                build.NextGeometry = geometry;
+            else
+                build.NextController = controller;
         }
         return true;
     }
 
-    /// Vertices a skin of the mesh reads influences for: up to the end of
-    /// its last buffer's vertex range. False when the work limit is reached.
-    bool skinnedVertices(const SGeometry* g, u32& end)
+    /// What a mesh's buffers ask of the meshes built over it, worked out once
+    /// per mesh (all zero for no mesh). False when the work limit is reached.
+    bool meshLoad(const SGeometry* g, SMeshLoad& out)
     {
-        end = 0;
+        out = SMeshLoad();
         const SMesh* m = g && g->Kind == 0 ? g->Mesh.get() : nullptr;
         if (!m)
             return true;
-        const auto known = VertexEnds.find(m);
-        if (known != VertexEnds.end()) {
-            end = known->second;
+        const auto known = Meshes.find(m);
+        if (known != Meshes.end()) {
+            out = known->second;
             return true;
         }
         if (!spend((u64)m->Buffers.size()))
             return false;
+        out.Buffers = (u64)m->Buffers.size();
         for (s32 i = 0; i < m->Buffers.size(); ++i) {
-            const s32 last = (s32)m->Buffers[i].LastVertex + 1;
-            end = last > (s32)end ? (u32)last : end;
+            const SMeshBuffer& b = m->Buffers[i];
+            const s32 last = (s32)b.LastVertex + 1;
+            out.End = last > (s32)out.End ? (u32)last : out.End;
+            out.Prefix += b.FirstVertex > 0 ? (u64)b.FirstVertex : 0;
         }
-        VertexEnds.emplace(m, end);
+        if (out.Buffers) {
+            const SMeshBuffer& b = m->Buffers[0];
+            const s32 range = (s32)b.LastVertex + 1 - (s32)b.FirstVertex;
+            out.First = (range > 0 ? (u64)range : 0) + b.IndexCount;
+        }
+        Meshes.emplace(m, out);
         return true;
     }
 
@@ -767,22 +932,20 @@ private:
         }
         const c8* id = start;
         for (u32 step = 0; id && step <= MAX_CONTROLLER_CHAIN; ++step) {
-            const std::string_view text(id);
-            if (!spend(text.size()))
+            const SGeometry* g;
+            const SController* c;
+            if (!named(id, g, c))
                 return false;
-            const auto g = GeometryIds.find(text);
-            if (g != GeometryIds.end() && g->second->Kind == 0) {
-                found = g->second;
+            if (g && g->Kind == 0) {
+                found = g;
                 break;
             }
-            const auto c = ControllerIds.find(text);
-            if (c == ControllerIds.end())
+            if (!c)
                 break;
-            const SController& controller = *c->second;
-            if (controller.Kind == 0)
-                id = urlTarget(reinterpret_cast<const SSkin*>(controller.Body.get())->Source);
-            else if (controller.Kind == 1)
-                id = urlTarget(reinterpret_cast<const SMorph*>(controller.Body.get())->Source);
+            if (c->Kind == 0)
+                id = urlTarget(reinterpret_cast<const SSkin*>(c->Body.get())->Source);
+            else if (c->Kind == 1)
+                id = urlTarget(reinterpret_cast<const SMorph*>(c->Body.get())->Source);
             else
                 break;
         }
@@ -790,9 +953,35 @@ private:
         return true;
     }
 
+    /// What building a controller does, with the chain of sources it builds
+    /// first, down to the mesh geometry it ends at.
+    u64 buildOf(const SController* c)
+    {
+        if (!c)
+            return 0;
+        SBuild& build = Builds[(size_t)(c - Doc->Controllers.begin())];
+        if (build.Total != NOT_COUNTED)
+            return build.Total;
+        u64 total = 0;
+        const SController* at = c;
+        for (u32 step = 0; at && step <= MAX_CONTROLLER_CHAIN; ++step) {
+            const SBuild& next = Builds[(size_t)(at - Doc->Controllers.begin())];
+            total = add(total, next.Own);
+            if (next.NextGeometry) {
+                total = add(total, 1 + (u64)next.NextGeometry->Mesh->Buffers.size());
+                break;
+            }
+            at = next.NextController;
+        }
+        build.Total = total;
+        return total;
+    }
+
     /// Every joint, inverse bind matrix, influence, weight index and joint
-    /// box of a skin lies inside the image and its arrays.
-    bool skin(const SController& c)
+    /// box of a skin lies inside the image and its arrays. Building the skin
+    /// walks the influence counts before every buffer's first vertex, and
+    /// the scene looks every joint up.
+    bool skin(const SController& c, SBuild& build)
     {
         const SSkin* k = reinterpret_cast<const SSkin*>(c.Body.get());
         const s32 joints = k->JointCount > 0 ? k->JointCount : 0;
@@ -812,10 +1001,11 @@ private:
         const s32 weights = k->WeightCount > 0 ? k->WeightCount : 0;
         if (weights && !ref(k->Weights, (u64)weights * 4, "skin weights outside the image"))
             return false;
-        const SGeometry* source = nullptr;
-        u32 vertices = 0;
-        if (!skinSource(urlTarget(k->Source), source) || !skinnedVertices(source, vertices))
+        SMeshLoad mesh;
+        if (!skinSource(urlTarget(k->Source), build.Mesh) || !meshLoad(build.Mesh, mesh))
             return false;
+        build.Own = add(1 + (u64)joints, add(mesh.Buffers, mesh.Prefix));
+        const u32 vertices = mesh.End;
         if (!vertices)
             return true;
         const u8* counts = ref(k->InfluenceCounts, vertices, "influence counts outside the image", 1);
@@ -838,6 +1028,37 @@ private:
             if ((s32)pairs[2 * i] >= joints || (s32)pairs[2 * i + 1] >= weights)
                 return fail("influence names a joint or weight past its array");
         return true;
+    }
+
+    /// A morph's target list names geometries. The post-load step converts
+    /// every target index; building the morph builds a mesh of every target
+    /// and compares it with the base buffer by buffer.
+    bool morph(const SController& c, SBuild& build)
+    {
+        const SMorph* m = reinterpret_cast<const SMorph*>(c.Body.get());
+        SMeshLoad base;
+        if (!skinSource(urlTarget(m->Source), build.Mesh) || !meshLoad(build.Mesh, base))
+            return false;
+        build.Own = 1 + base.Buffers;
+        if (m->TargetCount <= 0)
+            return true;
+        const u64 targets = (u64)m->TargetCount;
+        const res::Ptr<SGeometry>* slots = ref(m->Targets, targets * 4, "morph targets outside the image");
+        if (!slots || !ref(m->Weights, targets * 4, "morph weights outside the image"))
+            return false;
+        SLoad* load;
+        if (!checkedBefore(load, CHECK_MORPH_TARGETS, slots, targets)) {
+            if (!spend(targets))
+                return false;
+            for (s32 i = 0; i < m->TargetCount; ++i) {
+                if (!libRef(slots[i], Doc->Geometries, false))
+                    return false;
+                const SGeometry& g = Post ? *slots[i].get() : Doc->Geometries[slots[i].Offset];
+                load->Once = add(load->Once, 1 + (g.Kind == 0 ? (u64)g.Mesh->Buffers.size() : 0));
+            }
+        }
+        build.Own = add(build.Own, add(times(targets, 1 + base.Buffers), load->Once));
+        return charge(targets);
     }
 
     bool emitters()
@@ -867,8 +1088,13 @@ private:
         return true;
     }
 
-    bool instance(const SNodeInstance& in)
+    /// A node instance, and what building it does: a camera, light or force
+    /// node; the mesh of the geometry or controller it names, with the
+    /// sources a controller builds first, and its bindings; an emitter's
+    /// bindings and the forces it looks up by name; a modular skin's body.
+    bool instance(const SNodeInstance& in, u64& load)
     {
+        load = 1;
         switch (in.Type) {
         case SNodeInstance::CAMERA:
         case SNodeInstance::LIGHT:
@@ -882,59 +1108,103 @@ private:
             const u64 bytes = in.Type == SNodeInstance::EMITTER ? sizeof(SInstanceEmitter) : sizeof(SInstanceGeometry);
             const SInstanceGeometry* i = reinterpret_cast<const SInstanceGeometry*>(
                 ref(in.Instance, bytes, "instance outside the image"));
-            if (!i || !str(i->Url, true, "instance url") || !name(i->File) || !library(i->Bindings, "bindings"))
+            u64 file = 0;
+            if (!i || !str(i->Url, true, "instance url") || !name(i->File, file) || !library(i->Bindings, "bindings"))
                 return false;
-            // Only a geometry's bindings may name a material of another file.
+            // Only a geometry's bindings may name a material of another file,
+            // which is looked up by its name.
             const bool geometry = in.Type == SNodeInstance::GEOMETRY;
-            if (i->Bindings.size() && !checkedBefore(CHECK_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size(), geometry)) {
-                if (!spend((u64)i->Bindings.size()))
-                    return false;
-                for (const SMaterialBinding& b : i->Bindings) {
-                    if (!name(b.File) || !str(b.Url, true, "binding url"))
+            if (i->Bindings.size()) {
+                SLoad* bindings;
+                if (!checkedBefore(bindings, CHECK_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size(), geometry)) {
+                    if (!spend((u64)i->Bindings.size()))
                         return false;
-                    const bool foreign = geometry && b.File.c_str() && b.File.c_str()[0];
-                    if (!foreign && (b.Index < 0 || b.Index >= Doc->Materials.size()))
-                        return fail("material index past the end of the library");
+                    for (const SMaterialBinding& b : i->Bindings) {
+                        u64 n = 0;
+                        if (!name(b.File, n) || !str(b.Url, true, "binding url"))
+                            return false;
+                        const bool foreign = geometry && n;
+                        if (!foreign && (b.Index < 0 || b.Index >= Doc->Materials.size()))
+                            return fail("material index past the end of the library");
+                        bindings->Once = add(bindings->Once, 1 + (foreign ? n : 0));
+                    }
                 }
+                load = add(load, bindings->Once);
             }
-            if (in.Type == SNodeInstance::EMITTER) {
-                const SInstanceEmitter* e = static_cast<const SInstanceEmitter*>(i);
-                if (!library(e->Emitters, "emitter names"))
+            const SGeometry* g;
+            const SController* c;
+            if (in.Type == SNodeInstance::GEOMETRY) {
+                // A geometry of another file is built from that file, found
+                // by its name.
+                if (file)
+                    load = add(load, 1 + file);
+                else if (!named(urlTarget(i->Url), g, c))
                     return false;
-                if (!e->Emitters.size() || checkedBefore(CHECK_EMITTER_NAMES, e->Emitters.begin(), (u64)e->Emitters.size()))
-                    return true;
+                else if (g && g->Kind == 0)
+                    load = add(load, 1 + 2 * (u64)g->Mesh->Buffers.size());
+                return true;
+            }
+            if (in.Type == SNodeInstance::CONTROLLER) {
+                if (!named(urlTarget(i->Url), g, c))
+                    return false;
+                load = add(load, buildOf(c));
+                return true;
+            }
+            const SInstanceEmitter* e = static_cast<const SInstanceEmitter*>(i);
+            if (!library(e->Emitters, "emitter names"))
+                return false;
+            if (!e->Emitters.size())
+                return true;
+            SLoad* names;
+            if (!checkedBefore(names, CHECK_EMITTER_NAMES, e->Emitters.begin(), (u64)e->Emitters.size())) {
                 if (!spend((u64)e->Emitters.size()))
                     return false;
                 for (const res::String& s : e->Emitters)
                     if (!str(s, true, "emitter name"))
                         return false;
+                names->Once = (u64)e->Emitters.size();
             }
+            load = add(load, names->Once);
             return true;
         }
         case SNodeInstance::MODULAR_SKIN:
-            return modularSkin(*reinterpret_cast<const res::Ptr<SInstanceModularSkin>*>(&in.Instance));
+            return modularSkin(*reinterpret_cast<const res::Ptr<SInstanceModularSkin>*>(&in.Instance), load);
         default:
             return true;
         }
     }
 
-    /// Controller instances with their material bindings.
-    bool controllerInstance(const res::Ptr<SInstanceGeometry>& p)
+    /// A controller instance with its material bindings, what building it
+    /// does, and the vertices and indices of its first buffer, which a
+    /// modular skin merges.
+    bool controllerInstance(const res::Ptr<SInstanceGeometry>& p, u64& build, u64& merge)
     {
+        build = merge = 0;
         const SInstanceGeometry* i = ref(p, sizeof(SInstanceGeometry), "module instance outside the image");
         if (!i || !str(i->Url, false, "module url") || !library(i->Bindings, "bindings"))
             return false;
-        if (!i->Bindings.size() || checkedBefore(CHECK_MODULE_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size()))
-            return true;
-        if (!spend((u64)i->Bindings.size()))
+        if (i->Bindings.size() && !checkedBefore(CHECK_MODULE_BINDINGS, i->Bindings.begin(), (u64)i->Bindings.size())) {
+            if (!spend((u64)i->Bindings.size()))
+                return false;
+            for (const SMaterialBinding& b : i->Bindings)
+                if (b.Index < 0 || b.Index >= Doc->Materials.size())
+                    return fail("material index past the end of the library");
+        }
+        const SGeometry* g;
+        const SController* c;
+        SMeshLoad mesh;
+        if (!named(urlTarget(i->Url), g, c) ||
+            !meshLoad(c ? Builds[(size_t)(c - Doc->Controllers.begin())].Mesh : nullptr, mesh))
             return false;
-        for (const SMaterialBinding& b : i->Bindings)
-            if (b.Index < 0 || b.Index >= Doc->Materials.size())
-                return fail("material index past the end of the library");
+        build = add(1 + (u64)i->Bindings.size(), buildOf(c));
+        merge = mesh.First;
         return true;
     }
 
-    bool modularSkin(const res::Ptr<SInstanceModularSkin>& p)
+    /// A modular skin. Building it looks every slot's default module up
+    /// among all modules, builds the one chosen for each category and,
+    /// after each, merges the first buffers of all chosen modules again.
+    bool modularSkin(const res::Ptr<SInstanceModularSkin>& p, u64& load)
     {
         const SInstanceModularSkin* m = ref(p, sizeof(SInstanceModularSkin), "instance outside the image");
         if (!m)
@@ -942,45 +1212,68 @@ private:
         if (m->CategoryCount < 0 || m->CategoryCount > MAX_MODULAR_SLOTS || m->FurtherSlots < 0 ||
             m->FurtherSlots > MAX_MODULAR_SLOTS - m->CategoryCount)
             return fail("modular skin slot count out of range");
+        const u64 slots = (u64)m->CategoryCount + (u64)m->FurtherSlots;
+        load = 1 + slots;
         if (m->CategoryCount == 0)
             return true;
+        const u64 count = (u64)m->CategoryCount;
         const SModularCategory* categories =
-            ref(m->Categories, (u64)m->CategoryCount * sizeof(SModularCategory), "categories outside the image");
+            ref(m->Categories, count * sizeof(SModularCategory), "categories outside the image");
         if (!categories)
             return false;
-        if (checkedBefore(CHECK_CATEGORIES, categories, (u64)m->CategoryCount))
-            return true;
-        if (!spend((u64)m->CategoryCount))
-            return false;
-        for (s32 c = 0; c < m->CategoryCount; ++c) {
-            const SModularCategory& cat = categories[c];
-            if (!str(cat.Name, false, "category name") || !str(cat.DefaultModule, true, "default module"))
+        SLoad* body;
+        if (!checkedBefore(body, CHECK_CATEGORIES, categories, count)) {
+            if (!spend(count))
                 return false;
-            if (cat.ModuleCount <= 0)
-                continue;
-            const SModularModule* modules =
-                ref(cat.Modules, (u64)cat.ModuleCount * sizeof(SModularModule), "modules outside the image");
-            if (!modules)
-                return false;
-            if (checkedBefore(CHECK_MODULES, modules, (u64)cat.ModuleCount))
-                continue;
-            if (!spend((u64)cat.ModuleCount))
-                return false;
-            for (s32 k = 0; k < cat.ModuleCount; ++k)
-                if (!controllerInstance(modules[k].Instance))
+            u64 modules = 0, builds = 0, merges = 0;
+            for (s32 c = 0; c < m->CategoryCount; ++c) {
+                const SModularCategory& cat = categories[c];
+                if (!str(cat.Name, false, "category name") || !str(cat.DefaultModule, true, "default module"))
                     return false;
+                if (cat.ModuleCount <= 0)
+                    continue;
+                const SModularModule* list =
+                    ref(cat.Modules, (u64)cat.ModuleCount * sizeof(SModularModule), "modules outside the image");
+                if (!list)
+                    return false;
+                // Which module a category chooses is decided by name as it
+                // is built: the costliest one counts.
+                SLoad* choice;
+                if (!checkedBefore(choice, CHECK_MODULES, list, (u64)cat.ModuleCount)) {
+                    if (!spend((u64)cat.ModuleCount))
+                        return false;
+                    for (s32 k = 0; k < cat.ModuleCount; ++k) {
+                        u64 build, merge;
+                        if (!controllerInstance(list[k].Instance, build, merge))
+                            return false;
+                        choice->Once = std::max(choice->Once, build);
+                        choice->PerSlot = std::max(choice->PerSlot, merge);
+                    }
+                }
+                modules = add(modules, (u64)cat.ModuleCount);
+                builds = add(builds, choice->Once);
+                merges = add(merges, choice->PerSlot);
+            }
+            body->PerSlot = add(1 + count, modules);
+            body->Once = add(times(count, add(count, merges)), builds);
         }
+        load = add(load, add(times(slots, body->PerSlot), body->Once));
         return true;
     }
 
-    bool node(const SNode& n, s32 depth)
+    /// A node, and what building it does: its own scene node and name, its
+    /// instances and its children.
+    bool node(const SNode& n, s32 depth, u64& load)
     {
         if (depth > MAX_NODE_DEPTH)
             return fail("node tree too deep");
         if (++Visits > MAX_NODE_VISITS)
             return fail("node tree too large");
-        if (!str(n.Id, true, "node id") || !str(n.Name, true, "node name") || !str(n.ScopeId, true, "node scope id"))
+        u64 nameLength;
+        if (!str(n.Id, true, "node id") || !str(n.Name, true, "node name") || !str(n.ScopeId, true, "node scope id") ||
+            !length(n.Name, nameLength))
             return false;
+        load = 1 + nameLength;
         if (n.UserProperty) {
             const SUserProperty* u = ref(n.UserProperty, sizeof(SUserProperty), "user property outside the image");
             if (!u || !str(u->Text, true, "user property"))
@@ -992,32 +1285,57 @@ private:
             return false;
         // Children are walked on every path that reaches them (the visits
         // are limited); instance lists that nodes share are checked once.
-        if (n.Instances.size() && !checkedBefore(CHECK_INSTANCES, n.Instances.begin(), (u64)n.Instances.size())) {
-            if (!spend((u64)n.Instances.size()))
-                return false;
-            for (const SNodeInstance& in : n.Instances)
-                if (!instance(in))
+        if (n.Instances.size()) {
+            SLoad* list;
+            if (!checkedBefore(list, CHECK_INSTANCES, n.Instances.begin(), (u64)n.Instances.size())) {
+                if (!spend((u64)n.Instances.size()))
                     return false;
+                for (const SNodeInstance& in : n.Instances) {
+                    u64 one;
+                    if (!instance(in, one))
+                        return false;
+                    list->Once = add(list->Once, one);
+                }
+            }
+            load = add(load, list->Once);
         }
-        for (const SNode& c : n.Children)
-            if (!node(c, depth + 1))
+        for (const SNode& c : n.Children) {
+            u64 child;
+            if (!node(c, depth + 1, child))
                 return false;
+            load = add(load, child);
+        }
         return true;
     }
 
+    /// Visual scenes, and what building each does, for the scene instances
+    /// that name the first visual scene of an id.
     bool visualScenes()
     {
         for (const SVisualScene& v : Doc->VisualScenes) {
+            u64 load;
             if (!str(v.Id, true, "visual scene id") || !str(v.Name, true, "visual scene name") ||
-                !library(v.Nodes, "visual scene nodes"))
+                !length(v.Name, load) || !library(v.Nodes, "visual scene nodes"))
                 return false;
-            for (const SNode& n : v.Nodes)
-                if (!node(n, 0))
+            load = add(load, 1);
+            for (const SNode& n : v.Nodes) {
+                u64 built;
+                if (!node(n, 0, built))
                     return false;
+                load = add(load, built);
+            }
+            const c8* id = v.Id.c_str();
+            if (!id || checkedBefore(CHECK_SCENE_ID, id, 0))
+                continue;
+            const std::string_view text(id);
+            if (!spend(text.size()))
+                return false;
+            SceneIds.emplace(text, load);
         }
         return true;
     }
 
+    /// Every scene instance builds the visual scene it names.
     bool sceneInstances()
     {
         for (const SSceneInstance& s : Doc->SceneInstances) {
@@ -1025,6 +1343,19 @@ private:
                 continue;
             const SInstance* i = ref(s.Instance, sizeof(SInstance), "scene instance outside the image");
             if (!i || !str(i->Url, true, "scene url"))
+                return false;
+            const c8* id = urlTarget(i->Url);
+            if (!id)
+                continue;
+            auto known = SceneUrls.find(id);
+            if (known == SceneUrls.end()) {
+                const std::string_view text(id);
+                if (!spend(text.size()))
+                    return false;
+                const auto scene = SceneIds.find(text);
+                known = SceneUrls.emplace(id, scene != SceneIds.end() ? scene->second : 0).first;
+            }
+            if (!charge(known->second))
                 return false;
         }
         return true;
@@ -1039,17 +1370,30 @@ private:
     /// The first geometry and controller of each id.
     std::unordered_map<std::string_view, const SGeometry*> GeometryIds;
     std::unordered_map<std::string_view, const SController*> ControllerIds;
-    /// Array checks passed so far.
-    std::unordered_set<SCheck, SCheckHash> Passed;
+    /// What each start of an id's text names among them.
+    std::unordered_map<const c8*, std::pair<const SGeometry*, const SController*>> Named;
+    /// Array checks passed so far, and what the load does with what they covered.
+    std::unordered_map<SCheck, SLoad, SCheckHash> Passed;
     /// Elements read by array checks, and how many the image allows.
     u64 Work = 0;
     u64 WorkLimit;
+    /// Elements the load walks, and how many the image allows.
+    u64 Load = 0;
+    u64 LoadLimit;
     /// One bit per image byte: set where a terminator is known to follow.
     std::vector<u64> Terminated;
-    /// Where the source chain of a skin's source text ends, and the vertex
-    /// count a skin of each mesh covers.
+    /// Where the source chain of a skin's source text ends, and what the
+    /// buffers of each mesh ask of the meshes built over it.
     std::unordered_map<const c8*, const SGeometry*> SkinSources;
-    std::unordered_map<const SMesh*, u32> VertexEnds;
+    std::unordered_map<const SMesh*, SMeshLoad> Meshes;
+    /// Diffuse texture entries of each effect.
+    std::vector<u64> EffectDiffuse;
+    /// What building each controller does.
+    std::vector<SBuild> Builds;
+    /// What building the first visual scene of each id does, and what each
+    /// start of a scene instance's URL text names.
+    std::unordered_map<std::string_view, u64> SceneIds;
+    std::unordered_map<const c8*, u64> SceneUrls;
 };
 
 } // namespace

@@ -11,6 +11,10 @@ struct SCollada;
 /// inside the image: library ranges, references, strings and their
 /// terminators, library indices, vertex ranges and 16-bit indices, and that
 /// file names stored in the document stay relative and inside the bundle.
+/// Records may share data: the check reads what they share once, and refuses
+/// a document whose records ask the post-load step, texture attachment and
+/// scene building more work than its size allows, counting shared data once
+/// for every record that reaches it.
 /// Returns null when the document may be used, else what is wrong with it.
 const c8* validateDocument(const u8* image, u32 imageSize);
 
