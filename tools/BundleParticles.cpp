@@ -1,5 +1,5 @@
 // The sample bundle's particle effects as a scene of their own in data.bar:
-// a small fountain and a fire (the stage scene holds them too).
+// a small fountain and a fire.
 
 #include "BdaeParticleSample.h"
 #include "BundleParts.h"

@@ -1,5 +1,5 @@
-// The sample bundle's 3D content in data.bar: a stage scene, the title
-// screen's butterfly and a small skinned figure.
+// The sample bundle's small 3D figures in data.bar: the title screen's
+// butterfly and a small skinned figure.
 
 #include "BdaeSample.h"
 #include "BundleParts.h"
@@ -8,8 +8,6 @@ namespace {
 
 bool writeScene(BundleArchives& bundle)
 {
-    for (const auto& [name, bytes] : fixtures::sampleStageScene())
-        bundle.add("data.bar", name, bytes);
     for (const auto& [name, bytes] : fixtures::sampleActors())
         bundle.add("data.bar", name, bytes);
     return true;

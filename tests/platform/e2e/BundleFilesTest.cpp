@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -18,19 +16,6 @@ const std::string kScripts = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e
 class BundleFiles : public e2e::GameRunTest {
 protected:
     BundleFiles() : GameRunTest("files") {}
-
-    /// The log's lines that report a file the game could not open.
-    static std::string missing(const std::string& log)
-    {
-        static const std::regex line("(could not open|cannot open|could not be opened|not found)",
-                                     std::regex::icase);
-        std::istringstream in(log);
-        std::string out, text;
-        while (std::getline(in, text))
-            if (std::regex_search(text, line))
-                out += text + "\n";
-        return out;
-    }
 };
 
 TEST_F(BundleFiles, NoFileTheGameOpensIsMissing)
@@ -47,7 +32,7 @@ TEST_F(BundleFiles, NoFileTheGameOpensIsMissing)
         SCOPED_TRACE(c.name);
         const std::string args = "--headless " + c.args + " --documents '" + m_dir + "/docs-" + c.name + "'";
         ASSERT_EQ(0, runGame(e2e::kBundle, args)) << m_log;
-        EXPECT_EQ("", missing(m_log));
+        EXPECT_EQ("", e2e::unopenedFiles(m_log));
     }
 }
 

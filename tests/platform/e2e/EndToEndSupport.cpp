@@ -1,11 +1,13 @@
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
 
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -69,6 +71,46 @@ std::vector<HeroStep> heroSteps(const std::string& log)
                              frame});
     }
     return steps;
+}
+
+std::string unopenedFiles(const std::string& log)
+{
+    static const std::regex line("(could not open|cannot open|could not be opened|not found)", std::regex::icase);
+    std::istringstream in(log);
+    std::string out, text;
+    while (std::getline(in, text))
+        if (std::regex_search(text, line))
+            out += text + "\n";
+    return out;
+}
+
+Picture readPicture(const std::string& path)
+{
+    Picture out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return out;
+}
+
+std::vector<uint8_t> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    uint32_t v = 0;
+    for (int b = 0; b < 4; ++b)
+        v |= static_cast<uint32_t>(bytes.at(offset + b)) << (8 * b);
+    return static_cast<int32_t>(v);
 }
 
 } // namespace e2e

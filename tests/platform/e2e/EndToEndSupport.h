@@ -2,10 +2,13 @@
 
 // What the end-to-end tests share: a fresh folder per test, the sample
 // bundle linked there without its movies, runs of the built game whose
-// standard error the test reads, and the hero's state changes in that log.
+// standard error the test reads, the hero's state changes in that log, the
+// screenshots and the saves the game wrote.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,5 +56,41 @@ struct HeroStep {
 };
 
 std::vector<HeroStep> heroSteps(const std::string& log);
+
+/// The log's lines that report a file the game could not open.
+std::string unopenedFiles(const std::string& log);
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A screenshot as RGB pixels.
+struct Picture {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    Rgb at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    /// Pixels of the rectangle [x0, x1) x [y0, y1) for which `test` holds.
+    template <class Test> int count(int x0, int y0, int x1, int y1, Test test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+Picture readPicture(const std::string& path);
+
+/// A file's bytes (none when it cannot be read).
+std::vector<uint8_t> readBytes(const std::string& path);
+/// The little-endian int at offset.
+int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset);
 
 } // namespace e2e

@@ -12,7 +12,6 @@
 #include "EndToEndSupport.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::HeroStep;
 using e2e::kCheckpointNode;
+using e2e::Picture;
+using e2e::Rgb;
 
 const std::string kPlayStageScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
 
@@ -35,46 +36,6 @@ constexpr int kShotEvery = 10;
 constexpr int kMiddle[4] = {150, 100, 400, 260};
 /// Height of the plateau the opening cinematic leaves the hero on.
 constexpr float kPlateauTop = 200.0f;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<png_byte> rgb;
-
-    Rgb at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    /// Pixels of the rectangle [x0, x1) x [y0, y1) for which `test` holds.
-    template <class Test> int count(int x0, int y0, int x1, int y1, Test test) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += test(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
-Picture readPicture(const std::string& path)
-{
-    Picture out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    return out;
-}
 
 // Colours of the sample stage: a blue sky, a green chequered floor with
 // brown steps, a red box; the bars are black.
@@ -145,7 +106,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
         std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
         if (!fs::exists(shots + name))
             break;
-        pictures.push_back(readPicture(shots + name));
+        pictures.push_back(e2e::readPicture(shots + name));
         ASSERT_TRUE(pictures.back().ok) << name;
     }
     ASSERT_GT(pictures.size(), 30u);
