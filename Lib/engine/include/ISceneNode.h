@@ -242,6 +242,10 @@ public:
     void setMaterialTexture(u32 layer, video::ITexture* texture);
     void setMaterialType(video::E_MATERIAL_TYPE type);
 
+    /// A count that moves on whenever any node gains or loses a child, so
+    /// that an index of a tree knows when it must be made again.
+    static u32 getTreeRevision();
+
     /// Pre-order searches of the subtree, ignoring ASCII case.
     ISceneNode* getSceneNodeFromName(const c8* name);
     ISceneNode* getSceneNodeFromUID(const c8* uid);

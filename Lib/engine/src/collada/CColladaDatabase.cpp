@@ -29,17 +29,6 @@ int CColladaDatabase::VersionCheckBehavior = 0;
 
 namespace {
 
-template <class T>
-T* findById(const res::vector<T>& lib, const c8* id)
-{
-    if (!id)
-        return nullptr;
-    for (T& record : lib)
-        if (sameText(record.Id, id))
-            return &record;
-    return nullptr;
-}
-
 bool hasText(const res::String& s) { return s.c_str() && s.c_str()[0]; }
 
 const s32 MAX_CONTROLLER_DEPTH = 8;
@@ -153,7 +142,7 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
     for (const SSceneInstance& entry : doc->SceneInstances) {
         if (entry.Type != 6)
             continue;
-        const SVisualScene* visual = findById(doc->VisualScenes, urlTarget(entry.Instance->Url));
+        const SVisualScene* visual = File->getIndex().getVisualScene(urlTarget(entry.Instance->Url));
         if (!visual)
             continue;
         scene::ISceneNode* built = constructVisualScene(visual, root);
@@ -174,7 +163,7 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             continue;
         const c8* target = urlTarget(camera->getCameraRecord()->Target);
         if (target)
-            camera->setTargetNode(n->getSceneNodeFromUID(target));
+            camera->setTargetNode(findSceneNodeFromUID(n, target));
     }
     root->setConstructed(true);
     return n;
@@ -246,7 +235,7 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
         switch (entry.Type) {
         case SNodeInstance::CAMERA: {
             const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
-            const SCamera* camera = findById(doc->Cameras, urlTarget(in->Url));
+            const SCamera* camera = File->getIndex().getCamera(urlTarget(in->Url));
             if (camera) {
                 built = Factory->createCameraNode(*this, camera);
                 root->Cameras.push_back(built);
@@ -287,7 +276,7 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
         }
         case SNodeInstance::LIGHT: {
             const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
-            const SLight* light = findById(doc->Lights, urlTarget(in->Url));
+            const SLight* light = File->getIndex().getLight(urlTarget(in->Url));
             if (light) {
                 built = Factory->createLight(*this, light);
                 root->Lights.push_back(built);
@@ -301,7 +290,7 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             break;
         case SNodeInstance::FORCE: {
             const SInstance* in = reinterpret_cast<const SInstance*>(entry.Instance.get());
-            const SForce* force = doc ? findById(doc->Forces, urlTarget(in->Url)) : nullptr;
+            const SForce* force = doc ? File->getIndex().getForce(urlTarget(in->Url)) : nullptr;
             if (force && force->Kind == 0)
                 built = Factory->createParticleSystemGravityForce(*this, force);
             else if (force && force->Kind == 1)
@@ -371,7 +360,7 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(const SGeometry* geomet
 scene::IColladaMesh* CColladaDatabase::constructGeometry(const c8* id, IRootSceneNode* root) const
 {
     SCollada* doc = getDocument();
-    return doc ? constructGeometry(findById(doc->Geometries, id), root) : nullptr;
+    return doc ? constructGeometry(File->getIndex().getGeometry(id), root) : nullptr;
 }
 
 scene::IColladaMesh* CColladaDatabase::constructGeometry(const c8* fileName, const c8* id, IRootSceneNode* root) const
@@ -384,7 +373,7 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(const c8* fileName, con
     }
     SAutoUnloadOff off(manager);
     const CColladaDatabase database(other, &DefaultFactory);
-    const SGeometry* geometry = findById(other->getDocument()->Geometries, id);
+    const SGeometry* geometry = other->getIndex().getGeometry(id);
     if (!geometry || geometry->Kind != 0) {
         core::stringc line = "Geometry not found: ";
         line += fileName;
@@ -405,7 +394,7 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(const SInstanceGeometry
     if (hasText(instance->File))
         mesh = constructGeometry(instance->File.c_str(), urlTarget(instance->Url), root);
     else
-        mesh = constructGeometry(findById(doc->Geometries, urlTarget(instance->Url)), root);
+        mesh = constructGeometry(File->getIndex().getGeometry(urlTarget(instance->Url)), root);
     if (!mesh)
         return nullptr;
     const u32 buffers = mesh->getMeshBufferCount();
@@ -419,7 +408,7 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(const SInstanceGeometry
                 continue;
             SAutoUnloadOff off(manager);
             const CColladaDatabase database(other, &DefaultFactory);
-            const SMaterial* material = findById(other->getDocument()->Materials, urlTarget(binding.Url));
+            const SMaterial* material = other->getIndex().getMaterial(urlTarget(binding.Url));
             if (material)
                 mesh->setMaterial((u32)k, material, database);
         } else {
@@ -461,7 +450,7 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
 scene::IColladaMesh* CColladaDatabase::constructController(const c8* id, IRootSceneNode* root) const
 {
     SCollada* doc = getDocument();
-    return doc ? constructController(findById(doc->Controllers, id), root) : nullptr;
+    return doc ? constructController(File->getIndex().getController(id), root) : nullptr;
 }
 
 scene::IColladaMesh* CColladaDatabase::constructController(const SInstanceGeometry* instance, IRootSceneNode* root) const
@@ -469,7 +458,7 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SInstanceGeomet
     SCollada* doc = getDocument();
     if (!instance || !doc)
         return nullptr;
-    const SController* controller = findById(doc->Controllers, urlTarget(instance->Url));
+    const SController* controller = File->getIndex().getController(urlTarget(instance->Url));
     scene::IColladaMesh* mesh = constructController(controller, root);
     if (!mesh)
         return nullptr;
@@ -483,7 +472,7 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SInstanceGeomet
 CMaterial* CColladaDatabase::constructMaterial(const c8* id, IRootSceneNode* root) const
 {
     SCollada* doc = getDocument();
-    const SMaterial* material = doc ? findById(doc->Materials, id) : nullptr;
+    const SMaterial* material = doc ? File->getIndex().getMaterial(id) : nullptr;
     return material ? Factory->createMaterial(*this, material, root) : nullptr;
 }
 
@@ -491,7 +480,7 @@ CImage* CColladaDatabase::constructImage(const c8* id, IRootSceneNode* root) con
 {
     (void)root;
     SCollada* doc = getDocument();
-    const SImage* image = doc ? findById(doc->Images, id) : nullptr;
+    const SImage* image = doc ? File->getIndex().getImage(id) : nullptr;
     if (!image)
         return nullptr;
     video::ITexture* texture = image->Animated ? File->getFrameTexture(image, 0) : File->getImageTexture(image);
@@ -503,7 +492,7 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
     SCollada* doc = getDocument();
     if (!instance || !doc)
         return nullptr;
-    const SEmitter* emitter = findById(doc->Emitters, urlTarget(instance->Url));
+    const SEmitter* emitter = File->getIndex().getEmitter(urlTarget(instance->Url));
     if (!emitter)
         return nullptr;
     scene::ISceneNode* built = Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
@@ -523,13 +512,8 @@ CAnimationTrack* CColladaDatabase::constructAnimation(const SAnimation* animatio
     if (channel && channel->Type == 15) {
         // The frames of an animated image: the image is the one whose
         // sequence carries this animation.
-        SCollada* doc = getDocument();
-        if (!doc)
-            return nullptr;
-        for (const SImage& image : doc->Images)
-            if (image.Animated && image.Sequence && &image.Sequence->Animation == animation)
-                return new animation_track::CImageFileList(animation, File, &image);
-        return nullptr;
+        const SImage* image = getDocument() ? File->getIndex().getSequenceImage(animation) : nullptr;
+        return image ? new animation_track::CImageFileList(animation, File, image) : nullptr;
     }
     return animation_track::createTrack(animation);
 }
@@ -546,27 +530,7 @@ const c8* CColladaDatabase::getVersion() const
 
 SAnimation* CColladaDatabase::getAnimation(const c8* target, s32 type, u8 subType) const
 {
-    SCollada* doc = getDocument();
-    if (!doc || !target)
-        return nullptr;
-    for (SAnimation& a : doc->Animations) {
-        const SChannel* channel = a.ChannelCount > 0 ? a.Channels.get() : nullptr;
-        if (!channel)
-            continue;
-        const s32 t = channel->Type;
-        bool matches;
-        if (type == 5 || type == 9)
-            matches = t == 5 || t == 9;
-        else if (type >= 1 && type <= 4)
-            matches = t >= 1 && t <= 4;
-        else if (type == 256)
-            matches = (t & 0x100) != 0;
-        else
-            matches = t == type && channel->SubIndex == subType;
-        if (matches && sameText(channel->Target, target))
-            return &a;
-    }
-    return nullptr;
+    return getDocument() ? File->getIndex().getAnimation(target, type, subType) : nullptr;
 }
 
 // ---- objects ----

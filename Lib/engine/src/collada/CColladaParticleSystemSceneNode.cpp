@@ -163,7 +163,7 @@ void CParticleSystemSceneNode::attach(scene::ISceneNode* root)
         const c8* uid = reference.c_str();
         if (!uid || !uid[0])
             continue;
-        scene::ISceneNode* named = root->getSceneNodeFromUID(uid[0] == '#' ? uid + 1 : uid);
+        scene::ISceneNode* named = findSceneNodeFromUID(root, uid[0] == '#' ? uid + 1 : uid);
         if (!named)
             continue;
         const ChildList& children = named->getChildren();

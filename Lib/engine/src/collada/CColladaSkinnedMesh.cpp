@@ -144,7 +144,7 @@ void CColladaSkinnedMesh::lookUpJoints()
     Joints.set_used((u32)count);
     const res::String* names = count ? Skin->JointNames.get() : nullptr;
     for (s32 j = 0; j < count; ++j) {
-        ISceneNode* node = Attached ? Attached->getSceneNodeFromScopeID(names[j].c_str()) : nullptr;
+        ISceneNode* node = collada::findSceneNodeFromScopeID(Attached, names[j].c_str());
         Joints[(u32)j].Absolute = node ? &node->getAbsoluteTransformation() : nullptr;
     }
     JointPointersStale = false;

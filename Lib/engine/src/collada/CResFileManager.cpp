@@ -193,6 +193,13 @@ CResFile::~CResFile()
 
 SCollada* CResFile::getDocument() const { return static_cast<SCollada*>(Container.getRoot()); }
 
+const CColladaDocumentIndex& CResFile::getIndex() const
+{
+    if (!Index)
+        Index.reset(new CColladaDocumentIndex(getDocument()));
+    return *Index;
+}
+
 u32 CResFile::offsetOf(const void* record) const { return (u32)(static_cast<const u8*>(record) - Container.image); }
 
 video::ITexture* CResFile::getImageTexture(const SImage* image) const

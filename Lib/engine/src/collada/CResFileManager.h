@@ -5,11 +5,13 @@
 // are looked up) and then shared by everyone who asks for the same absolute
 // path. Objects built from a file keep it alive through their database handle.
 
+#include "CColladaDocumentIndex.h"
 #include "IReferenceCounted.h"
 #include "ResFile.h"
 #include "zozString.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,9 @@ public:
 
     const core::stringc& getName() const { return Name; }
     SCollada* getDocument() const;
+    /// The document's records by id, indexed on first use (the document no
+    /// longer changes once it is loaded).
+    const CColladaDocumentIndex& getIndex() const;
     const res::File& getContainer() const { return Container; }
 
     /// Offset of a record from the start of the image (the side tables' key).
@@ -70,6 +75,7 @@ private:
     const c8* Problem;
     /// Textures by image record offset (single images: frame -1).
     std::map<std::pair<u32, s32>, video::ITexture*> Textures;
+    mutable std::unique_ptr<CColladaDocumentIndex> Index;
 };
 
 class CResFileManager : public IReferenceCounted {

@@ -15,30 +15,60 @@
 namespace zoz {
 namespace collada {
 
+namespace {
+
+/// Indexes the entries appended since the last call (all of them again if
+/// the registry shrank), keeping the first entry of each id.
+template <class T>
+T* findInRegistry(const core::array<T*>& registry, std::unordered_map<std::string_view, u32>& ids, u32& indexed,
+                  const c8* id)
+{
+    if (!id)
+        return nullptr;
+    if (registry.size() < indexed) {
+        ids.clear();
+        indexed = 0;
+    }
+    for (; indexed < registry.size(); ++indexed)
+        ids.emplace(std::string_view(registry[indexed]->getId()), indexed);
+    const auto found = ids.find(std::string_view(id));
+    return found == ids.end() ? nullptr : registry[found->second];
+}
+
+std::string foldCase(const c8* text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return folded;
+}
+
+} // namespace
+
 CMaterial* IRootSceneNode::findMaterial(const c8* id) const
 {
-    for (u32 i = 0; id && i < Materials.size(); ++i)
-        if (std::strcmp(Materials[i]->getId(), id) == 0)
-            return Materials[i];
-    return nullptr;
+    return findInRegistry(Materials, MaterialIds, MaterialsIndexed, id);
 }
 
 CImage* IRootSceneNode::findImage(const c8* id) const
 {
-    for (u32 i = 0; id && i < Images.size(); ++i)
-        if (std::strcmp(Images[i]->getId(), id) == 0)
-            return Images[i];
-    return nullptr;
+    return findInRegistry(Images, ImageIds, ImagesIndexed, id);
 }
 
 CParticleSystemSceneNode* IRootSceneNode::getParticleSystem(const c8* name) const
 {
-    for (u32 i = 0; name && i < ParticleSystems.size(); ++i) {
-        const c8* uid = ParticleSystems[i]->getUID();
-        if (uid && strcasecmp(uid, name) == 0)
-            return ParticleSystems[i];
+    if (!name)
+        return nullptr;
+    if (ParticleSystems.size() < ParticleSystemsIndexed) {
+        ParticleSystemUIDs.clear();
+        ParticleSystemsIndexed = 0;
     }
-    return nullptr;
+    for (; ParticleSystemsIndexed < ParticleSystems.size(); ++ParticleSystemsIndexed)
+        if (const c8* uid = ParticleSystems[ParticleSystemsIndexed]->getUID())
+            ParticleSystemUIDs.emplace(foldCase(uid), ParticleSystemsIndexed);
+    const auto found = ParticleSystemUIDs.find(foldCase(name));
+    return found == ParticleSystemUIDs.end() ? nullptr : ParticleSystems[found->second];
 }
 
 CRootSceneNode::CRootSceneNode(const CColladaDatabase& database)
@@ -61,6 +91,60 @@ void CRootSceneNode::addSkinnedMesh(scene::CColladaSkinnedMesh* mesh)
     IRootSceneNode::addSkinnedMesh(mesh);
     if (Constructed && mesh)
         mesh->attach(this);
+}
+
+void CRootSceneNode::indexSubtree(scene::ISceneNode* node)
+{
+    if (const c8* uid = node->getUID())
+        NodesByUID.emplace(foldCase(uid), node);
+    if (const c8* scope = node->getScopeID())
+        NodesByScopeID.emplace(foldCase(scope), node);
+    const ChildList& children = node->getChildren();
+    for (ChildList::ConstIterator it = children.begin(); it != children.end(); ++it)
+        indexSubtree(*it);
+}
+
+void CRootSceneNode::indexTree()
+{
+    if (TreeIndexed && TreeIndexRevision == scene::ISceneNode::getTreeRevision())
+        return;
+    NodesByUID.clear();
+    NodesByScopeID.clear();
+    indexSubtree(this);
+    TreeIndexed = true;
+    TreeIndexRevision = scene::ISceneNode::getTreeRevision();
+}
+
+scene::ISceneNode* CRootSceneNode::findNodeByUID(const c8* uid)
+{
+    if (!uid)
+        return nullptr;
+    indexTree();
+    const auto found = NodesByUID.find(foldCase(uid));
+    return found == NodesByUID.end() ? nullptr : found->second;
+}
+
+scene::ISceneNode* CRootSceneNode::findNodeByScopeID(const c8* scopeId)
+{
+    if (!scopeId)
+        return nullptr;
+    indexTree();
+    const auto found = NodesByScopeID.find(foldCase(scopeId));
+    return found == NodesByScopeID.end() ? nullptr : found->second;
+}
+
+scene::ISceneNode* findSceneNodeFromUID(scene::ISceneNode* start, const c8* uid)
+{
+    if (CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(start))
+        return root->findNodeByUID(uid);
+    return start ? start->getSceneNodeFromUID(uid) : nullptr;
+}
+
+scene::ISceneNode* findSceneNodeFromScopeID(scene::ISceneNode* start, const c8* scopeId)
+{
+    if (CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(start))
+        return root->findNodeByScopeID(scopeId);
+    return start ? start->getSceneNodeFromScopeID(scopeId) : nullptr;
 }
 
 const c8* CRootSceneNode::getUID() const

@@ -6,6 +6,10 @@
 #include "CColladaStandIns.h"
 #include "zozArray.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace zoz {
 namespace collada {
 
@@ -22,11 +26,13 @@ public:
     /// The scene-node side of the root.
     virtual scene::ISceneNode* getSceneNode() = 0;
 
-    /// The cached material or image whose id equals the name, or null.
+    /// The first cached material or image whose id equals the name, or null.
+    /// The registries only grow: what was appended since the last look-up
+    /// is indexed then.
     CMaterial* findMaterial(const c8* id) const;
     CImage* findImage(const c8* id) const;
     /// The first particle system node whose UID equals the name ignoring
-    /// case, or null.
+    /// case, or null (indexed as the material and image registries are).
     CParticleSystemSceneNode* getParticleSystem(const c8* name) const;
 
     core::array<CParticleSystemSceneNode*> ParticleSystems;
@@ -36,6 +42,15 @@ public:
     core::array<CMaterial*> Materials;
     core::array<CImage*> Images;
     core::array<scene::ISceneNode*> Lights;
+
+private:
+    /// Registry position by id text (held by the registered object).
+    typedef std::unordered_map<std::string_view, u32> IdMap;
+    mutable IdMap MaterialIds, ImageIds;
+    mutable u32 MaterialsIndexed = 0, ImagesIndexed = 0;
+    /// Particle systems by UID folded to lower case.
+    mutable std::unordered_map<std::string, u32> ParticleSystemUIDs;
+    mutable u32 ParticleSystemsIndexed = 0;
 };
 
 class CRootSceneNode : public IRootSceneNode, public CSceneNode {
@@ -62,12 +77,33 @@ public:
     const core::aabbox3d<f32>& getSceneBox() const { return SceneBox; }
     core::aabbox3d<f32>& getSceneBox() { return SceneBox; }
 
+    /// What getSceneNodeFromUID and getSceneNodeFromScopeID of the root find,
+    /// through an index of the tree that is rebuilt only when a scene tree
+    /// has changed since it was made.
+    scene::ISceneNode* findNodeByUID(const c8* uid);
+    scene::ISceneNode* findNodeByScopeID(const c8* scopeId);
+
 private:
+    /// Nodes by their text folded to lower case, the first in pre-order kept.
+    typedef std::unordered_map<std::string, scene::ISceneNode*> NodeMap;
+    void indexTree();
+    void indexSubtree(scene::ISceneNode* node);
+
+    NodeMap NodesByUID, NodesByScopeID;
+    bool TreeIndexed = false;
+    u32 TreeIndexRevision = 0;
+
     bool Constructed;
     s32 AnimationMode;
     u32 LastAnimationTime;
     core::aabbox3d<f32> SceneBox;
 };
+
+/// The first node at or below start, in pre-order, whose UID (scope id)
+/// equals the text ignoring case, or null: under a scene root through the
+/// root's index, elsewhere by walking the subtree.
+scene::ISceneNode* findSceneNodeFromUID(scene::ISceneNode* start, const c8* uid);
+scene::ISceneNode* findSceneNodeFromScopeID(scene::ISceneNode* start, const c8* scopeId);
 
 } // namespace collada
 } // namespace zoz

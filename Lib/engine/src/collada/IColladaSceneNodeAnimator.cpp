@@ -10,6 +10,8 @@
 #include "os.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace zoz {
 namespace collada {
@@ -170,6 +172,8 @@ void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node)
         forceUnbindAll();
         return;
     }
+    if (UnbindingAll)
+        return;
     const c8* uid = node->getUID();
     for (s32 i = 0; i < getTargetCount(); ++i) {
         const SChannel* channel = getAnimationTrack(i);
@@ -188,6 +192,74 @@ bool accepts(const SChannel* mine, const c8* uri, const SChannel& c)
         return mine->Type == 14 && mine->SubIndex == c.SubIndex;
     return mine->Type == c.Type;
 }
+
+/// The morphing meshes, lights and materials of a root by the names channels
+/// bind them by (mesh id, light id, effect id), each registry indexed when a
+/// channel first asks for it; the first entry of a name is kept, as a scan
+/// in registry order would find it.
+class CBindingIndex {
+public:
+    explicit CBindingIndex(CRootSceneNode* root) : Root(root) {}
+
+    scene::CColladaMorphingMesh* getMorph(const c8* name)
+    {
+        if (!MorphsIndexed) {
+            for (u32 k = 0; k < Root->MorphingMeshes.size(); ++k)
+                add(Morphs, Root->MorphingMeshes[k]->getId(), Root->MorphingMeshes[k]);
+            MorphsIndexed = true;
+        }
+        return find(Morphs, name);
+    }
+
+    CLightSceneNode* getLight(const c8* name)
+    {
+        if (!LightsIndexed) {
+            for (u32 k = 0; k < Root->Lights.size(); ++k) {
+                CLightSceneNode* light = dynamic_cast<CLightSceneNode*>(Root->Lights[k]);
+                if (light && light->getLightID())
+                    add(Lights, light->getLightID()->Id.c_str(), light);
+            }
+            LightsIndexed = true;
+        }
+        return find(Lights, name);
+    }
+
+    CMaterial* getEffectMaterial(const c8* name)
+    {
+        if (!MaterialsIndexed) {
+            for (u32 k = 0; k < Root->Materials.size(); ++k) {
+                const SMaterial* record = Root->Materials[k]->getRecord();
+                const SEffect* effect = record ? record->Effect.get() : nullptr;
+                if (effect)
+                    add(Materials, effect->Id.c_str(), Root->Materials[k]);
+            }
+            MaterialsIndexed = true;
+        }
+        return find(Materials, name);
+    }
+
+private:
+    template <class T>
+    static void add(std::unordered_map<std::string_view, T*>& map, const c8* name, T* entry)
+    {
+        if (name)
+            map.emplace(std::string_view(name), entry);
+    }
+    template <class T>
+    static T* find(const std::unordered_map<std::string_view, T*>& map, const c8* name)
+    {
+        if (!name)
+            return nullptr;
+        const auto found = map.find(std::string_view(name));
+        return found == map.end() ? nullptr : found->second;
+    }
+
+    CRootSceneNode* Root;
+    std::unordered_map<std::string_view, scene::CColladaMorphingMesh*> Morphs;
+    std::unordered_map<std::string_view, CLightSceneNode*> Lights;
+    std::unordered_map<std::string_view, CMaterial*> Materials;
+    bool MorphsIndexed = false, LightsIndexed = false, MaterialsIndexed = false;
+};
 
 } // namespace
 
@@ -223,13 +295,14 @@ void ISceneNodeAnimator::forceBind()
     if (!BoundRoot)
         return;
     CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(BoundRoot);
+    CBindingIndex registries(root);
     for (s32 i = 0; i < getTargetCount(); ++i) {
         const c8* name = getBindURI(i);
         const SChannel* channel = getAnimationTrack(i);
         const s32 type = channel ? channel->Type : 0;
         void* target = nullptr;
         if ((type >= 1 && type <= 5) || (type >= 9 && type <= 13) || type == 20) {
-            scene::ISceneNode* node = BoundRoot->getSceneNodeFromUID(name);
+            scene::ISceneNode* node = findSceneNodeFromUID(BoundRoot, name);
             if (node) {
                 node->addBindedAnimator(this);
                 if (type <= 4) {
@@ -246,19 +319,11 @@ void ISceneNodeAnimator::forceBind()
                 }
             }
         } else if (type == 14 && root) {
-            for (u32 k = 0; k < root->MorphingMeshes.size(); ++k) {
-                scene::CColladaMorphingMesh* mesh = root->MorphingMeshes[k];
-                if (sameName(mesh->getId(), name)) {
-                    target = mesh->getWeightTarget((u32)channel->SubIndex + 1);
-                    break;
-                }
-            }
+            if (scene::CColladaMorphingMesh* mesh = registries.getMorph(name))
+                target = mesh->getWeightTarget((u32)channel->SubIndex + 1);
         } else if (type == 15 && root) {
-            CImage* image = nullptr;
-            for (u32 k = 0; k < root->Images.size() && !image; ++k)
-                if (sameName(root->Images[k]->getId(), name))
-                    image = root->Images[k];
-            if (!image) {
+            CImage* image = root->findImage(name);
+            if (!image && name) {
                 image = root->getDatabase().constructImage(name, root);
                 if (image)
                     root->Images.push_back(image);
@@ -266,24 +331,13 @@ void ISceneNodeAnimator::forceBind()
             if (image)
                 target = image->getCurrentTextureSlot();
         } else if (type == 16 && root) {
-            for (u32 k = 0; k < root->Lights.size(); ++k) {
-                CLightSceneNode* light = dynamic_cast<CLightSceneNode*>(root->Lights[k]);
-                if (light && light->getLightID() && sameName(light->getLightID()->Id.c_str(), name)) {
-                    target = &light->getLightData().DiffuseColor;
-                    break;
-                }
-            }
+            if (CLightSceneNode* light = registries.getLight(name))
+                target = &light->getLightData().DiffuseColor;
         } else if (((type >= 21 && type <= 26) || (type >= 47 && type <= 61) || (type >= 257 && type <= 261)) &&
                    root) {
-            for (u32 k = 0; k < root->Materials.size(); ++k) {
-                CMaterial* material = root->Materials[k];
-                const SMaterial* record = material->getRecord();
-                const SEffect* effect = record ? record->Effect.get() : nullptr;
-                if (effect && sameName(effect->Id.c_str(), name)) {
-                    material->refreshImageList();
-                    target = &material->Material;
-                    break;
-                }
+            if (CMaterial* material = registries.getEffectMaterial(name)) {
+                material->refreshImageList();
+                target = &material->Material;
             }
         } else if (const c8* parameter = root ? particleParameterName(type) : nullptr) {
             CParticleSystemSceneNode* node = root->getParticleSystem(name);
@@ -301,11 +355,13 @@ void ISceneNodeAnimator::forceUnbindAll()
         return;
     // Forgotten first: leaving a node calls back into onUnbind.
     BoundRoot = nullptr;
+    UnbindingAll = true;
     for (s32 i = 0; i < getTargetCount(); ++i) {
-        if (scene::ISceneNode* node = root->getSceneNodeFromUID(getBindURI(i)))
+        if (scene::ISceneNode* node = findSceneNodeFromUID(root, getBindURI(i)))
             node->removeBindedAnimator(this);
         setTarget(i, nullptr);
     }
+    UnbindingAll = false;
 }
 
 } // namespace collada

@@ -112,6 +112,9 @@ private:
     /// so that the next range starts just after it.
     bool EventsCovered;
     s32 EventsCoveredTo;
+    /// Set while every target is let go at once: the nodes left then need
+    /// not each look for their own targets.
+    bool UnbindingAll = false;
 };
 
 } // namespace collada

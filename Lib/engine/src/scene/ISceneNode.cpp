@@ -339,6 +339,12 @@ void ISceneNode::updateAbsolutePosition(bool recursive)
             (*it)->updateAbsolutePosition(true);
 }
 
+namespace {
+u32 TreeRevision = 0;
+}
+
+u32 ISceneNode::getTreeRevision() { return TreeRevision; }
+
 void ISceneNode::addChild(ISceneNode* child)
 {
     if (!child || child == this)
@@ -346,6 +352,7 @@ void ISceneNode::addChild(ISceneNode* child)
     child->grab();
     child->remove();
     Children.push_back(child);
+    ++TreeRevision;
     child->setParent(this);
 }
 
@@ -354,6 +361,7 @@ void ISceneNode::setParent(ISceneNode* newParent)
     grab();
     remove();
     Parent = newParent;
+    ++TreeRevision;
     StateFlags |= ESNSF_PARENT_CHANGED;
     if (newParent && newParent->SceneManager != SceneManager) {
         SceneManager = newParent->SceneManager;
@@ -380,6 +388,7 @@ bool ISceneNode::removeChild(ISceneNode* child)
             child->Parent = 0;
             child->SceneManager = 0;
             Children.erase(it);
+            ++TreeRevision;
             child->drop();
             return true;
         }
@@ -395,6 +404,7 @@ void ISceneNode::removeAll()
         child->Parent = 0;
         child->SceneManager = 0;
         Children.erase(it);
+        ++TreeRevision;
         child->drop();
     }
 }
