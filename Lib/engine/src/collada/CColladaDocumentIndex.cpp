@@ -11,36 +11,40 @@ namespace {
 
 enum EAnimationMatch { MATCH_EXACT, MATCH_ROTATION, MATCH_POSITION, MATCH_FLAG_256 };
 
+} // namespace
+
 template <class T>
-void indexLibrary(std::unordered_map<std::string_view, s32>& map, const res::vector<T>& library)
+void CColladaDocumentIndex::indexLibrary(IdMap& map, const T& library)
 {
     map.reserve((size_t)library.size());
-    for (s32 i = 0; i < library.size(); ++i)
-        if (const c8* id = library[i].Id.c_str())
-            map.emplace(std::string_view(id), i);
+    for (s32 i = 0; i < library.size(); ++i) {
+        const s32 number = Texts.add(library[i].Id.c_str());
+        if (number >= 0)
+            map.emplace(number, i);
+    }
 }
 
 template <class T>
-T* lookUp(const std::unordered_map<std::string_view, s32>& map, const res::vector<T>& library, const c8* id)
+T* CColladaDocumentIndex::lookUp(const IdMap& map, const res::vector<T>& library, const c8* id) const
 {
-    if (!id)
+    if (!Document)
         return nullptr;
-    const auto found = map.find(std::string_view(id));
+    const auto found = map.find(Texts.find(id));
     return found == map.end() ? nullptr : &library[found->second];
 }
 
-} // namespace
-
 size_t CColladaDocumentIndex::SAnimationKeyHash::operator()(const SAnimationKey& k) const
 {
-    size_t h = std::hash<std::string_view>()(k.Target);
+    size_t h = (size_t)(u32)k.Target;
     h = h * 31 + (size_t)k.Kind;
     h = h * 31 + (size_t)(u32)k.Type;
     return h * 31 + (size_t)(u32)k.SubIndex;
 }
 
-CColladaDocumentIndex::CColladaDocumentIndex(const SCollada* document) : Document(document)
+CColladaDocumentIndex::CColladaDocumentIndex(const SCollada* document, const void* image, size_t imageSize)
+    : Document(document)
 {
+    Texts.setStableRange(image, imageSize);
     if (!Document)
         return;
     indexLibrary(VisualScenes, Document->VisualScenes);
@@ -63,10 +67,9 @@ CColladaDocumentIndex::CColladaDocumentIndex(const SCollada* document) : Documen
     for (s32 i = 0; i < animations.size(); ++i) {
         const SAnimation& a = animations[i];
         const SChannel* channel = a.ChannelCount > 0 ? a.Channels.get() : nullptr;
-        const c8* target = channel ? channel->Target.c_str() : nullptr;
-        if (!target)
+        const s32 name = channel ? Texts.add(channel->Target.c_str()) : -1;
+        if (name < 0)
             continue;
-        const std::string_view name(target);
         const s32 t = channel->Type;
         if (t == 5 || t == 9)
             Animations.emplace(SAnimationKey{name, MATCH_ROTATION, 0, 0}, i);
@@ -133,7 +136,10 @@ SAnimation* CColladaDocumentIndex::getAnimation(const c8* target, s32 type, u8 s
 {
     if (!Document || !target)
         return nullptr;
-    SAnimationKey key{std::string_view(target), MATCH_EXACT, type, subType};
+    const s32 name = Texts.find(target);
+    if (name < 0)
+        return nullptr;
+    SAnimationKey key{name, MATCH_EXACT, type, subType};
     if (type == 5 || type == 9)
         key = {key.Target, MATCH_ROTATION, 0, 0};
     else if (type >= 1 && type <= 4)

@@ -4,9 +4,10 @@
 // that building a scene costs time in step with the document, not with the
 // product of its references and its records.
 
+#include "CTextNumbers.h"
+#include "ResFile.h"
 #include "zozTypes.h"
 
-#include <string_view>
 #include <unordered_map>
 
 namespace zoz {
@@ -29,7 +30,8 @@ struct SVisualScene;
 /// id, or one no record carries, names nothing.
 class CColladaDocumentIndex {
 public:
-    explicit CColladaDocumentIndex(const SCollada* document);
+    /// The document and the image it lies in (whose texts never change).
+    CColladaDocumentIndex(const SCollada* document, const void* image, size_t imageSize);
 
     SVisualScene* getVisualScene(const c8* id) const;
     SCamera* getCamera(const c8* id) const;
@@ -52,14 +54,18 @@ public:
     SAnimation* getAnimation(const c8* target, s32 type, u8 subType) const;
 
 private:
-    /// Record position in its library, by id text (which lives in the
-    /// document's image as long as the document does).
-    typedef std::unordered_map<std::string_view, s32> IdMap;
+    /// Record position in its library, by the number of its id.
+    typedef std::unordered_map<s32, s32> IdMap;
 
-    /// What a query for an animation keys on: the target, the kind of
-    /// match, and for an exact match the type and sub-index.
+    template <class T>
+    void indexLibrary(IdMap& map, const T& library);
+    template <class T>
+    T* lookUp(const IdMap& map, const res::vector<T>& library, const c8* id) const;
+
+    /// What a query for an animation keys on: the target's number, the kind
+    /// of match, and for an exact match the type and sub-index.
     struct SAnimationKey {
-        std::string_view Target;
+        s32 Target;
         s32 Kind;
         s32 Type;
         s32 SubIndex;
@@ -73,6 +79,7 @@ private:
     };
 
     const SCollada* Document;
+    CTextNumbers Texts;
     IdMap VisualScenes, Cameras, Lights, Images, Materials, Geometries, Controllers, Emitters, Forces;
     std::unordered_map<const SAnimation*, const SImage*> SequenceImages;
     std::unordered_map<SAnimationKey, s32, SAnimationKeyHash> Animations;

@@ -196,7 +196,7 @@ SCollada* CResFile::getDocument() const { return static_cast<SCollada*>(Containe
 const CColladaDocumentIndex& CResFile::getIndex() const
 {
     if (!Index)
-        Index.reset(new CColladaDocumentIndex(getDocument()));
+        Index.reset(new CColladaDocumentIndex(getDocument(), Container.image, Container.imageSize));
     return *Index;
 }
 

@@ -15,60 +15,47 @@
 namespace zoz {
 namespace collada {
 
-namespace {
-
-/// Indexes the entries appended since the last call (all of them again if
-/// the registry shrank), keeping the first entry of each id.
-template <class T>
-T* findInRegistry(const core::array<T*>& registry, std::unordered_map<std::string_view, u32>& ids, u32& indexed,
-                  const c8* id)
+/// Indexes the entries appended since the last look-up (all of them again
+/// if the registry shrank).
+template <class T, class Key>
+T* IRootSceneNode::findInRegistry(const core::array<T*>& registry, SRegistryIndex& index, const c8* name, Key key)
 {
-    if (!id)
+    if (!name)
         return nullptr;
-    if (registry.size() < indexed) {
-        ids.clear();
-        indexed = 0;
+    if (registry.size() < index.Indexed) {
+        index.Entries.clear();
+        index.Indexed = 0;
     }
-    for (; indexed < registry.size(); ++indexed)
-        ids.emplace(std::string_view(registry[indexed]->getId()), indexed);
-    const auto found = ids.find(std::string_view(id));
-    return found == ids.end() ? nullptr : registry[found->second];
+    for (; index.Indexed < registry.size(); ++index.Indexed) {
+        const s32 number = index.Texts.add(key(registry[index.Indexed]));
+        if (number >= 0)
+            index.Entries.emplace(number, index.Indexed);
+    }
+    const auto found = index.Entries.find(index.Texts.find(name));
+    return found == index.Entries.end() ? nullptr : registry[found->second];
 }
 
-std::string foldCase(const c8* text)
+void IRootSceneNode::setStableTexts(const void* begin, size_t size)
 {
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
-    return folded;
+    MaterialIndex.Texts.setStableRange(begin, size);
+    ImageIndex.Texts.setStableRange(begin, size);
+    ParticleSystemIndex.Texts.setStableRange(begin, size);
 }
-
-} // namespace
 
 CMaterial* IRootSceneNode::findMaterial(const c8* id) const
 {
-    return findInRegistry(Materials, MaterialIds, MaterialsIndexed, id);
+    return findInRegistry(Materials, MaterialIndex, id, [](const CMaterial* m) { return m->getId(); });
 }
 
 CImage* IRootSceneNode::findImage(const c8* id) const
 {
-    return findInRegistry(Images, ImageIds, ImagesIndexed, id);
+    return findInRegistry(Images, ImageIndex, id, [](const CImage* i) { return i->getId(); });
 }
 
 CParticleSystemSceneNode* IRootSceneNode::getParticleSystem(const c8* name) const
 {
-    if (!name)
-        return nullptr;
-    if (ParticleSystems.size() < ParticleSystemsIndexed) {
-        ParticleSystemUIDs.clear();
-        ParticleSystemsIndexed = 0;
-    }
-    for (; ParticleSystemsIndexed < ParticleSystems.size(); ++ParticleSystemsIndexed)
-        if (const c8* uid = ParticleSystems[ParticleSystemsIndexed]->getUID())
-            ParticleSystemUIDs.emplace(foldCase(uid), ParticleSystemsIndexed);
-    const auto found = ParticleSystemUIDs.find(foldCase(name));
-    return found == ParticleSystemUIDs.end() ? nullptr : ParticleSystems[found->second];
+    return findInRegistry(ParticleSystems, ParticleSystemIndex, name,
+                          [](const CParticleSystemSceneNode* p) { return p->getUID(); });
 }
 
 CRootSceneNode::CRootSceneNode(const CColladaDatabase& database)
@@ -76,6 +63,12 @@ CRootSceneNode::CRootSceneNode(const CColladaDatabase& database)
       SceneBox(-1, -1, -1, 1, 1, 1)
 {
     setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+    if (const CResFile* file = database.getResFile()) {
+        const res::File& container = file->getContainer();
+        setStableTexts(container.image, container.imageSize);
+        UIDs.setStableRange(container.image, container.imageSize);
+        ScopeIDs.setStableRange(container.image, container.imageSize);
+    }
 }
 
 CRootSceneNode::~CRootSceneNode()
@@ -95,10 +88,12 @@ void CRootSceneNode::addSkinnedMesh(scene::CColladaSkinnedMesh* mesh)
 
 void CRootSceneNode::indexSubtree(scene::ISceneNode* node)
 {
-    if (const c8* uid = node->getUID())
-        NodesByUID.emplace(foldCase(uid), node);
-    if (const c8* scope = node->getScopeID())
-        NodesByScopeID.emplace(foldCase(scope), node);
+    const s32 uid = UIDs.add(node->getUID());
+    if (uid >= 0)
+        NodesByUID.emplace(uid, node);
+    const s32 scope = ScopeIDs.add(node->getScopeID());
+    if (scope >= 0)
+        NodesByScopeID.emplace(scope, node);
     const ChildList& children = node->getChildren();
     for (ChildList::ConstIterator it = children.begin(); it != children.end(); ++it)
         indexSubtree(*it);
@@ -108,6 +103,8 @@ void CRootSceneNode::indexTree()
 {
     if (TreeIndexed && TreeIndexRevision == scene::ISceneNode::getTreeRevision())
         return;
+    UIDs.clear();
+    ScopeIDs.clear();
     NodesByUID.clear();
     NodesByScopeID.clear();
     indexSubtree(this);
@@ -120,7 +117,7 @@ scene::ISceneNode* CRootSceneNode::findNodeByUID(const c8* uid)
     if (!uid)
         return nullptr;
     indexTree();
-    const auto found = NodesByUID.find(foldCase(uid));
+    const auto found = NodesByUID.find(UIDs.find(uid));
     return found == NodesByUID.end() ? nullptr : found->second;
 }
 
@@ -129,7 +126,7 @@ scene::ISceneNode* CRootSceneNode::findNodeByScopeID(const c8* scopeId)
     if (!scopeId)
         return nullptr;
     indexTree();
-    const auto found = NodesByScopeID.find(foldCase(scopeId));
+    const auto found = NodesByScopeID.find(ScopeIDs.find(scopeId));
     return found == NodesByScopeID.end() ? nullptr : found->second;
 }
 

@@ -4,10 +4,9 @@
 
 #include "CColladaSceneNode.h"
 #include "CColladaStandIns.h"
+#include "CTextNumbers.h"
 #include "zozArray.h"
 
-#include <string>
-#include <string_view>
 #include <unordered_map>
 
 namespace zoz {
@@ -43,14 +42,24 @@ public:
     core::array<CImage*> Images;
     core::array<scene::ISceneNode*> Lights;
 
+protected:
+    /// Texts in the range (the scene's own file) never change while the
+    /// scene lives: look-ups by them are remembered.
+    void setStableTexts(const void* begin, size_t size);
+
 private:
-    /// Registry position by id text (held by the registered object).
-    typedef std::unordered_map<std::string_view, u32> IdMap;
-    mutable IdMap MaterialIds, ImageIds;
-    mutable u32 MaterialsIndexed = 0, ImagesIndexed = 0;
-    /// Particle systems by UID folded to lower case.
-    mutable std::unordered_map<std::string, u32> ParticleSystemUIDs;
-    mutable u32 ParticleSystemsIndexed = 0;
+    /// A registry by the numbers of its entries' ids (UIDs for particle
+    /// systems, ignoring case), the first entry of a text kept.
+    struct SRegistryIndex {
+        explicit SRegistryIndex(bool foldCase) : Texts(foldCase) {}
+        CTextNumbers Texts;
+        std::unordered_map<s32, u32> Entries;
+        u32 Indexed = 0;
+    };
+    template <class T, class Key>
+    static T* findInRegistry(const core::array<T*>& registry, SRegistryIndex& index, const c8* name, Key key);
+
+    mutable SRegistryIndex MaterialIndex{false}, ImageIndex{false}, ParticleSystemIndex{true};
 };
 
 class CRootSceneNode : public IRootSceneNode, public CSceneNode {
@@ -84,11 +93,13 @@ public:
     scene::ISceneNode* findNodeByScopeID(const c8* scopeId);
 
 private:
-    /// Nodes by their text folded to lower case, the first in pre-order kept.
-    typedef std::unordered_map<std::string, scene::ISceneNode*> NodeMap;
+    /// Nodes by the numbers of their texts ignoring case, the first in
+    /// pre-order kept.
+    typedef std::unordered_map<s32, scene::ISceneNode*> NodeMap;
     void indexTree();
     void indexSubtree(scene::ISceneNode* node);
 
+    CTextNumbers UIDs{true}, ScopeIDs{true};
     NodeMap NodesByUID, NodesByScopeID;
     bool TreeIndexed = false;
     u32 TreeIndexRevision = 0;

@@ -4,13 +4,14 @@
 #include "CColladaMaterial.h"
 #include "CColladaMorphingMesh.h"
 #include "CColladaParticleSystemSceneNode.h"
+#include "CResFileManager.h"
 #include "CRootSceneNode.h"
+#include "CTextNumbers.h"
 #include "ISceneNode.h"
 #include "SColladaRecords.h"
 #include "os.h"
 
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
 
 namespace zoz {
@@ -199,7 +200,12 @@ bool accepts(const SChannel* mine, const c8* uri, const SChannel& c)
 /// in registry order would find it.
 class CBindingIndex {
 public:
-    explicit CBindingIndex(CRootSceneNode* root) : Root(root) {}
+    explicit CBindingIndex(CRootSceneNode* root) : Root(root)
+    {
+        const CResFile* file = root ? root->getDatabase().getResFile() : nullptr;
+        if (file)
+            Texts.setStableRange(file->getContainer().image, file->getContainer().imageSize);
+    }
 
     scene::CColladaMorphingMesh* getMorph(const c8* name)
     {
@@ -240,24 +246,24 @@ public:
 
 private:
     template <class T>
-    static void add(std::unordered_map<std::string_view, T*>& map, const c8* name, T* entry)
+    void add(std::unordered_map<s32, T*>& map, const c8* name, T* entry)
     {
-        if (name)
-            map.emplace(std::string_view(name), entry);
+        const s32 number = Texts.add(name);
+        if (number >= 0)
+            map.emplace(number, entry);
     }
     template <class T>
-    static T* find(const std::unordered_map<std::string_view, T*>& map, const c8* name)
+    T* find(const std::unordered_map<s32, T*>& map, const c8* name) const
     {
-        if (!name)
-            return nullptr;
-        const auto found = map.find(std::string_view(name));
+        const auto found = map.find(Texts.find(name));
         return found == map.end() ? nullptr : found->second;
     }
 
     CRootSceneNode* Root;
-    std::unordered_map<std::string_view, scene::CColladaMorphingMesh*> Morphs;
-    std::unordered_map<std::string_view, CLightSceneNode*> Lights;
-    std::unordered_map<std::string_view, CMaterial*> Materials;
+    CTextNumbers Texts;
+    std::unordered_map<s32, scene::CColladaMorphingMesh*> Morphs;
+    std::unordered_map<s32, CLightSceneNode*> Lights;
+    std::unordered_map<s32, CMaterial*> Materials;
     bool MorphsIndexed = false, LightsIndexed = false, MaterialsIndexed = false;
 };
 
