@@ -23,6 +23,7 @@ T* IRootSceneNode::findInRegistry(const core::array<T*>& registry, SRegistryInde
     if (!name)
         return nullptr;
     if (registry.size() < index.Indexed) {
+        index.Texts.clear();
         index.Entries.clear();
         index.Indexed = 0;
     }
