@@ -296,18 +296,8 @@ void CActor_Bonus::Update()
     updateCameraClip();
     if (!IsVisiable() && !m_bTempActor)
         return;
-    if (m_nPhase == PHASE_POP) {
-        m_vPosition.X += (float)m_nVelocityX;
-        m_vPosition.Z += (float)m_nVelocityZ;
-        if (m_pSceneNode)
-            m_pSceneNode->setPosition(m_vPosition);
-        InitShadow();
-        if (IsAnimationEnd()) {
-            m_nPhase = PHASE_IDLE;
-            SetCurAnimaByState();
-            pickup::JumpToRandomTime(this);
-        }
-    }
+    if (m_nPhase == PHASE_POP)
+        pickup::StepPop(this);
     if (m_bFlying)
         updateFlight();
     if (m_nLifeTime != 0 && IsActivate()
@@ -323,24 +313,7 @@ void CActor_Bonus::Update()
 
 void CActor_Bonus::updateFlight()
 {
-    ++m_nFlyFrame;
-    if (m_nFlyFrame <= 4) {
-        // First towards the hero: only the node moves.
-        CActorBase* hero = HeroOf(this);
-        if (hero && m_pSceneNode) {
-            const float f = (float)m_nFlyFrame;
-            m_pSceneNode->setPosition((hero->m_vPosition * f + m_vPosition * (4.0f - f)) / 4.0f);
-        }
-    } else {
-        // Then across the screen to the counter.
-        m_nFlyStep += 3;
-        const zoz::core::position2di screen(
-            ((20 - m_nFlyStep) * m_FlyStart[0] + m_nFlyStep * m_FlyTarget[0]) / 20,
-            ((20 - m_nFlyStep) * m_FlyStart[1] + m_nFlyStep * m_FlyTarget[1]) / 20);
-        m_vPosition = pickup::PointNearScreen(screen, m_vPosition);
-        if (m_pSceneNode)
-            m_pSceneNode->setPosition(m_vPosition);
-    }
-    if (m_nFlyFrame == 10)
+    // Four frames towards the hero, then across the screen to the counter.
+    if (pickup::StepFlight(this, m_nFlyFrame, m_nFlyStep, m_FlyStart, m_FlyTarget, 4, 10))
         SetUnable();
 }

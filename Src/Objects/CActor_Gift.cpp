@@ -78,25 +78,12 @@ void CActor_Gift::InitForTemp()
 
 void CActor_Gift::InitForCreate(float x, float y, float z, int, vector3df velocity)
 {
-    m_vPosition.set(x, y, z);
-    if (m_pSceneNode)
-        m_pSceneNode->setPosition(m_vPosition);
-    SetVisiable(true);
-    InitShadow();
-    pickup::ShowNode(m_pShadowNode, true);
-    m_nCollectMode = 1;
-    m_nPhase = PHASE_POP;
-    SetCurAnimaByState();
-    m_nVelocityX = (int)velocity.X;
-    m_nVelocityZ = (int)velocity.Z;
+    pickup::StartPop(this, x, y, z, velocity);
 }
 
 void CActor_Gift::SetCurAnimaByState()
 {
-    if (m_nPhase == PHASE_IDLE)
-        SetCurrentAnimation(0, true);
-    else
-        SetCurrentAnimation(1, false);
+    pickup::AnimateByPhase(this, m_nPhase == PHASE_IDLE);
 }
 
 void CActor_Gift::UpdateRotateAndPosition()
@@ -122,18 +109,8 @@ void CActor_Gift::Update()
         const vector3df at = m_pSparkleAnchor ? m_pSparkleAnchor->getAbsolutePosition() : m_vPosition;
         m_pSparkle->Play(at, vector3df(0, 0, 0), true);
     }
-    if (m_nPhase != PHASE_POP)
-        return;
-    m_vPosition.X += (float)m_nVelocityX;
-    m_vPosition.Z += (float)m_nVelocityZ;
-    if (m_pSceneNode)
-        m_pSceneNode->setPosition(m_vPosition);
-    InitShadow();
-    if (IsAnimationEnd()) {
-        m_nPhase = PHASE_IDLE;
-        SetCurAnimaByState();
-        pickup::JumpToRandomTime(this);
-    }
+    if (m_nPhase == PHASE_POP)
+        pickup::StepPop(this);
 }
 
 void CActor_Gift::SetUnable()

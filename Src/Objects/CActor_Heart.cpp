@@ -114,25 +114,12 @@ void CActor_Heart::InitForTemp()
 
 void CActor_Heart::InitForCreate(float x, float y, float z, int, vector3df velocity)
 {
-    m_vPosition.set(x, y, z);
-    if (m_pSceneNode)
-        m_pSceneNode->setPosition(m_vPosition);
-    SetVisiable(true);
-    InitShadow();
-    pickup::ShowNode(m_pShadowNode, true);
-    m_nCollectMode = 1;
-    m_nPhase = PHASE_POP;
-    SetCurAnimaByState();
-    m_nVelocityX = (int)velocity.X;
-    m_nVelocityZ = (int)velocity.Z;
+    pickup::StartPop(this, x, y, z, velocity);
 }
 
 void CActor_Heart::SetCurAnimaByState()
 {
-    if (m_nPhase == PHASE_IDLE)
-        SetCurrentAnimation(0, true);
-    else
-        SetCurrentAnimation(1, false);
+    pickup::AnimateByPhase(this, m_nPhase == PHASE_IDLE);
 }
 
 void CActor_Heart::InitEffect()
@@ -310,23 +297,7 @@ void CActor_Heart::UpdateForFly()
 {
     if (!m_bFlying)
         return;
-    ++m_nFlyFrame;
-    if (m_nFlyFrame <= 3) {
-        CActorBase* hero = HeroOf(this);
-        if (hero && m_pSceneNode) {
-            const float f = (float)m_nFlyFrame;
-            m_pSceneNode->setPosition((hero->m_vPosition * f + m_vPosition * (3.0f - f)) / 3.0f);
-        }
-    } else {
-        m_nFlyStep += 3;
-        const zoz::core::position2di screen(
-            ((20 - m_nFlyStep) * m_FlyStart[0] + m_nFlyStep * m_FlyTarget[0]) / 20,
-            ((20 - m_nFlyStep) * m_FlyStart[1] + m_nFlyStep * m_FlyTarget[1]) / 20);
-        m_vPosition = pickup::PointNearScreen(screen, m_vPosition);
-        if (m_pSceneNode)
-            m_pSceneNode->setPosition(m_vPosition);
-    }
-    if (m_nFlyFrame == 9)
+    if (pickup::StepFlight(this, m_nFlyFrame, m_nFlyStep, m_FlyStart, m_FlyTarget, 3, 9))
         SetUnable();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ActorPatterns.h"
 #include "CActorBase.h"
+#include "CActor_Hero.h"
 #include "CBackGround.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
@@ -137,6 +138,33 @@ void FadeOutMusic(float seconds)
 {
     if (CPellixManager* pellix = CPellixManager::GetPellix())
         pellix->FadeOutMusic(seconds);
+}
+
+void AnimateByPhase(CActorBase* actor, bool idle)
+{
+    actor->SetCurrentAnimation(idle ? 0 : 1, idle);
+}
+
+bool StepFlight(CActorBase* actor, int& frame, int& step, const int start[2], const int target[2], int heroFrames,
+                int lastFrame)
+{
+    ++frame;
+    if (frame <= heroFrames) {
+        CActorBase* hero = HeroOf(actor);
+        if (hero && actor->m_pSceneNode) {
+            const float f = (float)frame;
+            const float n = (float)heroFrames;
+            actor->m_pSceneNode->setPosition((hero->m_vPosition * f + actor->m_vPosition * (n - f)) / n);
+        }
+    } else {
+        step += 3;
+        const zoz::core::position2di screen(((20 - step) * start[0] + step * target[0]) / 20,
+                                            ((20 - step) * start[1] + step * target[1]) / 20);
+        actor->m_vPosition = PointNearScreen(screen, actor->m_vPosition);
+        if (actor->m_pSceneNode)
+            actor->m_pSceneNode->setPosition(actor->m_vPosition);
+    }
+    return frame == lastFrame;
 }
 
 } // namespace pickup

@@ -3,8 +3,11 @@
 // What the coin, the heart-family pick-ups and the gift share: their blob
 // shadow on the ground, the turn towards the record's direction point, the
 // random start of their idle spin, the screen projection of their flight to
-// the HUD and the per-stage counters they add to.
+// the HUD and the per-stage counters they add to; the pop after a throw and
+// the flight steps, over the fields of the same names each of them has.
 
+#include "CActorBase.h"
+#include "ISceneNode.h"
 #include "position2d.h"
 #include "vector3d.h"
 
@@ -55,5 +58,49 @@ int CurrentStage(CActorBase* actor);
 
 /// Ducks the music for a jingle.
 void FadeOutMusic(float seconds);
+
+/// The idle clip (0) looping, else the pop clip (1) once.
+void AnimateByPhase(CActorBase* actor, bool idle);
+
+/// One update of the flight to the HUD. Up to heroFrames only the node moves,
+/// from the position towards the hero; after that the pick-up goes 3 of 20
+/// steps from the screen start to the target. True on lastFrame, when it is taken.
+bool StepFlight(CActorBase* actor, int& frame, int& step, const int start[2], const int target[2], int heroFrames,
+                int lastFrame);
+
+/// Starts a thrown pick-up at (x, y, z), shown with its shadow, popping and
+/// drifting by velocity's x and z each update, collected from far away.
+template <class PickUp>
+void StartPop(PickUp* p, float x, float y, float z, const zoz::core::vector3df& velocity)
+{
+    p->m_vPosition.set(x, y, z);
+    if (p->m_pSceneNode)
+        p->m_pSceneNode->setPosition(p->m_vPosition);
+    p->SetVisiable(true);
+    p->InitShadow();
+    ShowNode(p->m_pShadowNode, true);
+    p->m_nCollectMode = 1;
+    p->m_nPhase = PickUp::PHASE_POP;
+    p->SetCurAnimaByState();
+    p->m_nVelocityX = (int)velocity.X;
+    p->m_nVelocityZ = (int)velocity.Z;
+}
+
+/// One update of the pop: the pick-up, its node and its shadow drift; once
+/// the pop clip ends it idles from a random time.
+template <class PickUp>
+void StepPop(PickUp* p)
+{
+    p->m_vPosition.X += (float)p->m_nVelocityX;
+    p->m_vPosition.Z += (float)p->m_nVelocityZ;
+    if (p->m_pSceneNode)
+        p->m_pSceneNode->setPosition(p->m_vPosition);
+    p->InitShadow();
+    if (p->IsAnimationEnd()) {
+        p->m_nPhase = PickUp::PHASE_IDLE;
+        p->SetCurAnimaByState();
+        JumpToRandomTime(p);
+    }
+}
 
 } // namespace pickup
