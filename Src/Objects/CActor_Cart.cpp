@@ -158,17 +158,7 @@ void CActor_Wood::UpdateRotateAndPosition()
     m_pPhysicsGeom->UpdateAABB();
 }
 
-void CActor_Wood::SetDestoryState(int state)
-{
-    m_nDestoryState = state;
-    if (state == DESTROY_ACTOR_STATE_HIT) {
-        m_nShakeCount = SHAKE_FRAMES;
-    } else if (state == DESTROY_ACTOR_STATE_DESTROYED) {
-        SetActive(false);
-        SetVisiable(false);
-        RemoveBody(this);
-    }
-}
+void CActor_Wood::SetDestoryState(int state) { enterDestoryState(state, false); }
 
 void CActor_Wood::Update()
 {

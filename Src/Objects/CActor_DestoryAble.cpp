@@ -61,6 +61,12 @@ bool CActor_DestoryAble::BeAttacked(ATTACK_PARAM* attack)
 
 void CActor_DestoryAble::SetDestoryState(int state)
 {
+    // The node survives out of the scene for a later rebuild.
+    enterDestoryState(state, true);
+}
+
+void CActor_DestoryAble::enterDestoryState(int state, bool removeNode)
+{
     m_nDestoryState = state;
     if (state == DESTROY_ACTOR_STATE_HIT) {
         m_nShakeCount = SHAKE_FRAMES;
@@ -68,8 +74,8 @@ void CActor_DestoryAble::SetDestoryState(int state)
         SetActive(false);
         SetVisiable(false);
         RemoveBody(this);
-        // The node survives out of the scene for a later rebuild.
-        RemoveSceneNode();
+        if (removeNode)
+            RemoveSceneNode();
     }
 }
 

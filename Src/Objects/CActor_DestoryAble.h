@@ -58,5 +58,8 @@ public:
     int m_nDestoryAttackKind = 0;
 
 protected:
+    /// SetDestoryState, with the node left in the scene unless removeNode.
+    void enterDestoryState(int state, bool removeNode);
+
     zoz::core::aabbox3df m_BeAttackBox;
 };
