@@ -161,10 +161,8 @@ void CActor_CarriageWheel::UpdateState()
 
 bool CActor_CarriageWheel::BeAttacked(ATTACK_PARAM* attack)
 {
-    m_nHP -= attack->damage;
-    if (m_nHP > 0)
+    if (!props::LoseHitPoints(m_nHP, attack->damage))
         return false;
-    m_nHP = 0;
     AddDestoryEffect();
     EnterState(STATE_HIT);
     return true;

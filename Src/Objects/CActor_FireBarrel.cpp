@@ -94,10 +94,8 @@ void CActor_FireBarrel::METHOD_ACTIVATE(int)
 
 bool CActor_FireBarrel::BeAttacked(ATTACK_PARAM* attack)
 {
-    m_nHP -= attack->damage;
-    if (m_nHP > 0)
+    if (!props::LoseHitPoints(m_nHP, attack->damage))
         return false;
-    m_nHP = 0;
     AddDestoryEffect();
     EnterState(STATE_FINISHED);
     return true;

@@ -153,10 +153,8 @@ void CActor_RollBarrel::METHOD_ACTIVATE(int n)
 
 bool CActor_RollBarrel::BeAttacked(ATTACK_PARAM* attack)
 {
-    m_nHP -= attack->damage;
-    if (m_nHP > 0)
+    if (!props::LoseHitPoints(m_nHP, attack->damage))
         return true;
-    m_nHP = 0;
     AddDestoryEffect();
     if (attack->kind != 6 && attack->kind != 9) {
         AddAttackEffect(attack);

@@ -28,10 +28,8 @@ void CActor_Spike::Initialize()
 
 bool CActor_Spike::BeAttacked(ATTACK_PARAM* attack)
 {
-    m_nHP -= attack->damage;
-    if (m_nHP > 0)
+    if (!props::LoseHitPoints(m_nHP, attack->damage))
         return false;
-    m_nHP = 0;
     AddDestoryEffect();
     m_nDestoryState = DESTROY_ACTOR_STATE_DESTROYED;
     return true;

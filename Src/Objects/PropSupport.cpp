@@ -132,6 +132,15 @@ bool HitSelf(CActorBase* actor, int kind, int damage)
     return actor->BeAttacked(&hit);
 }
 
+bool LoseHitPoints(int& hp, int damage)
+{
+    hp -= damage;
+    if (hp > 0)
+        return false;
+    hp = 0;
+    return true;
+}
+
 
 void PlayHitChips(const CActorBase* actor, const vector3df& point)
 {

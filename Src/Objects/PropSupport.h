@@ -44,6 +44,8 @@ bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box);
 void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage);
 /// Hands the actor an attack of its own: kind, damage, at its position.
 bool HitSelf(CActorBase* actor, int kind, int damage);
+/// Takes damage off hp; true once none are left, hp then held at 0.
+bool LoseHitPoints(int& hp, int damage);
 
 /// Plays the pool's hit-chip particle at point.
 void PlayHitChips(const CActorBase* actor, const zoz::core::vector3df& point);
