@@ -47,12 +47,7 @@ void CActor_Gift::createSparkle()
 
 void CActor_Gift::deleteSparkle()
 {
-    if (!m_pSparkle)
-        return;
-    m_pSparkle->Unload();
-    delete m_pSparkle;
-    m_pSparkle = nullptr;
-    m_pSparkleAnchor = nullptr;
+    pickup::DeleteSparkle(m_pSparkle, m_pSparkleAnchor);
 }
 
 void CActor_Gift::Initialize()

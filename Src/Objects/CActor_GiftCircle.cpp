@@ -4,6 +4,7 @@
 #include "CGameCamera.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "PickUpHelpers.h"
 #include "SFX_AmbientParticles.h"
 
 using zoz::core::vector3df;
@@ -26,12 +27,7 @@ void CActor_GiftCircle::Initialize() { loadModel(); }
 
 void CActor_GiftCircle::deleteSparkle()
 {
-    if (!m_pSparkle)
-        return;
-    m_pSparkle->Unload();
-    delete m_pSparkle;
-    m_pSparkle = nullptr;
-    m_pSparkleAnchor = nullptr;
+    pickup::DeleteSparkle(m_pSparkle, m_pSparkleAnchor);
 }
 
 void CActor_GiftCircle::InitEffect(int kind)

@@ -68,6 +68,18 @@ void AnimateByPhase(CActorBase* actor, bool idle);
 bool StepFlight(CActorBase* actor, int& frame, int& step, const int start[2], const int target[2], int heroFrames,
                 int lastFrame);
 
+/// Unloads and deletes a sparkle particle; sparkle and its anchor become null.
+template <class Particle>
+void DeleteSparkle(Particle*& sparkle, zoz::scene::ISceneNode*& anchor)
+{
+    if (!sparkle)
+        return;
+    sparkle->Unload();
+    delete sparkle;
+    sparkle = nullptr;
+    anchor = nullptr;
+}
+
 /// Starts a thrown pick-up at (x, y, z), shown with its shadow, popping and
 /// drifting by velocity's x and z each update, collected from far away.
 template <class PickUp>
