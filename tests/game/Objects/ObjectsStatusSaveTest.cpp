@@ -20,6 +20,7 @@
 #include "GamePaths.h"
 #include "ObjectTestWorld.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -217,4 +218,39 @@ TEST_F(PickUpsStatusSave, TakenPickUpsAndAnOpenChestStayTakenAndOpen)
     EXPECT_FALSE(w.at<CActor_Gift>(GIFT).IsActivate());
     EXPECT_TRUE(w.at<CActor_Chest>(CHEST).m_bLoadedOpen);
     EXPECT_EQ(5, w.at<CActor_Chest>(CHEST).GetCurrentAnimation());
+}
+
+TEST(StatusRecords, APropRestoredBeyondReachOfAnyDistanceLeavesTheHerosCollectionGoing)
+{
+    // The pile's record puts it back where it was saved; a saved x beyond
+    // an int's range, infinite or no number at all is no distance the
+    // hero's collection can measure, and the coin after it is still taken.
+    const float farOff[] = {3.0e9f, -3.0e9f, INFINITY, NAN};
+    for (float x : farOff) {
+        SCOPED_TRACE(x);
+        World w;
+        w.load({Record(8, {0, 0, -2000}, {10}), Record(10, {0, 0, 300})});
+        w.db().m_nCurrentStage = 0;
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(24u, blocks.size());
+        CActor_Wood& pile = w.at<CActor_Wood>(0);
+        CActor_Bonus& coin = w.at<CActor_Bonus>(1);
+        int size = 0;
+        pile.Save(blocks.data(), &size);
+        coin.Save(blocks.data() + size, &size);
+        ATTACK_PARAM blow;
+        blow.kind = 1;
+        blow.damage = 100;
+        pile.BeAttacked(&blow);
+        SetStatusRecordFloat(blocks.data(), 2, x);
+
+        ASSERT_TRUE(w.actors().LoadStatus());
+        ASSERT_TRUE(pile.IsActivate());
+        World::inView(pile);
+        World::inView(coin);
+        w.hero->m_vPosition = vector3df(0, 0, 0);
+        w.stageFrame();
+        EXPECT_TRUE(coin.m_bFlying);
+    }
 }
