@@ -12,6 +12,11 @@
 #include "ActorPatterns.h"
 #include "CAIManager.h"
 #include "CAchievementManager.h"
+#include "CActor_Bonus.h"
+#include "CActor_Chandelier.h"
+#include "CActor_Chest.h"
+#include "CActor_Gift.h"
+#include "CActor_Heart.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
@@ -335,20 +340,30 @@ std::vector<std::string> ThorskFuzzSeeds()
             stage.actors().SaveStatus();
             fresh = readStatusFile();
             // The stage played on: the props broken, the plank fallen, the
-            // pick-ups taken and the chest open, then saved again.
+            // chandelier gone, the pick-ups taken and the chest open, then
+            // saved again.
             ATTACK_PARAM blow;
             blow.kind = 1;
             blow.damage = 100;
             CActorsManager& list = stage.actors();
             for (int i = 0; i < list.GetLevelActorCount(); ++i) {
                 CActorBase* actor = list.FindActor(i);
-                if (actor && actor->IsDestoryActor())
+                if (actor->IsDestoryActor())
                     actor->BeAttacked(&blow);
+                if (CActor_Bonus* coin = dynamic_cast<CActor_Bonus*>(actor))
+                    coin->SetUnable();
+                if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor)) {
+                    heart->m_nLetterTaken = 1;
+                    heart->SetUnable();
+                }
+                if (CActor_Gift* gift = dynamic_cast<CActor_Gift*>(actor))
+                    gift->SetUnable();
+                if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(actor))
+                    chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
+                if (CActor_Chandelier* lamp = dynamic_cast<CActor_Chandelier*>(actor))
+                    lamp->EnterState(CActor_Chandelier::STATE_GONE);
             }
             list.FindActor(3)->METHOD_ACTIVATE(1);
-            stage.hero->m_vPosition = vector3df(1600, 0, 0);
-            stage.frames(2);
-            stage.hero->m_vPosition = vector3df(0, 0, 0);
             stage.frames(2);
             list.SaveStatus();
             played = readStatusFile();
