@@ -39,6 +39,7 @@
 #include "Memory.h"
 #include "PhysicsWriter.h"
 #include "SFX_PooledParticles.h"
+#include "VDRServices.h"
 #include "os.h"
 
 #include <cmath>
@@ -286,12 +287,15 @@ zoz::io::IFileSystem* fileSystem()
 }
 
 /// Points the documents folder at the scratch folder; false when it cannot.
+/// The online layer's folder goes there too: an achievement completed by a
+/// pick-up (the save restores the coin counter) writes the trophy file.
 bool useDocuments()
 {
     const std::string& path = documents().path();
     if (path.empty() || path.size() + 2 > sizeof(g_AppDocumentPath))
         return false;
     std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", path.c_str());
+    vendrel::VDRSetSavePath(path.c_str());
     g_zozFileSystem = fileSystem();
     return true;
 }
