@@ -13,6 +13,7 @@
 #include "CAIManager.h"
 #include "CAchievementManager.h"
 #include "CActor_Bonus.h"
+#include "CActor_Carriage.h"
 #include "CActor_Chandelier.h"
 #include "CActor_Chest.h"
 #include "CActor_Gift.h"
@@ -116,6 +117,9 @@ fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<i
     r.wayPoint = wayPoint;
     return r;
 }
+
+/// Where some of the stage's objects are in its records.
+enum { PLANK = 3, BARREL = 4 };
 
 /// The stage's records, in save order: the objects that keep a record first,
 /// then a few that keep none (their blocks are empty, but they are told what
@@ -274,6 +278,36 @@ struct Stage {
     }
 };
 
+/// The stage plays on: every prop broken, the springboard carriage too,
+/// the plank fallen, the chandelier gone, the pick-ups taken (the letter
+/// among them), the chest open; then two frames.
+void playOn(Stage& stage)
+{
+    ATTACK_PARAM blow;
+    blow.kind = 1;
+    blow.damage = 100;
+    CActorsManager& list = stage.actors();
+    for (int i = 0; i < list.GetLevelActorCount(); ++i) {
+        CActorBase* actor = list.FindActor(i);
+        if (actor->IsDestoryActor() || dynamic_cast<CActor_Carriage*>(actor))
+            actor->BeAttacked(&blow);
+        if (CActor_Bonus* coin = dynamic_cast<CActor_Bonus*>(actor))
+            coin->SetUnable();
+        if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor)) {
+            heart->m_nLetterTaken = 1;
+            heart->SetUnable();
+        }
+        if (CActor_Gift* gift = dynamic_cast<CActor_Gift*>(actor))
+            gift->SetUnable();
+        if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(actor))
+            chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
+        if (CActor_Chandelier* lamp = dynamic_cast<CActor_Chandelier*>(actor))
+            lamp->EnterState(CActor_Chandelier::STATE_GONE);
+    }
+    list.FindActor(PLANK)->METHOD_ACTIVATE(1);
+    stage.frames(2);
+}
+
 FuzzScratchFolder& documents()
 {
     static FuzzScratchFolder folder("status_objects");
@@ -322,10 +356,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 stage.db().LoadStatus(0);
                 list.LoadStatus();
             }
-            stage.frames(6);
-            // A respawn applies the records read before once more.
+            stage.frames(4);
+            // The stage plays on, and a respawn applies the records read
+            // before to what is left of it.
+            playOn(stage);
             list.LoadStatus();
             stage.frames(4);
+            // What came back is played with again: the hero lands on the
+            // barrel and every prop takes a light blow.
+            stage.hero->groundActor = list.FindActor(BARREL);
+            ATTACK_PARAM tap;
+            tap.kind = 1;
+            tap.damage = 1;
+            for (int i = 0; i < list.GetLevelActorCount(); ++i) {
+                CActorBase* actor = list.FindActor(i);
+                if (actor->IsActivate() && actor->IsDestoryActor())
+                    actor->BeAttacked(&tap);
+            }
+            stage.frames(4);
+            stage.hero->groundActor = nullptr;
         }
     }
     g_zozFileSystem = nullptr;
@@ -343,33 +392,8 @@ std::vector<std::string> ThorskFuzzSeeds()
         if (stage.loaded) {
             stage.actors().SaveStatus();
             fresh = readStatusFile();
-            // The stage played on: the props broken, the plank fallen, the
-            // chandelier gone, the pick-ups taken and the chest open, then
-            // saved again.
-            ATTACK_PARAM blow;
-            blow.kind = 1;
-            blow.damage = 100;
-            CActorsManager& list = stage.actors();
-            for (int i = 0; i < list.GetLevelActorCount(); ++i) {
-                CActorBase* actor = list.FindActor(i);
-                if (actor->IsDestoryActor())
-                    actor->BeAttacked(&blow);
-                if (CActor_Bonus* coin = dynamic_cast<CActor_Bonus*>(actor))
-                    coin->SetUnable();
-                if (CActor_Heart* heart = dynamic_cast<CActor_Heart*>(actor)) {
-                    heart->m_nLetterTaken = 1;
-                    heart->SetUnable();
-                }
-                if (CActor_Gift* gift = dynamic_cast<CActor_Gift*>(actor))
-                    gift->SetUnable();
-                if (CActor_Chest* chest = dynamic_cast<CActor_Chest*>(actor))
-                    chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
-                if (CActor_Chandelier* lamp = dynamic_cast<CActor_Chandelier*>(actor))
-                    lamp->EnterState(CActor_Chandelier::STATE_GONE);
-            }
-            list.FindActor(3)->METHOD_ACTIVATE(1);
-            stage.frames(2);
-            list.SaveStatus();
+            playOn(stage);
+            stage.actors().SaveStatus();
             played = readStatusFile();
         }
     }

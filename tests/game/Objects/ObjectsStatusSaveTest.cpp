@@ -254,3 +254,65 @@ TEST(StatusRecords, APropRestoredBeyondReachOfAnyDistanceLeavesTheHerosCollectio
         EXPECT_TRUE(coin.m_bFlying);
     }
 }
+
+TEST(StatusRecords, ATrapSavedAtNoNumberIsRefusedAndTheLevelStartsFresh)
+{
+    // The broken trap's record says it stood, at a position one of whose
+    // coordinates is no number: it places the trap nowhere, so the record
+    // is refused, the trap stays broken and the level starts fresh.
+    for (int coordinate = 1; coordinate <= 3; ++coordinate) {
+        SCOPED_TRACE(coordinate);
+        World w;
+        CActor_Spike& spike = w.one<CActor_Spike>(Record(164, {0, 0, 0}, {30, 100}));
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(16u, blocks.size());
+        int size = 0;
+        spike.Save(blocks.data(), &size);
+        ATTACK_PARAM blow;
+        blow.kind = 1;
+        blow.damage = 100;
+        spike.BeAttacked(&blow);
+        World::frame(spike);
+        ASSERT_FALSE(spike.IsActivate());
+        SetStatusRecordFloat(blocks.data(), coordinate, NAN);
+
+        EXPECT_FALSE(w.actors().LoadStatus());
+        EXPECT_EQ(1, w.actors().m_nLevelEntry);
+        EXPECT_FALSE(spike.IsActivate());
+        World::frame(spike);
+        EXPECT_TRUE(w.hero->hits.empty());
+    }
+}
+
+TEST(StatusRecords, BreadAndLettersRestoredBeyondReachOfAnyDistanceStayWhereTheyAre)
+{
+    // Taken, then restored by a record that puts them beyond an int's range
+    // or at infinity: every frame they measure their distance to the hero,
+    // find him out of reach and wait there.
+    const int types[] = {CActor_Heart::TYPE_BREAD, CActor_Heart::TYPE_LETTER};
+    const float farOff[] = {3.0e9f, -3.0e9f, INFINITY};
+    for (int type : types)
+        for (float x : farOff) {
+            SCOPED_TRACE(testing::Message() << type << " at " << x);
+            World w;
+            w.hero->m_nVariant = 1;
+            CActor_Heart& p = w.one<CActor_Heart>(Record(type, {0, 0, 400}, {0, 2}));
+            w.actors().InitiaSavedStatusBuffer();
+            std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+            ASSERT_EQ(20u, blocks.size());
+            int size = 0;
+            p.Save(blocks.data(), &size);
+            p.SetUnable();
+            SetStatusRecordFloat(blocks.data(), 1, x);
+
+            ASSERT_TRUE(w.actors().LoadStatus());
+            ASSERT_TRUE(p.IsActivate());
+            World::inView(p);
+            for (int frame = 0; frame < 3; ++frame)
+                World::frame(p);
+            EXPECT_TRUE(p.IsActivate());
+            EXPECT_FALSE(p.m_bFlying);
+            EXPECT_EQ(x, p.m_vPosition.X);
+        }
+}
