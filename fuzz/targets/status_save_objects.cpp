@@ -362,9 +362,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             playOn(stage);
             list.LoadStatus();
             stage.frames(4);
-            // What came back is played with again: the hero lands on the
-            // barrel and every prop takes a light blow.
+            // What came back is played with again: the hero bounces on the
+            // barrel, then every prop takes a light blow.
             stage.hero->groundActor = list.FindActor(BARREL);
+            stage.hero->state = 0;
+            stage.frames(3);
+            stage.hero->groundActor = nullptr;
             ATTACK_PARAM tap;
             tap.kind = 1;
             tap.damage = 1;
@@ -373,8 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (actor->IsActivate() && actor->IsDestoryActor())
                     actor->BeAttacked(&tap);
             }
-            stage.frames(4);
-            stage.hero->groundActor = nullptr;
+            stage.frames(3);
         }
     }
     g_zozFileSystem = nullptr;

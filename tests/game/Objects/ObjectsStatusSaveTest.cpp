@@ -21,6 +21,7 @@
 #include "ObjectTestWorld.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -315,4 +316,42 @@ TEST(StatusRecords, BreadAndLettersRestoredBeyondReachOfAnyDistanceStayWhereThey
             EXPECT_FALSE(p.m_bFlying);
             EXPECT_EQ(x, p.m_vPosition.X);
         }
+}
+
+TEST(StatusRecords, ABarrelRestoredGoesOnFromTheCountOfPickUpsItsRecordGives)
+{
+    // Broken, then restored by a record whose count of pick-ups thrown is
+    // 0, the last before the heart, or the largest int (which no bounce can
+    // raise further); the hero lands on it once.
+    struct Case {
+        int thrown;
+        int award;
+        bool breaks;
+    };
+    const Case cases[] = {{0, 0, false}, {3, 1, true}, {INT32_MAX, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        World w;
+        CActor_Barrel& barrel = w.one<CActor_Barrel>(Record(28, {0, 0, 0}, {100, 0, 3, 1, 1}));
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(8u, blocks.size());
+        int size = 0;
+        barrel.Save(blocks.data(), &size);
+        ATTACK_PARAM blow;
+        blow.kind = 6;
+        blow.damage = 100;
+        barrel.BeAttacked(&blow);
+        ASSERT_EQ(DESTROY_ACTOR_STATE_DESTROYED, barrel.m_nDestoryState);
+        SetStatusRecordInt(blocks.data(), 1, c.thrown);
+
+        ASSERT_TRUE(w.actors().LoadStatus());
+        World::inView(barrel);
+        w.hero->groundActor = &barrel;
+        w.hero->state = HERO_STATE_WAIT;
+        World::frame(barrel);
+        EXPECT_EQ(std::vector<int>({c.award}), w.awards());
+        EXPECT_EQ(c.breaks, barrel.m_nDestoryState == DESTROY_ACTOR_STATE_DESTROYED);
+        EXPECT_EQ(c.thrown == INT32_MAX ? INT32_MAX : c.thrown + 1, barrel.m_nThrown);
+    }
 }
