@@ -419,15 +419,17 @@ void CActorsManager::CheckEatAble(CActorBase* hero)
         return;
     const zoz::core::vector3df centre = (body->MinEdge + body->MaxEdge) * 0.5f;
     // Reach by attraction mode: 0 near, 1 (almost) anywhere, others never.
-    auto inReach = [](int mode, int dist, int nearReach, int farReach) {
-        return (mode == 0 && dist < nearReach) || (mode == 1 && dist < farReach);
+    // The distance stays a float: a whole number of units below the reach is
+    // the same test, and an actor placed beyond any int's range (or at no
+    // number at all) is simply out of reach.
+    auto inReach = [](int mode, float dist, int nearReach, int farReach) {
+        return (mode == 0 && dist < (float)nearReach) || (mode == 1 && dist < (float)farReach);
     };
     for (int i = 0; m_ppActors && i < m_nActorCount; ++i) {
         CActorBase* actor = m_ppActors[i];
         if (!actor || !actor->IsActivate() || !(actor->IsVisiable() || actor->m_bTempActor))
             continue;
-        const float exact = (actor->m_vPosition - centre).getLength();
-        const int dist = (int)exact;
+        const float dist = (actor->m_vPosition - centre).getLength();
         // A pick-up popping out of a spawn, or already flying, waits.
         switch (actor->m_nType) {
         case 10:
@@ -445,7 +447,7 @@ void CActorsManager::CheckEatAble(CActorBase* hero)
             break;
         case 196:
             if (CActor_Heart* key = dynamic_cast<CActor_Heart*>(actor))
-                if (key->m_nPhase != CActor_Heart::PHASE_POP && exact < 300.0f)
+                if (key->m_nPhase != CActor_Heart::PHASE_POP && dist < 300.0f)
                     key->SetUnable();
             break;
         case 32:

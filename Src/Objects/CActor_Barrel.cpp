@@ -11,6 +11,8 @@
 #include "ITimelineController.h"
 #include "PropSupport.h"
 
+#include <climits>
+
 using zoz::core::vector3df;
 
 namespace {
@@ -181,7 +183,9 @@ void CActor_Barrel::OnBeAttack()
         else if (m_nType == 43)
             props::PlaySound(276);
         ThrowAward(m_nThrown < PROPERTY_GET(2) ? PROPERTY_GET(1) : PROPERTY_GET(3), 1);
-        ++m_nThrown;
+        // The count stops at the largest int: a status record restores any count.
+        if (m_nThrown < INT_MAX)
+            ++m_nThrown;
     }
     if (m_nThrown >= PROPERTY_GET(2) + PROPERTY_GET(4) || m_nAllAtOnce) {
         // Every award is out: the barrel breaks, with no awards of its own.

@@ -245,10 +245,12 @@ void CActor_Heart::CheckFly()
     zoz::core::aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
     if (!body)
         return;
-    const int d = (int)(m_vPosition - (body->MinEdge + body->MaxEdge) * 0.5f).getLength();
+    // In reach below 450 (at most 449 whole units). Tested as a float, a
+    // pick-up restored beyond an int's range, or at no number, is out of reach.
+    const bool near = (m_vPosition - (body->MinEdge + body->MaxEdge) * 0.5f).getLength() < 450.0f;
     const bool riding = hero->m_nVariant == 1;
     if (m_nType == TYPE_BREAD) {
-        if (d > 449 || !riding)
+        if (!near || !riding)
             return;
         if (CActor_HeroMulrow* mulrow = dynamic_cast<CActor_HeroMulrow*>(hero))
             mulrow->SpeedUp();
@@ -258,7 +260,7 @@ void CActor_Heart::CheckFly()
         RemoveSceneNode();
         return;
     }
-    if (m_bFlying || d > 449)
+    if (m_bFlying || !near)
         return;
     Fly();
     if (riding) {

@@ -93,6 +93,13 @@ void CActor_Spike::Load(void* buffer, int* size)
 {
     if (!TakeStatusRecord(buffer, size, SAVE_SIZE))
         return;
+    const vector3df at(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    // A position that is no number places the trap nowhere, and no hero is
+    // ever measured against it: the record is refused.
+    if (std::isnan(at.X) || std::isnan(at.Y) || std::isnan(at.Z)) {
+        *size = -1;
+        return;
+    }
     if (StatusRecordInt(buffer, 0) == 0 || IsActivate())
         return;
     m_bInView = 0;
@@ -100,6 +107,6 @@ void CActor_Spike::Load(void* buffer, int* size)
     m_nDestoryState = DESTROY_ACTOR_STATE_NORMAL;
     SetActive(true);
     SetVisiable(false);
-    m_vPosition.set(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    m_vPosition = at;
     UpdateRotateAndPosition();
 }

@@ -23,6 +23,7 @@ public:
     /// 16 bytes: the active flag and the position.
     void Save(void* buffer, int* size) override;
     /// A trap saved whole and broken now stands again (without a new body).
+    /// A record whose position is no number is refused (*size -1).
     void Load(void* buffer, int* size) override;
 
     /// Hurts the hero standing in the row, then breaks.

@@ -20,6 +20,8 @@
 #include "GamePaths.h"
 #include "ObjectTestWorld.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -217,4 +219,139 @@ TEST_F(PickUpsStatusSave, TakenPickUpsAndAnOpenChestStayTakenAndOpen)
     EXPECT_FALSE(w.at<CActor_Gift>(GIFT).IsActivate());
     EXPECT_TRUE(w.at<CActor_Chest>(CHEST).m_bLoadedOpen);
     EXPECT_EQ(5, w.at<CActor_Chest>(CHEST).GetCurrentAnimation());
+}
+
+TEST(StatusRecords, APropRestoredBeyondReachOfAnyDistanceLeavesTheHerosCollectionGoing)
+{
+    // The pile's record puts it back where it was saved; a saved x beyond
+    // an int's range, infinite or no number at all is no distance the
+    // hero's collection can measure, and the coin after it is still taken.
+    const float farOff[] = {3.0e9f, -3.0e9f, INFINITY, NAN};
+    for (float x : farOff) {
+        SCOPED_TRACE(x);
+        World w;
+        w.load({Record(8, {0, 0, -2000}, {10}), Record(10, {0, 0, 300})});
+        w.db().m_nCurrentStage = 0;
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(24u, blocks.size());
+        CActor_Wood& pile = w.at<CActor_Wood>(0);
+        CActor_Bonus& coin = w.at<CActor_Bonus>(1);
+        int size = 0;
+        pile.Save(blocks.data(), &size);
+        coin.Save(blocks.data() + size, &size);
+        ATTACK_PARAM blow;
+        blow.kind = 1;
+        blow.damage = 100;
+        pile.BeAttacked(&blow);
+        SetStatusRecordFloat(blocks.data(), 2, x);
+
+        ASSERT_TRUE(w.actors().LoadStatus());
+        ASSERT_TRUE(pile.IsActivate());
+        World::inView(pile);
+        World::inView(coin);
+        w.hero->m_vPosition = vector3df(0, 0, 0);
+        w.stageFrame();
+        EXPECT_TRUE(coin.m_bFlying);
+    }
+}
+
+TEST(StatusRecords, ATrapSavedAtNoNumberIsRefusedAndTheLevelStartsFresh)
+{
+    // The broken trap's record says it stood, at a position one of whose
+    // coordinates is no number: it places the trap nowhere, so the record
+    // is refused, the trap stays broken and the level starts fresh.
+    for (int coordinate = 1; coordinate <= 3; ++coordinate) {
+        SCOPED_TRACE(coordinate);
+        World w;
+        CActor_Spike& spike = w.one<CActor_Spike>(Record(164, {0, 0, 0}, {30, 100}));
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(16u, blocks.size());
+        int size = 0;
+        spike.Save(blocks.data(), &size);
+        ATTACK_PARAM blow;
+        blow.kind = 1;
+        blow.damage = 100;
+        spike.BeAttacked(&blow);
+        World::frame(spike);
+        ASSERT_FALSE(spike.IsActivate());
+        SetStatusRecordFloat(blocks.data(), coordinate, NAN);
+
+        EXPECT_FALSE(w.actors().LoadStatus());
+        EXPECT_EQ(1, w.actors().m_nLevelEntry);
+        EXPECT_FALSE(spike.IsActivate());
+        World::frame(spike);
+        EXPECT_TRUE(w.hero->hits.empty());
+    }
+}
+
+TEST(StatusRecords, BreadAndLettersRestoredBeyondReachOfAnyDistanceStayWhereTheyAre)
+{
+    // Taken, then restored by a record that puts them beyond an int's range
+    // or at infinity: every frame they measure their distance to the hero,
+    // find him out of reach and wait there.
+    const int types[] = {CActor_Heart::TYPE_BREAD, CActor_Heart::TYPE_LETTER};
+    const float farOff[] = {3.0e9f, -3.0e9f, INFINITY};
+    for (int type : types)
+        for (float x : farOff) {
+            SCOPED_TRACE(testing::Message() << type << " at " << x);
+            World w;
+            w.hero->m_nVariant = 1;
+            CActor_Heart& p = w.one<CActor_Heart>(Record(type, {0, 0, 400}, {0, 2}));
+            w.actors().InitiaSavedStatusBuffer();
+            std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+            ASSERT_EQ(20u, blocks.size());
+            int size = 0;
+            p.Save(blocks.data(), &size);
+            p.SetUnable();
+            SetStatusRecordFloat(blocks.data(), 1, x);
+
+            ASSERT_TRUE(w.actors().LoadStatus());
+            ASSERT_TRUE(p.IsActivate());
+            World::inView(p);
+            for (int frame = 0; frame < 3; ++frame)
+                World::frame(p);
+            EXPECT_TRUE(p.IsActivate());
+            EXPECT_FALSE(p.m_bFlying);
+            EXPECT_EQ(x, p.m_vPosition.X);
+        }
+}
+
+TEST(StatusRecords, ABarrelRestoredGoesOnFromTheCountOfPickUpsItsRecordGives)
+{
+    // Broken, then restored by a record whose count of pick-ups thrown is
+    // 0, the last before the heart, or the largest int (which no bounce can
+    // raise further); the hero lands on it once.
+    struct Case {
+        int thrown;
+        int award;
+        bool breaks;
+    };
+    const Case cases[] = {{0, 0, false}, {3, 1, true}, {INT32_MAX, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        World w;
+        CActor_Barrel& barrel = w.one<CActor_Barrel>(Record(28, {0, 0, 0}, {100, 0, 3, 1, 1}));
+        w.actors().InitiaSavedStatusBuffer();
+        std::vector<unsigned char>& blocks = w.actors().m_ActorBlocks;
+        ASSERT_EQ(8u, blocks.size());
+        int size = 0;
+        barrel.Save(blocks.data(), &size);
+        ATTACK_PARAM blow;
+        blow.kind = 6;
+        blow.damage = 100;
+        barrel.BeAttacked(&blow);
+        ASSERT_EQ(DESTROY_ACTOR_STATE_DESTROYED, barrel.m_nDestoryState);
+        SetStatusRecordInt(blocks.data(), 1, c.thrown);
+
+        ASSERT_TRUE(w.actors().LoadStatus());
+        World::inView(barrel);
+        w.hero->groundActor = &barrel;
+        w.hero->state = HERO_STATE_WAIT;
+        World::frame(barrel);
+        EXPECT_EQ(std::vector<int>({c.award}), w.awards());
+        EXPECT_EQ(c.breaks, barrel.m_nDestoryState == DESTROY_ACTOR_STATE_DESTROYED);
+        EXPECT_EQ(c.thrown == INT32_MAX ? INT32_MAX : c.thrown + 1, barrel.m_nThrown);
+    }
 }
