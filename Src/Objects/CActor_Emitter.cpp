@@ -147,6 +147,11 @@ void CActor_Emitter::AddNewActorByType(EMITTER_TYPE kind)
 
 void CActor_Emitter::RemoveTmpActor(CActorBase* actor)
 {
+    // Out of its slot, a roller forgets its emitter too: nothing is left
+    // pointing either way.
+    if (CActor_RollObject* roller = dynamic_cast<CActor_RollObject*>(actor))
+        if (roller->m_pEmitter == this)
+            roller->m_pEmitter = nullptr;
     for (CActorBase*& slot : m_pSlots)
         if (slot && slot == actor) {
             slot = nullptr;

@@ -39,7 +39,7 @@ public:
     /// Throws one roller of kind (nothing for -1 or another value) and keeps
     /// it in the first free slot (untracked when none is free).
     void AddNewActorByType(EMITTER_TYPE kind);
-    /// Frees the first slot holding actor.
+    /// Frees the first slot holding actor, which forgets this emitter.
     void RemoveTmpActor(CActorBase* actor);
     /// The kind a draw r of 0 .. total + 1 picks.
     EMITTER_TYPE KindForDraw(int r) const;
