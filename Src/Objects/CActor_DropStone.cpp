@@ -87,6 +87,9 @@ void CActor_DropStone::InitForCreate(vector3df& pos, int mode)
         m_pFallAI->Initialize(&fall);
     m_vStart = pos;
     m_nMode = mode;
+    // The body leaves the spot where the stone was made before the first
+    // fall's attack test measures it.
+    UpdateRotateAndPosition();
     EnterState(STATE_FALLING);
 }
 

@@ -277,6 +277,9 @@ void CActor_FireBottle::UpdateAttack()
     if (!body || !BoxesOverlap(*GetAttackBox(), *body))
         return;
     props::HitHero(hero, this, 0, 10);
+    // A lamp broken on the hero lights nothing: its line of fire is over
+    // before it starts, however short its first segment.
+    m_bLineFinished = true;
     EnterState(STATE_FINISHED);
     if (m_pTrail)
         m_pTrail->m_bFadeOut = true;
