@@ -174,7 +174,7 @@ bool isDamage(int type, size_t index)
     return type == 46 && (index == 4 || index == 10);
 }
 
-/// Lays the words at the start of the input over the records' properties,
+/// Lays the words at the start of the input over the traps' properties,
 /// in record order and round again; answers the bytes they took. A damage
 /// stays within a million either way: the actors that take the blows
 /// subtract it from their hit points as ints.
@@ -187,8 +187,9 @@ size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t
         bool damage;
     };
     std::vector<Slot> slots;
+    // The traps' own records only: the breakables in their way keep theirs.
     for (fixtures::LevelActor& r : records)
-        for (size_t i = 0; i < r.properties.size(); ++i)
+        for (size_t i = 0; r.type != 9 && r.type != 28 && i < r.properties.size(); ++i)
             slots.push_back({&r.properties[i], isDamage(r.type, i)});
     const size_t words = data[0];
     size_t at = 1;
