@@ -21,9 +21,8 @@ struct StandInModelRow {
 };
 
 // The classes without a row have no model of their own: the invisible
-// emitters and throwers (CActor_Emitter, CActor_FireBottleEmitter,
-// CActor_PlatformFloatEmitter, CActor_FireStoneEmitter,
-// CActor_DropStoneEmitter, CActor_WeaponMother), the particle effects
+// emitters and throwers (CActor_PlatformFloatEmitter,
+// CActor_FireStoneEmitter, CActor_WeaponMother), the particle effects
 // (CActor_Smoke2, CActor_Catkins, CActor_Effect), the lightning whose nodes
 // are effect records (CActor_FlashEle, CActor_EleCircle), the rope drawn as
 // strips, the climbing wall and the quick-time-event reactor.
@@ -125,9 +124,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Deck), 266, "Actors/zhi.bdae"},
     // Level objects.
     {&typeid(CActor_Lotus), 19, "Actors/lotus.bdae"},
-    {&typeid(CActor_RollObject), 27, "Actors/carriage2_1.bdae"},
-    {&typeid(CActor_RollObject), 33, "Actors/roll_stone_2.bdae"},
-    {&typeid(CActor_RollObject), 34, "Actors/spike.bdae"},
     {&typeid(CActor_Platform), 37, "Actors/platform.bdae"},
     {&typeid(CActor_BlockTrunk), 39, "Actors/push_trunk.bdae"},
     {&typeid(CActor_Bird), 49, "Actors/obj_forest_bird_anim.bdae"},
@@ -153,27 +149,20 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_PrisonSwitch), 114, "Actors/switch_anim.bdae"},
     {&typeid(CActor_Platform2), 115, "Actors/circle1.bdae"},
     {&typeid(CActor_Platform2), 123, "Actors/circle2.bdae"},
-    {&typeid(CActor_RotateShield), 117, "Actors/shield1.bdae"},
     {&typeid(CActor_RiseAndFallPlat_Group), 118, "Actors/box.bdae"},
     {&typeid(CActor_LaserAid), 135, "Actors/mirror_f.bdae"},
     {&typeid(CActor_LaserAid), 136, "Actors/mirror.bdae"},
     {&typeid(CActor_LaserAid), 137, "Actors/hourglass.bdae"},
-    {&typeid(CActor_FireHole), 138, "Actors/keng.bdae"},
     {&typeid(CActor_PlatformFloat), 139, "Actors/board1.bdae"},
     {&typeid(CActor_PlatformFloat), 140, "Actors/board2.bdae"},
     {&typeid(CActor_PlatformRaft), 151, "Actors/raft.bdae"},
     {&typeid(CActor_CompandFlat), 153, "Actors/bat.bdae"},
     {&typeid(CActor_PlatformUpDown), 171, "Actors/box_02.bdae"},
-    {&typeid(CActor_Spear), 178, "Actors/obj_spear_l.bdae"},
-    {&typeid(CActor_Spear), 179, "Actors/obj_spear_r.bdae"},
-    {&typeid(CActor_Spear), 180, "Actors/obj_spear_t.bdae"},
-    {&typeid(CActor_Spear), 181, "Actors/obj_spear_b.bdae"},
     {&typeid(CActor_Board), 184, "Actors/board3.bdae"},
     {&typeid(CActor_SwitchDoor), 185, "Actors/stonedoor01_anim.bdae"},
     {&typeid(CActor_SwitchDoor), 188, "Actors/stonedoor02_anim.bdae"},
     {&typeid(CActor_Ogres), 186, "Actors/ogres01_anim.bdae"},
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
-    {&typeid(CActor_Spear_Short), 192, "Actors/obj_spear01.bdae"},
     {&typeid(CActor_AcceleAid), 229, "Actors/add_speed.bdae"},
     {&typeid(CActor_SildeDoor), 245, "Actors/slidedoor_anim.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
@@ -228,7 +217,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
     {&typeid(CActor_WeaponFlyApple), ANY_TYPE, "Actors/ball_s.bdae"},
     // Actors made only at run time.
-    {&typeid(CActor_DropStone), ANY_TYPE, "Actors/drop_stone5_anim.bdae"},
     {&typeid(CActor_WeaponBossWitch), ANY_TYPE, "Actors/laveball.bdae"},
     {&typeid(CActor_Instance), ANY_TYPE, "Actors/boss1.bdae"},
     {&typeid(CEnemy_CabinetScissor), ANY_TYPE, "Actors/scissors.bdae"},
@@ -242,7 +230,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(IActor_WeaponApple), ANY_TYPE, "Actors/ball_s.bdae"},
     {&typeid(IActor_WeaponFireBall), ANY_TYPE, "Actors/skeleton_witch_fireball.bdae"},
     {&typeid(CActor_WitchLight), ANY_TYPE, "Actors/witchlight.bdae"},
-    {&typeid(CActor_FireBottle), ANY_TYPE, "Actors/oil_lamp.bdae"},
     {&typeid(CActor_Expore), ANY_TYPE, "Actors/pumpkin_chip_anim.bdae"},
     {&typeid(CActor_DropWeapon), ANY_TYPE, "Actors/rake.bdae"},
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},

@@ -25,6 +25,10 @@
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
 #include "CActor_Chest.h"
+#include "CActor_DropStone.h"
+#include "CActor_Emitter.h"
+#include "CActor_FireBottle.h"
+#include "CActor_FireHole.h"
 #include "CActor_CrashCarriage.h"
 #include "CActor_FireBarrel.h"
 #include "CActor_Gift.h"
@@ -32,6 +36,10 @@
 #include "CActor_Heart.h"
 #include "CActor_Oil.h"
 #include "CActor_RollBarrel.h"
+#include "CActor_RollObject.h"
+#include "CActor_RotateShield.h"
+#include "CActor_Spear.h"
+#include "CActor_Spear_Short.h"
 #include "CActor_Spike.h"
 #include "CActor_StautePush.h"
 #include "CActor_SwingFlag.h"
@@ -355,19 +363,23 @@ public:
     int m_nStandInState = -1;
 };
 
+// Stand-in: the scenery; a block trunk that a rolling hazard smashes
+// counts the blows here.
+class CActor_Deck : public CActorStandIn {
+public:
+    void SetBlockTrunkDestoryed() { ++m_nStandInTrunkSmashed; }
+    int m_nStandInTrunkSmashed = 0;
+};
+
 // Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CActor_Deck);
 THORSK_STAND_IN_ACTOR(CActor_Lotus);
-THORSK_STAND_IN_ACTOR(CActor_RollObject);
 THORSK_STAND_IN_ACTOR(CActor_Platform);
 THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
-THORSK_STAND_IN_ACTOR(CActor_Emitter);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
-THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
@@ -377,13 +389,11 @@ THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
-THORSK_STAND_IN_ACTOR(CActor_RotateShield);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
 THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
-THORSK_STAND_IN_ACTOR(CActor_FireHole);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
 THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
@@ -393,7 +403,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
-THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
@@ -401,10 +410,8 @@ THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
-THORSK_STAND_IN_ACTOR(CActor_Spear_Short);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_EvilFish);
-THORSK_STAND_IN_ACTOR(CActor_DropStoneEmitter);
 THORSK_STAND_IN_ACTOR(CEnemy_Lizard);
 THORSK_STAND_IN_ACTOR(CEnemy_Pig);
 THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
@@ -421,7 +428,6 @@ THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CActor_DropStone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
@@ -436,7 +442,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
 THORSK_STAND_IN_ACTOR(IActor_WeaponFireBall);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
-THORSK_STAND_IN_ACTOR(CActor_FireBottle);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_DropWeapon);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
