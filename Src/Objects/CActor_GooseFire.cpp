@@ -7,6 +7,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "matrix4.h"
 
 #include <climits>
 #include <cmath>
@@ -26,6 +27,15 @@ int framesToMs(int frames)
     if (ms <= (double)INT_MIN)
         return INT_MIN;
     return (int)ms;
+}
+
+/// v turned by q as a scene node with the rotation q turns its model, so
+/// that the balls leave the way the head is seen to turn.
+vector3df turned(const quaternion& q, const vector3df& v)
+{
+    vector3df out;
+    q.getMatrix().rotateVect(out, v);
+    return out;
 }
 
 } // namespace
@@ -53,7 +63,7 @@ void CActor_GooseFire::Initialize()
     const float h = (float)(m_nFanSize / 2) * FAN_STEP / 2.0f;
     const quaternion toFirst(m_vFanAxis.X * std::sin(h), m_vFanAxis.Y * std::sin(h), m_vFanAxis.Z * std::sin(h),
                              std::cos(h));
-    m_vRestDirection = toFirst * p;
+    m_vRestDirection = turned(toFirst, p);
     m_nShotIndex = 0;
 
     UpdateRotateAndPosition();
@@ -123,7 +133,7 @@ void CActor_GooseFire::UpdateState()
         const quaternion fanStep(-m_vFanAxis.X * std::sin(k), -m_vFanAxis.Y * std::sin(k),
                                  -m_vFanAxis.Z * std::sin(k), std::cos(k));
         // Turned by the head first, then along the fan.
-        const vector3df shot = fanStep * (m_qHeadRotation * m_vRestDirection);
+        const vector3df shot = turned(fanStep, turned(m_qHeadRotation, m_vRestDirection));
         m_vShotStart = NodePosition("Dummy02");
         m_vShotEnd = m_vShotStart + shot * 10000.0f;
         CActorsManager* actors = ActorsManagerOf(this);
