@@ -351,8 +351,10 @@ std::vector<FrameArt> aimMarks()
         const int cx = 72, cy = frame == 37 ? -69 : -70;
         const unsigned lime = 0x8CFF28;
         f.push_back({ frame, 0, 0,
-                      { { Look::Fill, cx - 30, cy - 3, 12, 6, "", lime }, { Look::Fill, cx + 18, cy - 3, 12, 6, "", lime },
-                        { Look::Fill, cx - 3, cy - 30, 6, 12, "", lime }, { Look::Fill, cx - 3, cy + 18, 6, 12, "", lime } } });
+                      { { Look::Fill, cx - 30, cy - 3, 12, 6, "", lime },
+                        { Look::Fill, cx + 18, cy - 3, 12, 6, "", lime },
+                        { Look::Fill, cx - 3, cy - 30, 6, 12, "", lime },
+                        { Look::Fill, cx - 3, cy + 18, 6, 12, "", lime } } });
     }
     return f;
 }

@@ -39,7 +39,10 @@ constexpr int kShotEvery = 5;
 enum { FLY = 35, THROW_APPLE = 44 };
 
 /// Within 40 of the colour on every channel: the figures are lit.
-bool near(const Rgb& c, int r, int g, int b) { return std::abs(c.r - r) <= 40 && std::abs(c.g - g) <= 40 && std::abs(c.b - b) <= 40; }
+bool near(const Rgb& c, int r, int g, int b)
+{
+    return std::abs(c.r - r) <= 40 && std::abs(c.g - g) <= 40 && std::abs(c.b - b) <= 40;
+}
 
 /// The sandy floor's chequer.
 bool sand(const Rgb& c) { return c.r > 170 && c.g > 140 && c.b > 60 && c.b < 150 && c.r > c.b + 60; }
