@@ -337,6 +337,28 @@ std::vector<FrameArt> hud2()
     return f;
 }
 
+// ---- the hint sprite: the flying stage's aim --------------------------------
+
+// The mark the HUD paints over the actor the flying hero aims at, 72 left of
+// and 74 (69 or 70 while it blinks) below that actor's screen point: a ring
+// that closes in and turns while the aim settles, then a cross of four lime
+// ticks that blinks once apples home in.
+std::vector<FrameArt> aimMarks()
+{
+    std::vector<FrameArt> f;
+    f.push_back({ 36, 0, 0, { over(Look::Ring, 72 - 30, -74 - 30, 72 + 30, -74 + 30) } });
+    for (int frame : { 37, 38 }) {
+        const int cx = 72, cy = frame == 37 ? -69 : -70;
+        const unsigned lime = 0x8CFF28;
+        f.push_back({ frame, 0, 0,
+                      { { Look::Fill, cx - 30, cy - 3, 12, 6, "", lime },
+                        { Look::Fill, cx + 18, cy - 3, 12, 6, "", lime },
+                        { Look::Fill, cx - 3, cy - 30, 6, 12, "", lime },
+                        { Look::Fill, cx - 3, cy + 18, 6, 12, "", lime } } });
+    }
+    return f;
+}
+
 struct SpriteTable {
     int frameCount;
     int animCount;
@@ -348,7 +370,7 @@ const std::map<int, SpriteTable>& tables()
 {
     static const std::map<int, SpriteTable> all = {
         { 0, { 96, 24, {}, {} } },
-        { 1, { 64, 16, {}, {} } },
+        { 1, { 64, 16, aimMarks(), {} } },
         { 2, { 16, 4, {}, {} } },
         { 3, { 16, 4, splash(), {} } },
         { 4, { 16, 4, {}, {} } },

@@ -17,6 +17,7 @@
 #include "SFX_3DSprite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -150,7 +151,10 @@ bool SIntervalEmitter::Tick(float frameMs, bool visible)
     if (!on || (onlyWhileVisible && !visible))
         return false;
     if (timer < interval) {
-        timer += countFrames ? 1 : (int)frameMs;
+        // Held at the largest int, so that an interval near it (a level
+        // file's value) never wraps the timer round.
+        const int step = countFrames ? 1 : (int)frameMs;
+        timer = step > 0 && timer > INT_MAX - step ? INT_MAX : timer + step;
         return false;
     }
     timer = 0;

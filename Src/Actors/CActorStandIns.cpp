@@ -22,7 +22,7 @@ struct StandInModelRow {
 
 // The classes without a row have no model of their own: the invisible
 // emitters and throwers (CActor_PlatformFloatEmitter,
-// CActor_FireStoneEmitter, CActor_WeaponMother), the particle effects
+// CActor_WeaponMother), the particle effects
 // (CActor_Smoke2, CActor_Catkins, CActor_Effect), the lightning whose nodes
 // are effect records (CActor_FlashEle, CActor_EleCircle), the rope drawn as
 // strips, the climbing wall and the quick-time-event reactor.
@@ -190,7 +190,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CEnemy_SkeletonMage), 161, "Actors/skeleton_witch_anim.bdae"},
     {&typeid(CEnemy_SkeletonMage), 220, "Actors/skeletonl_witch_anim.bdae"},
     {&typeid(CEnemy_WitchStand), ANY_TYPE, "Actors/flywitch_anim.bdae"},
-    {&typeid(CActor_GooseFire), ANY_TYPE, "Actors/goose.bdae"},
     {&typeid(CEnemy_Bats), ANY_TYPE, "Actors/bianful.bdae"},
     {&typeid(CBoss_WitchFly), ANY_TYPE, "Actors/bosswitch2_anim.bdae"},
     {&typeid(CEnemy_Spider), ANY_TYPE, "Actors/enemy_spider_anim.bdae"},
@@ -215,23 +214,16 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Weapon), 250, "Actors/dragon_kao_shou.bdae"},
     {&typeid(CActor_WeaponEgg), ANY_TYPE, "Actors/egg_anim.bdae"},
     {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
-    {&typeid(CActor_WeaponFlyApple), ANY_TYPE, "Actors/ball_s.bdae"},
     // Actors made only at run time.
     {&typeid(CActor_WeaponBossWitch), ANY_TYPE, "Actors/laveball.bdae"},
     {&typeid(CActor_Instance), ANY_TYPE, "Actors/boss1.bdae"},
     {&typeid(CEnemy_CabinetScissor), ANY_TYPE, "Actors/scissors.bdae"},
     {&typeid(CBoss_ElvariaFlash), ANY_TYPE, "Actors/elvaria_effect_6.bdae"},
     {&typeid(CActor_WeaponWindmil), ANY_TYPE, "Actors/wind.bdae"},
-    {&typeid(CActor_WeaponFireBrand), ANY_TYPE, "Actors/firebrands.bdae"},
-    {&typeid(CActor_WeaponLineFireStone), ANY_TYPE, "Actors/laveball.bdae"},
-    {&typeid(IActor_WeaponFireStone), ANY_TYPE, "Actors/laveball.bdae"},
     {&typeid(CEnemy_SpiderSilk), ANY_TYPE, "Actors/spidervenom_effects02.bdae"},
     {&typeid(CActor_WeaponGuitarSound), ANY_TYPE, "Actors/eff_light.bdae"},
-    {&typeid(IActor_WeaponApple), ANY_TYPE, "Actors/ball_s.bdae"},
-    {&typeid(IActor_WeaponFireBall), ANY_TYPE, "Actors/skeleton_witch_fireball.bdae"},
     {&typeid(CActor_WitchLight), ANY_TYPE, "Actors/witchlight.bdae"},
     {&typeid(CActor_Expore), ANY_TYPE, "Actors/pumpkin_chip_anim.bdae"},
-    {&typeid(CActor_DropWeapon), ANY_TYPE, "Actors/rake.bdae"},
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
     {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},

@@ -30,9 +30,12 @@
 #include "CActor_FireBottle.h"
 #include "CActor_FireHole.h"
 #include "CActor_CrashCarriage.h"
+#include "CActor_DropWeapon.h"
 #include "CActor_FireBarrel.h"
+#include "CActor_FireStoneEmitter.h"
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
+#include "CActor_GooseFire.h"
 #include "CActor_Heart.h"
 #include "CActor_Oil.h"
 #include "CActor_RollBarrel.h"
@@ -43,6 +46,9 @@
 #include "CActor_Spike.h"
 #include "CActor_StautePush.h"
 #include "CActor_SwingFlag.h"
+#include "CActor_WeaponFlyApple.h"
+#include "CActor_WeaponLineFireStone.h"
+#include "CActor_WeaponParabola.h"
 
 #include <cmath>
 #include <vector>
@@ -151,29 +157,6 @@ public:
     virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
     int m_nState = 0;
     int m_nThrowToTarget = -1;
-};
-// Stand-in: the flying stage's apples fly and hit with their own subsystem;
-// this records what the hero asks of them.
-class CActor_WeaponFlyApple : public CActorStandIn {
-public:
-    /// 0 puts the apple into the hero's hand.
-    virtual void EnterState(int state) { m_nState = state; }
-    /// Kind 0 flies straight along direction, kind 1 homes on target.
-    virtual void SetTarget(CActorBase* target, zoz::core::vector3df direction, int kind)
-    {
-        m_pTarget = target;
-        m_vDirection = direction;
-        m_nKind = kind;
-        ++m_nLaunches;
-    }
-    /// One frame of the apple's flight; the hero calls it while the apple is active.
-    void Update() override { ++m_nStandInUpdates; }
-    int m_nState = -1;
-    CActorBase* m_pTarget = nullptr;
-    zoz::core::vector3df m_vDirection;
-    int m_nKind = -1;
-    int m_nLaunches = 0;
-    int m_nStandInUpdates = 0;
 };
 // Stand-in: the raft floats and turns with its own subsystem; this keeps its
 // half sizes, its two horizontal axes and whether it is being rowed.
@@ -400,7 +383,6 @@ THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
-THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
@@ -408,7 +390,6 @@ THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
-THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_EvilFish);
@@ -433,17 +414,11 @@ THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
-THORSK_STAND_IN_ACTOR(CActor_WeaponFireBrand);
-THORSK_STAND_IN_ACTOR(CActor_WeaponLineFireStone);
-THORSK_STAND_IN_ACTOR(IActor_WeaponFireStone);
 THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
-THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
-THORSK_STAND_IN_ACTOR(IActor_WeaponFireBall);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
-THORSK_STAND_IN_ACTOR(CActor_DropWeapon);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

@@ -735,22 +735,38 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             stone->InitForCreate(m_AttackBox.getCenter(), target,
                                  p ? vector3df(p[0], p[1], p[2]) : vector3df(10.0f, 10.0f, 10.0f));
         break;
+    case 9984:
+    case 9990:
+    case 9991:
+        // The fire brand, the witches' apple and the skeleton fireball:
+        // start, target and spread from the record, or from the enemy and
+        // its target with a spread of 10 on every axis.
+        if (IActor_WeaponParabola* weapon = dynamic_cast<IActor_WeaponParabola*>(caster)) {
+            vector3df start = p ? vector3df(p[0], p[1], p[2]) : m_vPosition;
+            vector3df aim = p ? vector3df(p[3], p[4], p[5]) : target;
+            weapon->InitForCreate(start, aim, p ? vector3df(p[6], p[7], p[8]) : vector3df(10.0f, 10.0f, 10.0f));
+        }
+        break;
+    case 9998:
+        if (CActor_DropWeapon* rake = dynamic_cast<CActor_DropWeapon*>(caster)) {
+            vector3df drop = m_vPosition + vector3df(0.0f, m_fFlyHeight, 0.0f);
+            vector3df aim = target;
+            rake->InitForCreate(drop, aim);
+        }
+        break;
     default:
-        // Stand-in: only the stone is started here. The other actors an
-        // enemy casts are still plain stand-in classes without a start
-        // operation: they are created and returned unstarted, stay inactive
-        // and are retired by the actors manager a frame later (no caller
-        // keeps them). Each gets its start call here when its class is
-        // built (p = param as floats, a null param's defaults in brackets):
+        // Stand-in: the other actors an enemy casts are still plain stand-in
+        // classes without a start operation: they are created and returned
+        // unstarted, stay inactive and are retired by the actors manager a
+        // frame later (no caller keeps them). Each gets its start call here
+        // when its class is built (p = param as floats, a null param's
+        // defaults in brackets):
         //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
         //   9983 windmill: InitForCreate (int p0, p1), param required;
-        //   9984 fire brand, 9990 apple, 9991 fireball: InitForCreate (p0-2 [enemy position],
-        //        p3-5 [target position], p6-8 [(10, 10, 10)]);
         //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
         //   9989 guitar sound: as 9988, then int p9 [0];
         //   9995 witch light: InitForCreate (p0-2, p3-5), param required;
-        //   9997 pumpkin blast: InitForCreate (enemy position raised by 200, target position);
-        //   9998 dropped weapon: InitForCreate (enemy position raised by m_fFlyHeight, target position).
+        //   9997 pumpkin blast: InitForCreate (enemy position raised by 200, target position).
         break;
     }
     return caster;

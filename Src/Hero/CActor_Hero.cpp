@@ -594,6 +594,10 @@ void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
     // The shackle witch may be removed while her chain still holds the hero.
     if (bindingWitch && static_cast<CActorBase*>(bindingWitch) == actor)
         bindingWitch = nullptr;
+    // A flying apple homes on the actor it was thrown at.
+    for (Apple& slot : apples)
+        if (slot.apple && slot.apple != actor)
+            slot.apple->ForgetTarget(actor);
 }
 
 // ---------------------------------------------------------------------------

@@ -92,7 +92,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {134, "Actors/porter.bdae"}, {158, "Actors/skeleton_defender_anim.bdae"},
         {159, "Actors/skeleton_rogue_anim.bdae"}, {160, "Actors/skeleton_sworder_anim.bdae"},
         {219, "Actors/skeletonl_sworder_anim.bdae"}, {161, "Actors/skeleton_witch_anim.bdae"},
-        {220, "Actors/skeletonl_witch_anim.bdae"}, {169, "Actors/flywitch_anim.bdae"}, {170, "Actors/goose.bdae"},
+        {220, "Actors/skeletonl_witch_anim.bdae"}, {169, "Actors/flywitch_anim.bdae"},
         {177, "Actors/bianful.bdae"}, {182, "Actors/bosswitch2_anim.bdae"}, {187, "Actors/enemy_spider_anim.bdae"},
         {189, "Actors/porcupine_anim.bdae"}, {194, "Actors/actor_elvaria_anim.bdae"},
         {198, "Actors/enemy_dargon_skin.bdae"}, {199, "Actors/evilfish_anim.bdae"}, {204, "Actors/lizards_anim.bdae"},
@@ -104,8 +104,8 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
         // No model of their own: emitters, particle effects, the climbing
         // wall, the rope and the quick-time-event reactor.
-        {94, nullptr}, {106, nullptr}, {141, nullptr}, {162, nullptr}, {190, nullptr},
-        {218, nullptr}, {232, nullptr}, {238, nullptr},
+        {94, nullptr}, {106, nullptr}, {141, nullptr}, {162, nullptr}, {218, nullptr}, {232, nullptr},
+        {238, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -129,10 +129,8 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
         {107, "Actors/attackwitch01_anim.bdae"}, {139, "Actors/board1.bdae"},
         {208, "Actors/egg_anim.bdae"}, {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
         {9980, "Actors/boss1.bdae"}, {9981, "Actors/scissors.bdae"}, {9982, "Actors/elvaria_effect_6.bdae"},
-        {9983, "Actors/wind.bdae"}, {9984, "Actors/firebrands.bdae"}, {9985, "Actors/laveball.bdae"},
-        {9986, "Actors/laveball.bdae"}, {9987, "Actors/spidervenom_effects02.bdae"}, {9989, "Actors/eff_light.bdae"},
-        {9990, "Actors/ball_s.bdae"}, {9991, "Actors/skeleton_witch_fireball.bdae"}, {9995, "Actors/witchlight.bdae"},
-        {9997, "Actors/pumpkin_chip_anim.bdae"}, {9998, "Actors/rake.bdae"},
+        {9983, "Actors/wind.bdae"}, {9987, "Actors/spidervenom_effects02.bdae"}, {9989, "Actors/eff_light.bdae"},
+        {9995, "Actors/witchlight.bdae"}, {9997, "Actors/pumpkin_chip_anim.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the lightning's nodes are effect records.
@@ -146,15 +144,6 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
         ModelLoads loads;
         ExpectLoaded(c, loads, ai.m_pActorsManager->CreateTempActor(c.type));
     }
-}
-
-TEST(StandIns, TheHerosFlyingAppleLoadsItsModel)
-{
-    ModelLoads loads;
-    CActor_WeaponFlyApple apple;
-    apple.m_vPosition = vector3df(1, 2, 3);
-    apple.Initialize();
-    ExpectLoaded({0, "Actors/ball_s.bdae"}, loads, &apple);
 }
 
 TEST(StandIns, APlainStandInRunsTheCameraClippingInItsUpdate)

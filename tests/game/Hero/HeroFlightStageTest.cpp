@@ -302,29 +302,36 @@ TEST(HeroFlightStage, AnAppleIsThrownAtATargetLockedWhileFlying)
     FlightStage s;
     s.setRoute({{0, 0, 0}, {30000, 0, 0}}, vector3df(0, 0, 0));
     Target* target = s.add(new Target, {4000, 900, 0});
-    s.apples[3].m_bActive = 1; // still flying from an earlier throw
+    // Still flying from an earlier throw, away from the target.
+    s.apples[3].SetTarget(nullptr, vector3df(0, 0, -1), CActor_WeaponFlyApple::FLYAPPLE_STRAIGHT);
     for (int i = 0; i < 9; ++i)
         s.frame();
     EXPECT_EQ(target, s.hero.attackTarget);
     EXPECT_EQ(9 * 66, s.hero.flyTargetTime);
-    EXPECT_EQ(9, s.apples[3].m_nStandInUpdates) << "a flying apple is moved every frame";
+    EXPECT_EQ(9, s.apples[3].m_nStateFrames) << "a flying apple is moved every frame";
     EXPECT_EQ(66.6667f, s.apples[3].m_fFrameTime);
-    EXPECT_EQ(0, s.apples[4].m_nStandInUpdates);
+    EXPECT_EQ(vector3df(0, 0, -9 * 800), s.apples[3].m_vPosition);
+    EXPECT_EQ(0, s.apples[4].m_nStateFrames);
     s.hero.pressed = {1};
     s.frame();
     s.hero.pressed.clear();
     ASSERT_EQ(HERO_STATE_THROWAPPLE, s.hero.state);
-    EXPECT_EQ(0, s.apples[0].m_nState) << "in the hand";
-    for (int i = 0; i < 5 && s.apples[0].m_nLaunches == 0; ++i)
+    EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_HELD, s.apples[0].m_nState) << "in the hand";
+    for (int i = 0; i < 5 && s.apples[0].m_nState == CActor_WeaponFlyApple::FLYAPPLE_HELD; ++i)
         s.frame();
-    ASSERT_EQ(1, s.apples[0].m_nLaunches);
-    EXPECT_EQ(1, s.apples[0].m_nKind) << "locked long enough: it homes";
+    ASSERT_EQ(CActor_WeaponFlyApple::FLYAPPLE_FLYING, s.apples[0].m_nState);
+    EXPECT_EQ(1, s.apples[0].m_nPathKind) << "locked long enough: it homes";
     EXPECT_EQ(target, s.apples[0].m_pTarget);
-    EXPECT_EQ(s.hero.flyDirection, s.apples[0].m_vDirection);
     EXPECT_EQ(1, s.hero.appleIndex);
     s.hero.clipEnded = true;
     s.frame();
     EXPECT_EQ(HERO_STATE_FLY, s.hero.state);
+    // It turns to the target ahead and is gone on touching it.
+    for (int i = 0; i < 60 && s.apples[0].m_nState == CActor_WeaponFlyApple::FLYAPPLE_FLYING; ++i)
+        s.frame();
+    EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_GONE, s.apples[0].m_nState);
+    EXPECT_LT(s.apples[0].m_fFlightTime, 4000.0f) << "gone by the touch, not by the time";
+    EXPECT_LE(s.apples[0].m_vPosition.getDistanceFrom(target->m_vPosition), 500.0f * 1.7321f);
 }
 
 TEST(HeroFlightStage, AFlyingWitchAheadIsCaughtAndLetGo)

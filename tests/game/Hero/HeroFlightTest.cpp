@@ -138,15 +138,19 @@ TEST(HeroFlight, ApplesHomeOnlyOnATargetLockedForLongEnough)
         w.hero.flyTargetTime = c.lockTime;
         w.hero.flyDirection.set(0, 0, 1);
         w.hero.appleIndex = 7;
+        EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_GONE, apples[7].m_nState);
         w.hero.SetState(HERO_STATE_THROWAPPLE);
-        EXPECT_EQ(0, apples[7].m_nState) << "in the hand";
+        EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_HELD, apples[7].m_nState) << "in the hand";
+        EXPECT_TRUE(apples[7].IsActivate());
         for (int i = 0; i < 4; ++i)
             w.frame(); // 264 ms: still in the hand
-        EXPECT_EQ(0, apples[7].m_nLaunches);
+        EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_HELD, apples[7].m_nState);
         w.frame();
+        EXPECT_EQ(CActor_WeaponFlyApple::FLYAPPLE_FLYING, apples[7].m_nState) << "thrown";
+        apples[7].m_fFlightTime = 1000.0f;
         w.frame();
-        EXPECT_EQ(1, apples[7].m_nLaunches) << "thrown once";
-        EXPECT_EQ(c.kind, apples[7].m_nKind);
+        EXPECT_EQ(1000.0f, apples[7].m_fFlightTime) << "thrown once";
+        EXPECT_EQ(c.kind, apples[7].m_nPathKind);
         EXPECT_EQ(c.kind == 1 ? &target : nullptr, apples[7].m_pTarget);
         EXPECT_EQ(zoz::core::vector3df(0, 0, 1), apples[7].m_vDirection);
         EXPECT_EQ(0, w.hero.appleIndex) << "the ninth apple is the first again";

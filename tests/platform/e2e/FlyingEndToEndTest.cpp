@@ -1,0 +1,149 @@
+// Plays the built game headless with the input script kept beside this test:
+// from the title through the level chooser's stage grid (the developer mode
+// switched on in the information menu) into stage 3, the flying stage. There
+// the hero flies along the route on his broom, aims at each of the three
+// crates beside it in turn and breaks each with an apple. The log must show
+// three throws, each well before the crate it was meant for, in a flight that
+// never stops; the status save of the checkpoint past the crates must hold
+// them broken; the screenshots must show the crates, the aim's mark over
+// them, the apples in flight, and no crate left at the end; and every file
+// the game opened must be in the bundle.
+
+#include "TestPaths.h"
+#include "EndToEndSupport.h"
+#include "FlyingStage.h"
+#include "SampleObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace flyingrun {
+
+namespace fs = std::filesystem;
+using e2e::HeroStep;
+using e2e::Picture;
+using e2e::Rgb;
+using L = fixtures::FlyingStageLayout;
+using C = fixtures::SampleObjectColours;
+
+const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/flying/play-flying.txt";
+constexpr int kShotEvery = 5;
+
+/// The hero's states in the flying stage.
+enum { FLY = 35, THROW_APPLE = 44 };
+
+/// Within 40 of the colour on every channel: the figures are lit.
+bool near(const Rgb& c, int r, int g, int b)
+{
+    return std::abs(c.r - r) <= 40 && std::abs(c.g - g) <= 40 && std::abs(c.b - b) <= 40;
+}
+
+/// The sandy floor's chequer.
+bool sand(const Rgb& c) { return c.r > 170 && c.g > 140 && c.b > 60 && c.b < 150 && c.r > c.b + 60; }
+bool crate(const Rgb& c) { return near(c, C::CRATE.r, C::CRATE.g, C::CRATE.b) && c.b > c.r + 20; }
+/// The apple is red; the HUD's hearts are kept out of where it is looked for.
+bool apple(const Rgb& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
+/// The aim's blinking cross of lime ticks.
+bool aimMark(const Rgb& c) { return c.r > 110 && c.r < 170 && c.g > 230 && c.b < 80; }
+
+class FlyingEndToEnd : public e2e::GameRunTest {
+protected:
+    FlyingEndToEnd() : GameRunTest("flying-e2e") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
+        ASSERT_TRUE(fs::exists(kScript)) << kScript;
+    }
+};
+
+TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
+{
+    // The whole sample bundle, movies included, as scripts/run plays it.
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
+                                        "' --input-script '" + kScript + "' -v"),
+              0)
+        << m_log;
+    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
+    EXPECT_NE(std::string::npos, m_log.find("stage 3 loading step 5")) << m_log;
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+
+    // The hero in the log: he flies from the start, throws three times and
+    // flies on after each throw; each throw starts well before the crate
+    // it is for, the flight always moving forwards along the route.
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    ASSERT_FALSE(hero.empty()) << m_log;
+    EXPECT_EQ(FLY, hero.front().state);
+    std::vector<HeroStep> throws;
+    for (size_t i = 0; i < hero.size(); ++i) {
+        if (i > 0)
+            EXPECT_GT(hero[i].x, hero[i - 1].x) << "the flight stopped at x " << hero[i].x;
+        EXPECT_NEAR(0.0f, hero[i].z, 1.0f) << "off the route at x " << hero[i].x;
+        if (hero[i].state == THROW_APPLE) {
+            throws.push_back(hero[i]);
+            ASSERT_LT(i + 1, hero.size());
+            EXPECT_EQ(FLY, hero[i + 1].state);
+        }
+    }
+    ASSERT_EQ((size_t)L::CRATES, throws.size());
+    for (int k = 0; k < L::CRATES; ++k) {
+        const float crateX = (float)(L::CRATE_X0 + k * L::CRATE_STEP);
+        EXPECT_LT(throws[k].x, crateX - 2000) << "throw " << k;
+        if (k > 0)
+            EXPECT_GT(throws[k].x, crateX - L::CRATE_STEP) << "throw " << k << " passed the crate before";
+    }
+
+    // The status save of the checkpoint: its route node; the hero's life
+    // untouched; then the records of the stage's first actors in their
+    // order: the hero's (32 bytes) and each crate's {intact, thrown}.
+    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    ASSERT_GE(status.size(), 220u + 32u + 8u * L::CRATES);
+    EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
+    EXPECT_EQ(100, e2e::intAt(status, 4));
+    for (int k = 0; k < L::CRATES; ++k)
+        EXPECT_EQ(0, e2e::intAt(status, 220 + 32 + 8 * k)) << "crate " << k << " is not broken";
+
+    // The screenshots of the stage, in order: those whose lower half is
+    // mostly the floor's chequer.
+    std::vector<Picture> pictures;
+    for (int frame = kShotEvery;; frame += kShotEvery) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        if (!fs::exists(shots + name))
+            break;
+        Picture p = e2e::readPicture(shots + name);
+        ASSERT_TRUE(p.ok) << name;
+        if (p.count(0, 200, 480, 320, sand) > 20000)
+            pictures.push_back(std::move(p));
+    }
+    ASSERT_GT(pictures.size(), 30u);
+
+    // Out of the HUD's corners: the scene between the top bar and the buttons.
+    auto inScene = [](const Picture& p, bool (*test)(const Rgb&)) { return p.count(60, 100, 340, 250, test); };
+    int firstCrate = -1, lastCrate = -1, marks = 0, apples = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (inScene(pictures[i], crate) > 30) {
+            if (firstCrate < 0)
+                firstCrate = (int)i;
+            lastCrate = (int)i;
+        }
+        marks += inScene(pictures[i], aimMark) > 40 ? 1 : 0;
+        apples += inScene(pictures[i], apple) > 10 ? 1 : 0;
+    }
+    EXPECT_EQ(0, firstCrate) << "a crate ahead from the start";
+    EXPECT_GT(marks, 5) << "the aim's mark is never drawn over a crate";
+    EXPECT_GT(apples, 2) << "no apple is ever seen in flight";
+    // Past the last crate, all of them broken, none is left to be seen.
+    EXPECT_LT(lastCrate, (int)pictures.size() - 10);
+    EXPECT_EQ(0, inScene(pictures.back(), crate));
+    EXPECT_EQ(0, inScene(pictures.back(), aimMark));
+}
+
+} // namespace flyingrun
