@@ -15,6 +15,11 @@
 #include "CEnemy_Rat.h"
 #include "CEnemy_Emitter.h"
 #include "CEnemy_StrongBoss.h"
+#include "CActor_EvilFish.h"
+#include "CActor_MiniActor.h"
+#include "CActor_QuibbetStone.h"
+#include "CEnemy_Bats.h"
+#include "CEnemy_Lizard.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -392,7 +397,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CActor_GooseFire);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
-THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
@@ -403,18 +407,14 @@ THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Spear_Short);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
-THORSK_STAND_IN_ACTOR(CActor_EvilFish);
 THORSK_STAND_IN_ACTOR(CActor_DropStoneEmitter);
-THORSK_STAND_IN_ACTOR(CEnemy_Lizard);
 THORSK_STAND_IN_ACTOR(CEnemy_Pig);
 THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_Catkins);
-THORSK_STAND_IN_ACTOR(CActor_QuibbetStone);
 THORSK_STAND_IN_ACTOR(CActor_AcceleAid);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_Effect);
-THORSK_STAND_IN_ACTOR(CActor_MiniActor);
 THORSK_STAND_IN_ACTOR(CActor_SildeDoor);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
@@ -423,7 +423,6 @@ THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
-THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
