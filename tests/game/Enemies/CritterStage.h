@@ -41,6 +41,8 @@ struct Stage : objecttest::World {
     {
         T& actor = one<T>(record, wayPoints);
         watch(actor);
+        // As the stage's start measures every actor's distance to the hero.
+        actor.CalculateToHeroDistance();
         return actor;
     }
     /// Game frames of the actor (while it is active) and the run-time actors.
