@@ -20,6 +20,7 @@
 #include "CActor_QuibbetStone.h"
 #include "CEnemy_Bats.h"
 #include "CEnemy_Lizard.h"
+#include "CEnemy_Spider.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -401,7 +402,6 @@ THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
-THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
@@ -429,7 +429,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CActor_WeaponFireBrand);
 THORSK_STAND_IN_ACTOR(CActor_WeaponLineFireStone);
 THORSK_STAND_IN_ACTOR(IActor_WeaponFireStone);
-THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(IActor_WeaponApple);
