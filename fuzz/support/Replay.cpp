@@ -1,9 +1,10 @@
-// A main for fuzz targets outside libFuzzer. Replays the target's seeds and
-// every file named on the command line (folders are walked, one level), so
-// the normal test run keeps every crash the fuzzer once found fixed. With
-// "--write-seeds DIR" it writes the seeds into DIR instead, to start a corpus.
+// A main for the fuzz targets outside libFuzzer: "fuzz_replay TARGET ..."
+// replays the target's seeds and every file named after it (folders are
+// walked, one level), so the normal test run keeps every crash the fuzzer
+// once found fixed. "fuzz_replay TARGET --write-seeds DIR" writes the seeds
+// into DIR instead, to start a corpus.
 
-#include "FuzzTarget.h"
+#include "ReplayTargets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,19 +46,33 @@ std::vector<std::string> filesIn(const std::string& path)
     return files;
 }
 
-void run(const std::string& bytes)
+const ReplayTarget* findTarget(const char* name)
 {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (const ReplayTarget& target : ReplayTargets())
+        if (std::strcmp(target.name, name) == 0)
+            return &target;
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0) {
-        const std::vector<std::string> seeds = ThorskFuzzSeeds();
+    const ReplayTarget* target = argc >= 2 ? findTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: fuzz_replay TARGET [--write-seeds DIR | FILE-OR-FOLDER...]\ntargets:");
+        for (const ReplayTarget& t : ReplayTargets())
+            std::fprintf(stderr, " %s", t.name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    const auto run = [target](const std::string& bytes) {
+        target->one(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    if (argc == 4 && std::strcmp(argv[2], "--write-seeds") == 0) {
+        const std::vector<std::string> seeds = target->seeds();
         for (size_t i = 0; i < seeds.size(); ++i) {
-            const std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
+            const std::string path = std::string(argv[3]) + "/seed-" + std::to_string(i);
             std::ofstream out(path, std::ios::binary);
             out.write(seeds[i].data(), std::streamsize(seeds[i].size()));
             if (!out) {
@@ -70,11 +85,11 @@ int main(int argc, char** argv)
     }
 
     size_t count = 0;
-    for (const std::string& seed : ThorskFuzzSeeds()) {
+    for (const std::string& seed : target->seeds()) {
         run(seed);
         ++count;
     }
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         for (const std::string& file : filesIn(argv[i])) {
             std::ifstream in(file, std::ios::binary);
             if (!in) {
