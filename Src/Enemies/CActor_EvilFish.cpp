@@ -32,11 +32,8 @@ CActor_EvilFish::CActor_EvilFish()
     m_pParabola = static_cast<CActor_AIParabolaMove*>(IActor_AI::CreateActorAI(EAAI_PARABOLA_MOVE, &gravity));
 }
 
-CActor_EvilFish::~CActor_EvilFish()
-{
-    RemoveBody(this);
-    delete m_pParabola;
-}
+// The body stays with the collision world, which deletes it with the stage.
+CActor_EvilFish::~CActor_EvilFish() { delete m_pParabola; }
 
 void CActor_EvilFish::Initialize()
 {

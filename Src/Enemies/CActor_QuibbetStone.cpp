@@ -229,6 +229,7 @@ void CActor_QuibbetStone::Load(void* buffer, int* size)
     m_vPosition.set(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
     // Ids that name no way point of the stage leave the boulder without that leg.
     SetLeg(StatusRecordInt(buffer, 5), StatusRecordInt(buffer, 6));
+    m_nEnemyState = 0;
     SetActive(true);
     SetVisiable(true);
     // A burst that was playing when the checkpoint was taken does not stay over the resting boulder.

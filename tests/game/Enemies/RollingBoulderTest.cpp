@@ -198,6 +198,7 @@ TEST(RollingBoulder, ACheckpointBringsItBackRestingWhereItWasOnItsLeg)
     EXPECT_TRUE(Shown(boulder.m_pSceneNode));
     EXPECT_FALSE(Shown(boulder.m_pBurstNode));
     EXPECT_EQ(CActor_QuibbetStone::STATE_REST, boulder.m_nState);
+    EXPECT_EQ(0, boulder.m_nEnemyState) << "no longer gone";
     EXPECT_EQ(vector3df(1000, 0, 200), boulder.m_vPosition);
     EXPECT_EQ(1, boulder.m_nLegStartId);
     EXPECT_EQ(2, boulder.m_nLegEndId);
