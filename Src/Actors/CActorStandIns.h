@@ -15,6 +15,12 @@
 #include "CEnemy_Rat.h"
 #include "CEnemy_Emitter.h"
 #include "CEnemy_StrongBoss.h"
+#include "CActor_EvilFish.h"
+#include "CActor_MiniActor.h"
+#include "CActor_QuibbetStone.h"
+#include "CEnemy_Bats.h"
+#include "CEnemy_Lizard.h"
+#include "CEnemy_Spider.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -384,25 +390,19 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
-THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
-THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
-THORSK_STAND_IN_ACTOR(CActor_EvilFish);
-THORSK_STAND_IN_ACTOR(CEnemy_Lizard);
 THORSK_STAND_IN_ACTOR(CEnemy_Pig);
 THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_Catkins);
-THORSK_STAND_IN_ACTOR(CActor_QuibbetStone);
 THORSK_STAND_IN_ACTOR(CActor_AcceleAid);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_Effect);
-THORSK_STAND_IN_ACTOR(CActor_MiniActor);
 THORSK_STAND_IN_ACTOR(CActor_SildeDoor);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
@@ -410,11 +410,9 @@ THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
-THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
-THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
