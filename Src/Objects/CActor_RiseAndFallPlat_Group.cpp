@@ -27,6 +27,8 @@ void setHeightOf(CActor_RiseAndFallPlat& box, float y)
     box.node->setPosition(p);
 }
 
+int stepRest(int h, int distance) { return distance > 0 ? h % distance : h; }
+
 void startPause(CActor_RiseAndFallPlat& box)
 {
     box.state = CActor_RiseAndFallPlat::STATE_PAUSING;
@@ -50,8 +52,9 @@ void CActor_RiseAndFallPlat::ProcessRise(float step)
         return;
     }
     if ((float)distance + step >= (float)h) {
-        // The step is completed exactly, whatever was left of it.
-        setHeightOf(*this, y + (float)(h - distance));
+        // What is left of the step (h mod distance is h - distance for the
+        // distances a step can have covered by then).
+        setHeightOf(*this, y + (float)stepRest(h, distance));
         level = std::min(level + 1, g->m_nMaxLevel);
         if (level == 1 && this == g->m_pBoxes[0])
             g->m_nPhase = CActor_RiseAndFallPlat_Group::PHASE_CHAINING;
@@ -78,7 +81,7 @@ void CActor_RiseAndFallPlat::ProcessFall(float step)
         return;
     }
     if ((float)distance + step >= (float)h) {
-        setHeightOf(*this, y - (float)(h - distance));
+        setHeightOf(*this, y - (float)stepRest(h, distance));
         level = std::max(level - 1, 0);
         startPause(*this);
         return;
