@@ -21,8 +21,7 @@ struct StandInModelRow {
 };
 
 // The classes without a row have no model of their own: the invisible
-// emitters and throwers (CActor_PlatformFloatEmitter,
-// CActor_WeaponMother), the particle effects
+// bolt mother (CActor_WeaponMother), the particle effects
 // (CActor_Smoke2, CActor_Catkins, CActor_Effect), the lightning whose nodes
 // are effect records (CActor_FlashEle, CActor_EleCircle), the rope drawn as
 // strips, the climbing wall and the quick-time-event reactor.
@@ -123,22 +122,9 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Deck), 265, "Actors/fire_2.bdae"},
     {&typeid(CActor_Deck), 266, "Actors/zhi.bdae"},
     // Level objects.
-    {&typeid(CActor_Lotus), 19, "Actors/lotus.bdae"},
-    {&typeid(CActor_Platform), 37, "Actors/platform.bdae"},
-    {&typeid(CActor_BlockTrunk), 39, "Actors/push_trunk.bdae"},
     {&typeid(CActor_Bird), 49, "Actors/obj_forest_bird_anim.bdae"},
     {&typeid(CActor_Bird), 89, "Actors/swampbird.bdae"},
-    {&typeid(CActor_Jumper), 54, "Actors/bumper_1.bdae"},
-    {&typeid(CActor_Jumper), 55, "Actors/bumper_2.bdae"},
-    {&typeid(CActor_Jumper), 56, "Actors/bumper_3.bdae"},
-    {&typeid(CActor_Jumper), 57, "Actors/bumper_4.bdae"},
-    {&typeid(CActor_Jumper), 142, "Actors/obj_chair_anim.bdae"},
-    {&typeid(CActor_Jumper), 143, "Actors/obj_couch_anim.bdae"},
-    {&typeid(CActor_Jumper), 154, "Actors/pole.bdae"},
-    {&typeid(CActor_Jumper), 237, "Actors/bounceleaves_anim.bdae"},
-    {&typeid(CActor_Jumper), 240, "Actors/bounceleaves_anim.bdae"},
     {&typeid(CActor_CastleDoor), 67, "Actors/door_anim.bdae"},
-    {&typeid(CActor_Boat), 90, "Actors/boat.bdae"},
     {&typeid(CActor_ChainBall), 100, "Actors/ironball.bdae"},
     {&typeid(CActor_ChainBall), 197, "Actors/ironball_red.bdae"},
     {&typeid(CActor_SwingPoint), ANY_TYPE, "Actors/rings.bdae"},
@@ -147,23 +133,13 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_SwingPoint), 228, "Actors/obj_leaves3.bdae"},
     {&typeid(CActor_PrisonDoor), 113, "Actors/prison_door.bdae"},
     {&typeid(CActor_PrisonSwitch), 114, "Actors/switch_anim.bdae"},
-    {&typeid(CActor_Platform2), 115, "Actors/circle1.bdae"},
-    {&typeid(CActor_Platform2), 123, "Actors/circle2.bdae"},
-    {&typeid(CActor_RiseAndFallPlat_Group), 118, "Actors/box.bdae"},
     {&typeid(CActor_LaserAid), 135, "Actors/mirror_f.bdae"},
     {&typeid(CActor_LaserAid), 136, "Actors/mirror.bdae"},
     {&typeid(CActor_LaserAid), 137, "Actors/hourglass.bdae"},
-    {&typeid(CActor_PlatformFloat), 139, "Actors/board1.bdae"},
-    {&typeid(CActor_PlatformFloat), 140, "Actors/board2.bdae"},
-    {&typeid(CActor_PlatformRaft), 151, "Actors/raft.bdae"},
-    {&typeid(CActor_CompandFlat), 153, "Actors/bat.bdae"},
-    {&typeid(CActor_PlatformUpDown), 171, "Actors/box_02.bdae"},
-    {&typeid(CActor_Board), 184, "Actors/board3.bdae"},
     {&typeid(CActor_SwitchDoor), 185, "Actors/stonedoor01_anim.bdae"},
     {&typeid(CActor_SwitchDoor), 188, "Actors/stonedoor02_anim.bdae"},
     {&typeid(CActor_Ogres), 186, "Actors/ogres01_anim.bdae"},
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
-    {&typeid(CActor_AcceleAid), 229, "Actors/add_speed.bdae"},
     {&typeid(CActor_SildeDoor), 245, "Actors/slidedoor_anim.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
     {&typeid(CActor_OgreCage), 264, "Actors/cage.bdae"},

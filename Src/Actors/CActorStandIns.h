@@ -52,6 +52,20 @@
 #include "CActor_Spike.h"
 #include "CActor_StautePush.h"
 #include "CActor_SwingFlag.h"
+#include "CActor_AcceleAid.h"
+#include "CActor_BlockTrunk.h"
+#include "CActor_Board.h"
+#include "CActor_Boat.h"
+#include "CActor_CompandFlat.h"
+#include "CActor_Jumper.h"
+#include "CActor_Lotus.h"
+#include "CActor_Platform.h"
+#include "CActor_Platform2.h"
+#include "CActor_PlatformFloat.h"
+#include "CActor_PlatformFloatEmitter.h"
+#include "CActor_PlatformRaft.h"
+#include "CActor_PlatformUpDown.h"
+#include "CActor_RiseAndFallPlat_Group.h"
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
 #include "CActor_WeaponParabola.h"
@@ -164,17 +178,7 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-// Stand-in: the raft floats and turns with its own subsystem; this keeps its
-// half sizes, its two horizontal axes and whether it is being rowed.
-class CActor_PlatformRaft : public CActorStandIn {
 public:
-    virtual zoz::core::vector3df GetSize() { return m_vSize; }
-    /// One frame of a rowing stroke.
-    virtual void PlatformBeThrash(bool, float) { ++m_nStandInStrokeFrames; }
-    int m_nStandInStrokeFrames = 0;
-    zoz::core::vector3df m_vSize;
-    zoz::core::vector3df m_vAxis[2];
-    unsigned char m_bBeThrash = 0;
 };
 class CActor_Ogres : public CActorStandIn {
 public:
@@ -361,15 +365,10 @@ public:
 };
 
 // Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CActor_Lotus);
-THORSK_STAND_IN_ACTOR(CActor_Platform);
-THORSK_STAND_IN_ACTOR(CActor_BlockTrunk);
 THORSK_STAND_IN_ACTOR(CActor_Bird);
-THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
-THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
@@ -377,21 +376,14 @@ THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
-THORSK_STAND_IN_ACTOR(CActor_Platform2);
-THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
 THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
-THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
-THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
-THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
-THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
@@ -400,7 +392,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Pig);
 THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_Catkins);
-THORSK_STAND_IN_ACTOR(CActor_AcceleAid);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_Effect);
 THORSK_STAND_IN_ACTOR(CActor_SildeDoor);

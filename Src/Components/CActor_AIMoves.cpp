@@ -2,6 +2,7 @@
 
 #include "CRandom.h"
 
+#include <climits>
 #include <cmath>
 
 using zoz::core::quaternion;
@@ -17,7 +18,17 @@ vector3df normalisedOrZero(const vector3df& v)
     return len == 0.0f ? v : v / len;
 }
 
-int sixteenBitAngle(double radians) { return (int)(radians / (2.0 * kPi) * 65536.0); }
+// Angles past an int's range (a spin rate from a level file far beyond any
+// turning speed) stay at the range's end instead of overflowing the conversion.
+int sixteenBitAngle(double radians)
+{
+    const double units = radians / (2.0 * kPi) * 65536.0;
+    if (!(units > (double)INT_MIN))
+        return INT_MIN;
+    if (units >= (double)INT_MAX)
+        return INT_MAX;
+    return (int)units;
+}
 
 // Copies the kind's record and restarts its counters.
 template <class Param>

@@ -67,22 +67,13 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Scenery, one model per type.
         {2, "Actors/obj_forest_tree1.bdae"}, {50, "Actors/rubbit.bdae"}, {266, "Actors/zhi.bdae"},
         // Level objects.
-        {19, "Actors/lotus.bdae"}, {37, "Actors/platform.bdae"}, {39, "Actors/push_trunk.bdae"},
-        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {54, "Actors/bumper_1.bdae"},
-        {57, "Actors/bumper_4.bdae"}, {142, "Actors/obj_chair_anim.bdae"}, {143, "Actors/obj_couch_anim.bdae"},
-        {154, "Actors/pole.bdae"}, {240, "Actors/bounceleaves_anim.bdae"}, {67, "Actors/door_anim.bdae"},
-        {90, "Actors/boat.bdae"}, {100, "Actors/ironball.bdae"}, {197, "Actors/ironball_red.bdae"},
-        {105, "Actors/rings.bdae"}, {112, "Actors/obj_droplight2.bdae"}, {152, "Actors/vines.bdae"},
-        {228, "Actors/obj_leaves3.bdae"}, {113, "Actors/prison_door.bdae"}, {114, "Actors/switch_anim.bdae"},
-        {115, "Actors/circle1.bdae"}, {123, "Actors/circle2.bdae"},
-        {118, "Actors/box.bdae"}, {135, "Actors/mirror_f.bdae"}, {136, "Actors/mirror.bdae"},
-        {137, "Actors/hourglass.bdae"}, {139, "Actors/board1.bdae"},
-        {140, "Actors/board2.bdae"}, {151, "Actors/raft.bdae"}, {153, "Actors/bat.bdae"},
-        {171, "Actors/box_02.bdae"},
-        {184, "Actors/board3.bdae"}, {185, "Actors/stonedoor01_anim.bdae"}, {188, "Actors/stonedoor02_anim.bdae"},
-        {186, "Actors/ogres01_anim.bdae"}, {191, "Actors/light_ball.bdae"},
-        {229, "Actors/add_speed.bdae"}, {245, "Actors/slidedoor_anim.bdae"}, {259, "Actors/eff_light2.bdae"},
-        {264, "Actors/cage.bdae"},
+        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {67, "Actors/door_anim.bdae"},
+        {100, "Actors/ironball.bdae"}, {197, "Actors/ironball_red.bdae"}, {105, "Actors/rings.bdae"},
+        {112, "Actors/obj_droplight2.bdae"}, {152, "Actors/vines.bdae"}, {228, "Actors/obj_leaves3.bdae"},
+        {113, "Actors/prison_door.bdae"}, {114, "Actors/switch_anim.bdae"}, {135, "Actors/mirror_f.bdae"},
+        {136, "Actors/mirror.bdae"}, {137, "Actors/hourglass.bdae"}, {185, "Actors/stonedoor01_anim.bdae"},
+        {188, "Actors/stonedoor02_anim.bdae"}, {186, "Actors/ogres01_anim.bdae"}, {191, "Actors/light_ball.bdae"},
+        {245, "Actors/slidedoor_anim.bdae"}, {259, "Actors/eff_light2.bdae"}, {264, "Actors/cage.bdae"},
         // Enemies, bosses and figures.
         {63, "Actors/enemy_plant.bdae"}, {102, "Actors/skullchain_anim.bdae"}, {64, "Actors/pumpkin_anim.bdae"},
         {65, "Actors/wheel_anim.bdae"}, {66, "Actors/enemy_witch_anim.bdae"}, {97, "Actors/enemy_plant.bdae"},
@@ -104,8 +95,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
         // No model of their own: emitters, particle effects, the climbing
         // wall, the rope and the quick-time-event reactor.
-        {94, nullptr}, {106, nullptr}, {141, nullptr}, {162, nullptr}, {218, nullptr}, {232, nullptr},
-        {238, nullptr},
+        {94, nullptr}, {106, nullptr}, {162, nullptr}, {218, nullptr}, {232, nullptr}, {238, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -126,7 +116,7 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
     const Case cases[] = {
         {64, "Actors/pumpkin_anim.bdae"}, {66, "Actors/enemy_witch_anim.bdae"}, {96, "Actors/w_tree.bdae"},
         {103, "Actors/flywitch_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
-        {107, "Actors/attackwitch01_anim.bdae"}, {139, "Actors/board1.bdae"},
+        {107, "Actors/attackwitch01_anim.bdae"},
         {208, "Actors/egg_anim.bdae"}, {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
         {9981, "Actors/scissors.bdae"}, {9982, "Actors/elvaria_effect_6.bdae"}, {9983, "Actors/wind.bdae"},
         {9989, "Actors/eff_light.bdae"}, {9995, "Actors/witchlight.bdae"}, {9997, "Actors/pumpkin_chip_anim.bdae"},

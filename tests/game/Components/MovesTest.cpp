@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -267,6 +268,24 @@ TEST(RotatingMoves, RotateAndSpin)
     EXPECT_NEAR(6553, out.intAt(5), 1);
     EXPECT_NEAR(std::sin(1.5f * kPi), out.values[1], 1e-4f);
 }
+
+namespace platformtest {
+
+TEST(RotatingMoves, ASpinTooFastForAnIntKeepsItsAnglesAtTheRangesEnd)
+{
+    for (float rate : {1e9f, -1e9f}) {
+        SCOPED_TRACE(rate);
+        CActor_AISpinMove spin;
+        CActor_AISpinMove::InitParam s;
+        s.angularSpeed = rate;
+        spin.Initialize(&s);
+        const IAIStateData out = run(spin, {1000});
+        EXPECT_EQ(rate > 0 ? INT_MAX : INT_MIN, out.intAt(4));
+        EXPECT_EQ(rate > 0 ? INT_MAX : INT_MIN, out.intAt(5));
+    }
+}
+
+} // namespace platformtest
 
 TEST(RotatingMoves, PendulumSwingsBetweenItsExtremes)
 {

@@ -262,9 +262,10 @@ TEST(HeroInteractEntry, RowingStartsAtTheOarSideOfTheRaft)
         int side;
         vector3df stand, direction;
     } cases[] = {
-        {1, {-100, 0, 100}, {-0.7071f, 0, 0.7071f}},
-        {0, {100, 0, 100}, {0.7071f, 0, 0.7071f}},
-        {-1, {100, 0, 100}, {0.7071f, 0, 0.7071f}},
+        // The raft's size is (400, 80, 800): a side 400 off its axis, a third of 800 ahead.
+        {1, {-400, 0, 800.0f / 3}, {-0.7071f, 0, 0.7071f}},
+        {0, {400, 0, 800.0f / 3}, {0.7071f, 0, 0.7071f}},
+        {-1, {400, 0, 800.0f / 3}, {0.7071f, 0, 0.7071f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
@@ -272,7 +273,6 @@ TEST(HeroInteractEntry, RowingStartsAtTheOarSideOfTheRaft)
         CActor_PlatformRaft raft;
         raft.m_vAxis[0].set(0, 0, 1);
         raft.m_vAxis[1].set(1, 0, 0);
-        raft.m_vSize.set(100, 20, 300);
         w.hero.groundActor = &raft;
         w.hero.thrashFlag = 1;
         w.hero.SetState(HERO_STATE_THRASH, 0, c.side);

@@ -332,9 +332,12 @@ TEST(HeroInteract, RowingStrokesAndLettingGo)
     CActor_PlatformRaft raft;
     raft.m_vAxis[0].set(0, 0, 1);
     raft.m_vAxis[1].set(1, 0, 0);
-    raft.m_vSize.set(100, 20, 300);
+    // Each stroke frame pushes the raft (on no ground) 10 along its push direction.
+    raft.m_fPushStep = 10;
+    raft.m_bPushSide = true;
     w.hero.groundActor = &raft;
-    w.hero.m_vPosition.set(100, 0, 100);
+    // At the oar: 400 (the raft's half width) off its axis, a third of its 800 ahead.
+    w.hero.m_vPosition.set(400, 0, 800.0f / 3);
     w.hero.SetState(HERO_STATE_THRASH, 0, 0);
     w.frame();
     ASSERT_EQ(1, w.hero.subState);
@@ -342,7 +345,7 @@ TEST(HeroInteract, RowingStrokesAndLettingGo)
     EXPECT_EQ(2, w.hero.subState);
     w.frame();
     w.frame();
-    EXPECT_EQ(2, raft.m_nStandInStrokeFrames);
+    EXPECT_EQ(vector3df(20, 0, 0), raft.m_vPushOffset) << "two stroke frames";
     w.hero.clipEnded = true;
     w.frame();
     EXPECT_EQ(3, w.hero.subState);
