@@ -178,8 +178,6 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-public:
-};
 class CActor_Ogres : public CActorStandIn {
 public:
     virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
