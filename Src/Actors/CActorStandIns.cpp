@@ -26,7 +26,7 @@ struct StandInModelRow {
 // CActor_DropStoneEmitter, CActor_WeaponMother), the particle effects
 // (CActor_Smoke2, CActor_Catkins, CActor_Effect), the lightning whose nodes
 // are effect records (CActor_FlashEle, CActor_EleCircle), the rope drawn as
-// strips, the climbing wall and the quick-time-event reactor.
+// strips and the climbing wall.
 const StandInModelRow kStandInModels[] = {
     // Scenery: one model per type.
     {&typeid(CActor_Deck), 2, "Actors/obj_forest_tree1.bdae"},
@@ -141,7 +141,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Jumper), 154, "Actors/pole.bdae"},
     {&typeid(CActor_Jumper), 237, "Actors/bounceleaves_anim.bdae"},
     {&typeid(CActor_Jumper), 240, "Actors/bounceleaves_anim.bdae"},
-    {&typeid(CActor_CastleDoor), 67, "Actors/door_anim.bdae"},
     {&typeid(CActor_Boat), 90, "Actors/boat.bdae"},
     {&typeid(CActor_ChainBall), 100, "Actors/ironball.bdae"},
     {&typeid(CActor_ChainBall), 197, "Actors/ironball_red.bdae"},
@@ -149,8 +148,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_SwingPoint), 112, "Actors/obj_droplight2.bdae"},
     {&typeid(CActor_SwingPoint), 152, "Actors/vines.bdae"},
     {&typeid(CActor_SwingPoint), 228, "Actors/obj_leaves3.bdae"},
-    {&typeid(CActor_PrisonDoor), 113, "Actors/prison_door.bdae"},
-    {&typeid(CActor_PrisonSwitch), 114, "Actors/switch_anim.bdae"},
     {&typeid(CActor_Platform2), 115, "Actors/circle1.bdae"},
     {&typeid(CActor_Platform2), 123, "Actors/circle2.bdae"},
     {&typeid(CActor_RotateShield), 117, "Actors/shield1.bdae"},
@@ -169,15 +166,10 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Spear), 180, "Actors/obj_spear_t.bdae"},
     {&typeid(CActor_Spear), 181, "Actors/obj_spear_b.bdae"},
     {&typeid(CActor_Board), 184, "Actors/board3.bdae"},
-    {&typeid(CActor_SwitchDoor), 185, "Actors/stonedoor01_anim.bdae"},
-    {&typeid(CActor_SwitchDoor), 188, "Actors/stonedoor02_anim.bdae"},
-    {&typeid(CActor_Ogres), 186, "Actors/ogres01_anim.bdae"},
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
     {&typeid(CActor_Spear_Short), 192, "Actors/obj_spear01.bdae"},
     {&typeid(CActor_AcceleAid), 229, "Actors/add_speed.bdae"},
-    {&typeid(CActor_SildeDoor), 245, "Actors/slidedoor_anim.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
-    {&typeid(CActor_OgreCage), 264, "Actors/cage.bdae"},
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_SkullChain), 63, "Actors/enemy_plant.bdae"},
     {&typeid(CEnemy_SkullChain), 102, "Actors/skullchain_anim.bdae"},

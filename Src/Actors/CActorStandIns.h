@@ -21,6 +21,7 @@
 #include "CActor_Bonus.h"
 #include "CActor_BridgePiece.h"
 #include "CActor_Carriage.h"
+#include "CActor_CastleDoor.h"
 #include "CActor_CarriageWheel.h"
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
@@ -30,11 +31,17 @@
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_Heart.h"
+#include "CActor_Ogres.h"
+#include "CActor_OgreCage.h"
 #include "CActor_Oil.h"
+#include "CActor_PrisonDoor.h"
+#include "CActor_PrisonSwitch.h"
 #include "CActor_RollBarrel.h"
+#include "CActor_SildeDoor.h"
 #include "CActor_Spike.h"
 #include "CActor_StautePush.h"
 #include "CActor_SwingFlag.h"
+#include "CActor_SwitchDoor.h"
 
 #include <cmath>
 #include <vector>
@@ -178,22 +185,6 @@ public:
     zoz::core::vector3df m_vSize;
     zoz::core::vector3df m_vAxis[2];
     unsigned char m_bBeThrash = 0;
-};
-class CActor_Ogres : public CActorStandIn {
-public:
-    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
-    int m_nRoarsHeard = 0;
-};
-class CActor_PrisonSwitch : public CActorStandIn {
-public:
-    CActor_PrisonSwitch() { m_nChestKind = 2; }
-    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
-    /// 0 back to rest, 1 turned by the hero's wrench.
-    virtual void EnterState(int state) { m_nStandInState = state; }
-    float GetChestSize() override { return m_fChestSize; }
-    int m_nRoarsHeard = 0;
-    int m_nStandInState = -1;
-    float m_fChestSize = 0.0f;
 };
 // Stand-in: the climbing wall; this keeps its height and its two end points.
 class CActor_ClimbWall : public CActorBase {
@@ -366,7 +357,6 @@ THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CActor_Jumper);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
 THORSK_STAND_IN_ACTOR(CActor_FireBottleEmitter);
 THORSK_STAND_IN_ACTOR(CActor_Boat);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
@@ -375,7 +365,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
-THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RotateShield);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
@@ -396,7 +385,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CActor_Spear);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
-THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_FireStoneEmitter);
@@ -415,10 +403,8 @@ THORSK_STAND_IN_ACTOR(CActor_AcceleAid);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_Effect);
 THORSK_STAND_IN_ACTOR(CActor_MiniActor);
-THORSK_STAND_IN_ACTOR(CActor_SildeDoor);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
-THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_DropStone);
