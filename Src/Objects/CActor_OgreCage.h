@@ -23,7 +23,8 @@ public:
 
     /// 20 bytes: a reserved word, the state, the position.
     void Save(void* buffer, int* size) override;
-    /// Hangs a cage saved waiting up again; any other record changes nothing.
+    /// Hangs a cage saved waiting up again; any other record changes nothing. A
+    /// record whose position is not a finite number is refused (*size -1).
     void Load(void* buffer, int* size) override;
     /// 1 drops the cage; other values nothing.
     void METHOD_ACTIVATE(int on) override;

@@ -345,11 +345,17 @@ void CActor_Ogres::Load(void* buffer, int* size)
     }
     if (!TakeStatusRecord(buffer, size, SAVE_SIZE))
         return;
+    vector3df at;
+    // A position that is no finite number would carry the object (and what
+    // it measures from it) out of every sum: the record is refused.
+    if (!StatusRecordPosition(buffer, 2, at)) {
+        *size = -1;
+        return;
+    }
     std::memcpy(m_SaveRecord, buffer, SAVE_SIZE);
     if (StatusRecordInt(m_SaveRecord, 1) != STATE_ROUSED)
         return;
-    m_vPosition.set(StatusRecordFloat(m_SaveRecord, 2), StatusRecordFloat(m_SaveRecord, 3),
-                    StatusRecordFloat(m_SaveRecord, 4));
+    m_vPosition = at;
     m_bInView = 0;
     SetVisiable(false);
     SetActive(false);

@@ -37,7 +37,8 @@ public:
     /// Only a caged ogre keeps a record: 20 bytes, a reserved word, the
     /// state, the position.
     void Save(void* buffer, int* size) override;
-    /// Puts a caged ogre saved before it was freed back in its cage.
+    /// Puts a caged ogre saved before it was freed back in its cage. A
+    /// record whose position is not a finite number is refused (*size -1).
     void Load(void* buffer, int* size) override;
     /// 1 frees a caged ogre (makes it active); other values nothing.
     void METHOD_ACTIVATE(int on) override;

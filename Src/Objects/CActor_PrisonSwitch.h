@@ -17,7 +17,8 @@ public:
 
     /// 20 bytes: a reserved word, the state, the position.
     void Save(void* buffer, int* size) override;
-    /// Puts back a switch saved at rest; any other record changes nothing.
+    /// Puts back a switch saved at rest; any other record changes nothing. A
+    /// record whose position is not a finite number is refused (*size -1).
     void Load(void* buffer, int* size) override;
     /// Whatever the argument: back at rest, its script may run again.
     void METHOD_ACTIVATE(int on) override;

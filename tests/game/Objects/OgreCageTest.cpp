@@ -276,10 +276,17 @@ TEST(OgreCage, OnlyACageSavedHangingIsHungUpAgain)
     cage.METHOD_ACTIVATE(1);
     c.frame();
     EXPECT_NEAR(2000.0f - kGravity * 60 * 60 / 2, cage.m_vPosition.Y, 0.01f);
-    // A record cut short is refused.
+    // A record cut short, or hanging the cage at no finite point, is refused.
     size = 12;
     cage.Load(hanging, &size);
     EXPECT_EQ(-1, size);
+    SetStatusRecordFloat(hanging, 4, NAN);
+    const vector3df falling = cage.m_vPosition;
+    size = 20;
+    cage.Load(hanging, &size);
+    EXPECT_EQ(-1, size);
+    EXPECT_EQ(falling, cage.m_vPosition);
+    EXPECT_EQ(Cage::STATE_FALLING, cage.m_nState);
 }
 
 TEST(OgreChallenge, AScoreOfAHundredAndFiftyWhenTheCountdownEndsDropsTheCageThatFreesTheOgre)

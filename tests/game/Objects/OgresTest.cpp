@@ -358,6 +358,13 @@ TEST(Ogres, TheCagedOgreIsFreedByAScriptAndKeepsItsRecordUntilThen)
     EXPECT_FALSE(ogre.IsActivate());
     EXPECT_FALSE(ogre.IsVisiable());
     EXPECT_EQ(vector3df(1, 2, 3), ogre.m_vPosition);
+    // A record placing it at no finite point is refused.
+    SetStatusRecordFloat(caged, 2, -INFINITY);
+    ogre.m_vPosition = vector3df(4, 5, 6);
+    size = 20;
+    ogre.Load(caged, &size);
+    EXPECT_EQ(-1, size);
+    EXPECT_EQ(vector3df(4, 5, 6), ogre.m_vPosition);
 
     // The other kinds keep nothing.
     for (int mode : {O::MODE_WALKER, O::MODE_CATAPULT, O::MODE_STATIC}) {

@@ -277,10 +277,22 @@ TEST(PrisonSwitch, OnlyASwitchSavedAtRestIsPutBackWhereItStood)
     EXPECT_EQ(vector3df(10, 20, 30), sw.m_vPosition);
     EXPECT_TRUE(sw.IsActivate());
     EXPECT_FALSE(sw.IsVisiable()) << "hidden until the camera sees it again";
-    // A record cut short is refused.
+    // A record cut short, or placing the switch at no finite point, is refused.
     size = 19;
     sw.Load(atRest, &size);
     EXPECT_EQ(-1, size);
+    for (float bad : {INFINITY, -INFINITY, NAN}) {
+        unsigned char nowhere[20];
+        std::memcpy(nowhere, atRest, 20);
+        SetStatusRecordFloat(nowhere, 3, bad);
+        sw.m_vPosition = vector3df(7, 8, 9);
+        sw.EnterState(CActor_PrisonSwitch::STATE_FLIPPED);
+        size = 20;
+        sw.Load(nowhere, &size);
+        EXPECT_EQ(-1, size) << bad;
+        EXPECT_EQ(vector3df(7, 8, 9), sw.m_vPosition);
+        EXPECT_EQ(CActor_PrisonSwitch::STATE_FLIPPED, sw.m_nState);
+    }
 }
 
 } // namespace
