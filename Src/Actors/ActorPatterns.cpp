@@ -375,3 +375,13 @@ void SetStatusRecordFloat(void* record, int index, float value)
     std::memcpy(&bits, &value, sizeof bits);
     SetStatusRecordInt(record, index, (int)bits);
 }
+
+bool StatusRecordPosition(const void* record, int first, vector3df& position)
+{
+    const vector3df p(StatusRecordFloat(record, first), StatusRecordFloat(record, first + 1),
+                      StatusRecordFloat(record, first + 2));
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+        return false;
+    position = p;
+    return true;
+}

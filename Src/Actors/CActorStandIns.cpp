@@ -24,7 +24,7 @@ struct StandInModelRow {
 // bolt mother (CActor_WeaponMother), the particle effects
 // (CActor_Smoke2, CActor_Catkins, CActor_Effect), the lightning whose nodes
 // are effect records (CActor_FlashEle, CActor_EleCircle), the rope drawn as
-// strips, the climbing wall and the quick-time-event reactor.
+// strips and the climbing wall.
 const StandInModelRow kStandInModels[] = {
     // Scenery: one model per type.
     {&typeid(CActor_Deck), 2, "Actors/obj_forest_tree1.bdae"},
@@ -124,25 +124,17 @@ const StandInModelRow kStandInModels[] = {
     // Level objects.
     {&typeid(CActor_Bird), 49, "Actors/obj_forest_bird_anim.bdae"},
     {&typeid(CActor_Bird), 89, "Actors/swampbird.bdae"},
-    {&typeid(CActor_CastleDoor), 67, "Actors/door_anim.bdae"},
     {&typeid(CActor_ChainBall), 100, "Actors/ironball.bdae"},
     {&typeid(CActor_ChainBall), 197, "Actors/ironball_red.bdae"},
     {&typeid(CActor_SwingPoint), ANY_TYPE, "Actors/rings.bdae"},
     {&typeid(CActor_SwingPoint), 112, "Actors/obj_droplight2.bdae"},
     {&typeid(CActor_SwingPoint), 152, "Actors/vines.bdae"},
     {&typeid(CActor_SwingPoint), 228, "Actors/obj_leaves3.bdae"},
-    {&typeid(CActor_PrisonDoor), 113, "Actors/prison_door.bdae"},
-    {&typeid(CActor_PrisonSwitch), 114, "Actors/switch_anim.bdae"},
     {&typeid(CActor_LaserAid), 135, "Actors/mirror_f.bdae"},
     {&typeid(CActor_LaserAid), 136, "Actors/mirror.bdae"},
     {&typeid(CActor_LaserAid), 137, "Actors/hourglass.bdae"},
-    {&typeid(CActor_SwitchDoor), 185, "Actors/stonedoor01_anim.bdae"},
-    {&typeid(CActor_SwitchDoor), 188, "Actors/stonedoor02_anim.bdae"},
-    {&typeid(CActor_Ogres), 186, "Actors/ogres01_anim.bdae"},
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
-    {&typeid(CActor_SildeDoor), 245, "Actors/slidedoor_anim.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
-    {&typeid(CActor_OgreCage), 264, "Actors/cage.bdae"},
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_SkullChain), 63, "Actors/enemy_plant.bdae"},
     {&typeid(CEnemy_SkullChain), 102, "Actors/skullchain_anim.bdae"},

@@ -27,6 +27,7 @@
 #include "CActor_Bonus.h"
 #include "CActor_BridgePiece.h"
 #include "CActor_Carriage.h"
+#include "CActor_CastleDoor.h"
 #include "CActor_CarriageWheel.h"
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
@@ -43,15 +44,12 @@
 #include "CActor_GiftCircle.h"
 #include "CActor_GooseFire.h"
 #include "CActor_Heart.h"
+#include "CActor_Ogres.h"
+#include "CActor_OgreCage.h"
 #include "CActor_Oil.h"
+#include "CActor_PrisonDoor.h"
+#include "CActor_PrisonSwitch.h"
 #include "CActor_RollBarrel.h"
-#include "CActor_RollObject.h"
-#include "CActor_RotateShield.h"
-#include "CActor_Spear.h"
-#include "CActor_Spear_Short.h"
-#include "CActor_Spike.h"
-#include "CActor_StautePush.h"
-#include "CActor_SwingFlag.h"
 #include "CActor_AcceleAid.h"
 #include "CActor_BlockTrunk.h"
 #include "CActor_Board.h"
@@ -66,6 +64,15 @@
 #include "CActor_PlatformRaft.h"
 #include "CActor_PlatformUpDown.h"
 #include "CActor_RiseAndFallPlat_Group.h"
+#include "CActor_RollObject.h"
+#include "CActor_RotateShield.h"
+#include "CActor_SildeDoor.h"
+#include "CActor_Spear.h"
+#include "CActor_Spear_Short.h"
+#include "CActor_Spike.h"
+#include "CActor_StautePush.h"
+#include "CActor_SwingFlag.h"
+#include "CActor_SwitchDoor.h"
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
 #include "CActor_WeaponParabola.h"
@@ -177,22 +184,6 @@ public:
     virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
     int m_nState = 0;
     int m_nThrowToTarget = -1;
-};
-class CActor_Ogres : public CActorStandIn {
-public:
-    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
-    int m_nRoarsHeard = 0;
-};
-class CActor_PrisonSwitch : public CActorStandIn {
-public:
-    CActor_PrisonSwitch() { m_nChestKind = 2; }
-    virtual void ProcessHeorRoar() { ++m_nRoarsHeard; }
-    /// 0 back to rest, 1 turned by the hero's wrench.
-    virtual void EnterState(int state) { m_nStandInState = state; }
-    float GetChestSize() override { return m_fChestSize; }
-    int m_nRoarsHeard = 0;
-    int m_nStandInState = -1;
-    float m_fChestSize = 0.0f;
 };
 // Stand-in: the climbing wall; this keeps its height and its two end points.
 class CActor_ClimbWall : public CActorBase {
@@ -366,14 +357,12 @@ public:
 THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CActor_CastleDoor);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
-THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
@@ -382,7 +371,6 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
@@ -392,10 +380,8 @@ THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_Catkins);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_Effect);
-THORSK_STAND_IN_ACTOR(CActor_SildeDoor);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
-THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);

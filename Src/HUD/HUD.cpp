@@ -1382,7 +1382,8 @@ void HUD::DrawInteractionButton()
         const int result = m_pTracerManager->UpdateTracerManager();
         if (result == 0)
             return;
-        m_pReactor->m_nOutcome = result == 1 ? 0 : 1;
+        // Finished, with its closing animation playing (1) or over (2): completed.
+        m_pReactor->m_nOutcome = result > 0 ? 0 : 1;
         m_pReactor->Update();
         return;
     }

@@ -50,11 +50,18 @@ public:
 TEST(ActorQueries, TheRoarScaresEnemiesInReachAndWakesTheObjectsThatHearIt)
 {
     List l;
-    l.hero();
+    CActor_Hero* hero = l.hero();
     CActor_Ogres* ogre = l.add(new CActor_Ogres, 186);
     CActor_Ogres* sleepingOgre = l.add(new CActor_Ogres, 186);
     sleepingOgre->m_bActive = 0;
     CActor_PrisonSwitch* sw = l.add(new CActor_PrisonSwitch, 114);
+    // The switch measures the hero's facing: it finds him through its stage,
+    // and lies straight ahead of him.
+    CAIManager stage;
+    stage.InitializeAIManagerByStep();
+    stage.m_pActorsManager->m_pHero = hero;
+    sw->m_pAIManager = &stage;
+    sw->m_nAngleToHero = 0x8000;
     const struct {
         const char* name;
         bool scare, front;
@@ -80,9 +87,10 @@ TEST(ActorQueries, TheRoarScaresEnemiesInReachAndWakesTheObjectsThatHearIt)
     for (size_t i = 0; i < enemies.size(); ++i)
         EXPECT_EQ(cases[i].state, enemies[i]->m_nStandInState) << cases[i].name;
     EXPECT_EQ(11, defender->m_nStandInState);
-    EXPECT_EQ(1, ogre->m_nRoarsHeard);
-    EXPECT_EQ(0, sleepingOgre->m_nRoarsHeard);
-    EXPECT_EQ(1, sw->m_nRoarsHeard);
+    EXPECT_EQ(CActor_Ogres::STATE_ROUSED, ogre->m_nState);
+    EXPECT_EQ(CActor_Ogres::STATE_HOME, sleepingOgre->m_nState) << "an inactive ogre hears nothing";
+    EXPECT_EQ(CActor_PrisonSwitch::STATE_FLIPPING, sw->m_nState);
+    stage.m_pActorsManager->m_pHero = nullptr;
 }
 
 TEST(ActorQueries, ASwitchTreadIsPressedByAHeroOrStatueInsideItsBoxBoundariesIncluded)

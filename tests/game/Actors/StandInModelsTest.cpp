@@ -67,13 +67,11 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Scenery, one model per type.
         {2, "Actors/obj_forest_tree1.bdae"}, {50, "Actors/rubbit.bdae"}, {266, "Actors/zhi.bdae"},
         // Level objects.
-        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {67, "Actors/door_anim.bdae"},
-        {100, "Actors/ironball.bdae"}, {197, "Actors/ironball_red.bdae"}, {105, "Actors/rings.bdae"},
-        {112, "Actors/obj_droplight2.bdae"}, {152, "Actors/vines.bdae"}, {228, "Actors/obj_leaves3.bdae"},
-        {113, "Actors/prison_door.bdae"}, {114, "Actors/switch_anim.bdae"}, {135, "Actors/mirror_f.bdae"},
-        {136, "Actors/mirror.bdae"}, {137, "Actors/hourglass.bdae"}, {185, "Actors/stonedoor01_anim.bdae"},
-        {188, "Actors/stonedoor02_anim.bdae"}, {186, "Actors/ogres01_anim.bdae"}, {191, "Actors/light_ball.bdae"},
-        {245, "Actors/slidedoor_anim.bdae"}, {259, "Actors/eff_light2.bdae"}, {264, "Actors/cage.bdae"},
+        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {100, "Actors/ironball.bdae"},
+        {197, "Actors/ironball_red.bdae"}, {105, "Actors/rings.bdae"}, {112, "Actors/obj_droplight2.bdae"},
+        {152, "Actors/vines.bdae"}, {228, "Actors/obj_leaves3.bdae"}, {135, "Actors/mirror_f.bdae"},
+        {136, "Actors/mirror.bdae"}, {137, "Actors/hourglass.bdae"}, {191, "Actors/light_ball.bdae"},
+        {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
         {63, "Actors/enemy_plant.bdae"}, {102, "Actors/skullchain_anim.bdae"}, {64, "Actors/pumpkin_anim.bdae"},
         {65, "Actors/wheel_anim.bdae"}, {66, "Actors/enemy_witch_anim.bdae"}, {97, "Actors/enemy_plant.bdae"},
@@ -94,8 +92,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
         // No model of their own: emitters, particle effects, the climbing
-        // wall, the rope and the quick-time-event reactor.
-        {94, nullptr}, {106, nullptr}, {162, nullptr}, {218, nullptr}, {232, nullptr}, {238, nullptr},
+        {94, nullptr}, {106, nullptr}, {162, nullptr}, {218, nullptr}, {238, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -467,9 +467,8 @@ TEST_F(HudTest, InteractionButtonReportsTheGestureToTheReactor)
         for (int i = 0; i < 3 && reactor.m_nOutcome == -1; ++i)
             hud->DrawInteractionButton();
         EXPECT_EQ(c.outcome, reactor.m_nOutcome) << c.x0;
-        EXPECT_EQ(1, reactor.m_nUpdateCount) << c.x0;
+        EXPECT_FALSE(reactor.m_bAwaiting) << "the reactor took its outcome at once " << c.x0;
         // The reactor has its outcome: the tracer finishes its animation, then lets it go.
-        reactor.m_bAwaiting = false;
         for (int i = 0; i < 100 && hud->m_pReactor; ++i)
             hud->DrawInteractionButton();
         EXPECT_EQ(nullptr, hud->m_pReactor) << c.x0;

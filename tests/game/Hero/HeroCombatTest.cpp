@@ -478,7 +478,7 @@ TEST(HeroCombat, TheRoarFacesTheNearestScaredActor)
     EXPECT_EQ(heading, w.hero.moveHeading);
     EXPECT_EQ(20, w.hero.animations.back());
     w.frame();
-    EXPECT_EQ(1, ogre->m_nRoarsHeard);
+    EXPECT_EQ(CActor_Ogres::STATE_ROUSED, ogre->m_nState) << "the ogre at home heard the roar";
     ogre->m_fDistanceToHero = 2500;
     EXPECT_FALSE(w.hero.CheckForceFaceForRoar(&heading)) << "beyond 2000";
 }

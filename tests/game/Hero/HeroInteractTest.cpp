@@ -132,6 +132,7 @@ TEST(HeroInteract, WhichObjectStartsWhichState)
         WorkWorld w;
         CActor_Chest chest;
         CActor_PrisonSwitch sw;
+        sw.m_nState = CActor_PrisonSwitch::STATE_FLIPPED; // the grab puts it back at rest
         CActor_LaserAid mirror;
         mirror.m_vMirrorNormal.set(0, 0, 1);
         w.hero.m_vPosition.set(0, 0, -300);
@@ -145,7 +146,7 @@ TEST(HeroInteract, WhichObjectStartsWhichState)
         if (c.kind == 1 && c.attack)
             EXPECT_EQ(1, chest.m_State.state);
         if (c.kind == 2)
-            EXPECT_EQ(0, sw.m_nStandInState);
+            EXPECT_EQ(CActor_PrisonSwitch::STATE_IDLE, sw.m_nState);
     }
 }
 

@@ -1,0 +1,266 @@
+// Plays the built game headless with the input script kept beside this test:
+// from the title through the level chooser's stage grid (the developer mode
+// switched on in the information menu) into stage 5, the stage of what
+// guards the way. There the hero roars at the prison switch, whose script
+// opens the prison gate; he runs through it past the traps and the castle
+// gate, crosses into a quick-time event and wins it with a tap, which opens
+// the sliding door and drops the cage that frees its ogre, and reaches the
+// checkpoint. The log must show the roar by the switch and a run unhurt;
+// the checkpoint's status save must hold the switch flipped, the gate open,
+// the ogre freed and the cage opened, and the settings the cage's coins; the
+// screenshots must show every figure, the prison gate rising out of the
+// way, the castle gate moving, and, once the traps are built, a trap firing;
+// and every file the game opened must be in the bundle.
+
+#include "TestPaths.h"
+#include "CActorStandIns.h"
+#include "EndToEndSupport.h"
+#include "GuardsStage.h"
+#include "SampleGuards.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace doortest {
+
+namespace fs = std::filesystem;
+using e2e::HeroStep;
+using e2e::Picture;
+using e2e::Rgb;
+using L = fixtures::GuardsStageLayout;
+using C = fixtures::SampleGuardColours;
+
+const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/guards/play-guards.txt";
+constexpr int kShotEvery = 10;
+
+/// The stone dropper and the log emitter are built (not stand-ins): they
+/// drop stones and roll logs.
+constexpr bool kTrapsBuilt = !std::is_base_of<CActorStandIn, CActor_DropStoneEmitter>::value
+                             && !std::is_base_of<CActorStandIn, CActor_Emitter>::value;
+
+/// The hero's states the script goes through.
+enum { WAIT = 1, RUN = 3, ROAR = 10, DIE = 13, HURT = 15 };
+
+/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
+bool like(const Rgb& c, const fixtures::BdaeColor& k)
+{
+    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
+}
+
+/// The floor's chequer, as the screen shows its two browns.
+bool floorStone(const Rgb& c)
+{
+    return like(c, {132, 125, 107, 255}) || like(c, {107, 97, 82, 255});
+}
+
+/// The figures' colours, as the screenshots are checked for them.
+struct Drawn {
+    const char* what;
+    fixtures::BdaeColor colour;
+    /// Drawn only once the traps are built.
+    bool trap;
+};
+const Drawn kFigures[] = {
+    {"switch lever", C::LEVER, false}, {"switch post", C::SWITCH_POST, false},
+    {"prison gate", C::PRISON_GATE, false}, {"castle gate", C::CASTLE_GATE, false},
+    {"sliding door", C::SLIDE_DOOR, false}, {"ogre", C::OGRE, false},
+    {"cage", C::CAGE, false}, {"fire pit", C::PIT, false},
+    {"blade trap", C::BLADE, false}, {"sliding spear", C::SPEAR, false},
+    {"short spear", C::SHORT_SPEAR, false}, {"falling stone", C::STONE, true},
+    {"spiked log", C::LOG, true},
+};
+constexpr size_t kFigureCount = sizeof(kFigures) / sizeof(kFigures[0]);
+
+/// Where one colour shows in a picture: how many pixels, and the lowest row
+/// (largest y) it reaches, -1 when it does not show.
+struct Spread {
+    int pixels = 0;
+    int lowest = -1;
+};
+
+/// Each figure's spread in a picture, but in the HUD's corners (life and
+/// coins at the top, the pad and the buttons at the bottom).
+struct Shown {
+    Spread figures[kFigureCount];
+
+    const Spread& of(const fixtures::BdaeColor& k) const
+    {
+        for (size_t i = 0; i < kFigureCount; ++i)
+            if (kFigures[i].colour.r == k.r && kFigures[i].colour.g == k.g && kFigures[i].colour.b == k.b)
+                return figures[i];
+        static const Spread none;
+        return none;
+    }
+};
+
+bool inHud(int x, int y) { return (y < 90 && (x < 200 || x > 370)) || (y > 180 && (x < 130 || x > 330)); }
+
+Shown shownIn(const Picture& p)
+{
+    Shown s;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (inHud(x, y))
+                continue;
+            const Rgb c = p.at(x, y);
+            for (size_t i = 0; i < kFigureCount; ++i)
+                if (like(c, kFigures[i].colour)) {
+                    ++s.figures[i].pixels;
+                    s.figures[i].lowest = std::max(s.figures[i].lowest, y);
+                    break;
+                }
+        }
+    return s;
+}
+
+class GuardsEndToEnd : public e2e::GameRunTest {
+protected:
+    GuardsEndToEnd() : GameRunTest("guards-e2e") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
+        ASSERT_TRUE(fs::exists(kScript)) << kScript;
+    }
+};
+
+TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQuickTimeEvent)
+{
+    // The whole sample bundle, movies included, as scripts/run plays it.
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
+                                        "' --input-script '" + kScript + "' -v"),
+              0)
+        << m_log;
+    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
+    EXPECT_NE(std::string::npos, m_log.find("stage 5 loading step 5")) << m_log;
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+
+    // The hero in the log: he roars short of the switch, before the gate,
+    // then runs through the gate and stands past the checkpoint, never
+    // lower than the floor and never hurt.
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    auto find = [&](size_t from, int state) {
+        for (size_t i = from; i < hero.size(); ++i)
+            if (hero[i].state == state)
+                return i;
+        return hero.size();
+    };
+    const size_t roar = find(0, ROAR);
+    ASSERT_LT(roar, hero.size()) << m_log;
+    EXPECT_LT(hero[roar].x, L::SWITCH_X);
+    EXPECT_GT(hero[roar].x, L::SWITCH_X - 2000);
+    const size_t run = find(roar, RUN);
+    ASSERT_LT(run, hero.size());
+    EXPECT_LT(hero[run].x, L::PRISON_X);
+    EXPECT_EQ(WAIT, hero.back().state);
+    EXPECT_GT(hero.back().x, L::CHECKPOINT_X);
+    for (const HeroStep& step : hero) {
+        EXPECT_NEAR(0.0f, step.y, 1.0f) << "at x " << step.x;
+        EXPECT_NE(HURT, step.state) << "at x " << step.x;
+        EXPECT_NE(DIE, step.state) << "at x " << step.x;
+    }
+
+    // The status save of the checkpoint: its route node; the hero's life
+    // and coins (the cage's three); then after the hero's record (32 bytes)
+    // the switch's {0, flipped, its position}, the prison gate's {0, open,
+    // 0, 0, 0}, the caged ogre's {0, state, position} (freed: not 1) and the
+    // cage's {0, open, position on the floor}: the event was won.
+    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    ASSERT_GE(status.size(), 220u + 32 + 4 * 20);
+    EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
+    EXPECT_EQ(100, e2e::intAt(status, 4));
+    EXPECT_EQ(3, e2e::intAt(status, 8));
+    auto floatAt = [&](size_t at) {
+        const int32_t bits = e2e::intAt(status, at);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    };
+    size_t at = 220 + 32;
+    EXPECT_EQ(2, e2e::intAt(status, at + 4)) << "the switch is not flipped";
+    EXPECT_EQ((float)L::SWITCH_X, floatAt(at + 8));
+    EXPECT_EQ((float)L::SWITCH_Z, floatAt(at + 16));
+    at += 20;
+    EXPECT_EQ(1, e2e::intAt(status, at + 4)) << "the prison gate is not open";
+    at += 20;
+    EXPECT_NE(1, e2e::intAt(status, at + 4)) << "the ogre is still caged";
+    at += 20;
+    EXPECT_EQ(3, e2e::intAt(status, at + 4)) << "the cage has not opened: the event was not won";
+    EXPECT_EQ(0.0f, floatAt(at + 12)) << "the cage on the floor";
+
+    // The screenshots of the stage, in order: those whose lower half is
+    // mostly the floor's chequer.
+    std::vector<Shown> shown;
+    for (int frame = kShotEvery;; frame += kShotEvery) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        if (!fs::exists(shots + name))
+            break;
+        Picture p = e2e::readPicture(shots + name);
+        ASSERT_TRUE(p.ok) << name;
+        if (p.count(0, 160, 480, 320, floorStone) > 15000)
+            shown.push_back(shownIn(p));
+    }
+    ASSERT_GT(shown.size(), 40u);
+
+    // Every figure is drawn in some picture. The falling stones and the
+    // spiked logs show the traps firing: the dropper and the emitter make
+    // them only while they run, so they are looked for once those are built.
+    if (!kTrapsBuilt)
+        std::printf("The stone dropper and the log emitter are stand-ins: their firing is not checked.\n");
+    for (size_t i = 0; i < kFigureCount; ++i) {
+        if (kFigures[i].trap && !kTrapsBuilt)
+            continue;
+        int most = 0;
+        for (const Shown& s : shown)
+            most = std::max(most, s.figures[i].pixels);
+        EXPECT_GE(most, 100) << "the " << kFigures[i].what << " is never drawn";
+    }
+
+    // The prison gate stands shut before the hero, its bars down to the
+    // floor (the picture where it is biggest); then it rises, its foot
+    // higher on the screen, until it is gone from the view.
+    size_t shut = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].of(C::PRISON_GATE).pixels > shown[shut].of(C::PRISON_GATE).pixels)
+            shut = i;
+    ASSERT_GT(shown[shut].of(C::PRISON_GATE).pixels, 8000) << "the prison gate never stood before the hero";
+    const int shutFoot = shown[shut].of(C::PRISON_GATE).lowest;
+    size_t rising = shown.size(), gone = shown.size();
+    for (size_t i = shut + 1; i < shown.size(); ++i) {
+        const Spread& gate = shown[i].of(C::PRISON_GATE);
+        if (rising == shown.size() && gate.pixels > 500 && gate.lowest < shutFoot - 40)
+            rising = i;
+        if (rising < i && gate.pixels == 0) {
+            gone = i;
+            break;
+        }
+    }
+    EXPECT_LT(rising, shown.size()) << "the gate was never seen rising";
+    EXPECT_LT(gone, shown.size()) << "the gate never left the way";
+
+    // While the hero waits before the shut prison gate the view stands
+    // still; far beyond it the castle gate rises and slams: its foot moves
+    // on the screen.
+    int castleHigh = 1000, castleLow = -1;
+    for (size_t i = 0; i < rising && i < shown.size(); ++i) {
+        const Spread& gate = shown[i].of(C::CASTLE_GATE);
+        if (shown[i].of(C::PRISON_GATE).pixels > 20000 && gate.pixels > 50) {
+            castleHigh = std::min(castleHigh, gate.lowest);
+            castleLow = std::max(castleLow, gate.lowest);
+        }
+    }
+    EXPECT_GT(castleLow - castleHigh, 20) << "the castle gate never moved";
+}
+
+} // namespace doortest
