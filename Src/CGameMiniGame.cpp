@@ -303,6 +303,7 @@ int CGameMiniGame::UpdatePadEvent()
 void CGameMiniGame::EnterState(MINIGAME_STATE state)
 {
     m_nMiniGameState = state;
+    MiniGameLog("mini-game %d state %d", m_nType, state);
     switch (state) {
     case STATE_LOADING:
         m_bBlackScreen = true;
@@ -535,6 +536,7 @@ void CGameMiniGame::EnterGameMenu(int kind, int)
     m_nMenuType = kind;
     if (kind == GAMEMENU_MINIGAME_RESULT)
         m_bGame2D = false;
+    MiniGameLog("mini-game %d menu %d", m_nType, kind);
     m_pMenu = CreateMiniGameMenu(this, kind);
     if (m_pMenu)
         m_pMenu->Initialize();
@@ -556,6 +558,13 @@ void CGameMiniGame::Resume()
         sound->ResumeCurMusic(0.0f);
         sound->ResumeSound();
     }
+}
+
+void CGameMiniGame::SetReprotInfo(const ReportMiniGame& report)
+{
+    m_Report = report;
+    MiniGameLog("mini-game %d report: level %d of %d, %d points", m_nType, report.level, report.levelCount,
+                report.coins);
 }
 
 void CGameMiniGame::StartAinmWardScore(int x, int y, int value)

@@ -81,7 +81,7 @@ public:
     void Resume();
 
     // Services for the hosted games.
-    void SetReprotInfo(const ReportMiniGame& report) { m_Report = report; }
+    void SetReprotInfo(const ReportMiniGame& report);
     /// The score award flies from (x, y) straight up to the top edge.
     void StartAinmWardScore(int x, int y, int value);
     /// The time award flies from (x, y) to y 160.

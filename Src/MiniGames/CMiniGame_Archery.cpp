@@ -228,6 +228,8 @@ vector3df CMiniGame_Archery::AimDirection() const { return unitOrZero(BOW_POSITI
 void CMiniGame_Archery::SetState(MINIGAME_ARCHERY_STATE state, int points)
 {
     m_nState = state;
+    MiniGameLog("archery state %d, level %d, score %d, target at %.0f %.0f", state, m_nLevel, m_nScore + points,
+                m_pTarget ? m_pTarget->m_vPosition.X : 0.0f, m_pTarget ? m_pTarget->m_vPosition.Z : 0.0f);
     switch (state) {
     case STATE_READY:
         ShowArrowHead(false);

@@ -22,8 +22,10 @@
 #include "Memory.h"
 #include "SFX_AmbientParticles.h"
 #include "StringManager.h"
+#include "os.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 
@@ -44,6 +46,16 @@ void MiniGamePlaySound(int id)
 {
     if (CPellixManager* sound = CPellixManager::GetPellix())
         sound->PlaySound(id, false, 0.0f);
+}
+
+void MiniGameLog(const char* format, ...)
+{
+    char message[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
 }
 
 int MiniGameDigitCount(int value)
@@ -352,26 +364,28 @@ void CMiniGame_Actor_Base::UpdateControlInfo()
     if (!m_pGame)
         return;
     // Left and right, up and down exclude each other: the first of a pair wins.
-    const auto sample = [this](int& flags, bool (CGame::*test)(int)) {
-        if ((m_pGame->*test)(11))
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool held = pass == 0;
+        auto down = [this, held](int key) { return held ? m_pGame->IsKeyHold(key) : m_pGame->IsKeyPressed(key); };
+        int flags = 0;
+        if (down(11))
             flags |= KEY_LEFT;
-        else if ((m_pGame->*test)(12))
+        else if (down(12))
             flags |= KEY_RIGHT;
-        if ((m_pGame->*test)(10))
+        if (down(10))
             flags |= KEY_UP;
-        else if ((m_pGame->*test)(13))
+        else if (down(13))
             flags |= KEY_DOWN;
-        if ((m_pGame->*test)(1))
+        if (down(1))
             flags |= KEY_1;
-        if ((m_pGame->*test)(2))
+        if (down(2))
             flags |= KEY_2;
-        if ((m_pGame->*test)(3))
+        if (down(3))
             flags |= KEY_3;
-        if ((m_pGame->*test)(8) || (m_pGame->*test)(4))
+        if (down(8) || down(4))
             flags |= KEY_FIRE;
-    };
-    sample(m_nKeyHold, &CGame::IsKeyHold);
-    sample(m_nKeyPressed, &CGame::IsKeyPressed);
+        (held ? m_nKeyHold : m_nKeyPressed) = flags;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -192,6 +192,8 @@ public:
 
 /// A turn about y by angle radians.
 zoz::core::quaternion MiniGameYawQuaternion(float angle);
+/// One line of the log (printf format), so that a run shows how its game went.
+void MiniGameLog(const char* format, ...);
 /// The characters of a value printed with "%d".
 int MiniGameDigitCount(int value);
 /// Plays a sound effect once (nothing without the sound manager).

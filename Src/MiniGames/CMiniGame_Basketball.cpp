@@ -319,6 +319,7 @@ void CMiniGame_Actor_Ball::UpdateSfxEffect()
 void CMiniGame_Actor_Ball::EnterBallState(BASKETBALL_STATE state)
 {
     m_nBallState = state;
+    MiniGameLog("basketball ball state %d, level %d, score %d", state, m_nLevel, m_nScore);
     switch (state) {
     case STATE_TIME_UP_LAST:
     case STATE_TIME_UP: {

@@ -52,12 +52,13 @@ void CMiniGame_Actor_Hero::Initialize()
     }
     SetCurrentAnimation(ANIM_IDLE, true);
     m_fBalance = 0.0f;
-    m_nState = STATE_WAITING;
+    EnterState(STATE_WAITING);
 }
 
 void CMiniGame_Actor_Hero::EnterState(int state)
 {
     m_nState = state;
+    MiniGameLog("balance rider state %d, balance %.0f, level %d", state, m_fBalance, m_pOwner ? m_pOwner->m_nLevel : 0);
     if (state != STATE_FALL_POSITIVE && state != STATE_FALL_NEGATIVE)
         return;
     SetCurrentAnimation(state == STATE_FALL_POSITIVE ? ANIM_FALL_POSITIVE : ANIM_FALL_NEGATIVE, false);
@@ -127,7 +128,7 @@ void CMiniGame_Actor_Hero::Update(float dt)
         }
     }
     if ((m_nState == STATE_FALL_POSITIVE || m_nState == STATE_FALL_NEGATIVE) && IsAnimationEnd()) {
-        m_nState = STATE_DOWN;
+        EnterState(STATE_DOWN);
         if (m_pOwner)
             m_pOwner->SetGameOver(kResultDelay);
     }
@@ -272,7 +273,7 @@ void CMiniGame_Cowboy::Update(float dt)
         hero->Update(dt);
         if (hero->m_nState == CMiniGame_Actor_Hero::STATE_WAITING) {
             if (m_fGameTime > kWaitMs)
-                hero->m_nState = CMiniGame_Actor_Hero::STATE_RIDING;
+                hero->EnterState(CMiniGame_Actor_Hero::STATE_RIDING);
         } else if (hero->m_nState == CMiniGame_Actor_Hero::STATE_BETWEEN_LEVELS) {
             hero->m_fKick = 0.0f;
             if (hero->m_fBalance > 10.0f)
@@ -298,7 +299,7 @@ void CMiniGame_Cowboy::UpdateLevel(float dt)
         m_fTransitionTime -= dt;
         if (m_fTransitionTime <= 0) {
             m_fTransitionTime = 0;
-            hero->m_nState = CMiniGame_Actor_Hero::STATE_RIDING;
+            hero->EnterState(CMiniGame_Actor_Hero::STATE_RIDING);
         }
     } else {
         m_fTimeLeft -= dt;
@@ -308,7 +309,7 @@ void CMiniGame_Cowboy::UpdateLevel(float dt)
                 SetGameOver(kResultDelay);
             } else {
                 m_fTransitionTime = 1000.0f;
-                hero->m_nState = CMiniGame_Actor_Hero::STATE_BETWEEN_LEVELS;
+                hero->EnterState(CMiniGame_Actor_Hero::STATE_BETWEEN_LEVELS);
                 EnterLevel(m_nLevel + 1);
                 if (CGameMiniGame* host = Host())
                     host->StartAnimLevelUp();

@@ -215,6 +215,8 @@ void CMiniGame_Dancing::Update(float dt)
 void CMiniGame_Dancing::EnterState(MINIGAME_DANCING_STATE state)
 {
     m_nState = state;
+    if (state != STATE_RESULT)
+        MiniGameLog("dancing state %d, level %d, score %d", state, m_nLevel, m_nScore);
     m_fDemoClock = 0.0f;
     const int notes = NoteCount(m_nLevel);
     const int cadence = Cadence(m_nLevel);
@@ -243,6 +245,8 @@ void CMiniGame_Dancing::EnterState(MINIGAME_DANCING_STATE state)
         }
         m_nNoteIndex = 0;
         m_nResult = RESULT_NONE;
+        MiniGameLog("dancing sequence %d %d %d %d %d %d of %d", m_Notes[0].instrument, m_Notes[1].instrument,
+                    m_Notes[2].instrument, m_Notes[3].instrument, m_Notes[4].instrument, m_Notes[5].instrument, notes);
         EnterState(STATE_DEMONSTRATION);
         break;
     }
@@ -264,6 +268,7 @@ void CMiniGame_Dancing::EnterState(MINIGAME_DANCING_STATE state)
             if (CGameMiniGame* host = Host())
                 host->StartAinmWardScore(240, 160, points);
         }
+        MiniGameLog("dancing state %d, level %d, score %d, result %d", state, m_nLevel, m_nScore, m_nResult);
         m_nTurnClock = 0;
         break;
     case STATE_TIME_UP:
