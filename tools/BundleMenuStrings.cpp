@@ -56,9 +56,10 @@ const MenuText kTexts[] = {
             "Toca para seguir" } },
     { 59, { "Reset", "Remettre", "Zuruecksetzen", "Ripristina", "Restablecer" } },
     { 60, { "Done", "Fini", "Fertig", "Fatto", "Hecho" } },
-    { 62, { "Balance", "Equilibre", "Balance", "Equilibrio", "Equilibrio" } },
-    { 63, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
-    { 64, { "Basketball", "Basket", "Basketball", "Pallacanestro", "Baloncesto" } },
+    // The mini-game chooser's slides: basketball, dancing, archery.
+    { 62, { "Basketball", "Basket", "Basketball", "Pallacanestro", "Baloncesto" } },
+    { 63, { "Dancing", "Danse", "Tanzen", "Ballo", "Baile" } },
+    { 64, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
     { 66, { "Level", "Niveau", "Level", "Livello", "Nivel" } },
     { 81, { "Level clear", "Niveau termine", "Level geschafft", "Livello completato", "Nivel superado" } },
     { 82, { "Results", "Resultats", "Ergebnis", "Risultati", "Resultados" } },
