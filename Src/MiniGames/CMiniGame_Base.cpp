@@ -264,11 +264,6 @@ CMiniGame_Actor_Base::CMiniGame_Actor_Base()
 
 CMiniGame_Actor_Base::~CMiniGame_Actor_Base()
 {
-    // A timeline that outlives the actor in a shared scene must not call back into it.
-    if (m_pTimeline && m_pTimeline->EndCallbackUserData == this) {
-        m_pTimeline->EndCallback = nullptr;
-        m_pTimeline->EndCallbackUserData = nullptr;
-    }
     if (m_pNode) {
         m_pNode->remove();
         m_pNode->drop();

@@ -174,10 +174,6 @@ CMiniGame_Actor_Ball::~CMiniGame_Actor_Ball()
         m_pShadow->drop();
         m_pShadow = nullptr;
     }
-    if (m_Flash.pTimeline && m_Flash.pTimeline->EndCallbackUserData == &m_Flash) {
-        m_Flash.pTimeline->EndCallback = nullptr;
-        m_Flash.pTimeline->EndCallbackUserData = nullptr;
-    }
     if (m_Flash.pNode) {
         m_Flash.pNode->remove();
         m_Flash.pNode->drop();

@@ -192,7 +192,7 @@ void CMiniGame_Dancing::Update(float dt)
             m_bButtonClicked[i] = true;
             m_pButtonTouch[i] = down->pTouch;
             // Whichever button it is, the note the dancer expects sounds.
-            if (m_nNoteIndex >= 0 && m_nNoteIndex < notes) {
+            if (m_nNoteIndex < notes) {
                 playSound(g_DanceSoundID[m_nNoteIndex]);
                 m_Dancer.EnterState(g_DanceSoundID[m_nNoteIndex]);
             }
@@ -296,7 +296,7 @@ void CMiniGame_Dancing::UpdateState(float dt)
         break;
     case STATE_DEMONSTRATION:
         m_fDemoClock += dt;
-        if (m_nNoteIndex >= 0 && m_nNoteIndex < notes) {
+        if (m_nNoteIndex < notes) {
             if (m_fDemoClock >= m_Notes[m_nNoteIndex].playTime) {
                 playSound(g_DanceSoundID[m_nNoteIndex]);
                 m_Dancer.EnterState(g_DanceSoundID[m_nNoteIndex]);
