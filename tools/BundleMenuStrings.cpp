@@ -56,9 +56,10 @@ const MenuText kTexts[] = {
             "Toca para seguir" } },
     { 59, { "Reset", "Remettre", "Zuruecksetzen", "Ripristina", "Restablecer" } },
     { 60, { "Done", "Fini", "Fertig", "Fatto", "Hecho" } },
-    { 62, { "Balance", "Equilibre", "Balance", "Equilibrio", "Equilibrio" } },
-    { 63, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
-    { 64, { "Basketball", "Basket", "Basketball", "Pallacanestro", "Baloncesto" } },
+    // The mini-game chooser's slides: basketball, dancing, archery.
+    { 62, { "Basketball", "Basket", "Basketball", "Pallacanestro", "Baloncesto" } },
+    { 63, { "Dancing", "Danse", "Tanzen", "Ballo", "Baile" } },
+    { 64, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
     { 66, { "Level", "Niveau", "Level", "Livello", "Nivel" } },
     { 81, { "Level clear", "Niveau termine", "Level geschafft", "Livello completato", "Nivel superado" } },
     { 82, { "Results", "Resultats", "Ergebnis", "Risultati", "Resultados" } },
@@ -83,7 +84,44 @@ const MenuText kTexts[] = {
              "Vom Levelanfang weiterspielen?", "Continuare dall'inizio del livello?",
              "Continuar desde el inicio del nivel?" } },
     { 127, { "Information", "Informations", "Info", "Informazioni", "Informacion" } },
+    // The mini-games: the level-up, time-up and result captions, the dancing
+    // game's turn, the description pages and their title.
+    { 5, { "Level up!", "Niveau superieur !", "Level aufgestiegen!", "Livello superiore!", "Subes de nivel!" } },
+    { 17, { "Time up!", "Temps ecoule !", "Zeit um!", "Tempo scaduto!", "Se acabo el tiempo!" } },
+    { 67, { "Result", "Resultat", "Ergebnis", "Risultato", "Resultado" } },
+    { 68, { "Time:", "Temps :", "Zeit:", "Tempo:", "Tiempo:" } },
+    { 69, { "Listen!", "Ecoutez !", "Hoer zu!", "Ascolta!", "Escucha!" } },
+    { 70, { "Your turn!", "A vous !", "Du bist dran!", "Tocca a te!", "Tu turno!" } },
+    { 72, { "Wrong note!", "Fausse note !", "Falscher Ton!", "Nota sbagliata!", "Nota equivocada!" } },
+    { 74, { "Good!", "Bien !", "Gut!", "Bene!", "Bien!" } },
+    { 76, { "Perfect!", "Parfait !", "Perfekt!", "Perfetto!", "Perfecto!" } },
+    { 107, { "Put a finger on the ball, flick it up toward the hoop and let go. Every basket scores 10.",
+             "Posez un doigt sur le ballon, lancez-le vers le panier et lachez. Chaque panier vaut 10.",
+             "Finger auf den Ball, nach oben zum Korb schnippen und loslassen. Jeder Korb zaehlt 10.",
+             "Metti un dito sulla palla, lanciala verso il canestro e lascia. Ogni canestro vale 10.",
+             "Pon un dedo en el balon, lanzalo hacia la canasta y suelta. Cada canasta vale 10." } },
+    { 108, { "Watch the dancer, then play his notes back on the four buttons. Quick and right scores most.",
+             "Regardez le danseur, puis rejouez ses notes sur les quatre boutons.",
+             "Schau dem Taenzer zu und spiele seine Toene auf den vier Tasten nach.",
+             "Guarda il ballerino, poi ripeti le sue note sui quattro tasti.",
+             "Mira al bailarin y repite sus notas con los cuatro botones." } },
+    { 109, { "Drag down below the bow to draw it and let go to shoot. The nearer the centre, the more points.",
+             "Tirez vers le bas sous l'arc pour le bander et lachez pour tirer.",
+             "Unter dem Bogen nach unten ziehen und loslassen zum Schiessen.",
+             "Trascina in basso sotto l'arco per tenderlo e lascia per tirare.",
+             "Arrastra hacia abajo bajo el arco para tensarlo y suelta para disparar." } },
+    { 110, { "Tilt the device to keep the rider on the rocking horse. Every ride he lasts is a level.",
+             "Inclinez l'appareil pour garder le cavalier en selle.",
+             "Neige das Geraet, damit der Reiter im Sattel bleibt.",
+             "Inclina il dispositivo per tenere il cavaliere in sella.",
+             "Inclina el aparato para mantener al jinete en la silla." } },
+    { 115, { "How to play", "Comment jouer", "So wird gespielt", "Come si gioca", "Como se juega" } },
+    { 126, { "Top level! Time up!", "Niveau max ! Temps ecoule !", "Hoechstes Level! Zeit um!",
+             "Livello massimo! Tempo scaduto!", "Nivel maximo! Se acabo el tiempo!" } },
 };
+
+/// The loading screen of a mini-game between stages (pack 4, index 18).
+const char* const kMiniGameLoading[5] = { "Mini-game!", "Mini-jeu !", "Minispiel!", "Minigioco!", "Minijuego!" };
 
 /// Names of the fourteen achievements (pack 22 from index 0; the first 13 are the notices' names).
 const char* const kAchievementNames[14] = {
@@ -129,6 +167,9 @@ void addMenuStrings(int language, std::map<int, fixtures::StringPackDesc>& packs
     fixtures::StringPackDesc& credits = packs[21];
     for (const char* line : kCredits)
         credits.push_back(fixtures::utf16(line));
+    fixtures::StringPackDesc& miniGames = packs[4];
+    miniGames.resize(19, fixtures::utf16(""));
+    miniGames[18] = fixtures::utf16(kMiniGameLoading[latin]);
     // The level names (indices 18 to 31), the same in every language.
     for (int level = 0; level < 14; ++level)
         pack[static_cast<size_t>(18 + level)] = fixtures::utf16("Level " + std::to_string(level + 1));

@@ -222,9 +222,83 @@ std::vector<FrameArt> hud1()
         f.push_back({ 22 + d, 110, 72, { over(Look::Glyph, 110, 72, 122, 88, kDigits[d]) } });
         f.push_back({ 94 + d, 110, 45, { over(Look::Glyph, 110, 45, 122, 61, kDigits[d]) } });
     }
-    f.push_back({ 138, 402, 45, { over(Look::Glyph, 402, 45, 412, 61, ":") } });
+    f.push_back({ 138, 402, 45, { over(Look::Glyph, 402, 45, 412, 61, "/") } });
+    // The mini-games' signs: a rising note, the clock's colon, the plus of
+    // an award, the go sign after the countdown (whose digits are the HUD's
+    // 3, 2 and 1), the mark of the last level and the level-up badge.
+    f.push_back({ 71, 0, 0, { over(Look::Music, 0, 0, 22, 22) } });
+    {
+        Piece dot = over(Look::Fill, 0, 0, 4, 4);
+        dot.colour = 0xfaecbe;
+        Piece low = dot;
+        low.y = 6;
+        f.push_back({ 76, 0, 0, { dot, low } });
+    }
+    f.push_back({ 106, 0, 0, { over(Look::Glyph, 0, 0, 12, 16, "+") } });
+    f.push_back({ 118, 190, 127, { over(Look::Logo, 180, 117, 300, 187, "GO!") } });
+    f.push_back({ 145, 0, 0, { over(Look::Glyph, 0, -6, 30, 12, "MAX") } });
+    f.push_back({ 152, 0, 0, { over(Look::Plate, -124, -18, 0, 18, "LEVEL UP") } });
+    f.push_back({ 153, 0, 0, { over(Look::PlateLit, -124, -18, 0, 18, "LEVEL UP") } });
     // The mark over a language pressed.
     f.push_back({ 93, 79, 94, { over(Look::Mark, 87, 108, 109, 130) } });
+    return f;
+}
+
+// ---- the mini-games' sheets ------------------------------------------------
+
+// The hint sheet of the mini-games: the balance bar and its marker, the
+// dancing game's instrument buttons, the description pictures and the score
+// icons of the games. The result menu paints the icons by module (1 the
+// dance, 15 archery, 16 basketball, 17 the ride), so the pieces are listed in
+// the order that gives them those modules: each new piece is the next module.
+std::vector<FrameArt> miniGameHints()
+{
+    std::vector<FrameArt> f;
+    auto icon = [](int frame, int x, const char* name) {
+        return FrameArt{ frame, x, 260, { over(Look::Trophy, x, 224, x + 36, 260, name) } };
+    };
+    f.push_back({ 25, 105, 304, { over(Look::Bar, 105, 306, 445, 318) } });        // module 0
+    f.push_back(icon(1, 400, "DANCE"));                                              // module 1
+    f.push_back({ 27, 105, 313, { over(Look::Knob, 105, 302, 125, 322) } });       // module 2
+    // Instruments 0-3 (laugh, growl, burp, toot) on buttons 0-3: modules 3-10.
+    const int frames[4] = { 32, 28, 30, 34 };
+    const char* const names[4] = { "HA HA", "GRR", "BURP", "TOOT" };
+    for (int i = 0; i < 4; ++i) {
+        const int x = 70 + 90 * i;
+        f.push_back({ frames[i], x, 220, { over(Look::Button, x, 220, x + 60, 280, names[i]) } });
+        f.push_back({ frames[i] + 1, x, 220, { over(Look::ButtonLit, x, 220, x + 60, 280, names[i]) } });
+    }
+    // The descriptions beside the games' pages: modules 11-14, then the rest after the icons.
+    const Piece panel = over(Look::Panel, 16, 86, 232, 226);
+    f.push_back({ 40, 110, 250, { panel, over(Look::Glyph, 26, 110, 222, 140, "DRAG DOWN"),
+                                  over(Look::Glyph, 26, 160, 222, 190, "LET GO TO SHOOT") } });
+    f.push_back({ 44, 110, 230, { panel, over(Look::Glyph, 26, 136, 222, 166, "TILT TO STAY ON") } });
+    f.push_back(icon(15, 405, "ARROW"));                                             // module 15
+    f.push_back(icon(16, 390, "HOOP"));                                              // module 16
+    f.push_back(icon(17, 405, "RIDE"));                                              // module 17
+    f.push_back({ 42, 130, 240, { panel, over(Look::ArrowUp, 104, 96, 144, 136),
+                                  over(Look::Glyph, 26, 160, 222, 190, "FLICK THE BALL UP") } });
+    f.push_back({ 46, 90, 200, { panel, over(Look::Music, 110, 96, 138, 124),
+                                 over(Look::Glyph, 26, 136, 222, 162, "LISTEN, THEN"),
+                                 over(Look::Glyph, 26, 170, 222, 196, "PLAY IT BACK") } });
+    return f;
+}
+
+// The mini-game sheet's box behind the level number of a game from the menus.
+std::vector<FrameArt> miniGameLevelBox() { return { { 5, 360, 10, { over(Look::Banner, 360, 10, 460, 30) } } }; }
+
+// The curtain that rises from the bottom over a mini-game's first page.
+std::vector<FrameArt> curtain()
+{
+    std::vector<FrameArt> f;
+    for (int k = 0; k < 4; ++k) {
+        const int h = 320 - 80 * k;
+        Piece cloth = over(Look::Fill, 0, 0, 480, h);
+        cloth.colour = 0x9a1e2a;
+        Piece fringe = over(Look::Fill, 0, h - 10, 480, h);
+        fringe.colour = 0xf0c040;
+        f.push_back({ k, 0, 300, { cloth, fringe } });
+    }
     return f;
 }
 
@@ -298,8 +372,9 @@ std::vector<FrameArt> levelPictures(int sprite)
 // The mini-game pictures (0-3) and the padlock of a game not yet open (4).
 std::vector<FrameArt> miniGames()
 {
-    const unsigned colours[4] = { 0x5a8a4a, 0x8a5a3a, 0x3a5a8a, 0x8a3a6a };
-    const char* const names[4] = { "BALANCE", "ARCHERY", "BASKET", "DANCE" };
+    // The chooser's slides start basketball, dancing and archery, in that order.
+    const unsigned colours[4] = { 0x3a5a8a, 0x8a3a6a, 0x8a5a3a, 0x5a8a4a };
+    const char* const names[4] = { "BASKET", "DANCE", "ARCHERY", "BALANCE" };
     std::vector<FrameArt> f;
     for (int k = 0; k < 4; ++k) {
         Piece field = over(Look::Fill, 0, 0, 480, 320);
@@ -307,6 +382,8 @@ std::vector<FrameArt> miniGames()
         f.push_back({ k, 0, 320, { field, over(Look::Logo, 60, 110, 420, 210, names[k]) } });
     }
     f.push_back({ 4, 0, 320, { over(Look::Lock, 200, 110, 280, 210) } });
+    const std::vector<FrameArt> box = miniGameLevelBox();
+    f.insert(f.end(), box.begin(), box.end());
     return f;
 }
 
@@ -359,6 +436,12 @@ std::vector<FrameArt> aimMarks()
     return f;
 }
 
+std::vector<FrameArt> joined(std::vector<FrameArt> a, const std::vector<FrameArt>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct SpriteTable {
     int frameCount;
     int animCount;
@@ -369,8 +452,12 @@ struct SpriteTable {
 const std::map<int, SpriteTable>& tables()
 {
     static const std::map<int, SpriteTable> all = {
-        { 0, { 96, 24, {}, {} } },
-        { 1, { 64, 16, aimMarks(), {} } },
+        // The mini-games' loading ring.
+        { 0, { 96, 24, { { 27, 400, 310, { over(Look::Ring, 382, 292, 418, 328) } } }, {} } },
+        // The descriptions of the four mini-games are animations 13 to 16; the
+        // flying stage's aim marks are frames 36 to 38.
+        { 1, { 64, 17, joined(miniGameHints(), aimMarks()),
+                 { { 13, { 40 } }, { 14, { 42 } }, { 15, { 44 } }, { 16, { 46 } } } } },
         { 2, { 16, 4, {}, {} } },
         { 3, { 16, 4, splash(), {} } },
         { 4, { 16, 4, {}, {} } },
@@ -382,11 +469,12 @@ const std::map<int, SpriteTable>& tables()
                                    { 10, { 37 } }, { 17, { 83 } }, { 18, { 83 } } } } },
         { 9, { 64, 16, levelPictures(9), {} } },
         { 10, { 64, 16, levelPictures(10), {} } },
-        { 11, { 32, 8, {}, {} } },
+        // The basketball game's throw hint.
+        { 11, { 64, 8, { { 53, 85, 298, { over(Look::ArrowUp, 85, 246, 125, 286), over(Look::Glyph, 128, 256, 218, 280, "FLICK") } } }, {} } },
         { 12, { 8, 2, {}, {} } },
-        { 13, { 8, 2, {}, {} } },
+        { 13, { 8, 2, curtain(), { { 0, { 0, 1, 2, 3 } } } } },
         // The hearts' animations settle on a full heart.
-        { 14, { 160, 40, hud1(), { { 2, { 13 } }, { 26, { 13 } }, { 3, { 16 } } } } },
+        { 14, { 160, 40, hud1(), { { 2, { 13 } }, { 26, { 13 } }, { 3, { 16 } }, { 24, { 152, 153 } } } } },
         // The loading ring turns; the dialogue window opens and closes as one frame.
         { 15, { 96, 24, hud2(), { { 9, { 36, 37, 38, 39 } }, { 4, { kDialogueWindow } }, { 5, { kDialogueWindow } } } } },
         { 16, { 16, 4, languages(), {} } },

@@ -8,6 +8,7 @@
 #include "IVideoDriver.h"
 #include "os.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -508,6 +509,32 @@ int ASprite::GetAFrames(int anim) const
 int ASprite::GetModuleWidth(int module) const
 {
     return module >= 0 && module < m_nModules ? m_ModuleW[module] : 0;
+}
+
+void ASprite::FrameSpan(int frame, int dx, int& left, int& right, int depth) const
+{
+    if (frame < 0 || frame >= m_nFrames || depth > 8)
+        return;
+    const int first = uint16_t(m_FrameFirstModule[frame]);
+    const int count = GetFModuleCount(frame);
+    for (int i = 0; i < count && first + i < m_nFModules; ++i) {
+        const int record = first + i;
+        const int x = dx + FModuleDX(record);
+        const int index = FModuleIndex(record);
+        if (FModuleFlags(record) & 0x10) {
+            FrameSpan(index, x, left, right, depth + 1);
+            continue;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x + GetModuleWidth(index));
+    }
+}
+
+int ASprite::GetFrameWidth(int frame) const
+{
+    int left = 1 << 30, right = -(1 << 30);
+    FrameSpan(frame, 0, left, right, 0);
+    return right > left ? right - left : 0;
 }
 
 int ASprite::GetModuleHeight(int module) const

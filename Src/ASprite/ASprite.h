@@ -117,6 +117,8 @@ public:
     /// Number of animation frames of an animation (low byte); 0 outside the table.
     int GetAFrames(int anim) const;
     int GetModuleWidth(int module) const;
+    /// Width of the span a frame's modules cover (nested frames included); 0 outside the table.
+    int GetFrameWidth(int frame) const;
     int GetModuleHeight(int module) const;
     /// Duration in ticks of an animation frame record, 0 outside the table.
     int GetAFrameTime(int anim, int aframe) const;
@@ -158,6 +160,8 @@ private:
     void Clear();
     bool Validate() const;
     bool FrameNestsItself(int frame, std::vector<uint8_t>& state, int depth) const;
+    /// Grows [left, right) by the modules of a frame drawn at dx.
+    void FrameSpan(int frame, int dx, int& left, int& right, int depth) const;
 
     // Fields of one record.
     int FModuleBase() const;

@@ -55,7 +55,7 @@ CGameMenu_MiniGameReportResult::~CGameMenu_MiniGameReportResult() { Release(); }
 bool CGameMenu_MiniGameReportResult::Reward() const
 {
     const CGameMiniGame* mini = dynamic_cast<const CGameMiniGame*>(m_pSession);
-    return mini && mini->m_bReward;
+    return mini && mini->m_bBetweenStages;
 }
 
 void CGameMenu_MiniGameReportResult::Initialize()

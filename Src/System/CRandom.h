@@ -20,6 +20,9 @@ public:
     /// A value from min to max, both included; min when max is below min.
     static int Random(int min, int max);
 
+    /// Restarts the sequence from a seed (the state the next draw advances).
+    void SetSeed(unsigned int seed) { m_nState = seed; }
+
     /// The generator that the static draws use.
     static CRandom* m_pRandom;
 

@@ -29,7 +29,7 @@ protected:
         game->m_nState = GAMESTATE_MINIGAME;
         mini = new CGameMiniGame(type);
         game->m_pMiniGame = mini;
-        mini->m_bReward = reward ? 1 : 0;
+        mini->m_bBetweenStages = reward;
         mini->SetReprotInfo({ level, levels, coins });
         mini->EnterGameMenu(GAMEMENU_MINIGAME_RESULT, 0);
         return Result();
