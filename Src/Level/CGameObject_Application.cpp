@@ -314,6 +314,11 @@ void CGameObject_Application::METHOD_LOADSCENE(int stage, int entry, int defer)
         m_bLoadSceneDeferred = true;
         m_nDeferredStage = stage;
         m_nDeferredEntry = entry;
+        // A change held back for the level's result that leads into the
+        // first stage of another level is a break between levels: a
+        // mini-game is played there before the next level starts.
+        if (m_pManager)
+            m_pManager->m_bMiniGameBetweenStages = CGameObjectManager::IsFirstStageOfLevel(stage);
         return;
     }
     if (m_pManager)

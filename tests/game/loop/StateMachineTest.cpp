@@ -234,6 +234,32 @@ TEST_F(GameLoopTest, StageBreakTakesTheHeldBackStageAndEntry)
     EXPECT_EQ(3, game->m_nLoadEntry);
 }
 
+TEST_F(GameLoopTest, AHeldBackChangeIntoAnotherLevelPlaysAMiniGameBetweenTheLevels)
+{
+    auto db = [this] { return game->m_pAIManager->m_pGameObjectManager; };
+    Enter(2);
+    ASSERT_NE(nullptr, db()->m_pApplication);
+    // Into the second stage of the first level: no break.
+    const int sameLevel = game->GetStageIDFromLevelID(1) + 1;
+    ASSERT_EQ(1, game->GetLevelIDFromStageID(sameLevel));
+    db()->m_pApplication->METHOD_LOADSCENE(sameLevel, 2, 1);
+    EXPECT_FALSE(db()->m_bMiniGameBetweenStages);
+    // Into the first stage of the second level: the result menu's exit leads
+    // into a mini-game between the levels, whose exit starts that stage.
+    const int nextLevel = game->GetStageIDFromLevelID(2);
+    db()->m_pApplication->METHOD_LOADSCENE(nextLevel, 2, 1);
+    EXPECT_TRUE(db()->m_bMiniGameBetweenStages);
+    StopCurrent(10);
+    ASSERT_NE(nullptr, game->m_pMiniGame);
+    EXPECT_TRUE(game->m_pMiniGame->m_bBetweenStages);
+    RunUntilRunning();
+    StopCurrent(1);
+    EXPECT_EQ(2, game->m_nState);
+    EXPECT_EQ(nextLevel, game->m_nLoadStage);
+    EXPECT_EQ(2, game->m_nLoadEntry);
+    EXPECT_FALSE(db()->m_bMiniGameBetweenStages);
+}
+
 TEST_F(GameLoopTest, EveryStopOfTheStageTurnsTheFogOff)
 {
     CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
