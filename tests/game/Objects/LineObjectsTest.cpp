@@ -1,11 +1,14 @@
-// The chain, the dynamic chain and the silk thread: the rings and segments
-// they build from their points, and what they draw on Mesa's GL ES 1.1.
+// The chain, the dynamic chain, the silk thread, the light beam and the light
+// spot: the meshes they build from their points, and what they draw on
+// Mesa's GL ES 1.1.
 
 #include "../Effects/EffectsTestSupport.h"
 
 #include "CActor_AIMoves.h"
 #include "CObjectChain.h"
+#include "CObjectLight.h"
 #include "CObjectSilk.h"
+#include "CObjectSpot.h"
 #include "ICameraSceneNode.h"
 #include "IVideoDriver.h"
 
@@ -203,6 +206,110 @@ TEST(LineSilk, TheThreadIsTwoQuadsAlongTheWorldAxesWhateverItsDirection)
         EXPECT_EQ(indices[i], silk.m_Indices[i]);
 }
 
+TEST(LineBeam, EachSegmentIsTwoCrossedStripsTexturedAlongTheBeam)
+{
+    struct Case {
+        const char* name;
+        vector3df from, to;
+        float t;
+        float vf;
+    } cases[] = {
+        {"120 long", vector3df(0, 0, 0), vector3df(120, 0, 0), 0.5f, 2.5f},
+        {"shorter than 50", vector3df(0, 0, 0), vector3df(49, 0, 0), 0.25f, 0.25f},
+        {"no length", vector3df(7, 7, 7), vector3df(7, 7, 7), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObjectLight beam;
+        beam.m_nWidth = 80;
+        beam.AddPoint(c.from);
+        beam.AddPoint(c.to);
+        beam.CalcRenderMeshBuff(vector3df(0, 1, 0), c.t);
+        const zoz::video::S3DVertex* a = beam.m_StripA;
+        const zoz::video::S3DVertex* b = beam.m_StripB;
+        const float v[6] = {c.t, c.vf, c.t, c.t, c.vf, c.vf};
+        const float u[6] = {0, 0, 1, 1, 0, 1};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(v[i], a[i].TCoords.Y);
+            EXPECT_EQ(u[i], a[i].TCoords.X);
+            EXPECT_EQ(v[i], b[i].TCoords.Y);
+            EXPECT_EQ(vector3df(0, -1, 0), a[i].Normal);
+            EXPECT_EQ(i, beam.m_IndicesA[i]);
+            EXPECT_EQ(i, beam.m_IndicesB[i]);
+        }
+        if (c.from == c.to) {
+            // Without a direction the strips have no width.
+            expectNear(c.from, a[2].Pos);
+            continue;
+        }
+        // Strip A lies flat across the up vector, 80 to either side; strip B
+        // stands upright across it.
+        expectNear(c.from + vector3df(0, 0, 80), a[0].Pos);
+        expectNear(c.to + vector3df(0, 0, 80), a[1].Pos);
+        expectNear(c.from - vector3df(0, 0, 80), a[2].Pos);
+        expectNear(c.to - vector3df(0, 0, 80), a[5].Pos);
+        EXPECT_NEAR(80.0f, std::fabs(b[0].Pos.Y - c.from.Y), 0.01f);
+        EXPECT_NEAR(c.from.Z, b[0].Pos.Z, 0.01f);
+        EXPECT_NEAR(-(b[0].Pos.Y - c.from.Y), b[2].Pos.Y - c.from.Y, 0.01f);
+    }
+}
+
+TEST(LineBeam, OnePointDrawsNothingASeventeenthIsIgnoredAndEachDrawingSlidesTheTexture)
+{
+    CObjectLight beam;
+    beam.AddPoint(vector3df(0, 0, 0));
+    beam.CalcRenderMeshBuff(vector3df(0, 1, 0), 0);
+    beam.Render();
+    EXPECT_EQ(0.0f, beam.m_StripA[0].TCoords.X);
+    for (int i = 1; i < 20; ++i)
+        beam.AddPoint(vector3df(100.0f * i, 0, 0));
+    EXPECT_EQ(16, beam.m_nPointCount);
+    EXPECT_EQ(vector3df(1500, 0, 0), beam.m_Points[15]);
+    beam.CalcRenderMeshBuff(vector3df(0, 1, 0), 0);
+    for (int i = 0; i < 10; ++i)
+        beam.Render();
+    // Every built vertex of the fifteen segments moved by 1.0, the rest not at all.
+    EXPECT_NEAR(1.0f, beam.m_StripA[0].TCoords.X, 1e-5f);
+    EXPECT_NEAR(2.0f, beam.m_StripB[89].TCoords.X, 1e-5f);
+    beam.Clear();
+    EXPECT_EQ(0, beam.m_nPointCount);
+    EXPECT_EQ(0.0f, beam.m_StripB[89].TCoords.X);
+}
+
+TEST(LineSpot, TheSquareLiesAcrossItsNormalWithEdgesAsLongAsTheNormalsXYPart)
+{
+    struct Case {
+        vector3df normal;
+        // Corners 0, 1 and 5 from the centre.
+        vector3df c0, c1, c5;
+    } cases[] = {
+        // Facing up: T1 = (1, 0, 0), T2 = (0, 0, 1).
+        {vector3df(0, 1, 0), vector3df(-130, 0, 130), vector3df(130, 0, 130), vector3df(130, 0, -130)},
+        // Facing +x: T1 = (0, -1, 0), T2 = (0, 0, 1).
+        {vector3df(1, 0, 0), vector3df(0, 130, 130), vector3df(0, -130, 130), vector3df(0, -130, -130)},
+        // Facing z: no area.
+        {vector3df(0, 0, 1), vector3df(), vector3df(), vector3df()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.normal.X * 10 + c.normal.Z);
+        CObjectSpot spot;
+        spot.m_nSize = 130;
+        spot.m_vCenter = vector3df(10, 20, 30);
+        spot.m_vNormal = c.normal;
+        spot.CalcMeshBuff();
+        const vector3df& centre = spot.m_vCenter;
+        expectNear(centre + c.c0, spot.m_Vertices[0].Pos);
+        expectNear(centre + c.c1, spot.m_Vertices[1].Pos);
+        expectNear(centre - c.c1, spot.m_Vertices[2].Pos);
+        expectNear(centre - c.c1, spot.m_Vertices[3].Pos);
+        expectNear(centre + c.c1, spot.m_Vertices[4].Pos);
+        expectNear(centre + c.c5, spot.m_Vertices[5].Pos);
+        EXPECT_EQ(c.normal, spot.m_Vertices[0].Normal);
+        EXPECT_EQ(1.0f, spot.m_Vertices[4].TCoords.X);
+        EXPECT_EQ(0.0f, spot.m_Vertices[5].TCoords.Y);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pixels
 
@@ -214,6 +321,8 @@ protected:
         // Pure colours, so a drawn pixel shows which texture it came from.
         WriteTexture("Actors/Chains.tga", {255, 0, 0, 255});
         WriteTexture("Actors/spidersilk.tga", {0, 255, 0, 255});
+        WriteTexture("Actors/mirror_light_alpharef.tga", {0, 0, 255, 255});
+        WriteTexture("Actors/light_spot_alphare.tga", {255, 255, 0, 255});
         camera = Scene()->addCameraSceneNode(nullptr, vector3df(0, 300, -1200), vector3df(0, 100, 0), -1);
         Scene()->setActiveCamera(camera);
         // The line objects keep the engine's default material, lit: a full
@@ -231,6 +340,8 @@ protected:
         int lit = 0;
         int reddish = 0;
         int greenish = 0;
+        int bluish = 0;
+        int yellowish = 0;
         // The lit area's bounds in the read-back frame (the game draws turned
         // to the device's portrait screen, so either axis may be the view's x).
         int minX = 480, maxX = -1, minY = 320, maxY = -1;
@@ -258,6 +369,8 @@ protected:
             ++p.lit;
             p.reddish += c.r > 2 * (c.g + c.b) ? 1 : 0;
             p.greenish += c.g > 2 * (c.r + c.b) ? 1 : 0;
+            p.bluish += c.b > 2 * (c.r + c.g) ? 1 : 0;
+            p.yellowish += c.r > 4 * c.b && c.g > 4 * c.b ? 1 : 0;
             const int x = (int)(i % 480), y = (int)(i / 480);
             p.minX = std::min(p.minX, x);
             p.maxX = std::max(p.maxX, x);
@@ -310,6 +423,58 @@ TEST_F(LinePixelTest, ASilkThreadDrawsAThinGreenLineBetweenItsEnds)
     // Twenty units wide seen from 1200 away: a few pixels across, long down the view.
     EXPECT_LT(p.shortSide(), 12);
     EXPECT_GT(p.longSide(), 100);
+}
+
+TEST_F(LinePixelTest, ABeamDrawsItsAdditiveStripsAcrossTheViewFromEveryAngle)
+{
+    CObjectLight beam;
+    beam.m_pVideoDriver = CZozDevice::GetVideoDriver();
+    beam.SetMaterialType(zoz::video::EMT_TRANSPARENT_ADD_COLOR);
+    beam.SetTexture("Actors/mirror_light_alpharef.tga");
+    beam.m_nWidth = 80;
+    beam.AddPoint(vector3df(-500, 100, 0));
+    beam.CalcRenderMeshBuff(camera->getUpVector(), 0);
+    EXPECT_EQ(0, Draw([&] { beam.Render(); }).lit);
+    // A bend: the beam goes on into the depth.
+    beam.AddPoint(vector3df(0, 100, 0));
+    beam.AddPoint(vector3df(0, 100, 3000));
+    beam.CalcRenderMeshBuff(camera->getUpVector(), 0);
+    const Picture p = Draw([&] { beam.Render(); });
+    EXPECT_GT(p.lit, 500);
+    EXPECT_GT(p.bluish, p.lit * 9 / 10);
+    // The two segments cross the view in two directions: no thin line.
+    EXPECT_GT(p.shortSide(), 20);
+    // Additive: drawn twice it is no darker.
+    const Picture twice = Draw([&] {
+        beam.Render();
+        beam.Render();
+    });
+    EXPECT_GE(twice.lit, p.lit);
+}
+
+TEST_F(LinePixelTest, ASpotDrawsItsSquareOnlyWhileVisibleAndFromBehindToo)
+{
+    CObjectSpot spot;
+    spot.m_pVideoDriver = CZozDevice::GetVideoDriver();
+    spot.SetMaterialType(zoz::video::EMT_TRANSPARENT_ADD_COLOR);
+    spot.SetTexture("Actors/light_spot_alphare.tga");
+    spot.m_nSize = 130;
+    spot.m_vCenter = vector3df(0, 100, 0);
+    spot.m_vNormal = vector3df(0, -0.6f, -0.8f);
+    spot.CalcMeshBuff();
+    EXPECT_EQ(0, Draw([&] { spot.Render(); }).lit);
+    spot.m_bVisible = 1;
+    const Picture front = Draw([&] { spot.Render(); });
+    EXPECT_GT(front.lit, 300);
+    EXPECT_GT(front.yellowish, front.lit * 9 / 10);
+    EXPECT_FALSE(spot.m_Material.getFlag(zoz::video::EMF_BACK_FACE_CULLING));
+    spot.m_vNormal = vector3df(0, 0.6f, 0.8f);
+    spot.CalcMeshBuff();
+    EXPECT_NEAR(front.lit, Draw([&] { spot.Render(); }).lit, front.lit / 20);
+    // Facing along z the square folds to nothing.
+    spot.m_vNormal = vector3df(0, 0, 1);
+    spot.CalcMeshBuff();
+    EXPECT_EQ(0, Draw([&] { spot.Render(); }).lit);
 }
 
 } // namespace lines
