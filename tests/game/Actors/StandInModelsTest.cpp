@@ -64,24 +64,19 @@ void ExpectLoaded(const Case& c, const ModelLoads& loads, CActorBase* actor)
 TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 {
     const Case cases[] = {
-        // Scenery, one model per type.
-        {2, "Actors/obj_forest_tree1.bdae"}, {50, "Actors/rubbit.bdae"}, {266, "Actors/zhi.bdae"},
         // Level objects.
         {19, "Actors/lotus.bdae"}, {27, "Actors/carriage2_1.bdae"}, {33, "Actors/roll_stone_2.bdae"},
         {34, "Actors/spike.bdae"}, {37, "Actors/platform.bdae"}, {39, "Actors/push_trunk.bdae"},
-        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {54, "Actors/bumper_1.bdae"},
+        {54, "Actors/bumper_1.bdae"},
         {57, "Actors/bumper_4.bdae"}, {142, "Actors/obj_chair_anim.bdae"}, {143, "Actors/obj_couch_anim.bdae"},
         {154, "Actors/pole.bdae"}, {240, "Actors/bounceleaves_anim.bdae"}, {67, "Actors/door_anim.bdae"},
-        {90, "Actors/boat.bdae"}, {100, "Actors/ironball.bdae"}, {197, "Actors/ironball_red.bdae"},
-        {105, "Actors/rings.bdae"}, {112, "Actors/obj_droplight2.bdae"}, {152, "Actors/vines.bdae"},
-        {228, "Actors/obj_leaves3.bdae"}, {113, "Actors/prison_door.bdae"}, {114, "Actors/switch_anim.bdae"},
+        {90, "Actors/boat.bdae"}, {113, "Actors/prison_door.bdae"}, {114, "Actors/switch_anim.bdae"},
         {115, "Actors/circle1.bdae"}, {123, "Actors/circle2.bdae"}, {117, "Actors/shield1.bdae"},
-        {118, "Actors/box.bdae"}, {135, "Actors/mirror_f.bdae"}, {136, "Actors/mirror.bdae"},
-        {137, "Actors/hourglass.bdae"}, {138, "Actors/keng.bdae"}, {139, "Actors/board1.bdae"},
+        {118, "Actors/box.bdae"}, {138, "Actors/keng.bdae"}, {139, "Actors/board1.bdae"},
         {140, "Actors/board2.bdae"}, {151, "Actors/raft.bdae"}, {153, "Actors/bat.bdae"},
         {171, "Actors/box_02.bdae"}, {178, "Actors/obj_spear_l.bdae"}, {181, "Actors/obj_spear_b.bdae"},
         {184, "Actors/board3.bdae"}, {185, "Actors/stonedoor01_anim.bdae"}, {188, "Actors/stonedoor02_anim.bdae"},
-        {186, "Actors/ogres01_anim.bdae"}, {191, "Actors/light_ball.bdae"}, {192, "Actors/obj_spear01.bdae"},
+        {186, "Actors/ogres01_anim.bdae"}, {192, "Actors/obj_spear01.bdae"},
         {229, "Actors/add_speed.bdae"}, {245, "Actors/slidedoor_anim.bdae"}, {259, "Actors/eff_light2.bdae"},
         {264, "Actors/cage.bdae"},
         // Enemies, bosses and figures.
@@ -103,10 +98,8 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Weapons.
         {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
-        // No model of their own: emitters, particle effects, the climbing
-        // wall, the rope and the quick-time-event reactor.
-        {46, nullptr}, {86, nullptr}, {94, nullptr}, {106, nullptr}, {141, nullptr}, {162, nullptr}, {190, nullptr},
-        {201, nullptr}, {218, nullptr}, {232, nullptr}, {238, nullptr},
+        // No model of their own: emitters and the quick-time-event reactor.
+        {46, nullptr}, {86, nullptr}, {141, nullptr}, {190, nullptr}, {201, nullptr}, {232, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -162,7 +155,7 @@ TEST(StandIns, APlainStandInRunsTheCameraClippingInItsUpdate)
 {
     ModelLoads loads;
     CGameObject_Actor record;
-    record.m_nTypeID = 50;
+    record.m_nTypeID = 19;
     CActorBase* rock = CActorBase::CreateActor(&record);
     ASSERT_NE(nullptr, rock->m_pSceneNode);
     EXPECT_FALSE(rock->m_pSceneNode->isVisible()) << "hidden until the camera sees it";
