@@ -92,17 +92,19 @@ void CActor_Rope::UpdateWave()
             m_fSag += m_fWaveStep;
             turn = m_fSag > c + a;
         } else {
-            turn = a != 0.0f;
+            turn = true;
         }
     } else {
         if (m_fSag > c - a) {
             m_fSag -= m_fWaveStep;
             turn = m_fSag < c - a;
         } else {
-            turn = a != 0.0f;
+            turn = true;
         }
     }
-    if (!turn)
+    // A wave whose amplitude has run out turns no more: the grab point comes
+    // to rest within a step of the centre instead of hopping about it.
+    if (!turn || a == 0.0f)
         return;
     m_nWaveDirection = 1 - m_nWaveDirection;
     a = a - 5.0f < 0.0f ? 0.0f : a - 5.0f;
