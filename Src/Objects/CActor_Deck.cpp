@@ -196,22 +196,23 @@ void CActor_Deck::Initialize()
     }
     if (kind == 91 || kind == 92)
         m_bNoCameraClip = true;
-    if (kind == 230 && !m_pGlow)
-        if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager()) {
+    if (kind == 230) {
+        zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+        if (smgr && !m_pGlow)
             m_pGlow = smgr->addBillboardSceneNode(nullptr, zoz::core::dimension2d<float>(1000.0f, 2000.0f),
                                                   vector3df(0.0f, 0.0f, 0.0f), -1, 0xFFFFFFFF, 0xFFFFFFFF);
-            if (m_pGlow) {
-                if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
-                    m_pGlow->setMaterialTexture(0, driver->getTexture("sfx/blaze_door.tga"));
-                m_pGlow->setMaterialFlag(zoz::video::EMF_LIGHTING, false);
-                m_pGlow->setMaterialType(zoz::video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA);
-                m_pGlow->setVisible(true);
-            }
-            m_nGlowMax = 250;
-            m_nGlowMin = 60;
-            m_nGlowValue = 5;
-            m_bGlowRising = CRandom::Random(0, 1) != 0 ? 1 : 0;
+        if (m_pGlow) {
+            if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
+                m_pGlow->setMaterialTexture(0, driver->getTexture("sfx/blaze_door.tga"));
+            m_pGlow->setMaterialFlag(zoz::video::EMF_LIGHTING, false);
+            m_pGlow->setMaterialType(zoz::video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA);
+            m_pGlow->setVisible(true);
         }
+        m_nGlowMax = 250;
+        m_nGlowMin = 60;
+        m_nGlowValue = 5;
+        m_bGlowRising = CRandom::Random(0, 1) != 0 ? 1 : 0;
+    }
     if (kind == 265 && m_pSceneNode)
         ModifyMaterialType(m_pSceneNode, "all_add", zoz::video::EMT_TRANSPARENT_ADD_COLOR);
 
@@ -310,7 +311,7 @@ void CActor_Deck::Update()
         m_bInView = near ? 1 : 0;
     }
     if (IsVisiable() || kind == 257 || kind == 261) {
-        if (kind == 230 && IsVisiable() && m_pGlow) {
+        if (kind == 230 && IsVisiable()) {
             if (m_bGlowRising) {
                 m_nGlowValue += 10;
                 if (m_nGlowValue >= m_nGlowMax)
@@ -320,9 +321,11 @@ void CActor_Deck::Update()
                 if (m_nGlowValue <= m_nGlowMin)
                     m_bGlowRising = 1;
             }
-            m_pGlow->setPosition(vector3df(m_vPosition.X, m_vPosition.Y + 1200.0f, m_vPosition.Z));
-            const zoz::video::SColor glow((zoz::u32)(m_nGlowValue & 0xFF) << 24 | 0x00FFFFFFu);
-            m_pGlow->setColor(glow, glow);
+            if (m_pGlow) {
+                m_pGlow->setPosition(vector3df(m_vPosition.X, m_vPosition.Y + 1200.0f, m_vPosition.Z));
+                const zoz::video::SColor glow((zoz::u32)(m_nGlowValue & 0xFF) << 24 | 0x00FFFFFFu);
+                m_pGlow->setColor(glow, glow);
+            }
         }
         if (m_bInCinematic) {
             UpdateCinematic();
