@@ -364,7 +364,7 @@ void CActor_Deck::Update()
             m_pSceneNode->setVisible(true);
         if (kind == 23 && m_pButterfly && m_pSceneNode)
             if (zoz::scene::ISceneNode* dummy = m_pSceneNode->getSceneNodeFromName("Dummy01")) {
-                dummy->updateAbsolutePosition(false);
+                m_pSceneNode->updateAbsolutePosition(true);
                 m_pButterfly->SetPosition(dummy->getAbsolutePosition());
             }
     }

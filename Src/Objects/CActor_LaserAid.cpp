@@ -92,7 +92,8 @@ void CActor_LaserAid::refreshEmitPoint()
         m_vEmitPoint = m_vPosition;
         return;
     }
-    m_pEmitNode->updateAbsolutePosition(false);
+    // The model's transforms as placed now, not as the last drawing left them.
+    m_pSceneNode->updateAbsolutePosition(true);
     m_vEmitPoint = m_pEmitNode->getAbsolutePosition();
 }
 

@@ -197,6 +197,39 @@ TEST(LaserPuzzle, ALoopOfMirrorsEndsWhereTheBeamComesBackAndATurnInItResetsTheLo
     EXPECT_EQ(&p.at(A), p.at(S).m_pTarget) << "the source's own beam stays";
 }
 
+/// A piece's model with its "Dummy01" 600 up, as the sample's are.
+zoz::scene::ISceneNode* modelWithEmitPoint(const char*, void*)
+{
+    objecttest::Model* model = new objecttest::Model;
+    objecttest::Model* dummy = new objecttest::Model;
+    dummy->setName("Dummy01");
+    dummy->setPosition(vector3df(0, 600, 0));
+    model->addChild(dummy);
+    dummy->drop();
+    return model;
+}
+
+TEST(LaserPuzzle, BeamsLeaveFromTheModelsEmitPointWherePlacedNotWhereLastDrawn)
+{
+    World w;
+    SetActorSceneLoader(&modelWithEmitPoint, nullptr);
+    w.load({Piece(135, {0, 0, 0}, {1, 0, 0}), Piece(137, {3000, 0, 0}, {-1, 0, 0})});
+    SetActorSceneLoader(&World::loadModel, &w);
+    CActor_LaserAid& source = w.at<CActor_LaserAid>(0);
+    CActor_LaserAid& hourglass = w.at<CActor_LaserAid>(1);
+    // Before any frame drew the scene, the points stand where the pieces do.
+    expectNear({0, 600, 0}, source.m_vEmitPoint);
+    expectNear({3000, 600, 0}, hourglass.m_vEmitPoint);
+    World::inView(source);
+    World::inView(hourglass);
+    source.METHOD_ACTIVATE(1);
+    World::frame(source);
+    EXPECT_EQ(&hourglass, source.m_pTarget);
+    ASSERT_EQ(2, source.m_pBeam->m_nPointCount);
+    expectNear({0, 600, 0}, source.m_pBeam->m_Points[0]);
+    expectNear({3000, 600, 0}, source.m_pBeam->m_Points[1]);
+}
+
 TEST(LaserPuzzle, AMirrorTurnsAHundredAndTwentyStepsEachWayAndAnUnlitOneOnlyTurns)
 {
     Puzzle p({Piece(136, {0, 0, 0}, {0, 0, 1})});
