@@ -24,8 +24,11 @@ CActorBase* newLevelActor(int type)
     case 195: case 203: case 206: case 207: case 214: case 215: case 216: case 217: case 223: case 226: case 227:
     case 230: case 231: case 234: case 235: case 236: case 239: case 243: case 244: case 246: case 247: case 248:
     case 249: case 251: case 252: case 253: case 254: case 255: case 257: case 258: case 261: case 262: case 263:
-    case 265: case 266:
-        return GAME_NEW CActor_Deck;
+    case 265: case 266: {
+        CActor_Deck* deck = GAME_NEW CActor_Deck;
+        deck->m_nDeckKind = type;
+        return deck;
+    }
     case 7: case 58: case 59: return GAME_NEW CActor_Cart;
     case 8: return GAME_NEW CActor_Wood;
     case 10: return GAME_NEW CActor_Bonus;

@@ -24,28 +24,36 @@
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
+#include "CActor_Bird.h"
+#include "CActor_Bubble.h"
 #include "CActor_Bonus.h"
 #include "CActor_BridgePiece.h"
 #include "CActor_Carriage.h"
 #include "CActor_CastleDoor.h"
 #include "CActor_CarriageWheel.h"
+#include "CActor_Catkins.h"
+#include "CActor_ChainBall.h"
 #include "CActor_Cart.h"
 #include "CActor_Chandelier.h"
 #include "CActor_Chest.h"
+#include "CActor_ClimbWall.h"
+#include "CActor_CrashCarriage.h"
+#include "CActor_Deck.h"
 #include "CActor_DropStone.h"
+#include "CActor_DropWeapon.h"
+#include "CActor_Effect.h"
 #include "CActor_Emitter.h"
 #include "CActor_FireBottle.h"
 #include "CActor_FireHole.h"
-#include "CActor_CrashCarriage.h"
-#include "CActor_DropWeapon.h"
 #include "CActor_FireBarrel.h"
 #include "CActor_FireStoneEmitter.h"
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_GooseFire.h"
 #include "CActor_Heart.h"
-#include "CActor_Ogres.h"
+#include "CActor_LaserAid.h"
 #include "CActor_OgreCage.h"
+#include "CActor_Ogres.h"
 #include "CActor_Oil.h"
 #include "CActor_PrisonDoor.h"
 #include "CActor_PrisonSwitch.h"
@@ -65,13 +73,16 @@
 #include "CActor_PlatformUpDown.h"
 #include "CActor_RiseAndFallPlat_Group.h"
 #include "CActor_RollObject.h"
+#include "CActor_Rope.h"
 #include "CActor_RotateShield.h"
 #include "CActor_SildeDoor.h"
+#include "CActor_Smoke2.h"
 #include "CActor_Spear.h"
 #include "CActor_Spear_Short.h"
 #include "CActor_Spike.h"
 #include "CActor_StautePush.h"
 #include "CActor_SwingFlag.h"
+#include "CActor_SwingPoint.h"
 #include "CActor_SwitchDoor.h"
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
@@ -185,92 +196,19 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-// Stand-in: the climbing wall; this keeps its height and its two end points.
-class CActor_ClimbWall : public CActorBase {
 public:
-    float m_fHeight = 0.0f;
-    zoz::core::vector3df m_vEnd[2];
-};
-class CActor_LaserAid : public CActorStandIn {
-public:
-    CActor_LaserAid() { m_nChestKind = 3; }
-    /// Horizontal aim direction (x and z) and the centre the beam must meet.
-    zoz::core::vector3df m_vAim;
-    zoz::core::vector3df m_vCenter;
-    /// The face the hero turns the mirror from lies behind this normal.
-    zoz::core::vector3df m_vMirrorNormal;
-    /// Turns the mirror (and its normal) about the axis by angle radians;
-    /// false when it is blocked (m_bStandInBlocked).
-    virtual bool RotateMirror(const zoz::core::vector3df& axis, float angle)
     {
-        (void)axis;
-        if (m_bStandInBlocked)
-            return false;
-        const float c = std::cos(angle), s = std::sin(angle);
-        const zoz::core::vector3df n = m_vMirrorNormal;
-        m_vMirrorNormal.set(n.X * c + n.Z * s, n.Y, -n.X * s + n.Z * c);
-        m_fStandInTurned += angle;
-        return true;
     }
-    bool m_bStandInBlocked = false;
-    float m_fStandInTurned = 0.0f;
 };
-// Stand-in: the rope waves, sags and is drawn with its own subsystem. This
-// keeps what the hero reads and moves of it and records the calls he makes.
-class CActor_Rope : public CActorBase {
 public:
-    bool IsSwingActor() override { return true; }
-    bool IsRopeSwingActor() override { return true; }
-    float GetSwingSize() override { return m_fSwingSize; }
-    /// 0 lets go of the hero.
     virtual void EnterState(int state) { m_nState = state; }
-    /// Starts a bounce of the rope.
-    virtual void AddWave(int base, int amplitude)
     {
-        ++m_nWaves;
-        m_nWaveBase = base;
-        m_nWaveAmplitude = amplitude;
     }
-    /// True when the grab point lies farther from either end than the ends
-    /// lie from each other.
-    bool IsGrabPositionOutOfRope() const
     {
-        const float span = m_vEnd[0].getDistanceFromSQ(m_vEnd[1]);
-        return m_vGrabPoint.getDistanceFromSQ(m_vEnd[0]) > span || m_vGrabPoint.getDistanceFromSQ(m_vEnd[1]) > span;
     }
-    zoz::core::vector3df m_vEnd[2];
-    zoz::core::vector3df m_vGrabPoint;
-    /// Set from the record: the hero slides down from the first end to the second by himself.
-    int m_nSlide = 0;
-    /// The wave's vertical displacement at the grab point.
-    float m_fSag = 0.0f;
-    float m_fSwingSize = 0.0f;
-    int m_nState = 0;
-    int m_nWaves = 0, m_nWaveBase = 0, m_nWaveAmplitude = 0;
 };
-
-// Stand-in: the swing point integrates its swing, pumps it and carries the
-// hanging hero with its own subsystem. This keeps the values the hero reads
-// and writes.
-class CActor_SwingPoint : public CActorStandIn {
 public:
-    bool IsSwingActor() override { return true; }
-    float GetSwingSize() override { return m_fSwingSize; }
-    /// 0 released, 2 carrying the hero.
     virtual void EnterState(int state) { m_nState = state; }
-    /// 1 while the hero pumps the swing, 0 while he does not.
-    virtual void AccelerateSwingAngleSpeed(int pumping) { m_nPumping = pumping; }
-    /// Radians, 0 hanging straight down.
-    float m_fSwingAngle = 0.0f;
-    /// Radians per frame; the sign is the direction of the swing.
-    float m_fSwingAngleSpeed = 0.0f;
-    /// The swing angle at the last change of direction.
-    float m_fReversalAngle = 0.0f;
-    int m_nPumping = 0;
-    int m_nState = 0;
-    /// Heading of the swing plane, 16 bits.
-    int m_nYaw = 0;
-    float m_fSwingSize = 0.0f;
 };
 // Stand-in: the skull on a chain comes with its own class; this keeps the
 // flag its strike brain reads and sets.
@@ -354,13 +292,10 @@ public:
 };
 
 // Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
 THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
-THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
@@ -372,14 +307,11 @@ THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
 THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
-THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
 THORSK_STAND_IN_ACTOR(CEnemy_Pig);
 THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
-THORSK_STAND_IN_ACTOR(CActor_Catkins);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
-THORSK_STAND_IN_ACTOR(CActor_Effect);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 

@@ -339,7 +339,7 @@ CActorBase* CActorsManager::IsHeroNearChestActor()
                 break;
             const zoz::core::vector3df d = hero->m_vPosition - actor->m_vPosition;
             float a = CVectorHelper::RadiusFromCoofdinate(d.X, -d.Z)
-                      - CVectorHelper::RadiusFromCoofdinate(mirror->m_vAim.X, -mirror->m_vAim.Z);
+                      - CVectorHelper::RadiusFromCoofdinate(mirror->m_vFacing.X, -mirror->m_vFacing.Z);
             if (a < 0.0f)
                 a += 2.0f * zoz::core::PI;
             // The hero stands behind it.
@@ -391,8 +391,9 @@ CActorBase* CActorsManager::IsHeroNearSwingActor()
     return nullptr;
 }
 
-CActorBase* CActorsManager::CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool&)
+CActorBase* CActorsManager::CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool& met)
 {
+    met = false;
     const zoz::core::vector3df s = beam.start;
     const float length = (beam.end - s).getLength();
     zoz::core::vector3df u = beam.end - s;
@@ -404,10 +405,12 @@ CActorBase* CActorsManager::CheckLaserAid(CActorBase* emitter, const zoz::core::
         CActor_LaserAid* mirror = dynamic_cast<CActor_LaserAid*>(actor);
         if (!mirror)
             continue;
-        const zoz::core::vector3df m = mirror->m_vCenter - s;
+        const zoz::core::vector3df m = mirror->m_vEmitPoint - s;
         const float t = m.dotProduct(u);
-        if ((m - u * t).getLength() < 100.0f && t >= 0.0f && t <= length)
+        if ((m - u * t).getLength() < 100.0f && t >= 0.0f && t <= length) {
+            met = true;
             return actor;
+        }
     }
     return nullptr;
 }

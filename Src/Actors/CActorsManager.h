@@ -99,8 +99,9 @@ public:
     /// The first swing point or rope in the hero's grab, or null; a rope keeps
     /// the point where it is grabbed.
     CActorBase* IsHeroNearSwingActor();
-    /// The first laser mirror other than emitter whose centre the beam meets, or null.
-    CActorBase* CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool& out);
+    /// The first laser mirror or hourglass other than emitter whose emit point
+    /// the beam meets, or null; met tells which of the two it answered.
+    CActorBase* CheckLaserAid(CActorBase* emitter, const zoz::core::line3df& beam, bool& met);
     /// Collects every coin, heart, life, key and gift in the hero's reach.
     void CheckEatAble(CActorBase* hero);
     /// Every actor prepares its camera clip and its distance to the hero.

@@ -25,9 +25,9 @@ vector3df unit(vector3df v) { return v.normalize(); }
 vector3df mirrorNormalOf(const CActorBase* actor, const vector3df& current)
 {
     const CActor_LaserAid* mirror = dynamic_cast<const CActor_LaserAid*>(actor);
-    if (!mirror || mirror->m_vMirrorNormal.getLength() == 0.0f)
+    if (!mirror || mirror->m_vFacing.getLength() == 0.0f)
         return current;
-    return mirror->m_vMirrorNormal;
+    return mirror->m_vFacing;
 }
 
 // Stand-in: the dragon boss keeps a wide-view flag, built with the bosses;

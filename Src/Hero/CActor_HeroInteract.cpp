@@ -293,7 +293,7 @@ void CActor_Hero::ProcessState_HoldMirror()
             const float c = std::cos(step), s = std::sin(step);
             m_vPosition.X = mirror->m_vPosition.X + r.X * c + r.Z * s;
             m_vPosition.Z = mirror->m_vPosition.Z - r.X * s + r.Z * c;
-            const vector3df& n = mirror->m_vMirrorNormal;
+            const vector3df& n = mirror->m_vFacing;
             m_nRotY = moveHeading = CVectorHelper::DegreeFromCoordinate(n.X, n.Z) & 0xFFFF;
         }
         break;

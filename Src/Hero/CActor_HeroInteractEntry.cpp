@@ -289,7 +289,7 @@ void CActor_Hero::EnterHoldMirror(int param1)
     if (param1 == 0) {
         CActor_LaserAid* mirror = dynamic_cast<CActor_LaserAid*>(interactActor);
         if (mirror) {
-            const vector3df n = mirror->m_vMirrorNormal;
+            const vector3df n = mirror->m_vFacing;
             float theta = sideAngle(m_vPosition, mirror->m_vPosition, n);
             if (theta < 0)
                 theta += 2 * kPi;

@@ -5,7 +5,8 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActor_Rope.h"
+#include "CActor_SwingPoint.h"
 #include "CActorsManager.h"
 #include "CPellixManager.h"
 #include "CTavrixPhysics.h"
@@ -103,7 +104,7 @@ void CActor_Hero::EnterSwing()
         const bool thirtyMs = m_pAIManager && m_pAIManager->m_nAIFPSMode == 1;
         point->m_fSwingAngleSpeed = speed / (thirtyMs ? 800.0f : 400.0f);
     }
-    point->m_nYaw = m_nRotY;
+    point->m_nRotY = m_nRotY;
     speed = 0;
 }
 
@@ -165,7 +166,7 @@ void CActor_Hero::ProcessState_Swing()
         // While the swing still reaches wider than 30 degrees the hero cannot turn it.
         if (std::fabs(point->m_fReversalAngle) < kSwingNarrow) {
             moveHeading = TurnToward(moveHeading, targetHeading, (int)(2000 * ts));
-            point->m_nYaw = moveHeading;
+            point->m_nRotY = moveHeading;
         }
         if (d >= -kPumpCone && d <= kPumpCone) {
             if (point->m_nState != 2)

@@ -1,40 +1,25 @@
 #pragma once
 
-// Stand-in: the line objects (chains, silk, beams) come with their own
-// subsystem, whose CObjectSilk takes this file's place. Until then this one
-// keeps the operations the spider uses: the driver and texture set by its
-// owner, the two ends, and a draw of the thread as two quads between them.
+// A thin thread between two points (the spider's silk): two quads from an
+// edge offset along +x to one along +z and from there to one along -x,
+// always along the world axes whatever the thread's direction.
 
-#include "S3DVertex.h"
-#include "SMaterial.h"
+#include "IObject.h"
 #include "vector3d.h"
-#include "zozTypes.h"
 
-namespace zoz {
-namespace video {
-class IVideoDriver;
-} // namespace video
-} // namespace zoz
-
-class CObjectSilk {
+class CObjectSilk : public IObject {
 public:
-    CObjectSilk() = default;
-    ~CObjectSilk();
-    CObjectSilk(const CObjectSilk&) = delete;
-    CObjectSilk& operator=(const CObjectSilk&) = delete;
+    void Render() override;
+    void Update(int) override {}
 
-    /// The texture of that name through the driver on layer 0; nothing without a driver.
-    void SetTexture(const char* name);
     /// Keeps the two ends and rebuilds the mesh.
     void SetPosition(const zoz::core::vector3df& a, const zoz::core::vector3df& b);
-    /// Draws the thread in world coordinates; nothing without a driver.
-    void Render();
+    void CalcMeshBuff();
 
-    /// Not owned; set by the owner right after construction.
-    zoz::video::IVideoDriver* m_pVideoDriver = nullptr;
-    zoz::video::SMaterial m_Material;
     zoz::core::vector3df m_vEndA, m_vEndB;
     int m_nWidth = 20;
+    /// Given to every vertex.
+    zoz::core::vector3df m_vNormal{0.0f, 0.0f, 1.0f};
     zoz::video::S3DVertex m_Vertices[6];
     zoz::u16 m_Indices[12] = {0, 1, 2, 0, 2, 3, 3, 2, 5, 3, 5, 4};
 };

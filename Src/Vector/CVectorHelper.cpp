@@ -104,7 +104,16 @@ int CVectorHelper::DegreeFromCoordinate(float x, float z)
 {
     if (x == 0.0f && z == 0.0f)
         return 0;
-    int turn = atan2Wide(truncateWide((double)(z * 4096.0f)), truncateWide((double)(x * 4096.0f)));
+    int64_t a = truncateWide((double)(z * 4096.0f)), b = truncateWide((double)(x * 4096.0f));
+    // The lookup multiplies a component by 512: halve both until that fits
+    // (the angle depends on their ratio only), as it does but for
+    // coordinates near or past the float range.
+    const int64_t limit = INT64_MAX / 1024;
+    while (a > limit || a < -limit || b > limit || b < -limit) {
+        a /= 2;
+        b /= 2;
+    }
+    int turn = atan2Wide(a, b);
     return (32768 - 16 * turn) & 0xFFFF;
 }
 

@@ -131,7 +131,8 @@ public:
     {
         m_nPropertyCount = 2;
         m_pProperties = new int[2]{0, mode};
-        m_vAim = vector3df(1, 0, 0);
+        m_nChestKind = 3;
+        m_vFacing = vector3df(1, 0, 0);
     }
     bool IsChestActor() override { return true; }
     float GetChestSize() override { return 100.0f; }
@@ -184,7 +185,7 @@ TEST(ActorQueries, AMirrorTurnsOnlyFromBehindAndAMirrorInAnotherModeEndsTheSearc
         List l;
         l.hero(c.hero);
         UsableMirror* mirror = l.add(new UsableMirror(1), 136);
-        mirror->m_vAim = c.aim;
+        mirror->m_vFacing = c.aim;
         mirror->m_fDistanceToHero = 10.0f;
         EXPECT_EQ(c.usable ? mirror : nullptr, l.m.IsHeroNearChestActor()) << c.hero.X << " " << c.hero.Z;
     }
@@ -299,15 +300,17 @@ TEST(ActorQueries, ALaserMeetsTheFirstMirrorWhoseCentreLiesWithinOneHundredOfThe
     for (const auto& c : cases) {
         List l;
         CActor_LaserAid* emitter = l.add(new CActor_LaserAid, 136);
-        emitter->m_vCenter = vector3df(500, 0, 0);
+        emitter->m_vEmitPoint = vector3df(500, 0, 0);
         CActor_LaserAid* mirror = l.add(new CActor_LaserAid, c.type);
-        mirror->m_vCenter = c.centre;
+        mirror->m_vEmitPoint = c.centre;
         EXPECT_EQ(c.met ? mirror : nullptr, l.m.CheckLaserAid(emitter, beam, out)) << c.centre.X << " " << c.centre.Y;
+        // The flag tells whether a piece was met.
+        EXPECT_EQ(c.met, out);
     }
     // A beam of no length meets only a mirror at its start.
     List l;
     CActor_LaserAid* mirror = l.add(new CActor_LaserAid, 136);
-    mirror->m_vCenter = vector3df(0, 50, 0);
+    mirror->m_vEmitPoint = vector3df(0, 50, 0);
     EXPECT_EQ(mirror, l.m.CheckLaserAid(nullptr, zoz::core::line3df(0, 0, 0, 0, 0, 0), out));
     EXPECT_TRUE(out);
 }

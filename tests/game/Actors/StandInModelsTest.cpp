@@ -64,13 +64,7 @@ void ExpectLoaded(const Case& c, const ModelLoads& loads, CActorBase* actor)
 TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 {
     const Case cases[] = {
-        // Scenery, one model per type.
-        {2, "Actors/obj_forest_tree1.bdae"}, {50, "Actors/rubbit.bdae"}, {266, "Actors/zhi.bdae"},
         // Level objects.
-        {49, "Actors/obj_forest_bird_anim.bdae"}, {89, "Actors/swampbird.bdae"}, {100, "Actors/ironball.bdae"},
-        {197, "Actors/ironball_red.bdae"}, {105, "Actors/rings.bdae"}, {112, "Actors/obj_droplight2.bdae"},
-        {152, "Actors/vines.bdae"}, {228, "Actors/obj_leaves3.bdae"}, {135, "Actors/mirror_f.bdae"},
-        {136, "Actors/mirror.bdae"}, {137, "Actors/hourglass.bdae"}, {191, "Actors/light_ball.bdae"},
         {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
         {63, "Actors/enemy_plant.bdae"}, {102, "Actors/skullchain_anim.bdae"}, {64, "Actors/pumpkin_anim.bdae"},
@@ -91,8 +85,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Weapons.
         {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
-        // No model of their own: emitters, particle effects, the climbing
-        {94, nullptr}, {106, nullptr}, {162, nullptr}, {218, nullptr}, {238, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -136,7 +128,7 @@ TEST(StandIns, APlainStandInRunsTheCameraClippingInItsUpdate)
 {
     ModelLoads loads;
     CGameObject_Actor record;
-    record.m_nTypeID = 50;
+    record.m_nTypeID = 19;
     CActorBase* rock = CActorBase::CreateActor(&record);
     ASSERT_NE(nullptr, rock->m_pSceneNode);
     EXPECT_FALSE(rock->m_pSceneNode->isVisible()) << "hidden until the camera sees it";

@@ -546,7 +546,7 @@ TEST_F(CameraTest, HoldingAMirrorTheCameraLooksAlongTheMirrorsFacing)
         SCOPED_TRACE(testing::Message() << normal.X << ", " << normal.Z);
         CActor_LaserAid mirror;
         mirror.m_nRotY = 0x4000;
-        mirror.m_vMirrorNormal = normal;
+        mirror.m_vFacing = normal;
         heroActor->interactActor = &mirror;
         heroActor->m_nState = 32;
         camera().UpdateCamera();

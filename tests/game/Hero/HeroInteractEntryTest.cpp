@@ -131,7 +131,7 @@ TEST(HeroInteractEntry, TheMirrorTurnsOnlyFromBehindItsFace)
         SCOPED_TRACE(c.name);
         InteractWorld w;
         CActor_LaserAid mirror;
-        mirror.m_vMirrorNormal.set(0, 0, 1);
+        mirror.m_vFacing.set(0, 0, 1);
         w.hero.interactActor = &mirror;
         w.hero.m_vPosition = c.hero;
         w.hero.state = HERO_STATE_RUN;

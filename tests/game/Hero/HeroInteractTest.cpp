@@ -134,7 +134,9 @@ TEST(HeroInteract, WhichObjectStartsWhichState)
         CActor_PrisonSwitch sw;
         sw.m_nState = CActor_PrisonSwitch::STATE_FLIPPED; // the grab puts it back at rest
         CActor_LaserAid mirror;
-        mirror.m_vMirrorNormal.set(0, 0, 1);
+        // As a type-136 mirror sets itself up.
+        mirror.m_nChestKind = 3;
+        mirror.m_vFacing.set(0, 0, 1);
         w.hero.m_vPosition.set(0, 0, -300);
         CActor_StautePush statue;
         CActorBase other;
@@ -249,8 +251,11 @@ TEST(HeroInteract, TheMirrorTurnsSlowlyThenFaster)
         SCOPED_TRACE(blocked);
         WorkWorld w;
         CActor_LaserAid mirror;
-        mirror.m_vMirrorNormal.set(0, 0, 1);
-        mirror.m_bStandInBlocked = blocked;
+        mirror.m_vFacing.set(0, 0, 1);
+        // A mirror turned 120 steps from its initial facing refuses to turn further.
+        if (blocked)
+            mirror.m_nTurnCount = CActor_LaserAid::MAX_TURNS;
+        auto heading = [&mirror] { return std::atan2(mirror.m_vFacing.X, mirror.m_vFacing.Z); };
         w.hero.interactActor = &mirror;
         w.hero.m_vPosition.set(0, 0, -150);
         w.hero.SetState(HERO_STATE_HOLDMIRROR);
@@ -263,13 +268,14 @@ TEST(HeroInteract, TheMirrorTurnsSlowlyThenFaster)
         const vector3df before = w.hero.m_vPosition;
         std::vector<float> steps;
         for (int i = 0; i < 5; ++i) {
-            const float turned = mirror.m_fStandInTurned;
+            const float turned = heading();
             w.frame();
-            steps.push_back(mirror.m_fStandInTurned - turned);
+            steps.push_back(heading() - turned);
         }
         if (blocked) {
             EXPECT_EQ(before, w.hero.m_vPosition) << "a blocked mirror leaves the hero in place";
             EXPECT_EQ(330, w.hero.whirlFrames) << "the time still counts";
+            EXPECT_EQ(vector3df(0, 0, 1), mirror.m_vFacing);
             continue;
         }
         // 66, 132, 198 ms: 0.1 degree; 264, 330 ms: 0.2 degree.
@@ -277,7 +283,7 @@ TEST(HeroInteract, TheMirrorTurnsSlowlyThenFaster)
         EXPECT_NEAR(0.00349066f, steps[3], 1e-6f);
         // The hero keeps his distance to the mirror and faces along its normal.
         EXPECT_NEAR(150.0f, w.hero.m_vPosition.getLength(), 0.01f);
-        const vector3df& n = mirror.m_vMirrorNormal;
+        const vector3df& n = mirror.m_vFacing;
         EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(n.X, n.Z) & 0xFFFF, w.hero.m_nRotY);
         // Letting go of the key ends the turn after one more step.
         w.hero.held.clear();

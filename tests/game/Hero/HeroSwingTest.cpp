@@ -2,7 +2,8 @@
 // while falling.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActor_Rope.h"
+#include "CActor_SwingPoint.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 using fixtures::PhysicsFile;
 using fixtures::PhysMesh;
@@ -81,11 +83,11 @@ struct SwingStage {
     }
 
     /// An actor in the list, owned by the actors manager.
-    template <class T> T* add(T* actor, vector3df position, float reach)
+    template <class T> T* add(T* actor, vector3df position)
     {
         actor->m_bActive = 1;
         actor->m_vPosition = position;
-        actor->m_fSwingSize = reach;
+        actor->m_pAIManager = ai;
         CActorsManager* actors = ai->m_pActorsManager;
         actors->m_ppActors[actors->m_nActorCount++] = actor;
         return actor;
@@ -94,10 +96,11 @@ struct SwingStage {
     /// A rope from (0, 1000, 0) to (2000, 1000, 0), held at x, the hero hanging from it.
     CActor_Rope* hangOnRope(float x, int slide, int sub, int forward)
     {
-        CActor_Rope* rope = add(new CActor_Rope, vector3df(), 100);
+        CActor_Rope* rope = add(new CActor_Rope, vector3df());
         rope->m_vEnd[0] = vector3df(0, 1000, 0);
         rope->m_vEnd[1] = vector3df(2000, 1000, 0);
         rope->m_vGrabPoint = vector3df(x, 1000, 0);
+        rope->m_bHasSpan = 1;
         rope->m_nSlide = slide;
         hero.swingActor = rope;
         hero.state = HERO_STATE_ROPE;
@@ -110,7 +113,7 @@ struct SwingStage {
 
     CActor_SwingPoint* hangOnSwing()
     {
-        CActor_SwingPoint* point = add(new CActor_SwingPoint, vector3df(0, 1000, 0), 100);
+        CActor_SwingPoint* point = add(new CActor_SwingPoint, vector3df(0, 1000, 0));
         hero.swingActor = point;
         hero.state = HERO_STATE_SWING;
         hero.stateFrames = 10;
@@ -144,16 +147,17 @@ TEST(HeroSwing, AFallingHeroCatchesASwingPointSwingingNarrowerThanThirtyDegreesO
         SwingStage s;
         CActorBase* actor = nullptr;
         if (c.rope) {
-            CActor_Rope* rope = s.add(new CActor_Rope, vector3df(), 100);
+            CActor_Rope* rope = s.add(new CActor_Rope, vector3df());
             rope->m_vEnd[0] = vector3df(-1000, 1000, 0);
             rope->m_vEnd[1] = vector3df(1000, 1000, 0);
+            rope->m_bHasSpan = 1;
             actor = rope;
         } else {
-            CActor_SwingPoint* point = s.add(new CActor_SwingPoint, vector3df(0, 1000, 0), 100);
+            CActor_SwingPoint* point = s.add(new CActor_SwingPoint, vector3df(0, 1000, 0));
             point->m_fSwingAngle = c.angle;
             actor = point;
         }
-        CActorBase* previous = s.add(new CActor_SwingPoint, vector3df(0, 9000, 0), 1);
+        CActorBase* previous = s.add(new CActor_SwingPoint, vector3df(0, 9000, 0));
         s.hero.swingActor = previous;
         s.hero.m_vPosition = vector3df(0, 450, 0);
         s.hero.bodyHeight = 450;
@@ -171,15 +175,17 @@ TEST(HeroSwing, AFallingHeroCatchesASwingPointSwingingNarrowerThanThirtyDegreesO
 
 TEST(HeroSwing, TakingHoldOfASwingPushesItOnlyAboveTenAndSetsItsPlane)
 {
+    // Taking hold starts the swing at its own entry speed (0.08, or 0.04 with
+    // 30 ms frames); a running catch replaces it.
     struct Case {
         int fpsMode;
         float speed;
         float swingSpeed;
-    } cases[] = {{0, 10.0f, 0.5f}, {0, 20.0f, 20.0f / 400}, {1, 20.0f, 20.0f / 800}};
+    } cases[] = {{0, 10.0f, 0.08f}, {1, 10.0f, 0.04f}, {0, 20.0f, 20.0f / 400}, {1, 20.0f, 20.0f / 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         SwingStage s(c.fpsMode);
-        CActor_SwingPoint* point = s.add(new CActor_SwingPoint, vector3df(100, 1000, 50), 100);
+        CActor_SwingPoint* point = s.add(new CActor_SwingPoint, vector3df(100, 1000, 50));
         point->m_fSwingAngleSpeed = 0.5f;
         s.hero.swingActor = point;
         s.hero.state = HERO_STATE_JUMP;
@@ -190,7 +196,7 @@ TEST(HeroSwing, TakingHoldOfASwingPushesItOnlyAboveTenAndSetsItsPlane)
         EXPECT_EQ(HERO_STATE_SWING, s.hero.state);
         EXPECT_EQ(2, point->m_nState);
         EXPECT_NEAR(c.swingSpeed, point->m_fSwingAngleSpeed, 1e-6);
-        EXPECT_EQ(0x1234, point->m_nYaw);
+        EXPECT_EQ(0x1234, point->m_nRotY);
         EXPECT_EQ(0.0f, s.hero.speed);
         EXPECT_EQ(vector3df(100, 150, 50), s.hero.grabOffset[0]);
         EXPECT_EQ(vector3df(100, 150, 50), s.hero.grabOffset[1]);
@@ -270,13 +276,13 @@ TEST(HeroSwing, TheHeroTurnsAndPumpsTheSwingTowardHisFacing)
         CActor_SwingPoint* point = s.hangOnSwing();
         point->m_fReversalAngle = c.reversal;
         point->m_nPumping = c.pumpingBefore;
-        point->m_nYaw = 777;
+        point->m_nRotY = 777;
         s.hero.held = c.held;
         s.hero.stick = c.stick;
         s.hero.moveHeading = c.moveHeading;
         s.frame();
         EXPECT_EQ(c.moveAfter, s.hero.moveHeading);
-        EXPECT_EQ(c.yawAfter, point->m_nYaw);
+        EXPECT_EQ(c.yawAfter, point->m_nRotY);
         EXPECT_EQ(c.pumpingAfter, point->m_nPumping);
         EXPECT_EQ(c.stateAfter, point->m_nState);
     }
@@ -325,6 +331,7 @@ TEST(HeroSwing, TheSwingAnimationFollowsTheAngleAndItsDirection)
         point->m_fSwingAngle = c.angle;
         point->m_fSwingAngleSpeed = c.speed;
         point->m_nPumping = c.pumping;
+        point->m_nState = 2; // swinging already: the pumping does not restart it
         s.hero.held = {10}; // keeps the pumping flag as it is
         point->m_fReversalAngle = 1.0f;
         s.hero.moveHeading = c.pumping ? 0 : 0x8000;
@@ -431,12 +438,13 @@ TEST(HeroRope, ASlideRopeCarriesTheHeroDownAndDropsHimPastItsEnd)
     SwingStage s;
     CActor_Rope* rope = s.hangOnRope(1700, 1, 2, 1);
     s.hero.stateFrames = 0;
+    rope->m_fWaveAmplitude = 0;
     for (int i = 1; i <= 3; ++i) {
         s.frame();
         EXPECT_NEAR(1700 + 80 * i, rope->m_vGrabPoint.X, 0.01);
         EXPECT_EQ(134, s.hero.m_nCurAnimation);
     }
-    EXPECT_EQ(0, rope->m_nWaves);
+    EXPECT_EQ(0.0f, rope->m_fWaveAmplitude) << "no bounce yet";
     s.frame(); // 2020: past the second end
     EXPECT_EQ(HERO_STATE_JUMP, s.hero.state);
     EXPECT_EQ(1, s.hero.subState);
@@ -461,11 +469,19 @@ TEST(HeroRope, TheRopeWavesEveryTenthFrameOfTheSlide)
     SwingStage s;
     CActor_Rope* rope = s.hangOnRope(0, 1, 2, 1);
     s.hero.stateFrames = 0;
-    for (int i = 0; i < 16; ++i)
+    // A bounce restarts the rope's wave at amplitude 30 about 160.
+    std::vector<int> bounces;
+    for (int i = 0; i < 16; ++i) {
+        rope->m_fWaveAmplitude = 0;
         s.frame();
-    EXPECT_EQ(2, rope->m_nWaves); // frames 5 and 15
-    EXPECT_EQ(160, rope->m_nWaveBase);
-    EXPECT_EQ(30, rope->m_nWaveAmplitude);
+        if (rope->m_fWaveAmplitude != 0) {
+            bounces.push_back(i);
+            EXPECT_EQ(30.0f, rope->m_fWaveAmplitude);
+            EXPECT_EQ(160.0f, rope->m_fWaveCentre);
+            EXPECT_EQ(20.0f, rope->m_fWaveStep);
+        }
+    }
+    EXPECT_EQ(std::vector<int>({5, 15}), bounces); // its state frames 5 and 15
 }
 
 TEST(HeroRope, LeaningOnASlideRopeDependsOnTheView)
