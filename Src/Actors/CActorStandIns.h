@@ -196,20 +196,6 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-public:
-    {
-    }
-};
-public:
-    virtual void EnterState(int state) { m_nState = state; }
-    {
-    }
-    {
-    }
-};
-public:
-    virtual void EnterState(int state) { m_nState = state; }
-};
 // Stand-in: the skull on a chain comes with its own class; this keeps the
 // flag its strike brain reads and sets.
 class CEnemy_SkullChain : public TActorStandIn<CActor_Enemy> {
@@ -281,14 +267,6 @@ public:
     virtual void EnterState(int state, void*) { m_nStandInState = state; }
     /// The last state asked for; -1 for none.
     int m_nStandInState = -1;
-};
-
-// Stand-in: the scenery; a block trunk that a rolling hazard smashes
-// counts the blows here.
-class CActor_Deck : public CActorStandIn {
-public:
-    void SetBlockTrunkDestoryed() { ++m_nStandInTrunkSmashed; }
-    int m_nStandInTrunkSmashed = 0;
 };
 
 // Stand-in: level records.

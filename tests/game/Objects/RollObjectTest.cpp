@@ -335,12 +335,13 @@ TEST(RollObject, TheCarriagesZoneKillsTheHeroAndSmashesBlockTrunksAlongItsWay)
         carriage.METHOD_ACTIVATE(1);
         World::frame(carriage);
         CActor_Deck* trunk = w.place(new CActor_Deck, 9, carriage.m_vPosition + vector3df(t.ahead, 0, 0));
+        trunk->m_nDeckKind = 9;
         trunk->m_bActive = 1;
         Target* barrel = w.place(new Target, 28, carriage.m_vPosition + vector3df(0, 0, 500));
         barrel->m_bActive = 1;
         barrel->attackable = false;
         carriage.UpdateAttack();
-        EXPECT_EQ(t.smashed, trunk->m_nStandInTrunkSmashed);
+        EXPECT_EQ(t.smashed != 0, !trunk->m_bActive) << "a smashed block trunk is gone";
         EXPECT_TRUE(barrel->hits.empty()) << "a target that cannot be hit by it now is spared";
         barrel->attackable = true;
         carriage.UpdateAttack();
