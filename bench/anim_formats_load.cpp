@@ -350,17 +350,10 @@ BENCHMARK(BM_AssimpBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Md3", "Md3Real", "Bsp", "BspReal"}) {
-        const auto ours = reporter.times.find(std::string("BM_Engine") + format);
-        const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
-        if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-            std::printf("%s: engine / assimp time = %.3f\n", format, ours->second / peer->second);
-        else
-            std::printf("%s: ratio not available\n", format);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{"MD3, generated model: engine / assimp time", "BM_EngineMd3", "BM_AssimpMd3"},
+                          {"MD3, OpenArena player model: engine / assimp time", "BM_EngineMd3Real", "BM_AssimpMd3Real"},
+                          {"Quake 3 level, generated: engine / assimp time", "BM_EngineBsp", "BM_AssimpBsp"},
+                          {"Quake 3 level, OpenArena's oa_ctf2: engine / assimp time", "BM_EngineBspReal",
+                           "BM_AssimpBspReal"}});
 }
