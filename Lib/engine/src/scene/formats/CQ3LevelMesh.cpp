@@ -5,6 +5,7 @@
 #include "CQ3LevelMesh.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -81,6 +82,110 @@ template <class T> void reserve(core::array<T>& a, u32 needed)
 {
     if (needed > a.allocated_size())
         a.reallocate(needed > 2 * a.allocated_size() ? needed : 2 * a.allocated_size());
+}
+
+/// The box of the vertices' positions, as `CMeshBuffer::recalculateBoundingBox`
+/// makes it (a point compared unequal to everything, such as NaN, leaves the
+/// box as it was), with the comparisons as selections rather than branches.
+core::aabbox3d<f32> boxOf(const core::array<video::S3DVertex2TCoords>& vertices)
+{
+    if (!vertices.size())
+        return core::aabbox3d<f32>(0, 0, 0, 0, 0, 0);
+    core::vector3df lo = vertices[0].Pos, hi = lo;
+    for (u32 i = 1; i < vertices.size(); ++i) {
+        const core::vector3df& p = vertices[i].Pos;
+        hi.X = p.X > hi.X ? p.X : hi.X;
+        hi.Y = p.Y > hi.Y ? p.Y : hi.Y;
+        hi.Z = p.Z > hi.Z ? p.Z : hi.Z;
+        lo.X = p.X < lo.X ? p.X : lo.X;
+        lo.Y = p.Y < lo.Y ? p.Y : lo.Y;
+        lo.Z = p.Z < lo.Z ? p.Z : lo.Z;
+    }
+    return core::aabbox3d<f32>(lo, hi);
+}
+
+/// Storage for `needed` elements (as far as 32 bits count).
+template <class T> void reserveAtLeast(core::array<T>& a, u64 needed)
+{
+    const u32 n = needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(needed);
+    if (n > a.allocated_size())
+        a.reallocate(n);
+}
+
+/// Adds n elements at the end, to be written through the pointer returned;
+/// null (and nothing added) when the array cannot grow so far.
+template <class T> T* grow(core::array<T>& a, u32 n)
+{
+    const u32 base = a.size();
+    reserve(a, base + n);
+    if (a.allocated_size() < base + n)
+        return nullptr;
+    a.set_used(base + n);
+    a.set_sorted(false);
+    return a.pointer() + base;
+}
+
+/// The weights of the quadratic blend at one parameter t: (1 - t)², 2t(1 - t)
+/// and t² in double precision, and for the colour the same in single
+/// precision with t clamped into [0, 1].
+struct SBlendWeights {
+    f64 a, b, c;
+    f32 ca, cb, cc;
+};
+
+SBlendWeights blendWeights(f64 t)
+{
+    SBlendWeights w;
+    const f64 inv = 1.0 - t;
+    w.a = inv * inv;
+    w.b = 2.0 * t * inv;
+    w.c = t * t;
+    const f32 ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : f32(t));
+    const f32 ci = 1.f - ct;
+    w.ca = ci * ci;
+    w.cb = 2.f * ct * ci;
+    w.cc = ct * ct;
+    return w;
+}
+
+/// Two doubles or four floats worked on at once by the compiler's vector
+/// operations; every lane does the scalar operations in the same order.
+typedef f64 F64x2 __attribute__((vector_size(16)));
+typedef f32 F32x4 __attribute__((vector_size(16)));
+
+template <class V> V load(const void* p)
+{
+    V v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// v0 × a + v1 × b + v2 × c for the 16 bytes at `offset` of three vertices.
+template <class V, class W>
+void blendLanes(const u8* v0, const u8* v1, const u8* v2, size_t offset, W a, W b, W c, u8* out)
+{
+    const V r = load<V>(v0 + offset) * a + load<V>(v1 + offset) * b + load<V>(v2 + offset) * c;
+    memcpy(out + offset, &r, sizeof r);
+}
+
+static_assert(offsetof(S3DVertex2TCoords_64, normalX) == 24 && offsetof(S3DVertex2TCoords_64, colorR) == 48 &&
+                  offsetof(S3DVertex2TCoords_64, tcoordU) == 64 && sizeof(S3DVertex2TCoords_64) == 96,
+              "the blend reads the working vertex as six pairs of doubles and four floats");
+
+/// The quadratic blend of three working vertices, as
+/// `S3DVertex2TCoords_64::getInterpolated_quadratic` computes it.
+void blend(const S3DVertex2TCoords_64& p0, const S3DVertex2TCoords_64& p1, const S3DVertex2TCoords_64& p2,
+           const SBlendWeights& w, S3DVertex2TCoords_64& out)
+{
+    const u8* v0 = reinterpret_cast<const u8*>(&p0);
+    const u8* v1 = reinterpret_cast<const u8*>(&p1);
+    const u8* v2 = reinterpret_cast<const u8*>(&p2);
+    u8* o = reinterpret_cast<u8*>(&out);
+    const F64x2 a = {w.a, w.a}, b = {w.b, w.b}, c = {w.c, w.c};
+    for (size_t offset : {0, 16, 32, 64, 80})
+        blendLanes<F64x2>(v0, v1, v2, offset, a, b, c, o);
+    blendLanes<F32x4>(v0, v1, v2, 48, F32x4{w.ca, w.ca, w.ca, w.ca}, F32x4{w.cb, w.cb, w.cb, w.cb},
+                      F32x4{w.cc, w.cc, w.cc, w.cc}, o);
 }
 
 } // namespace
@@ -404,6 +509,18 @@ void CQ3LevelMesh::constructMesh2()
     // Faces may share their vertices, so a small file could ask for endless
     // copies of a large patch: the level's vertices are bounded.
     meshformats::SLoadBudget vertexBudget = meshformats::SLoadBudget::fixed(u64(kMaxLevelVertices));
+    // The faces are first given their buffers (which also sets the buffers'
+    // materials, face by face), then their geometry.
+    struct SPlacedFace {
+        size_t face;
+        Buffer* buffer;
+        bool vertexColors;
+    };
+    struct SSize {
+        u64 vertices = 0, indices = 0;
+    };
+    std::vector<SPlacedFace> placedFaces;
+    std::map<Buffer*, SSize> sizes;
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -425,6 +542,10 @@ void CQ3LevelMesh::constructMesh2()
 
         Buffer* buffer = 0;
         bool vertexColors = true;
+        // A patch: six indices a quad of every sub-patch's grid.
+        const s64 level = patchTesselation;
+        const u64 faceIndices = face.type == 2 ? u64(faceVertices / ((level + 1) * (level + 1)) * level * level * 6)
+                                               : (face.type == 4 ? 0 : u64(face.numMeshVerts));
         if (face.type == 4 || shader) {
             buffer = static_cast<Buffer*>(meshes[1]->getMeshBuffer(material));
             if (!buffer) {
@@ -445,17 +566,26 @@ void CQ3LevelMesh::constructMesh2()
             buffer->Material = material;
         }
 
-        switch (face.type) {
-        case 1:
-        case 3:
-            appendTriangles(buffer, face, vertexColors);
-            break;
-        case 2:
-            createCurvedSurface2(buffer, s32(f), patchTesselation, vertexColors);
-            break;
-        default:
-            break;
+        if (face.type != 4) {
+            SPlacedFace placed = {f, buffer, vertexColors};
+            placedFaces.push_back(placed);
+            SSize& size = sizes[buffer];
+            size.vertices += u64(faceVertices);
+            size.indices += faceIndices;
         }
+    }
+
+    // Every buffer takes its vertices and indices at once, in the faces' order,
+    // in storage of its final size.
+    for (auto& entry : sizes) {
+        reserveAtLeast(entry.first->Vertices, entry.second.vertices);
+        reserveAtLeast(entry.first->Indices, entry.second.indices);
+    }
+    for (const SPlacedFace& placed : placedFaces) {
+        if (faces[placed.face].type == 2)
+            createCurvedSurface2(placed.buffer, s32(placed.face), patchTesselation, placed.vertexColors);
+        else
+            appendTriangles(placed.buffer, faces[placed.face], placed.vertexColors);
     }
 
     for (auto& entry : geometry) {
@@ -560,37 +690,23 @@ void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* m
 S3DVertex2TCoords_64 S3DVertex2TCoords_64::getInterpolated_quadratic(const S3DVertex2TCoords_64& v2,
                                                                      const S3DVertex2TCoords_64& v3, f64 t) const
 {
-    const f64 inv = 1.0 - t;
-    const f64 a = inv * inv, b = 2.0 * t * inv, c = t * t;
     S3DVertex2TCoords_64 r;
-    r.posX = posX * a + v2.posX * b + v3.posX * c;
-    r.posY = posY * a + v2.posY * b + v3.posY * c;
-    r.posZ = posZ * a + v2.posZ * b + v3.posZ * c;
-    r.normalX = normalX * a + v2.normalX * b + v3.normalX * c;
-    r.normalY = normalY * a + v2.normalY * b + v3.normalY * c;
-    r.normalZ = normalZ * a + v2.normalZ * b + v3.normalZ * c;
-    r.tcoordU = tcoordU * a + v2.tcoordU * b + v3.tcoordU * c;
-    r.tcoordV = tcoordV * a + v2.tcoordV * b + v3.tcoordV * c;
-    r.tcoord2U = tcoord2U * a + v2.tcoord2U * b + v3.tcoord2U * c;
-    r.tcoord2V = tcoord2V * a + v2.tcoord2V * b + v3.tcoord2V * c;
-    const f32 ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : f32(t));
-    const f32 ci = 1.f - ct;
-    const f32 ca = ci * ci, cb = 2.f * ct * ci, cc = ct * ct;
-    r.colorR = colorR * ca + v2.colorR * cb + v3.colorR * cc;
-    r.colorG = colorG * ca + v2.colorG * cb + v3.colorG * cc;
-    r.colorB = colorB * ca + v2.colorB * cb + v3.colorB * cc;
-    r.colorA = colorA * ca + v2.colorA * cb + v3.colorA * cc;
+    blend(*this, v2, v3, blendWeights(t), r);
     return r;
 }
 
 void S3DVertex2TCoords_64::copyto(video::S3DVertex2TCoords& dest) const
 {
+    copyExceptNormalizing(dest);
+    dest.Normal.normalize(); // leaves a zero normal as it is
+}
+
+void S3DVertex2TCoords_64::copyExceptNormalizing(video::S3DVertex2TCoords& dest) const
+{
     dest.Pos.X = std::floor(f32(posX) + 0.5f);
     dest.Pos.Y = std::floor(f32(posY) + 0.5f);
     dest.Pos.Z = std::floor(f32(posZ) + 0.5f);
     dest.Normal = core::vector3df(f32(normalX), f32(normalY), f32(normalZ));
-    if (dest.Normal.getLength() != 0.f)
-        dest.Normal.normalize();
     auto byte = [](f32 v) -> u32 {
         const f32 scaled = v * 255.f;
         return scaled <= 0.f ? 0u : (scaled >= 255.f ? 255u : u32(scaled));
@@ -606,32 +722,44 @@ void SBezier::tesselate(s32 level)
 {
     if (level < 1 || !Patch)
         return;
+    const size_t n = size_t(level) + 1;
     for (auto& c : column)
-        c.resize(size_t(level) + 1);
+        c.resize(n);
     const f64 step = f64(1.f / f32(level));
-    for (s32 i = 0; i <= level; ++i) {
-        const f64 t = i * step;
+    // Both passes blend at the parameters i × step: their weights are worked
+    // out once.
+    std::vector<SBlendWeights> weights(n);
+    for (size_t i = 0; i < n; ++i)
+        weights[i] = blendWeights(s32(i) * step);
+    for (size_t i = 0; i < n; ++i)
         for (s32 k = 0; k < 3; ++k)
-            column[k][size_t(i)] = control[k].getInterpolated_quadratic(control[k + 3], control[k + 6], t);
-    }
+            blend(control[k], control[k + 3], control[k + 6], weights[i], column[k][i]);
 
     const u32 base = Patch->Vertices.size();
-    video::S3DVertex2TCoords v;
-    reserve(Patch->Vertices, base + u32((level + 1) * (level + 1)));
-    for (s32 i = 0; i <= level; ++i)
-        for (s32 j = 0; j <= level; ++j) {
-            column[0][size_t(i)]
-                .getInterpolated_quadratic(column[1][size_t(i)], column[2][size_t(i)], j * step)
-                .copyto(v);
-            Patch->Vertices.push_back(v);
+    video::S3DVertex2TCoords* vertex = grow(Patch->Vertices, u32(n * n));
+    if (!vertex)
+        return;
+    // The normals are normalised in a pass of their own: a square root and a
+    // division a vertex are slow, and vertices apart from the rest of the
+    // work overlap them.
+    S3DVertex2TCoords_64 v;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            blend(column[0][i], column[1][i], column[2][i], weights[j], v);
+            v.copyExceptNormalizing(vertex[i * n + j]);
         }
+    for (size_t k = 0; k < n * n; ++k)
+        vertex[k].Normal.normalize();
 
+    u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
+    if (!index)
+        return;
     for (s32 j = 0; j < level; ++j)
         for (s32 i = 0; i < level; ++i) {
             const u32 a = base + u32(i * (level + 1) + j);
             const u32 b = a + u32(level) + 1;
-            for (u32 index : {a, b, b + 1, a, b + 1, a + 1})
-                Patch->Indices.push_back(u16(index));
+            for (u32 corner : {a, b, b + 1, a, b + 1, a + 1})
+                *index++ = u16(corner);
         }
 }
 
@@ -660,7 +788,7 @@ void CQ3LevelMesh::calcBoundingBoxes()
         for (u32 i = 0; i < mesh->MeshBuffers.size(); ++i) {
             CMeshBuffer<video::S3DVertex2TCoords>* b =
                 static_cast<CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->MeshBuffers[i]);
-            b->recalculateBoundingBox();
+            b->setBoundingBox(boxOf(b->Vertices));
             if (i == 0)
                 box = b->getBoundingBox();
             else
