@@ -254,11 +254,12 @@ Working blend(const Working& p0, const Working& p1, const Working& p2, double t)
 
 // Every vertex of a tessellated patch equals, bit for bit, the double
 // precision blend of its control points converted to the engine vertex:
-// control points with uneven coordinates, normals of whole lengths and
-// colours that blend to fractions.
+// control points with uneven coordinates, normals of whole lengths (and a
+// zero one, which stays zero at its corner) and colours that blend to
+// fractions.
 TEST(Quake3Level, PatchVerticesAreTheBlendOfTheirControlPoints)
 {
-    const float normals[9][3] = {{3, 0, 4}, {0, 5, 12}, {2, 3, 6}, {1, 2, 2}, {0, 0, 1},
+    const float normals[9][3] = {{0, 0, 0}, {0, 5, 12}, {2, 3, 6}, {1, 2, 2}, {0, 0, 1},
                                  {4, 4, 7}, {6, 2, 3}, {0, 3, 4}, {8, 1, 4}};
     BspFile f;
     f.textures = {"textures/base/t0"};
@@ -272,8 +273,9 @@ TEST(Quake3Level, PatchVerticesAreTheBlendOfTheirControlPoints)
         f.vertices.push_back(v);
         // The control point as the level turns it into a working vertex: y and
         // z swapped, the normal divided by its whole length, colours x 4 / 255.
-        const double length = std::sqrt(double(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] +
-                                               v.normal[2] * v.normal[2]));
+        const double squared = double(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] +
+                                      v.normal[2] * v.normal[2]);
+        const double length = squared ? std::sqrt(squared) : 1.0; // a zero normal stays zero
         Working w = {{v.position[0], v.position[2], v.position[1], v.normal[0] / length, v.normal[2] / length,
                       v.normal[1] / length, v.texCoord[0], v.texCoord[1], v.lightmapCoord[0], v.lightmapCoord[1]},
                      {}};

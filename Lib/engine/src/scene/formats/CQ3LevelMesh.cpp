@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <map>
 #include <string>
 
@@ -104,14 +107,6 @@ core::aabbox3d<f32> boxOf(const core::array<video::S3DVertex2TCoords>& vertices)
     return core::aabbox3d<f32>(lo, hi);
 }
 
-/// Storage for `needed` elements (as far as 32 bits count).
-template <class T> void reserveAtLeast(core::array<T>& a, u64 needed)
-{
-    const u32 n = needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(needed);
-    if (n > a.allocated_size())
-        a.reallocate(n);
-}
-
 /// Adds n elements at the end, to be written through the pointer returned;
 /// null (and nothing added) when the array cannot grow so far.
 template <class T> T* grow(core::array<T>& a, u32 n)
@@ -152,6 +147,45 @@ SBlendWeights blendWeights(f64 t)
 /// operations; every lane does the scalar operations in the same order.
 typedef f64 F64x2 __attribute__((vector_size(16)));
 typedef f32 F32x4 __attribute__((vector_size(16)));
+
+typedef s32 I32x4 __attribute__((vector_size(16)));
+
+/// floor of each lane. Lanes of 2^23 and more (and NaN) are whole numbers
+/// already and stay; the others are truncated, minus one where that rounded
+/// up. No lane here is -0, since every one is a sum with +0.5.
+F32x4 floorLanes(F32x4 x)
+{
+    const F32x4 magnitude = (F32x4)((I32x4)x & 0x7FFFFFFF);
+    const I32x4 small = magnitude < 8388608.f;
+    const F32x4 zero = {0, 0, 0, 0};
+    const F32x4 truncated = __builtin_convertvector(__builtin_convertvector(small ? x : zero, I32x4), F32x4);
+    const F32x4 below = truncated > x ? truncated - 1.f : truncated;
+    return small ? below : x;
+}
+
+/// What `vector3d::normalize` does to each vertex's normal (a zero normal
+/// stays), two vertices at a time where the processor has double vectors:
+/// their square roots and divisions then cost about one each.
+void normalizeNormals(video::S3DVertex2TCoords* v, size_t count)
+{
+    size_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2) {
+        core::vector3df& a = v[k].Normal;
+        core::vector3df& b = v[k + 1].Normal;
+        const F64x2 square = {f64(a.X * a.X + a.Y * a.Y + a.Z * a.Z), f64(b.X * b.X + b.Y * b.Y + b.Z * b.Z)};
+        const F64x2 one = {1.0, 1.0};
+        const F64x2 inverse = one / F64x2(_mm_sqrt_pd(__m128d(square)));
+        const F64x2 x = F64x2{a.X, b.X} * inverse, y = F64x2{a.Y, b.Y} * inverse, z = F64x2{a.Z, b.Z} * inverse;
+        if (square[0] != 0)
+            a = core::vector3df(f32(x[0]), f32(y[0]), f32(z[0]));
+        if (square[1] != 0)
+            b = core::vector3df(f32(x[1]), f32(y[1]), f32(z[1]));
+    }
+#endif
+    for (; k < count; ++k)
+        v[k].Normal.normalize();
+}
 
 template <class V> V load(const void* p)
 {
@@ -509,18 +543,6 @@ void CQ3LevelMesh::constructMesh2()
     // Faces may share their vertices, so a small file could ask for endless
     // copies of a large patch: the level's vertices are bounded.
     meshformats::SLoadBudget vertexBudget = meshformats::SLoadBudget::fixed(u64(kMaxLevelVertices));
-    // The faces are first given their buffers (which also sets the buffers'
-    // materials, face by face), then their geometry.
-    struct SPlacedFace {
-        size_t face;
-        Buffer* buffer;
-        bool vertexColors;
-    };
-    struct SSize {
-        u64 vertices = 0, indices = 0;
-    };
-    std::vector<SPlacedFace> placedFaces;
-    std::map<Buffer*, SSize> sizes;
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -542,10 +564,6 @@ void CQ3LevelMesh::constructMesh2()
 
         Buffer* buffer = 0;
         bool vertexColors = true;
-        // A patch: six indices a quad of every sub-patch's grid.
-        const s64 level = patchTesselation;
-        const u64 faceIndices = face.type == 2 ? u64(faceVertices / ((level + 1) * (level + 1)) * level * level * 6)
-                                               : (face.type == 4 ? 0 : u64(face.numMeshVerts));
         if (face.type == 4 || shader) {
             buffer = static_cast<Buffer*>(meshes[1]->getMeshBuffer(material));
             if (!buffer) {
@@ -566,26 +584,17 @@ void CQ3LevelMesh::constructMesh2()
             buffer->Material = material;
         }
 
-        if (face.type != 4) {
-            SPlacedFace placed = {f, buffer, vertexColors};
-            placedFaces.push_back(placed);
-            SSize& size = sizes[buffer];
-            size.vertices += u64(faceVertices);
-            size.indices += faceIndices;
+        switch (face.type) {
+        case 1:
+        case 3:
+            appendTriangles(buffer, face, vertexColors);
+            break;
+        case 2:
+            createCurvedSurface2(buffer, s32(f), patchTesselation, vertexColors);
+            break;
+        default:
+            break;
         }
-    }
-
-    // Every buffer takes its vertices and indices at once, in the faces' order,
-    // in storage of its final size.
-    for (auto& entry : sizes) {
-        reserveAtLeast(entry.first->Vertices, entry.second.vertices);
-        reserveAtLeast(entry.first->Indices, entry.second.indices);
-    }
-    for (const SPlacedFace& placed : placedFaces) {
-        if (faces[placed.face].type == 2)
-            createCurvedSurface2(placed.buffer, s32(placed.face), patchTesselation, placed.vertexColors);
-        else
-            appendTriangles(placed.buffer, faces[placed.face], placed.vertexColors);
     }
 
     for (auto& entry : geometry) {
@@ -703,15 +712,17 @@ void S3DVertex2TCoords_64::copyto(video::S3DVertex2TCoords& dest) const
 
 void S3DVertex2TCoords_64::copyExceptNormalizing(video::S3DVertex2TCoords& dest) const
 {
-    dest.Pos.X = std::floor(f32(posX) + 0.5f);
-    dest.Pos.Y = std::floor(f32(posY) + 0.5f);
-    dest.Pos.Z = std::floor(f32(posZ) + 0.5f);
+    // Positions to the nearest whole number, halves upward: floor(x + 0.5).
+    const F32x4 pos = floorLanes(F32x4{f32(posX), f32(posY), f32(posZ), 0.f} + 0.5f);
+    dest.Pos = core::vector3df(pos[0], pos[1], pos[2]);
     dest.Normal = core::vector3df(f32(normalX), f32(normalY), f32(normalZ));
-    auto byte = [](f32 v) -> u32 {
-        const f32 scaled = v * 255.f;
-        return scaled <= 0.f ? 0u : (scaled >= 255.f ? 255u : u32(scaled));
-    };
-    dest.Color = video::SColor(byte(colorA), byte(colorR), byte(colorG), byte(colorB));
+    // Each colour component x 255, truncated, within 0 to 255: red, green,
+    // blue and alpha from the lowest byte up.
+    const F32x4 scaled = load<F32x4>(&colorR) * 255.f;
+    const I32x4 inside = (scaled > 0.f) & (scaled < 255.f);
+    const F32x4 zero = {0, 0, 0, 0};
+    const I32x4 bytes = __builtin_convertvector(inside ? scaled : zero, I32x4) | ((scaled >= 255.f) & 255);
+    dest.Color.color = u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
     dest.TCoords.X = f32(tcoordU);
     dest.TCoords.Y = f32(tcoordV);
     dest.TCoords2.X = f32(tcoord2U);
@@ -748,8 +759,7 @@ void SBezier::tesselate(s32 level)
             blend(column[0][i], column[1][i], column[2][i], weights[j], v);
             v.copyExceptNormalizing(vertex[i * n + j]);
         }
-    for (size_t k = 0; k < n * n; ++k)
-        vertex[k].Normal.normalize();
+    normalizeNormals(vertex, n * n);
 
     u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
     if (!index)
