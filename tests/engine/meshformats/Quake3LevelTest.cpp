@@ -195,8 +195,8 @@ TEST(Quake3Level, PatchesTessellateIntoWholeNumberGrids)
         int across, down;
         u32 vertices;
     };
-    for (const Case& c : {Case{3, 3, 81}, Case{5, 3, 162}, Case{4, 3, 81}, Case{3, 5, 162}, Case{2, 3, 0},
-                          Case{3, 2, 0}, Case{1, 1, 0}}) {
+    for (const Case& c : {Case{3, 3, 81}, Case{5, 3, 162}, Case{4, 3, 81}, Case{3, 5, 162}, Case{5, 5, 324},
+                          Case{2, 3, 0}, Case{3, 2, 0}, Case{1, 1, 0}}) {
         LevelFixture fx;
         ASSERT_TRUE(fx.load(patch(c.across, c.down)));
         if (!c.vertices) {
@@ -227,6 +227,14 @@ TEST(Quake3Level, PatchesTessellateIntoWholeNumberGrids)
     LevelFixture wide;
     ASSERT_TRUE(wide.load(patch(5, 3)));
     EXPECT_EQ(wide.buffer(0, 0)->Vertices[81].Pos, wide.buffer(0, 0)->Vertices[8].Pos);
+
+    // A 5 x 5 patch: sub-patches row by row, each starting at its first
+    // control point (2y, 2x).
+    LevelFixture square;
+    ASSERT_TRUE(square.load(patch(5, 5)));
+    const core::vector3df starts[4] = {{0, 0, 0}, {16, 0, 0}, {0, 0, 16}, {16, 0, 16}};
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(square.buffer(0, 0)->Vertices[81 * k].Pos, starts[k]) << "sub-patch " << k;
 }
 
 namespace tessexact {

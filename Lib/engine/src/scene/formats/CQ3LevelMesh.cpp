@@ -609,15 +609,12 @@ void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer
                                    bool vertexColors)
 {
     const u32 base = buffer->Vertices.size();
-    reserve(buffer->Indices, buffer->Indices.size() + u32(face.numMeshVerts));
-    for (s32 i = 0; i < face.numMeshVerts; ++i)
-        buffer->Indices.push_back(u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)])));
-    reserve(buffer->Vertices, base + u32(face.numOfVerts));
-    video::S3DVertex2TCoords v;
-    for (s32 i = 0; i < face.numOfVerts; ++i) {
-        copy(&v, &vertices[size_t(face.vertexIndex + i)], vertexColors);
-        buffer->Vertices.push_back(v);
-    }
+    if (u16* index = grow(buffer->Indices, u32(face.numMeshVerts)))
+        for (s32 i = 0; i < face.numMeshVerts; ++i)
+            index[i] = u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)]));
+    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts)))
+        for (s32 i = 0; i < face.numOfVerts; ++i)
+            copy(vertex + i, &vertices[size_t(face.vertexIndex + i)], vertexColors);
 }
 
 void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const
@@ -626,8 +623,7 @@ void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source
     dest->Pos.Y = std::floor(source->vPosition[2] + 0.5f);
     dest->Pos.Z = std::floor(source->vPosition[1] + 0.5f);
     dest->Normal = core::vector3df(source->vNormal[0], source->vNormal[2], source->vNormal[1]);
-    if (dest->Normal.getLength() != 0.f)
-        dest->Normal.normalize();
+    dest->Normal.normalize(); // leaves a zero normal as it is
     dest->TCoords.X = source->vTextureCoord[0];
     dest->TCoords.Y = source->vTextureCoord[1];
     dest->TCoords2.X = source->vLightmapCoord[0];
