@@ -8,8 +8,9 @@
 // both: the engine mounts the archive and its level loader builds the
 // meshes (one stand-in texture for every name, as the null driver keeps
 // none); assimp's Q3BSP importer opens the same archive. A generated level
-// of 4,000 mesh faces and 300 curved patches, and (when openarena-081-maps
-// is installed) its smallest real level.
+// of 4,000 mesh faces, 300 one-piece curved patches and 42 of 9 x 7 control
+// points (as OpenArena's levels have), and (when openarena-081-maps is
+// installed) its smallest real level.
 //
 // assimp is loaded at run time; when it or a file is missing those
 // benchmarks are skipped. The ratios are printed at the end.
@@ -242,6 +243,25 @@ const std::string& bspPack()
             for (int k = 0; k < 9; ++k) {
                 fixtures::BspVertex v;
                 v.position = {float(i) * 40 + 16.f * float(k % 3), 16.f * float(k / 3), k == 4 ? 24.f : 0.f};
+                f.vertices.push_back(v);
+            }
+            f.faces.push_back(face);
+        }
+        // Patches as real levels have them: grids of 9 x 7 control points,
+        // 4 x 3 sub-patches each, most of them landing in one buffer.
+        for (int i = 0; i < 42; ++i) {
+            fixtures::BspFace face;
+            face.texture = i % 8 ? 0 : 1;
+            face.type = 2;
+            face.firstVertex = int32_t(f.vertices.size());
+            face.vertexCount = 9 * 7;
+            face.patchSize = {9, 7};
+            for (int k = 0; k < 9 * 7; ++k) {
+                fixtures::BspVertex v;
+                const float bulge = (k % 9) % 2 && (k / 9) % 2 ? 12.f : 0.f;
+                v.position = {float(i) * 150 + 16.f * float(k % 9), 300 + 16.f * float(k / 9), bulge};
+                v.normal = {0.f, 0.6f, 0.8f};
+                v.texCoord = {float(k % 9) / 8, float(k / 9) / 6};
                 f.vertices.push_back(v);
             }
             f.faces.push_back(face);
