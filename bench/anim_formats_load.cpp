@@ -8,8 +8,9 @@
 // both: the engine mounts the archive and its level loader builds the
 // meshes (one stand-in texture for every name, as the null driver keeps
 // none); assimp's Q3BSP importer opens the same archive. A generated level
-// of 4,000 mesh faces and 300 curved patches, and (when openarena-081-maps
-// is installed) its smallest real level.
+// of 4,000 mesh faces, 300 one-piece curved patches and 42 of 9 x 7 control
+// points (as OpenArena's levels have), and (when openarena-081-maps is
+// installed) its smallest real level.
 //
 // assimp is loaded at run time; when it or a file is missing those
 // benchmarks are skipped. The ratios are printed at the end.
@@ -246,6 +247,25 @@ const std::string& bspPack()
             }
             f.faces.push_back(face);
         }
+        // Patches as real levels have them: grids of 9 x 7 control points,
+        // 4 x 3 sub-patches each, most of them landing in one buffer.
+        for (int i = 0; i < 42; ++i) {
+            fixtures::BspFace face;
+            face.texture = i % 8 ? 0 : 1;
+            face.type = 2;
+            face.firstVertex = int32_t(f.vertices.size());
+            face.vertexCount = 9 * 7;
+            face.patchSize = {9, 7};
+            for (int k = 0; k < 9 * 7; ++k) {
+                fixtures::BspVertex v;
+                const float bulge = (k % 9) % 2 && (k / 9) % 2 ? 12.f : 0.f;
+                v.position = {float(i) * 150 + 16.f * float(k % 9), 300 + 16.f * float(k / 9), bulge};
+                v.normal = {0.f, 0.6f, 0.8f};
+                v.texCoord = {float(k % 9) / 8, float(k / 9) / 6};
+                f.vertices.push_back(v);
+            }
+            f.faces.push_back(face);
+        }
         const fixtures::Bytes b = fixtures::makeBsp(f);
         return pack("maps/gen.bsp", std::string(b.begin(), b.end()), true);
     }();
@@ -350,17 +370,10 @@ BENCHMARK(BM_AssimpBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Md3", "Md3Real", "Bsp", "BspReal"}) {
-        const auto ours = reporter.times.find(std::string("BM_Engine") + format);
-        const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
-        if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-            std::printf("%s: engine / assimp time = %.3f\n", format, ours->second / peer->second);
-        else
-            std::printf("%s: ratio not available\n", format);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{"MD3, generated model: engine / assimp time", "BM_EngineMd3", "BM_AssimpMd3"},
+                          {"MD3, OpenArena player model: engine / assimp time", "BM_EngineMd3Real", "BM_AssimpMd3Real"},
+                          {"Quake 3 level, generated: engine / assimp time", "BM_EngineBsp", "BM_AssimpBsp"},
+                          {"Quake 3 level, OpenArena's oa_ctf2: engine / assimp time", "BM_EngineBspReal",
+                           "BM_AssimpBspReal"}});
 }

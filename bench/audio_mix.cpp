@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -127,35 +129,11 @@ void BM_AudioMix_SDLMixer(benchmark::State& state)
 BENCHMARK(BM_AudioMix_Pellix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AudioMix_SDLMixer)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Console output plus the ratio of the two at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* ours = "BM_AudioMix_Pellix";
-        const char* peer = "BM_AudioMix_SDLMixer/manual_time";
-        if (m_times.count(ours) && m_times.count(peer) && m_times[peer] > 0)
-            std::printf("ratio %s / %s = %.2f\n", ours, peer, m_times[ours] / m_times[peer]);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{"mixing, against SDL_mixer: engine / peer time", "BM_AudioMix_Pellix",
+                           "BM_AudioMix_SDLMixer"}});
 }

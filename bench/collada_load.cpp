@@ -159,16 +159,7 @@ BENCHMARK(BM_AssimpObjRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_BdaeLoadAndConstruct");
-    const auto peer = reporter.times.find("BM_AssimpObjRead");
-    if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-        std::printf(".bdae load and construct, against assimp reading OBJ: engine / peer time = %.3f\n",
-                    ours->second / peer->second);
-    else
-        std::printf(".bdae against assimp: ratio not available\n");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{".bdae load and construct, against assimp reading OBJ: engine / peer time",
+                           "BM_BdaeLoadAndConstruct", "BM_AssimpObjRead"}});
 }

@@ -234,16 +234,7 @@ BENCHMARK(BM_ReferenceSkinning)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_ColladaSkinning");
-    const auto peer = reporter.times.find("BM_ReferenceSkinning");
-    if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-        std::printf("skinning 100 x 1,000 vertices, against the reference loop: engine / reference time = %.3f\n",
-                    ours->second / peer->second);
-    else
-        std::printf("skinning against the reference loop: ratio not available\n");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{"skinning 100 x 1,000 vertices, against the reference loop: engine / reference time",
+                           "BM_ColladaSkinning", "BM_ReferenceSkinning"}});
 }

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -148,41 +150,16 @@ void BM_ArrayPushSort_StdVector(benchmark::State& state)
 }
 BENCHMARK(BM_ArrayPushSort_StdVector)->Unit(benchmark::kMillisecond);
 
-// Console output plus the engine / peer ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {
-            {"BM_MatrixProduct_Engine", "BM_MatrixProduct_PlainLoop"},
-            {"BM_TransformPoints_Engine", "BM_TransformPoints_PlainLoop"},
-            {"BM_ArrayPushSort_Engine", "BM_ArrayPushSort_StdVector"},
-        };
-        for (const auto& p : pairs) {
-            if (Times.count(p[0]) && Times.count(p[1]) && Times[p[1]] > 0)
-                std::printf("ratio %s / %s = %.2f\n", p[0], p[1], Times[p[0]] / Times[p[1]]);
-        }
-    }
-
-private:
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(
+        argc, argv,
+        {{"matrix products, against a plain loop: engine / peer time", "BM_MatrixProduct_Engine",
+          "BM_MatrixProduct_PlainLoop"},
+         {"transformed points, against a plain loop: engine / peer time", "BM_TransformPoints_Engine",
+          "BM_TransformPoints_PlainLoop"},
+         {"array push and sort, against std::vector: engine / peer time", "BM_ArrayPushSort_Engine",
+          "BM_ArrayPushSort_StdVector"}});
 }

@@ -21,6 +21,8 @@
 #include "zozXML.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchPeers.h"
 #include <zlib.h>
 
 #include <cstdint>
@@ -549,40 +551,6 @@ BENCHMARK(BM_ExpatStringArrayAttribute)->Arg(2000)->Arg(16000)->Unit(benchmark::
 BENCHMARK(BM_ZozAttributeLookups)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashMapAttributeLookups)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-/// Keeps the time per iteration of every run to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-/// Prints engine time / peer time; with `arg`, of the runs of that size only.
-void printRatio(const RatioReporter& rep, const char* ours, const char* peer, const char* what, int arg = -1)
-{
-    // Run names carry their size and options after a '/'.
-    double a = -1, b = -1;
-    for (const auto& t : rep.times) {
-        const std::string base = t.first.substr(0, t.first.find('/'));
-        if (arg >= 0 && t.first.find("/" + std::to_string(arg)) == std::string::npos)
-            continue;
-        if (base == ours)
-            a = t.second;
-        if (base == peer)
-            b = t.second;
-    }
-    if (a < 0 || b <= 0) {
-        std::printf("%s: ratio not available\n", what);
-        return;
-    }
-    std::printf("%s: engine / peer time = %.2f\n", what, a / b);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -590,24 +558,29 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_ZozZipReadAll", "BM_LibzipReadAll", "zip, against libzip (goal <= 1)");
-    printRatio(reporter, "BM_ZozXmlParse", "BM_ExpatParse", "XML, against expat (goal <= 2)");
+    std::fflush(stdout);
     // At two sizes: a ratio that grows with the size is a cost that grows
     // faster than the input.
-    printRatio(reporter, "BM_ZozZipOpenDescriptors", "BM_LibzipOpenDescriptors",
-               "data-descriptor archive of 4,000 entries, against libzip", 4000);
-    printRatio(reporter, "BM_ZozZipOpenDescriptors", "BM_LibzipOpenDescriptors",
-               "data-descriptor archive of 32,000 entries, against libzip", 32000);
-    printRatio(reporter, "BM_ZozXmlEntities", "BM_ExpatEntities", "32 KB of entities, against expat", 32 << 10);
-    printRatio(reporter, "BM_ZozXmlEntities", "BM_ExpatEntities", "256 KB of entities, against expat", 256 << 10);
-    printRatio(reporter, "BM_ZozStringArrayAttribute", "BM_ExpatStringArrayAttribute",
-               "stringwarray of 2,000 values, against expat", 2000);
-    printRatio(reporter, "BM_ZozStringArrayAttribute", "BM_ExpatStringArrayAttribute",
-               "stringwarray of 16,000 values, against expat", 16000);
-    printRatio(reporter, "BM_ZozAttributeLookups", "BM_HashMapAttributeLookups",
-               "look-ups in 2,000 attributes, against a hash map", 2000);
-    printRatio(reporter, "BM_ZozAttributeLookups", "BM_HashMapAttributeLookups",
-               "look-ups in 16,000 attributes, against a hash map", 16000);
+    for (const Ratio& r : std::vector<Ratio>{
+             {"zip, against libzip (goal <= 1): engine / peer time", "BM_ZozZipReadAll", "BM_LibzipReadAll"},
+             {"XML, against expat (goal <= 2): engine / peer time", "BM_ZozXmlParse", "BM_ExpatParse"},
+             {"data-descriptor archive of 4,000 entries, against libzip: engine / peer time",
+              "BM_ZozZipOpenDescriptors/4000", "BM_LibzipOpenDescriptors/4000"},
+             {"data-descriptor archive of 32,000 entries, against libzip: engine / peer time",
+              "BM_ZozZipOpenDescriptors/32000", "BM_LibzipOpenDescriptors/32000"},
+             {"32 KB of entities, against expat: engine / peer time", "BM_ZozXmlEntities/32768",
+              "BM_ExpatEntities/32768"},
+             {"256 KB of entities, against expat: engine / peer time", "BM_ZozXmlEntities/262144",
+              "BM_ExpatEntities/262144"},
+             {"stringwarray of 2,000 values, against expat: engine / peer time", "BM_ZozStringArrayAttribute/2000",
+              "BM_ExpatStringArrayAttribute/2000"},
+             {"stringwarray of 16,000 values, against expat: engine / peer time", "BM_ZozStringArrayAttribute/16000",
+              "BM_ExpatStringArrayAttribute/16000"},
+             {"look-ups in 2,000 attributes, against a hash map: engine / peer time", "BM_ZozAttributeLookups/2000",
+              "BM_HashMapAttributeLookups/2000"},
+             {"look-ups in 16,000 attributes, against a hash map: engine / peer time", "BM_ZozAttributeLookups/16000",
+              "BM_HashMapAttributeLookups/16000"}})
+        reporter.printRatio(r);
     // The generated files go with the run.
     std::remove(tempPath("bench.bar").c_str());
     std::remove(tempPath("bench.xml").c_str());

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -131,4 +133,11 @@ BENCHMARK(BM_HeadlessFrames)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runWithRatios(argc, argv,
+                         {{"60 frames: with / without screenshots time", "BM_HeadlessFrames/frames:60/screenshots:1",
+                           "BM_HeadlessFrames/frames:60/screenshots:0"},
+                          {"240 frames: with / without screenshots time", "BM_HeadlessFrames/frames:240/screenshots:1",
+                           "BM_HeadlessFrames/frames:240/screenshots:0"}});
+}

@@ -9,6 +9,8 @@
 #include "IReadFile.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchPeers.h"
 #include <png.h>
 
 #include <cstdio>
@@ -296,4 +298,14 @@ BENCHMARK(BM_PNG_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JPEG_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JPEG_Libjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PVRTC4_Decode)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return runWithRatios(
+        argc, argv,
+        {{"TGA, run-length 32 bits, against a plain loop: engine / peer time", "BM_TGA_RLE_Engine",
+          "BM_TGA_RLE_ReferenceLoop"},
+         {"BMP, 24 bits, against a plain loop: engine / peer time", "BM_BMP24_Engine", "BM_BMP24_ReferenceLoop"},
+         {"PNG, against libpng: engine / peer time", "BM_PNG_Engine", "BM_PNG_Libpng"},
+         {"JPEG, against libjpeg: engine / peer time", "BM_JPEG_Engine", "BM_JPEG_Libjpeg"}});
+}

@@ -175,17 +175,8 @@ BENCHMARK(BM_Assimp3ds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* format : {"Obj", "Stl", "3ds"}) {
-        const auto ours = reporter.times.find(std::string("BM_Engine") + format);
-        const auto peer = reporter.times.find(std::string("BM_Assimp") + format);
-        if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-            std::printf("%s, one million triangles: engine / assimp time = %.3f\n", format, ours->second / peer->second);
-        else
-            std::printf("%s: ratio not available\n", format);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv,
+                         {{"OBJ, one million triangles: engine / assimp time", "BM_EngineObj", "BM_AssimpObj"},
+                          {"STL, one million triangles: engine / assimp time", "BM_EngineStl", "BM_AssimpStl"},
+                          {"3DS, one million triangles: engine / assimp time", "BM_Engine3ds", "BM_Assimp3ds"}});
 }

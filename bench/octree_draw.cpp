@@ -136,18 +136,10 @@ BENCHMARK(BM_MeshNodeGLDriver)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* driver : {"NullDriver", "GLDriver"}) {
-        const auto ours = reporter.times.find(std::string("BM_OctTree") + driver);
-        const auto peer = reporter.times.find(std::string("BM_MeshNode") + driver);
-        if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
-            std::printf("%s, 100,000 triangles, a tenth in view: octree / mesh node time = %.3f\n", driver,
-                        ours->second / peer->second);
-        else
-            std::printf("%s: ratio not available\n", driver);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(
+        argc, argv,
+        {{"null driver, 100,000 triangles, a tenth in view: octree / mesh node time", "BM_OctTreeNullDriver",
+          "BM_MeshNodeNullDriver"},
+         {"GL driver, 100,000 triangles, a tenth in view: octree / mesh node time", "BM_OctTreeGLDriver",
+          "BM_MeshNodeGLDriver"}});
 }

@@ -14,6 +14,8 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 using namespace zoz;
 
 namespace {
@@ -129,4 +131,9 @@ BENCHMARK(BM_Quads2D_Batched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Quads2D_OneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeshBuffer10kTriangles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runWithRatios(argc, argv,
+                         {{"2D quads, against one draw each: batched / one-draw time", "BM_Quads2D_Batched",
+                           "BM_Quads2D_OneDrawEach"}});
+}

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 using namespace zoz;
 
 namespace {
@@ -94,4 +96,9 @@ BENCHMARK(BM_DrawAllGLDriver)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runWithRatios(argc, argv,
+                         {{"2,000 nodes, the scene graph's share of a frame: null driver / GL driver time",
+                           "BM_DrawAllNullDriver", "BM_DrawAllGLDriver"}});
+}

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include "CMeshBuffer.h"
 #include "COctTreeTriangleSelector.h"
 #include "CSceneCollisionManager.h"
@@ -120,36 +122,13 @@ BENCHMARK(BM_PlainPicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OctreeSlides)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSlides)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Keeps the CPU time of every finished run by benchmark name without its arguments.
-class CpuTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CpuTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"Picks", "Slides"}) {
-        const auto octree = reporter.times.find(std::string("BM_Octree") + kind);
-        const auto plain = reporter.times.find(std::string("BM_Plain") + kind);
-        if (octree != reporter.times.end() && plain != reporter.times.end() && octree->second > 0)
-            std::printf("%s, 10,000 against 100,352 triangles: plain / octree CPU time = %.1f\n", kind,
-                        plain->second / octree->second);
-        else
-            std::printf("%s: ratio not available\n", kind);
-    }
-    benchmark::Shutdown();
-    return 0;
+    Ratio picks{"picks, 10,000 against 100,352 triangles: plain / octree CPU time", "BM_PlainPicks", "BM_OctreePicks"};
+    Ratio slides{"slides, 10,000 against 100,352 triangles: plain / octree CPU time", "BM_PlainSlides",
+                 "BM_OctreeSlides"};
+    picks.cpuTime = slides.cpuTime = true;
+    return runWithRatios(argc, argv, {picks, slides});
 }

@@ -19,6 +19,8 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -183,4 +185,11 @@ void BM_SameQuads_DriverBatched(benchmark::State& state) { drawQuads(state, fals
 BENCHMARK(BM_SpritesAndText_Batched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameQuads_OneDrawEach)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameQuads_DriverBatched)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runWithRatios(argc, argv,
+                         {{"sprites and text, against one draw a quad: engine / peer time", "BM_SpritesAndText_Batched",
+                           "BM_SameQuads_OneDrawEach"},
+                          {"sprites and text, against the driver's batched quads: engine / peer time",
+                           "BM_SpritesAndText_Batched", "BM_SameQuads_DriverBatched"}});
+}

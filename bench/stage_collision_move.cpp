@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPeers.h"
+
 #include "CMeshBuffer.h"
 #include "COctTreeTriangleSelector.h"
 #include "CSceneCollisionManager.h"
@@ -122,32 +124,24 @@ void BM_EngineOctreeSlides(benchmark::State& state)
 BENCHMARK(BM_StageCollisionMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOctreeSlides)->Unit(benchmark::kMillisecond);
 
-class CpuTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime() * 1000.0; // ms to us
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    CpuTimeReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto stage = reporter.times.find("BM_StageCollisionMoves");
-    const auto engine = reporter.times.find("BM_EngineOctreeSlides");
-    if (stage != reporter.times.end())
-        std::printf("stage collision: %.2f us per move\n", stage->second / kMoves);
-    if (stage != reporter.times.end() && engine != reporter.times.end() && stage->second > 0)
-        std::printf("engine octree slide: %.2f us per move; engine / stage = %.1f\n", engine->second / kMoves,
-                    engine->second / stage->second);
+    std::fflush(stdout);
+    const double stage = reporter.time("BM_StageCollisionMoves", true);
+    const double engine = reporter.time("BM_EngineOctreeSlides", true);
+    if (stage > 0)
+        std::printf("stage collision: %.2f us per move\n", stage * 1000.0 / kMoves);
+    if (engine > 0)
+        std::printf("engine octree slide: %.2f us per move\n", engine * 1000.0 / kMoves);
+    Ratio ratio{"stage collision against the engine's octree slide: engine / stage CPU time", "BM_EngineOctreeSlides",
+                "BM_StageCollisionMoves"};
+    ratio.cpuTime = true;
+    reporter.printRatio(ratio);
     benchmark::Shutdown();
     return 0;
 }

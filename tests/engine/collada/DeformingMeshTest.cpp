@@ -2,6 +2,7 @@
 // the driver's process buffers, checked against hand-computed blends.
 
 #include "CColladaDatabase.h"
+#include "CColladaDeformSupport.h"
 #include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
 #include "CModularSkinnedMeshSceneNode.h"
@@ -14,6 +15,8 @@
 #include "ColladaTestSupport.h"
 #include "SColladaRecords.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace zoz;
@@ -333,6 +336,104 @@ TEST_F(SkinTest, NodeDrawsSkinnedVerticesWithoutItsOwnTransform)
     mesh->setIsSkinningEnabled(true);
     EXPECT_EQ(nullptr, mesh->getMeshBuffer(0)->getPosition(0));
 }
+
+} // namespace
+
+namespace skinexact {
+
+/// The skinned vertex as the blend defines it, in its order of operations:
+/// every influence's matrix applied to the source (x, y, z, then the
+/// translation), weighted and summed, then scaled by 1 / the weight sum.
+void blend(scene::CColladaSkinnedMesh* mesh, const fixtures::BdaeController& c, size_t vertex, const float* p,
+           const float* n, float* pos, float* nor)
+{
+    size_t at = 0;
+    for (size_t v = 0; v < vertex; ++v)
+        at += 2 * c.skin.counts[v];
+    float sum = 0;
+    for (int k = 0; k < 3; ++k)
+        pos[k] = nor[k] = 0;
+    for (int i = 0; i < c.skin.counts[vertex]; ++i, at += 2) {
+        const float w = c.skin.weights[c.skin.pairs[at + 1]];
+        if (w == 0.f)
+            continue;
+        sum += w;
+        const core::CMatrix4<f32>& m = mesh->getSkinningMatrix(c.skin.pairs[at]);
+        for (int r = 0; r < 3; ++r) {
+            pos[r] += w * (m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r]);
+            nor[r] += w * (m[r] * n[0] + m[4 + r] * n[1] + m[8 + r] * n[2]);
+        }
+    }
+    if (sum != 1.f) {
+        const float s = 1.f / sum;
+        for (int k = 0; k < 3; ++k) {
+            pos[k] *= s;
+            nor[k] *= s;
+        }
+    }
+}
+
+// Skinned positions and normals equal the blend bit for bit, with and without
+// normals and from float and 16-bit sources: joints turned by an awkward
+// angle, weights whose sum is not exactly 1, a joint named twice and a
+// weight-0 influence.
+TEST_F(SkinTest, SkinnedVerticesEqualTheBlendExactly)
+{
+    const struct {
+        const char* what;
+        bool interleaved;
+        uint32_t positionType;
+    } sources[] = {{"float arrays", false, 6}, {"interleaved floats", true, 6}, {"16-bit positions", true, 2}};
+    for (const auto& source : sources)
+        for (const bool lit : {true, false}) {
+            fixtures::BdaeDocument d = skinDocument();
+            d.geometries[0].mesh = colladatest::square(source.interleaved, source.positionType);
+            d.geometries[0].mesh.positions = {0.3f, -0.2f, 0.7f, 1.1f, 0.05f, -0.4f, 0.9f, 1.3f, 0.25f, -0.6f, 0.8f, 1.7f};
+            d.geometries[0].mesh.normals = {0.1f, 0.2f, 0.97f, 0, 0.6f, 0.8f, -0.3f, 0, 0.95f, 0, 0, 1};
+            fixtures::BdaeController& c = d.controllers[0];
+            c.skin.inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.3f, 0.1f, 0, 1,
+                                  0.7f, 0, 0, 0, 0, 1.3f, 0, 0, 0, 0, 0.9f, 0, 0.25f, -1.1f, 0.5f, 1};
+            c.skin.weights = {0.4f, 0.3f, 0.2f, 0.f, 0.7f};
+            c.skin.counts = {3, 2, 2, 1};
+            c.skin.pairs = {0, 0, 1, 1, 0, 2, 1, 4, 0, 1, 0, 3, 1, 0, 1, 1};
+            d.nodes[0].rotation[2] = std::sin(0.37f);
+            d.nodes[0].rotation[3] = std::cos(0.37f);
+            d.nodes[1].rotation[0] = std::sin(-1.1f);
+            d.nodes[1].rotation[3] = std::cos(-1.1f);
+            if (Root)
+                Root->drop();
+            scene::CColladaSkinnedMesh* mesh = buildSkin(d);
+            ASSERT_NE(nullptr, mesh) << source.what;
+            mesh->getMeshBuffer(0)->getMaterial().setFlag(video::EMF_LIGHTING, lit);
+            ASSERT_EQ(4, mesh->onPrepareBufferForRendering(1, &Driver, 0)) << source.what;
+            scene::IMeshBuffer* b = mesh->getMeshBuffer(0);
+            const SArrays& in = *static_cast<const SArrays*>(mesh->getSourceMesh()->getMeshBuffer(0)->getVertices());
+            for (size_t v = 0; v < 4; ++v) {
+                float from[3], pos[3], nor[3];
+                ASSERT_TRUE(readPosition(in, u32(v), from)) << source.what;
+                blend(mesh, c, v, from, &d.geometries[0].mesh.normals[3 * v], pos, nor);
+                const core::vector3d<f32>* p = b->getPosition(u32(v));
+                ASSERT_NE(nullptr, p);
+                const std::string at = std::string(source.what) + (lit ? ", lit" : ", unlit") + ", vertex " +
+                                       std::to_string(v);
+                EXPECT_EQ(pos[0], p->X) << at;
+                EXPECT_EQ(pos[1], p->Y) << at;
+                EXPECT_EQ(pos[2], p->Z) << at;
+                const core::vector3d<f32>* n = b->getNormal(u32(v));
+                ASSERT_EQ(lit, n != nullptr) << at;
+                if (lit) {
+                    EXPECT_EQ(nor[0], n->X) << at;
+                    EXPECT_EQ(nor[1], n->Y) << at;
+                    EXPECT_EQ(nor[2], n->Z) << at;
+                }
+            }
+            mesh->releaseProcessBuffer(&Driver, 0);
+        }
+}
+
+} // namespace skinexact
+
+namespace {
 
 TEST_F(SkinTest, InfluencesPastTheirArraysAreRefusedAtLoad)
 {

@@ -456,6 +456,49 @@ TEST(ImageLoaderBMP, RunLengthEscapes)
     image->drop();
 }
 
+} // namespace
+
+namespace bmprows {
+
+// Uncompressed rows of eight pixels and more, and a data size field that
+// ends before the rows do: what the field does not cover reads as zero,
+// also when it ends inside a row.
+TEST(ImageLoaderBMP, DataSizeShorterThanTheRows)
+{
+    const int width = 11, height = 3, stride = 36; // 33 bytes of pixels and 3 of padding a row
+    fixtures::BmpImage b;
+    b.width = width;
+    b.height = height;
+    b.bpp = 24;
+    for (int i = 0; i < width * height; ++i)
+        b.pixels.push_back({uint8_t(10 * i), uint8_t(255 - 7 * i), uint8_t(3 * i + 1), 255});
+    const struct {
+        const char* label;
+        uint32_t dataSize; // 0: the field as written
+    } cases[] = {{"all rows", 0}, {"the bottom row only", 36}, {"four pixels of the bottom row", 12}};
+    for (const auto& c : cases) {
+        Bytes file = fixtures::makeBmp(b);
+        if (c.dataSize)
+            fixtures::setLE32(file, 34, c.dataSize);
+        const int covered = c.dataSize ? int(c.dataSize) : stride * height;
+        IImage* image = imagetest::load(createImageLoaderBMP, file, "rows.bmp");
+        ASSERT_NE(image, nullptr) << c.label;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                // Stored rows run from the bottom image row up.
+                const bool read = (height - 1 - y) * stride + 3 * x + 3 <= covered;
+                const Rgba8& p = b.pixels[size_t(y * width + x)];
+                EXPECT_EQ(imagetest::argbAt(image, x, y), read ? argb(255, p.r, p.g, p.b) : argb(255, 0, 0, 0))
+                    << c.label << ", pixel " << x << "," << y;
+            }
+        image->drop();
+    }
+}
+
+} // namespace bmprows
+
+namespace {
+
 TEST(ImageLoaderTGA, RunPacketRepeatsOnePixel)
 {
     Bytes file = fixtures::makeTgaHeader(10, 4, 1, 24, 0x20);

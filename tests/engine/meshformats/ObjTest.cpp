@@ -185,6 +185,12 @@ TEST(ObjLoader, RefusesFilesWithoutTrianglesAndDropsBadCorners)
         {"index past 32 bits", three + "f 1 2 2147483648\n", false, 0},
         {"relative index past 32 bits", three + "f 1 2 -2147483649\n", false, 0},
         {"texture index past 32 bits", three + "f 1/2147483648 2/1 3/1\n", false, 0},
+        // A number ends at a minus after its digits; a minus leads a relative
+        // number, whose own sign may follow once.
+        {"minus after the digits", three + "f 1-9 2 3\n", true, 1},
+        {"doubled minus: past the end", three + "f --1 2 3\n", false, 0},
+        {"minus alone", three + "f - 2 3\n", false, 0},
+        {"relative 0", three + "f -0 2 3\n", false, 0},
         {"bad face among good ones", three + "f 1 2 3\nf 1 2 7\nf 3 2 1\n", true, 2},
         {"CR LF line ends", "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", true, 1},
         {"comments, objects and blank lines", "# c\no thing\n\n\n" + three + "s 1\nl 1 2\nf 1 2 3", true, 1},

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "BspWriter.h"
 #include "CBSPMeshFileLoader.h"
 #include "CQ3LevelMesh.h"
@@ -190,8 +195,8 @@ TEST(Quake3Level, PatchesTessellateIntoWholeNumberGrids)
         int across, down;
         u32 vertices;
     };
-    for (const Case& c : {Case{3, 3, 81}, Case{5, 3, 162}, Case{4, 3, 81}, Case{3, 5, 162}, Case{2, 3, 0},
-                          Case{3, 2, 0}, Case{1, 1, 0}}) {
+    for (const Case& c : {Case{3, 3, 81}, Case{5, 3, 162}, Case{4, 3, 81}, Case{3, 5, 162}, Case{5, 5, 324},
+                          Case{2, 3, 0}, Case{3, 2, 0}, Case{1, 1, 0}}) {
         LevelFixture fx;
         ASSERT_TRUE(fx.load(patch(c.across, c.down)));
         if (!c.vertices) {
@@ -222,7 +227,109 @@ TEST(Quake3Level, PatchesTessellateIntoWholeNumberGrids)
     LevelFixture wide;
     ASSERT_TRUE(wide.load(patch(5, 3)));
     EXPECT_EQ(wide.buffer(0, 0)->Vertices[81].Pos, wide.buffer(0, 0)->Vertices[8].Pos);
+
+    // A 5 x 5 patch: sub-patches row by row, each starting at its first
+    // control point (2y, 2x).
+    LevelFixture square;
+    ASSERT_TRUE(square.load(patch(5, 5)));
+    const core::vector3df starts[4] = {{0, 0, 0}, {16, 0, 0}, {0, 0, 16}, {16, 0, 16}};
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(square.buffer(0, 0)->Vertices[81 * k].Pos, starts[k]) << "sub-patch " << k;
 }
+
+namespace tessexact {
+
+/// A working vertex of the patch blend: position, normal and both
+/// coordinate pairs in double precision, the colour in single precision.
+struct Working {
+    double v[10];
+    float color[4];
+};
+
+/// P0 (1 - t)² + P1 2t(1 - t) + P2 t², the colour with t clamped into [0, 1].
+Working blend(const Working& p0, const Working& p1, const Working& p2, double t)
+{
+    const double inv = 1.0 - t, a = inv * inv, b = 2.0 * t * inv, c = t * t;
+    const float ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : float(t)), ci = 1.f - ct;
+    const float ca = ci * ci, cb = 2.f * ct * ci, cc = ct * ct;
+    Working r;
+    for (int k = 0; k < 10; ++k)
+        r.v[k] = p0.v[k] * a + p1.v[k] * b + p2.v[k] * c;
+    for (int k = 0; k < 4; ++k)
+        r.color[k] = p0.color[k] * ca + p1.color[k] * cb + p2.color[k] * cc;
+    return r;
+}
+
+// Every vertex of a tessellated patch equals, bit for bit, the double
+// precision blend of its control points converted to the engine vertex:
+// control points with uneven coordinates, normals of whole lengths (and a
+// zero one, which stays zero at its corner) and colours that blend to
+// fractions.
+TEST(Quake3Level, PatchVerticesAreTheBlendOfTheirControlPoints)
+{
+    const float normals[9][3] = {{0, 0, 0}, {0, 5, 12}, {2, 3, 6}, {1, 2, 2}, {0, 0, 1},
+                                 {4, 4, 7}, {6, 2, 3}, {0, 3, 4}, {8, 1, 4}};
+    BspFile f;
+    f.textures = {"textures/base/t0"};
+    std::vector<Working> control;
+    for (int i = 0; i < 9; ++i) {
+        BspVertex v = vertex(7.3f * float(i % 3) - 2.1f, 5.7f * float(i / 3) + 0.37f, float(i * i) * 1.13f,
+                             {uint8_t(11 * i), uint8_t(60 - 5 * i), uint8_t(3 + 29 * i), uint8_t(64 - i)});
+        v.texCoord = {0.1f * float(i) + 0.013f, 1.7f - 0.3f * float(i)};
+        v.lightmapCoord = {0.0625f * float(i), 0.9f - 0.07f * float(i)};
+        v.normal = {normals[i][0], normals[i][1], normals[i][2]};
+        f.vertices.push_back(v);
+        // The control point as the level turns it into a working vertex: y and
+        // z swapped, the normal divided by its whole length, colours x 4 / 255.
+        const double squared = double(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] +
+                                      v.normal[2] * v.normal[2]);
+        const double length = squared ? std::sqrt(squared) : 1.0; // a zero normal stays zero
+        Working w = {{v.position[0], v.position[2], v.position[1], v.normal[0] / length, v.normal[2] / length,
+                      v.normal[1] / length, v.texCoord[0], v.texCoord[1], v.lightmapCoord[0], v.lightmapCoord[1]},
+                     {}};
+        for (int k = 0; k < 4; ++k)
+            w.color[k] = float(std::min(4 * v.color[size_t(k)], 255)) / 255.f;
+        control.push_back(w);
+    }
+    BspFace face;
+    face.texture = 0;
+    face.type = 2;
+    face.vertexCount = 9;
+    face.patchSize = {3, 3};
+    f.faces = {face};
+    LevelFixture fx;
+    ASSERT_TRUE(fx.load(f));
+    LevelBuffer* b = fx.buffer(0, 0);
+    ASSERT_EQ(b->Vertices.size(), 81u);
+
+    const double step = double(1.f / 8.f);
+    auto byte = [](float v) {
+        const float scaled = v * 255.f;
+        return scaled <= 0.f ? 0u : (scaled >= 255.f ? 255u : u32(scaled));
+    };
+    for (int i = 0; i <= 8; ++i) {
+        Working column[3];
+        for (int k = 0; k < 3; ++k)
+            column[k] = blend(control[size_t(k)], control[size_t(k + 3)], control[size_t(k + 6)], i * step);
+        for (int j = 0; j <= 8; ++j) {
+            const Working w = blend(column[0], column[1], column[2], j * step);
+            const video::S3DVertex2TCoords& got = b->Vertices[u32(9 * i + j)];
+            const std::string at = "vertex " + std::to_string(i) + "," + std::to_string(j);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(std::floor(float(w.v[k]) + 0.5f), (&got.Pos.X)[k]) << at << " position " << k;
+            const core::vector3df normal =
+                core::vector3df(float(w.v[3]), float(w.v[4]), float(w.v[5])).normalize();
+            EXPECT_EQ(normal, got.Normal) << at;
+            EXPECT_EQ(core::vector2df(float(w.v[6]), float(w.v[7])), got.TCoords) << at;
+            EXPECT_EQ(core::vector2df(float(w.v[8]), float(w.v[9])), got.TCoords2) << at;
+            EXPECT_EQ(video::SColor(byte(w.color[3]), byte(w.color[0]), byte(w.color[1]), byte(w.color[2])),
+                      got.Color)
+                << at;
+        }
+    }
+}
+
+} // namespace tessexact
 
 TEST(Quake3Level, MeshAnswersAndCleaning)
 {

@@ -17,11 +17,10 @@ namespace {
 
 typedef core::CMatrix4<f32> Matrix;
 
-/// c = a after b as affine transforms (c v = a (b v)), the last row 0, 0, 0, 1.
-Matrix affineProduct(const Matrix& a, const Matrix& b)
+/// m = a after b as affine transforms (m v = a (b v)), the last row 0, 0, 0, 1;
+/// m is neither a nor b.
+void affineProduct(const f32* a, const f32* b, f32* m)
 {
-    Matrix c(Matrix::EM4CONST_NOTHING);
-    f32* m = c.pointer();
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row)
             m[col * 4 + row] = a[row] * b[col * 4] + a[4 + row] * b[col * 4 + 1] + a[8 + row] * b[col * 4 + 2];
@@ -29,7 +28,6 @@ Matrix affineProduct(const Matrix& a, const Matrix& b)
         m[12 + row] = a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
     m[3] = m[7] = m[11] = 0.f;
     m[15] = 1.f;
-    return c;
 }
 
 Matrix fromFloats(const f32* f)
@@ -45,10 +43,52 @@ void transformPoint(const Matrix& m, const f32 in[3], f32 out[3])
         out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2] + m[12 + r];
 }
 
-void rotateVector(const Matrix& m, const f32 in[3], f32 out[3])
+/// Four floats worked on at once by the compiler's vector operations.
+typedef f32 Lanes __attribute__((vector_size(16)));
+
+Lanes splat(f32 s) { return Lanes{s, s, s, s}; }
+
+/// Four consecutive floats of a matrix: one column.
+Lanes column(const f32* m)
 {
-    for (int r = 0; r < 3; ++r)
-        out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2];
+    Lanes c;
+    std::memcpy(&c, m, sizeof c);
+    return c;
+}
+
+/// The first three lanes to three floats.
+void store(f32* out, Lanes v)
+{
+    for (int k = 0; k < 3; ++k) {
+        const f32 lane = v[k];
+        std::memcpy(out + k, &lane, 4);
+    }
+}
+
+/// Source position and (with Normals) normal of vertex v; Floats: both
+/// streams hold plain floats.
+template <bool Normals, bool Floats> void readSource(const SArrays& in, u32 v, f32* p, f32* n)
+{
+    if (Floats) {
+        const u8* sp = in.Position.Pointer + (size_t)v * in.Position.Stride;
+        const u8* sn = Normals ? in.Normal.Pointer + (size_t)v * in.Normal.Stride : nullptr;
+        for (int k = 0; k < 3; ++k) {
+            std::memcpy(p + k, sp + 4 * k, 4);
+            if (Normals)
+                std::memcpy(n + k, sn + 4 * k, 4);
+        }
+    } else {
+        collada::readPosition(in, v, p);
+        if (Normals)
+            collada::readNormal(in, v, n);
+    }
+}
+
+/// A present stream of three floats a vertex, read without conversion.
+bool isFloat(const SArrays::SStream& s)
+{
+    return s.Pointer &&
+           (s.Type == SArrays::ECT_FLOAT || s.Type == SArrays::ECT_FLOAT_4 || s.Type == SArrays::ECT_FLOAT_5);
 }
 
 } // namespace
@@ -158,13 +198,17 @@ void CColladaSkinnedMesh::computeJointMatrices()
     const f32* inverse = Joints.size() ? Skin->InverseBindMatrices.get() : nullptr;
     const Matrix shape = getBindShapeMatrix();
     for (u32 j = 0; j < Joints.size(); ++j) {
-        const Matrix bind = fromFloats(inverse + 16 * j);
+        Matrix& m = Joints[j].Matrix;
         const Matrix* a = Joints[j].Absolute;
         // A joint that was not found keeps its bind pose.
-        Matrix m = !a || a->getDefinitelyIdentityMatrix() ? bind : affineProduct(*a, bind);
-        if (!BindShapeIdentity)
-            m = affineProduct(m, shape);
-        Joints[j].Matrix = m;
+        if (!a || a->getDefinitelyIdentityMatrix())
+            std::memcpy(m.pointer(), inverse + 16 * j, 16 * sizeof(f32));
+        else
+            affineProduct(a->pointer(), inverse + 16 * j, m.pointer());
+        if (!BindShapeIdentity) {
+            const Matrix joint = m;
+            affineProduct(joint.pointer(), shape.pointer(), m.pointer());
+        }
     }
     MatricesStale = false;
 }
@@ -294,58 +338,80 @@ void CColladaSkinnedMesh::skin(u32 i)
     if (MatricesStale)
         computeJointMatrices();
     collada::CMeshBufferProxy* proxy = Buffers[i].Proxy;
-    SArrays& out = proxy->Arrays;
+    const SArrays& out = proxy->Arrays;
     const SArrays& in = *static_cast<const SArrays*>(Source->getMeshBuffer(i)->getVertices());
     if (!out.Position.Pointer)
         return;
-    const bool normals = out.Normal.Pointer && in.Normal.Pointer;
+    const u32 at = Buffers[i].WeightOffset, start = proxy->getVertexIndexStart(), end = proxy->getVertexIndexEnd();
+    // Separate loops for positions with and without normals, and for float
+    // sources, which need no conversion.
+    if (out.Normal.Pointer && in.Normal.Pointer) {
+        if (isFloat(in.Position) && isFloat(in.Normal))
+            skinVertices<true, true>(in, out, at, start, end);
+        else
+            skinVertices<true, false>(in, out, at, start, end);
+    } else if (isFloat(in.Position)) {
+        skinVertices<false, true>(in, out, at, start, end);
+    } else {
+        skinVertices<false, false>(in, out, at, start, end);
+    }
+}
+
+template <bool Normals, bool Floats>
+void CColladaSkinnedMesh::skinVertices(const SArrays& in, const SArrays& out, u32 at, u32 start, u32 end) const
+{
+    // The three rows of a joint's matrix are worked on side by side: lane r of
+    // a column holds row r, so every lane does the scalar sums in the same
+    // order and gives the same bits.
     const u8* counts = Skin->InfluenceCounts.get();
     const u16* pairs = Skin->Influences.get();
     const f32* weights = Skin->Weights.get();
-    u32 at = Buffers[i].WeightOffset;
-    const u32 end = proxy->getVertexIndexEnd();
-    for (u32 v = proxy->getVertexIndexStart(); v < end; ++v) {
-        f32 p[3] = {0, 0, 0}, n[3] = {0, 0, 0};
-        collada::readPosition(in, v, p);
-        if (normals)
-            collada::readNormal(in, v, n);
-        f32 pos[3] = {0, 0, 0}, nor[3] = {0, 0, 0};
+    const SJoint* joints = Joints.const_pointer();
+    const u32 jointCount = Joints.size();
+    for (u32 v = start; v < end; ++v) {
+        Lanes px, py, pz, nx, ny, nz;
+        {
+            f32 p[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+            readSource<Normals, Floats>(in, v, p, n);
+            px = splat(p[0]), py = splat(p[1]), pz = splat(p[2]);
+            nx = splat(n[0]), ny = splat(n[1]), nz = splat(n[2]);
+        }
+        Lanes pos = splat(0.f), nor = splat(0.f);
         f32 sum = 0.f;
         const u32 influences = counts ? counts[v] : 0;
         for (u32 k = 0; k < influences; ++k, at += 2) {
             const u16 joint = pairs[at];
             const f32 w = weights[pairs[at + 1]];
-            if (w == 0.f || joint >= Joints.size())
+            if (w == 0.f || joint >= jointCount)
                 continue;
             sum += w;
-            const Matrix& m = Joints[joint].Matrix;
-            f32 t[3];
-            transformPoint(m, p, t);
-            for (int c = 0; c < 3; ++c)
-                pos[c] += w * t[c];
-            if (normals) {
-                rotateVector(m, n, t);
-                for (int c = 0; c < 3; ++c)
-                    nor[c] += w * t[c];
-            }
+            const f32* m = joints[joint].Matrix.pointer();
+            const Lanes c0 = column(m), c1 = column(m + 4), c2 = column(m + 8);
+            const Lanes weight = splat(w);
+            pos += weight * (((c0 * px + c1 * py) + c2 * pz) + column(m + 12));
+            if (Normals)
+                nor += weight * ((c0 * nx + c1 * ny) + c2 * nz);
         }
+        f32* op = collada::outputAt(out.Position, v);
+        f32* on = Normals ? collada::outputAt(out.Normal, v) : nullptr;
         if (sum == 0.f) {
             // Nothing moves this vertex: it keeps its source position rather
             // than a division by zero.
-            for (int c = 0; c < 3; ++c) {
-                pos[c] = p[c];
-                nor[c] = n[c];
-            }
-        } else if (sum != 1.f) {
-            const f32 s = 1.f / sum;
-            for (int c = 0; c < 3; ++c) {
-                pos[c] *= s;
-                nor[c] *= s;
-            }
+            f32 p[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+            readSource<Normals, Floats>(in, v, p, n);
+            std::memcpy(op, p, 12);
+            if (Normals)
+                std::memcpy(on, n, 12);
+            continue;
         }
-        std::memcpy(collada::outputAt(out.Position, v), pos, 12);
-        if (normals)
-            std::memcpy(collada::outputAt(out.Normal, v), nor, 12);
+        if (sum != 1.f) {
+            const Lanes s = splat(1.f / sum);
+            pos *= s;
+            nor *= s;
+        }
+        store(op, pos);
+        if (Normals)
+            store(on, nor);
     }
 }
 

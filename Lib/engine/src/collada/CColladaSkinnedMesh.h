@@ -90,6 +90,11 @@ private:
     void computeJointMatrices();
     void computeBoundingBox();
     u32 components(u32 i) const;
+    /// Skins vertices start to end of one buffer, reading influence pairs from
+    /// index at; Floats: the source streams hold plain floats.
+    template <bool Normals, bool Floats>
+    void skinVertices(const video::S3DVertexComponentArrays& in, const video::S3DVertexComponentArrays& out, u32 at,
+                      u32 start, u32 end) const;
 
     bool MatricesStale;
     bool JointPointersStale;

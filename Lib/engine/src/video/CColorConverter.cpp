@@ -11,6 +11,8 @@ u16 load16(const u8* p) { u16 v; std::memcpy(&v, p, 2); return v; }
 u32 load32(const u8* p) { u32 v; std::memcpy(&v, p, 4); return v; }
 void store16(u8* p, u16 v) { std::memcpy(p, &v, 2); }
 void store32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
+u64 load64(const u8* p) { u64 v; std::memcpy(&v, p, 8); return v; }
+void store64(u8* p, u64 v) { std::memcpy(p, &v, 8); }
 
 // Palette entry 0x00RRGGBB to an opaque A1R5G5B5 word.
 s16 paletteTo16(s32 c)
@@ -105,7 +107,21 @@ void CColorConverter::convert24BitTo24Bit(const u8* in, u8* out, s32 width, s32 
     for (s32 y = 0; y < height; ++y) {
         u8* dst = outRow(out, y, height, rowBytes, flip);
         if (bgr) {
-            for (size_t x = 0; x < rowBytes; x += 3) {
+            // Eight pixels at a time as three little-endian 64-bit words,
+            // one 24-byte number: the middle byte of every pixel stays, the
+            // first takes the byte two above it and the last the byte two
+            // below (shifts of 16 bits across the words).
+            const u64 keep = 0xFF0000FF0000FF00ull, up = 0x00FF0000FF0000FFull, down = 0x0000FF0000FF0000ull;
+            size_t x = 0;
+            for (; x + 24 <= rowBytes; x += 24) {
+                const u64 a = load64(in + x), b = load64(in + x + 8), c = load64(in + x + 16);
+                // The masks are named for the first word; they take turns in
+                // the next two, as 8 bytes are 2 past a whole number of pixels.
+                store64(dst + x, (a & keep) | (((a >> 16) | (b << 48)) & up) | ((a << 16) & down));
+                store64(dst + x + 8, (b & down) | (((b >> 16) | (c << 48)) & keep) | (((b << 16) | (a >> 48)) & up));
+                store64(dst + x + 16, (c & up) | ((c >> 16) & down) | (((c << 16) | (b >> 48)) & keep));
+            }
+            for (; x < rowBytes; x += 3) {
                 dst[x] = in[x + 2];
                 dst[x + 1] = in[x + 1];
                 dst[x + 2] = in[x];

@@ -17,6 +17,45 @@ namespace {
 u32 le32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 u16 le16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
 
+/// How the stored rows of one file turn into image rows.
+struct Rows {
+    u16 bpp;
+    s32 width;
+    s32 pad;            ///< bytes after every stored row
+    const s32* palette; ///< never null
+    s32 paletteSize;
+};
+
+/// Converts `height` stored rows at `in` into image rows at `out`, flipping
+/// their order when asked.
+void convert(const Rows& r, const u8* in, u8* out, s32 height, bool flip)
+{
+    switch (r.bpp) {
+    case 1:
+        CColorConverter::convert1BitTo16Bit(in, reinterpret_cast<s16*>(out), r.width, height, r.pad, flip);
+        break;
+    case 4:
+        CColorConverter::convert4BitTo16Bit(in, reinterpret_cast<s16*>(out), r.width, height, r.palette, r.pad, flip,
+                                            r.paletteSize);
+        break;
+    case 8:
+        CColorConverter::convert8BitTo16Bit(in, reinterpret_cast<s16*>(out), r.width, height, r.palette, r.pad, flip,
+                                            r.paletteSize);
+        break;
+    case 16:
+        CColorConverter::convert16BitTo16Bit(reinterpret_cast<const s16*>(in), reinterpret_cast<s16*>(out), r.width,
+                                             height, r.pad, flip);
+        break;
+    case 24:
+        CColorConverter::convert24BitTo24Bit(in, out, r.width, height, r.pad, flip, true);
+        break;
+    default:
+        CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(in), reinterpret_cast<s32*>(out), r.width,
+                                             height, 0, flip);
+        break;
+    }
+}
+
 } // namespace
 
 bool CImageLoaderBMP::isALoadableFileExtension(const c8* fileName) const
@@ -223,36 +262,54 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
         toRead = 0;
     if (toRead > MaxImageBytes)
         toRead = MaxImageBytes;
+
+    const ECOLOR_FORMAT format = bpp == 24 ? ECF_R8G8B8 : bpp == 32 ? ECF_A8R8G8B8 : ECF_A1R5G5B5;
+    const core::dimension2d<s32> size(width, height);
+    const s32* pal = palette.empty() ? nullptr : palette.data();
+    static const s32 noPalette[1] = {0};
+    const Rows rows = {bpp, width, pad, pal ? pal : noPalette, s32(palette.size())};
+
+    if (compression == 0) {
+        // Uncompressed rows go from the file into the image one stored row at
+        // a time: no copy of the whole pixel data is made, and every image
+        // byte is written, so the image needs no clearing first.
+        const size_t pitch = size_t(width) * (format == ECF_R8G8B8 ? 3 : format == ECF_A8R8G8B8 ? 4 : 2);
+        u8* pixels = new (EMH_DEFAULT) u8[pitch * size_t(height)];
+        if (!pixels)
+            return nullptr;
+        const size_t stride = size_t(rowBytes + pad);
+        std::vector<u8> row(stride);
+        s64 left = toRead; // bytes of pixel data still to come from the file
+        for (s32 y = 0; y < height; ++y) {
+            // Bytes past the data the file supplies read as zero.
+            const size_t want = left < s64(stride) ? size_t(left) : stride;
+            const s32 got = want ? file->read(row.data(), u32(want)) : 0;
+            const size_t have = got > 0 ? size_t(got) : 0;
+            if (have < stride)
+                std::memset(row.data() + have, 0, stride - have);
+            left = have < want ? 0 : left - s64(have);
+            // The first stored row is the bottom row of the image.
+            convert(rows, row.data(), pixels + size_t(height - 1 - y) * pitch, 1, false);
+        }
+        CImage* image = new (EMH_DEFAULT) CImage(format, size, pixels, true, true);
+        if (!image)
+            delete[] pixels;
+        return image;
+    }
+
     std::vector<u8> data(size_t(toRead > needed ? toRead : needed), 0);
     if (toRead > 0)
         file->read(data.data(), u32(toRead));
 
-    if (compression == 1 || compression == 2) {
-        const s64 pitch = (compression == 1 ? s64(width) : (s64(width) + 1) / 2) + pad;
-        std::vector<u8> decoded(size_t(pitch * height > needed ? pitch * height : needed), 0);
-        if (compression == 1)
-            decompress8BitRLE(data.data(), u64(toRead), decoded.data(), width, height, s32(pitch));
-        else
-            decompress4BitRLE(data.data(), u64(toRead), decoded.data(), width, height, s32(pitch));
-        data.swap(decoded);
-    }
+    const s64 pitch = (compression == 1 ? s64(width) : (s64(width) + 1) / 2) + pad;
+    std::vector<u8> decoded(size_t(pitch * height > needed ? pitch * height : needed), 0);
+    if (compression == 1)
+        decompress8BitRLE(data.data(), u64(toRead), decoded.data(), width, height, s32(pitch));
+    else
+        decompress4BitRLE(data.data(), u64(toRead), decoded.data(), width, height, s32(pitch));
+    data.swap(decoded);
 
-    const core::dimension2d<s32> size(width, height);
-    CImage* image = nullptr;
-    switch (bpp) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-        image = new (EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-        break;
-    case 24:
-        image = new (EMH_DEFAULT) CImage(ECF_R8G8B8, size);
-        break;
-    default:
-        image = new (EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
-        break;
-    }
+    CImage* image = new (EMH_DEFAULT) CImage(format, size);
     if (!image)
         return nullptr;
     void* out = image->lock();
@@ -260,32 +317,7 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
         image->drop();
         return nullptr;
     }
-    const s32* pal = palette.empty() ? nullptr : palette.data();
-    static const s32 noPalette[1] = {0};
-    switch (bpp) {
-    case 1:
-        CColorConverter::convert1BitTo16Bit(data.data(), static_cast<s16*>(out), width, height, pad, true);
-        break;
-    case 4:
-        CColorConverter::convert4BitTo16Bit(data.data(), static_cast<s16*>(out), width, height, pal ? pal : noPalette,
-                                            pad, true, s32(palette.size()));
-        break;
-    case 8:
-        CColorConverter::convert8BitTo16Bit(data.data(), static_cast<s16*>(out), width, height, pal ? pal : noPalette,
-                                            pad, true, s32(palette.size()));
-        break;
-    case 16:
-        CColorConverter::convert16BitTo16Bit(reinterpret_cast<const s16*>(data.data()), static_cast<s16*>(out), width,
-                                             height, pad, true);
-        break;
-    case 24:
-        CColorConverter::convert24BitTo24Bit(data.data(), static_cast<u8*>(out), width, height, pad, true, true);
-        break;
-    default:
-        CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(data.data()), static_cast<s32*>(out), width,
-                                             height, 0, true);
-        break;
-    }
+    convert(rows, data.data(), static_cast<u8*>(out), height, true);
     image->unlock();
     return image;
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "IAttributes.h"
 #include "IFileSystem.h"
@@ -119,15 +121,78 @@ struct VertexKey {
     bool operator==(const VertexKey& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
 };
 
-struct VertexKeyHash {
-    size_t operator()(const VertexKey& k) const
+size_t hashOf(const VertexKey& k)
+{
+    u64 h = 1469598103934665603ull;
+    for (u32 b : k.bits)
+        h = (h ^ b) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+}
+
+/// The vertices of one buffer by their bits, for welding: an open-addressing
+/// table of vertex numbers, the keys being the buffer's own vertices.
+class VertexTable {
+public:
+    /// The number of the buffer's vertex equal to key, or (second true) the
+    /// number key takes as the buffer's next vertex, which the caller appends.
+    std::pair<u16, bool> insert(const VertexKey& key, const core::array<video::S3DVertex>& vertices)
     {
-        u64 h = 1469598103934665603ull;
-        for (u32 b : k.bits)
-            h = (h ^ b) * 1099511628211ull;
-        return size_t(h ^ (h >> 29));
+        if (2 * (Count + 1) > Slots.size())
+            grow(vertices);
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+            const u16 at = Slots[i];
+            if (at == Empty) {
+                Slots[i] = u16(vertices.size());
+                ++Count;
+                return {Slots[i], true};
+            }
+            if (at < vertices.size() && VertexKey(vertices[at]) == key)
+                return {at, false};
+        }
     }
+
+    void clear()
+    {
+        std::fill(Slots.begin(), Slots.end(), Empty);
+        Count = 0;
+    }
+
+private:
+    static constexpr u16 Empty = 0xFFFF; // a buffer's vertices are numbered below it
+
+    void grow(const core::array<video::S3DVertex>& vertices)
+    {
+        std::vector<u16> old(Slots.size() ? 2 * Slots.size() : 64, Empty);
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (u16 at : old) {
+            if (at == Empty || at >= vertices.size())
+                continue;
+            size_t i = hashOf(VertexKey(vertices[at])) & mask;
+            while (Slots[i] != Empty)
+                i = (i + 1) & mask;
+            Slots[i] = at;
+        }
+    }
+
+    std::vector<u16> Slots;
+    size_t Count = 0;
 };
+
+/// The value of a corner's number: an optional "-" and up to 15 digits, read
+/// as strtoll reads them (digits up to the first other character, 0 without
+/// any).
+s64 cornerNumber(const c8* digits)
+{
+    const bool negative = *digits == '-';
+    if (negative)
+        ++digits;
+    s64 value = 0;
+    for (; *digits >= '0' && *digits <= '9'; ++digits)
+        value = value * 10 + (*digits - '0');
+    return negative ? -value : value;
+}
 
 } // namespace
 
@@ -165,7 +230,7 @@ struct COBJMeshFileLoader::SObjMtl {
         VertMap.clear();
     }
 
-    std::unordered_map<VertexKey, u16, VertexKeyHash> VertMap;
+    VertexTable VertMap;
     Buffer* Meshbuffer;
     std::vector<Buffer*> Full; // earlier buffers of this material, already full
     std::string Name;
@@ -382,8 +447,9 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     const long size = file->getSize() - file->getPos();
     if (size <= 0)
         return 0;
-    std::vector<c8> data(static_cast<size_t>(size));
-    if (file->read(data.data(), u32(size)) != s32(size))
+    // Not cleared first: the read fills it or the file is refused.
+    std::unique_ptr<c8[]> text(new c8[static_cast<size_t>(size)]);
+    if (file->read(text.get(), u32(size)) != s32(size))
         return 0;
 
     LoadState state;
@@ -407,8 +473,8 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     };
     std::vector<FaceCorner> faceCorners;
 
-    const c8* p = data.data();
-    const c8* end = p + data.size();
+    const c8* p = text.get();
+    const c8* end = p + size;
     while (p < end) {
         while (p < end && isSpace(*p))
             ++p;
@@ -479,7 +545,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
                             // Up to 15 digits: the sums fit 64 bits. An index
                             // beyond 32 bits names nothing (-2 is refused below).
                             const bool relative = digits[0] == '-';
-                            const s64 number = std::strtoll(digits + (relative ? 1 : 0), 0, 10);
+                            const s64 number = cornerNumber(digits + (relative ? 1 : 0));
                             const s64 index = relative ? s64(counts[kind]) - number : number - 1;
                             c.idx[kind] = index < -2147483647LL - 1 || index > 2147483647LL ? -2 : s32(index);
                         }
@@ -513,10 +579,10 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
                     current->RecalculateNormals = true;
                 }
                 v.Color = color;
-                const auto inserted = current->VertMap.emplace(VertexKey(v), u16(buffer->Vertices.size()));
+                const std::pair<u16, bool> inserted = current->VertMap.insert(VertexKey(v), buffer->Vertices);
                 if (inserted.second)
                     buffer->Vertices.push_back(v);
-                corners.push_back(inserted.first->second);
+                corners.push_back(inserted.first);
             }
             for (size_t k = 1; k + 1 < corners.size(); ++k) {
                 buffer->Indices.push_back(corners[k + 1]);

@@ -5,7 +5,11 @@
 #include "CQ3LevelMesh.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <map>
 #include <string>
 
@@ -81,6 +85,141 @@ template <class T> void reserve(core::array<T>& a, u32 needed)
 {
     if (needed > a.allocated_size())
         a.reallocate(needed > 2 * a.allocated_size() ? needed : 2 * a.allocated_size());
+}
+
+/// The box of the vertices' positions, as `CMeshBuffer::recalculateBoundingBox`
+/// makes it (a point compared unequal to everything, such as NaN, leaves the
+/// box as it was), with the comparisons as selections rather than branches.
+core::aabbox3d<f32> boxOf(const core::array<video::S3DVertex2TCoords>& vertices)
+{
+    if (!vertices.size())
+        return core::aabbox3d<f32>(0, 0, 0, 0, 0, 0);
+    core::vector3df lo = vertices[0].Pos, hi = lo;
+    for (u32 i = 1; i < vertices.size(); ++i) {
+        const core::vector3df& p = vertices[i].Pos;
+        hi.X = p.X > hi.X ? p.X : hi.X;
+        hi.Y = p.Y > hi.Y ? p.Y : hi.Y;
+        hi.Z = p.Z > hi.Z ? p.Z : hi.Z;
+        lo.X = p.X < lo.X ? p.X : lo.X;
+        lo.Y = p.Y < lo.Y ? p.Y : lo.Y;
+        lo.Z = p.Z < lo.Z ? p.Z : lo.Z;
+    }
+    return core::aabbox3d<f32>(lo, hi);
+}
+
+/// Adds n elements at the end, to be written through the pointer returned;
+/// null (and nothing added) when the array cannot grow so far.
+template <class T> T* grow(core::array<T>& a, u32 n)
+{
+    const u32 base = a.size();
+    reserve(a, base + n);
+    if (a.allocated_size() < base + n)
+        return nullptr;
+    a.set_used(base + n);
+    a.set_sorted(false);
+    return a.pointer() + base;
+}
+
+/// The weights of the quadratic blend at one parameter t: (1 - t)², 2t(1 - t)
+/// and t² in double precision, and for the colour the same in single
+/// precision with t clamped into [0, 1].
+struct SBlendWeights {
+    f64 a, b, c;
+    f32 ca, cb, cc;
+};
+
+SBlendWeights blendWeights(f64 t)
+{
+    SBlendWeights w;
+    const f64 inv = 1.0 - t;
+    w.a = inv * inv;
+    w.b = 2.0 * t * inv;
+    w.c = t * t;
+    const f32 ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : f32(t));
+    const f32 ci = 1.f - ct;
+    w.ca = ci * ci;
+    w.cb = 2.f * ct * ci;
+    w.cc = ct * ct;
+    return w;
+}
+
+/// Two doubles or four floats worked on at once by the compiler's vector
+/// operations; every lane does the scalar operations in the same order.
+typedef f64 F64x2 __attribute__((vector_size(16)));
+typedef f32 F32x4 __attribute__((vector_size(16)));
+
+typedef s32 I32x4 __attribute__((vector_size(16)));
+
+/// floor of each lane. Lanes of 2^23 and more (and NaN) are whole numbers
+/// already and stay; the others are truncated, minus one where that rounded
+/// up. No lane here is -0, since every one is a sum with +0.5.
+F32x4 floorLanes(F32x4 x)
+{
+    const F32x4 magnitude = (F32x4)((I32x4)x & 0x7FFFFFFF);
+    const I32x4 small = magnitude < 8388608.f;
+    const F32x4 zero = {0, 0, 0, 0};
+    const F32x4 truncated = __builtin_convertvector(__builtin_convertvector(small ? x : zero, I32x4), F32x4);
+    const F32x4 below = truncated > x ? truncated - 1.f : truncated;
+    return small ? below : x;
+}
+
+/// What `vector3d::normalize` does to each vertex's normal (a zero normal
+/// stays), two vertices at a time where the processor has double vectors:
+/// their square roots and divisions then cost about one each.
+void normalizeNormals(video::S3DVertex2TCoords* v, size_t count)
+{
+    size_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2) {
+        core::vector3df& a = v[k].Normal;
+        core::vector3df& b = v[k + 1].Normal;
+        const F64x2 square = {f64(a.X * a.X + a.Y * a.Y + a.Z * a.Z), f64(b.X * b.X + b.Y * b.Y + b.Z * b.Z)};
+        const F64x2 one = {1.0, 1.0};
+        const F64x2 inverse = one / F64x2(_mm_sqrt_pd(__m128d(square)));
+        const F64x2 x = F64x2{a.X, b.X} * inverse, y = F64x2{a.Y, b.Y} * inverse, z = F64x2{a.Z, b.Z} * inverse;
+        if (square[0] != 0)
+            a = core::vector3df(f32(x[0]), f32(y[0]), f32(z[0]));
+        if (square[1] != 0)
+            b = core::vector3df(f32(x[1]), f32(y[1]), f32(z[1]));
+    }
+#endif
+    for (; k < count; ++k)
+        v[k].Normal.normalize();
+}
+
+template <class V> V load(const void* p)
+{
+    V v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// v0 × a + v1 × b + v2 × c for the 16 bytes at `offset` of three vertices.
+template <class V, class W>
+void blendLanes(const u8* v0, const u8* v1, const u8* v2, size_t offset, W a, W b, W c, u8* out)
+{
+    const V r = load<V>(v0 + offset) * a + load<V>(v1 + offset) * b + load<V>(v2 + offset) * c;
+    memcpy(out + offset, &r, sizeof r);
+}
+
+static_assert(offsetof(S3DVertex2TCoords_64, normalX) == 24 && offsetof(S3DVertex2TCoords_64, colorR) == 48 &&
+                  offsetof(S3DVertex2TCoords_64, tcoordU) == 64 && sizeof(S3DVertex2TCoords_64) == 96,
+              "the blend reads the working vertex as six pairs of doubles and four floats");
+
+/// The quadratic blend of three working vertices, as
+/// `S3DVertex2TCoords_64::getInterpolated_quadratic` computes it.
+void blend(const S3DVertex2TCoords_64& p0, const S3DVertex2TCoords_64& p1, const S3DVertex2TCoords_64& p2,
+           const SBlendWeights& w, S3DVertex2TCoords_64& out)
+{
+    const u8* v0 = reinterpret_cast<const u8*>(&p0);
+    const u8* v1 = reinterpret_cast<const u8*>(&p1);
+    const u8* v2 = reinterpret_cast<const u8*>(&p2);
+    u8* o = reinterpret_cast<u8*>(&out);
+    const F64x2 a = {w.a, w.a}, b = {w.b, w.b}, c = {w.c, w.c};
+    for (size_t offset : {0, 16, 32, 64, 80})
+        blendLanes<F64x2>(v0, v1, v2, offset, a, b, c, o);
+    blendLanes<F32x4>(v0, v1, v2, 48, F32x4{w.ca, w.ca, w.ca, w.ca}, F32x4{w.cb, w.cb, w.cb, w.cb},
+                      F32x4{w.cc, w.cc, w.cc, w.cc}, o);
 }
 
 } // namespace
@@ -470,15 +609,12 @@ void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer
                                    bool vertexColors)
 {
     const u32 base = buffer->Vertices.size();
-    reserve(buffer->Indices, buffer->Indices.size() + u32(face.numMeshVerts));
-    for (s32 i = 0; i < face.numMeshVerts; ++i)
-        buffer->Indices.push_back(u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)])));
-    reserve(buffer->Vertices, base + u32(face.numOfVerts));
-    video::S3DVertex2TCoords v;
-    for (s32 i = 0; i < face.numOfVerts; ++i) {
-        copy(&v, &vertices[size_t(face.vertexIndex + i)], vertexColors);
-        buffer->Vertices.push_back(v);
-    }
+    if (u16* index = grow(buffer->Indices, u32(face.numMeshVerts)))
+        for (s32 i = 0; i < face.numMeshVerts; ++i)
+            index[i] = u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)]));
+    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts)))
+        for (s32 i = 0; i < face.numOfVerts; ++i)
+            copy(vertex + i, &vertices[size_t(face.vertexIndex + i)], vertexColors);
 }
 
 void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const
@@ -487,8 +623,7 @@ void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source
     dest->Pos.Y = std::floor(source->vPosition[2] + 0.5f);
     dest->Pos.Z = std::floor(source->vPosition[1] + 0.5f);
     dest->Normal = core::vector3df(source->vNormal[0], source->vNormal[2], source->vNormal[1]);
-    if (dest->Normal.getLength() != 0.f)
-        dest->Normal.normalize();
+    dest->Normal.normalize(); // leaves a zero normal as it is
     dest->TCoords.X = source->vTextureCoord[0];
     dest->TCoords.Y = source->vTextureCoord[1];
     dest->TCoords2.X = source->vLightmapCoord[0];
@@ -560,42 +695,30 @@ void CQ3LevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* m
 S3DVertex2TCoords_64 S3DVertex2TCoords_64::getInterpolated_quadratic(const S3DVertex2TCoords_64& v2,
                                                                      const S3DVertex2TCoords_64& v3, f64 t) const
 {
-    const f64 inv = 1.0 - t;
-    const f64 a = inv * inv, b = 2.0 * t * inv, c = t * t;
     S3DVertex2TCoords_64 r;
-    r.posX = posX * a + v2.posX * b + v3.posX * c;
-    r.posY = posY * a + v2.posY * b + v3.posY * c;
-    r.posZ = posZ * a + v2.posZ * b + v3.posZ * c;
-    r.normalX = normalX * a + v2.normalX * b + v3.normalX * c;
-    r.normalY = normalY * a + v2.normalY * b + v3.normalY * c;
-    r.normalZ = normalZ * a + v2.normalZ * b + v3.normalZ * c;
-    r.tcoordU = tcoordU * a + v2.tcoordU * b + v3.tcoordU * c;
-    r.tcoordV = tcoordV * a + v2.tcoordV * b + v3.tcoordV * c;
-    r.tcoord2U = tcoord2U * a + v2.tcoord2U * b + v3.tcoord2U * c;
-    r.tcoord2V = tcoord2V * a + v2.tcoord2V * b + v3.tcoord2V * c;
-    const f32 ct = t < 0.0 ? 0.f : (t > 1.0 ? 1.f : f32(t));
-    const f32 ci = 1.f - ct;
-    const f32 ca = ci * ci, cb = 2.f * ct * ci, cc = ct * ct;
-    r.colorR = colorR * ca + v2.colorR * cb + v3.colorR * cc;
-    r.colorG = colorG * ca + v2.colorG * cb + v3.colorG * cc;
-    r.colorB = colorB * ca + v2.colorB * cb + v3.colorB * cc;
-    r.colorA = colorA * ca + v2.colorA * cb + v3.colorA * cc;
+    blend(*this, v2, v3, blendWeights(t), r);
     return r;
 }
 
 void S3DVertex2TCoords_64::copyto(video::S3DVertex2TCoords& dest) const
 {
-    dest.Pos.X = std::floor(f32(posX) + 0.5f);
-    dest.Pos.Y = std::floor(f32(posY) + 0.5f);
-    dest.Pos.Z = std::floor(f32(posZ) + 0.5f);
+    copyExceptNormalizing(dest);
+    dest.Normal.normalize(); // leaves a zero normal as it is
+}
+
+void S3DVertex2TCoords_64::copyExceptNormalizing(video::S3DVertex2TCoords& dest) const
+{
+    // Positions to the nearest whole number, halves upward: floor(x + 0.5).
+    const F32x4 pos = floorLanes(F32x4{f32(posX), f32(posY), f32(posZ), 0.f} + 0.5f);
+    dest.Pos = core::vector3df(pos[0], pos[1], pos[2]);
     dest.Normal = core::vector3df(f32(normalX), f32(normalY), f32(normalZ));
-    if (dest.Normal.getLength() != 0.f)
-        dest.Normal.normalize();
-    auto byte = [](f32 v) -> u32 {
-        const f32 scaled = v * 255.f;
-        return scaled <= 0.f ? 0u : (scaled >= 255.f ? 255u : u32(scaled));
-    };
-    dest.Color = video::SColor(byte(colorA), byte(colorR), byte(colorG), byte(colorB));
+    // Each colour component x 255, truncated, within 0 to 255: red, green,
+    // blue and alpha from the lowest byte up.
+    const F32x4 scaled = load<F32x4>(&colorR) * 255.f;
+    const I32x4 inside = (scaled > 0.f) & (scaled < 255.f);
+    const F32x4 zero = {0, 0, 0, 0};
+    const I32x4 bytes = __builtin_convertvector(inside ? scaled : zero, I32x4) | ((scaled >= 255.f) & 255);
+    dest.Color.color = u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
     dest.TCoords.X = f32(tcoordU);
     dest.TCoords.Y = f32(tcoordV);
     dest.TCoords2.X = f32(tcoord2U);
@@ -606,32 +729,43 @@ void SBezier::tesselate(s32 level)
 {
     if (level < 1 || !Patch)
         return;
+    const size_t n = size_t(level) + 1;
     for (auto& c : column)
-        c.resize(size_t(level) + 1);
+        c.resize(n);
     const f64 step = f64(1.f / f32(level));
-    for (s32 i = 0; i <= level; ++i) {
-        const f64 t = i * step;
+    // Both passes blend at the parameters i × step: their weights are worked
+    // out once.
+    std::vector<SBlendWeights> weights(n);
+    for (size_t i = 0; i < n; ++i)
+        weights[i] = blendWeights(s32(i) * step);
+    for (size_t i = 0; i < n; ++i)
         for (s32 k = 0; k < 3; ++k)
-            column[k][size_t(i)] = control[k].getInterpolated_quadratic(control[k + 3], control[k + 6], t);
-    }
+            blend(control[k], control[k + 3], control[k + 6], weights[i], column[k][i]);
 
     const u32 base = Patch->Vertices.size();
-    video::S3DVertex2TCoords v;
-    reserve(Patch->Vertices, base + u32((level + 1) * (level + 1)));
-    for (s32 i = 0; i <= level; ++i)
-        for (s32 j = 0; j <= level; ++j) {
-            column[0][size_t(i)]
-                .getInterpolated_quadratic(column[1][size_t(i)], column[2][size_t(i)], j * step)
-                .copyto(v);
-            Patch->Vertices.push_back(v);
+    video::S3DVertex2TCoords* vertex = grow(Patch->Vertices, u32(n * n));
+    if (!vertex)
+        return;
+    // The normals are normalised in a pass of their own: a square root and a
+    // division a vertex are slow, and vertices apart from the rest of the
+    // work overlap them.
+    S3DVertex2TCoords_64 v;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            blend(column[0][i], column[1][i], column[2][i], weights[j], v);
+            v.copyExceptNormalizing(vertex[i * n + j]);
         }
+    normalizeNormals(vertex, n * n);
 
+    u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
+    if (!index)
+        return;
     for (s32 j = 0; j < level; ++j)
         for (s32 i = 0; i < level; ++i) {
             const u32 a = base + u32(i * (level + 1) + j);
             const u32 b = a + u32(level) + 1;
-            for (u32 index : {a, b, b + 1, a, b + 1, a + 1})
-                Patch->Indices.push_back(u16(index));
+            for (u32 corner : {a, b, b + 1, a, b + 1, a + 1})
+                *index++ = u16(corner);
         }
 }
 
@@ -660,7 +794,7 @@ void CQ3LevelMesh::calcBoundingBoxes()
         for (u32 i = 0; i < mesh->MeshBuffers.size(); ++i) {
             CMeshBuffer<video::S3DVertex2TCoords>* b =
                 static_cast<CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->MeshBuffers[i]);
-            b->recalculateBoundingBox();
+            b->setBoundingBox(boxOf(b->Vertices));
             if (i == 0)
                 box = b->getBoundingBox();
             else

@@ -84,6 +84,8 @@ struct S3DVertex2TCoords_64 {
     S3DVertex2TCoords_64 getInterpolated_quadratic(const S3DVertex2TCoords_64& v2, const S3DVertex2TCoords_64& v3,
                                                    f64 t) const;
     void copyto(video::S3DVertex2TCoords& dest) const;
+    /// copyto without its last step, the normalising of the normal.
+    void copyExceptNormalizing(video::S3DVertex2TCoords& dest) const;
 };
 
 /// The working record of patch tessellation: a 3 x 3 control grid and the
