@@ -138,8 +138,6 @@ const StandInModelRow kStandInModels[] = {
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_SkullChain), 63, "Actors/enemy_plant.bdae"},
     {&typeid(CEnemy_SkullChain), 102, "Actors/skullchain_anim.bdae"},
-    {&typeid(CEnemy_Pumpkin), ANY_TYPE, "Actors/pumpkin_anim.bdae"},
-    {&typeid(CEnemy_Wheel), ANY_TYPE, "Actors/wheel_anim.bdae"},
     {&typeid(CEnemy_Witch), ANY_TYPE, "Actors/enemy_witch_anim.bdae"},
     {&typeid(CEnemy_Wood), ANY_TYPE, "Actors/enemy_plant.bdae"},
     {&typeid(CEnemy_Wood2), ANY_TYPE, "Actors/enemy_plant.bdae"},
@@ -183,7 +181,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_WeaponWindmil), ANY_TYPE, "Actors/wind.bdae"},
     {&typeid(CActor_WeaponGuitarSound), ANY_TYPE, "Actors/eff_light.bdae"},
     {&typeid(CActor_WitchLight), ANY_TYPE, "Actors/witchlight.bdae"},
-    {&typeid(CActor_Expore), ANY_TYPE, "Actors/pumpkin_chip_anim.bdae"},
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
     {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},

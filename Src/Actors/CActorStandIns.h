@@ -21,6 +21,8 @@
 #include "CEnemy_Bats.h"
 #include "CEnemy_Lizard.h"
 #include "CEnemy_Spider.h"
+#include "CEnemy_Pumpkin.h"
+#include "CEnemy_Wheel.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -355,8 +357,6 @@ public:
 
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CActor_Bird);
-THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
-THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood);
 THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
@@ -391,7 +391,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
-THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

@@ -747,6 +747,14 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             weapon->InitForCreate(start, aim, p ? vector3df(p[6], p[7], p[8]) : vector3df(10.0f, 10.0f, 10.0f));
         }
         break;
+    case 9997:
+        // The pumpkin's burst, 200 above the enemy.
+        if (CActor_Expore* blast = dynamic_cast<CActor_Expore*>(caster)) {
+            vector3df at = m_vPosition + vector3df(0.0f, 200.0f, 0.0f);
+            vector3df aim = target;
+            blast->InitForCreate(at, aim);
+        }
+        break;
     case 9998:
         if (CActor_DropWeapon* rake = dynamic_cast<CActor_DropWeapon*>(caster)) {
             vector3df drop = m_vPosition + vector3df(0.0f, m_fFlyHeight, 0.0f);
@@ -765,8 +773,7 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         //   9983 windmill: InitForCreate (int p0, p1), param required;
         //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
         //   9989 guitar sound: as 9988, then int p9 [0];
-        //   9995 witch light: InitForCreate (p0-2, p3-5), param required;
-        //   9997 pumpkin blast: InitForCreate (enemy position raised by 200, target position).
+        //   9995 witch light: InitForCreate (p0-2, p3-5), param required.
         break;
     }
     return caster;
