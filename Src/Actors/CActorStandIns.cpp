@@ -136,11 +136,7 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
     // Enemies, bosses and the figures of the stages.
-    {&typeid(CEnemy_SkullChain), 63, "Actors/enemy_plant.bdae"},
-    {&typeid(CEnemy_SkullChain), 102, "Actors/skullchain_anim.bdae"},
     {&typeid(CEnemy_Witch), ANY_TYPE, "Actors/enemy_witch_anim.bdae"},
-    {&typeid(CEnemy_Wood), ANY_TYPE, "Actors/enemy_plant.bdae"},
-    {&typeid(CEnemy_Wood2), ANY_TYPE, "Actors/enemy_plant.bdae"},
     {&typeid(CEnemy_Cabinet), ANY_TYPE, "Actors/cabinet_anim.bdae"},
     {&typeid(CEnemy_WitchBesom), ANY_TYPE, "Actors/flywitch_anim.bdae"},
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},

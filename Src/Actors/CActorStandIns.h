@@ -22,7 +22,9 @@
 #include "CEnemy_Lizard.h"
 #include "CEnemy_Spider.h"
 #include "CEnemy_Pumpkin.h"
+#include "CEnemy_SkullChain.h"
 #include "CEnemy_Wheel.h"
+#include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -274,13 +276,6 @@ public:
     int m_nYaw = 0;
     float m_fSwingSize = 0.0f;
 };
-// Stand-in: the skull on a chain comes with its own class; this keeps the
-// flag its strike brain reads and sets.
-class CEnemy_SkullChain : public TActorStandIn<CActor_Enemy> {
-public:
-    /// The current strike has hit; cleared when a strike starts.
-    bool m_bStrikeHit = false;
-};
 // Stand-in: the ground witch comes with its own class; summoned, it comes
 // down from a height (state 28) under its own brain.
 class CEnemy_Witch : public TActorStandIn<CActor_Enemy> {
@@ -358,8 +353,6 @@ public:
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
-THORSK_STAND_IN_ACTOR(CEnemy_Wood);
-THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
