@@ -1,5 +1,6 @@
 #include "CActor_Enemy.h"
 
+#include "ActorPatterns.h"
 #include "CAIManager.h"
 #include "CAchievementManager.h"
 #include "CActorStandIns.h"
@@ -165,14 +166,14 @@ void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
 
 bool CActor_Enemy::LoadModelWithFirstAnimator(const char* model)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
+    if (m_pSceneNode)
         return false;
-    m_pSceneNode = smgr->loadColladaScene(model);
+    m_pSceneNode = LoadActorScene(model);
     if (!m_pSceneNode)
         return false;
     m_pSceneNode->setVisible(false);
-    if (smgr->getRootSceneNode())
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (smgr && smgr->getRootSceneNode())
         smgr->getRootSceneNode()->addChild(m_pSceneNode);
     if (!m_pSceneNode->getAnimators().empty()) {
         m_pAnimator = *m_pSceneNode->getAnimators().begin();
