@@ -26,6 +26,7 @@
 #include "SFX_TrailSceneNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -554,8 +555,10 @@ bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
         return false;
     m_bCountDefeat = true;
     AddAttackEffect();
-    const int life = Property(0) - hit->damage;
-    if (life > 0) {
+    // The life comes from the level file: subtract without overflowing.
+    const long long left = (long long)Property(0) - hit->damage;
+    const int life = left > INT_MAX ? INT_MAX : (int)left;
+    if (left > 0) {
         PROPERTY_SET(0, life);
         SetEnemyState(ENEMY_STATE_HURT, hit->kind);
         m_fHurtTime = 0.0f;
