@@ -227,7 +227,9 @@ void CEnemy_SkullChain::Load(void* buffer, int* size)
         return;
     }
     Revive(m_nSaveLife);
-    m_vPosition = m_vPrevPosition = m_vSavePos;
+    // A stored point that is no number leaves the enemy where it stands.
+    if (std::isfinite(m_vSavePos.X) && std::isfinite(m_vSavePos.Y) && std::isfinite(m_vSavePos.Z))
+        m_vPosition = m_vPrevPosition = m_vSavePos;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, 0);
     RegisterBoxBody();

@@ -190,6 +190,12 @@ TEST(SkullChain, TheRecordKeepsLifeAndPlace)
     EXPECT_NE(nullptr, e.m_pPhysicsGeom) << "a body again";
     EXPECT_EQ(ENEMY_STATE_IDLE, e.m_nEnemyState);
     EXPECT_TRUE(e.IsActivate());
+    // A stored point that is no number leaves it where it stands.
+    const unsigned char nan[4] = {0, 0, 0xc0, 0x7f};
+    std::memcpy(record + 12, nan, 4);
+    e.m_vPosition.set(100, 0, 0);
+    e.Load(record, &size);
+    EXPECT_EQ(vector3df(100, 0, 0), e.m_vPosition);
     record[0] = 0;
     e.Load(record, &size);
     EXPECT_FALSE(e.IsActivate());
@@ -211,6 +217,17 @@ TEST(WalkingPlant, NeverHurtsByTouchAndAimsAtWhatCanBeHit)
         ASSERT_NE(nullptr, plant.m_pPhysicsGeom);
         EXPECT_EQ(plant.m_vPosition, plant.m_vHomePos);
     }
+}
+
+TEST(WalkingPlant, ALifeAtTheBottomOfTheIntRangeDiesOfAHit)
+{
+    Stage s;
+    CEnemy_Wood& plant = s.watched<CEnemy_Wood>(Record(97, {0, 0, 0}, {(int)0x80000000}));
+    ATTACK_PARAM hit;
+    hit.damage = 2;
+    EXPECT_FALSE(plant.BeAttacked(&hit));
+    EXPECT_EQ(0, plant.Property(0));
+    EXPECT_EQ(ENEMY_STATE_DIE, plant.m_nEnemyState);
 }
 
 TEST(WalkingPlant, EachDeathStyleFliesItsOwnWay)
