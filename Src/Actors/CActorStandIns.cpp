@@ -138,7 +138,6 @@ const StandInModelRow kStandInModels[] = {
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_Witch), ANY_TYPE, "Actors/enemy_witch_anim.bdae"},
     {&typeid(CEnemy_Cabinet), ANY_TYPE, "Actors/cabinet_anim.bdae"},
-    {&typeid(CEnemy_WitchBesom), ANY_TYPE, "Actors/flywitch_anim.bdae"},
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},
     {&typeid(CEnemy_WitchAttack), ANY_TYPE, "Actors/attackwitch01_anim.bdae"},
     {&typeid(CEnemy_SoldierStatuary), ANY_TYPE, "Actors/soldier_statuary_anim.bdae"},

@@ -24,6 +24,7 @@
 #include "CEnemy_Pumpkin.h"
 #include "CEnemy_SkullChain.h"
 #include "CEnemy_Wheel.h"
+#include "CEnemy_WitchBesom.h"
 #include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
@@ -355,7 +356,6 @@ THORSK_STAND_IN_ACTOR(CActor_Bird);
 THORSK_STAND_IN_ACTOR(CActor_Smoke2);
 THORSK_STAND_IN_ACTOR(CActor_ChainBall);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
