@@ -7,6 +7,7 @@
 #include "CPellixManager.h"
 #include "CRandom.h"
 #include "CTavrixPhysicsGeom.h"
+#include "CVectorHelper.h"
 #include "IActor_AI.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
@@ -154,6 +155,12 @@ void CEnemy_WitchBesom::UpdateRotateAndPosition()
         m_pPhysicsGeom->m_vPosition = m_vPosition;
         m_pPhysicsGeom->UpdateAABB();
     }
+}
+
+void CEnemy_WitchBesom::MoveEnemy()
+{
+    m_vVelocity = CVectorHelper::Vec3FromDegreeAndLen((float)m_nSpeed, m_nRotY);
+    m_vPosition += m_vVelocity * GetCurFrameUseTimeScaleFactor();
 }
 
 void CEnemy_WitchBesom::Step(IActor_AI* ai, IAIStateData& out)

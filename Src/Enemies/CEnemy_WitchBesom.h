@@ -55,6 +55,9 @@ public:
     void InitEx() override;
     /// The camera's clip, except while she flies off dying.
     void UpdateForCameraClip() override;
+    /// She flies: her components' steps move her along her facing, never
+    /// onto the ground, so that she neither lands nor dies of a fall.
+    void MoveEnemy() override;
     using CActor_Enemy::InitForCreate;
 
     void EnterState(int state, void* arg = nullptr);

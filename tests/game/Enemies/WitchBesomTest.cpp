@@ -82,6 +82,7 @@ TEST(WitchBesom, SheNoticesChasesThrowsVolleysIsHurtAndDiesInBothFrameModes)
 {
     for (int mode : kFrameModes) {
         Stage s(mode);
+        s.floor(); // 1000 below her
         CEnemy_WitchBesom& w = s.watched<CEnemy_WitchBesom>(besom(1, 50));
         s.hero->m_vPosition.set(0, 0, -20000);
         EXPECT_EQ(999, w.m_nAttackInterval + (w.m_nAttackInterval == 1000 ? -1 : 0)) << "about a second";
@@ -113,6 +114,7 @@ TEST(WitchBesom, SheNoticesChasesThrowsVolleysIsHurtAndDiesInBothFrameModes)
         EXPECT_EQ(CEnemy_WitchBesom::STATE_CHASE, nextState(s, w, true)) << "mode " << mode;
 
         // A hit while chasing plays clip 11, and she chases again.
+        EXPECT_EQ(50, w.Property(0)) << "flying over the ground is no fall";
         ATTACK_PARAM hit;
         hit.damage = 2;
         EXPECT_TRUE(w.BeAttacked(&hit));
@@ -121,8 +123,9 @@ TEST(WitchBesom, SheNoticesChasesThrowsVolleysIsHurtAndDiesInBothFrameModes)
         EXPECT_FALSE(w.IsAttackAble(0));
         EXPECT_EQ(CEnemy_WitchBesom::STATE_CHASE, nextState(s, w, true)) << "mode " << mode;
 
+        EXPECT_EQ(1000.0f, w.m_vPosition.Y) << "she flies at her height, mode " << mode;
+
         // The lethal hit: a death flight to the ground, then she is gone.
-        s.floor();
         hit.damage = 100;
         EXPECT_FALSE(w.BeAttacked(&hit));
         EXPECT_EQ(CEnemy_WitchBesom::STATE_DYING, w.m_nState);
