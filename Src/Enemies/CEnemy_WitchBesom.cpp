@@ -32,7 +32,18 @@ void playSound(int id)
         sound->PlaySound(id, false, 0.0f);
 }
 
-int intervalOf(int frames) { return (int)((float)frames * 66.6667f); }
+/// The integer part of v, held within the int range (the factors come from
+/// the level file).
+int wholePart(double v)
+{
+    if (v >= (double)INT_MAX)
+        return INT_MAX;
+    if (v <= (double)INT_MIN)
+        return INT_MIN;
+    return (int)v;
+}
+
+int intervalOf(int frames) { return wholePart((double)((float)frames * 66.6667f)); }
 
 } // namespace
 
@@ -206,7 +217,8 @@ void CEnemy_WitchBesom::UpdateState()
             m_nAttackTimer = 0;
             EnterState(STATE_GAVE_UP);
         } else if (d.flags[0]) {
-            m_nAttackTimer += (int)m_fFrameTime;
+            const int ms = (int)m_fFrameTime;
+            m_nAttackTimer = m_nAttackTimer > INT_MAX - ms ? INT_MAX : m_nAttackTimer + ms;
             if (m_nAttackTimer > m_nAttackInterval) {
                 m_nAttackTimer = 0;
                 EnterState(STATE_ATTACK);
@@ -242,7 +254,7 @@ void CEnemy_WitchBesom::ThrowVolley()
     m_pTarget = GetHeroActor();
     GetAttackBox();
     const int apples = Property(10);
-    const int spread = (int)((float)Property(11) * 50.0f);
+    const int spread = wholePart((double)Property(11) * 50.0);
     const vector3df aim = m_pTarget ? m_pTarget->m_vPosition : m_vPosition;
     for (int i = 0; i < apples; ++i) {
         GetAttackBox();

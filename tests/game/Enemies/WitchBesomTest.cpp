@@ -165,6 +165,23 @@ TEST(WitchBesom, AnAlertWitchChasesAtOnceAndAHitPlaysItsClipByState)
     }
 }
 
+TEST(WitchBesom, AnEndlessAttackPauseHoldsAtTheTopOfTheIntRange)
+{
+    Stage s;
+    fixtures::LevelActor r = besom();
+    r.properties[9] = 0x7FFFFFFF;
+    r.properties[11] = 0x7FFFFFFF;
+    CEnemy_WitchBesom& w = s.watched<CEnemy_WitchBesom>(r);
+    EXPECT_EQ(0x7FFFFFFF, w.m_nAttackInterval);
+    s.hero->m_vPosition.set(0, 1000, -1000);
+    for (int i = 0; i < 100; ++i) {
+        w.m_bAnimEnded = 1;
+        s.frames(w);
+        EXPECT_NE(CEnemy_WitchBesom::STATE_ATTACK, w.m_nState) << "she never attacks";
+    }
+    EXPECT_EQ(0x7FFFFFFF, w.m_nAttackTimer);
+}
+
 TEST(WitchBesom, HerComponentsClipsMapToHerOwn)
 {
     struct Case {
