@@ -136,7 +136,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_Bubble), 191, "Actors/light_ball.bdae"},
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
     // Enemies, bosses and the figures of the stages.
-    {&typeid(CEnemy_Witch), ANY_TYPE, "Actors/enemy_witch_anim.bdae"},
     {&typeid(CEnemy_Cabinet), ANY_TYPE, "Actors/cabinet_anim.bdae"},
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},
     {&typeid(CEnemy_WitchAttack), ANY_TYPE, "Actors/attackwitch01_anim.bdae"},
@@ -175,7 +174,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CBoss_ElvariaFlash), ANY_TYPE, "Actors/elvaria_effect_6.bdae"},
     {&typeid(CActor_WeaponWindmil), ANY_TYPE, "Actors/wind.bdae"},
     {&typeid(CActor_WeaponGuitarSound), ANY_TYPE, "Actors/eff_light.bdae"},
-    {&typeid(CActor_WitchLight), ANY_TYPE, "Actors/witchlight.bdae"},
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
     {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},

@@ -24,6 +24,7 @@
 #include "CEnemy_Pumpkin.h"
 #include "CEnemy_SkullChain.h"
 #include "CEnemy_Wheel.h"
+#include "CEnemy_Witch.h"
 #include "CEnemy_WitchBesom.h"
 #include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
@@ -277,18 +278,6 @@ public:
     int m_nYaw = 0;
     float m_fSwingSize = 0.0f;
 };
-// Stand-in: the ground witch comes with its own class; summoned, it comes
-// down from a height (state 28) under its own brain.
-class CEnemy_Witch : public TActorStandIn<CActor_Enemy> {
-public:
-    void SetEnemyState(int state, int arg) override
-    {
-        m_nPrevEnemyState = m_nEnemyState;
-        m_nEnemyState = state;
-        if (state == ENEMY_STATE_DESCENT)
-            m_nDescentHeight = arg;
-    }
-};
 // Stand-in: the attacking witch comes with its own class; this records the
 // state and height an emitter starts it with.
 class CEnemy_WitchAttack : public TActorStandIn<CActor_Enemy> {
@@ -383,7 +372,6 @@ THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
-THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

@@ -751,6 +751,15 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             weapon->InitForCreate(start, aim, p ? vector3df(p[6], p[7], p[8]) : vector3df(10.0f, 10.0f, 10.0f));
         }
         break;
+    case 9995:
+        // A witch light from the first point towards the second.
+        if (CActor_WitchLight* light = dynamic_cast<CActor_WitchLight*>(caster)) {
+            if (p) {
+                vector3df start(p[0], p[1], p[2]), aim(p[3], p[4], p[5]);
+                light->InitForCreate(start, aim);
+            }
+        }
+        break;
     case 9997:
         // The pumpkin's burst, 200 above the enemy.
         if (CActor_Expore* blast = dynamic_cast<CActor_Expore*>(caster)) {
@@ -776,8 +785,7 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
         //   9983 windmill: InitForCreate (int p0, p1), param required;
         //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
-        //   9989 guitar sound: as 9988, then int p9 [0];
-        //   9995 witch light: InitForCreate (p0-2, p3-5), param required.
+        //   9989 guitar sound: as 9988, then int p9 [0].
         break;
     }
     return caster;

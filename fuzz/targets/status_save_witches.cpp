@@ -1,12 +1,12 @@
-// Stage status save over the witches' stage enemies: a witch on a broom,
-// pumpkins hopping along a route and on the spot, a rolling wheel, a
-// snapping plant, a skull on a chain and the two walking plants, made by the
-// actor factory from level records, on a floor, with a hero among them. The input's first 36 bytes
-// are nine of the records' int properties, as the level file gives them; the
-// rest is read as "thorskstatus.sav" and applied as the game applies it when
-// a stage is continued. The enemies run a few frames and are hit, the
-// records are applied again as on a respawn, and they run on with the hero
-// among them.
+// Stage status save over the witches' stage enemies: a witch on a broom, a
+// witch on foot, pumpkins hopping along a route and on the spot, a rolling
+// wheel, a snapping plant, a skull on a chain and the two walking plants,
+// made by the actor factory from level records, on a floor, with a hero
+// among them. The input's first 36 bytes are nine of the records' int
+// properties, as the level file gives them; the rest is read as
+// "thorskstatus.sav" and applied as the game applies it when a stage is
+// continued. The enemies run a few frames and are hit, the records are
+// applied again as on a respawn, and they run on with the hero among them.
 
 #include "FuzzFiles.h"
 #include "FuzzTarget.h"
@@ -19,6 +19,7 @@
 #include "CBackGround.h"
 #include "CEnemy_Pumpkin.h"
 #include "CEnemy_SkullChain.h"
+#include "CEnemy_Witch.h"
 #include "CEnemy_WitchBesom.h"
 #include "CEnemy_Wheel.h"
 #include "CEnemy_Wood.h"
@@ -110,7 +111,8 @@ public:
 
 /// The int properties the input may set, in its first bytes: the hopping
 /// pumpkin's life and mode, the plant's, the skull's and the walking
-/// plants' lives, the witch's life, start mode and attack pause.
+/// plants' lives, the witches' life, the broom witch's start mode and the
+/// witches' attack pause.
 enum { PROPERTIES = 9, PROPERTY_BYTES = 4 * PROPERTIES };
 typedef std::array<int, PROPERTIES> Properties;
 const Properties kDefaults = {3, 0, 1, 1, 4, 4, 5, 1, 15};
@@ -145,7 +147,7 @@ fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<i
 }
 
 /// Where the enemies are in the stage's records, in save order.
-enum { PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, WHEEL, LOST_WHEEL };
+enum { PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, GROUND_WITCH, WHEEL, LOST_WHEEL };
 
 std::vector<fixtures::LevelActor> stageRecords(const Properties& p)
 {
@@ -157,6 +159,7 @@ std::vector<fixtures::LevelActor> stageRecords(const Properties& p)
         record(97, {0, 0, 900}, {p[4], 0, 1}),                      // walking plant
         record(98, {300, 0, 900}, {p[5], 0, 1}),                    // the other walking plant
         record(103, {0, 1000, -1500}, {p[6], 1, 2, 0, 0, 0, p[7], 800, 4000, p[8], 2, 1}), // witch on a broom
+        record(66, {-900, 0, -300}, {p[6], 0, 1, 0, 0, 0, 3000, p[8]}),  // witch on foot
         record(65, {0, 0, -600}, {}, 2),                            // wheel on a route
         record(65, {900, 0, -600}, {}),                             // wheel without a way point
     };
@@ -314,7 +317,7 @@ void playOn(Stage& stage)
 {
     stage.hero->m_vPosition = vector3df(0, 0, 300);
     stage.frames(4);
-    for (int i : {PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH}) {
+    for (int i : {PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, GROUND_WITCH}) {
         CActorBase* enemy = stage.actors().FindActor(i);
         ATTACK_PARAM hit;
         hit.kind = i % 4;
