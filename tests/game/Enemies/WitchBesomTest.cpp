@@ -85,7 +85,7 @@ TEST(WitchBesom, SheNoticesChasesThrowsVolleysIsHurtAndDiesInBothFrameModes)
         s.floor(); // 1000 below her
         CEnemy_WitchBesom& w = s.watched<CEnemy_WitchBesom>(besom(1, 50));
         s.hero->m_vPosition.set(0, 0, -20000);
-        EXPECT_EQ(999, w.m_nAttackInterval + (w.m_nAttackInterval == 1000 ? -1 : 0)) << "about a second";
+        EXPECT_EQ(1000, w.m_nAttackInterval) << "15 frames of 66.6667 ms";
         struct Step {
             const char* situation;
             vector3df hero;
@@ -255,7 +255,7 @@ TEST(WitchBesom, ASummonedWitchSeesFarAndDropsAHeart)
     EXPECT_EQ(49, w->Property(0));
     EXPECT_EQ(2, w->Property(10));
     EXPECT_EQ(40, w->Property(11));
-    EXPECT_EQ(1999, w->m_nAttackInterval + (w->m_nAttackInterval == 2000 ? -1 : 0));
+    EXPECT_EQ(2000, w->m_nAttackInterval);
     s.hero->m_vPosition.set(0, 1000, -12000);
     w->m_fFrameTime = s.ms();
     w->Update();
