@@ -21,6 +21,12 @@
 #include "CEnemy_Bats.h"
 #include "CEnemy_Lizard.h"
 #include "CEnemy_Spider.h"
+#include "CEnemy_Pumpkin.h"
+#include "CEnemy_SkullChain.h"
+#include "CEnemy_Wheel.h"
+#include "CEnemy_Witch.h"
+#include "CEnemy_WitchBesom.h"
+#include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -196,25 +202,6 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-// Stand-in: the skull on a chain comes with its own class; this keeps the
-// flag its strike brain reads and sets.
-class CEnemy_SkullChain : public TActorStandIn<CActor_Enemy> {
-public:
-    /// The current strike has hit; cleared when a strike starts.
-    bool m_bStrikeHit = false;
-};
-// Stand-in: the ground witch comes with its own class; summoned, it comes
-// down from a height (state 28) under its own brain.
-class CEnemy_Witch : public TActorStandIn<CActor_Enemy> {
-public:
-    void SetEnemyState(int state, int arg) override
-    {
-        m_nPrevEnemyState = m_nEnemyState;
-        m_nEnemyState = state;
-        if (state == ENEMY_STATE_DESCENT)
-            m_nDescentHeight = arg;
-    }
-};
 // Stand-in: the attacking witch comes with its own class; this records the
 // state and height an emitter starts it with.
 class CEnemy_WitchAttack : public TActorStandIn<CActor_Enemy> {
@@ -270,12 +257,7 @@ public:
 };
 
 // Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CEnemy_Pumpkin);
-THORSK_STAND_IN_ACTOR(CEnemy_Wheel);
-THORSK_STAND_IN_ACTOR(CEnemy_Wood);
-THORSK_STAND_IN_ACTOR(CEnemy_Wood2);
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
 THORSK_STAND_IN_ACTOR(CEnemy_Cook);
 THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
@@ -300,8 +282,6 @@ THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
-THORSK_STAND_IN_ACTOR(CActor_WitchLight);
-THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

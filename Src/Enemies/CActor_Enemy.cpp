@@ -1,5 +1,6 @@
 #include "CActor_Enemy.h"
 
+#include "ActorPatterns.h"
 #include "CAIManager.h"
 #include "CAchievementManager.h"
 #include "CActorStandIns.h"
@@ -25,6 +26,7 @@
 #include "SFX_TrailSceneNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -165,14 +167,14 @@ void CActor_Enemy::LoadAnimatedModel(const char* model, const char* animation)
 
 bool CActor_Enemy::LoadModelWithFirstAnimator(const char* model)
 {
-    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
-    if (!smgr || m_pSceneNode)
+    if (m_pSceneNode)
         return false;
-    m_pSceneNode = smgr->loadColladaScene(model);
+    m_pSceneNode = LoadActorScene(model);
     if (!m_pSceneNode)
         return false;
     m_pSceneNode->setVisible(false);
-    if (smgr->getRootSceneNode())
+    zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
+    if (smgr && smgr->getRootSceneNode())
         smgr->getRootSceneNode()->addChild(m_pSceneNode);
     if (!m_pSceneNode->getAnimators().empty()) {
         m_pAnimator = *m_pSceneNode->getAnimators().begin();
@@ -553,8 +555,10 @@ bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
         return false;
     m_bCountDefeat = true;
     AddAttackEffect();
-    const int life = Property(0) - hit->damage;
-    if (life > 0) {
+    // The life comes from the level file: subtract without overflowing.
+    const long long left = (long long)Property(0) - hit->damage;
+    const int life = left > INT_MAX ? INT_MAX : (int)left;
+    if (left > 0) {
         PROPERTY_SET(0, life);
         SetEnemyState(ENEMY_STATE_HURT, hit->kind);
         m_fHurtTime = 0.0f;
@@ -747,6 +751,23 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             weapon->InitForCreate(start, aim, p ? vector3df(p[6], p[7], p[8]) : vector3df(10.0f, 10.0f, 10.0f));
         }
         break;
+    case 9995:
+        // A witch light from the first point towards the second.
+        if (CActor_WitchLight* light = dynamic_cast<CActor_WitchLight*>(caster)) {
+            if (p) {
+                vector3df start(p[0], p[1], p[2]), aim(p[3], p[4], p[5]);
+                light->InitForCreate(start, aim);
+            }
+        }
+        break;
+    case 9997:
+        // The pumpkin's burst, 200 above the enemy.
+        if (CActor_Expore* blast = dynamic_cast<CActor_Expore*>(caster)) {
+            vector3df at = m_vPosition + vector3df(0.0f, 200.0f, 0.0f);
+            vector3df aim = target;
+            blast->InitForCreate(at, aim);
+        }
+        break;
     case 9998:
         if (CActor_DropWeapon* rake = dynamic_cast<CActor_DropWeapon*>(caster)) {
             vector3df drop = m_vPosition + vector3df(0.0f, m_fFlyHeight, 0.0f);
@@ -764,9 +785,7 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
         //   9983 windmill: InitForCreate (int p0, p1), param required;
         //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
-        //   9989 guitar sound: as 9988, then int p9 [0];
-        //   9995 witch light: InitForCreate (p0-2, p3-5), param required;
-        //   9997 pumpkin blast: InitForCreate (enemy position raised by 200, target position).
+        //   9989 guitar sound: as 9988, then int p9 [0].
         break;
     }
     return caster;

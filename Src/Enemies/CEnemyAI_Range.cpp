@@ -4,6 +4,7 @@
 #include "CPellixManager.h"
 #include "quaternion.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,7 +26,9 @@ void CEnemyAI_Range::Init(void*, int mode)
 {
     CActor_Enemy* e = m_pEnemy;
     e->m_fChaseRadius = (float)e->Property(6);
-    m_nThrowInterval = e->Property(7) * 15;
+    // The pause comes from the level file: held within the int range.
+    const long long interval = (long long)e->Property(7) * 15;
+    m_nThrowInterval = interval > INT_MAX ? INT_MAX : interval < INT_MIN ? INT_MIN : (int)interval;
     m_nThrowTimer = 0;
     e->SetEnemyState(ENEMY_STATE_ASLEEP, 0);
     m_nThrowMode = mode;

@@ -67,9 +67,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Level objects.
         {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
-        {63, "Actors/enemy_plant.bdae"}, {102, "Actors/skullchain_anim.bdae"}, {64, "Actors/pumpkin_anim.bdae"},
-        {65, "Actors/wheel_anim.bdae"}, {66, "Actors/enemy_witch_anim.bdae"}, {97, "Actors/enemy_plant.bdae"},
-        {98, "Actors/enemy_plant.bdae"}, {101, "Actors/cabinet_anim.bdae"}, {103, "Actors/flywitch_anim.bdae"},
+        {101, "Actors/cabinet_anim.bdae"},
         {104, "Actors/shackleswitch_anim.bdae"}, {107, "Actors/attackwitch01_anim.bdae"},
         {119, "Actors/soldier_statuary_anim.bdae"}, {120, "Actors/cook_anim.bdae"}, {122, "Actors/cleaner_anim.bdae"},
         {134, "Actors/porter.bdae"}, {158, "Actors/skeleton_defender_anim.bdae"},
@@ -103,12 +101,11 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {64, "Actors/pumpkin_anim.bdae"}, {66, "Actors/enemy_witch_anim.bdae"}, {96, "Actors/w_tree.bdae"},
-        {103, "Actors/flywitch_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
+        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {107, "Actors/attackwitch01_anim.bdae"},
         {208, "Actors/egg_anim.bdae"}, {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
         {9981, "Actors/scissors.bdae"}, {9982, "Actors/elvaria_effect_6.bdae"}, {9983, "Actors/wind.bdae"},
-        {9989, "Actors/eff_light.bdae"}, {9995, "Actors/witchlight.bdae"}, {9997, "Actors/pumpkin_chip_anim.bdae"},
+        {9989, "Actors/eff_light.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the lightning's nodes are effect records.

@@ -1,0 +1,122 @@
+// Plays the built game headless with the input script kept beside this test:
+// from the title through the level chooser's stage grid (the developer mode
+// switched on in the information menu) into stage 8, the stage of the
+// witches' enemies. The hero runs past the hopping pumpkins, the bounding
+// wheel, the snapping plant, the skull on its chain and the walking plants
+// to the witch on her broom, who throws her apples at him. The log must show
+// the stage loaded and the hero running that far without dying; the
+// screenshots must show every enemy; and every file the game opened must be
+// in the bundle.
+
+#include "EndToEndSupport.h"
+#include "TestPaths.h"
+#include "WitchesStage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace witchesrun {
+
+namespace fs = std::filesystem;
+using e2e::HeroStep;
+using e2e::Picture;
+using e2e::Rgb;
+using L = fixtures::WitchesStageLayout;
+using C = fixtures::SampleWitchesColours;
+
+const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/witches/play-witches.txt";
+constexpr int kShotEvery = 10;
+
+/// The hero's states that matter here.
+enum { DIE = 13, HURT = 15 };
+
+/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
+bool like(const Rgb& c, const fixtures::BdaeColor& k)
+{
+    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
+}
+
+/// The colour as a lit face shows it, or as a face turned from the light does.
+bool shade(const Rgb& c, const fixtures::BdaeColor& k)
+{
+    const fixtures::BdaeColor dim{(uint8_t)(k.r * 9 / 10), (uint8_t)(k.g * 9 / 10), (uint8_t)(k.b * 9 / 10), k.a};
+    return like(c, k) || like(c, dim);
+}
+
+struct Drawn {
+    const char* what;
+    fixtures::BdaeColor colour;
+};
+const Drawn kEnemies[] = {
+    {"pumpkin", C::PUMPKIN}, {"wheel", C::WHEEL}, {"plant", C::PLANT}, {"skull", C::SKULL}, {"witch", C::WITCH},
+};
+constexpr size_t kEnemyCount = sizeof(kEnemies) / sizeof(kEnemies[0]);
+
+class WitchesEndToEnd : public e2e::GameRunTest {
+protected:
+    WitchesEndToEnd() : GameRunTest("witches-e2e") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
+        ASSERT_TRUE(fs::exists(kScript)) << kScript;
+    }
+};
+
+TEST_F(WitchesEndToEnd, TheHeroRunsPastEveryEnemyToTheWitchOnHerBroom)
+{
+    const std::string shots = m_dir + "/shots";
+    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
+                                        "' --input-script '" + kScript + "' -v"),
+              0)
+        << m_log;
+    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
+    EXPECT_NE(std::string::npos, m_log.find("stage 8 loading step 5")) << m_log;
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    EXPECT_NE(std::string::npos, m_log.find("actors/pumpkin_chip_anim.bdae")) << "no pumpkin burst";
+
+    // The hero in the log: he runs from the start past the skull and the
+    // walking plants, on the floor all the way, and lives.
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    ASSERT_FALSE(hero.empty()) << m_log;
+    EXPECT_NEAR(0.0f, hero.front().x, 1.0f);
+    float farthest = 0.0f;
+    for (const HeroStep& step : hero) {
+        farthest = std::max(farthest, step.x);
+        EXPECT_GT(step.y, -1.0f) << "the hero fell at x " << step.x;
+        EXPECT_NE(DIE, step.state) << "at x " << step.x;
+    }
+    EXPECT_GT(farthest, (float)L::WOOD2_X);
+
+    // Every enemy is drawn in some screenshot, outside the HUD's corners,
+    // the pad and the buttons.
+    int most[kEnemyCount] = {};
+    int pictures = 0;
+    for (int frame = kShotEvery;; frame += kShotEvery) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        if (!fs::exists(shots + name))
+            break;
+        Picture p = e2e::readPicture(shots + name);
+        ASSERT_TRUE(p.ok) << name;
+        ++pictures;
+        for (size_t i = 0; i < kEnemyCount; ++i) {
+            const fixtures::BdaeColor k = kEnemies[i].colour;
+            const auto seen = [&k](const Rgb& c) { return shade(c, k); };
+            const int n = p.count(200, 0, 370, 110, seen) + p.count(0, 110, 480, 180, seen)
+                + p.count(130, 180, 330, 320, seen);
+            most[i] = std::max(most[i], n);
+        }
+    }
+    ASSERT_GT(pictures, 50);
+    for (size_t i = 0; i < kEnemyCount; ++i)
+        EXPECT_GE(most[i], 100) << "the " << kEnemies[i].what << " is never drawn";
+}
+
+} // namespace witchesrun
