@@ -153,6 +153,13 @@ fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<i
     return r;
 }
 
+fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::vector<int> properties, int wayPoint)
+{
+    fixtures::LevelActor r = record(type, position, properties, wayPoint);
+    r.direction = {position[0] + 1000, position[1], position[2]};
+    return r;
+}
+
 std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records)
 {
     for (size_t i = 0; i < records.size(); ++i)

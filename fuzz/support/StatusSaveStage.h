@@ -109,6 +109,9 @@ private:
 /// A level record at `position`, facing along +z; ids are given by numbered().
 fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties = {},
                             int wayPoint = -1);
+/// The same, facing along +x.
+fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::vector<int> properties = {},
+                                  int wayPoint = -1);
 /// The records with the ids 0, 1, 2... in their order.
 std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records);
 

@@ -30,12 +30,9 @@ enum { STARTS_MOVING, BOARD_END, EMITTER_KINDS, CIRCLE_RATE, BOX_COUNT, BOAT_MOD
 const int kDefaults[CHOICES] = {0, 1, 2, 40, 3, 1, 0, 1};
 const size_t kPrefix = 4 * CHOICES;
 
-/// A record facing along +x.
 fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties = {}, int wayPoint = -1)
 {
-    fixtures::LevelActor r = statussave::record(type, position, properties, wayPoint);
-    r.direction = {position[0] + 1000, position[1], position[2]};
-    return r;
+    return statussave::recordAlongX(type, position, properties, wayPoint);
 }
 
 fixtures::LevelWayPoint point(int id, std::array<int, 3> at, int next, int parameter = 0)
