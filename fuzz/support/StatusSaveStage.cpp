@@ -259,6 +259,12 @@ Saves saves(StatusFile& file, const Build& build, const Play& playOn)
     return out;
 }
 
+void addSaves(std::vector<std::string>& seeds, const Saves& saves, const std::string& prefix)
+{
+    seeds.push_back(prefix + saves.fresh);
+    seeds.push_back(prefix + saves.played);
+}
+
 const std::vector<uint32_t>& oddWords()
 {
     static const std::vector<uint32_t> values = {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7FC00000u, 0x7F800000u};

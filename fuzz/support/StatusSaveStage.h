@@ -157,6 +157,8 @@ struct Saves {
 };
 Saves saves(StatusFile& file, const Build& build, const Play& playOn);
 
+/// `prefix` and each save as it stands.
+void addSaves(std::vector<std::string>& seeds, const Saves& saves, const std::string& prefix);
 /// 0, 1, -1, the largest and the most negative int, a NaN and an infinite float.
 const std::vector<uint32_t>& oddWords();
 /// `prefix` and each save with one word of its actor records set to each of `values`.

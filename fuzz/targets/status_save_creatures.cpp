@@ -166,8 +166,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     if (!saves.usable())
         return seeds;
     const std::string props = statussave::intBytes(kDefaults);
-    seeds.push_back(props + saves.fresh);
-    seeds.push_back(props + saves.played);
+    statussave::addSaves(seeds, saves, props);
     statussave::addWordSeeds(seeds, saves, props);
     // The properties at their edges: none, negative, the largest.
     for (int value : {0, -1, 0x7FFFFFFF, (int)0x80000000}) {

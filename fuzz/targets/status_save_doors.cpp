@@ -232,8 +232,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         statussave::saves(file(), [&](Stage& stage) { return build(stage, properties); }, playOn);
     if (!saves.usable())
         return seeds;
-    seeds.push_back(prefix + saves.fresh);
-    seeds.push_back(prefix + saves.played);
+    statussave::addSaves(seeds, saves, prefix);
     // Every word of the actor records at the odd values and at 4.
     std::vector<uint32_t> values = statussave::oddWords();
     values.insert(values.begin() + 2, 4u);

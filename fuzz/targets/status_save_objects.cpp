@@ -152,8 +152,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     const statussave::Saves saves = statussave::saves(file(), build, playOn);
     if (!saves.usable())
         return seeds;
-    seeds.push_back(saves.fresh);
-    seeds.push_back(saves.played);
+    statussave::addSaves(seeds, saves, "");
     statussave::addWordSeeds(seeds, saves, "");
     // Cut short in the header, in the records and before the last byte;
     // one byte.

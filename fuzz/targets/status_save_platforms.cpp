@@ -169,8 +169,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     if (!saves.usable())
         return seeds;
     const std::string prefix = statussave::intBytes(kDefaults, CHOICES);
-    seeds.push_back(prefix + saves.fresh);
-    seeds.push_back(prefix + saves.played);
+    statussave::addSaves(seeds, saves, prefix);
     statussave::addWordSeeds(seeds, saves, prefix);
     // The level's choices at their edges: a platform moving from the start,
     // boxes of none and too many, a plank of no kind, odd modes and rates.

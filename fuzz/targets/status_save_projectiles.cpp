@@ -113,8 +113,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     if (!saves.usable())
         return seeds;
     const std::string props = statussave::intBytes(kSeedProperties, PROPERTY_INTS);
-    seeds.push_back(props + saves.fresh);
-    seeds.push_back(props + saves.played);
+    statussave::addSaves(seeds, saves, props);
     // Each property at 0, 1, -1, the largest and the most negative int.
     for (int i = 0; i < PROPERTY_INTS; ++i)
         for (int value : {0, 1, -1, 0x7FFFFFFF, (int)0x80000000}) {

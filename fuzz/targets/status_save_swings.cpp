@@ -167,8 +167,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     if (!saves.usable())
         return seeds;
     const std::string props = statussave::intBytes(kProperties);
-    seeds.push_back(props + saves.fresh);
-    seeds.push_back(props + saves.played);
+    statussave::addSaves(seeds, saves, props);
     statussave::addWordSeeds(seeds, saves, props);
     // Each property at the same odd values over the played save.
     for (int p = 0; p < PROPERTY_COUNT; ++p)

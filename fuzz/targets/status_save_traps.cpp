@@ -198,8 +198,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         return seeds;
     // No property words: the records as the stage has them.
     const std::string none(1, '\0');
-    seeds.push_back(none + saves.fresh);
-    seeds.push_back(none + saves.played);
+    statussave::addSaves(seeds, saves, none);
     statussave::addWordSeeds(seeds, saves, none);
     statussave::addCutSeeds(seeds, saves, none);
     // The traps' properties at the ints' ends and at 0, over the played save.
