@@ -19,6 +19,21 @@
 //         });
 //         return 0;
 //     }
+//     std::vector<std::string> ThorskFuzzSeeds() {
+//         std::vector<std::string> seeds;
+//         const statussave::Saves saves = statussave::saves(file(), build, playOn);
+//         if (saves.usable()) {
+//             statussave::addSaves(seeds, saves, "");
+//             statussave::addWordSeeds(seeds, saves, "");
+//             statussave::addCutSeeds(seeds, saves, "");
+//         }
+//         return seeds;
+//     }
+//
+// where file() is the target's own `static statussave::StatusFile`
+// (targets/status_save_objects.cpp is a whole target). A target that takes
+// its records' int properties from the input's first bytes reads them with
+// readInt() and puts them before its seeds with intBytes().
 
 #include "CActor_Hero.h"
 #include "CRandom.h"
