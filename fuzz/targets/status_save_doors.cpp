@@ -9,53 +9,26 @@
 // plays on (roars, commands, drops, a quick-time event), the records are
 // applied again as on a respawn, and the hero meets the objects.
 
-#include "FuzzFiles.h"
 #include "FuzzTarget.h"
+#include "StatusSaveStage.h"
 
 #include "ActorPatterns.h"
-#include "CAIManager.h"
-#include "CAchievementManager.h"
-#include "CActor_Hero.h"
 #include "CActor_OgreCage.h"
 #include "CActor_Ogres.h"
-#include "CActor_PrisonSwitch.h"
-#include "CActor_QTEReactor.h"
 #include "CActorsManager.h"
-#include "CBackGround.h"
-#include "CFileSystem.h"
-#include "CGame.h"
-#include "CGameCamera.h"
-#include "CGameObjectManager.h"
-#include "CGameObjects.h"
-#include "CGamePlay.h"
-#include "CRandom.h"
-#include "CSpecialFXManager.h"
-#include "CTavrixPhysics.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
-#include "HUD.h"
-#include "ISceneNode.h"
-#include "ISceneNodeAnimator.h"
-#include "ITimelineController.h"
-#include "LevelWriter.h"
-#include "Memory.h"
-#include "PhysicsWriter.h"
+#include "ClipModel.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
-#include "VDRServices.h"
-#include "os.h"
 
 #include <array>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using statussave::numbered;
+using statussave::record;
+using statussave::Stage;
 using zoz::core::vector3df;
 
 /// A plain node of a figure.
@@ -67,16 +40,13 @@ public:
     zoz::core::aabbox3df box;
 };
 
-/// The node handed out for every model: "Dummy01" and "Dummy02" children
-/// for the bodies that follow them, and one animator whose clips end at
-/// 1000 ms (the target ends the actors' clips itself).
-class Model : public Piece {
+/// The node handed out for every model: a ClipModel with "Dummy01" and
+/// "Dummy02" children for the bodies that follow them (the target ends the
+/// actors' clips itself).
+class Model : public fixtures::ClipModel {
 public:
-    Model() : Piece(vector3df())
+    Model()
     {
-        Clip* clip = new Clip;
-        addAnimator(clip);
-        clip->drop();
         const char* names[2] = {"Dummy01", "Dummy02"};
         for (int i = 0; i < 2; ++i) {
             Piece* dummy = new Piece(vector3df(400.0f * i, 1000.0f, 0.0f));
@@ -85,45 +55,10 @@ public:
             dummy->drop();
         }
     }
-
-private:
-    class Timeline : public zoz::scene::ITimelineController {
-    public:
-        void setClip(zoz::s32) override {}
-        void setClip(const char*) override {}
-        zoz::s32 getClipIndex(const char*) const override { return 0; }
-        zoz::s32 getCurrentClipEnd() const override { return 1000; }
-    };
-    class Clip : public zoz::scene::ISceneNodeAnimator {
-    public:
-        Clip()
-        {
-            Timeline* timeline = new Timeline;
-            setTimelineCtrl(timeline);
-            timeline->drop();
-        }
-        void animateNode(zoz::scene::ISceneNode*, zoz::u32) override {}
-        zoz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-        zoz::u32 getLength() const override { return 1000; }
-    };
 };
 
-/// The hero, without his models: a body box of x and z +-50, y 0..400
-/// around his position; he can be hit and takes every hit.
-class Hero : public CActor_Hero {
-public:
-    zoz::core::aabbox3df* GetBeAttackBox() override
-    {
-        box = zoz::core::aabbox3df(m_vPosition + vector3df(-50, 0, -50), m_vPosition + vector3df(50, 400, 50));
-        return &box;
-    }
-    bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
-    bool BeAttacked(ATTACK_PARAM*) override { return true; }
-    void SetState(int s, int = 0, int = 0) override { state = s; }
-    zoz::core::aabbox3df box;
-};
+zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
 
-/// The input bytes that are record properties, ahead of the status file.
 const size_t kPropertyBytes = 8;
 
 /// What the level file gives the records: the prison door's start mode,
@@ -142,17 +77,6 @@ Properties readProperties(const uint8_t* data, size_t size)
     if (size > 0)
         p[0] = data[0];
     return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
-}
-
-fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties = {}, int wayPoint = -1)
-{
-    fixtures::LevelActor r;
-    r.type = type;
-    r.position = position;
-    r.direction = {position[0], position[1], position[2] + 1000};
-    r.properties = properties;
-    r.wayPoint = wayPoint;
-    return r;
 }
 
 /// Where some of the stage's objects are in its records.
@@ -182,146 +106,47 @@ std::vector<fixtures::LevelActor> stageRecords(const Properties& p)
         record(186, {500, 0, 500}, {0, p.ogreMode}, 0),                                // ogre of any mode
         cage,                                                                          // cage
     };
-    for (size_t i = 0; i < records.size(); ++i)
-        records[i].id = (int)i;
-    return records;
+    return numbered(records);
 }
 
-/// The game, the AI manager on stage 0, a floor, the effects, the hero and
-/// the stage's objects made through the factory, every one in the camera's
-/// view; the status buffers sized as the stage load sizes them.
-struct Stage {
-    std::unique_ptr<CGame> game{new CGame};
-    CRandom random;
-    CAIManager* ai = nullptr; // owned by the game
-    Hero* hero = new Hero;    // owned here, kept out of the actor list
-    unsigned now = 1000;
-    int seen = 1;
-    bool loaded = false;
-
-    explicit Stage(const Properties& properties)
-    {
-        CGamePlay* play = GAME_NEW CGamePlay;
-        play->m_pHUD = GAME_NEW HUD;
-        game->m_pGamePlay = play;
-        ai = GAME_NEW CAIManager;
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-        db().m_nCurrentStage = 0;
-        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
-            if (!game->m_pStageTotals[s])
-                game->m_pStageTotals[s] = GAME_NEW int[4]();
-            if (!game->m_pStageResults[s])
-                game->m_pStageResults[s] = GAME_NEW int[5]();
-        }
-        CAchievementManager::Destroy();
-        CTavrixPhysics* physics = new CTavrixPhysics(ai->m_pBackGround);
-        ai->m_pBackGround->m_pPhysics = physics;
-        fixtures::PhysMesh ground;
-        ground.floor(-20000, -20000, 20000, 20000, 0);
-        const fixtures::Bytes floor = fixtures::PhysicsFile{{ground}, {}}.bytes();
-        physics->LoadPhysicsFromMemory(floor.data(), floor.size(), 0, 0);
-        CSpecialFXManager* fx = GAME_NEW CSpecialFXManager(game.get());
-        game->m_pSFXManager = fx;
-        ai->m_pSFXManager = fx;
-        for (int i = 32; i <= 39; ++i)
-            fx->m_pParticles[i] = new CSfxJumpSmokeParticle;
-        for (int i = 58; i <= 61; ++i)
-            fx->m_pParticles[i] = new CSfxCastleDoorParticle;
-        hero->m_pAIManager = ai;
-        hero->m_pGame = game.get();
-        hero->m_nType = 1;
-        hero->m_bActive = 1;
-        hero->m_nLife = 100;
-        hero->m_fFrameTime = 60.0f;
-        hero->UpdateConstantWithAIFPSMode();
-        SetActorSceneLoader(&Stage::loadModel, nullptr);
-        zoz::os::Timer::setRealTimeSource(&Stage::clock, this);
-
-        fixtures::LevelWayPoint a, b;
-        a.id = 0;
-        a.next = 1;
-        a.position = {1500, 0, -1500};
-        b.id = 1;
-        b.position = {4500, 0, -1500};
-        // Script 0 opens the prison door and drops the cage; script 1 frees the caged ogre.
-        fixtures::LevelScript open, free;
-        open.id = 0;
-        open.lines = {fixtures::ScriptLine::call(0, PRISON, 0, {1}), fixtures::ScriptLine::call(0, CAGE, 0, {1})};
-        free.id = 1;
-        free.lines = {fixtures::ScriptLine::call(0, 10, 0, {1})};
-        const fixtures::Bytes level = fixtures::LevelWriter()
-                                          .actors(stageRecords(properties))
-                                          .wayPoints({a, b})
-                                          .application({})
-                                          .scripts({open, free})
-                                          .bytes();
-        if (!db().LoadFromMemory(level.data(), level.size(), "Design.lev"))
-            return;
-        CActorsManager& list = actors();
-        list.StartLoadActorsFromGameObjectManager();
-        list.m_pHero = hero;
-        db().m_pHero = hero;
-        while (list.UpdateLoadActorsFromGameObjectManager() != 0) {
-        }
-        // Two camera route nodes that see the whole stage.
-        CGameCamera::RouteNode node;
-        node.visible = &seen;
-        node.wayPoint = db().GetWayPoints()->GetWayPointFromID(0);
-        ai->m_pGameCamera->m_RouteNodes.assign(2, node);
-        for (int i = 0; i < list.GetLevelActorCount(); ++i)
-            if (CActorBase* actor = list.FindActor(i))
-                actor->m_pCameraRouteNode[0] = &ai->m_pGameCamera->m_RouteNodes[0];
-        list.InitiaSavedStatusBuffer();
-        loaded = true;
-    }
-    ~Stage()
-    {
-        SetActorSceneLoader(nullptr, nullptr);
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        actors().ReleaseActors();
-        actors().m_pHero = nullptr;
-        db().m_pHero = nullptr;
-        delete hero;
-        CAchievementManager::Destroy();
-    }
-    Stage(const Stage&) = delete;
-    Stage& operator=(const Stage&) = delete;
-
-    static zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
-    static zoz::u32 clock(void* stage) { return static_cast<Stage*>(stage)->now; }
-
-    CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
-    CActorsManager& actors() { return *ai->m_pActorsManager; }
-
-    /// Game frames of 60 ms: the active level objects, the run-time actors
-    /// and the hero's collection; on every other frame every clip ends, as
-    /// the scene's animation would end it.
-    void frames(int count)
-    {
-        CActorsManager& list = actors();
-        for (int f = 0; f < count; ++f) {
-            for (int i = 0; i < list.GetLevelActorCount(); ++i) {
-                CActorBase* actor = list.FindActor(i);
-                if (actor && actor->IsActivate()) {
-                    actor->m_fFrameTime = 60.0f;
-                    actor->Update();
+/// The hero collects; on every other frame every clip ends, as the scene's
+/// animation would end it, and a cage's ogre is free.
+bool build(Stage& stage, const Properties& properties)
+{
+    stage.particles<CSfxJumpSmokeParticle>(32, 39);
+    stage.particles<CSfxCastleDoorParticle>(58, 61);
+    SetActorSceneLoader(&loadModel, nullptr);
+    stage.collect = true;
+    stage.afterFrame = [&stage](int f) {
+        CActorsManager& list = stage.actors();
+        if (f % 2 == 1)
+            for (int i = 0; i < list.GetLevelActorCount(); ++i)
+                if (CActorBase* actor = list.FindActor(i)) {
+                    actor->m_bAnimEnded = 1;
+                    if (CActor_OgreCage* cage = dynamic_cast<CActor_OgreCage*>(actor))
+                        if (cage->m_pInnerOgre)
+                            cage->m_pInnerOgre->bFree = true;
                 }
-            }
-            list.UpdateTempActors(60.0f);
-            list.CheckEatAble(hero);
-            if (f % 2 == 1)
-                for (int i = 0; i < list.GetLevelActorCount(); ++i)
-                    if (CActorBase* actor = list.FindActor(i)) {
-                        actor->m_bAnimEnded = 1;
-                        if (CActor_OgreCage* cage = dynamic_cast<CActor_OgreCage*>(actor))
-                            if (cage->m_pInnerOgre)
-                                cage->m_pInnerOgre->bFree = true;
-                    }
-            now += 60;
-        }
-    }
-};
+    };
+    fixtures::LevelWayPoint a, b;
+    a.id = 0;
+    a.next = 1;
+    a.position = {1500, 0, -1500};
+    b.id = 1;
+    b.position = {4500, 0, -1500};
+    // Script 0 opens the prison door and drops the cage; script 1 frees the caged ogre.
+    fixtures::LevelScript open, free;
+    open.id = 0;
+    open.lines = {fixtures::ScriptLine::call(0, PRISON, 0, {1}), fixtures::ScriptLine::call(0, CAGE, 0, {1})};
+    free.id = 1;
+    free.lines = {fixtures::ScriptLine::call(0, 10, 0, {1})};
+    return stage.load(fixtures::LevelWriter()
+                          .actors(stageRecords(properties))
+                          .wayPoints({a, b})
+                          .application({})
+                          .scripts({open, free})
+                          .bytes());
+}
 
 /// The stage plays on: the hero roars at the switch and the ogres, every
 /// door is told to open or slam, the cage drops, a quick-time event starts
@@ -372,36 +197,10 @@ void meetObjects(Stage& stage)
     stage.frames(3);
 }
 
-FuzzScratchFolder& documents()
+statussave::StatusFile& file()
 {
-    static FuzzScratchFolder folder("status_doors");
-    return folder;
-}
-
-zoz::io::IFileSystem* fileSystem()
-{
-    static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
-    return fs;
-}
-
-/// Points the documents folder at the scratch folder; false when it cannot.
-/// The online layer's folder goes there too: an achievement completed by a
-/// coin (the cage throws three) writes the trophy file.
-bool useDocuments()
-{
-    const std::string& path = documents().path();
-    if (path.empty() || path.size() + 2 > sizeof(g_AppDocumentPath))
-        return false;
-    std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", path.c_str());
-    vendrel::VDRSetSavePath(path.c_str());
-    g_zozFileSystem = fileSystem();
-    return true;
-}
-
-std::string readStatusFile()
-{
-    std::ifstream in(documents().file("thorskstatus.sav"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static statussave::StatusFile status("status_doors");
+    return status;
 }
 
 /// The property bytes of the seeds: a door that starts open, a cycling gate
@@ -415,77 +214,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Properties properties = readProperties(data, size);
     const size_t skip = size < kPropertyBytes ? size : kPropertyBytes;
-    if (!useDocuments() || !writeFuzzFile(documents().file("thorskstatus.sav"), data + skip, size - skip))
-        return 0;
-    {
-        Stage stage(properties);
-        if (stage.loaded) {
-            CActorsManager& list = stage.actors();
-            // As a continued stage starts: the file, the level's own status
-            // unless the level restarts, then the actors' records.
-            if (list.LoadStatusFromFile(1) && !list.m_nLevelEntry) {
-                stage.db().LoadStatus(0);
-                list.LoadStatus();
-            }
-            stage.frames(4);
-            // The stage plays on, and a respawn applies the records read
-            // before to what is left of it.
-            playOn(stage);
-            list.LoadStatus();
-            stage.frames(4);
+    statussave::replay(
+        file(), data + skip, size - skip, [&](Stage& stage) { return build(stage, properties); },
+        [](Stage& stage) {
+            statussave::playAndRespawn(stage, playOn);
             meetObjects(stage);
-        }
-    }
-    g_zozFileSystem = nullptr;
+        });
     return 0;
 }
 
 std::vector<std::string> ThorskFuzzSeeds()
 {
     std::vector<std::string> seeds;
-    if (!useDocuments())
-        return seeds;
     const std::string prefix(reinterpret_cast<const char*>(kSeedProperties), kPropertyBytes);
     const Properties properties = readProperties(kSeedProperties, kPropertyBytes);
-    std::string fresh, played;
-    {
-        Stage stage(properties);
-        if (stage.loaded) {
-            stage.actors().SaveStatus();
-            fresh = readStatusFile();
-            playOn(stage);
-            stage.actors().SaveStatus();
-            played = readStatusFile();
-        }
-    }
-    g_zozFileSystem = nullptr;
-    if (fresh.size() <= CActorsManager::HEADER_SIZE)
+    const statussave::Saves saves =
+        statussave::saves(file(), [&](Stage& stage) { return build(stage, properties); }, playOn);
+    if (!saves.usable())
         return seeds;
-    seeds.push_back(prefix + fresh);
-    seeds.push_back(prefix + played);
-    // Every word of the actor records at 0, 1, 4, -1, the largest and the
-    // most negative int, a NaN and an infinite float.
-    const size_t header = CActorsManager::HEADER_SIZE;
-    size_t blocks = 0;
-    for (int i = 0; i < 4; ++i)
-        blocks |= (size_t)(unsigned char)fresh[140 + 12 + i] << (8 * i);
-    for (const std::string& base : {fresh, played})
-        for (size_t at = header; at + 4 <= header + blocks && at + 4 <= base.size(); at += 4)
-            for (uint32_t value : {0u, 1u, 4u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7FC00000u, 0x7F800000u}) {
-                std::string s = base;
-                for (int i = 0; i < 4; ++i)
-                    s[at + i] = char(value >> (8 * i));
-                seeds.push_back(prefix + s);
-            }
+    statussave::addSaves(seeds, saves, prefix);
+    // Every word of the actor records at the odd values and at 4.
+    std::vector<uint32_t> values = statussave::oddWords();
+    values.insert(values.begin() + 2, 4u);
+    statussave::addWordSeeds(seeds, saves, prefix, values);
     // Other properties over the fresh file: the level file's any values.
     for (const std::array<uint8_t, kPropertyBytes>& other :
          {std::array<uint8_t, kPropertyBytes>{0, 1, 0, 0, 7, 0, 11, 1},
           std::array<uint8_t, kPropertyBytes>{255, 200, 128, 255, 255, 128, 10, 255}})
-        seeds.push_back(std::string(other.begin(), other.end()) + fresh);
+        seeds.push_back(std::string(other.begin(), other.end()) + saves.fresh);
     // Cut short in the header, in the records and before the last byte;
     // the properties alone; one byte.
-    for (size_t keep : {header - 1, header + 2, header + blocks / 2, fresh.size() - 1})
-        seeds.push_back(prefix + fresh.substr(0, keep));
+    statussave::addCutSeeds(seeds, saves, prefix);
     seeds.push_back(prefix);
     seeds.push_back(std::string(1, '\x01'));
     return seeds;

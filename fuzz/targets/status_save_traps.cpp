@@ -10,109 +10,24 @@
 // applied again as on a respawn (switching off the rollers thrown), and the
 // traps play on.
 
-#include "FuzzFiles.h"
 #include "FuzzTarget.h"
+#include "StatusSaveStage.h"
 
-#include "ActorPatterns.h"
-#include "CAIManager.h"
-#include "CAchievementManager.h"
-#include "CActor_Hero.h"
 #include "CActorsManager.h"
-#include "CBackGround.h"
-#include "CFileSystem.h"
-#include "CGame.h"
-#include "CGameCamera.h"
-#include "CGameObjectManager.h"
-#include "CGameObjects.h"
-#include "CGamePlay.h"
-#include "CRandom.h"
-#include "CSpecialFXManager.h"
-#include "CTavrixPhysics.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
-#include "HUD.h"
-#include "ISceneNode.h"
-#include "ISceneNodeAnimator.h"
-#include "ITimelineController.h"
-#include "LevelWriter.h"
-#include "Memory.h"
-#include "PhysicsWriter.h"
 #include "SFX_PooledParticles.h"
-#include "VDRServices.h"
-#include "os.h"
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace {
 
+using statussave::Stage;
 using zoz::core::vector3df;
-
-/// The node handed out for every model: no children, one animator whose
-/// clips end at 1000 ms, so the traps' animations run.
-class Model : public zoz::scene::ISceneNode {
-public:
-    Model() : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1))
-    {
-        Clip* clip = new Clip;
-        addAnimator(clip);
-        clip->drop();
-    }
-    void render(void*) override {}
-    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
-    zoz::core::aabbox3df box;
-
-private:
-    class Timeline : public zoz::scene::ITimelineController {
-    public:
-        void setClip(zoz::s32) override {}
-        void setClip(const char*) override {}
-        zoz::s32 getClipIndex(const char*) const override { return 0; }
-        zoz::s32 getCurrentClipEnd() const override { return 1000; }
-    };
-    class Clip : public zoz::scene::ISceneNodeAnimator {
-    public:
-        Clip()
-        {
-            Timeline* timeline = new Timeline;
-            setTimelineCtrl(timeline);
-            timeline->drop();
-        }
-        void animateNode(zoz::scene::ISceneNode*, zoz::u32) override {}
-        zoz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-        zoz::u32 getLength() const override { return 1000; }
-    };
-};
-
-/// The hero, without his models: a body box of x and z +-50, y 0..400
-/// around his position; he can be hit and takes every hit.
-class Hero : public CActor_Hero {
-public:
-    zoz::core::aabbox3df* GetBeAttackBox() override
-    {
-        box = zoz::core::aabbox3df(m_vPosition + vector3df(-50, 0, -50), m_vPosition + vector3df(50, 400, 50));
-        return &box;
-    }
-    bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
-    bool BeAttacked(ATTACK_PARAM*) override { return true; }
-    void SetState(int s, int = 0, int = 0) override { state = s; }
-    zoz::core::aabbox3df box;
-};
 
 fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties = {}, int wayPoint = -1)
 {
-    fixtures::LevelActor r;
-    r.type = type;
-    r.position = position;
-    r.direction = {position[0] + 1000, position[1], position[2]};
-    r.properties = properties;
-    r.wayPoint = wayPoint;
-    return r;
+    return statussave::recordAlongX(type, position, properties, wayPoint);
 }
 
 /// The stage's records, in save order: the carriage and the rotors keep a
@@ -142,9 +57,7 @@ std::vector<fixtures::LevelActor> stageRecords()
         record(9, {1500, 0, 0}),                                          // a block trunk
         record(28, {1000, 0, 0}, {1000, 0, 0, 0, 0}),                     // a barrel in the way
     };
-    for (size_t i = 0; i < records.size(); ++i)
-        records[i].id = (int)i;
-    return records;
+    return statussave::numbered(records);
 }
 
 std::vector<fixtures::LevelWayPoint> stageWayPoints()
@@ -205,124 +118,27 @@ size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t
     return at;
 }
 
-/// The game, the AI manager on stage 0, a floor, the effects with their
-/// fires, the hero and the stage's traps made through the factory, every
-/// one in the camera's view; the status buffers sized as the stage load
-/// sizes them.
-struct Stage {
-    std::unique_ptr<CGame> game{new CGame};
-    CRandom random;
-    CAIManager* ai = nullptr; // owned by the game
-    Hero* hero = new Hero;    // owned here, kept out of the actor list
-    unsigned now = 1000;
-    int seen = 1;
-    bool loaded = false;
-
-    explicit Stage(const std::vector<fixtures::LevelActor>& records)
-    {
-        CGamePlay* play = GAME_NEW CGamePlay;
-        play->m_pHUD = GAME_NEW HUD;
-        game->m_pGamePlay = play;
-        ai = GAME_NEW CAIManager;
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-        db().m_nCurrentStage = 0;
-        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
-            if (!game->m_pStageTotals[s])
-                game->m_pStageTotals[s] = GAME_NEW int[4]();
-            if (!game->m_pStageResults[s])
-                game->m_pStageResults[s] = GAME_NEW int[5]();
-        }
-        CAchievementManager::Destroy();
-        CTavrixPhysics* physics = new CTavrixPhysics(ai->m_pBackGround);
-        ai->m_pBackGround->m_pPhysics = physics;
-        fixtures::PhysMesh ground;
-        ground.floor(-20000, -20000, 20000, 20000, 0);
-        const fixtures::Bytes floor = fixtures::PhysicsFile{{ground}, {}}.bytes();
-        physics->LoadPhysicsFromMemory(floor.data(), floor.size(), 0, 0);
-        CSpecialFXManager* fx = GAME_NEW CSpecialFXManager(game.get());
-        game->m_pSFXManager = fx;
-        ai->m_pSFXManager = fx;
-        for (int i = 32; i <= 39; ++i)
-            fx->m_pParticles[i] = new CSfxJumpSmokeParticle;
-        fx->m_pParticles[41] = new CSfxRollSmokeParticle;
-        for (int i = 62; i <= 107; ++i) {
-            CSfxBaleFireParticle* fire = new CSfxBaleFireParticle;
-            fire->m_pGame = game.get();
-            fx->m_pParticles[i] = fire;
-        }
-        hero->m_pAIManager = ai;
-        hero->m_pGame = game.get();
-        hero->m_nType = 1;
-        hero->m_bActive = 1;
-        hero->m_nLife = 100;
-        hero->m_fFrameTime = 60.0f;
-        hero->UpdateConstantWithAIFPSMode();
-        SetActorSceneLoader(&Stage::loadModel, nullptr);
-        zoz::os::Timer::setRealTimeSource(&Stage::clock, this);
-
-        const fixtures::Bytes level = fixtures::LevelWriter()
-                                          .actors(records)
-                                          .wayPoints(stageWayPoints())
-                                          .triggers({fixtures::LevelTrigger()})
-                                          .application({})
-                                          .bytes();
-        if (!db().LoadFromMemory(level.data(), level.size(), "Design.lev"))
-            return;
-        CActorsManager& list = actors();
-        list.StartLoadActorsFromGameObjectManager();
-        list.m_pHero = hero;
-        db().m_pHero = hero;
-        while (list.UpdateLoadActorsFromGameObjectManager() != 0) {
-        }
-        // Two camera route nodes that see the whole stage.
-        CGameCamera::RouteNode node;
-        node.visible = &seen;
-        node.wayPoint = db().GetWayPoints()->GetWayPointFromID(0);
-        ai->m_pGameCamera->m_RouteNodes.assign(2, node);
-        for (int i = 0; i < list.GetLevelActorCount(); ++i)
-            if (CActorBase* actor = list.FindActor(i))
-                actor->m_pCameraRouteNode[0] = &ai->m_pGameCamera->m_RouteNodes[0];
-        list.InitiaSavedStatusBuffer();
-        hero->m_vPosition = vector3df(700, 0, 0);
-        loaded = true;
+/// The dust, the rollers' smoke and the fire the traps play; the hero
+/// stands in the traps' way.
+bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
+{
+    stage.particles<CSfxJumpSmokeParticle>(32, 39);
+    stage.particles<CSfxRollSmokeParticle>(41, 41);
+    for (int i = 62; i <= 107; ++i) {
+        CSfxBaleFireParticle* fire = new CSfxBaleFireParticle;
+        fire->m_pGame = stage.game.get();
+        stage.setParticle(i, fire);
     }
-    ~Stage()
-    {
-        SetActorSceneLoader(nullptr, nullptr);
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        actors().ReleaseActors();
-        actors().m_pHero = nullptr;
-        db().m_pHero = nullptr;
-        delete hero;
-        CAchievementManager::Destroy();
-    }
-    Stage(const Stage&) = delete;
-    Stage& operator=(const Stage&) = delete;
-
-    static zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
-    static zoz::u32 clock(void* stage) { return static_cast<Stage*>(stage)->now; }
-
-    CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
-    CActorsManager& actors() { return *ai->m_pActorsManager; }
-
-    /// Game frames of 60 ms: the active level actors, the run-time actors.
-    void frames(int count)
-    {
-        CActorsManager& list = actors();
-        for (int f = 0; f < count; ++f) {
-            for (int i = 0; i < list.GetLevelActorCount(); ++i) {
-                CActorBase* actor = list.FindActor(i);
-                if (actor && actor->IsActivate()) {
-                    actor->m_fFrameTime = 60.0f;
-                    actor->Update();
-                }
-            }
-            list.UpdateTempActors(60.0f);
-            now += 60;
-        }
-    }
-};
+    if (!stage.load(fixtures::LevelWriter()
+                        .actors(records)
+                        .wayPoints(stageWayPoints())
+                        .triggers({fixtures::LevelTrigger()})
+                        .application({})
+                        .bytes()))
+        return false;
+    stage.hero->m_vPosition = vector3df(700, 0, 0);
+    return true;
+}
 
 /// Every trap set going by its script: the rollers, the emitter, the
 /// rotors, the triggered spear, the pit, the thrower and the droppers.
@@ -349,36 +165,10 @@ void playOn(Stage& stage)
     stage.frames(40);
 }
 
-FuzzScratchFolder& documents()
+statussave::StatusFile& file()
 {
-    static FuzzScratchFolder folder("status_traps");
-    return folder;
-}
-
-zoz::io::IFileSystem* fileSystem()
-{
-    static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
-    return fs;
-}
-
-/// Points the documents folder at the scratch folder; false when it cannot.
-/// The online layer's folder goes there too: an achievement completed when
-/// the carriage runs the hero over writes the trophy file.
-bool useDocuments()
-{
-    const std::string& path = documents().path();
-    if (path.empty() || path.size() + 2 > sizeof(g_AppDocumentPath))
-        return false;
-    std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", path.c_str());
-    vendrel::VDRSetSavePath(path.c_str());
-    g_zozFileSystem = fileSystem();
-    return true;
-}
-
-std::string readStatusFile()
-{
-    std::ifstream in(documents().file("thorskstatus.sav"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static statussave::StatusFile status("status_traps");
+    return status;
 }
 
 } // namespace
@@ -387,79 +177,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<fixtures::LevelActor> records = stageRecords();
     const size_t taken = applyProperties(records, data, size);
-    if (!useDocuments() || !writeFuzzFile(documents().file("thorskstatus.sav"), data + taken, size - taken))
-        return 0;
-    {
-        Stage stage(records);
-        if (stage.loaded) {
-            CActorsManager& list = stage.actors();
-            // As a continued stage starts: the file, the level's own status
-            // unless the level restarts, then the actors' records.
-            if (list.LoadStatusFromFile(1) && !list.m_nLevelEntry) {
-                stage.db().LoadStatus(0);
-                list.LoadStatus();
-            }
-            stage.frames(4);
+    statussave::replay(
+        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
+        [](Stage& stage) {
             // The traps go; a respawn applies the records read before to
             // what is going, and the traps go on.
-            playOn(stage);
-            list.LoadStatus();
-            stage.frames(4);
+            statussave::playAndRespawn(stage, playOn);
             setGoing(stage);
             stage.frames(20);
-        }
-    }
-    g_zozFileSystem = nullptr;
+        });
     return 0;
 }
 
 std::vector<std::string> ThorskFuzzSeeds()
 {
     std::vector<std::string> seeds;
-    if (!useDocuments())
-        return seeds;
-    std::string fresh, played;
-    {
-        Stage stage(stageRecords());
-        if (stage.loaded) {
-            stage.actors().SaveStatus();
-            fresh = readStatusFile();
-            playOn(stage);
-            stage.actors().SaveStatus();
-            played = readStatusFile();
-        }
-    }
-    g_zozFileSystem = nullptr;
-    if (fresh.size() <= CActorsManager::HEADER_SIZE)
+    const statussave::Saves saves =
+        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
+    if (!saves.usable())
         return seeds;
     // No property words: the records as the stage has them.
     const std::string none(1, '\0');
-    seeds.push_back(none + fresh);
-    seeds.push_back(none + played);
-    // Every word of the actor records at 0, 1, -1, the largest and the most
-    // negative int, a NaN and an infinite float.
-    const size_t header = CActorsManager::HEADER_SIZE;
-    size_t blocks = 0;
-    for (int i = 0; i < 4; ++i)
-        blocks |= (size_t)(unsigned char)fresh[140 + 12 + i] << (8 * i);
-    for (const std::string& base : {fresh, played})
-        for (size_t at = header; at + 4 <= header + blocks && at + 4 <= base.size(); at += 4)
-            for (uint32_t value : {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7FC00000u, 0x7F800000u}) {
-                std::string s = base;
-                for (int i = 0; i < 4; ++i)
-                    s[at + i] = char(value >> (8 * i));
-                seeds.push_back(none + s);
-            }
-    // Cut short in the header, in the records and before the last byte.
-    for (size_t keep : {header - 1, header + 2, header + blocks / 2, fresh.size() - 1})
-        seeds.push_back(none + fresh.substr(0, keep));
+    statussave::addSaves(seeds, saves, none);
+    statussave::addWordSeeds(seeds, saves, none);
+    statussave::addCutSeeds(seeds, saves, none);
     // The traps' properties at the ints' ends and at 0, over the played save.
     for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
         std::string words(1, char(120));
         for (int w = 0; w < 120; ++w)
             for (int i = 0; i < 4; ++i)
                 words += char(value >> (8 * i));
-        seeds.push_back(words + played);
+        seeds.push_back(words + saves.played);
     }
     return seeds;
 }

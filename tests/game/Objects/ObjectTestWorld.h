@@ -25,10 +25,9 @@
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "ClipModel.h"
 #include "HUD.h"
 #include "ISceneNode.h"
-#include "ISceneNodeAnimator.h"
-#include "ITimelineController.h"
 #include "LevelWriter.h"
 #include "Memory.h"
 #include "PhysicsWriter.h"
@@ -48,43 +47,8 @@ namespace objecttest {
 
 using zoz::core::vector3df;
 
-/// The node the scene loader hands out for every model: a plain node
-/// without children, with one animator whose clips end at 1000 ms; the
-/// actor takes that animator's controller, and the test ends the current
-/// clip with `actor.m_bAnimEnded = 1`, as the controller's end callback does.
-class Model : public zoz::scene::ISceneNode {
-public:
-    Model() : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1))
-    {
-        Clip* clip = new Clip;
-        addAnimator(clip);
-        clip->drop();
-    }
-    void render(void*) override {}
-    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
-    zoz::core::aabbox3df box;
-
-private:
-    class Timeline : public zoz::scene::ITimelineController {
-    public:
-        void setClip(zoz::s32) override {}
-        void setClip(const char*) override {}
-        zoz::s32 getClipIndex(const char*) const override { return 0; }
-        zoz::s32 getCurrentClipEnd() const override { return 1000; }
-    };
-    class Clip : public zoz::scene::ISceneNodeAnimator {
-    public:
-        Clip()
-        {
-            Timeline* timeline = new Timeline;
-            setTimelineCtrl(timeline);
-            timeline->drop();
-        }
-        void animateNode(zoz::scene::ISceneNode*, zoz::u32) override {}
-        zoz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-        zoz::u32 getLength() const override { return 1000; }
-    };
-};
+/// The node the scene loader hands out for every model (see ClipModel.h).
+using Model = fixtures::ClipModel;
 
 struct HeroState {
     int state, a, b;

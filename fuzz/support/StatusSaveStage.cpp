@@ -1,0 +1,310 @@
+#include "StatusSaveStage.h"
+
+#include "ActorPatterns.h"
+#include "CAIManager.h"
+#include "CAchievementManager.h"
+#include "CActorsManager.h"
+#include "CBackGround.h"
+#include "CFileSystem.h"
+#include "CGame.h"
+#include "CGameCamera.h"
+#include "CGameObjectManager.h"
+#include "CGameObjects.h"
+#include "CGamePlay.h"
+#include "CSpecialFXManager.h"
+#include "CTavrixPhysics.h"
+#include "CZozDevice.h"
+#include "ClipModel.h"
+#include "GamePaths.h"
+#include "HUD.h"
+#include "Memory.h"
+#include "PhysicsWriter.h"
+#include "VDRServices.h"
+#include "os.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace statussave {
+
+using zoz::core::vector3df;
+
+namespace {
+
+zoz::scene::ISceneNode* loadModel(const char*, void*) { return new fixtures::ClipModel; }
+zoz::u32 clock(void* stage) { return static_cast<Stage*>(stage)->now; }
+
+} // namespace
+
+zoz::core::aabbox3df* Hero::GetBeAttackBox()
+{
+    box = zoz::core::aabbox3df(m_vPosition + vector3df(-50, 0, -50), m_vPosition + vector3df(50, 400, 50));
+    return &box;
+}
+
+Stage::Stage() : game(new CGame)
+{
+    CGamePlay* play = GAME_NEW CGamePlay;
+    play->m_pHUD = GAME_NEW HUD;
+    game->m_pGamePlay = play;
+    ai = GAME_NEW CAIManager;
+    game->m_pAIManager = ai;
+    ai->InitializeAIManagerByStep();
+    db().m_nCurrentStage = 0;
+    for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
+        if (!game->m_pStageTotals[s])
+            game->m_pStageTotals[s] = GAME_NEW int[4]();
+        if (!game->m_pStageResults[s])
+            game->m_pStageResults[s] = GAME_NEW int[5]();
+    }
+    CAchievementManager::Destroy();
+    CTavrixPhysics* physics = new CTavrixPhysics(ai->m_pBackGround);
+    ai->m_pBackGround->m_pPhysics = physics;
+    fixtures::PhysMesh ground;
+    ground.floor(-20000, -20000, 20000, 20000, 0);
+    const fixtures::Bytes floor = fixtures::PhysicsFile{{ground}, {}}.bytes();
+    physics->LoadPhysicsFromMemory(floor.data(), floor.size(), 0, 0);
+    fx = GAME_NEW CSpecialFXManager(game.get());
+    game->m_pSFXManager = fx;
+    ai->m_pSFXManager = fx;
+    hero->m_pAIManager = ai;
+    hero->m_pGame = game.get();
+    hero->m_nType = 1;
+    hero->m_bActive = 1;
+    hero->m_nLife = 100;
+    hero->m_fFrameTime = 60.0f;
+    hero->UpdateConstantWithAIFPSMode();
+    SetActorSceneLoader(&loadModel, nullptr);
+    zoz::os::Timer::setRealTimeSource(&clock, this);
+}
+
+Stage::~Stage()
+{
+    SetActorSceneLoader(nullptr, nullptr);
+    zoz::os::Timer::setRealTimeSource(nullptr);
+    actors().ReleaseActors();
+    actors().m_pHero = nullptr;
+    db().m_pHero = nullptr;
+    delete hero;
+    CAchievementManager::Destroy();
+}
+
+bool Stage::load(const fixtures::Bytes& level, size_t routeNodes)
+{
+    if (!db().LoadFromMemory(level.data(), level.size(), "Design.lev"))
+        return false;
+    CActorsManager& list = actors();
+    list.StartLoadActorsFromGameObjectManager();
+    list.m_pHero = hero;
+    db().m_pHero = hero;
+    while (list.UpdateLoadActorsFromGameObjectManager() != 0) {
+    }
+    CGameCamera::RouteNode node;
+    node.visible = &seen;
+    node.wayPoint = db().GetWayPoints()->GetWayPointFromID(0);
+    ai->m_pGameCamera->m_RouteNodes.assign(routeNodes, node);
+    for (int i = 0; i < list.GetLevelActorCount(); ++i)
+        if (CActorBase* actor = list.FindActor(i))
+            actor->m_pCameraRouteNode[0] = &ai->m_pGameCamera->m_RouteNodes[0];
+    list.InitiaSavedStatusBuffer();
+    loaded = true;
+    return true;
+}
+
+void Stage::setParticle(int slot, ISfxParticle* particle) { fx->m_pParticles[slot] = particle; }
+
+void Stage::frames(int count)
+{
+    CActorsManager& list = actors();
+    for (int f = 0; f < count; ++f) {
+        if (beforeFrame)
+            beforeFrame();
+        for (int i = 0; i < list.GetLevelActorCount(); ++i) {
+            CActorBase* actor = list.FindActor(i);
+            if (actor && actor->IsActivate()) {
+                actor->m_fFrameTime = 60.0f;
+                actor->Update();
+                if (renderActors)
+                    actor->Render();
+            }
+        }
+        list.UpdateTempActors(60.0f);
+        if (collect)
+            list.CheckEatAble(hero);
+        if (afterFrame)
+            afterFrame(f);
+        now += 60;
+    }
+}
+
+CGameObjectManager& Stage::db() { return *ai->m_pGameObjectManager; }
+CActorsManager& Stage::actors() { return *ai->m_pActorsManager; }
+CActorBase* Stage::findActor(int index) { return actors().FindActor(index); }
+
+fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties, int wayPoint)
+{
+    fixtures::LevelActor r;
+    r.type = type;
+    r.position = position;
+    r.direction = {position[0], position[1], position[2] + 1000};
+    r.properties = properties;
+    r.wayPoint = wayPoint;
+    return r;
+}
+
+fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::vector<int> properties, int wayPoint)
+{
+    fixtures::LevelActor r = record(type, position, properties, wayPoint);
+    r.direction = {position[0] + 1000, position[1], position[2]};
+    return r;
+}
+
+std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records)
+{
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].id = (int)i;
+    return records;
+}
+
+namespace {
+
+zoz::io::IFileSystem* fileSystem()
+{
+    static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
+    return fs;
+}
+
+} // namespace
+
+bool StatusFile::use()
+{
+    // The online layer's folder goes there too: an achievement completed by
+    // a restored counter writes the trophy file.
+    const std::string& path = m_folder.path();
+    if (path.empty() || path.size() + 2 > sizeof(g_AppDocumentPath))
+        return false;
+    std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", path.c_str());
+    vendrel::VDRSetSavePath(path.c_str());
+    g_zozFileSystem = fileSystem();
+    return true;
+}
+
+void StatusFile::release() { g_zozFileSystem = nullptr; }
+
+bool StatusFile::write(const uint8_t* data, size_t size)
+{
+    return writeFuzzFile(m_folder.file("thorskstatus.sav"), data, size);
+}
+
+std::string StatusFile::read() const
+{
+    std::ifstream in(m_folder.file("thorskstatus.sav"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void replay(StatusFile& file, const uint8_t* status, size_t size, const Build& build, const Play& play)
+{
+    if (!file.use() || !file.write(status, size))
+        return;
+    {
+        Stage stage;
+        if (build(stage)) {
+            CActorsManager& list = stage.actors();
+            if (list.LoadStatusFromFile(1) && !list.m_nLevelEntry) {
+                stage.db().LoadStatus(0);
+                list.LoadStatus();
+            }
+            play(stage);
+        }
+    }
+    file.release();
+}
+
+void playAndRespawn(Stage& stage, const Play& playOn)
+{
+    stage.frames(4);
+    playOn(stage);
+    stage.actors().LoadStatus();
+    stage.frames(4);
+}
+
+size_t Saves::recordBytes() const
+{
+    // The header's count of actor record bytes, after the level's own status.
+    size_t blocks = 0;
+    for (int i = 0; i < 4; ++i)
+        blocks |= (size_t)(unsigned char)fresh[140 + 12 + i] << (8 * i);
+    return blocks;
+}
+
+bool Saves::usable() const { return fresh.size() > CActorsManager::HEADER_SIZE; }
+
+Saves saves(StatusFile& file, const Build& build, const Play& playOn)
+{
+    Saves out;
+    if (!file.use())
+        return out;
+    {
+        Stage stage;
+        if (build(stage)) {
+            stage.actors().SaveStatus();
+            out.fresh = file.read();
+            playOn(stage);
+            stage.actors().SaveStatus();
+            out.played = file.read();
+        }
+    }
+    file.release();
+    return out;
+}
+
+void addSaves(std::vector<std::string>& seeds, const Saves& saves, const std::string& prefix)
+{
+    seeds.push_back(prefix + saves.fresh);
+    seeds.push_back(prefix + saves.played);
+}
+
+const std::vector<uint32_t>& oddWords()
+{
+    static const std::vector<uint32_t> values = {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7FC00000u, 0x7F800000u};
+    return values;
+}
+
+void addWordSeeds(std::vector<std::string>& seeds, const Saves& saves, const std::string& prefix,
+                  const std::vector<uint32_t>& values)
+{
+    const size_t header = CActorsManager::HEADER_SIZE;
+    const size_t blocks = saves.recordBytes();
+    for (const std::string& base : {saves.fresh, saves.played})
+        for (size_t at = header; at + 4 <= header + blocks && at + 4 <= base.size(); at += 4)
+            for (uint32_t value : values) {
+                std::string s = base;
+                for (int i = 0; i < 4; ++i)
+                    s[at + i] = char(value >> (8 * i));
+                seeds.push_back(prefix + s);
+            }
+}
+
+void addCutSeeds(std::vector<std::string>& seeds, const Saves& saves, const std::string& prefix)
+{
+    const size_t header = CActorsManager::HEADER_SIZE;
+    for (size_t keep : {header - 1, header + 2, header + saves.recordBytes() / 2, saves.fresh.size() - 1})
+        seeds.push_back(prefix + saves.fresh.substr(0, keep));
+}
+
+int readInt(const uint8_t* at)
+{
+    return (int)((uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24);
+}
+
+std::string intBytes(const int* values, size_t count)
+{
+    std::string bytes;
+    for (size_t v = 0; v < count; ++v)
+        for (int i = 0; i < 4; ++i)
+            bytes += char((uint32_t)values[v] >> (8 * i));
+    return bytes;
+}
+
+} // namespace statussave
