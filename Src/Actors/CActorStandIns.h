@@ -15,6 +15,10 @@
 #include "CEnemy_Rat.h"
 #include "CEnemy_Emitter.h"
 #include "CEnemy_StrongBoss.h"
+#include "CEnemy_Cook.h"
+#include "CEnemy_Pig.h"
+#include "CEnemy_Wolf.h"
+#include "CEnemy_Cleaner.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -49,6 +53,7 @@
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
 #include "CActor_WeaponParabola.h"
+#include "CActor_WeaponWindmil.h"
 
 #include <cmath>
 #include <vector>
@@ -374,8 +379,6 @@ THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
 THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
-THORSK_STAND_IN_ACTOR(CEnemy_Cook);
-THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
 THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
@@ -394,8 +397,6 @@ THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_EvilFish);
 THORSK_STAND_IN_ACTOR(CEnemy_Lizard);
-THORSK_STAND_IN_ACTOR(CEnemy_Pig);
-THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_Catkins);
 THORSK_STAND_IN_ACTOR(CActor_QuibbetStone);
@@ -413,7 +414,6 @@ THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
-THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
