@@ -19,6 +19,15 @@
 #include "CEnemy_Pig.h"
 #include "CEnemy_Wolf.h"
 #include "CEnemy_Cleaner.h"
+#include "CEnemy_WitchAttack.h"
+#include "CEnemy_SkeletonMage.h"
+#include "CEnemy_SkeletonSworder.h"
+#include "CEnemy_SkeletonRogue.h"
+#include "CEnemy_SkeletonDefender.h"
+#include "CEnemy_FixedPorter.h"
+#include "CEnemy_CabinetScissor.h"
+#include "CEnemy_Hedegepig.h"
+#include "CEnemy_SoldierStatuary.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
 #include "CActor_Barrel.h"
@@ -297,18 +306,6 @@ public:
             m_nDescentHeight = arg;
     }
 };
-// Stand-in: the attacking witch comes with its own class; this records the
-// state and height an emitter starts it with.
-class CEnemy_WitchAttack : public TActorStandIn<CActor_Enemy> {
-public:
-    virtual void EnterState(int state, void* param)
-    {
-        m_nStandInState = state;
-        m_nStandInHeight = param ? *static_cast<int*>(param) : 0;
-    }
-    int m_nStandInState = -1;
-    int m_nStandInHeight = 0;
-};
 // Stand-in: the shackle witch throws her chain, holds, burns, drags and is
 // swung by the hero with her own class. This keeps the state number the hero
 // reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
@@ -343,13 +340,6 @@ public:
     std::vector<int> m_StandInStates;
     int m_nStandInPlacements = 0;
 };
-class CEnemy_SkeletonDefender : public TActorStandIn<CActor_Enemy> {
-public:
-    /// Its own state machine; the hero's roar sends state 11.
-    virtual void EnterState(int state, void*) { m_nStandInState = state; }
-    /// The last state asked for; -1 for none.
-    int m_nStandInState = -1;
-};
 
 // Stand-in: the scenery; a block trunk that a rolling hazard smashes
 // counts the blows here.
@@ -378,21 +368,15 @@ THORSK_STAND_IN_ACTOR(CEnemy_WitchBesom);
 THORSK_STAND_IN_ACTOR(CActor_PrisonDoor);
 THORSK_STAND_IN_ACTOR(CActor_Platform2);
 THORSK_STAND_IN_ACTOR(CActor_RiseAndFallPlat_Group);
-THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
-THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloat);
 THORSK_STAND_IN_ACTOR(CActor_PlatformFloatEmitter);
 THORSK_STAND_IN_ACTOR(CActor_CompandFlat);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CActor_PlatformUpDown);
 THORSK_STAND_IN_ACTOR(CEnemy_Bats);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_Board);
 THORSK_STAND_IN_ACTOR(CActor_SwitchDoor);
 THORSK_STAND_IN_ACTOR(CEnemy_Spider);
-THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_Bubble);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_EvilFish);
@@ -412,7 +396,6 @@ THORSK_STAND_IN_ACTOR(CActor_OgreCage);
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CActor_Instance);
-THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CEnemy_SpiderSilk);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);

@@ -4,6 +4,10 @@
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
 #include "CTavrixPhysicsGeom.h"
+#include "CZozDevice.h"
+#include "ISceneManager.h"
+#include "ISceneNodeAnimator.h"
+#include "SFX_3DSprite.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "SkeletonAttackTables.h"
@@ -143,8 +147,39 @@ void CComponentEnemy::LoadModel(const char* file)
 
 void CComponentEnemy::SetPlaybackScale(float scale)
 {
+    m_fPlaybackScale = scale;
     if (m_pTimeline)
         m_pTimeline->setScale(scale);
+}
+
+void CComponentEnemy::LoadEffectRecord(SSfx3DSprite& record, const char* file)
+{
+    if (record.pNode)
+        return;
+    record.pNode = LoadActorScene(file);
+    if (!record.pNode)
+        return;
+    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
+    if (!animators.empty() && (*animators.begin())->getLength() > 0)
+        record.pTimeline = (*animators.begin())->getTimelineCtrl();
+    if (record.pTimeline) {
+        record.pTimeline->setLoop(false);
+        record.pTimeline->jumpTo(0);
+    }
+    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
+        if (smgr->getRootSceneNode())
+            smgr->getRootSceneNode()->addChild(record.pNode);
+    record.pNode->setVisible(false);
+}
+
+void CComponentEnemy::ReleaseEffectRecord(SSfx3DSprite& record)
+{
+    if (!record.pNode)
+        return;
+    record.pNode->remove();
+    record.pNode->drop();
+    record.pNode = nullptr;
+    record.pTimeline = nullptr;
 }
 
 vector3df CComponentEnemy::NodePoint(const char* name) const

@@ -17,6 +17,7 @@
 #include "IActor_AI.h"
 
 class CActor_Hero;
+struct SSfx3DSprite;
 struct SSkeletonAttackTable;
 
 class CComponentEnemy : public CActor_Enemy {
@@ -79,6 +80,8 @@ public:
     IActor_AI* m_pDieAI = nullptr;
     /// Set by Init and by a restore; nothing reads it.
     unsigned char m_bInitialized = 0;
+    /// The playback speed last given to the clips.
+    float m_fPlaybackScale = 1.0f;
 
 protected:
     /// The state in which the enemy flies beaten (no clip test, the shadow on the ground).
@@ -101,8 +104,14 @@ protected:
     void LoadModel(const char* file);
     /// Plays a clip of the model directly (not through the clip map).
     void PlayClip(int clip, bool loop) { CActorBase::SetCurrentAnimation(clip, loop); }
-    /// The playback speed of the clips.
+    /// The playback speed of the clips (kept in m_fPlaybackScale).
     void SetPlaybackScale(float scale);
+    /// Loads an effect scene into a record the enemy drives itself: the node
+    /// hidden under the scene root, its first animator's timeline (when it
+    /// has a length) kept, rewound and not looping.
+    static void LoadEffectRecord(SSfx3DSprite& record, const char* file);
+    /// Takes the record's node out of the scene and releases it.
+    static void ReleaseEffectRecord(SSfx3DSprite& record);
     /// The world position of the model's node of that name, or the
     /// enemy's position when the model has none.
     zoz::core::vector3df NodePoint(const char* name) const;
