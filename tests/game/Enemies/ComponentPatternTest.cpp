@@ -12,8 +12,6 @@ namespace componenttest {
 
 namespace {
 
-const int kFrameModes[] = {1, 0};
-
 vector3df componentUnit(vector3df v)
 {
     if (v.getLength() != 0.0f)

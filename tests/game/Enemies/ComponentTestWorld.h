@@ -20,6 +20,9 @@ namespace componenttest {
 using objecttest::Record;
 using zoz::core::vector3df;
 
+/// The AI frame-rate modes: 1 plays 30 ms frames, 0 plays 60 ms frames.
+constexpr int kFrameModes[] = {1, 0};
+
 /// A named point of a model: a child node at an offset from its parent.
 class NamedNode : public zoz::scene::ISceneNode {
 public:

@@ -13,8 +13,6 @@ namespace componenttest {
 
 namespace {
 
-const int kFrameModes[] = {1, 0};
-
 /// A flame puff that burns where it was last played: ± 200 about that point.
 class Puff : public CSFX_FireTailParticle {
 public:
