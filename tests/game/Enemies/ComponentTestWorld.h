@@ -8,6 +8,7 @@
 #include "../Objects/ObjectTestWorld.h"
 #include "CActorStandIns.h"
 #include "CComponentEnemy.h"
+#include "SFX_ActorParticles.h"
 
 #include <functional>
 #include <map>
@@ -119,6 +120,33 @@ struct World : objecttest::World {
                     found.push_back(a);
         return found;
     }
+};
+
+/// A flame puff that burns where it was last played: ± 200 about that point.
+class Puff : public CSFX_FireTailParticle {
+public:
+    void Play(const vector3df& p, const vector3df&, bool) override
+    {
+        at = p;
+        played.push_back(p);
+        m_bPlaying = true;
+    }
+    void Stop() override
+    {
+        m_bPlaying = false;
+        ++stops;
+    }
+    zoz::core::aabbox3df* GetBoundingBox() override
+    {
+        if (!m_bPlaying)
+            return nullptr;
+        box = zoz::core::aabbox3df(at - vector3df(200, 200, 200), at + vector3df(200, 200, 200));
+        return &box;
+    }
+    vector3df at;
+    std::vector<vector3df> played;
+    int stops = 0;
+    zoz::core::aabbox3df box;
 };
 
 /// A way point at (x, 0, z); the level loader keeps z as stored.

@@ -7,38 +7,10 @@
 #include "CActor_AIDecidedTraceMove.h"
 #include "CActor_AITactics.h"
 #include "CObject_FireTrace.h"
-#include "SFX_ActorParticles.h"
 
 namespace componenttest {
 
 namespace {
-
-/// A flame puff that burns where it was last played: ± 200 about that point.
-class Puff : public CSFX_FireTailParticle {
-public:
-    void Play(const vector3df& p, const vector3df&, bool) override
-    {
-        at = p;
-        played.push_back(p);
-        m_bPlaying = true;
-    }
-    void Stop() override
-    {
-        m_bPlaying = false;
-        ++stops;
-    }
-    zoz::core::aabbox3df* GetBoundingBox() override
-    {
-        if (!m_bPlaying)
-            return nullptr;
-        box = zoz::core::aabbox3df(at - vector3df(200, 200, 200), at + vector3df(200, 200, 200));
-        return &box;
-    }
-    vector3df at;
-    std::vector<vector3df> played;
-    int stops = 0;
-    zoz::core::aabbox3df box;
-};
 
 /// Gives the fire trace puffs that remember where they burn.
 std::vector<Puff*> fakePuffs(CObject_FireTrace& trace)
