@@ -420,12 +420,14 @@ void CEnemy_WitchAttack::UpdateState()
         break;
     case Drift: {
         if (m_pRunAI) {
+            // She drifts level: the run moves her over the ground, and only
+            // its x and z are taken.
+            const float height = m_vPosition.Y;
             m_pRunAI->Update((int)m_fFrameTime);
             IAIStateData data;
             m_pRunAI->GetAIStateData(&data);
             const vector3df at = data.vec(0);
-            m_vPosition.X = at.X;
-            m_vPosition.Z = at.Z;
+            m_vPosition.set(at.X, height, at.Z);
             m_nRotY = data.intAt(4);
         }
         if (m_Aura.pNode)
