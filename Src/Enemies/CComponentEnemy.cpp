@@ -121,6 +121,13 @@ void CComponentEnemy::Load(void* buffer, int* size)
         LoadDead();
         return;
     }
+    // An enemy restored nowhere would be placed outside the collision
+    // world's grid and fly its rewards off at no speed at all: the record
+    // is refused.
+    if (!IsFinitePoint(m_vSavedPosition)) {
+        *size = -1;
+        return;
+    }
     Revive(m_nSavedLife);
     m_nEnemyState = 0;
     m_vPosition = m_vPrevPosition = m_vSavedPosition;
@@ -216,6 +223,11 @@ bool CComponentEnemy::HitSelf(int kind, int damage)
     hit.damage = damage;
     hit.attacker = this;
     return BeAttacked(&hit);
+}
+
+bool CComponentEnemy::IsFinitePoint(const vector3df& p)
+{
+    return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
 }
 
 vector3df CComponentEnemy::UnitOrZero(const vector3df& v)

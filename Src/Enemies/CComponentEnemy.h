@@ -44,6 +44,7 @@ public:
     /// The save block: life, a reserved 0 and the position.
     void Save(void* buffer, int* size) override;
     /// The save block back. A life below 1 leaves the enemy dead (LoadDead);
+    /// a position that is not finite refuses the record (*size = -1);
     /// otherwise life and position come back, home is the loaded position,
     /// the body is registered again when it was removed (InitEx), and the
     /// enemy is active and hidden until the next camera test shows it, in
@@ -127,8 +128,10 @@ protected:
     bool HitHeroOnContact(const zoz::core::aabbox3df* box, int kind, int damage);
     /// The enemy's own BeAttacked with {kind, 0, damage, 0, this}.
     bool HitSelf(int kind, int damage);
-    /// The unit vector from -> to (left as it is when 0).
+    /// The vector made unit length (left as it is when 0).
     static zoz::core::vector3df UnitOrZero(const zoz::core::vector3df& v);
+    /// No coordinate is infinite or NaN.
+    static bool IsFinitePoint(const zoz::core::vector3df& p);
 
     // The flight and the defeat.
 

@@ -221,8 +221,13 @@ void CEnemy_FixedPorter::Load(void* buffer, int* size)
 {
     if (!TakeStatusRecord(buffer, size, SAVE_SIZE))
         return;
-    m_vPosition.set(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
-    m_vPrevPosition = m_vPosition;
+    const vector3df at(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    // A porter restored nowhere: the record is refused.
+    if (!IsFinitePoint(at)) {
+        *size = -1;
+        return;
+    }
+    m_vPosition = m_vPrevPosition = at;
     // Ids out of the stage's range find no way point.
     m_pCurWayPoint = WayPointOf(this, StatusRecordInt(buffer, 4));
     m_pNextWayPoint = WayPointOf(this, StatusRecordInt(buffer, 5));
