@@ -114,8 +114,10 @@ void CEnemy_WitchAttack::Init()
     m_vHomePos = m_vPosition;
     m_bFirstDrift = 1;
     m_bInitialized = 1;
+    // Shown where she hovers, not where her node was made.
     if (m_pSceneNode)
         m_pSceneNode->setVisible(true);
+    UpdateRotateAndPosition();
     SetActive(true);
     EnterState(Wait);
 }
