@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace componenttest {
 
@@ -116,20 +117,48 @@ TEST(ComponentStatusSave, EveryRecordRoundTripsThroughTheStatusFile)
     std::filesystem::remove_all(documents);
 }
 
-TEST(ComponentStatusSave, AShortRecordIsRefusedAndChangesNothing)
+TEST(ComponentStatusSave, AShortRecordOrOneOfAnEnemyPlacedNowhereIsRefusedAndChangesNothing)
 {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int left;
+        float x;
+        int life;
+        int taken;
+    };
+    const Case cases[] = {
+        {"a short record", 19, 100.0f, 3, -1},
+        {"a position of no number", 20, nan, 3, -1},
+        {"an infinite position", 20, inf, 3, -1},
+        {"a dead enemy's position is not read", 20, nan, 0, 20},
+        {"a sound record", 20, 100.0f, 3, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.floor();
+        CEnemy_Cook& cook = w.one<CEnemy_Cook>(Record(120, {0, 0, 0}, {10}));
+        unsigned char record[20] = {};
+        SetStatusRecordInt(record, 0, c.life);
+        SetStatusRecordFloat(record, 2, c.x);
+        int size = c.left;
+        cook.Load(record, &size);
+        EXPECT_EQ(c.taken, size);
+        if (c.taken < 0) {
+            EXPECT_EQ(10, cook.Property(0)) << "unchanged";
+            EXPECT_EQ(vector3df(0, 0, 0), cook.m_vPosition);
+        }
+    }
+    // And the porter's record likewise.
     World w;
     w.floor();
-    CEnemy_Cook& cook = w.one<CEnemy_Cook>(Record(120, {0, 0, 0}, {10}));
-    unsigned char record[20] = {};
-    SetStatusRecordInt(record, 0, 3);
-    int size = 19;
-    cook.Load(record, &size);
+    CEnemy_FixedPorter& porter = w.one<CEnemy_FixedPorter>(Record(134, {0, 0, 0}, {10}));
+    unsigned char record[24] = {};
+    SetStatusRecordFloat(record, 3, nan);
+    int size = 24;
+    porter.Load(record, &size);
     EXPECT_EQ(-1, size);
-    EXPECT_EQ(10, cook.Property(0));
-    size = 0;
-    cook.Save(nullptr, &size);
-    EXPECT_EQ(20, size);
 }
 
 } // namespace componenttest
