@@ -53,15 +53,16 @@ int atan2Wide(int64_t a, int64_t b)
 }
 
 // Float to whole number, truncated; out-of-range and NaN values saturate
-// (NaN gives 0) where a plain cast would be undefined.
+// (NaN gives 0) where a plain cast would be undefined. The bound keeps
+// 512 times the value within 64 bits, as the octant lookup needs.
 int64_t truncateWide(double v)
 {
     if (std::isnan(v))
         return 0;
-    if (v >= 9.0e18)
-        return INT64_C(9000000000000000000);
-    if (v <= -9.0e18)
-        return -INT64_C(9000000000000000000);
+    if (v >= 1.0e16)
+        return INT64_C(10000000000000000);
+    if (v <= -1.0e16)
+        return -INT64_C(10000000000000000);
     return (int64_t)v;
 }
 

@@ -120,6 +120,9 @@ TEST(VectorHelper, DegreeFromCoordinate)
         { -1.0e6f, 0, 49152 },
         { 1.0e6f, -1.0e6f, 8160 },
         { 4.0e9f, 3.0e9f, 32768 - 16 * (1024 - 420) },
+        // Coordinates far beyond any stage saturate alike: the diagonals.
+        { 1.0e30f, -1.0e30f, 8160 },
+        { -3.0e38f, 3.0e38f, 32768 + 8160 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, CVectorHelper::DegreeFromCoordinate(c.x, c.z)) << c.x << ", " << c.z;
