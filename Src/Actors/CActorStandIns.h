@@ -19,13 +19,26 @@
 #include "CActor_MiniActor.h"
 #include "CActor_QuibbetStone.h"
 #include "CEnemy_Bats.h"
+#include "CEnemy_CabinetScissor.h"
+#include "CEnemy_Cleaner.h"
+#include "CEnemy_Cook.h"
+#include "CEnemy_FixedPorter.h"
+#include "CEnemy_Hedegepig.h"
 #include "CEnemy_Lizard.h"
-#include "CEnemy_Spider.h"
+#include "CEnemy_Pig.h"
 #include "CEnemy_Pumpkin.h"
+#include "CEnemy_SkeletonDefender.h"
+#include "CEnemy_SkeletonMage.h"
+#include "CEnemy_SkeletonRogue.h"
+#include "CEnemy_SkeletonSworder.h"
 #include "CEnemy_SkullChain.h"
+#include "CEnemy_SoldierStatuary.h"
+#include "CEnemy_Spider.h"
 #include "CEnemy_Wheel.h"
 #include "CEnemy_Witch.h"
+#include "CEnemy_WitchAttack.h"
 #include "CEnemy_WitchBesom.h"
+#include "CEnemy_Wolf.h"
 #include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
 #include "CActor_QTEReactor.h"
@@ -93,6 +106,7 @@
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
 #include "CActor_WeaponParabola.h"
+#include "CActor_WeaponWindmil.h"
 
 #include <cmath>
 #include <vector>
@@ -202,18 +216,6 @@ public:
     int m_nState = 0;
     int m_nThrowToTarget = -1;
 };
-// Stand-in: the attacking witch comes with its own class; this records the
-// state and height an emitter starts it with.
-class CEnemy_WitchAttack : public TActorStandIn<CActor_Enemy> {
-public:
-    virtual void EnterState(int state, void* param)
-    {
-        m_nStandInState = state;
-        m_nStandInHeight = param ? *static_cast<int*>(param) : 0;
-    }
-    int m_nStandInState = -1;
-    int m_nStandInHeight = 0;
-};
 // Stand-in: the shackle witch throws her chain, holds, burns, drags and is
 // swung by the hero with her own class. This keeps the state number the hero
 // reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
@@ -248,28 +250,11 @@ public:
     std::vector<int> m_StandInStates;
     int m_nStandInPlacements = 0;
 };
-class CEnemy_SkeletonDefender : public TActorStandIn<CActor_Enemy> {
-public:
-    /// Its own state machine; the hero's roar sends state 11.
-    virtual void EnterState(int state, void*) { m_nStandInState = state; }
-    /// The last state asked for; -1 for none.
-    int m_nStandInState = -1;
-};
 
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
-THORSK_STAND_IN_ACTOR(CEnemy_SoldierStatuary);
-THORSK_STAND_IN_ACTOR(CEnemy_Cook);
-THORSK_STAND_IN_ACTOR(CEnemy_Cleaner);
-THORSK_STAND_IN_ACTOR(CEnemy_FixedPorter);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonRogue);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonSworder);
-THORSK_STAND_IN_ACTOR(CEnemy_SkeletonMage);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CEnemy_Hedegepig);
 THORSK_STAND_IN_ACTOR(CActor_Elvaria);
-THORSK_STAND_IN_ACTOR(CEnemy_Pig);
-THORSK_STAND_IN_ACTOR(CEnemy_Wolf);
 THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
 THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
@@ -277,9 +262,7 @@ THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
-THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
-THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
 THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
 THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);

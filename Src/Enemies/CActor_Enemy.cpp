@@ -775,6 +775,12 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             rake->InitForCreate(drop, aim);
         }
         break;
+    case 9983:
+        // The whirlwind: the way point it starts from and its speed.
+        if (CActor_WeaponWindmil* wind = dynamic_cast<CActor_WeaponWindmil*>(caster))
+            if (p)
+                wind->InitForCreate((int)p[0], p[1]);
+        break;
     default:
         // Stand-in: the other actors an enemy casts are still plain stand-in
         // classes without a start operation: they are created and returned
@@ -783,7 +789,6 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
         // when its class is built (p = param as floats, a null param's
         // defaults in brackets):
         //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
-        //   9983 windmill: InitForCreate (int p0, p1), param required;
         //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
         //   9989 guitar sound: as 9988, then int p9 [0].
         break;

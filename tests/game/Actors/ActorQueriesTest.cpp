@@ -45,6 +45,8 @@ public:
 class RoarDefender : public CEnemy_SkeletonDefender {
 public:
     bool IsCanbeScare() override { return true; }
+    void EnterState(int state, void*) override { m_nRoarState = state; }
+    int m_nRoarState = -1;
 };
 
 TEST(ActorQueries, TheRoarScaresEnemiesInReachAndWakesTheObjectsThatHearIt)
@@ -86,7 +88,7 @@ TEST(ActorQueries, TheRoarScaresEnemiesInReachAndWakesTheObjectsThatHearIt)
     EXPECT_EQ(0, l.m.CheckRoarByHero());
     for (size_t i = 0; i < enemies.size(); ++i)
         EXPECT_EQ(cases[i].state, enemies[i]->m_nStandInState) << cases[i].name;
-    EXPECT_EQ(11, defender->m_nStandInState);
+    EXPECT_EQ(11, defender->m_nRoarState);
     EXPECT_EQ(CActor_Ogres::STATE_ROUSED, ogre->m_nState);
     EXPECT_EQ(CActor_Ogres::STATE_HOME, sleepingOgre->m_nState) << "an inactive ogre hears nothing";
     EXPECT_EQ(CActor_PrisonSwitch::STATE_FLIPPING, sw->m_nState);

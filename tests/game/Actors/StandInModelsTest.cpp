@@ -67,19 +67,11 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Level objects.
         {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
-        {101, "Actors/cabinet_anim.bdae"},
-        {104, "Actors/shackleswitch_anim.bdae"}, {107, "Actors/attackwitch01_anim.bdae"},
-        {119, "Actors/soldier_statuary_anim.bdae"}, {120, "Actors/cook_anim.bdae"}, {122, "Actors/cleaner_anim.bdae"},
-        {134, "Actors/porter.bdae"}, {158, "Actors/skeleton_defender_anim.bdae"},
-        {159, "Actors/skeleton_rogue_anim.bdae"}, {160, "Actors/skeleton_sworder_anim.bdae"},
-        {219, "Actors/skeletonl_sworder_anim.bdae"}, {161, "Actors/skeleton_witch_anim.bdae"},
-        {220, "Actors/skeletonl_witch_anim.bdae"}, {169, "Actors/flywitch_anim.bdae"},
-        {182, "Actors/bosswitch2_anim.bdae"},
-        {189, "Actors/porcupine_anim.bdae"}, {194, "Actors/actor_elvaria_anim.bdae"},
-        {198, "Actors/enemy_dargon_skin.bdae"},
-        {205, "Actors/enemy_goose_anim.bdae"}, {210, "Actors/enemy_pig_anim.bdae"}, {211, "Actors/worf_anim.bdae"},
-        {212, "Actors/enemy_elvaria01_anim.bdae"}, {233, "Actors/pilars2_anim.bdae"},
-        {260, "Actors/Dragon.bdae"},
+        {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
+        {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
+        {194, "Actors/actor_elvaria_anim.bdae"}, {198, "Actors/enemy_dargon_skin.bdae"},
+        {205, "Actors/enemy_goose_anim.bdae"}, {212, "Actors/enemy_elvaria01_anim.bdae"},
+        {233, "Actors/pilars2_anim.bdae"}, {260, "Actors/Dragon.bdae"},
         // Weapons.
         {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
         {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
@@ -101,11 +93,9 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
-        {107, "Actors/attackwitch01_anim.bdae"},
-        {208, "Actors/egg_anim.bdae"}, {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
-        {9981, "Actors/scissors.bdae"}, {9982, "Actors/elvaria_effect_6.bdae"}, {9983, "Actors/wind.bdae"},
-        {9989, "Actors/eff_light.bdae"},
+        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
+        {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
+        {9982, "Actors/elvaria_effect_6.bdae"}, {9989, "Actors/eff_light.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the lightning's nodes are effect records.

@@ -125,6 +125,7 @@ TEST(VectorHelper, DegreeFromCoordinate)
         { INFINITY, -INFINITY, 8160 },
         { -3.0e38f, 0, 49152 },
         { 1.0e30f, -1.0e30f, 8160 },
+        { -3.0e38f, 3.0e38f, 32768 + 8160 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, CVectorHelper::DegreeFromCoordinate(c.x, c.z)) << c.x << ", " << c.z;

@@ -1,0 +1,171 @@
+#include "CEnemy_Cook.h"
+
+#include "ActorPatterns.h"
+#include "CActor_AITactics.h"
+#include "CActor_Hero.h"
+#include "ISceneNode.h"
+
+using zoz::core::aabbox3df;
+using zoz::core::vector3df;
+
+namespace {
+
+const char* const kModel = "Actors/cook_anim.bdae";
+enum { CLIP_STAND = 0, CLIP_WALK = 1, CLIP_ATTACK = 2, CLIP_ATTACK_LOOP = 3, CLIP_FLYING = 4 };
+/// The cook falls four times as fast as the die component's default.
+const float kFlightGravity = 0.0196f;
+const int kCompanionType = 116;
+
+const CComponentEnemy::SClipMapRow kClipMap[] = {
+    {EAAI_TACTIC_PATROL_DECIDED, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL_DECIDED, 2, 2, CLIP_STAND},
+    {EAAI_TACTIC_PATROL_DECIDED, 1, 1, CLIP_WALK},  {EAAI_TACTIC_PATROL_DECIDED, 3, 3, CLIP_WALK},
+    {EAAI_TACTIC_DIE, 0, 0, CLIP_STAND},            {EAAI_TACTIC_DIE, 1, 6, CLIP_FLYING},
+};
+
+} // namespace
+
+CEnemy_Cook::CEnemy_Cook()
+{
+    m_pPatrolAI = IActor_AI::CreateActorAI(EAAI_TACTIC_PATROL_DECIDED, nullptr);
+    float gravity = kFlightGravity;
+    m_pDieAI = IActor_AI::CreateActorAI(EAAI_TACTIC_DIE, &gravity);
+}
+
+CEnemy_Cook::~CEnemy_Cook()
+{
+    delete m_pPatrolAI;
+    m_pPatrolAI = nullptr;
+}
+
+const CComponentEnemy::SClipMapRow* CEnemy_Cook::ClipMap(int& rows) const
+{
+    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
+    return kClipMap;
+}
+
+void CEnemy_Cook::Init()
+{
+    LoadModel(kModel);
+    LoadShadow();
+    if (Property(0) < 1)
+        PROPERTY_SET(0, 1);
+    m_bInitialized = 1;
+    m_nDetectDistance = Property(8);
+    m_nWakeDistance = Property(5);
+    m_nWalkSpeed = Property(7);
+    m_fScale = (float)Property(6) / 100.0f;
+    m_vHomePos = m_vPosition;
+    if (m_pSceneNode)
+        m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
+}
+
+void CEnemy_Cook::InitEx() { RegisterBody(200.0f, 400.0f, 200.0f); }
+
+aabbox3df* CEnemy_Cook::GetAttackBox()
+{
+    m_AttackBox = aabbox3df(m_vPosition + vector3df(-200, -200, -200), m_vPosition + vector3df(200, 600, 200));
+    return &m_AttackBox;
+}
+
+bool CEnemy_Cook::BeAttacked(ATTACK_PARAM* hit)
+{
+    if (!hit)
+        return false;
+    const int life = Property(0) - hit->damage;
+    PROPERTY_SET(0, life);
+    EnterState(Fly, nullptr);
+    AddAttackEffect();
+    if (life > 0)
+        return true;
+    PROPERTY_SET(0, 0);
+    AddAwardBouns();
+    return false;
+}
+
+void CEnemy_Cook::EnterState(int state, void* arg)
+{
+    CComponentEnemy::EnterState(state, arg);
+    CActor_Hero* hero = Hero();
+    switch (state) {
+    case Wait: PlayClip(CLIP_STAND, true); break;
+    case Patrol: {
+        CActor_AITacticPatrolDecided::InitParam p;
+        p.start = m_vPosition;
+        p.facing = m_nRotY;
+        p.firstWayPoint = m_nWayPoint;
+        p.walkSpeed = (float)m_nWalkSpeed;
+        p.turnSpeed = 5.0f;
+        p.owner = this;
+        p.target = hero;
+        p.sightDistance = m_nDetectDistance;
+        if (m_pPatrolAI)
+            m_pPatrolAI->Initialize(&p);
+        break;
+    }
+    case Attack:
+        PlayClip(CLIP_ATTACK, false);
+        if (hero)
+            RotateToAim(hero->m_vPosition);
+        break;
+    case AttackLoop: PlayClip(CLIP_ATTACK_LOOP, true); break;
+    case Fly: {
+        vector3df direction;
+        if (hero && hero->m_nType == kCompanionType)
+            direction = hero->moveVector;
+        else if (hero)
+            direction = UnitOrZero(m_vPosition - hero->m_vPosition);
+        StartDieFlight(m_vPosition, direction, 150, 3, false, false);
+        break;
+    }
+    case Defeated: Defeat(true); break;
+    default: break;
+    }
+}
+
+void CEnemy_Cook::ContactTest()
+{
+    CActor_Hero* hero = Hero();
+    aabbox3df* box = GetAttackBox();
+    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
+    if (!box || !hero || !hero->IsAttackAble(0) || !body || !BoxesOverlap(*box, *body))
+        return;
+    ATTACK_PARAM hit;
+    hit.kind = 0;
+    hit.damage = 10;
+    hit.attacker = this;
+    hero->BeAttacked(&hit);
+    BeAttacked(&hit);
+}
+
+void CEnemy_Cook::UpdateState()
+{
+    switch (m_nState) {
+    case Wait:
+        if (IsAnimationEnd() && HeroDistance() < (float)m_nWakeDistance)
+            EnterState(Patrol);
+        break;
+    case Patrol: {
+        if (!m_pPatrolAI)
+            break;
+        m_pPatrolAI->Update((int)m_fFrameTime);
+        IAIStateData data;
+        m_pPatrolAI->GetAIStateData(&data);
+        m_vPosition = data.vec(0);
+        m_nRotY = data.intAt(4);
+        if (data.flags[0])
+            EnterState(Attack);
+        break;
+    }
+    case Attack:
+        if (IsAnimationEnd())
+            EnterState(AttackLoop);
+        ContactTest();
+        break;
+    case AttackLoop: ContactTest(); break;
+    case Fly:
+        if (StepDieFlight())
+            EnterState(Defeated);
+        break;
+    default: break;
+    }
+}
