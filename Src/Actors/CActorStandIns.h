@@ -38,6 +38,9 @@
 #include "CActor_Chest.h"
 #include "CActor_ClimbWall.h"
 #include "CActor_CrashCarriage.h"
+#include "CActor_WeaponBossWitch.h"
+#include "CActor_WeaponGuitarSound.h"
+#include "CActor_WeaponMother.h"
 #include "CActor_Deck.h"
 #include "CActor_DropStone.h"
 #include "CActor_DropWeapon.h"
@@ -226,6 +229,13 @@ public:
     }
     int m_nStandInState = -1;
     int m_nStandInHeight = 0;
+    /// Her ground wave asks whether she lives and switches her electric
+    /// ground effect on (recorded) and off.
+    virtual bool IsDead() { return m_bStandInDead; }
+    virtual void StartEleEffectOnGround(int kind) { m_nStandInGroundEffect = kind; }
+    virtual void StopEleEffectOnGround() { m_nStandInGroundEffect = -1; }
+    bool m_bStandInDead = false;
+    int m_nStandInGroundEffect = -1;
 };
 // Stand-in: the shackle witch throws her chain, holds, burns, drags and is
 // swung by the hero with her own class. This keeps the state number the hero
@@ -294,12 +304,9 @@ THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CEnemy_CabinetScissor);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponWindmil);
-THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
-THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(CActor_WitchLight);
 THORSK_STAND_IN_ACTOR(CActor_Expore);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
