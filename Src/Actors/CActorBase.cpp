@@ -41,6 +41,9 @@ CActorBase::~CActorBase()
     if (CActor_Hero* hero = actors ? actors->GetHero() : nullptr)
         if (hero != this)
             hero->CheckTmpPtrRefrence(this);
+    // Other actors' held pointers to this one become null.
+    if (actors)
+        actors->ForgetHeldActor(this);
     if (m_pSceneNode) {
         m_pSceneNode->remove();
         m_pSceneNode->drop();

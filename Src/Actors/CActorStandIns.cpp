@@ -20,9 +20,8 @@ struct StandInModelRow {
     const char* model;
 };
 
-// The classes without a row have no model of their own: the invisible
-// bolt mother (CActor_WeaponMother) and the lightning whose nodes are
-// effect records (CActor_FlashEle, CActor_EleCircle).
+// The classes without a row have no model of their own: the lightning
+// whose nodes are effect records (CActor_FlashEle, CActor_EleCircle).
 const StandInModelRow kStandInModels[] = {
     // Level objects.
     {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
@@ -46,9 +45,7 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_WeaponEgg), ANY_TYPE, "Actors/egg_anim.bdae"},
     {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
     // Actors made only at run time.
-    {&typeid(CActor_WeaponBossWitch), ANY_TYPE, "Actors/laveball.bdae"},
     {&typeid(CBoss_ElvariaFlash), ANY_TYPE, "Actors/elvaria_effect_6.bdae"},
-    {&typeid(CActor_WeaponGuitarSound), ANY_TYPE, "Actors/eff_light.bdae"},
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
     {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},

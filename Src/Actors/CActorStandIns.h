@@ -57,6 +57,9 @@
 #include "CActor_Chest.h"
 #include "CActor_ClimbWall.h"
 #include "CActor_CrashCarriage.h"
+#include "CActor_WeaponBossWitch.h"
+#include "CActor_WeaponGuitarSound.h"
+#include "CActor_WeaponMother.h"
 #include "CActor_Deck.h"
 #include "CActor_DropStone.h"
 #include "CActor_DropWeapon.h"
@@ -261,10 +264,7 @@ THORSK_STAND_IN_ACTOR(CActor_EleNet);
 THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CActor_WeaponBossWitch);
 THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
-THORSK_STAND_IN_ACTOR(CActor_WeaponMother);
-THORSK_STAND_IN_ACTOR(CActor_WeaponGuitarSound);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

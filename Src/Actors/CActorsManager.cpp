@@ -10,10 +10,12 @@
 #include "CGameObjectManager.h"
 #include "CNDSFile.h"
 #include "CVectorHelper.h"
+#include "HeldActor.h"
 #include "CPellixManager.h"
 #include "SettingBlock.h"
 #include "os.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +49,60 @@ const int kAchievementRecord = SETTING_ACHIEVEMENTS;
 
 } // namespace
 
-CActorsManager::~CActorsManager() { ReleaseActors(); }
+CActorsManager::~CActorsManager()
+{
+    ReleaseActors();
+    // Links still listed belong to holders outliving the stage: they let go.
+    for (CHeldActorLink* link : m_HeldLinks) {
+        link->m_pManager = nullptr;
+        link->m_pActor = nullptr;
+    }
+}
+
+void CActorsManager::AddHeldLink(CHeldActorLink* link)
+{
+    if (link && std::find(m_HeldLinks.begin(), m_HeldLinks.end(), link) == m_HeldLinks.end())
+        m_HeldLinks.push_back(link);
+}
+
+void CActorsManager::RemoveHeldLink(CHeldActorLink* link)
+{
+    m_HeldLinks.erase(std::remove(m_HeldLinks.begin(), m_HeldLinks.end(), link), m_HeldLinks.end());
+}
+
+void CActorsManager::ForgetHeldActor(CActorBase* actor)
+{
+    if (!actor)
+        return;
+    for (size_t i = 0; i < m_HeldLinks.size();) {
+        CHeldActorLink* link = m_HeldLinks[i];
+        if (link->m_pActor == actor) {
+            link->m_pActor = nullptr;
+            link->m_pManager = nullptr;
+            m_HeldLinks.erase(m_HeldLinks.begin() + (long)i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CHeldActorLink::Hold(CActorsManager* manager, CActorBase* actor)
+{
+    Reset();
+    if (!manager || !actor)
+        return;
+    m_pManager = manager;
+    m_pActor = actor;
+    manager->AddHeldLink(this);
+}
+
+void CHeldActorLink::Reset()
+{
+    if (m_pManager)
+        m_pManager->RemoveHeldLink(this);
+    m_pManager = nullptr;
+    m_pActor = nullptr;
+}
 
 CActorBase* CActorsManager::FindActor(int index) const
 {

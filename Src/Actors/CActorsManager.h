@@ -13,6 +13,7 @@
 
 class CAIManager;
 class CActorBase;
+class CHeldActorLink;
 struct ATTACK_PARAM;
 class CBackGround;
 class CBoss_Dragon;
@@ -80,6 +81,14 @@ public:
     /// touched, 1 touched without harm, 2 at least one actor hurt.
     int CheckAttckByAttackBox(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack,
                               CActorBase* other, int skipType1, int skipType2);
+    /// Lists a link that holds a pointer to an actor (see HeldActor.h), or
+    /// takes it off the list.
+    void AddHeldLink(CHeldActorLink* link);
+    void RemoveHeldLink(CHeldActorLink* link);
+    /// Sets every listed link that points at actor to null and takes it off
+    /// the list; an actor's destructor calls it.
+    void ForgetHeldActor(CActorBase* actor);
+
     /// Kills every enemy of the stage with the kill-all attack.
     void MakeAllDie();
     /// A weapon within its reach that the hero faces (or takes from any side), or null.
@@ -142,6 +151,9 @@ public:
     int m_nLevelActorCount = 0;
     int m_nTempActorCount = 0;
     CBoss_Dragon* m_pBossDragon = nullptr;
+
+    /// The links that hold pointers to actors of this stage.
+    std::vector<CHeldActorLink*> m_HeldLinks;
 
 private:
     void captureSnapshotAndTail();

@@ -35,6 +35,14 @@ using zoz::core::vector3df;
 
 namespace {
 
+/// The int word at index of a caster's parameter record of floats and ints.
+int RecordInt(const float* record, int index)
+{
+    int value;
+    std::memcpy(&value, record + index, sizeof value);
+    return value;
+}
+
 const float kPi = 3.14159265358979323846f;
 // Beyond this distance from the hero an enemy is not drawn.
 const float kClipDistance = 30000.0f;
@@ -781,16 +789,32 @@ CActorBase* CActor_Enemy::CreateCaster(int tempId, void* param)
             if (p)
                 wind->InitForCreate((int)p[0], p[1]);
         break;
+    case 9979:
+        // The flying witch boss's lava ball: start, first and second
+        // velocities, then the lifetime and the first leg's length as ints.
+        if (CActor_WeaponBossWitch* ball = dynamic_cast<CActor_WeaponBossWitch*>(caster)) {
+            if (p) {
+                vector3df start(p[0], p[1], p[2]), first(p[3], p[4], p[5]);
+                ball->InitForCreate(start, first, vector3df(p[6], p[7], p[8]), RecordInt(p, 10), RecordInt(p, 9));
+            }
+        }
+        break;
+    case 9988:
+    case 9989: {
+        // The bolt mother (start, velocity, lifetime and interval) and the
+        // spiral bolt (start, velocity, spin, then its kind as an int).
+        vector3df start = p ? vector3df(p[0], p[1], p[2]) : m_vPosition;
+        vector3df velocity = p ? vector3df(p[3], p[4], p[5]) : vector3df(1.0f, 0.0f, 0.0f);
+        const vector3df third = p ? vector3df(p[6], p[7], p[8]) : vector3df();
+        if (CActor_WeaponMother* mother = dynamic_cast<CActor_WeaponMother*>(caster))
+            mother->InitForCreate(start, velocity, third);
+        else if (CActor_WeaponGuitarSound* bolt = dynamic_cast<CActor_WeaponGuitarSound*>(caster))
+            bolt->InitForCreate(start, velocity, third, p ? RecordInt(p, 9) : 0);
+        break;
+    }
     default:
-        // Stand-in: the other actors an enemy casts are still plain stand-in
-        // classes without a start operation: they are created and returned
-        // unstarted, stay inactive and are retired by the actors manager a
-        // frame later (no caller keeps them). Each gets its start call here
-        // when its class is built (p = param as floats, a null param's
-        // defaults in brackets):
-        //   9979 boss-witch missile: InitForCreate (p0-2, p3-5, p6-8, int p10, int p9), param required;
-        //   9988 mother: InitForCreate (p0-2 [enemy position], p3-5 [(1, 0, 0)], p6-8 [(0, 0, 0)]);
-        //   9989 guitar sound: as 9988, then int p9 [0].
+        // Any other run-time actor is returned as it was created; its
+        // caller starts it.
         break;
     }
     return caster;

@@ -1,5 +1,7 @@
 #include "CEnemy_WitchAttack.h"
 
+#include "CActor_WeaponGuitarSound.h"
+
 #include "ActorPatterns.h"
 #include "CAIManager.h"
 #include "CActor_AITactics.h"
@@ -349,10 +351,13 @@ void CEnemy_WitchAttack::GroundWave()
     CActorBase* bolt = CreateCaster(kWaveId, wave);
     if (bolt && bolt->m_pSceneNode)
         bolt->m_pSceneNode->setScale(vector3df(2.0f, 2.0f, 1.0f));
-    // Stand-in: the spiral bolt is built with its own class; it then gets
-    // its lifetime of 4000 ms and, through SetOwnerParam(this, the distance
-    // from the hand to the target), the ground patch it switches on at the
-    // target and off again at one and a half times that distance.
+    // The wave lives 4000 ms and switches this witch's ground patch on when
+    // it reaches the target, off again at one and a half times that distance.
+    if (CActor_WeaponGuitarSound* wave3 = dynamic_cast<CActor_WeaponGuitarSound*>(bolt)) {
+        wave3->m_nLifeTime = 4000;
+        int distance = (int)(m_vTargetPoint - hand).getLength();
+        wave3->SetOwnerParam(this, &distance);
+    }
 }
 
 void CEnemy_WitchAttack::UpdateBolt()
