@@ -72,8 +72,8 @@ public:
     bool IsDead() const { return m_nState == Fly || m_nState == Defeated; }
     /// The electric patch at the target point (looping when start is not 0,
     /// with sparks); the ground wave switches it on.
-    void StartEleEffectOnGround(int start);
-    void StopEleEffectOnGround();
+    virtual void StartEleEffectOnGround(int start);
+    virtual void StopEleEffectOnGround();
 
     /// Drifting about (kind 13); owned.
     IActor_AI* m_pRunAI = nullptr;

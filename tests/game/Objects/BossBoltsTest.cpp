@@ -149,6 +149,14 @@ TEST(SpiralBolt, HitsTheHeroOnceOnContactUnlessHeIsNotAttackable)
     }
 }
 
+/// A lightning witch that records what the ground wave asks of her patch:
+/// the start argument, -1 once switched off, -2 before either.
+struct WaveWitch : CEnemy_WitchAttack {
+    void StartEleEffectOnGround(int start) override { m_nGroundEffect = start; }
+    void StopEleEffectOnGround() override { m_nGroundEffect = -1; }
+    int m_nGroundEffect = -2;
+};
+
 TEST(SpiralBolt, TheGroundWaveSwitchesItsWitchsEffectOnAtTheDistanceAndOffAtOneAndAHalf)
 {
     struct Case {
@@ -160,8 +168,9 @@ TEST(SpiralBolt, TheGroundWaveSwitchesItsWitchsEffectOnAtTheDistanceAndOffAtOneA
         SCOPED_TRACE(c.name);
         World w;
         HeroAway(w);
-        auto* witch = w.place(new CEnemy_WitchAttack, 240, {0, 0, 0});
-        witch->m_bStandInDead = c.dead;
+        auto* witch = w.place(new WaveWitch, 240, {0, 0, 0});
+        if (c.dead)
+            witch->m_nState = CEnemy_WitchAttack::Defeated;
         CActor_WeaponGuitarSound* wave = NewBolt(w, {0, 0, 0}, {0, 0, 1}, {}, 3, 4000);
         EXPECT_EQ(vector3df(3, 3, 1), wave->m_pSceneNode->getScale());
         EXPECT_EQ(std::vector<std::string>{"Actors/eff_light2.bdae"}, w.models);
@@ -172,14 +181,14 @@ TEST(SpiralBolt, TheGroundWaveSwitchesItsWitchsEffectOnAtTheDistanceAndOffAtOneA
             World::frame(*wave, 60.0f);
             if (wave->m_bGroundEffect && flagAt.empty())
                 flagAt.push_back(wave->m_nTime);
-            if (witch->m_nStandInGroundEffect == 0 && effectAt.empty())
+            if (witch->m_nGroundEffect == 0 && effectAt.empty())
                 effectAt.push_back(wave->m_nTime);
         }
         EXPECT_EQ(std::vector<int>{600}, flagAt);
         EXPECT_EQ(c.dead ? std::vector<int>{} : std::vector<int>{600}, effectAt);
         EXPECT_EQ(900, wave->m_nTime) << "ends at 1.5 times the distance";
         EXPECT_EQ(CActor_WeaponGuitarSound::STATE_ENDED, wave->m_nState);
-        EXPECT_EQ(-1, witch->m_nStandInGroundEffect) << "switched off";
+        EXPECT_EQ(-1, witch->m_nGroundEffect) << "switched off";
         EXPECT_FALSE(wave->m_bGroundEffect);
         // The wave's box trails 300 ms of its speed behind the front.
         EXPECT_EQ(zoz::core::aabbox3df(vector3df(-70, -70, 530), vector3df(70, 70, 670)), *wave->GetAttackBox());
