@@ -122,6 +122,14 @@ std::vector<HeroStep> heroSteps(const std::string& log)
     return steps;
 }
 
+size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state)
+{
+    for (size_t i = from; i < steps.size(); ++i)
+        if (steps[i].state == state)
+            return i;
+    return steps.size();
+}
+
 std::string unopenedFiles(const std::string& log)
 {
     static const std::regex line("(could not open|cannot open|could not be opened|not found)", std::regex::icase);

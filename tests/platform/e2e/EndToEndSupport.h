@@ -89,6 +89,8 @@ struct HeroStep {
 };
 
 std::vector<HeroStep> heroSteps(const std::string& log);
+/// The first step from `from` on in that state (steps.size() where none).
+size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state);
 
 /// The log's lines that report a file the game could not open.
 std::string unopenedFiles(const std::string& log);

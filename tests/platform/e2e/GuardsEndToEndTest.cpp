@@ -124,17 +124,11 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     // then runs through the gate and stands past the checkpoint, never
     // lower than the floor and never hurt.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t roar = find(0, ROAR);
+    const size_t roar = e2e::findStep(hero, 0, ROAR);
     ASSERT_LT(roar, hero.size()) << m_log;
     EXPECT_LT(hero[roar].x, L::SWITCH_X);
     EXPECT_GT(hero[roar].x, L::SWITCH_X - 2000);
-    const size_t run = find(roar, RUN);
+    const size_t run = e2e::findStep(hero, roar, RUN);
     ASSERT_LT(run, hero.size());
     EXPECT_LT(hero[run].x, L::PRISON_X);
     EXPECT_EQ(WAIT, hero.back().state);

@@ -131,19 +131,13 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     // point), holds the chest the same way, then runs over the ditch and
     // stands well past it, never lower than the floor and never hurt.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t punch = find(0, HIT);
+    const size_t punch = e2e::findStep(hero, 0, HIT);
     ASSERT_LT(punch, hero.size()) << m_log;
     EXPECT_NEAR(L::CRATE_X - 200, hero[punch].x, 100.0f);
-    const size_t chest = find(punch, HOLD_CHEST);
+    const size_t chest = e2e::findStep(hero, punch, HOLD_CHEST);
     ASSERT_LT(chest, hero.size()) << m_log;
     EXPECT_NEAR(L::CHEST_X - 200, hero[chest].x, 100.0f);
-    const size_t run = find(chest, RUN);
+    const size_t run = e2e::findStep(hero, chest, RUN);
     ASSERT_LT(run, hero.size()) << m_log;
     EXPECT_LT(hero[run].x, L::DITCH_X0);
     EXPECT_EQ(WAIT, hero.back().state);

@@ -67,37 +67,31 @@ TEST_F(SwingEndToEnd, TheHeroSwingsAcrossAGapClimbsARopeAndSolvesTheTwoMirrorPuz
     // the mirror, is set free by the hourglass and ends past the checkpoint;
     // never hurt, never dead.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t swing = find(0, SWING);
+    const size_t swing = e2e::findStep(hero, 0, SWING);
     ASSERT_LT(swing, hero.size()) << m_log;
     EXPECT_GT(hero[swing].x, L::GAP_X0);
     EXPECT_LT(hero[swing].x, L::GAP_X1);
-    const size_t offSwing = find(swing, JUMP);
+    const size_t offSwing = e2e::findStep(hero, swing, JUMP);
     ASSERT_LT(offSwing, hero.size());
-    const size_t landed = find(offSwing, RUN);
+    const size_t landed = e2e::findStep(hero, offSwing, RUN);
     ASSERT_LT(landed, hero.size());
     EXPECT_GT(hero[landed].x, L::GAP_X1) << "over the gap";
     EXPECT_NEAR(0.0f, hero[landed].y, 1.0f);
-    const size_t rope = find(landed, ROPE);
+    const size_t rope = e2e::findStep(hero, landed, ROPE);
     ASSERT_LT(rope, hero.size()) << m_log;
     EXPECT_GT(hero[rope].x, L::DITCH_X0);
     EXPECT_LT(hero[rope].x, L::DITCH_X1);
-    const size_t offRope = find(rope, JUMP);
+    const size_t offRope = e2e::findStep(hero, rope, JUMP);
     ASSERT_LT(offRope, hero.size());
     EXPECT_GT(hero[offRope].x, hero[rope].x + 1500) << "climbed along it";
-    const size_t across = find(offRope, RUN);
+    const size_t across = e2e::findStep(hero, offRope, RUN);
     ASSERT_LT(across, hero.size());
     EXPECT_GT(hero[across].x, L::DITCH_X1) << "over the ditch";
     EXPECT_NEAR(0.0f, hero[across].y, 1.0f);
-    const size_t mirror = find(across, HOLD_MIRROR);
+    const size_t mirror = e2e::findStep(hero, across, HOLD_MIRROR);
     ASSERT_LT(mirror, hero.size()) << m_log;
     EXPECT_NEAR(L::MIRROR_X, hero[mirror].x, 400.0f);
-    const size_t freed = find(mirror, WAIT);
+    const size_t freed = e2e::findStep(hero, mirror, WAIT);
     ASSERT_LT(freed, hero.size()) << "the hourglass never set the hero free";
     for (size_t i = mirror; i < freed; ++i)
         EXPECT_EQ(HOLD_MIRROR, hero[i].state) << "the hero let go of the mirror himself";
