@@ -19,34 +19,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace crittersrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::like;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::CrittersStageLayout;
 using C = fixtures::SampleCritterColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/critters/play-critters.txt";
-constexpr int kShotEvery = 10;
-
 /// The hero's states that matter here.
 enum { DIE = 13 };
-
-/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
 
 /// The colour as a lit face shows it, or as a face turned from the light does.
 bool shade(const Rgb& c, const fixtures::BdaeColor& k)
@@ -101,28 +89,14 @@ Shown shownIn(const Picture& p)
     return s;
 }
 
-class CrittersEndToEnd : public e2e::GameRunTest {
+class CrittersEndToEnd : public e2e::StagePlayTest {
 protected:
-    CrittersEndToEnd() : GameRunTest("critters-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    CrittersEndToEnd() : StagePlayTest("critters-e2e", "critters/play-critters.txt", 10) {}
 };
 
 TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpointKeepsThem)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 2 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: he runs from the start past the checkpoint and
     // the first rat hole, on the floor all the way, and lives.
@@ -141,27 +115,21 @@ TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpoi
     // boulder's {alive, x, y, z, state, leg start, leg end}. The spider has
     // not left its thread's low point while the hero was away; the boulder
     // rolled along its chain on the left.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32 + 16 + 16 + 28);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
-    auto floatAt = [&status](size_t at) {
-        const int32_t bits = e2e::intAt(status, at);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    };
     size_t at = 220 + 32;
     EXPECT_EQ(1, e2e::intAt(status, at)) << "the bat is alive";
-    EXPECT_GT(floatAt(at + 8), 0.0f) << "the bat flies";
+    EXPECT_GT(e2e::floatAt(status, at + 8), 0.0f) << "the bat flies";
     at += 16;
     EXPECT_EQ(1, e2e::intAt(status, at)) << "the spider is alive";
-    EXPECT_EQ((float)L::SPIDER_X, floatAt(at + 4));
-    EXPECT_EQ((float)L::SPIDER_Z, floatAt(at + 12));
+    EXPECT_EQ((float)L::SPIDER_X, e2e::floatAt(status, at + 4));
+    EXPECT_EQ((float)L::SPIDER_Z, e2e::floatAt(status, at + 12));
     at += 16;
     EXPECT_EQ(1, e2e::intAt(status, at)) << "the boulder is there";
-    EXPECT_GT(floatAt(at + 4), (float)L::BOULDER_X0) << "it has rolled";
-    EXPECT_LE(floatAt(at + 4), (float)L::BOULDER_X1);
-    EXPECT_EQ((float)L::BOULDER_Z, floatAt(at + 12));
+    EXPECT_GT(e2e::floatAt(status, at + 4), (float)L::BOULDER_X0) << "it has rolled";
+    EXPECT_LE(e2e::floatAt(status, at + 4), (float)L::BOULDER_X1);
+    EXPECT_EQ((float)L::BOULDER_Z, e2e::floatAt(status, at + 12));
     const int legStart = e2e::intAt(status, at + 20), legEnd = e2e::intAt(status, at + 24);
     EXPECT_GE(legStart, 0);
     EXPECT_TRUE(legEnd == -1 || legEnd == legStart + 1) << legStart << " " << legEnd;
@@ -169,16 +137,10 @@ TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpoi
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.
     std::vector<Shown> shown;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, floorGreen) > 15000)
             shown.push_back(shownIn(p));
-    }
+    }));
     ASSERT_GT(shown.size(), 50u);
 
     // Every creature is drawn in some picture; the bat swoops close over the

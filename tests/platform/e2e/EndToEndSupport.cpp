@@ -4,7 +4,9 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +60,53 @@ int GameRunTest::runGame(const std::string& bundle, const std::string& args, con
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+StagePlayTest::StagePlayTest(std::string tag, const std::string& script, int shotEvery)
+    : GameRunTest(std::move(tag)),
+      m_script(std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/" + script),
+      m_shotEvery(shotEvery)
+{
+}
+
+void StagePlayTest::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
+    ASSERT_TRUE(fs::exists(m_script)) << m_script;
+    m_shots = m_dir + "/shots";
+}
+
+void StagePlayTest::playStage(int stage, bool checkNoNewGame)
+{
+    ASSERT_EQ(runGame(kBundle, "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +
+                                   "' --input-script '" + m_script + "' -v"),
+              0)
+        << m_log;
+    EXPECT_EQ("", unopenedFiles(m_log)) << "files missing from the bundle";
+    EXPECT_NE(std::string::npos, m_log.find("stage " + std::to_string(stage) + " loading step 5")) << m_log;
+    if (checkNoNewGame) {
+        EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    }
+}
+
+bool StagePlayTest::eachShot(const std::function<void(Picture&&)>& use) const
+{
+    for (int frame = m_shotEvery;; frame += m_shotEvery) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        if (!fs::exists(m_shots + name))
+            return true;
+        Picture p = readPicture(m_shots + name);
+        if (!p.ok) {
+            ADD_FAILURE() << "cannot read " << name;
+            return false;
+        }
+        use(std::move(p));
+    }
+}
+
+std::vector<uint8_t> StagePlayTest::statusSave() const { return readBytes(m_dir + "/data/thorsk/thorskstatus.sav"); }
+
+std::vector<uint8_t> StagePlayTest::settingsSave() const { return readBytes(m_dir + "/data/thorsk/thorsksave.sav"); }
+
 std::vector<HeroStep> heroSteps(const std::string& log)
 {
     std::vector<HeroStep> steps;
@@ -71,6 +120,14 @@ std::vector<HeroStep> heroSteps(const std::string& log)
                              frame});
     }
     return steps;
+}
+
+size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state)
+{
+    for (size_t i = from; i < steps.size(); ++i)
+        if (steps[i].state == state)
+            return i;
+    return steps.size();
 }
 
 std::string unopenedFiles(const std::string& log)
@@ -111,6 +168,19 @@ int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset)
     for (int b = 0; b < 4; ++b)
         v |= static_cast<uint32_t>(bytes.at(offset + b)) << (8 * b);
     return static_cast<int32_t>(v);
+}
+
+bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance)
+{
+    return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
+}
+
+float floatAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    const int32_t bits = intAt(bytes, offset);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 } // namespace e2e

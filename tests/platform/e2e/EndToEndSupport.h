@@ -5,10 +5,13 @@
 // standard error the test reads, the hero's state changes in that log, the
 // screenshots and the saves the game wrote.
 
+#include "BdaeWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,36 @@ private:
     std::string m_tag;
 };
 
+struct Picture;
+
+/// A test that plays a sample stage over the whole bundle (movies included,
+/// as scripts/run plays it) with an input script kept beside the tests,
+/// taking a screenshot every few frames.
+class StagePlayTest : public GameRunTest {
+protected:
+    /// `script` is the input script's path below tests/platform/e2e/.
+    StagePlayTest(std::string tag, const std::string& script, int shotEvery);
+
+    void SetUp() override;
+
+    /// Plays the script verbosely and checks that the game ended well,
+    /// opened no file missing from the bundle and loaded the stage (and,
+    /// where asked, that no new game started on the way).
+    void playStage(int stage, bool checkNoNewGame = true);
+
+    /// Hands each screenshot of the run to `use` in order; false (and a
+    /// failure) where one cannot be read.
+    bool eachShot(const std::function<void(Picture&&)>& use) const;
+
+    /// The checkpoint's status save and the settings save the run wrote.
+    std::vector<uint8_t> statusSave() const;
+    std::vector<uint8_t> settingsSave() const;
+
+    const std::string m_script;
+    const int m_shotEvery;
+    std::string m_shots;
+};
+
 /// A state change of the hero in a verbose log: where it happened and how
 /// many game frames the run had played by then.
 struct HeroStep {
@@ -56,6 +89,8 @@ struct HeroStep {
 };
 
 std::vector<HeroStep> heroSteps(const std::string& log);
+/// The first step from `from` on in that state (steps.size() where none).
+size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state);
 
 /// The log's lines that report a file the game could not open.
 std::string unopenedFiles(const std::string& log);
@@ -88,9 +123,15 @@ struct Picture {
 
 Picture readPicture(const std::string& path);
 
+/// Within `tolerance` of the colour on every channel (the screen keeps 5 or
+/// 6 bits).
+bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance = 12);
+
 /// A file's bytes (none when it cannot be read).
 std::vector<uint8_t> readBytes(const std::string& path);
 /// The little-endian int at offset.
 int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset);
+/// The little-endian float at offset.
+float floatAt(const std::vector<uint8_t>& bytes, size_t offset);
 
 } // namespace e2e

@@ -17,63 +17,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace flyingrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::FlyingStageLayout;
 using C = fixtures::SampleObjectColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/flying/play-flying.txt";
-constexpr int kShotEvery = 5;
-
 /// The hero's states in the flying stage.
 enum { FLY = 35, THROW_APPLE = 44 };
 
-/// Within 40 of the colour on every channel: the figures are lit.
-bool near(const Rgb& c, int r, int g, int b)
-{
-    return std::abs(c.r - r) <= 40 && std::abs(c.g - g) <= 40 && std::abs(c.b - b) <= 40;
-}
-
 /// The sandy floor's chequer.
 bool sand(const Rgb& c) { return c.r > 170 && c.g > 140 && c.b > 60 && c.b < 150 && c.r > c.b + 60; }
-bool crate(const Rgb& c) { return near(c, C::CRATE.r, C::CRATE.g, C::CRATE.b) && c.b > c.r + 20; }
+/// The crate, lit: within 40 of its colour.
+bool crate(const Rgb& c) { return e2e::like(c, C::CRATE, 40) && c.b > c.r + 20; }
 /// The apple is red; the HUD's hearts are kept out of where it is looked for.
 bool apple(const Rgb& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
 /// The aim's blinking cross of lime ticks.
 bool aimMark(const Rgb& c) { return c.r > 110 && c.r < 170 && c.g > 230 && c.b < 80; }
 
-class FlyingEndToEnd : public e2e::GameRunTest {
+class FlyingEndToEnd : public e2e::StagePlayTest {
 protected:
-    FlyingEndToEnd() : GameRunTest("flying-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    FlyingEndToEnd() : StagePlayTest("flying-e2e", "flying/play-flying.txt", 5) {}
 };
 
 TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 3 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: he flies from the start, throws three times and
     // flies on after each throw; each throw starts well before the crate
@@ -103,7 +77,7 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
     // The status save of the checkpoint: its route node; the hero's life
     // untouched; then the records of the stage's first actors in their
     // order: the hero's (32 bytes) and each crate's {intact, thrown}.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32u + 8u * L::CRATES);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
     EXPECT_EQ(100, e2e::intAt(status, 4));
@@ -113,16 +87,10 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.
     std::vector<Picture> pictures;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 200, 480, 320, sand) > 20000)
             pictures.push_back(std::move(p));
-    }
+    }));
     ASSERT_GT(pictures.size(), 30u);
 
     // Out of the HUD's corners: the scene between the top bar and the buttons.

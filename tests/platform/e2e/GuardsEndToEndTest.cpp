@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -32,15 +30,12 @@
 
 namespace doortest {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::like;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::GuardsStageLayout;
 using C = fixtures::SampleGuardColours;
-
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/guards/play-guards.txt";
-constexpr int kShotEvery = 10;
 
 /// The stone dropper and the log emitter are built (not stand-ins): they
 /// drop stones and roll logs.
@@ -49,12 +44,6 @@ constexpr bool kTrapsBuilt = !std::is_base_of<CActorStandIn, CActor_DropStoneEmi
 
 /// The hero's states the script goes through.
 enum { WAIT = 1, RUN = 3, ROAR = 10, DIE = 13, HURT = 15 };
-
-/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
 
 /// The floor's chequer, as the screen shows its two browns.
 bool floorStone(const Rgb& c)
@@ -122,44 +111,24 @@ Shown shownIn(const Picture& p)
     return s;
 }
 
-class GuardsEndToEnd : public e2e::GameRunTest {
+class GuardsEndToEnd : public e2e::StagePlayTest {
 protected:
-    GuardsEndToEnd() : GameRunTest("guards-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    GuardsEndToEnd() : StagePlayTest("guards-e2e", "guards/play-guards.txt", 10) {}
 };
 
 TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQuickTimeEvent)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 5 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: he roars short of the switch, before the gate,
     // then runs through the gate and stands past the checkpoint, never
     // lower than the floor and never hurt.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t roar = find(0, ROAR);
+    const size_t roar = e2e::findStep(hero, 0, ROAR);
     ASSERT_LT(roar, hero.size()) << m_log;
     EXPECT_LT(hero[roar].x, L::SWITCH_X);
     EXPECT_GT(hero[roar].x, L::SWITCH_X - 2000);
-    const size_t run = find(roar, RUN);
+    const size_t run = e2e::findStep(hero, roar, RUN);
     ASSERT_LT(run, hero.size());
     EXPECT_LT(hero[run].x, L::PRISON_X);
     EXPECT_EQ(WAIT, hero.back().state);
@@ -175,42 +144,30 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     // the switch's {0, flipped, its position}, the prison gate's {0, open,
     // 0, 0, 0}, the caged ogre's {0, state, position} (freed: not 1) and the
     // cage's {0, open, position on the floor}: the event was won.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32 + 4 * 20);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
     EXPECT_EQ(100, e2e::intAt(status, 4));
     EXPECT_EQ(3, e2e::intAt(status, 8));
-    auto floatAt = [&](size_t at) {
-        const int32_t bits = e2e::intAt(status, at);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f;
-    };
     size_t at = 220 + 32;
     EXPECT_EQ(2, e2e::intAt(status, at + 4)) << "the switch is not flipped";
-    EXPECT_EQ((float)L::SWITCH_X, floatAt(at + 8));
-    EXPECT_EQ((float)L::SWITCH_Z, floatAt(at + 16));
+    EXPECT_EQ((float)L::SWITCH_X, e2e::floatAt(status, at + 8));
+    EXPECT_EQ((float)L::SWITCH_Z, e2e::floatAt(status, at + 16));
     at += 20;
     EXPECT_EQ(1, e2e::intAt(status, at + 4)) << "the prison gate is not open";
     at += 20;
     EXPECT_NE(1, e2e::intAt(status, at + 4)) << "the ogre is still caged";
     at += 20;
     EXPECT_EQ(3, e2e::intAt(status, at + 4)) << "the cage has not opened: the event was not won";
-    EXPECT_EQ(0.0f, floatAt(at + 12)) << "the cage on the floor";
+    EXPECT_EQ(0.0f, e2e::floatAt(status, at + 12)) << "the cage on the floor";
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.
     std::vector<Shown> shown;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, floorStone) > 15000)
             shown.push_back(shownIn(p));
-    }
+    }));
     ASSERT_GT(shown.size(), 40u);
 
     // Every figure is drawn in some picture. The falling stones and the

@@ -18,33 +18,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace objectsrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::like;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::ObjectsStageLayout;
 using C = fixtures::SampleObjectColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/objects/play-objects.txt";
-constexpr int kShotEvery = 10;
-
 /// The hero's states the script goes through.
 enum { WAIT = 1, RUN = 3, HIT = 5, DIE = 13, HURT = 15, HOLD_CHEST = 18 };
-
-/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
 
 /// The floor's chequer, as the screen shows its two greens.
 bool floorGreen(const Rgb& c)
@@ -129,46 +118,26 @@ int coinCounterTens(const Picture& p)
     return p.count(452, 50, 475, 80, [](const Rgb& c) { return c.r > 240 && c.g > 225 && c.b > 170 && c.b < 200; });
 }
 
-class ObjectsEndToEnd : public e2e::GameRunTest {
+class ObjectsEndToEnd : public e2e::StagePlayTest {
 protected:
-    ObjectsEndToEnd() : GameRunTest("objects-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    ObjectsEndToEnd() : StagePlayTest("objects-e2e", "objects/play-objects.txt", 10) {}
 };
 
 TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAndCrossesThePlank)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 1 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: he punches (the crate stops him 200 short of its
     // point), holds the chest the same way, then runs over the ditch and
     // stands well past it, never lower than the floor and never hurt.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t punch = find(0, HIT);
+    const size_t punch = e2e::findStep(hero, 0, HIT);
     ASSERT_LT(punch, hero.size()) << m_log;
     EXPECT_NEAR(L::CRATE_X - 200, hero[punch].x, 100.0f);
-    const size_t chest = find(punch, HOLD_CHEST);
+    const size_t chest = e2e::findStep(hero, punch, HOLD_CHEST);
     ASSERT_LT(chest, hero.size()) << m_log;
     EXPECT_NEAR(L::CHEST_X - 200, hero[chest].x, 100.0f);
-    const size_t run = find(chest, RUN);
+    const size_t run = e2e::findStep(hero, chest, RUN);
     ASSERT_LT(run, hero.size()) << m_log;
     EXPECT_LT(hero[run].x, L::DITCH_X0);
     EXPECT_EQ(WAIT, hero.back().state);
@@ -187,7 +156,7 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     // left}, each plank's {in place, state}, each coin's {not taken}, the
     // heart's {not taken, x, y, z, letter} and the gift's {not taken}.
     const int coins = L::COINS + L::CRATE_COINS + L::CHEST_COINS;
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 340u);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
     EXPECT_EQ(100, e2e::intAt(status, 4));
@@ -210,7 +179,7 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     EXPECT_EQ(0, e2e::intAt(status, at)) << "the gift is still there";
 
     // The settings: the coins, and the stage's gift flag (its one gift taken).
-    const std::vector<uint8_t> settings = e2e::readBytes(m_dir + "/data/thorsk/thorsksave.sav");
+    const std::vector<uint8_t> settings = settingsSave();
     ASSERT_EQ(420u, settings.size());
     EXPECT_EQ(coins, e2e::intAt(settings, 8));
     EXPECT_EQ(1, settings[105 + L::STAGE]);
@@ -219,18 +188,12 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     // mostly the floor's chequer.
     std::vector<Picture> pictures;
     std::vector<Shown> shown;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, floorGreen) > 20000) {
             shown.push_back(shownIn(p));
             pictures.push_back(std::move(p));
         }
-    }
+    }));
     ASSERT_GT(pictures.size(), 40u);
 
     // Every object is drawn in some picture.

@@ -16,33 +16,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platformsrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::like;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::PlatformsStageLayout;
 using C = fixtures::SamplePlatformColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/platforms/play-platforms.txt";
-constexpr int kShotEvery = 10;
-
 /// The hero's states the script goes through.
 enum { WAIT = 1, RUN = 3, JUMP = 6, DIE = 13, HURT = 15 };
-
-/// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
 
 /// The colour k as a face of a figure shows it, lit from some side: k
 /// scaled by 0.7 to 1.05, each channel within 10.
@@ -104,27 +93,14 @@ Shown shownIn(const Picture& p)
     return s;
 }
 
-class PlatformsEndToEnd : public e2e::GameRunTest {
+class PlatformsEndToEnd : public e2e::StagePlayTest {
 protected:
-    PlatformsEndToEnd() : GameRunTest("platforms-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    PlatformsEndToEnd() : StagePlayTest("platforms-e2e", "platforms/play-platforms.txt", 10) {}
 };
 
 TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 4 loading step 5")) << m_log;
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE, false));
 
     // The hero in the log. He stops on the platform at its first way point;
     // when he runs again it has carried him exactly from one way point to
@@ -170,16 +146,10 @@ TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
     // The screenshots of the stage, in order: those whose lower half shows
     // the floor or the water.
     std::vector<Shown> shown;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        const Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, sand) + p.count(0, 160, 480, 320, water) > 10000)
             shown.push_back(shownIn(p));
-    }
+    }));
     ASSERT_GT(shown.size(), 30u);
 
     // Every platform of the stage is drawn in some picture.

@@ -19,32 +19,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace swingrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::like;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::SwingStageLayout;
 using C = fixtures::SampleSwingColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/swing/play-swing.txt";
-constexpr int kShotEvery = 10;
-
 /// The hero's states the script goes through.
 enum { WAIT = 1, RUN = 3, JUMP = 6, DIE = 13, HURT = 15, SWING = 26, HOLD_MIRROR = 32, ROPE = 37 };
-
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
 
 /// The figures' colours, as the screenshots are checked for them.
 struct Drawn {
@@ -64,64 +53,45 @@ bool ropeBrown(const Rgb& c) { return like(c, {152, 112, 58, 255}); }
 /// The beams and the spots: near white, far brighter than anything else.
 bool beamWhite(const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 180; }
 
-class SwingEndToEnd : public e2e::GameRunTest {
+class SwingEndToEnd : public e2e::StagePlayTest {
 protected:
-    SwingEndToEnd() : GameRunTest("swing-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    SwingEndToEnd() : StagePlayTest("swing-e2e", "swing/play-swing.txt", 10) {}
 };
 
 TEST_F(SwingEndToEnd, TheHeroSwingsAcrossAGapClimbsARopeAndSolvesTheTwoMirrorPuzzle)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 7 loading step 5")) << m_log;
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE, false));
 
     // The hero in the log: he catches the swing point over the gap, lands
     // beyond it, catches the rope over the ditch, lands beyond that, holds
     // the mirror, is set free by the hourglass and ends past the checkpoint;
     // never hurt, never dead.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
-    auto find = [&](size_t from, int state) {
-        for (size_t i = from; i < hero.size(); ++i)
-            if (hero[i].state == state)
-                return i;
-        return hero.size();
-    };
-    const size_t swing = find(0, SWING);
+    const size_t swing = e2e::findStep(hero, 0, SWING);
     ASSERT_LT(swing, hero.size()) << m_log;
     EXPECT_GT(hero[swing].x, L::GAP_X0);
     EXPECT_LT(hero[swing].x, L::GAP_X1);
-    const size_t offSwing = find(swing, JUMP);
+    const size_t offSwing = e2e::findStep(hero, swing, JUMP);
     ASSERT_LT(offSwing, hero.size());
-    const size_t landed = find(offSwing, RUN);
+    const size_t landed = e2e::findStep(hero, offSwing, RUN);
     ASSERT_LT(landed, hero.size());
     EXPECT_GT(hero[landed].x, L::GAP_X1) << "over the gap";
     EXPECT_NEAR(0.0f, hero[landed].y, 1.0f);
-    const size_t rope = find(landed, ROPE);
+    const size_t rope = e2e::findStep(hero, landed, ROPE);
     ASSERT_LT(rope, hero.size()) << m_log;
     EXPECT_GT(hero[rope].x, L::DITCH_X0);
     EXPECT_LT(hero[rope].x, L::DITCH_X1);
-    const size_t offRope = find(rope, JUMP);
+    const size_t offRope = e2e::findStep(hero, rope, JUMP);
     ASSERT_LT(offRope, hero.size());
     EXPECT_GT(hero[offRope].x, hero[rope].x + 1500) << "climbed along it";
-    const size_t across = find(offRope, RUN);
+    const size_t across = e2e::findStep(hero, offRope, RUN);
     ASSERT_LT(across, hero.size());
     EXPECT_GT(hero[across].x, L::DITCH_X1) << "over the ditch";
     EXPECT_NEAR(0.0f, hero[across].y, 1.0f);
-    const size_t mirror = find(across, HOLD_MIRROR);
+    const size_t mirror = e2e::findStep(hero, across, HOLD_MIRROR);
     ASSERT_LT(mirror, hero.size()) << m_log;
     EXPECT_NEAR(L::MIRROR_X, hero[mirror].x, 400.0f);
-    const size_t freed = find(mirror, WAIT);
+    const size_t freed = e2e::findStep(hero, mirror, WAIT);
     ASSERT_LT(freed, hero.size()) << "the hourglass never set the hero free";
     for (size_t i = mirror; i < freed; ++i)
         EXPECT_EQ(HOLD_MIRROR, hero[i].state) << "the hero let go of the mirror himself";
@@ -137,7 +107,7 @@ TEST_F(SwingEndToEnd, TheHeroSwingsAcrossAGapClimbsARopeAndSolvesTheTwoMirrorPuz
     // the source's and the hourglass's (36 bytes each: 20 zero bytes, the
     // facing given by the level, the switched-on byte, 3 zero bytes) and the
     // light ball's {property 0, burst}.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 416u);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
     size_t at = 220 + 32;
@@ -149,24 +119,16 @@ TEST_F(SwingEndToEnd, TheHeroSwingsAcrossAGapClimbsARopeAndSolvesTheTwoMirrorPuz
         EXPECT_EQ(switchedOn[piece], status[at + 32]);
         EXPECT_EQ(0, status[at + 33] | status[at + 34] | status[at + 35]);
     }
-    float bx, bz;
-    std::memcpy(&bx, &status[220 + 32 + 20], 4);
-    std::memcpy(&bz, &status[220 + 32 + 28], 4);
+    const float bx = e2e::floatAt(status, 220 + 32 + 20), bz = e2e::floatAt(status, 220 + 32 + 28);
     EXPECT_NEAR(-std::cos(51.0f * 3.14159265f / 180), bx, 1e-3f) << "mirror B's facing as the level gives it";
     EXPECT_NEAR(-std::sin(51.0f * 3.14159265f / 180), bz, 1e-3f);
     EXPECT_EQ(1, e2e::intAt(status, at + 4)) << "the light ball burst";
 
     // The screenshots of the stage, in order: those after the level chooser.
     std::vector<Picture> pictures;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         pictures.push_back(std::move(p));
-    }
+    }));
     ASSERT_GT(pictures.size(), 100u);
     // Every figure is drawn in some picture; so are the beams and spots and the rope.
     int most[kFigureCount] = {};
