@@ -87,29 +87,37 @@ TEST(LightningWitch, TwoGroundWavesThenABoltThatHurtsTheHeroOnItsLineEveryUpdate
         w.floor();
         CEnemy_WitchAttack& witch = Witch(w);
         w.hero->m_vPosition = vector3df(1500, 0, 0);
+        // The blows she strikes herself; the waves' spiral bolts strike their own.
+        const auto strikes = [&] {
+            size_t n = 0;
+            for (const auto& hit : w.hero->hits)
+                n += hit.attacker == &witch ? 1 : 0;
+            return n;
+        };
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Wave; }), 0);
         EXPECT_EQ(1, witch.m_nWaveCount);
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nWaveCount == 2; }), 0);
         EXPECT_EQ(CEnemy_WitchAttack::Wave, witch.m_nState);
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Bolt; }), 0);
-        EXPECT_TRUE(w.hero->hits.empty()) << "the waves are the spiral bolts' to deal";
+        EXPECT_EQ(0u, strikes()) << "the waves are the spiral bolts' to deal";
+        w.hero->hits.clear();
 
         // 500 ms into the cast the bolt strikes from her hand to the mark.
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_bBoltActive != 0; }), 0);
         EXPECT_TRUE(witch.m_Bolt.pNode->isVisible());
         EXPECT_TRUE(witch.m_Patch.pNode->isVisible());
         EXPECT_EQ(witch.m_vTargetPoint + vector3df(0, 30, 0), witch.m_Patch.pNode->getPosition());
-        EXPECT_EQ(1u, w.hero->hits.size()) << "he stands on the mark";
+        EXPECT_EQ(1u, strikes()) << "he stands on the mark";
         w.step(witch);
         w.step(witch);
-        EXPECT_EQ(3u, w.hero->hits.size());
+        EXPECT_EQ(3u, strikes());
         EXPECT_EQ(0, w.hero->hits[0].kind);
         EXPECT_EQ(10, w.hero->hits[0].damage);
         EXPECT_EQ(&witch, w.hero->hits[0].attacker);
         // Off the line: nothing.
         w.hero->m_vPosition = vector3df(1500, 0, 2000);
         w.step(witch);
-        EXPECT_EQ(3u, w.hero->hits.size());
+        EXPECT_EQ(3u, strikes());
         // The bolt state lasts 3000 ms (from its start, the strike's update not counted).
         const int ms = (int)w.ms();
         const int frames = w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Rest; });

@@ -37,11 +37,6 @@ constexpr int kShotEvery = 10;
 enum { DIE = 13, HURT = 15 };
 
 /// Within 12 of the colour on every channel (the screen keeps 5 or 6 bits).
-bool like(const Rgb& c, const fixtures::BdaeColor& k)
-{
-    return std::abs(c.r - k.r) <= 12 && std::abs(c.g - k.g) <= 12 && std::abs(c.b - k.b) <= 12;
-}
-
 /// The colour as a lit face shows it, or as a face turned from the light does.
 bool shade(const Rgb& c, const fixtures::BdaeColor& k)
 {
