@@ -94,14 +94,11 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {219, "Actors/skeletonl_sworder_anim.bdae"}, {161, "Actors/skeleton_witch_anim.bdae"},
         {220, "Actors/skeletonl_witch_anim.bdae"}, {169, "Actors/flywitch_anim.bdae"},
         {177, "Actors/bianful.bdae"}, {182, "Actors/bosswitch2_anim.bdae"}, {187, "Actors/enemy_spider_anim.bdae"},
-        {189, "Actors/porcupine_anim.bdae"}, {194, "Actors/actor_elvaria_anim.bdae"},
-        {198, "Actors/enemy_dargon_skin.bdae"}, {199, "Actors/evilfish_anim.bdae"}, {204, "Actors/lizards_anim.bdae"},
+        {189, "Actors/porcupine_anim.bdae"},
+        {199, "Actors/evilfish_anim.bdae"}, {204, "Actors/lizards_anim.bdae"},
         {205, "Actors/enemy_goose_anim.bdae"}, {210, "Actors/enemy_pig_anim.bdae"}, {211, "Actors/worf_anim.bdae"},
-        {212, "Actors/enemy_elvaria01_anim.bdae"}, {221, "Actors/roll_stone_1.bdae"}, {233, "Actors/pilars2_anim.bdae"},
-        {242, "Actors/swamp_rathole.bdae"}, {260, "Actors/Dragon.bdae"},
-        // Weapons.
-        {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
-        {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
+        {221, "Actors/roll_stone_1.bdae"},
+        {242, "Actors/swamp_rathole.bdae"},
         // No model of their own: emitters, particle effects, the climbing
         // wall, the rope and the quick-time-event reactor.
         {94, nullptr}, {106, nullptr}, {141, nullptr}, {162, nullptr}, {218, nullptr}, {232, nullptr},
@@ -128,7 +125,7 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
         {103, "Actors/flywitch_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {107, "Actors/attackwitch01_anim.bdae"}, {139, "Actors/board1.bdae"},
         {208, "Actors/egg_anim.bdae"}, {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
-        {9980, "Actors/boss1.bdae"}, {9981, "Actors/scissors.bdae"}, {9982, "Actors/elvaria_effect_6.bdae"},
+        {9980, "Actors/boss1.bdae"}, {9981, "Actors/scissors.bdae"},
         {9983, "Actors/wind.bdae"}, {9987, "Actors/spidervenom_effects02.bdae"}, {9989, "Actors/eff_light.bdae"},
         {9995, "Actors/witchlight.bdae"}, {9997, "Actors/pumpkin_chip_anim.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},

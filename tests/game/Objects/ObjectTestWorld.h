@@ -227,14 +227,19 @@ struct World {
         EXPECT_EQ(0, physics->LoadPhysicsFromMemory(bytes.data(), bytes.size(), 0, 0));
     }
 
-    /// Loads the records (and way points) as the stage and makes their actors
+    /// Loads the records (way points and scripts) as the stage and makes their actors
     /// through the factory, in record order: record i is actor i. The hero
     /// leaves the list and waits at (50000, 0, 50000), far from them.
-    void load(std::vector<fixtures::LevelActor> records, const std::vector<fixtures::LevelWayPoint>& wayPoints = {})
+    void load(std::vector<fixtures::LevelActor> records, const std::vector<fixtures::LevelWayPoint>& wayPoints = {},
+              const std::vector<fixtures::LevelScript>& scripts = {})
     {
         for (size_t i = 0; i < records.size(); ++i)
             records[i].id = (int)i;
-        fixtures::Bytes level = fixtures::LevelWriter().actors(records).wayPoints(wayPoints).application({}).bytes();
+        fixtures::LevelWriter writer;
+        writer.actors(records).wayPoints(wayPoints).application({});
+        if (!scripts.empty())
+            writer.scripts(scripts);
+        fixtures::Bytes level = writer.bytes();
         ASSERT_TRUE(db().LoadFromMemory(level.data(), level.size(), "Design.lev"));
         unlistHero();
         hero->m_vPosition = vector3df(50000, 0, 50000);
