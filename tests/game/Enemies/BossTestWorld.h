@@ -148,10 +148,12 @@ inline const std::vector<std::pair<const char*, vector3df>>& DragonBones()
 
 /// Where the dragon's animation files put their one clip: the three swings
 /// (10, 11, 12) and the landing slam (18) over the frames of its melee
-/// table, every other animation at 0-1000.
+/// table, the volleys (2, 6, 7, 17) long enough for twelve balls, every
+/// other animation at 0-1000.
 inline ClipRange DragonClip(int animation)
 {
     switch (animation) {
+    case 2: case 6: case 7: case 17: return {0, 3000};
     case 10: return {36800, 38000};
     case 11: return {40600, 41600};
     case 12: return {44000, 45000};
