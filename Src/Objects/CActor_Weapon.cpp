@@ -431,18 +431,22 @@ void CActor_Weapon::UpdateThrown()
     }
     if (!hero || !hero->heldWeapon) {
         const float factor = GetCurFrameUseTimeScaleFactor();
+        // The move only decides where it gets across; its height is the flight's own.
+        vector3df moved = m_vPosition;
+        const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
         if (m_pBackGround)
-            m_pBackGround->MoveWithSpeed(m_vPosition, CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY),
-                                         hero, 0, nullptr, nullptr, nullptr);
+            m_pBackGround->MoveWithSpeed(moved, step, hero, 0, nullptr, nullptr, nullptr);
         else
-            m_vPosition += CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
+            moved += step;
         float ground = 0.0f;
-        if (!GroundUnder(m_vPosition.X, m_vPosition.Z, &ground)) {
+        if (!GroundUnder(moved.X, moved.Z, &ground)) {
             if (hero)
                 m_vPosition = hero->m_vPosition;
             UpdateRotateAndPosition();
             EnterState(STATE_GONE);
         } else {
+            m_vPosition.X = moved.X;
+            m_vPosition.Z = moved.Z;
             m_vPosition.Y -= 36.0f * factor * m_fFlightTime / 300.0f;
             if (m_vPosition.Y <= ground + 200.0f)
                 EnterState(STATE_SLIDE);
