@@ -864,8 +864,13 @@ void CBoss_Dragon::DecideApprochHeroRoute()
             ahead = nearest->next;
         }
     };
-    bracket(NearestNode(m_vPosition), m_vPosition, m_pDragonBehind, m_pDragonAhead);
-    bracket(NearestNode(m_pHero->m_vPosition), m_pHero->m_vPosition, m_pHeroBehind, m_pHeroAhead);
+    // A position at no number is near no node: the brackets stay as they were.
+    SRouteNode* dragonNode = NearestNode(m_vPosition);
+    SRouteNode* heroNode = NearestNode(m_pHero->m_vPosition);
+    if (!dragonNode || !heroNode)
+        return;
+    bracket(dragonNode, m_vPosition, m_pDragonBehind, m_pDragonAhead);
+    bracket(heroNode, m_pHero->m_vPosition, m_pHeroBehind, m_pHeroAhead);
     int forward = 0;
     for (SRouteNode* n = m_pDragonAhead; n && n != m_pHeroBehind && n != m_pHeroAhead && forward <= m_nRouteCount;
          n = n->next)
@@ -1277,7 +1282,14 @@ void CBoss_Dragon::Load(void* buffer, int* size)
 {
     if (!TakeStatusRecord(buffer, size, RECORD_SIZE))
         return;
-    m_vPosition.set(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    const vector3df at(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    // A dragon restored nowhere would fly, aim and fire at no number: the
+    // record is refused.
+    if (!(std::isfinite(at.X) && std::isfinite(at.Y) && std::isfinite(at.Z))) {
+        *size = -1;
+        return;
+    }
+    m_vPosition = at;
     CGameObjectManager* level = LevelOf(this);
     if (level && level->m_nCurrentStage == 20) {
         m_nPhase = PHASE_AIR;

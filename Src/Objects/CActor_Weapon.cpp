@@ -9,6 +9,7 @@
 #include "CVectorHelper.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "ITimelineController.h"
 #include "PropSupport.h"
 #include "quaternion.h"
 
@@ -71,7 +72,22 @@ CActor_Weapon::CActor_Weapon()
     m_pParabola = static_cast<CActor_AIParabolaMove*>(IActor_AI::CreateActorAI(EAAI_PARABOLA_MOVE, &gravity));
 }
 
-CActor_Weapon::~CActor_Weapon() { delete m_pParabola; }
+CActor_Weapon::~CActor_Weapon()
+{
+    delete m_pParabola;
+    if (m_pHeldTimeline)
+        m_pHeldTimeline->drop();
+}
+
+void CActor_Weapon::HoldTimeline()
+{
+    if (!m_pTimeline || m_pTimeline == m_pHeldTimeline)
+        return;
+    if (m_pHeldTimeline)
+        m_pHeldTimeline->drop();
+    m_pHeldTimeline = m_pTimeline;
+    m_pHeldTimeline->grab();
+}
 
 const char* CActor_Weapon::ModelOf(int type)
 {
@@ -148,6 +164,7 @@ void CActor_Weapon::Initialize()
             m_pSceneNode->setScale(vector3df(0.2f, 0.2f, 0.2f));
     }
     AddNodeToScene();
+    HoldTimeline();
     UpdateRotateAndPosition();
     m_nThrowToTarget = 0;
     EnterState(STATE_REST);
@@ -162,6 +179,7 @@ void CActor_Weapon::InitForTemp()
     if (m_pSceneNode)
         m_pSceneNode->setScale(vector3df(0.2f, 0.2f, 0.2f));
     AddNodeToScene();
+    HoldTimeline();
     UpdateRotateAndPosition();
     m_nThrowToTarget = 0;
     EnterState(STATE_REST);
@@ -184,12 +202,19 @@ void CActor_Weapon::Load(void* buffer, int* size)
 {
     if (!TakeStatusRecord(buffer, size, RECORD_SIZE))
         return;
+    const vector3df at(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    // A weapon restored nowhere would ask the ground under no number: the
+    // record is refused.
+    if (!(std::isfinite(at.X) && std::isfinite(at.Y) && std::isfinite(at.Z))) {
+        *size = -1;
+        return;
+    }
     SetActive(true);
     SetVisiable(true);
     m_bInView = 1;
     m_bAttachedToBoss = false;
     MoveUnderRoot();
-    m_vPosition.set(StatusRecordFloat(buffer, 1), StatusRecordFloat(buffer, 2), StatusRecordFloat(buffer, 3));
+    m_vPosition = at;
     m_nThrowToTarget = 0;
     UpdateRotateAndPosition();
     if (m_pSceneNode && m_nType != kShacklesType)

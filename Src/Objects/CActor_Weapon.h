@@ -93,6 +93,11 @@ public:
     int m_nTaken = 0;
 
 private:
+    /// Keeps a reference of the weapon's own to its clip controller: hung in
+    /// the dragon's hand, the shackles lose their animator whenever the
+    /// dragon changes its animation, and the controller must outlive that.
+    void HoldTimeline();
+    zoz::scene::ITimelineController* m_pHeldTimeline = nullptr;
     CActor_Hero* Hero() const;
     /// The stage height under (x, z) from 65535; false when there is none.
     bool GroundUnder(float x, float z, float* height) const;

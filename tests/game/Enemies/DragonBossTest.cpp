@@ -354,4 +354,54 @@ TEST(DragonBoss, TheHerosDeathPutsOutItsFireAndSendsItWaiting)
     EXPECT_EQ(CBoss_Dragon::STATE_GROUND_ATTACK, a.dragon->m_nState) << "and he is within a swing";
 }
 
+TEST(DragonBoss, ItsRecordRestartsTheFightInThePhaseOfItsStage)
+{
+    struct Case {
+        int stage;
+        int phase, life, state;
+    } cases[] = {{20, CBoss_Dragon::PHASE_AIR, 60, CBoss_Dragon::STATE_FLY_WAIT},
+                 {11, CBoss_Dragon::PHASE_GROUND_2, 80, CBoss_Dragon::STATE_GROUND_IDLE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        World w;
+        Figures figures;
+        Arena a(w, vector3df(0, 1500, 0), DragonLife{100, 60, 70, 80});
+        CBoss_Dragon& d = *a.dragon;
+        w.db().m_nCurrentStage = c.stage;
+        d.m_vPosition = vector3df(100, 200, -300);
+        unsigned char record[16];
+        int size = 0;
+        d.Save(nullptr, &size);
+        EXPECT_EQ(16, size);
+        d.Save(record, &size);
+        EXPECT_EQ(0, StatusRecordInt(record, 0));
+        EXPECT_FLOAT_EQ(-300.0f, StatusRecordFloat(record, 3));
+        d.m_vPosition = vector3df(9, 9, 9);
+        d.m_nPhase = CBoss_Dragon::PHASE_FINISH;
+        d.m_nPhase1Ends = 1;
+        d.m_bHandDone[0] = 1;
+        w.hero->bindMode = 1;
+        size = 16;
+        d.Load(record, &size);
+        EXPECT_EQ(16, size);
+        EXPECT_EQ(vector3df(100, 200, -300), d.m_vPosition);
+        EXPECT_EQ(c.phase, d.m_nPhase);
+        EXPECT_EQ(c.life, d.m_nLife);
+        EXPECT_EQ(c.state, d.m_nState);
+        EXPECT_EQ(0, d.m_nPhase1Ends);
+        EXPECT_EQ(0, d.m_bHandDone[0]);
+        EXPECT_EQ(0, d.m_nNextHand);
+        EXPECT_EQ(0, w.hero->bindMode);
+        // A record of a dragon at no number is refused and changes nothing.
+        SetStatusRecordFloat(record, 2, std::nanf(""));
+        size = 16;
+        d.Load(record, &size);
+        EXPECT_EQ(-1, size);
+        EXPECT_EQ(vector3df(100, 200, -300), d.m_vPosition);
+        size = 15;
+        d.Load(record, &size);
+        EXPECT_EQ(-1, size);
+    }
+}
+
 } // namespace dragontest

@@ -6,6 +6,8 @@
 
 #include "BossTestWorld.h"
 
+#include <limits>
+
 namespace dragontest {
 
 namespace {
@@ -398,6 +400,33 @@ TEST(Weapon, ItsRecordBringsItBackRestingWhereItWasWhateverItWasDoing)
     size = 15;
     weapon.Load(record, &size);
     EXPECT_EQ(-1, size);
+    // A weapon saved at no number is refused and left as it is.
+    SetStatusRecordFloat(record, 1, std::numeric_limits<float>::infinity());
+    weapon.EnterState(CActor_Weapon::STATE_THROWN);
+    size = 16;
+    weapon.Load(record, &size);
+    EXPECT_EQ(-1, size);
+    EXPECT_EQ(CActor_Weapon::STATE_THROWN, weapon.m_nState);
+}
+
+TEST(Weapon, TheShacklesKeepTheirClipWhenTheDragonChangesItsAnimation)
+{
+    World w;
+    Figures figures;
+    w.floor();
+    w.load({Record(250, {0, 0, 0}), Record(198, {0, 0, 3000}, {100, 100, 100, 100})});
+    CActor_Weapon& shackles = w.at<CActor_Weapon>(0);
+    CBoss_Dragon& d = w.at<CBoss_Dragon>(1);
+    int left = 1;
+    shackles.ExecuteMethod(9, 1, &left);
+    ASSERT_EQ(d.m_pSceneNode->getSceneNodeFromName("Bip01_L_Hand"), shackles.m_pSceneNode->getParent());
+    ASSERT_NE(nullptr, shackles.m_pTimeline);
+    // The dragon's new animation takes every animator under its bones away.
+    d.SetCurrentAnimation(3, true);
+    EXPECT_TRUE(shackles.m_pSceneNode->getAnimators().empty());
+    shackles.EnterState(CActor_Weapon::STATE_REST);
+    EXPECT_EQ(0, shackles.m_nCurAnimation);
+    EXPECT_EQ(0, shackles.m_pTimeline->getCurrentTime()) << "its controller lives on";
 }
 
 } // namespace dragontest
