@@ -35,6 +35,7 @@
 #include "SFX_ActorParticles.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_3DSprite.h"
+#include "os.h"
 
 #include <cmath>
 #include <cstdio>
@@ -599,6 +600,9 @@ void CBoss_Dragon::UpdatePhases()
 
 void CBoss_Dragon::OnDestroyed(int n)
 {
+    char message[48];
+    std::snprintf(message, sizeof(message), "dragon event %d", n);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     for (CActor_WeaponDragonFireBall* ball : m_pBalls)
         if (ball) {
             ball->SetVisiable(false);
@@ -618,6 +622,11 @@ void CBoss_Dragon::SetState(int state, int arg)
         StopSound(SOUND_LASER);
     m_nPrevState = m_nState;
     m_nState = state;
+    // One line a change, so that a run's log shows how the fight went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "dragon state %d phase %d life %d at %.0f %.0f %.0f", state, m_nPhase,
+                  m_nLife, m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     const int bearing = m_nAngleToHero & 0xFFFF;
     switch (state) {
     case STATE_GROUND_WAIT: SetCurrentAnimation(0, true); break;

@@ -25,6 +25,7 @@
 #include "os.h"
 
 #include <cmath>
+#include <cstdio>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -478,6 +479,11 @@ void CBoss_Elvaria::EnterState(int state, int arg)
     if (m_nState == STATE_LEAP || m_nState == STATE_DASH)
         m_nLastAttackState = m_nState;
     m_nState = state;
+    // One line a change, so that a run's log shows how the bout went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "princess state %d bouts %d at %.0f %.0f %.0f", state, m_nBoutsLost,
+                  m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     CActor_Hero* hero = Hero();
     switch (state) {
     case STATE_WAIT:
