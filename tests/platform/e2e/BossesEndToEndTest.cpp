@@ -17,7 +17,10 @@
 // log must show her series, her four lost bouts, her end and a hero who
 // never dies nor is hurt by an afterimage; the screenshots must show her,
 // her afterimages and the hearts behind the block, and neither her nor a
-// heart at the end. Every file the game opened must be in the bundle.
+// heart at the end. In a second run he stands until she kills him: he must
+// come back where he started and she, restored from the status save her
+// waking made, must start her bout over. Every file the game opened must be
+// in the bundle.
 
 #include "TestPaths.h"
 #include "DragonStage.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +57,7 @@ enum { WAIT = 1, DIE = 13, HURT = 15, PICK_WEAPON = 23, WEAPON_ATTACK = 25 };
 /// The dragon's: waiting and idle on the ground; its phases.
 enum { GROUND_WAIT = 0, GROUND_IDLE = 11, PHASE_GROUND_2 = 2, PHASE_BEATEN = 4 };
 /// The princess's.
-enum { LEAP = 5, CHARGE = 8, GROUND_POUND = 9, TIRED = 10, HURT_PRINCESS = 12, EMIT = 13, DASH = 14, DYING = 16,
+enum { WAIT_PRINCESS = 0, LEAP = 5, CHARGE = 8, GROUND_POUND = 9, TIRED = 10, HURT_PRINCESS = 12, EMIT = 13, DASH = 14, DYING = 16,
        GONE = 19 };
 
 /// A state change of a boss in a verbose log: its state, its phase (the
@@ -345,6 +349,59 @@ TEST_F(BossesEndToEnd, ThePrincessLosesFourBoutsToTheHeroHidingFromHerAfterimage
     EXPECT_GT(hearts, 1);
     EXPECT_EQ(0, inScene(pictures.back(), princess));
     EXPECT_EQ(0, inScene(pictures.back(), heart));
+}
+
+TEST_F(BossesEndToEnd, TheHeroKilledByThePrincessComesBackToHerBoutStartedOver)
+{
+    ASSERT_NO_FATAL_FAILURE(play("princess-death.txt", P::STAGE));
+
+    // He punches her through a bout, then stands until her runs kill him;
+    // he comes back where he started.
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    size_t death = 0;
+    while (death < hero.size() && hero[death].state != DIE)
+        ++death;
+    ASSERT_LT(death + 1, hero.size()) << m_log;
+    EXPECT_EQ(WAIT, hero[death + 1].state);
+    EXPECT_NEAR(0.0f, hero[death + 1].x, 1.0f);
+    EXPECT_NEAR((float)P::HERO_Z, hero[death + 1].z, 1.0f);
+
+    // She had lost a bout by then; restored from the status save as he comes
+    // back she waits at her arena's centre with none lost, then dashes at
+    // him again.
+    const std::vector<BossStep> her = princessSteps(m_log);
+    size_t restored = 0;
+    int boutsBefore = 0;
+    while (restored < her.size() && her[restored].frame < hero[death + 1].frame)
+        boutsBefore = std::max(boutsBefore, her[restored++].stage);
+    EXPECT_EQ(1, boutsBefore);
+    ASSERT_LT(restored + 1, her.size()) << m_log;
+    EXPECT_EQ(WAIT_PRINCESS, her[restored].state);
+    EXPECT_EQ(0, her[restored].stage);
+    EXPECT_NEAR(0.0f, her[restored].x, 1.0f);
+    EXPECT_NEAR((float)P::CENTRE_Z, her[restored].z, 1.0f);
+    bool dashed = false;
+    for (size_t i = restored + 1; i < her.size(); ++i) {
+        EXPECT_EQ(0, her[i].stage);
+        dashed = dashed || her[i].state == DASH;
+    }
+    EXPECT_TRUE(dashed) << "her bout does not start over";
+
+    // The status save her waking made: his life and the stage, then after
+    // his record (32 bytes) hers: active, waiting, shown.
+    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    ASSERT_GE(status.size(), 220u + 32u + 12u);
+    EXPECT_EQ(100, e2e::intAt(status, 4));
+    EXPECT_EQ(P::STAGE, e2e::intAt(status, 24));
+    EXPECT_EQ(1, e2e::intAt(status, 220 + 32));
+    EXPECT_EQ(WAIT_PRINCESS, e2e::intAt(status, 220 + 32 + 4));
+    EXPECT_EQ(1, status[220 + 32 + 8]);
+
+    // The screenshots: her in the fight.
+    int seen = 0;
+    for (const Picture& p : stagePictures(princessFloor))
+        seen += inScene(p, princess) > 500 ? 1 : 0;
+    EXPECT_GT(seen, 10);
 }
 
 } // namespace bossesrun
