@@ -5,6 +5,8 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "CColladaDatabase.h"
+#include "CNDSFile.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
@@ -14,6 +16,8 @@
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "IColladaSceneNodeAnimator.h"
+#include "MCColladaFactory.h"
 #include "SFX_3DSprite.h"
 
 #include <algorithm>
@@ -122,6 +126,45 @@ void SetActorSceneLoader(ActorSceneLoader loader, void* context)
 {
     g_SceneLoader = loader;
     g_SceneLoaderContext = loader ? context : nullptr;
+}
+
+namespace {
+ActorAnimatorLoader g_AnimatorLoader = nullptr;
+void* g_AnimatorLoaderContext = nullptr;
+} // namespace
+
+zoz::scene::ISceneNodeAnimator* LoadActorAnimator(const char* file)
+{
+    if (g_AnimatorLoader)
+        return g_AnimatorLoader(file, g_AnimatorLoaderContext);
+    if (!file)
+        return nullptr;
+    // Asked first through the game's own files, so that a missing file is
+    // an empty answer and not an error of the resource loader.
+    CNDSFile probe;
+    if (!probe.Open(file))
+        return nullptr;
+    probe.Close();
+    zoz::collada::MCColladaFactory factory;
+    return zoz::collada::CColladaDatabase::constructAnimator(file, &factory);
+}
+
+void SetActorAnimatorLoader(ActorAnimatorLoader loader, void* context)
+{
+    g_AnimatorLoader = loader;
+    g_AnimatorLoaderContext = loader ? context : nullptr;
+}
+
+zoz::core::vector3df NodeWorldPosition(zoz::scene::ISceneNode* node)
+{
+    if (!node)
+        return zoz::core::vector3df(0.0f, 0.0f, 0.0f);
+    std::vector<zoz::scene::ISceneNode*> chain;
+    for (zoz::scene::ISceneNode* n = node; n; n = n->getParent())
+        chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->updateAbsolutePosition(false);
+    return node->getAbsolutePosition();
 }
 
 // ---------------------------------------------------------------------------

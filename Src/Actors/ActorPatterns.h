@@ -17,6 +17,7 @@
 namespace zoz {
 namespace scene {
 class ISceneNode;
+class ISceneNodeAnimator;
 } // namespace scene
 } // namespace zoz
 
@@ -86,6 +87,19 @@ zoz::scene::ISceneNode* LoadActorScene(const char* file);
 typedef zoz::scene::ISceneNode* (*ActorSceneLoader)(const char* file, void* context);
 /// Replaces the scene manager's loader (null restores it); tests hand out their own nodes.
 void SetActorSceneLoader(ActorSceneLoader loader, void* context);
+
+/// Builds the animator of a ".bdae" file with the game's Collada factory
+/// when the file opens; null when it does not open or holds no animation.
+/// The caller owns the animator. Goes through the loader set by
+/// SetActorAnimatorLoader when there is one.
+zoz::scene::ISceneNodeAnimator* LoadActorAnimator(const char* file);
+typedef zoz::scene::ISceneNodeAnimator* (*ActorAnimatorLoader)(const char* file, void* context);
+/// Replaces the file loader (null restores it); tests hand out their own animators.
+void SetActorAnimatorLoader(ActorAnimatorLoader loader, void* context);
+
+/// The node's world position with its own and its parents' transformations
+/// brought up to date first (from the topmost parent down); (0, 0, 0) for null.
+zoz::core::vector3df NodeWorldPosition(zoz::scene::ISceneNode* node);
 
 // ---------------------------------------------------------------------------
 // Run-time spawn and retire

@@ -109,7 +109,15 @@
 #include "CActor_WeaponFlyApple.h"
 #include "CActor_WeaponLineFireStone.h"
 #include "CActor_WeaponParabola.h"
+#include "CActor_DragonPillar.h"
+#include "CActor_Elvaria.h"
+#include "CActor_FireDragon.h"
+#include "CActor_Weapon.h"
+#include "CActor_WeaponDragonFireBall.h"
 #include "CActor_WeaponWindmil.h"
+#include "CBoss_Dragon.h"
+#include "CBoss_Elvaria.h"
+#include "CBoss_ElvariaFlash.h"
 
 #include <cmath>
 #include <vector>
@@ -157,46 +165,16 @@ public:
     class Name : public CActorStandIn { \
     }
 
-// Stand-in: the two bosses that resolve hits on their own parts; these
-// report the answer set in m_bStandInHit (no hit unless a test sets it).
-class CBoss_Dragon : public CActorStandIn {
-public:
-    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
-    /// Puts out every fire and laser of the dragon (the hero's respawn asks it).
-    void DisableAllFireAndLaser() { ++m_nStandInFireOff; }
-    bool m_bStandInHit = false;
-    int m_nStandInFireOff = 0;
-    /// What the dragon-chase hero reads to draw his ropes: the phase counter
-    /// (ropes only above 1), the two rope flags and the two rope-end nodes.
-    int m_nPhase = 0;
-    int m_nRopeFlag[2] = {0, 0};
-    zoz::scene::ISceneNode* m_pRopeNode[2] = {nullptr, nullptr};
-};
+// Stand-in: the villain boss resolves hits on his own parts; this
+// reports the answer set in m_bStandInHit (no hit unless a test sets it).
 class CActor_Boss_QuibbetZuzzi : public CActorStandIn {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
     bool m_bStandInHit = false;
 };
 
-// Stand-in: the weapons the hero carries and throws fly and hit with their
-// own subsystem. These keep what the hero sets and record his calls.
-class CActor_Weapon : public CActorStandIn {
-public:
-    /// 1 taken into the hero's hands, 2 thrown.
-    virtual void EnterState(int state) { m_nState = state; }
-    /// 1 flies at m_pTarget, 0 flies straight.
-    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
-    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
-    /// Resets the carried broom's offset in the hand: 0 on foot, 1 riding.
-    virtual void ResetTranslation(int riding) { m_nTranslationReset = riding; }
-    CActorBase* m_pTarget = nullptr;
-    /// Non-zero once taken; a taken weapon is not picked up again.
-    int m_nTaken = 0;
-    int m_nState = 0;
-    int m_nThrowToTarget = -1;
-    float m_fThrowSpeed = 0.0f;
-    int m_nTranslationReset = -1;
-};
+// Stand-in: the egg and the shackle chain fly and hit with their own
+// subsystem. These keep what the hero sets and record his calls.
 class CActor_WeaponEgg : public CActorStandIn {
 public:
     /// 2 thrown, 6 picked up.
@@ -257,14 +235,9 @@ public:
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_Elvaria);
-THORSK_STAND_IN_ACTOR(CBoss_Elvaria);
-THORSK_STAND_IN_ACTOR(CActor_DragonPillar);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
-THORSK_STAND_IN_ACTOR(CActor_FireDragon);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CBoss_ElvariaFlash);
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CActor_FlashEle);
 THORSK_STAND_IN_ACTOR(CActor_EleCircle);

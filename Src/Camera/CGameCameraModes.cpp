@@ -30,9 +30,12 @@ vector3df mirrorNormalOf(const CActorBase* actor, const vector3df& current)
     return mirror->m_vFacing;
 }
 
-// Stand-in: the dragon boss keeps a wide-view flag, built with the bosses;
-// until then no dragon asks for the wide view.
-bool wideView(const CActorBase*) { return false; }
+// The dragon boss keeps a flag that widens the circle view.
+bool wideView(const CActorBase* target)
+{
+    const CBoss_Dragon* dragon = dynamic_cast<const CBoss_Dragon*>(target);
+    return dragon && dragon->m_nWideView == 1;
+}
 
 bool isTurnBack(int mode, int d)
 {

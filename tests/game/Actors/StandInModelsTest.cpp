@@ -69,12 +69,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Enemies, bosses and figures.
         {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
-        {194, "Actors/actor_elvaria_anim.bdae"}, {198, "Actors/enemy_dargon_skin.bdae"},
-        {205, "Actors/enemy_goose_anim.bdae"}, {212, "Actors/enemy_elvaria01_anim.bdae"},
-        {233, "Actors/pilars2_anim.bdae"}, {260, "Actors/Dragon.bdae"},
-        // Weapons.
-        {96, "Actors/w_tree.bdae"}, {133, "Actors/weapons_stone.bdae"}, {200, "Actors/weapons_stone.bdae"},
-        {241, "Actors/saoba_2.bdae"}, {250, "Actors/dragon_kao_shou.bdae"},
+        {205, "Actors/enemy_goose_anim.bdae"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -95,7 +90,6 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
     const Case cases[] = {
         {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
         {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
-        {9982, "Actors/elvaria_effect_6.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its

@@ -671,11 +671,14 @@ TEST(HeroCombat, TheDragonChaseRespawnsAtItsRecordOnItsStage)
         w.hero.m_nType = 193;
         w.ai->m_pGameObjectManager->m_nCurrentStage = c.stage;
         CBoss_Dragon dragon;
+        dragon.m_nState = CBoss_Dragon::STATE_FLY_LASER;
+        dragon.m_Spots[3].flag = 1;
         w.hero.dragonBoss = &dragon;
         w.hero.Die(0, 0);
         EXPECT_FLOAT_EQ(c.x, w.hero.curPosition.X);
         EXPECT_FLOAT_EQ(c.z, w.hero.curPosition.Z);
-        EXPECT_EQ(1, dragon.m_nStandInFireOff) << "its fire and lasers are put out";
+        EXPECT_EQ(CBoss_Dragon::STATE_FLY_WAIT, dragon.m_nState) << "its laser is put out; it waits in the air";
+        EXPECT_EQ(0, dragon.m_Spots[3].flag) << "its burning spots are put out";
         w.hero.m_pRecord = nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CVectorHelper.h"
+#include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "Memory.h"
 
@@ -17,6 +18,15 @@
 #include <vector>
 
 namespace {
+
+/// A bare scene node: the hand a broom hangs from, and the broom's model.
+class FlightBroomNode : public zoz::scene::ISceneNode {
+public:
+    FlightBroomNode() : ISceneNode(-1, zoz::core::vector3df(), zoz::core::quaternion(), zoz::core::vector3df(1, 1, 1)) {}
+    void render(void*) override {}
+    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
+    zoz::core::aabbox3df box;
+};
 
 class ClipTimeline : public zoz::scene::ITimelineController {
 public:
@@ -201,7 +211,15 @@ TEST(HeroFlight, ACaughtWitchIsDrawnIntoTheHand)
 TEST(HeroFlight, TheBroomIsTakenHeldAndJumpedOff)
 {
     FlightWorld w;
+    // The broom already hangs from the hero's hand, a little off its place.
+    std::unique_ptr<FlightBroomNode, void (*)(FlightBroomNode*)> hand(new FlightBroomNode,
+                                                                      [](FlightBroomNode* n) { n->drop(); });
     CActor_Weapon broom;
+    broom.m_nType = 241;
+    broom.m_pSceneNode = new FlightBroomNode;
+    hand->addChild(broom.m_pSceneNode);
+    broom.m_pHolderBone = hand.get();
+    broom.m_pSceneNode->setPosition(zoz::core::vector3df(5, 5, 5));
     w.hero.heldWeapon = &broom;
     w.hero.SetState(HERO_STATE_HOLDBESOM, 0);
     w.hero.m_nAnimTime = 850;
@@ -210,7 +228,7 @@ TEST(HeroFlight, TheBroomIsTakenHeldAndJumpedOff)
     w.hero.clipEnded = true;
     w.frame();
     EXPECT_EQ(1, w.hero.subState);
-    EXPECT_EQ(0, broom.m_nTranslationReset);
+    EXPECT_EQ(zoz::core::vector3df(0, 0, 0), broom.m_pSceneNode->getPosition()) << "back at the hand, on foot";
     w.hero.clipEnded = false;
     w.hero.held = {10};
     w.frame();

@@ -10,6 +10,7 @@
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CVectorHelper.h"
+#include "ISceneNode.h"
 #include "LevelWriter.h"
 #include "Memory.h"
 
@@ -21,6 +22,15 @@
 using zoz::core::vector3df;
 
 namespace {
+
+/// A bare scene node: the hand a broom hangs from, and the broom's model.
+class EntryBroomNode : public zoz::scene::ISceneNode {
+public:
+    EntryBroomNode() : ISceneNode(-1, zoz::core::vector3df(), zoz::core::quaternion(), zoz::core::vector3df(1, 1, 1)) {}
+    void render(void*) override {}
+    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
+    zoz::core::aabbox3df box;
+};
 
 class EntryHero : public CActor_Hero {
 public:
@@ -198,15 +208,18 @@ TEST(HeroInteractEntry, ThrowsAimAtTheBossOfTheirKind)
         int weaponType;
         int bossType; // 0: none on the stage
         int toTarget;
+        /// The hero turns towards the boss.
+        bool aims;
         int animation;
     } cases[] = {
-        {"a barrel at the dragon", 133, 198, 1, 85},
-        {"a barrel with no dragon", 133, 0, 0, 85},
-        {"a bomb at the dragon", 200, 198, 1, 85},
-        {"a barrel past the goose rider", 200, 205, 0, 85},
-        {"an egg at the goose rider", 208, 205, 1, 85},
-        {"shackles at the goose rider", 213, 205, 1, 168},
-        {"a club", 120, 198, -1, 69},
+        // A plain stone flies straight even with the dragon in sight.
+        {"a barrel at the dragon", 133, 198, 0, true, 85},
+        {"a barrel with no dragon", 133, 0, 0, false, 85},
+        {"a bomb at the dragon", 200, 198, 1, true, 85},
+        {"a barrel past the goose rider", 200, 205, 0, false, 85},
+        {"an egg at the goose rider", 208, 205, 1, true, 85},
+        {"shackles at the goose rider", 213, 205, 1, true, 168},
+        {"a club", 120, 198, -1, false, 69},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +249,8 @@ TEST(HeroInteractEntry, ThrowsAimAtTheBossOfTheirKind)
             state = chain->m_nState;
             throwSpeed = 200;
         } else if (auto* carried = dynamic_cast<CActor_Weapon*>(weapon)) {
-            toTarget = carried->m_nThrowToTarget;
+            // A weapon that was not thrown has no way of flying.
+            toTarget = carried->m_nState == CActor_Weapon::STATE_THROWN ? carried->m_nThrowToTarget : -1;
             state = carried->m_nState;
             throwSpeed = carried->m_fThrowSpeed;
             target = carried->m_pTarget;
@@ -246,10 +260,10 @@ TEST(HeroInteractEntry, ThrowsAimAtTheBossOfTheirKind)
             EXPECT_EQ(2, state) << "thrown";
             EXPECT_EQ(200.0f, throwSpeed);
         }
-        if (c.toTarget == 1) {
+        if (c.toTarget == 1 && c.weaponType != 213)
+            EXPECT_EQ(boss, target);
+        if (c.aims) {
             EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(0, 5000) & 0xFFFF, w.hero.targetHeading);
-            if (c.weaponType != 213)
-                EXPECT_EQ(boss, target);
         } else {
             EXPECT_EQ(1234, w.hero.targetHeading);
         }
@@ -353,13 +367,20 @@ TEST(HeroInteractEntry, BoundBroomAndCatch)
     EXPECT_EQ(std::make_pair(90, false), w.hero.animations.back());
     EXPECT_EQ(2, w.hero.subState);
 
+    // A broom hanging from the hero's hand.
+    std::unique_ptr<EntryBroomNode, void (*)(EntryBroomNode*)> hand(new EntryBroomNode,
+                                                                    [](EntryBroomNode* n) { n->drop(); });
     CActor_Weapon broom;
+    broom.m_nType = 241;
+    broom.m_pSceneNode = new EntryBroomNode;
+    hand->addChild(broom.m_pSceneNode);
+    broom.m_pHolderBone = hand.get();
     w.hero.heldWeapon = &broom;
     w.hero.SetState(HERO_STATE_HOLDBESOM, 3);
     EXPECT_EQ(197, w.hero.animations.back().first);
-    EXPECT_EQ(1, broom.m_nTranslationReset) << "riding";
+    EXPECT_EQ(zoz::core::vector3df(0, 0, -1000), broom.m_pSceneNode->getPosition()) << "riding";
     w.hero.SetState(HERO_STATE_HOLDBESOM, 1);
-    EXPECT_EQ(0, broom.m_nTranslationReset);
+    EXPECT_EQ(zoz::core::vector3df(0, 0, 0), broom.m_pSceneNode->getPosition());
     const size_t played = w.hero.animations.size();
     w.hero.SetState(HERO_STATE_HOLDBESOM, 5);
     EXPECT_EQ(played, w.hero.animations.size()) << "no animation";

@@ -434,7 +434,8 @@ TEST(HeroInteract, PickingUpWalksOntoTheWeapon)
     CActor_Weapon weapon;
     weapon.m_nType = 133;
     weapon.m_vPosition.set(0, 0, 100);
-    weapon.m_nRotY = 0x1000;
+    // A stone is taken from any side: the hero faces along its angle to him.
+    weapon.m_nAngleToHero = 0x1000;
     w.hero.heldWeapon = &weapon;
     ASSERT_TRUE(w.hero.CheckPickUpWeapone());
     w.frame();

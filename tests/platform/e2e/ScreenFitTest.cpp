@@ -36,6 +36,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern zoz::io::IFileSystem* g_zozFileSystem;
@@ -101,8 +102,14 @@ protected:
     {
         ClockedLoopTest::SetUp();
         ASprite::SetVideoDriver(&driver);
-        for (const char* archive : { "sfx.bar", "sprite.bar", "strings.bar", "data.bar", "data2.bar", "sound.bar" })
-            ASSERT_TRUE(g_zozFileSystem->addZipFileArchive((e2e::kBundle + "/" + archive).c_str())) << archive;
+        // Mounted as the game mounts them: the archives of the stages keep
+        // their paths, or one stage's files would stand for another's.
+        const std::pair<const char*, bool> archives[] = { { "sfx.bar", false },   { "sprite.bar", false },
+                                                          { "strings.bar", true }, { "data.bar", false },
+                                                          { "data2.bar", false },  { "sound.bar", true } };
+        for (const auto& [archive, ignorePaths] : archives)
+            ASSERT_TRUE(g_zozFileSystem->addZipFileArchive((e2e::kBundle + "/" + archive).c_str(), true, ignorePaths))
+                << archive;
         driver.readFrom(g_zozFileSystem);
         game->m_pStringManager->LoadString(0);
     }
