@@ -35,6 +35,9 @@ const float kPillarReach = 400.0f;
 const float kPillarHeight = 1000.0f;
 const int kLaserDamage = 10;
 const int kFeetDamage = 10;
+/// The farthest the spray of lava balls reaches out, far beyond any arena:
+/// a hero restored nowhere near would put its radius past an int.
+const float kFarthestSpray = 1.0e6f;
 
 enum { SOUND_FLY = 330, SOUND_LASER = 333 };
 
@@ -129,7 +132,7 @@ void CBoss_Dragon::ProcessState_GroundFireSpray()
         m_bSprayDone = 1;
         const vector3df head = BonePosition(BONE_HEAD);
         const vector3df start = head + vector3df(0.0f, 800.0f, 0.0f);
-        const float r = m_pHero ? horizontalDistance(head, m_pHero->m_vPosition) : 0.0f;
+        const float r = m_pHero ? std::fmin(horizontalDistance(head, m_pHero->m_vPosition), kFarthestSpray) : 0.0f;
         int rMin = (int)(r - 1200.0f);
         if (rMin < 0)
             rMin = 0;
