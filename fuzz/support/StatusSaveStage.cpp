@@ -82,6 +82,7 @@ Stage::Stage() : game(new CGame)
 Stage::~Stage()
 {
     SetActorSceneLoader(nullptr, nullptr);
+    SetActorAnimatorLoader(nullptr, nullptr);
     zoz::os::Timer::setRealTimeSource(nullptr);
     actors().ReleaseActors();
     actors().m_pHero = nullptr;
@@ -123,6 +124,8 @@ void Stage::frames(int count)
         for (int i = 0; i < list.GetLevelActorCount(); ++i) {
             CActorBase* actor = list.FindActor(i);
             if (actor && actor->IsActivate()) {
+                if (beforeUpdate)
+                    beforeUpdate(*actor);
                 actor->m_fFrameTime = 60.0f;
                 actor->Update();
                 if (renderActors)
@@ -305,6 +308,31 @@ std::string intBytes(const int* values, size_t count)
         for (int i = 0; i < 4; ++i)
             bytes += char((uint32_t)values[v] >> (8 * i));
     return bytes;
+}
+
+size_t layWords(const std::vector<PropertySlot>& slots, const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const size_t words = data[0];
+    size_t at = 1;
+    for (size_t w = 0; w < words && at + 4 <= size && !slots.empty(); ++w, at += 4) {
+        const PropertySlot& slot = slots[w % slots.size()];
+        int value = readInt(data + at);
+        if (slot.bounded)
+            value = value > 1000000 ? 1000000 : value < -1000000 ? -1000000 : value;
+        *slot.value = value;
+    }
+    return at;
+}
+
+std::string wordsOf(uint32_t value, int count)
+{
+    std::string words(1, char(count));
+    for (int w = 0; w < count; ++w)
+        for (int i = 0; i < 4; ++i)
+            words += char(value >> (8 * i));
+    return words;
 }
 
 } // namespace statussave

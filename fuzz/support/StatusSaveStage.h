@@ -91,9 +91,10 @@ public:
     }
     void setParticle(int slot, ISfxParticle* particle);
 
-    /// Game frames of 60 ms: `beforeFrame`, every active level actor (drawn
-    /// too with `renderActors`), the run-time actors, the hero's collection
-    /// with `collect`, then `afterFrame` with the frame's index in the call.
+    /// Game frames of 60 ms: `beforeFrame`, every active level actor
+    /// (`beforeUpdate` given it first, drawn too with `renderActors`), the
+    /// run-time actors, the hero's collection with `collect`, then
+    /// `afterFrame` with the frame's index in the call.
     void frames(int count);
 
     CGameObjectManager& db();
@@ -115,6 +116,7 @@ public:
     bool renderActors = false;
     bool collect = false;
     std::function<void()> beforeFrame;
+    std::function<void(CActorBase&)> beforeUpdate;
     std::function<void(int)> afterFrame;
 
 private:
@@ -191,5 +193,19 @@ std::string intBytes(const std::array<int, N>& values)
 {
     return intBytes(values.data(), N);
 }
+
+/// A record's int property the input may set; a bounded one keeps the
+/// input's word within a million either way, for the values the game adds
+/// to or takes from other ints.
+struct PropertySlot {
+    int* value;
+    bool bounded;
+};
+/// Lays the words at the start of the input (a count byte, then that many
+/// little-endian words) over the slots, in order and round again; answers
+/// the bytes they took.
+size_t layWords(const std::vector<PropertySlot>& slots, const uint8_t* data, size_t size);
+/// The count byte `count`, then `count` words of `value`.
+std::string wordsOf(uint32_t value, int count);
 
 } // namespace statussave
