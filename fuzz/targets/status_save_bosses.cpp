@@ -10,89 +10,36 @@
 // dragon released), the records are applied again as on a respawn, and the
 // fight goes on.
 
-#include "FuzzFiles.h"
 #include "FuzzTarget.h"
+#include "StatusSaveStage.h"
 
 #include "ActorPatterns.h"
-#include "CAIManager.h"
-#include "CAchievementManager.h"
 #include "CActor_Elvaria.h"
-#include "CActor_Hero.h"
 #include "CActor_Weapon.h"
 #include "CActorsManager.h"
-#include "CBackGround.h"
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
-#include "CFileSystem.h"
-#include "CGame.h"
-#include "CGameCamera.h"
-#include "CGameObjectManager.h"
-#include "CGameObjects.h"
-#include "CGamePlay.h"
-#include "CRandom.h"
-#include "CSpecialFXManager.h"
-#include "CTavrixPhysics.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
-#include "HUD.h"
-#include "ISceneNode.h"
-#include "ISceneNodeAnimator.h"
-#include "ITimelineController.h"
-#include "LevelWriter.h"
-#include "Memory.h"
-#include "PhysicsWriter.h"
+#include "ClipModel.h"
 #include "SFX_PooledParticles.h"
-#include "VDRServices.h"
-#include "os.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using zoz::core::vector3df;
+using statussave::numbered;
+using statussave::record;
+using statussave::Stage;
 
-/// A clip timeline of one second that reports nothing by itself: the stage
-/// ends the actors' clips every few frames.
-class Timeline : public zoz::scene::ITimelineController {
-public:
-    void setClip(zoz::s32) override {}
-    void setClip(const char*) override {}
-    zoz::s32 getClipIndex(const char*) const override { return 0; }
-    zoz::s32 getCurrentClipEnd() const override { return 1000; }
-};
-
-class Clip : public zoz::scene::ISceneNodeAnimator {
-public:
-    Clip()
-    {
-        Timeline* timeline = new Timeline;
-        setTimelineCtrl(timeline);
-        timeline->drop();
-    }
-    void animateNode(zoz::scene::ISceneNode*, zoz::u32) override {}
-    zoz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-    zoz::u32 getLength() const override { return 1000; }
-};
-
-/// The node handed out for every model: one clip animator, and the bones
-/// the bosses look for (the dragon's hands, toes, spine and head, the
+/// The node handed out for every model: a clip model with the bones the
+/// bosses look for (the dragon's hands, toes, spine and head, the
 /// princesses' dummies and hand).
-class Model : public zoz::scene::ISceneNode {
+class Model : public fixtures::ClipModel {
 public:
-    explicit Model(bool bones = true) : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1))
+    Model()
     {
-        Clip* clip = new Clip;
-        addAnimator(clip);
-        clip->drop();
-        if (!bones)
-            return;
         const struct {
             const char* name;
             vector3df at;
@@ -101,44 +48,17 @@ public:
                     {"Bip01_Spine", {0, 400, 0}},      {"Bip01_Head", {0, 800, 1200}},
                     {"Dummy01", {0, 300, 0}},          {"Dummy02", {0, 450, 0}}};
         for (const auto& b : list) {
-            Model* bone = new Model(false);
+            fixtures::ClipModel* bone = new fixtures::ClipModel;
             bone->setName(b.name);
             bone->setPosition(b.at);
             addChild(bone);
             bone->drop();
         }
     }
-    void render(void*) override {}
-    const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
-    zoz::core::aabbox3df box;
 };
 
-/// The hero of the dragon fight, without his models: a body box of x and z
-/// +-50, y 0..400 around his position, with the weapon bones; he can be hit
-/// and takes every hit.
-class Hero : public CActor_Hero {
-public:
-    zoz::core::aabbox3df* GetBeAttackBox() override
-    {
-        box = zoz::core::aabbox3df(m_vPosition + vector3df(-50, 0, -50), m_vPosition + vector3df(50, 400, 50));
-        return &box;
-    }
-    bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
-    bool BeAttacked(ATTACK_PARAM*) override { return true; }
-    void SetState(int s, int = 0, int = 0) override { state = s; }
-    zoz::core::aabbox3df box;
-};
-
-fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<int> properties = {}, int wayPoint = -1)
-{
-    fixtures::LevelActor r;
-    r.type = type;
-    r.position = position;
-    r.direction = {position[0], position[1], position[2] + 1000};
-    r.properties = properties;
-    r.wayPoint = wayPoint;
-    return r;
-}
+zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
+zoz::scene::ISceneNodeAnimator* loadAnimator(const char*, void*) { return new fixtures::ClipModel::Clip; }
 
 /// Where the stage's actors are in its records.
 enum { DRAGON = 0, STONE = 4, BOMB = 5, BROOM = 6, SHACKLES = 7, ALLY = 8, FLYING_DRAGON = 9, PRINCESS = 10 };
@@ -158,9 +78,7 @@ std::vector<fixtures::LevelActor> stageRecords()
         record(260, {0, 3000, 0}, {0, 100}, 8),          // the flying dragon along 8-9
         record(212, {0, 0, -9000}, {}, 10),              // the princess boss round 10
     };
-    for (size_t i = 0; i < records.size(); ++i)
-        records[i].id = (int)i;
-    return records;
+    return numbered(records);
 }
 
 std::vector<fixtures::LevelWayPoint> stageWayPoints()
@@ -186,159 +104,45 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
 /// taken from them as ints.
 size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    struct Slot {
-        int* value;
-        bool life;
-    };
-    std::vector<Slot> slots;
+    std::vector<statussave::PropertySlot> slots;
     for (fixtures::LevelActor& r : records)
-        for (size_t i = 0; i < r.properties.size(); ++i)
-            slots.push_back({&r.properties[i], r.type == 198});
-    const size_t words = data[0];
-    size_t at = 1;
-    for (size_t w = 0; w < words && at + 4 <= size && !slots.empty(); ++w, at += 4) {
-        const uint32_t v = (uint32_t)data[at] | (uint32_t)data[at + 1] << 8 | (uint32_t)data[at + 2] << 16
-                           | (uint32_t)data[at + 3] << 24;
-        const Slot& slot = slots[w % slots.size()];
-        int value = (int)v;
-        if (slot.life)
-            value = value > 1000000 ? 1000000 : value < -1000000 ? -1000000 : value;
-        *slot.value = value;
-    }
-    return at;
+        for (int& value : r.properties)
+            slots.push_back({&value, r.type == 198});
+    return statussave::layWords(slots, data, size);
 }
 
-zoz::scene::ISceneNodeAnimator* loadAnimator(const char*, void*) { return new Clip; }
-
-/// The game, the AI manager on stage 0, a floor, the effects, the hero and
-/// the stage's actors made through the factory, every one in the camera's
-/// view; the status buffers sized as the stage load sizes them.
-struct Stage {
-    std::unique_ptr<CGame> game{new CGame};
-    CRandom random;
-    CAIManager* ai = nullptr; // owned by the game
-    Hero* hero = new Hero;    // owned here, kept out of the actor list
-    unsigned now = 1000;
-    int seen = 1;
-    int frame = 0;
-    bool loaded = false;
-
-    explicit Stage(const std::vector<fixtures::LevelActor>& records)
-    {
-        CGamePlay* play = GAME_NEW CGamePlay;
-        play->m_pHUD = GAME_NEW HUD;
-        game->m_pGamePlay = play;
-        ai = GAME_NEW CAIManager;
-        game->m_pAIManager = ai;
-        ai->InitializeAIManagerByStep();
-        db().m_nCurrentStage = 0;
-        for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
-            if (!game->m_pStageTotals[s])
-                game->m_pStageTotals[s] = GAME_NEW int[4]();
-            if (!game->m_pStageResults[s])
-                game->m_pStageResults[s] = GAME_NEW int[5]();
-        }
-        CAchievementManager::Destroy();
-        CTavrixPhysics* physics = new CTavrixPhysics(ai->m_pBackGround);
-        ai->m_pBackGround->m_pPhysics = physics;
-        fixtures::PhysMesh ground;
-        ground.floor(-20000, -20000, 20000, 20000, 0);
-        const fixtures::Bytes floor = fixtures::PhysicsFile{{ground}, {}}.bytes();
-        physics->LoadPhysicsFromMemory(floor.data(), floor.size(), 0, 0);
-        CSpecialFXManager* fx = GAME_NEW CSpecialFXManager(game.get());
-        game->m_pSFXManager = fx;
-        ai->m_pSFXManager = fx;
-        for (int i = 32; i <= 39; ++i)
-            fx->m_pParticles[i] = new CSfxJumpSmokeParticle;
-        for (int i = 42; i <= 57; ++i)
-            fx->m_pParticles[i] = new CSfxHitChipParticle;
-        hero->m_pAIManager = ai;
-        hero->m_pGame = game.get();
-        hero->m_nType = 193;
-        hero->m_bActive = 1;
-        hero->m_nLife = 100;
-        hero->m_fFrameTime = 60.0f;
-        hero->m_pSceneNode = new Model;
-        hero->UpdateConstantWithAIFPSMode();
-        SetActorSceneLoader(&Stage::loadModel, nullptr);
-        SetActorAnimatorLoader(&loadAnimator, nullptr);
-        zoz::os::Timer::setRealTimeSource(&Stage::clock, this);
-
-        const fixtures::Bytes level = fixtures::LevelWriter()
-                                          .actors(records)
-                                          .wayPoints(stageWayPoints())
-                                          .application({})
-                                          .bytes();
-        if (!db().LoadFromMemory(level.data(), level.size(), "Design.lev"))
-            return;
-        CActorsManager& list = actors();
-        list.StartLoadActorsFromGameObjectManager();
-        list.m_pHero = hero;
-        db().m_pHero = hero;
-        while (list.UpdateLoadActorsFromGameObjectManager() != 0) {
-        }
-        // The dragon and the ally look for the dragon-fight hero, who is not listed.
-        if (CBoss_Dragon* dragon = dynamic_cast<CBoss_Dragon*>(list.FindActor(DRAGON)))
-            dragon->m_pHero = hero;
-        if (CActor_Elvaria* ally = dynamic_cast<CActor_Elvaria*>(list.FindActor(ALLY)))
-            ally->m_pHero = hero;
-        // Two camera route nodes that see the whole stage.
-        CGameCamera::RouteNode node;
-        node.visible = &seen;
-        node.wayPoint = db().GetWayPoints()->GetWayPointFromID(0);
-        ai->m_pGameCamera->m_RouteNodes.assign(2, node);
-        for (int i = 0; i < list.GetLevelActorCount(); ++i)
-            if (CActorBase* actor = list.FindActor(i)) {
-                actor->m_pCameraRouteNode[0] = &ai->m_pGameCamera->m_RouteNodes[0];
-                actor->SetVisiable(true);
-            }
-        list.InitiaSavedStatusBuffer();
-        hero->m_vPosition = hero->curPosition = hero->groundPoint = vector3df(0, 0, 6000);
-        loaded = true;
-    }
-    ~Stage()
-    {
-        SetActorSceneLoader(nullptr, nullptr);
-        SetActorAnimatorLoader(nullptr, nullptr);
-        zoz::os::Timer::setRealTimeSource(nullptr);
-        actors().ReleaseActors();
-        actors().m_pHero = nullptr;
-        db().m_pHero = nullptr;
-        delete hero;
-        CAchievementManager::Destroy();
-    }
-    Stage(const Stage&) = delete;
-    Stage& operator=(const Stage&) = delete;
-
-    static zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
-    static zoz::u32 clock(void* stage) { return static_cast<Stage*>(stage)->now; }
-
-    CGameObjectManager& db() { return *ai->m_pGameObjectManager; }
-    CActorsManager& actors() { return *ai->m_pActorsManager; }
-
-    /// Game frames of 60 ms: the active level actors, the run-time actors;
-    /// every fourth frame each actor's clip ends.
-    void frames(int count)
-    {
-        CActorsManager& list = actors();
-        for (int f = 0; f < count; ++f, ++frame) {
-            for (int i = 0; i < list.GetLevelActorCount(); ++i) {
-                CActorBase* actor = list.FindActor(i);
-                if (!actor || !actor->IsActivate())
-                    continue;
-                if (frame % 4 == 3)
-                    actor->m_bAnimEnded = 1;
-                actor->CalculateToHeroDistance();
-                actor->m_fFrameTime = 60.0f;
-                actor->Update();
-            }
-            list.UpdateTempActors(60.0f);
-            now += 60;
-        }
-    }
-};
+/// The dragon-fight hero with the weapon bones, models with bones, the dust
+/// and the hit chips; every actor knows how far the hero is, and every
+/// fourth frame each one's clip ends. The dragon and the ally look for the
+/// hero, who is not listed; he starts at the ring's edge.
+bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
+{
+    stage.particles<CSfxJumpSmokeParticle>(32, 39);
+    stage.particles<CSfxHitChipParticle>(42, 57);
+    Stage* on = &stage;
+    stage.beforeUpdate = [on](CActorBase& actor) {
+        // The clock starts at 1000 and steps 60 a frame.
+        if ((on->now - 1000) / 60 % 4 == 3)
+            actor.m_bAnimEnded = 1;
+        actor.CalculateToHeroDistance();
+    };
+    stage.hero->m_nType = 193;
+    stage.hero->m_pSceneNode = new Model;
+    SetActorSceneLoader(&loadModel, nullptr);
+    SetActorAnimatorLoader(&loadAnimator, nullptr);
+    if (!stage.load(fixtures::LevelWriter().actors(records).wayPoints(stageWayPoints()).application({}).bytes()))
+        return false;
+    CActorsManager& list = stage.actors();
+    if (CBoss_Dragon* dragon = stage.at<CBoss_Dragon>(DRAGON))
+        dragon->m_pHero = stage.hero;
+    if (CActor_Elvaria* ally = stage.at<CActor_Elvaria>(ALLY))
+        ally->m_pHero = stage.hero;
+    for (int i = 0; i < list.GetLevelActorCount(); ++i)
+        if (CActorBase* actor = list.FindActor(i))
+            actor->SetVisiable(true);
+    stage.hero->m_vPosition = stage.hero->curPosition = stage.hero->groundPoint = vector3df(0, 0, 6000);
+    return true;
+}
 
 /// The fight: the princess woken, the flying dragon released, the dragon
 /// struck about its body, the princess struck, the stones thrown (the bomb
@@ -397,36 +201,10 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-FuzzScratchFolder& documents()
+statussave::StatusFile& file()
 {
-    static FuzzScratchFolder folder("status_bosses");
-    return folder;
-}
-
-zoz::io::IFileSystem* fileSystem()
-{
-    static zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
-    return fs;
-}
-
-/// Points the documents folder at the scratch folder; false when it cannot.
-/// The online layer's folder goes there too: a boss's defeat completes an
-/// achievement, which writes the trophy file.
-bool useDocuments()
-{
-    const std::string& path = documents().path();
-    if (path.empty() || path.size() + 2 > sizeof(g_AppDocumentPath))
-        return false;
-    std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", path.c_str());
-    vendrel::VDRSetSavePath(path.c_str());
-    g_zozFileSystem = fileSystem();
-    return true;
-}
-
-std::string readStatusFile()
-{
-    std::ifstream in(documents().file("thorskstatus.sav"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static statussave::StatusFile status("status_bosses");
+    return status;
 }
 
 } // namespace
@@ -435,78 +213,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<fixtures::LevelActor> records = stageRecords();
     const size_t taken = applyProperties(records, data, size);
-    if (!useDocuments() || !writeFuzzFile(documents().file("thorskstatus.sav"), data + taken, size - taken))
-        return 0;
-    {
-        Stage stage(records);
-        if (stage.loaded) {
-            CActorsManager& list = stage.actors();
-            // As a continued stage starts: the file, the level's own status
-            // unless the level restarts, then the actors' records.
-            if (list.LoadStatusFromFile(1) && !list.m_nLevelEntry) {
-                stage.db().LoadStatus(0);
-                list.LoadStatus();
-            }
-            stage.frames(4);
-            // The fight; a respawn applies the records read before, and
-            // the fight goes on.
+    statussave::replay(
+        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
+        [](Stage& stage) {
+            // The fight; a respawn applies the records read before, and the
+            // fight goes on.
+            statussave::playAndRespawn(stage, playOn);
             playOn(stage);
-            list.LoadStatus();
-            stage.frames(4);
-            playOn(stage);
-        }
-    }
-    g_zozFileSystem = nullptr;
+        });
     return 0;
 }
 
 std::vector<std::string> ThorskFuzzSeeds()
 {
     std::vector<std::string> seeds;
-    if (!useDocuments())
-        return seeds;
-    std::string fresh, played;
-    {
-        Stage stage(stageRecords());
-        if (stage.loaded) {
-            stage.actors().SaveStatus();
-            fresh = readStatusFile();
-            playOn(stage);
-            stage.actors().SaveStatus();
-            played = readStatusFile();
-        }
-    }
-    g_zozFileSystem = nullptr;
-    if (fresh.size() <= CActorsManager::HEADER_SIZE)
+    const statussave::Saves saves =
+        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
+    if (!saves.usable())
         return seeds;
     // No property words: the records as the stage has them.
     const std::string none(1, '\0');
-    seeds.push_back(none + fresh);
-    seeds.push_back(none + played);
-    // Every word of the actor records at 0, 1, -1, the largest and the most
-    // negative int, a NaN and an infinite float.
-    const size_t header = CActorsManager::HEADER_SIZE;
-    size_t blocks = 0;
-    for (int i = 0; i < 4; ++i)
-        blocks |= (size_t)(unsigned char)fresh[140 + 12 + i] << (8 * i);
-    for (const std::string& base : {fresh, played})
-        for (size_t at = header; at + 4 <= header + blocks && at + 4 <= base.size(); at += 4)
-            for (uint32_t value : {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7FC00000u, 0x7F800000u}) {
-                std::string s = base;
-                for (int i = 0; i < 4; ++i)
-                    s[at + i] = char(value >> (8 * i));
-                seeds.push_back(none + s);
-            }
-    // Cut short in the header, in the records and before the last byte.
-    for (size_t keep : {header - 1, header + 2, header + blocks / 2, fresh.size() - 1})
-        seeds.push_back(none + fresh.substr(0, keep));
+    statussave::addSaves(seeds, saves, none);
+    statussave::addWordSeeds(seeds, saves, none);
+    statussave::addCutSeeds(seeds, saves, none);
     // The properties at the ints' ends and at 0, over the played save.
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
-        std::string words(1, char(6));
-        for (int w = 0; w < 6; ++w)
-            for (int i = 0; i < 4; ++i)
-                words += char(value >> (8 * i));
-        seeds.push_back(words + played);
-    }
+    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
+        seeds.push_back(statussave::wordsOf(value, 6) + saves.played);
     return seeds;
 }
