@@ -93,29 +93,12 @@ bool isDamage(int type, size_t index)
 /// subtract it from their hit points as ints.
 size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    struct Slot {
-        int* value;
-        bool damage;
-    };
-    std::vector<Slot> slots;
+    std::vector<statussave::PropertySlot> slots;
     // The traps' own records only: the breakables in their way keep theirs.
     for (fixtures::LevelActor& r : records)
         for (size_t i = 0; r.type != 9 && r.type != 28 && i < r.properties.size(); ++i)
             slots.push_back({&r.properties[i], isDamage(r.type, i)});
-    const size_t words = data[0];
-    size_t at = 1;
-    for (size_t w = 0; w < words && at + 4 <= size && !slots.empty(); ++w, at += 4) {
-        const uint32_t v = (uint32_t)data[at] | (uint32_t)data[at + 1] << 8 | (uint32_t)data[at + 2] << 16
-                           | (uint32_t)data[at + 3] << 24;
-        const Slot& slot = slots[w % slots.size()];
-        int value = (int)v;
-        if (slot.damage)
-            value = value > 1000000 ? 1000000 : value < -1000000 ? -1000000 : value;
-        *slot.value = value;
-    }
-    return at;
+    return statussave::layWords(slots, data, size);
 }
 
 /// The dust, the rollers' smoke and the fire the traps play; the hero
@@ -202,12 +185,7 @@ std::vector<std::string> ThorskFuzzSeeds()
     statussave::addWordSeeds(seeds, saves, none);
     statussave::addCutSeeds(seeds, saves, none);
     // The traps' properties at the ints' ends and at 0, over the played save.
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
-        std::string words(1, char(120));
-        for (int w = 0; w < 120; ++w)
-            for (int i = 0; i < 4; ++i)
-                words += char(value >> (8 * i));
-        seeds.push_back(words + saves.played);
-    }
+    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
+        seeds.push_back(statussave::wordsOf(value, 120) + saves.played);
     return seeds;
 }
