@@ -11,14 +11,7 @@
 #include "CActor_QTEReactor.h"
 #include "CActor_SildeDoor.h"
 #include "CActor_SwitchDoor.h"
-#include "CFileSystem.h"
-#include "CZozDevice.h"
 #include "DoorTestWorld.h"
-#include "GamePaths.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace doortest {
 namespace {
@@ -26,16 +19,13 @@ namespace {
 enum { SWITCH, PRISON, STONE, SLIDE, CASTLE, QTE, WALKER, CAGED, CAGE };
 
 /// The stage, its status file in a documents folder of its own.
-class DoorsStatusSave : public ::testing::Test {
+class DoorsStatusSave : public objecttest::StatusFolderTest {
 protected:
+    DoorsStatusSave() : StatusFolderTest("doors") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/thorsk-doors-status-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        documents = pattern;
-        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
-        fs = zoz::io::createFileSystem();
-        g_zozFileSystem = fs;
+        ASSERT_NO_FATAL_FAILURE(StatusFolderTest::SetUp());
         fixtures::LevelWayPoint a, b;
         a.id = 0;
         a.next = 1;
@@ -50,21 +40,12 @@ protected:
         s.w.db().m_nCurrentStage = 0;
         s.w.actors().InitiaSavedStatusBuffer();
     }
-    void TearDown() override
-    {
-        g_zozFileSystem = nullptr;
-        fs->drop();
-        g_AppDocumentPath[0] = '\0';
-        std::filesystem::remove_all(documents);
-    }
     template <class T>
     T& at(int i)
     {
         return s.w.at<T>(i);
     }
     Stage s;
-    std::string documents;
-    zoz::io::IFileSystem* fs = nullptr;
 };
 
 TEST_F(DoorsStatusSave, WhatWasShutOrWaitingComesBackAndTheRestStaysAsPlayLeftIt)

@@ -17,6 +17,7 @@
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
+#include "CFileSystem.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
@@ -25,7 +26,9 @@
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "CZozDevice.h"
 #include "ClipModel.h"
+#include "GamePaths.h"
 #include "HUD.h"
 #include "ISceneNode.h"
 #include "LevelWriter.h"
@@ -39,6 +42,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,5 +362,36 @@ inline fixtures::LevelActor Record(int type, std::array<int, 3> position = {0, 0
     r.properties = properties;
     return r;
 }
+
+/// A test whose status file goes to a documents folder of its own,
+/// /tmp/thorsk-<tag>-status-XXXXXX, removed after it.
+class StatusFolderTest : public ::testing::Test {
+protected:
+    explicit StatusFolderTest(std::string tag) : m_tag(std::move(tag)) {}
+
+    void SetUp() override
+    {
+        std::string pattern = "/tmp/thorsk-" + m_tag + "-status-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+        documents = pattern;
+        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
+        fs = zoz::io::createFileSystem();
+        g_zozFileSystem = fs;
+    }
+    void TearDown() override
+    {
+        g_zozFileSystem = nullptr;
+        if (fs)
+            fs->drop();
+        g_AppDocumentPath[0] = '\0';
+        std::filesystem::remove_all(documents);
+    }
+
+    std::string documents;
+    zoz::io::IFileSystem* fs = nullptr;
+
+private:
+    std::string m_tag;
+};
 
 } // namespace objecttest

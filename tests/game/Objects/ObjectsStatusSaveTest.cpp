@@ -15,43 +15,21 @@
 #include "CActor_Heart.h"
 #include "CActor_Oil.h"
 #include "CActor_Spike.h"
-#include "CFileSystem.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
 #include "ObjectTestWorld.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 using namespace objecttest;
 
 namespace {
 
 /// A stage whose status file goes to a documents folder of its own.
-class StatusSave : public ::testing::Test {
+class StatusSave : public objecttest::StatusFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-objects-status-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        documents = pattern;
-        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
-        fs = zoz::io::createFileSystem();
-        g_zozFileSystem = fs;
-    }
-    void TearDown() override
-    {
-        g_zozFileSystem = nullptr;
-        fs->drop();
-        g_AppDocumentPath[0] = '\0';
-        std::filesystem::remove_all(documents);
-    }
+    StatusSave() : StatusFolderTest("objects") {}
+
     World w;
-    std::string documents;
-    zoz::io::IFileSystem* fs = nullptr;
 };
 
 enum { OIL, CHANDELIER, CARRIAGE, PLANK, BARREL, CART, WOOD, STATUE, VASE, SPIKE, FIRE_BARREL, FLAG, SLATE };

@@ -4,41 +4,18 @@
 
 #include "CActor_Platform.h"
 #include "CActor_PlatformRaft.h"
-#include "CFileSystem.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
 #include "PlatformTestWorld.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace platformtest {
 
 namespace {
 
 /// A stage whose status file goes to a documents folder of its own.
-class PlatformsStatusSave : public ::testing::Test {
+class PlatformsStatusSave : public objecttest::StatusFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-platforms-status-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        documents = pattern;
-        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
-        fs = zoz::io::createFileSystem();
-        g_zozFileSystem = fs;
-    }
-    void TearDown() override
-    {
-        g_zozFileSystem = nullptr;
-        fs->drop();
-        g_AppDocumentPath[0] = '\0';
-        std::filesystem::remove_all(documents);
-    }
+    PlatformsStatusSave() : StatusFolderTest("platforms") {}
+
     RideWorld r;
-    std::string documents;
-    zoz::io::IFileSystem* fs = nullptr;
 };
 
 enum { WAITING, ALWAYS, RAFT, JUMPER, STILL };

@@ -7,14 +7,7 @@
 #include "CActor_Bubble.h"
 #include "CActor_Deck.h"
 #include "CActor_LaserAid.h"
-#include "CFileSystem.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
 #include "ObjectTestWorld.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace swingtest {
 namespace statussave {
@@ -23,27 +16,11 @@ using objecttest::Record;
 using objecttest::World;
 using zoz::core::vector3df;
 
-class SwingStatusSave : public ::testing::Test {
+class SwingStatusSave : public objecttest::StatusFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-swing-status-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        documents = pattern;
-        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
-        fs = zoz::io::createFileSystem();
-        g_zozFileSystem = fs;
-    }
-    void TearDown() override
-    {
-        g_zozFileSystem = nullptr;
-        fs->drop();
-        g_AppDocumentPath[0] = '\0';
-        std::filesystem::remove_all(documents);
-    }
+    SwingStatusSave() : StatusFolderTest("swing") {}
+
     World w;
-    std::string documents;
-    zoz::io::IFileSystem* fs = nullptr;
 };
 
 enum { SOURCE, MIRROR, HOURGLASS, STONE, ROBIN, BARRIER, BALL, SWING, ROPE, WALL, CHAIN, OGRE, BIRD };

@@ -6,14 +6,7 @@
 #include "CActor_Emitter.h"
 #include "CActor_RollObject.h"
 #include "CActor_RotateShield.h"
-#include "CFileSystem.h"
-#include "CZozDevice.h"
-#include "GamePaths.h"
 #include "TrapTestSupport.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace traptest {
 namespace {
@@ -21,24 +14,9 @@ namespace {
 enum { CARRIAGE, BOULDER, EMITTER, ROTOR, SPEAR, SHORT_SPEAR, PIT, THROWER, DROPPER, TRAP_COUNT };
 
 /// A stage of traps whose status file goes to a documents folder of its own.
-class TrapsStatusSave : public ::testing::Test {
+class TrapsStatusSave : public objecttest::StatusFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/thorsk-traps-status-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        documents = pattern;
-        std::snprintf(g_AppDocumentPath, sizeof(g_AppDocumentPath), "%s/", documents.c_str());
-        fs = zoz::io::createFileSystem();
-        g_zozFileSystem = fs;
-    }
-    void TearDown() override
-    {
-        g_zozFileSystem = nullptr;
-        fs->drop();
-        g_AppDocumentPath[0] = '\0';
-        std::filesystem::remove_all(documents);
-    }
+    TrapsStatusSave() : StatusFolderTest("traps") {}
 
     /// Every trap, in the camera's view, on a path whose first way point is "WayPoint4".
     static void LoadTraps(World& w)
@@ -74,8 +52,6 @@ protected:
     }
 
     World w;
-    std::string documents;
-    zoz::io::IFileSystem* fs = nullptr;
 };
 
 } // namespace
