@@ -22,7 +22,6 @@
 // waking made, must start her bout over. Every file the game opened must be
 // in the bundle.
 
-#include "TestPaths.h"
 #include "DragonStage.h"
 #include "EndToEndSupport.h"
 #include "PrincessStage.h"
@@ -31,17 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace bossesrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
 using e2e::Picture;
 using e2e::Rgb;
@@ -49,7 +43,6 @@ using D = fixtures::DragonStageLayout;
 using P = fixtures::PrincessStageLayout;
 using C = fixtures::SampleBossColours;
 
-const std::string kScripts = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/bosses/";
 constexpr int kShotEvery = 10;
 
 /// The hero's states the scripts go through.
@@ -112,76 +105,64 @@ std::vector<BossStep> princessSteps(const std::string& log)
     return steps;
 }
 
-/// Within `by` of the colour on every channel (the screen keeps 5 or 6
-/// bits, and the figures are lit).
-bool like(const Rgb& c, int r, int g, int b, int by)
-{
-    return std::abs(c.r - r) <= by && std::abs(c.g - g) <= by && std::abs(c.b - b) <= by;
-}
+using e2e::like;
 
-bool dragonRed(const Rgb& c) { return like(c, C::DRAGON.r, C::DRAGON.g, C::DRAGON.b, 16); }
-bool pillar(const Rgb& c) { return like(c, C::PILLAR.r, C::PILLAR.g, C::PILLAR.b, 12); }
-bool stone(const Rgb& c) { return like(c, C::STONE.r, C::STONE.g, C::STONE.b, 12); }
+bool dragonRed(const Rgb& c) { return like(c, C::DRAGON, 16); }
+bool pillar(const Rgb& c) { return like(c, C::PILLAR, 12); }
+bool stone(const Rgb& c) { return like(c, C::STONE, 12); }
 /// The lava balls' bright orange (the hero's own orange is darker).
 bool lava(const Rgb& c) { return c.r > 230 && c.g > 90 && c.g < 150 && c.b < 60; }
-bool princess(const Rgb& c) { return like(c, C::PRINCESS.r, C::PRINCESS.g, C::PRINCESS.b, 14); }
+bool princess(const Rgb& c) { return like(c, C::PRINCESS, 14); }
 /// The afterimages' pink, half see-through over the floor.
-bool afterimage(const Rgb& c) { return like(c, 231, 134, 222, 14); }
+bool afterimage(const Rgb& c) { return like(c, {231, 134, 222, 255}, 14); }
 /// The hearts' colour (the HUD's are kept out of where it is looked for).
-bool heart(const Rgb& c) { return like(c, 235, 40, 110, 14); }
+bool heart(const Rgb& c) { return like(c, {235, 40, 110, 255}, 14); }
 
 /// The two stages' floor chequers, as the screen shows them.
-bool dragonFloor(const Rgb& c) { return like(c, 90, 81, 66, 4) || like(c, 123, 101, 82, 4); }
-bool princessFloor(const Rgb& c) { return like(c, 198, 174, 214, 4) || like(c, 173, 150, 189, 4); }
+bool dragonFloor(const Rgb& c) { return like(c, {90, 81, 66, 255}, 4) || like(c, {123, 101, 82, 255}, 4); }
+bool princessFloor(const Rgb& c) { return like(c, {198, 174, 214, 255}, 4) || like(c, {173, 150, 189, 255}, 4); }
 
 /// Out of the HUD's corners: the scene between the top bar and the buttons.
 template <class Test> int inScene(const Picture& p, Test test) { return p.count(60, 100, 420, 250, test); }
 
-class BossesEndToEnd : public e2e::GameRunTest {
+/// A run of the whole sample bundle with one of the scripts under bosses/.
+class BossesEndToEnd : public e2e::StagePlayTest {
 protected:
-    BossesEndToEnd() : GameRunTest("bosses-e2e") {}
-
-    /// Runs the whole sample bundle, movies included as scripts/run plays
-    /// it, with the script of that name; the files it opened must all be in
-    /// the bundle and the stage must have loaded.
-    void play(const std::string& script, int stage)
-    {
-        const std::string path = kScripts + script;
-        ASSERT_TRUE(fs::exists(path)) << path;
-        m_shots = m_dir + "/shots";
-        ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" +
-                                            m_shots + "' --input-script '" + path + "' -v"),
-                  0)
-            << m_log;
-        EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-        EXPECT_NE(std::string::npos, m_log.find("stage " + std::to_string(stage) + " loading step 5")) << m_log;
-        EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
-    }
+    explicit BossesEndToEnd(const std::string& script) : StagePlayTest("bosses-e2e", "bosses/" + script, kShotEvery) {}
 
     /// The screenshots of the stage, in order: those whose lower part is
     /// mostly its floor.
-    template <class Test> std::vector<Picture> stagePictures(Test floor)
+    template <class Test> std::vector<Picture> stagePictures(Test floor) const
     {
         std::vector<Picture> pictures;
-        for (int frame = kShotEvery;; frame += kShotEvery) {
-            char name[32];
-            std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-            if (!fs::exists(m_shots + name))
-                break;
-            Picture p = e2e::readPicture(m_shots + name);
-            EXPECT_TRUE(p.ok) << name;
-            if (p.ok && p.count(0, 200, 480, 320, floor) > 5000)
+        eachShot([&](Picture&& p) {
+            if (p.count(0, 200, 480, 320, floor) > 5000)
                 pictures.push_back(std::move(p));
-        }
+        });
         return pictures;
     }
-
-    std::string m_shots;
 };
 
-TEST_F(BossesEndToEnd, StonesThrownFromBehindThePillarsBeatTheDragon)
+class DragonDefeat : public BossesEndToEnd {
+protected:
+    DragonDefeat() : BossesEndToEnd("dragon-defeat.txt") {}
+};
+class DragonDeath : public BossesEndToEnd {
+protected:
+    DragonDeath() : BossesEndToEnd("dragon-death.txt") {}
+};
+class PrincessDefeat : public BossesEndToEnd {
+protected:
+    PrincessDefeat() : BossesEndToEnd("princess-defeat.txt") {}
+};
+class PrincessDeath : public BossesEndToEnd {
+protected:
+    PrincessDeath() : BossesEndToEnd("princess-death.txt") {}
+};
+
+TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
 {
-    ASSERT_NO_FATAL_FAILURE(play("dragon-defeat.txt", D::STAGE));
+    ASSERT_NO_FATAL_FAILURE(playStage(D::STAGE));
 
     // Its events: the air phase ends (0), its first hurt on the ground
     // takes it back up (6), the air phase ends again, the ground phase and
@@ -220,9 +201,9 @@ TEST_F(BossesEndToEnd, StonesThrownFromBehindThePillarsBeatTheDragon)
     EXPECT_GT(close, 0) << "the dragon is never seen close";
 }
 
-TEST_F(BossesEndToEnd, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)
+TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)
 {
-    ASSERT_NO_FATAL_FAILURE(play("dragon-death.txt", D::STAGE));
+    ASSERT_NO_FATAL_FAILURE(playStage(D::STAGE));
 
     // He walks out to the dragon's side, stands, and dies there; then he
     // waits where he started.
@@ -261,14 +242,11 @@ TEST_F(BossesEndToEnd, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGr
 
     // The checkpoint's status save he came back by: its route node, his
     // life, and after his record (32 bytes) the dragon's at its home.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32u + 16u);
     EXPECT_EQ(D::CHECKPOINT_NODE, e2e::intAt(status, 0));
     EXPECT_EQ(100, e2e::intAt(status, 4));
-    const int32_t home = e2e::intAt(status, 220 + 32 + 12);
-    float z;
-    std::memcpy(&z, &home, sizeof z);
-    EXPECT_EQ((float)D::DRAGON_Z, z);
+    EXPECT_EQ((float)D::DRAGON_Z, e2e::floatAt(status, 220 + 32 + 12));
 
     // The screenshots: its lava balls falling about him.
     int lavaSeen = 0;
@@ -277,9 +255,9 @@ TEST_F(BossesEndToEnd, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGr
     EXPECT_GT(lavaSeen, 2) << "no lava ball is seen";
 }
 
-TEST_F(BossesEndToEnd, ThePrincessLosesFourBoutsToTheHeroHidingFromHerAfterimagesBehindTheBlock)
+TEST_F(PrincessDefeat, ThePrincessLosesFourBoutsToTheHeroHidingFromHerAfterimagesBehindTheBlock)
 {
-    ASSERT_NO_FATAL_FAILURE(play("princess-defeat.txt", P::STAGE));
+    ASSERT_NO_FATAL_FAILURE(playStage(P::STAGE));
 
     // Her series: dashes and leaps, tired spells he punches her through
     // (hurt), two volleys of afterimages each followed by her charge and
@@ -351,9 +329,9 @@ TEST_F(BossesEndToEnd, ThePrincessLosesFourBoutsToTheHeroHidingFromHerAfterimage
     EXPECT_EQ(0, inScene(pictures.back(), heart));
 }
 
-TEST_F(BossesEndToEnd, TheHeroKilledByThePrincessComesBackToHerBoutStartedOver)
+TEST_F(PrincessDeath, TheHeroKilledByThePrincessComesBackToHerBoutStartedOver)
 {
-    ASSERT_NO_FATAL_FAILURE(play("princess-death.txt", P::STAGE));
+    ASSERT_NO_FATAL_FAILURE(playStage(P::STAGE));
 
     // He punches her through a bout, then stands until her runs kill him;
     // he comes back where he started.
@@ -389,7 +367,7 @@ TEST_F(BossesEndToEnd, TheHeroKilledByThePrincessComesBackToHerBoutStartedOver)
 
     // The status save her waking made: his life and the stage, then after
     // his record (32 bytes) hers: active, waiting, shown.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32u + 12u);
     EXPECT_EQ(100, e2e::intAt(status, 4));
     EXPECT_EQ(P::STAGE, e2e::intAt(status, 24));

@@ -12,7 +12,6 @@
 // show the enemies' figures, the skeletons and the fire; and every file the
 // game opened must be in the bundle.
 
-#include "TestPaths.h"
 #include "ComponentStage.h"
 #include "EndToEndSupport.h"
 #include "SampleComponentEnemies.h"
@@ -20,22 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace componentrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::ComponentStageLayout;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/component/play-component.txt";
 constexpr int kShotEvery = 15;
 
 /// The hero's states the run goes through.
@@ -53,36 +46,14 @@ bool witch(const Rgb& c) { return c.b > c.r + 70 && c.b > c.g + 70 && c.r < 80; 
 bool bone(const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 225; }
 bool fire(const Rgb& c) { return c.r > 230 && c.g > 100 && c.g < 200 && c.b < 90; }
 
-float floatAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    const int32_t bits = e2e::intAt(bytes, offset);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-class ComponentEndToEnd : public e2e::GameRunTest {
+class ComponentEndToEnd : public e2e::StagePlayTest {
 protected:
-    ComponentEndToEnd() : GameRunTest("component-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    ComponentEndToEnd() : StagePlayTest("component-e2e", "component/play-component.txt", kShotEvery) {}
 };
 
 TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
 {
-    // The whole sample bundle, movies included, as scripts/run plays it.
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 10 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: the cook's blow by the cook, the bash's burn by
     // the defender, no death, and on to the far end.
@@ -104,7 +75,7 @@ TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
     // the hero (32 bytes) and of each enemy in order: 20 bytes {life, 0,
     // position}, the porter's 24 {0, position, its two way points}, the
     // statue's none.
-    const std::vector<uint8_t> status = e2e::readBytes(m_dir + "/data/thorsk/thorskstatus.sav");
+    const std::vector<uint8_t> status = statusSave();
     size_t expected = 220 + 32;
     for (const L::Placed& e : L::ENEMIES)
         expected += e.type == 119 ? 0 : e.type == 134 ? 24 : 20;
@@ -117,8 +88,8 @@ TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
             continue;
         const size_t point = e.type == 134 ? at + 4 : at + 8;
         for (int axis = 0; axis < 3; ++axis)
-            EXPECT_TRUE(std::isfinite(floatAt(status, point + 4 * (size_t)axis)));
-        const float x = floatAt(status, point), z = floatAt(status, point + 8);
+            EXPECT_TRUE(std::isfinite(e2e::floatAt(status, point + 4 * (size_t)axis)));
+        const float x = e2e::floatAt(status, point), z = e2e::floatAt(status, point + 8);
         if (e.type == 120) {
             EXPECT_EQ(0, e2e::intAt(status, at)) << "the cook beaten by its own blow";
         } else if (e.type != 134) {
@@ -132,15 +103,9 @@ TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
     // The screenshots of the stage: those whose lower half is mostly the
     // floor's chequer; each figure is seen in some of them.
     int pictures = 0, pigs = 0, porters = 0, porcupines = 0, witches = 0, skeletons = 0, fires = 0;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, floorTile) < 40000)
-            continue;
+            return;
         ++pictures;
         // The scene between the HUD's top row and its buttons.
         pigs += p.count(60, 40, 400, 260, pig) > 100 ? 1 : 0;
@@ -149,7 +114,7 @@ TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
         witches += p.count(60, 40, 400, 260, witch) > 200 ? 1 : 0;
         skeletons += p.count(60, 40, 400, 260, bone) > 2000 ? 1 : 0;
         fires += p.count(60, 40, 370, 260, fire) > 100 ? 1 : 0; // clear of the coin counter
-    }
+    }));
     EXPECT_GT(pictures, 20);
     EXPECT_GT(pigs, 0) << "the pig is never seen";
     EXPECT_GT(porters, 0) << "the porter is never seen";

@@ -9,28 +9,22 @@
 // in the bundle.
 
 #include "EndToEndSupport.h"
-#include "TestPaths.h"
 #include "WitchesStage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace witchesrun {
 
-namespace fs = std::filesystem;
 using e2e::HeroStep;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::WitchesStageLayout;
 using C = fixtures::SampleWitchesColours;
 
-const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/witches/play-witches.txt";
 constexpr int kShotEvery = 10;
 
 /// The hero's states that matter here.
@@ -53,27 +47,14 @@ const Drawn kEnemies[] = {
 };
 constexpr size_t kEnemyCount = sizeof(kEnemies) / sizeof(kEnemies[0]);
 
-class WitchesEndToEnd : public e2e::GameRunTest {
+class WitchesEndToEnd : public e2e::StagePlayTest {
 protected:
-    WitchesEndToEnd() : GameRunTest("witches-e2e") {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GameRunTest::SetUp());
-        ASSERT_TRUE(fs::exists(kScript)) << kScript;
-    }
+    WitchesEndToEnd() : StagePlayTest("witches-e2e", "witches/play-witches.txt", kShotEvery) {}
 };
 
 TEST_F(WitchesEndToEnd, TheHeroRunsPastEveryEnemyToTheWitchOnHerBroom)
 {
-    const std::string shots = m_dir + "/shots";
-    ASSERT_EQ(runGame(e2e::kBundle, "--headless --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                                        "' --input-script '" + kScript + "' -v"),
-              0)
-        << m_log;
-    EXPECT_EQ("", e2e::unopenedFiles(m_log)) << "files missing from the bundle";
-    EXPECT_NE(std::string::npos, m_log.find("stage 8 loading step 5")) << m_log;
-    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "a new game started instead";
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
     EXPECT_NE(std::string::npos, m_log.find("actors/pumpkin_chip_anim.bdae")) << "no pumpkin burst";
 
     // The hero in the log: he runs from the start past the skull and the
@@ -93,13 +74,7 @@ TEST_F(WitchesEndToEnd, TheHeroRunsPastEveryEnemyToTheWitchOnHerBroom)
     // the pad and the buttons.
     int most[kEnemyCount] = {};
     int pictures = 0;
-    for (int frame = kShotEvery;; frame += kShotEvery) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-        if (!fs::exists(shots + name))
-            break;
-        Picture p = e2e::readPicture(shots + name);
-        ASSERT_TRUE(p.ok) << name;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
         ++pictures;
         for (size_t i = 0; i < kEnemyCount; ++i) {
             const fixtures::BdaeColor k = kEnemies[i].colour;
@@ -108,7 +83,7 @@ TEST_F(WitchesEndToEnd, TheHeroRunsPastEveryEnemyToTheWitchOnHerBroom)
                 + p.count(130, 180, 330, 320, seen);
             most[i] = std::max(most[i], n);
         }
-    }
+    }));
     ASSERT_GT(pictures, 50);
     for (size_t i = 0; i < kEnemyCount; ++i)
         EXPECT_GE(most[i], 100) << "the " << kEnemies[i].what << " is never drawn";
