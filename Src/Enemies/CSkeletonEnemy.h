@@ -1,0 +1,39 @@
+#pragma once
+
+// What the four skeletons (defender, rogue, swordsman, mage) share on top of
+// the component enemy: the model set-up, the body box, the life taken by a
+// hit, the wandering step, the flight of a beaten skeleton away from the hero
+// and its defeat.
+
+#include "CComponentEnemy.h"
+
+class CSkeletonEnemy : public CComponentEnemy {
+public:
+    /// The skeletons' body box: -200..200 × 0..600 × -80..80, turned and moved.
+    zoz::core::aabbox3df* GetBeAttackBox() override;
+    /// Not while hurt, flying or beaten.
+    bool IsAttackAble(ATTACKTER_TYPE) override;
+    /// Life − damage: hurt while some remains, else the flight with the
+    /// rewards. True only when hurt.
+    bool BeAttacked(ATTACK_PARAM* hit) override;
+    /// The common entry, then the flight (away from the hero, the body
+    /// removed, the death cry) or the defeat (hidden, inactive, counted).
+    void EnterState(int state, void* arg = nullptr) override;
+
+protected:
+    virtual int HurtState() const = 0;
+    virtual int DefeatedState() const = 0;
+
+    /// Loads the model (drawn scale times as large when scale is not 1), its
+    /// additive parts, the shadow, and takes the position as home.
+    void InitSkeleton(const char* model, float scale);
+    /// Starts wandering (kind 11) inside radius about home, watching for the
+    /// hero within sight.
+    void StartPatrol(IActor_AI* patrol, int radius, int sight);
+    /// One update of a wandering component; position and facing follow it.
+    /// True when it has seen the hero.
+    bool StepPatrol(IActor_AI* patrol);
+    /// One update of the flight; beaten once it has landed.
+    void StepFlight();
+    static void PlaySoundChannel(int id);
+};
