@@ -84,11 +84,10 @@ void CComponentEnemy::SetCurrentAnimation(int id, bool loop)
     EAAI_TYPE kind;
     int state;
     IActor_AI::CalcAITypeByAnimID(id, kind, state);
-    int rows = 0;
-    const SClipMapRow* map = ClipMap(rows);
-    for (int i = 0; i < rows; ++i)
-        if (map[i].kind == (int)kind && state >= map[i].first && state <= map[i].last) {
-            PlayClip(map[i].clip, loop);
+    const SClipMap map = ClipMap();
+    for (int i = 0; i < map.count; ++i)
+        if (map.rows[i].kind == (int)kind && state >= map.rows[i].first && state <= map.rows[i].last) {
+            PlayClip(map.rows[i].clip, loop);
             return;
         }
 }

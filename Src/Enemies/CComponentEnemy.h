@@ -34,6 +34,16 @@ public:
         int first, last;
         int clip;
     };
+    /// A class's clip map: its rows in order (none by default).
+    struct SClipMap {
+        const SClipMapRow* rows = nullptr;
+        int count = 0;
+        SClipMap() = default;
+        template <int N>
+        SClipMap(const SClipMapRow (&table)[N]) : rows(table), count(N)
+        {
+        }
+    };
 
     CComponentEnemy();
     ~CComponentEnemy() override;
@@ -87,12 +97,7 @@ public:
 protected:
     /// The state in which the enemy flies beaten (no clip test, the shadow on the ground).
     virtual int FlyState() const { return NO_STATE; }
-    /// The class's clip map, rows in order; null for none.
-    virtual const SClipMapRow* ClipMap(int& rows) const
-    {
-        rows = 0;
-        return nullptr;
-    }
+    virtual SClipMap ClipMap() const { return SClipMap(); }
     /// What a restore with a life below 1 does: life 0, hidden, inactive.
     virtual void LoadDead() { LoadAsDead(); }
     /// What a class resets beyond the common restore, before state 0 is entered.

@@ -27,11 +27,7 @@ CEnemy_Cleaner::CEnemy_Cleaner()
     m_pDieAI = IActor_AI::CreateActorAI(EAAI_TACTIC_DIE, &gravity);
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Cleaner::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Cleaner::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cleaner::Init()
 {

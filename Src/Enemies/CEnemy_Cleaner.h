@@ -24,5 +24,5 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    SClipMap ClipMap() const override;
 };

@@ -37,11 +37,7 @@ CEnemy_Cook::~CEnemy_Cook()
     m_pPatrolAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Cook::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Cook::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cook::Init()
 {

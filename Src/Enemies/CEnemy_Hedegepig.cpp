@@ -55,11 +55,7 @@ CEnemy_Hedegepig::~CEnemy_Hedegepig()
     m_pPatrolAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Hedegepig::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Hedegepig::ClipMap() const { return kClipMap; }
 
 void CEnemy_Hedegepig::Init()
 {

@@ -72,7 +72,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    SClipMap ClipMap() const override;
     /// A dead record restores nothing.
     void LoadDead() override {}
 

@@ -28,11 +28,7 @@ CEnemy_Pig::~CEnemy_Pig()
     m_pFireTrace = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Pig::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Pig::ClipMap() const { return kClipMap; }
 
 void CEnemy_Pig::Init()
 {

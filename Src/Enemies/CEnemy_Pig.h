@@ -35,7 +35,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    SClipMap ClipMap() const override;
     /// The fire starts again from its way point.
     void OnRestored() override;
 

@@ -56,11 +56,7 @@ CEnemy_SkeletonDefender::~CEnemy_SkeletonDefender()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonDefender::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonDefender::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonDefender::Init()
 {

@@ -76,11 +76,7 @@ CEnemy_SkeletonMage::~CEnemy_SkeletonMage()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonMage::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonMage::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonMage::Init()
 {

@@ -43,11 +43,7 @@ CEnemy_SkeletonRogue::~CEnemy_SkeletonRogue()
     m_pRunAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonRogue::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonRogue::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonRogue::Init()
 {

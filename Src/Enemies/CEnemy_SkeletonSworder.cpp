@@ -59,11 +59,7 @@ CEnemy_SkeletonSworder::~CEnemy_SkeletonSworder()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonSworder::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonSworder::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonSworder::Init()
 {

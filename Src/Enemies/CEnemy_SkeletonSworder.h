@@ -67,7 +67,7 @@ protected:
     int HurtState() const override { return Hurt; }
     int FlyState() const override { return Fly; }
     int DefeatedState() const override { return Defeated; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    SClipMap ClipMap() const override;
 
 private:
     void AttackTest();

@@ -101,7 +101,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    SClipMap ClipMap() const override;
 
 private:
     void ShowRecord(SSfx3DSprite& record, const zoz::core::vector3df& at);

@@ -22,11 +22,7 @@ const CComponentEnemy::SClipMapRow kClipMap[] = {{EAAI_TACTIC_DIE, 0, 6, CLIP_FL
 
 CEnemy_Wolf::CEnemy_Wolf() { m_pDieAI = IActor_AI::CreateActorAI(EAAI_TACTIC_DIE, nullptr); }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Wolf::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Wolf::ClipMap() const { return kClipMap; }
 
 void CEnemy_Wolf::Init()
 {
