@@ -93,6 +93,39 @@ void CComponentEnemy::SetCurrentAnimation(int id, bool loop)
 }
 
 // ---------------------------------------------------------------------------
+// Wandering
+
+void CComponentEnemy::StartPatrol(IActor_AI* patrol, int radius, int sight, float walkSpeed, float turnSpeed)
+{
+    CActor_AITacticPatrol::InitParam p;
+    p.start = m_vPosition;
+    p.center = m_vHomePos;
+    p.startMode = 1;
+    p.facing = m_nRotY;
+    p.radius = radius;
+    p.walkSpeed = walkSpeed;
+    p.turnSpeed = turnSpeed;
+    p.owner = this;
+    p.target = Hero();
+    p.sightDistance = sight;
+    if (patrol)
+        patrol->Initialize(&p);
+    m_pTarget = p.target;
+}
+
+bool CComponentEnemy::StepPatrol(IActor_AI* patrol)
+{
+    if (!patrol)
+        return false;
+    patrol->Update((int)m_fFrameTime);
+    IAIStateData data;
+    patrol->GetAIStateData(&data);
+    m_vPosition = data.vec(0);
+    m_nRotY = data.intAt(4);
+    return data.flags[0] != 0;
+}
+
+// ---------------------------------------------------------------------------
 // Save block
 
 void CComponentEnemy::Save(void* buffer, int* size)

@@ -138,6 +138,15 @@ protected:
     /// No coordinate is infinite or NaN.
     static bool IsFinitePoint(const zoz::core::vector3df& p);
 
+    // Wandering.
+
+    /// Starts a wandering component (kind 11) inside radius about home at
+    /// those speeds, watching for the hero within sight.
+    void StartPatrol(IActor_AI* patrol, int radius, int sight, float walkSpeed = 50.0f, float turnSpeed = 5.0f);
+    /// One update of a wandering component; position and facing follow it.
+    /// True when it has seen the hero.
+    bool StepPatrol(IActor_AI* patrol);
+
     // The flight and the defeat.
 
     /// Starts the die component: a flight from start along direction for

@@ -140,18 +140,10 @@ void CEnemy_Cook::UpdateState()
         if (IsAnimationEnd() && HeroDistance() < (float)m_nWakeDistance)
             EnterState(Patrol);
         break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Attack);
         break;
-    }
     case Attack:
         if (IsAnimationEnd())
             EnterState(AttackLoop);

@@ -151,24 +151,10 @@ void CEnemy_Hedegepig::EnterState(int state, void* arg)
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand: PlayClip(CLIP_STAND, true); break;
-    case Patrol: {
+    case Patrol:
         PlayClip(CLIP_WALK, true);
-        CActor_AITacticPatrol::InitParam p;
-        p.start = m_vPosition;
-        p.center = m_vHomePos;
-        p.startMode = 1;
-        p.facing = m_nRotY;
-        p.radius = m_nWanderRadius;
-        p.walkSpeed = 100.0f;
-        p.turnSpeed = 20.0f;
-        p.owner = this;
-        p.target = hero;
-        p.sightDistance = m_nDetectDistance;
-        if (m_pPatrolAI)
-            m_pPatrolAI->Initialize(&p);
-        m_pTarget = hero;
+        StartPatrol(m_pPatrolAI, m_nWanderRadius, m_nDetectDistance, 100.0f, 20.0f);
         break;
-    }
     case Alert:
         FaceToHero();
         PlayClip(CLIP_ALERT, false);
@@ -228,18 +214,10 @@ void CEnemy_Hedegepig::UpdateState()
         else
             EnterState(GoHome);
         break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Alert);
         break;
-    }
     case Alert:
         if (IsAnimationEnd())
             EnterState(Roll);

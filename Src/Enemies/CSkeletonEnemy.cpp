@@ -1,7 +1,6 @@
 #include "CSkeletonEnemy.h"
 
 #include "ActorPatterns.h"
-#include "CActor_AITactics.h"
 #include "CActor_Hero.h"
 #include "CPellixManager.h"
 #include "ISceneNode.h"
@@ -71,36 +70,6 @@ void CSkeletonEnemy::InitSkeleton(const char* model, float scale)
     LoadShadow();
     m_bInitialized = 1;
     m_vHomePos = m_vPosition;
-}
-
-void CSkeletonEnemy::StartPatrol(IActor_AI* patrol, int radius, int sight)
-{
-    CActor_AITacticPatrol::InitParam p;
-    p.start = m_vPosition;
-    p.center = m_vHomePos;
-    p.startMode = 1;
-    p.facing = m_nRotY;
-    p.radius = radius;
-    p.walkSpeed = 50.0f;
-    p.turnSpeed = 5.0f;
-    p.owner = this;
-    p.target = Hero();
-    p.sightDistance = sight;
-    if (patrol)
-        patrol->Initialize(&p);
-    m_pTarget = p.target;
-}
-
-bool CSkeletonEnemy::StepPatrol(IActor_AI* patrol)
-{
-    if (!patrol)
-        return false;
-    patrol->Update((int)m_fFrameTime);
-    IAIStateData data;
-    patrol->GetAIStateData(&data);
-    m_vPosition = data.vec(0);
-    m_nRotY = data.intAt(4);
-    return data.flags[0] != 0;
 }
 
 void CSkeletonEnemy::StepFlight()

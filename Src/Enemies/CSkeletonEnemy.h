@@ -27,12 +27,6 @@ protected:
     /// Loads the model (drawn scale times as large when scale is not 1), its
     /// additive parts, the shadow, and takes the position as home.
     void InitSkeleton(const char* model, float scale);
-    /// Starts wandering (kind 11) inside radius about home, watching for the
-    /// hero within sight.
-    void StartPatrol(IActor_AI* patrol, int radius, int sight);
-    /// One update of a wandering component; position and facing follow it.
-    /// True when it has seen the hero.
-    bool StepPatrol(IActor_AI* patrol);
     /// One update of the flight; beaten once it has landed.
     void StepFlight();
     static void PlaySoundChannel(int id);
