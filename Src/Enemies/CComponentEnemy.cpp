@@ -287,6 +287,21 @@ void CComponentEnemy::StartDieFlight(const vector3df& start, const vector3df& di
     m_pDieAI->Initialize(&p);
 }
 
+bool CComponentEnemy::FlyFromHit(ATTACK_PARAM* hit)
+{
+    if (!hit)
+        return false;
+    const int life = Property(0) - hit->damage;
+    PROPERTY_SET(0, life);
+    EnterState(FlyState(), nullptr);
+    AddAttackEffect();
+    if (life > 0)
+        return true;
+    PROPERTY_SET(0, 0);
+    AddAwardBouns();
+    return false;
+}
+
 bool CComponentEnemy::StepDieFlight()
 {
     if (!m_pDieAI)

@@ -154,6 +154,10 @@ protected:
     /// landing, with a lead-in clip first when asked.
     void StartDieFlight(const zoz::core::vector3df& start, const zoz::core::vector3df& direction, int distance,
                         int mode, bool blink, bool leadIn);
+    /// Any hit sends the enemy flying: life − damage, the flight state, the
+    /// hit effect, and the rewards when no life remains (life 0). True
+    /// while some remains.
+    bool FlyFromHit(ATTACK_PARAM* hit);
     /// One update of the die component; the position follows it. True once
     /// it reports finished.
     bool StepDieFlight();

@@ -61,17 +61,7 @@ aabbox3df* CEnemy_Pig::GetAttackBox()
 
 bool CEnemy_Pig::BeAttacked(ATTACK_PARAM* hit)
 {
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    EnterState(Fly, nullptr);
-    AddAttackEffect();
-    if (life > 0)
-        return true;
-    PROPERTY_SET(0, 0);
-    AddAwardBouns();
-    return false;
+    return FlyFromHit(hit);
 }
 
 void CEnemy_Pig::EnterState(int state, void* arg)

@@ -44,17 +44,7 @@ aabbox3df* CEnemy_Wolf::GetAttackBox()
 
 bool CEnemy_Wolf::BeAttacked(ATTACK_PARAM* hit)
 {
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    EnterState(Fly, nullptr);
-    AddAttackEffect();
-    if (life > 0)
-        return true;
-    PROPERTY_SET(0, 0);
-    AddAwardBouns();
-    return false;
+    return FlyFromHit(hit);
 }
 
 void CEnemy_Wolf::SetCurrentAnimation(int id, bool loop)
