@@ -176,6 +176,14 @@ void CComponentEnemy::Load(void* buffer, int* size)
 // ---------------------------------------------------------------------------
 // Models
 
+void CComponentEnemy::InitModel(const char* file)
+{
+    LoadModel(file);
+    LoadShadow();
+    m_bInitialized = 1;
+    m_vHomePos = m_vPosition;
+}
+
 void CComponentEnemy::LoadModel(const char* file)
 {
     if (m_pSceneNode)

@@ -108,6 +108,8 @@ protected:
     /// Loads the model into the enemy's node, hung hidden under the scene
     /// root with its first animator's clips; nothing when it has a node.
     void LoadModel(const char* file);
+    /// LoadModel and the shadow; the enemy is initialised and its position is home.
+    void InitModel(const char* file);
     /// Plays a clip of the model directly (not through the clip map).
     void PlayClip(int clip, bool loop) { CActorBase::SetCurrentAnimation(clip, loop); }
     /// The playback speed of the clips (kept in m_fPlaybackScale).

@@ -31,13 +31,10 @@ CComponentEnemy::SClipMap CEnemy_Cleaner::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cleaner::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_fScale = (float)Property(6) / 100.0f;
-    m_vHomePos = m_vPosition;
     if (m_pSceneNode && m_fScale != 0.0f)
         m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
 }

@@ -41,16 +41,13 @@ CComponentEnemy::SClipMap CEnemy_Cook::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cook::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(8);
     m_nWakeDistance = Property(5);
     m_nWalkSpeed = Property(7);
     m_fScale = (float)Property(6) / 100.0f;
-    m_vHomePos = m_vPosition;
     if (m_pSceneNode)
         m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
 }

@@ -63,11 +63,8 @@ void CEnemy_Hedegepig::Init()
     m_nWanderRadius = 800;
     m_nDetectDistance = 1200;
     m_nRushMode = 0;
-    m_vHomePos = m_vPosition;
-    m_bInitialized = 1;
     m_pTarget = Hero();
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
 }
 
 void CEnemy_Hedegepig::InitEx() { RegisterBody(100.0f, 100.0f, 100.0f); }

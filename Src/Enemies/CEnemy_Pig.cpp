@@ -32,13 +32,10 @@ CComponentEnemy::SClipMap CEnemy_Pig::ClipMap() const { return kClipMap; }
 
 void CEnemy_Pig::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(5);
-    m_vHomePos = m_vPosition;
     if (m_pFireTrace) {
         m_pFireTrace->m_pGame = GameOf(this);
         m_pFireTrace->Init(m_nWayPoint, 100);

@@ -26,12 +26,9 @@ CComponentEnemy::SClipMap CEnemy_Wolf::ClipMap() const { return kClipMap; }
 
 void CEnemy_Wolf::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
-    m_bInitialized = 1;
+    InitModel(kModel);
     m_nDetectDistance = Property(5);
     m_nRestTime = Property(6);
-    m_vHomePos = m_vPosition;
 }
 
 void CEnemy_Wolf::InitEx() { RegisterBody(200.0f, 400.0f, 200.0f); }
