@@ -81,19 +81,11 @@ void CEnemy_Cleaner::EnterState(int state, void* arg)
 void CEnemy_Cleaner::UpdateState()
 {
     switch (m_nState) {
-    case Wait: {
-        CActor_Hero* hero = Hero();
-        aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-        if (body && BoxesOverlap(*GetAttackBox(), *body)) {
-            ATTACK_PARAM hit;
-            hit.kind = 0;
-            hit.damage = 10;
-            hit.attacker = this;
-            hero->BeAttacked(&hit);
-            BeAttacked(&hit);
-        }
+    case Wait:
+        // The cleaner strikes whether or not the hero can be hit just now.
+        if (HitHeroIfTouching(Hero(), *GetAttackBox(), this, -1, 0, 10) != HERO_CONTACT_NONE)
+            HitSelf(0, 10);
         break;
-    }
     case Fly:
         if (StepDieFlight())
             EnterState(Defeated);

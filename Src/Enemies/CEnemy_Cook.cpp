@@ -107,17 +107,8 @@ void CEnemy_Cook::EnterState(int state, void* arg)
 
 void CEnemy_Cook::ContactTest()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* box = GetAttackBox();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-    if (!box || !hero || !hero->IsAttackAble(0) || !body || !BoxesOverlap(*box, *body))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
-    BeAttacked(&hit);
+    if (HitHeroOnContact(GetAttackBox(), 0, 10))
+        HitSelf(0, 10);
 }
 
 void CEnemy_Cook::UpdateState()

@@ -217,16 +217,9 @@ void CEnemy_SkeletonDefender::UpdateBash()
     const vector3df point = NodePoint("Dummy02") + m_vBashDirection * 200.0f;
     if (m_pFireTrail)
         m_pFireTrail->SetPosition(point);
-    CActor_Hero* hero = Hero();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
+    // The bash burns whether or not the hero can be hit just now.
     const aabbox3df reach(point - vector3df(200, 100, 200), point + vector3df(200, 100, 200));
-    if (body && BoxesOverlap(reach, *body)) {
-        ATTACK_PARAM hit;
-        hit.kind = 14;
-        hit.damage = 10;
-        hit.attacker = this;
-        hero->BeAttacked(&hit);
-    }
+    HitHeroIfTouching(Hero(), reach, this, -1, 14, 10);
 }
 
 void CEnemy_SkeletonDefender::UpdateState()

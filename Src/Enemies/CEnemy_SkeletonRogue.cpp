@@ -122,18 +122,7 @@ void CEnemy_SkeletonRogue::EnterState(int state, void* arg)
 
 void CEnemy_SkeletonRogue::SlashTest()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* box = GetAttackBox();
-    if (!box || !hero || !hero->IsAttackAble(0))
-        return;
-    aabbox3df* body = hero->GetBeAttackBox();
-    if (!body || !BoxesOverlap(*box, *body))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
+    HitHeroOnContact(GetAttackBox(), 0, 10);
 }
 
 void CEnemy_SkeletonRogue::LeapStep()

@@ -92,16 +92,7 @@ int CEnemy_SkeletonSworder::CheckAttackTo(CActorBase* actor)
 
 void CEnemy_SkeletonSworder::CheckForAttackRush()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* own = GetBeAttackBox();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-    if (!own || !body || !BoxesOverlap(*own, *body) || !hero->IsAttackAble(0))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
+    HitHeroOnContact(GetBeAttackBox(), 0, 10);
 }
 
 void CEnemy_SkeletonSworder::AttackTest() { EnterState(CheckAttackTo(Hero()) ? Alert : Patrol); }
