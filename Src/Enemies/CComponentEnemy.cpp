@@ -22,6 +22,7 @@ using zoz::core::vector3df;
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const int kCompanionType = 116;
 
 } // namespace
 
@@ -263,6 +264,18 @@ bool CComponentEnemy::HitSelf(int kind, int damage)
     hit.damage = damage;
     hit.attacker = this;
     return BeAttacked(&hit);
+}
+
+vector3df CComponentEnemy::AwayFromHero() const
+{
+    const CActor_Hero* hero = Hero();
+    return hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
+}
+
+vector3df CComponentEnemy::BlowDirection() const
+{
+    const CActor_Hero* hero = Hero();
+    return hero && hero->m_nType == kCompanionType ? hero->moveVector : AwayFromHero();
 }
 
 bool CComponentEnemy::IsFinitePoint(const vector3df& p)

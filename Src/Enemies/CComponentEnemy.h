@@ -135,6 +135,11 @@ protected:
     bool HitHeroOnContact(const zoz::core::aabbox3df* box, int kind, int damage);
     /// The enemy's own BeAttacked with {kind, 0, damage, 0, this}.
     bool HitSelf(int kind, int damage);
+    /// The unit vector from the hero to the enemy; 0 without a hero.
+    zoz::core::vector3df AwayFromHero() const;
+    /// The way a blow sends the enemy: the companion's move vector when the
+    /// companion (type 116) is the one playing, else away from the hero.
+    zoz::core::vector3df BlowDirection() const;
     /// The vector made unit length (left as it is when 0).
     static zoz::core::vector3df UnitOrZero(const zoz::core::vector3df& v);
     /// No coordinate is infinite or NaN.

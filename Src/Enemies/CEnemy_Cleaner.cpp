@@ -12,7 +12,6 @@ namespace {
 const char* const kModel = "Actors/cleaner_anim.bdae";
 enum { CLIP_WAIT = 0, CLIP_FLYING = 1 };
 const float kFlightGravity = 0.0196f;
-const int kCompanionType = 116;
 
 // State 4 of the die component, the wait for the lead-in, keeps the clip
 // that plays.
@@ -64,13 +63,7 @@ void CEnemy_Cleaner::EnterState(int state, void* arg)
     case Fly: {
         AddAttackEffect();
         AddAwardBouns();
-        CActor_Hero* hero = Hero();
-        vector3df direction;
-        if (hero && hero->m_nType == kCompanionType)
-            direction = hero->moveVector;
-        else if (hero)
-            direction = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, direction, 150, 3, false, true);
+        StartDieFlight(m_vPosition, BlowDirection(), 150, 3, false, true);
         break;
     }
     case Defeated: Defeat(true); break;

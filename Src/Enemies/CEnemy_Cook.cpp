@@ -14,7 +14,6 @@ const char* const kModel = "Actors/cook_anim.bdae";
 enum { CLIP_STAND = 0, CLIP_WALK = 1, CLIP_ATTACK = 2, CLIP_ATTACK_LOOP = 3, CLIP_FLYING = 4 };
 /// The cook falls four times as fast as the die component's default.
 const float kFlightGravity = 0.0196f;
-const int kCompanionType = 116;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL_DECIDED, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL_DECIDED, 2, 2, CLIP_STAND},
@@ -91,15 +90,7 @@ void CEnemy_Cook::EnterState(int state, void* arg)
             RotateToAim(hero->m_vPosition);
         break;
     case AttackLoop: PlayClip(CLIP_ATTACK_LOOP, true); break;
-    case Fly: {
-        vector3df direction;
-        if (hero && hero->m_nType == kCompanionType)
-            direction = hero->moveVector;
-        else if (hero)
-            direction = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, direction, 150, 3, false, false);
-        break;
-    }
+    case Fly: StartDieFlight(m_vPosition, BlowDirection(), 150, 3, false, false); break;
     case Defeated: Defeat(true); break;
     default: break;
     }

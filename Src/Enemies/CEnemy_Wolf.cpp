@@ -70,10 +70,7 @@ void CEnemy_Wolf::EnterState(int state, void* arg)
     case Fly: {
         m_nEnemyState = ENEMY_STATE_DIE;
         m_fFlySpeed = 1.0f;
-        vector3df away;
-        if (CActor_Hero* hero = Hero())
-            away = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, away, 10, 3, true, false);
+        StartDieFlight(m_vPosition, AwayFromHero(), 10, 3, true, false);
         break;
     }
     case Defeated: Defeat(true); break;

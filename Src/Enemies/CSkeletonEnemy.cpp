@@ -47,9 +47,7 @@ void CSkeletonEnemy::EnterState(int state, void* arg)
 {
     CComponentEnemy::EnterState(state, arg);
     if (state == FlyState()) {
-        CActor_Hero* hero = Hero();
-        const vector3df away = hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
-        StartDieFlight(m_vPosition, away, 10, 0, true, true);
+        StartDieFlight(m_vPosition, AwayFromHero(), 10, 0, true, true);
         RemoveBody(this);
         PlaySoundChannel(kDeathSound);
     } else if (state == DefeatedState()) {
