@@ -334,6 +334,12 @@ bool CComponentEnemy::StepDieFlight()
     return data.flags[0] != 0;
 }
 
+void CComponentEnemy::StepFlight()
+{
+    if (StepDieFlight())
+        EnterState(DefeatedState());
+}
+
 void CComponentEnemy::Defeat(bool count)
 {
     RemoveBody(this);

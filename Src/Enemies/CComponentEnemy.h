@@ -97,6 +97,8 @@ public:
 protected:
     /// The state in which the enemy flies beaten (no clip test, the shadow on the ground).
     virtual int FlyState() const { return NO_STATE; }
+    /// The state the enemy enters once its flight has landed.
+    virtual int DefeatedState() const { return NO_STATE; }
     virtual SClipMap ClipMap() const { return SClipMap(); }
     /// What a restore with a life below 1 does: life 0, hidden, inactive.
     virtual void LoadDead() { LoadAsDead(); }
@@ -168,6 +170,8 @@ protected:
     /// One update of the die component; the position follows it. True once
     /// it reports finished.
     bool StepDieFlight();
+    /// One update of the flight; the defeated state once it has landed.
+    void StepFlight();
     /// Out of play: the body removed, the node hidden, inactive, and the
     /// defeat counted when asked.
     void Defeat(bool count);

@@ -79,10 +79,7 @@ void CEnemy_Cleaner::UpdateState()
         if (HitHeroIfTouching(Hero(), *GetAttackBox(), this, -1, 0, 10) != HERO_CONTACT_NONE)
             HitSelf(0, 10);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -24,5 +24,6 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
+    int DefeatedState() const override { return Defeated; }
     SClipMap ClipMap() const override;
 };

@@ -119,10 +119,7 @@ void CEnemy_Cook::UpdateState()
         ContactTest();
         break;
     case AttackLoop: ContactTest(); break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
+    int DefeatedState() const override { return Defeated; }
     SClipMap ClipMap() const override;
 
 private:

@@ -273,10 +273,7 @@ void CEnemy_Hedegepig::UpdateState()
         if (IsAnimationEnd())
             EnterState(GoHome);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

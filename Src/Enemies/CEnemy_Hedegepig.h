@@ -72,6 +72,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
+    int DefeatedState() const override { return Defeated; }
     SClipMap ClipMap() const override;
     /// A dead record restores nothing.
     void LoadDead() override {}

@@ -111,10 +111,7 @@ void CEnemy_Pig::UpdateState()
         if (HeroDistance() > (float)m_nDetectDistance)
             EnterState(Wait);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -35,6 +35,7 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
+    int DefeatedState() const override { return Defeated; }
     SClipMap ClipMap() const override;
     /// The fire starts again from its way point.
     void OnRestored() override;

@@ -465,10 +465,7 @@ void CEnemy_WitchAttack::UpdateState()
         if (IsAnimationEnd())
             EnterState(Rest);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -94,10 +94,7 @@ void CEnemy_Wolf::UpdateState()
         if (m_nRestTimer >= m_nRestTime)
             EnterState(Wait);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

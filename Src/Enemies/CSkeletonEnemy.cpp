@@ -70,12 +70,6 @@ void CSkeletonEnemy::InitSkeleton(const char* model, float scale)
     m_vHomePos = m_vPosition;
 }
 
-void CSkeletonEnemy::StepFlight()
-{
-    if (StepDieFlight())
-        EnterState(DefeatedState());
-}
-
 void CSkeletonEnemy::PlaySoundChannel(int id)
 {
     if (CPellixManager* sound = CPellixManager::GetPellix())

@@ -22,12 +22,9 @@ public:
 
 protected:
     virtual int HurtState() const = 0;
-    virtual int DefeatedState() const = 0;
 
     /// Loads the model (drawn scale times as large when scale is not 1), its
     /// additive parts, the shadow, and takes the position as home.
     void InitSkeleton(const char* model, float scale);
-    /// One update of the flight; beaten once it has landed.
-    void StepFlight();
     static void PlaySoundChannel(int id);
 };
