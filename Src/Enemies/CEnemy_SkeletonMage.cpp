@@ -291,26 +291,9 @@ void CEnemy_SkeletonMage::UpdateFireAttack()
     m_bBurstLive[m_nNextBurst] = 1;
     m_pBurst[m_nNextBurst]->Play(m_vLineStart + m_vLineDirection * m_fLineTimer, FIRE_UP_SPEED, true);
     m_nNextBurst = m_nNextBurst >= BURSTS - 1 ? 0 : m_nNextBurst + 1;
-    CActor_Hero* hero = Hero();
-    if (!hero)
-        return;
-    for (int i = 0; i < BURSTS; ++i) {
-        if (!m_bBurstLive[i] || !m_pBurst[i]->m_bPlaying)
-            continue;
-        aabbox3df* box = m_pBurst[i]->GetBoundingBox();
-        aabbox3df* body = hero->GetBeAttackBox();
-        if (!box || !body || !BoxesOverlap(*box, *body) || !hero->IsAttackAble(0))
-            continue;
-        ATTACK_PARAM hit;
-        hit.kind = 14;
-        hit.damage = 20;
-        const vector3df centre = box->getCenter();
-        hit.x = centre.X;
-        hit.y = centre.Y;
-        hit.z = centre.Z;
-        hit.attacker = nullptr;
-        hero->BeAttacked(&hit);
-    }
+    for (int i = 0; i < BURSTS; ++i)
+        if (m_bBurstLive[i] && m_pBurst[i]->m_bPlaying)
+            BurnHeroInBox(Hero(), m_pBurst[i]->GetBoundingBox(), 14, 20);
 }
 
 void CEnemy_SkeletonMage::Update()
