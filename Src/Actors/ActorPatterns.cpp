@@ -230,6 +230,22 @@ int HitHeroIfTouching(CActorBase* hero, const aabbox3df& box, CActorBase* attack
     return hero->BeAttacked(&hit) ? HERO_CONTACT_HURT : HERO_CONTACT_HIT;
 }
 
+void BurnHeroInBox(CActorBase* hero, const aabbox3df* box, int kind, int damage)
+{
+    const aabbox3df* body = hero && box ? hero->GetBeAttackBox() : nullptr;
+    if (!body || !BoxesOverlap(*box, *body) || !hero->IsAttackAble(0))
+        return;
+    ATTACK_PARAM hit;
+    hit.kind = kind;
+    hit.damage = damage;
+    const vector3df centre = box->getCenter();
+    hit.x = centre.X;
+    hit.y = centre.Y;
+    hit.z = centre.Z;
+    hit.attacker = nullptr;
+    hero->BeAttacked(&hit);
+}
+
 bool SegmentIntersectsBox(const zoz::core::line3df& segment, const aabbox3df& box)
 {
     const vector3df e = (box.MaxEdge - box.MinEdge) * 0.5f;

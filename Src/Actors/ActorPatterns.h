@@ -154,6 +154,10 @@ enum HERO_CONTACT { HERO_CONTACT_NONE = 0, HERO_CONTACT_HIT = 1, HERO_CONTACT_HU
 /// answered true, HIT when false; NONE when no hit was made.
 int HitHeroIfTouching(CActorBase* hero, const zoz::core::aabbox3df& box, CActorBase* attacker, int attackerKind,
                       int kind, int damage);
+/// A burning puff: when box (may be null) overlaps the hero's body box and
+/// the hero answers IsAttackAble(0), the hero's BeAttacked gets {kind, the
+/// box's centre, damage, 0, no attacker}.
+void BurnHeroInBox(CActorBase* hero, const zoz::core::aabbox3df* box, int kind, int damage);
 
 /// Whether the segment meets the box (separating axes: the box's three and
 /// the segment's direction crossed with each); touching counts.

@@ -22,6 +22,7 @@ using zoz::core::vector3df;
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const int kCompanionType = 116;
 
 } // namespace
 
@@ -84,13 +85,45 @@ void CComponentEnemy::SetCurrentAnimation(int id, bool loop)
     EAAI_TYPE kind;
     int state;
     IActor_AI::CalcAITypeByAnimID(id, kind, state);
-    int rows = 0;
-    const SClipMapRow* map = ClipMap(rows);
-    for (int i = 0; i < rows; ++i)
-        if (map[i].kind == (int)kind && state >= map[i].first && state <= map[i].last) {
-            PlayClip(map[i].clip, loop);
+    const SClipMap map = ClipMap();
+    for (int i = 0; i < map.count; ++i)
+        if (map.rows[i].kind == (int)kind && state >= map.rows[i].first && state <= map.rows[i].last) {
+            PlayClip(map.rows[i].clip, loop);
             return;
         }
+}
+
+// ---------------------------------------------------------------------------
+// Wandering
+
+void CComponentEnemy::StartPatrol(IActor_AI* patrol, int radius, int sight, float walkSpeed, float turnSpeed)
+{
+    CActor_AITacticPatrol::InitParam p;
+    p.start = m_vPosition;
+    p.center = m_vHomePos;
+    p.startMode = 1;
+    p.facing = m_nRotY;
+    p.radius = radius;
+    p.walkSpeed = walkSpeed;
+    p.turnSpeed = turnSpeed;
+    p.owner = this;
+    p.target = Hero();
+    p.sightDistance = sight;
+    if (patrol)
+        patrol->Initialize(&p);
+    m_pTarget = p.target;
+}
+
+bool CComponentEnemy::StepPatrol(IActor_AI* patrol)
+{
+    if (!patrol)
+        return false;
+    patrol->Update((int)m_fFrameTime);
+    IAIStateData data;
+    patrol->GetAIStateData(&data);
+    m_vPosition = data.vec(0);
+    m_nRotY = data.intAt(4);
+    return data.flags[0] != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -143,6 +176,14 @@ void CComponentEnemy::Load(void* buffer, int* size)
 
 // ---------------------------------------------------------------------------
 // Models
+
+void CComponentEnemy::InitModel(const char* file)
+{
+    LoadModel(file);
+    LoadShadow();
+    m_bInitialized = 1;
+    m_vHomePos = m_vPosition;
+}
 
 void CComponentEnemy::LoadModel(const char* file)
 {
@@ -225,6 +266,18 @@ bool CComponentEnemy::HitSelf(int kind, int damage)
     return BeAttacked(&hit);
 }
 
+vector3df CComponentEnemy::AwayFromHero() const
+{
+    const CActor_Hero* hero = Hero();
+    return hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
+}
+
+vector3df CComponentEnemy::BlowDirection() const
+{
+    const CActor_Hero* hero = Hero();
+    return hero && hero->m_nType == kCompanionType ? hero->moveVector : AwayFromHero();
+}
+
 bool CComponentEnemy::IsFinitePoint(const vector3df& p)
 {
     return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
@@ -255,6 +308,21 @@ void CComponentEnemy::StartDieFlight(const vector3df& start, const vector3df& di
     m_pDieAI->Initialize(&p);
 }
 
+bool CComponentEnemy::FlyFromHit(ATTACK_PARAM* hit)
+{
+    if (!hit)
+        return false;
+    const int life = Property(0) - hit->damage;
+    PROPERTY_SET(0, life);
+    EnterState(FlyState(), nullptr);
+    AddAttackEffect();
+    if (life > 0)
+        return true;
+    PROPERTY_SET(0, 0);
+    AddAwardBouns();
+    return false;
+}
+
 bool CComponentEnemy::StepDieFlight()
 {
     if (!m_pDieAI)
@@ -264,6 +332,12 @@ bool CComponentEnemy::StepDieFlight()
     m_pDieAI->GetAIStateData(&data);
     m_vPosition = data.vec(0);
     return data.flags[0] != 0;
+}
+
+void CComponentEnemy::StepFlight()
+{
+    if (StepDieFlight())
+        EnterState(DefeatedState());
 }
 
 void CComponentEnemy::Defeat(bool count)

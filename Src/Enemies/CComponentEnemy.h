@@ -34,6 +34,16 @@ public:
         int first, last;
         int clip;
     };
+    /// A class's clip map: its rows in order (none by default).
+    struct SClipMap {
+        const SClipMapRow* rows = nullptr;
+        int count = 0;
+        SClipMap() = default;
+        template <int N>
+        SClipMap(const SClipMapRow (&table)[N]) : rows(table), count(N)
+        {
+        }
+    };
 
     CComponentEnemy();
     ~CComponentEnemy() override;
@@ -87,12 +97,9 @@ public:
 protected:
     /// The state in which the enemy flies beaten (no clip test, the shadow on the ground).
     virtual int FlyState() const { return NO_STATE; }
-    /// The class's clip map, rows in order; null for none.
-    virtual const SClipMapRow* ClipMap(int& rows) const
-    {
-        rows = 0;
-        return nullptr;
-    }
+    /// The state the enemy enters once its flight has landed.
+    virtual int DefeatedState() const { return NO_STATE; }
+    virtual SClipMap ClipMap() const { return SClipMap(); }
     /// What a restore with a life below 1 does: life 0, hidden, inactive.
     virtual void LoadDead() { LoadAsDead(); }
     /// What a class resets beyond the common restore, before state 0 is entered.
@@ -103,6 +110,8 @@ protected:
     /// Loads the model into the enemy's node, hung hidden under the scene
     /// root with its first animator's clips; nothing when it has a node.
     void LoadModel(const char* file);
+    /// LoadModel and the shadow; the enemy is initialised and its position is home.
+    void InitModel(const char* file);
     /// Plays a clip of the model directly (not through the clip map).
     void PlayClip(int clip, bool loop) { CActorBase::SetCurrentAnimation(clip, loop); }
     /// The playback speed of the clips (kept in m_fPlaybackScale).
@@ -128,10 +137,24 @@ protected:
     bool HitHeroOnContact(const zoz::core::aabbox3df* box, int kind, int damage);
     /// The enemy's own BeAttacked with {kind, 0, damage, 0, this}.
     bool HitSelf(int kind, int damage);
+    /// The unit vector from the hero to the enemy; 0 without a hero.
+    zoz::core::vector3df AwayFromHero() const;
+    /// The way a blow sends the enemy: the companion's move vector when the
+    /// companion (type 116) is the one playing, else away from the hero.
+    zoz::core::vector3df BlowDirection() const;
     /// The vector made unit length (left as it is when 0).
     static zoz::core::vector3df UnitOrZero(const zoz::core::vector3df& v);
     /// No coordinate is infinite or NaN.
     static bool IsFinitePoint(const zoz::core::vector3df& p);
+
+    // Wandering.
+
+    /// Starts a wandering component (kind 11) inside radius about home at
+    /// those speeds, watching for the hero within sight.
+    void StartPatrol(IActor_AI* patrol, int radius, int sight, float walkSpeed = 50.0f, float turnSpeed = 5.0f);
+    /// One update of a wandering component; position and facing follow it.
+    /// True when it has seen the hero.
+    bool StepPatrol(IActor_AI* patrol);
 
     // The flight and the defeat.
 
@@ -140,9 +163,15 @@ protected:
     /// landing, with a lead-in clip first when asked.
     void StartDieFlight(const zoz::core::vector3df& start, const zoz::core::vector3df& direction, int distance,
                         int mode, bool blink, bool leadIn);
+    /// Any hit sends the enemy flying: life − damage, the flight state, the
+    /// hit effect, and the rewards when no life remains (life 0). True
+    /// while some remains.
+    bool FlyFromHit(ATTACK_PARAM* hit);
     /// One update of the die component; the position follows it. True once
     /// it reports finished.
     bool StepDieFlight();
+    /// One update of the flight; the defeated state once it has landed.
+    void StepFlight();
     /// Out of play: the body removed, the node hidden, inactive, and the
     /// defeat counted when asked.
     void Defeat(bool count);

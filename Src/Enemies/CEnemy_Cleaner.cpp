@@ -12,7 +12,6 @@ namespace {
 const char* const kModel = "Actors/cleaner_anim.bdae";
 enum { CLIP_WAIT = 0, CLIP_FLYING = 1 };
 const float kFlightGravity = 0.0196f;
-const int kCompanionType = 116;
 
 // State 4 of the die component, the wait for the lead-in, keeps the clip
 // that plays.
@@ -27,21 +26,14 @@ CEnemy_Cleaner::CEnemy_Cleaner()
     m_pDieAI = IActor_AI::CreateActorAI(EAAI_TACTIC_DIE, &gravity);
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Cleaner::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Cleaner::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cleaner::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_fScale = (float)Property(6) / 100.0f;
-    m_vHomePos = m_vPosition;
     if (m_pSceneNode && m_fScale != 0.0f)
         m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
 }
@@ -71,13 +63,7 @@ void CEnemy_Cleaner::EnterState(int state, void* arg)
     case Fly: {
         AddAttackEffect();
         AddAwardBouns();
-        CActor_Hero* hero = Hero();
-        vector3df direction;
-        if (hero && hero->m_nType == kCompanionType)
-            direction = hero->moveVector;
-        else if (hero)
-            direction = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, direction, 150, 3, false, true);
+        StartDieFlight(m_vPosition, BlowDirection(), 150, 3, false, true);
         break;
     }
     case Defeated: Defeat(true); break;
@@ -88,23 +74,12 @@ void CEnemy_Cleaner::EnterState(int state, void* arg)
 void CEnemy_Cleaner::UpdateState()
 {
     switch (m_nState) {
-    case Wait: {
-        CActor_Hero* hero = Hero();
-        aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-        if (body && BoxesOverlap(*GetAttackBox(), *body)) {
-            ATTACK_PARAM hit;
-            hit.kind = 0;
-            hit.damage = 10;
-            hit.attacker = this;
-            hero->BeAttacked(&hit);
-            BeAttacked(&hit);
-        }
+    case Wait:
+        // The cleaner strikes whether or not the hero can be hit just now.
+        if (HitHeroIfTouching(Hero(), *GetAttackBox(), this, -1, 0, 10) != HERO_CONTACT_NONE)
+            HitSelf(0, 10);
         break;
-    }
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

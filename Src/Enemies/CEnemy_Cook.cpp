@@ -14,7 +14,6 @@ const char* const kModel = "Actors/cook_anim.bdae";
 enum { CLIP_STAND = 0, CLIP_WALK = 1, CLIP_ATTACK = 2, CLIP_ATTACK_LOOP = 3, CLIP_FLYING = 4 };
 /// The cook falls four times as fast as the die component's default.
 const float kFlightGravity = 0.0196f;
-const int kCompanionType = 116;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL_DECIDED, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL_DECIDED, 2, 2, CLIP_STAND},
@@ -37,24 +36,17 @@ CEnemy_Cook::~CEnemy_Cook()
     m_pPatrolAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Cook::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Cook::ClipMap() const { return kClipMap; }
 
 void CEnemy_Cook::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(8);
     m_nWakeDistance = Property(5);
     m_nWalkSpeed = Property(7);
     m_fScale = (float)Property(6) / 100.0f;
-    m_vHomePos = m_vPosition;
     if (m_pSceneNode)
         m_pSceneNode->setScale(vector3df(m_fScale, m_fScale, m_fScale));
 }
@@ -69,17 +61,7 @@ aabbox3df* CEnemy_Cook::GetAttackBox()
 
 bool CEnemy_Cook::BeAttacked(ATTACK_PARAM* hit)
 {
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    EnterState(Fly, nullptr);
-    AddAttackEffect();
-    if (life > 0)
-        return true;
-    PROPERTY_SET(0, 0);
-    AddAwardBouns();
-    return false;
+    return FlyFromHit(hit);
 }
 
 void CEnemy_Cook::EnterState(int state, void* arg)
@@ -108,15 +90,7 @@ void CEnemy_Cook::EnterState(int state, void* arg)
             RotateToAim(hero->m_vPosition);
         break;
     case AttackLoop: PlayClip(CLIP_ATTACK_LOOP, true); break;
-    case Fly: {
-        vector3df direction;
-        if (hero && hero->m_nType == kCompanionType)
-            direction = hero->moveVector;
-        else if (hero)
-            direction = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, direction, 150, 3, false, false);
-        break;
-    }
+    case Fly: StartDieFlight(m_vPosition, BlowDirection(), 150, 3, false, false); break;
     case Defeated: Defeat(true); break;
     default: break;
     }
@@ -124,17 +98,8 @@ void CEnemy_Cook::EnterState(int state, void* arg)
 
 void CEnemy_Cook::ContactTest()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* box = GetAttackBox();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-    if (!box || !hero || !hero->IsAttackAble(0) || !body || !BoxesOverlap(*box, *body))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
-    BeAttacked(&hit);
+    if (HitHeroOnContact(GetAttackBox(), 0, 10))
+        HitSelf(0, 10);
 }
 
 void CEnemy_Cook::UpdateState()
@@ -144,28 +109,17 @@ void CEnemy_Cook::UpdateState()
         if (IsAnimationEnd() && HeroDistance() < (float)m_nWakeDistance)
             EnterState(Patrol);
         break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Attack);
         break;
-    }
     case Attack:
         if (IsAnimationEnd())
             EnterState(AttackLoop);
         ContactTest();
         break;
     case AttackLoop: ContactTest(); break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -33,7 +33,8 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
 
 private:
     /// The blow: hits the hero on contact, then itself with the same hit.

@@ -55,11 +55,7 @@ CEnemy_Hedegepig::~CEnemy_Hedegepig()
     m_pPatrolAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Hedegepig::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Hedegepig::ClipMap() const { return kClipMap; }
 
 void CEnemy_Hedegepig::Init()
 {
@@ -67,11 +63,8 @@ void CEnemy_Hedegepig::Init()
     m_nWanderRadius = 800;
     m_nDetectDistance = 1200;
     m_nRushMode = 0;
-    m_vHomePos = m_vPosition;
-    m_bInitialized = 1;
     m_pTarget = Hero();
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
 }
 
 void CEnemy_Hedegepig::InitEx() { RegisterBody(100.0f, 100.0f, 100.0f); }
@@ -155,24 +148,10 @@ void CEnemy_Hedegepig::EnterState(int state, void* arg)
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand: PlayClip(CLIP_STAND, true); break;
-    case Patrol: {
+    case Patrol:
         PlayClip(CLIP_WALK, true);
-        CActor_AITacticPatrol::InitParam p;
-        p.start = m_vPosition;
-        p.center = m_vHomePos;
-        p.startMode = 1;
-        p.facing = m_nRotY;
-        p.radius = m_nWanderRadius;
-        p.walkSpeed = 100.0f;
-        p.turnSpeed = 20.0f;
-        p.owner = this;
-        p.target = hero;
-        p.sightDistance = m_nDetectDistance;
-        if (m_pPatrolAI)
-            m_pPatrolAI->Initialize(&p);
-        m_pTarget = hero;
+        StartPatrol(m_pPatrolAI, m_nWanderRadius, m_nDetectDistance, 100.0f, 20.0f);
         break;
-    }
     case Alert:
         FaceToHero();
         PlayClip(CLIP_ALERT, false);
@@ -232,18 +211,10 @@ void CEnemy_Hedegepig::UpdateState()
         else
             EnterState(GoHome);
         break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Alert);
         break;
-    }
     case Alert:
         if (IsAnimationEnd())
             EnterState(Roll);
@@ -302,10 +273,7 @@ void CEnemy_Hedegepig::UpdateState()
         if (IsAnimationEnd())
             EnterState(GoHome);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -72,7 +72,8 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
     /// A dead record restores nothing.
     void LoadDead() override {}
 

@@ -28,21 +28,14 @@ CEnemy_Pig::~CEnemy_Pig()
     m_pFireTrace = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Pig::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Pig::ClipMap() const { return kClipMap; }
 
 void CEnemy_Pig::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
+    InitModel(kModel);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(5);
-    m_vHomePos = m_vPosition;
     if (m_pFireTrace) {
         m_pFireTrace->m_pGame = GameOf(this);
         m_pFireTrace->Init(m_nWayPoint, 100);
@@ -65,17 +58,7 @@ aabbox3df* CEnemy_Pig::GetAttackBox()
 
 bool CEnemy_Pig::BeAttacked(ATTACK_PARAM* hit)
 {
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    EnterState(Fly, nullptr);
-    AddAttackEffect();
-    if (life > 0)
-        return true;
-    PROPERTY_SET(0, 0);
-    AddAwardBouns();
-    return false;
+    return FlyFromHit(hit);
 }
 
 void CEnemy_Pig::EnterState(int state, void* arg)
@@ -128,10 +111,7 @@ void CEnemy_Pig::UpdateState()
         if (HeroDistance() > (float)m_nDetectDistance)
             EnterState(Wait);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -35,7 +35,8 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
     /// The fire starts again from its way point.
     void OnRestored() override;
 

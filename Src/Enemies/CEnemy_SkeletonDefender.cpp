@@ -5,7 +5,6 @@
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
 #include "CGameCamera.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CVectorHelper.h"
@@ -23,9 +22,7 @@ enum { CLIP_STAND = 0, CLIP_RECOIL = 2, CLIP_WALK = 3, CLIP_BLOCK = 4, CLIP_HURT
        CLIP_BASH = 8 };
 const int kBashSound = 387;
 const int kBlockSound = 391;
-const int kDeathSound = 400;
 const int kHeroRecoilState = 19;
-const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL, 1, 1, CLIP_WALK}, {EAAI_TACTIC_PATROL, 3, 3, CLIP_WALK},
@@ -35,12 +32,6 @@ const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_DIE, 0, 0, CLIP_STAND},   {EAAI_TACTIC_DIE, 1, 1, CLIP_DIE},
     {EAAI_TACTIC_DIE, 2, 6, CLIP_DIE_2},
 };
-
-void playSoundChannel(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySoundChannel(id, false, 0.0f);
-}
 
 } // namespace
 
@@ -65,29 +56,18 @@ CEnemy_SkeletonDefender::~CEnemy_SkeletonDefender()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonDefender::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonDefender::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonDefender::Init()
 {
-    LoadModel(kModel);
-    if (m_pSceneNode) {
-        m_pSceneNode->setScale(vector3df(1.2f, 1.2f, 1.2f));
-        ModifyMaterialType(m_pSceneNode, "all_add", kAdditive);
-    }
-    LoadShadow();
+    InitSkeleton(kModel, 1.2f);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(5);
     if (m_nDetectDistance <= 0)
         m_nDetectDistance = 100;
     m_nPatrolRadius = Property(6);
     m_nChaseLimit = Property(7);
-    m_vHomePos = m_vPosition;
     m_nBlockCount = 0;
     m_nAttackRestTimer = 0;
     if (m_pFireTrail && !m_pFireTrail->m_pGame) {
@@ -109,14 +89,9 @@ aabbox3df* CEnemy_SkeletonDefender::GetAttackBox()
     return BakedAttackBox(Enemy_SkeletonDefender_ATTACK(), 17.6226f, 1.2f);
 }
 
-aabbox3df* CEnemy_SkeletonDefender::GetBeAttackBox()
+bool CEnemy_SkeletonDefender::IsAttackAble(ATTACKTER_TYPE type)
 {
-    return SkeletonBodyBox(aabbox3df(vector3df(-200, 0, -80), vector3df(200, 600, 80)));
-}
-
-bool CEnemy_SkeletonDefender::IsAttackAble(ATTACKTER_TYPE)
-{
-    return m_nState != Hurt && m_nState != Block && m_nState != Fly && m_nState != Defeated;
+    return m_nState != Block && CSkeletonEnemy::IsAttackAble(type);
 }
 
 int CEnemy_SkeletonDefender::CheckAttackTo(CActorBase* actor)
@@ -137,49 +112,24 @@ bool CEnemy_SkeletonDefender::BeAttacked(ATTACK_PARAM* hit)
             return false;
         }
     }
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    if (life > 0) {
-        EnterState(Hurt);
-        AddAttackEffect();
-        return true;
-    }
-    PROPERTY_SET(0, 0);
-    EnterState(Fly);
-    AddAttackEffect();
-    AddAwardBouns();
-    return false;
+    return CSkeletonEnemy::BeAttacked(hit);
 }
 
 void CEnemy_SkeletonDefender::AttackTest() { EnterState(CheckAttackTo(Hero()) ? Attack : Patrol); }
 
 void CEnemy_SkeletonDefender::EnterState(int state, void* arg)
 {
-    CComponentEnemy::EnterState(state, arg);
+    CSkeletonEnemy::EnterState(state, arg);
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand:
         SetPlaybackScale(1.0f);
         PlayClip(CLIP_STAND, true);
         break;
-    case Patrol: {
-        CActor_AITacticPatrol::InitParam p;
-        p.start = m_vPosition;
-        p.center = m_vHomePos;
-        p.startMode = 1;
-        p.facing = m_nRotY;
-        p.radius = m_nPatrolRadius;
-        p.walkSpeed = 50.0f;
-        p.turnSpeed = 5.0f;
-        p.owner = this;
-        p.target = hero;
-        p.sightDistance = m_nDetectDistance;
-        if (m_pPatrolAI)
-            m_pPatrolAI->Initialize(&p);
-        m_pTarget = hero;
+    case Patrol:
+        StartPatrol(m_pPatrolAI, m_nPatrolRadius, m_nDetectDistance);
         m_nBlockCount = 0;
         break;
-    }
     case Chase: {
         CActor_AITacticChase::InitParam p;
         p.home = m_vPosition;
@@ -233,22 +183,12 @@ void CEnemy_SkeletonDefender::EnterState(int state, void* arg)
         if (SSfx3DSprite* shield = fx ? fx->GetDefendEffectSprite() : nullptr)
             PlayPoolSprite(shield, CameraOf(this), NodePoint("dunpai"));
         if (HeroDistance() < 5000.0f)
-            playSoundChannel(kBlockSound);
+            PlaySoundChannel(kBlockSound);
         break;
     }
-    case Fly: {
-        const vector3df away = hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
-        StartDieFlight(m_vPosition, away, 10, 0, true, true);
-        RemoveBody(this);
+    case Fly:
         if (m_pFireTrail)
             m_pFireTrail->Stop();
-        playSoundChannel(kDeathSound);
-        break;
-    }
-    case Defeated:
-        SetVisiable(false);
-        SetActive(false);
-        DefeatDie();
         break;
     default: break;
     }
@@ -269,7 +209,7 @@ void CEnemy_SkeletonDefender::UpdateBash()
                                m_vBashDirection * 0.5f, true);
         m_bBashActive = 1;
         if (HeroDistance() < 5000.0f)
-            playSoundChannel(kBashSound);
+            PlaySoundChannel(kBashSound);
         return;
     }
     if (!m_bBashActive)
@@ -277,34 +217,19 @@ void CEnemy_SkeletonDefender::UpdateBash()
     const vector3df point = NodePoint("Dummy02") + m_vBashDirection * 200.0f;
     if (m_pFireTrail)
         m_pFireTrail->SetPosition(point);
-    CActor_Hero* hero = Hero();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
+    // The bash burns whether or not the hero can be hit just now.
     const aabbox3df reach(point - vector3df(200, 100, 200), point + vector3df(200, 100, 200));
-    if (body && BoxesOverlap(reach, *body)) {
-        ATTACK_PARAM hit;
-        hit.kind = 14;
-        hit.damage = 10;
-        hit.attacker = this;
-        hero->BeAttacked(&hit);
-    }
+    HitHeroIfTouching(Hero(), reach, this, -1, 14, 10);
 }
 
 void CEnemy_SkeletonDefender::UpdateState()
 {
     switch (m_nState) {
     case Stand: EnterState(Patrol); break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Chase);
         break;
-    }
     case Chase: {
         if (!m_pChaseAI)
             break;
@@ -344,10 +269,7 @@ void CEnemy_SkeletonDefender::UpdateState()
                 hero->SetState(kHeroRecoilState, 0, 0);
         }
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -5,11 +5,11 @@
 // its shield, which leaves a fire trail. The hero's blows from its front are
 // caught on the shield.
 
-#include "CComponentEnemy.h"
+#include "CSkeletonEnemy.h"
 
 class CSFX_FireTailParticle;
 
-class CEnemy_SkeletonDefender : public CComponentEnemy {
+class CEnemy_SkeletonDefender : public CSkeletonEnemy {
 public:
     enum ACTOR_STATE {
         Stand = 0,
@@ -30,8 +30,6 @@ public:
 
     /// The baked box of the current frame (Enemy_SkeletonDefender_ATTACK).
     zoz::core::aabbox3df* GetAttackBox() override;
-    /// The skeletons' body box.
-    zoz::core::aabbox3df* GetBeAttackBox() override;
     /// Not while hurt, blocking, flying or beaten.
     bool IsAttackAble(ATTACKTER_TYPE) override;
     bool IsCanbeScare() override { return false; }
@@ -66,8 +64,10 @@ public:
     unsigned char m_bBashActive = 0;
 
 protected:
+    int HurtState() const override { return Hurt; }
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
     void OnRestored() override;
 
 private:

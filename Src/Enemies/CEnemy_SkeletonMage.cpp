@@ -26,11 +26,9 @@ const int kSecondSkinType = 220;
 enum { CLIP_STAND = 0, CLIP_THROW = 1, CLIP_CAST = 2, CLIP_WALK = 3, CLIP_HURT = 4, CLIP_DIE = 6, CLIP_DIE_2 = 7 };
 const int kCastSound = 387;
 const int kThrowSound = 437;
-const int kDeathSound = 400;
 const double kPi = 3.14159265358979323846;
 /// Every burst rises.
 const vector3df FIRE_UP_SPEED(0.0f, 0.5f, 0.0f);
-const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL, 2, 2, CLIP_STAND},
@@ -38,12 +36,6 @@ const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_DIE, 0, 0, CLIP_STAND},    {EAAI_TACTIC_DIE, 1, 1, CLIP_DIE_2},
     {EAAI_TACTIC_DIE, 2, 6, CLIP_DIE},
 };
-
-void playSoundChannel(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySoundChannel(id, false, 0.0f);
-}
 
 } // namespace
 
@@ -84,24 +76,13 @@ CEnemy_SkeletonMage::~CEnemy_SkeletonMage()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonMage::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonMage::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonMage::Init()
 {
-    LoadModel(m_nType == kSecondSkinType ? kSecondSkin : kModel);
-    if (m_pSceneNode) {
-        m_pSceneNode->setScale(vector3df(1.2f, 1.2f, 1.2f));
-        ModifyMaterialType(m_pSceneNode, "all_add", kAdditive);
-    }
-    LoadShadow();
-    m_bInitialized = 1;
+    InitSkeleton(m_nType == kSecondSkinType ? kSecondSkin : kModel, 1.2f);
     m_nPatrolRadius = Property(6);
     m_nAttackDistance = Property(7);
-    m_vHomePos = m_vPosition;
     zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager();
     CGame* game = GameOf(this);
     for (int i = 0; i < FIREBALLS; ++i) {
@@ -139,64 +120,20 @@ aabbox3df* CEnemy_SkeletonMage::GetAttackBox()
     return &m_AttackBox;
 }
 
-aabbox3df* CEnemy_SkeletonMage::GetBeAttackBox()
-{
-    return SkeletonBodyBox(aabbox3df(vector3df(-200, 0, -80), vector3df(200, 600, 80)));
-}
-
-bool CEnemy_SkeletonMage::IsAttackAble(ATTACKTER_TYPE)
-{
-    return m_nState != Hurt && m_nState != Fly && m_nState != Defeated;
-}
-
 int CEnemy_SkeletonMage::CheckAttackTo(CActorBase* actor)
 {
     return actor && (actor->m_vPosition - m_vPosition).getLength() < (float)m_nAttackDistance ? 1 : 0;
-}
-
-bool CEnemy_SkeletonMage::BeAttacked(ATTACK_PARAM* hit)
-{
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    if (life > 0) {
-        EnterState(Hurt);
-        AddAttackEffect();
-        return true;
-    }
-    PROPERTY_SET(0, 0);
-    EnterState(Fly);
-    AddAttackEffect();
-    AddAwardBouns();
-    return false;
 }
 
 void CEnemy_SkeletonMage::AttackTest() { EnterState(CheckAttackTo(Hero()) ? Throw : Patrol); }
 
 void CEnemy_SkeletonMage::EnterState(int state, void* arg)
 {
-    CComponentEnemy::EnterState(state, arg);
+    CSkeletonEnemy::EnterState(state, arg);
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand: PlayClip(CLIP_STAND, true); break;
-    case Patrol: {
-        CActor_AITacticPatrol::InitParam p;
-        p.start = m_vPosition;
-        p.center = m_vHomePos;
-        p.startMode = 1;
-        p.facing = m_nRotY;
-        p.radius = m_nPatrolRadius;
-        p.walkSpeed = 50.0f;
-        p.turnSpeed = 5.0f;
-        p.owner = this;
-        p.target = hero;
-        p.sightDistance = m_nAttackDistance;
-        if (m_pPatrolAI)
-            m_pPatrolAI->Initialize(&p);
-        m_pTarget = hero;
-        break;
-    }
+    case Patrol: StartPatrol(m_pPatrolAI, m_nPatrolRadius, m_nAttackDistance); break;
     case Throw:
         if (m_bRingActive || m_nTimeSinceRing < m_nRingPause) {
             m_pTarget = hero;
@@ -213,22 +150,10 @@ void CEnemy_SkeletonMage::EnterState(int state, void* arg)
         m_nRingDuration = 1500;
         m_nRingTimer = 0;
         if (HeroDistance() < 5000.0f)
-            playSoundChannel(kCastSound);
+            PlaySoundChannel(kCastSound);
         break;
     case Rest: PlayClip(CLIP_STAND, true); break;
     case Hurt: PlayClip(CLIP_HURT, false); break;
-    case Fly: {
-        const vector3df away = hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
-        StartDieFlight(m_vPosition, away, 10, 0, true, true);
-        RemoveBody(this);
-        playSoundChannel(kDeathSound);
-        break;
-    }
-    case Defeated:
-        SetVisiable(false);
-        SetActive(false);
-        DefeatDie();
-        break;
     default: break;
     }
 }
@@ -264,7 +189,7 @@ void CEnemy_SkeletonMage::StartFireLine()
     m_vLineStart = m_vPosition + m_vLineDirection * 500.0f;
     m_bLineActive = 1;
     if (HeroDistance() < 5000.0f)
-        playSoundChannel(kThrowSound);
+        PlaySoundChannel(kThrowSound);
 }
 
 void CEnemy_SkeletonMage::UpdateState()
@@ -272,18 +197,10 @@ void CEnemy_SkeletonMage::UpdateState()
     CActor_Hero* hero = Hero();
     switch (m_nState) {
     case Stand: EnterState(Patrol); break;
-    case Patrol: {
-        if (!m_pPatrolAI)
-            break;
-        m_pPatrolAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pPatrolAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
-        if (data.flags[0])
+    case Patrol:
+        if (StepPatrol(m_pPatrolAI))
             EnterState(Throw);
         break;
-    }
     case Throw:
         if (hero)
             RotateToAim(hero->m_vPosition);
@@ -307,10 +224,7 @@ void CEnemy_SkeletonMage::UpdateState()
         if (IsAnimationEnd())
             AttackTest();
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }
@@ -377,26 +291,9 @@ void CEnemy_SkeletonMage::UpdateFireAttack()
     m_bBurstLive[m_nNextBurst] = 1;
     m_pBurst[m_nNextBurst]->Play(m_vLineStart + m_vLineDirection * m_fLineTimer, FIRE_UP_SPEED, true);
     m_nNextBurst = m_nNextBurst >= BURSTS - 1 ? 0 : m_nNextBurst + 1;
-    CActor_Hero* hero = Hero();
-    if (!hero)
-        return;
-    for (int i = 0; i < BURSTS; ++i) {
-        if (!m_bBurstLive[i] || !m_pBurst[i]->m_bPlaying)
-            continue;
-        aabbox3df* box = m_pBurst[i]->GetBoundingBox();
-        aabbox3df* body = hero->GetBeAttackBox();
-        if (!box || !body || !BoxesOverlap(*box, *body) || !hero->IsAttackAble(0))
-            continue;
-        ATTACK_PARAM hit;
-        hit.kind = 14;
-        hit.damage = 20;
-        const vector3df centre = box->getCenter();
-        hit.x = centre.X;
-        hit.y = centre.Y;
-        hit.z = centre.Z;
-        hit.attacker = nullptr;
-        hero->BeAttacked(&hit);
-    }
+    for (int i = 0; i < BURSTS; ++i)
+        if (m_bBurstLive[i] && m_pBurst[i]->m_bPlaying)
+            BurnHeroInBox(Hero(), m_pBurst[i]->GetBoundingBox(), 14, 20);
 }
 
 void CEnemy_SkeletonMage::Update()

@@ -6,7 +6,7 @@
 // the hero inside a band about it, and a running line of fire bursts thrown
 // towards the hero. Types 161 and 220 are two skins of it.
 
-#include "CComponentEnemy.h"
+#include "CSkeletonEnemy.h"
 
 class CSFX_FireTailParticle;
 
@@ -17,7 +17,7 @@ class ITimelineController;
 } // namespace scene
 } // namespace zoz
 
-class CEnemy_SkeletonMage : public CComponentEnemy {
+class CEnemy_SkeletonMage : public CSkeletonEnemy {
 public:
     enum ACTOR_STATE { Stand = 0, Patrol = 1, Throw = 2, Cast = 3, Rest = 4, Hurt = 5, Fly = 6, Defeated = 7 };
     enum { FIREBALLS = 3, BURSTS = 5 };
@@ -27,13 +27,6 @@ public:
 
     /// A box of no size at the position: the mage strikes with nothing.
     zoz::core::aabbox3df* GetAttackBox() override;
-    /// The skeletons' body box.
-    zoz::core::aabbox3df* GetBeAttackBox() override;
-    /// Not while hurt, flying or beaten.
-    bool IsAttackAble(ATTACKTER_TYPE) override;
-    /// Life − damage: hurt while some remains, else the flight with the
-    /// rewards. True only when hurt.
-    bool BeAttacked(ATTACK_PARAM* hit) override;
     /// 1 when the actor is nearer than the attack distance, else 0.
     int CheckAttackTo(CActorBase* actor) override;
     void Init() override;
@@ -80,8 +73,10 @@ public:
     unsigned char m_bLineActive = 0;
 
 protected:
+    int HurtState() const override { return Hurt; }
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
 
 private:
     void AttackTest();

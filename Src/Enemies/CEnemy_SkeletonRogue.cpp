@@ -6,7 +6,6 @@
 #include "CActor_Hero.h"
 #include "CBackGround.h"
 #include "CTavrixPhysics.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
@@ -22,9 +21,7 @@ namespace {
 const char* const kModel = "Actors/skeleton_rogue_anim.bdae";
 enum { CLIP_STAND = 0, CLIP_SLASH = 1, CLIP_SLASH_2 = 2, CLIP_RUN = 3, CLIP_HURT = 4, CLIP_DIE = 6, CLIP_DIE_2 = 7,
        CLIP_LEAP = 8 };
-const int kDeathSound = 400;
 const float kReach = 400.0f;
-const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL_FAST, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL_FAST, 1, 1, CLIP_RUN},
@@ -46,21 +43,12 @@ CEnemy_SkeletonRogue::~CEnemy_SkeletonRogue()
     m_pRunAI = nullptr;
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonRogue::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonRogue::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonRogue::Init()
 {
-    LoadModel(kModel);
-    if (m_pSceneNode)
-        ModifyMaterialType(m_pSceneNode, "all_add", kAdditive);
-    LoadShadow();
-    m_bInitialized = 1;
+    InitSkeleton(kModel, 1.0f);
     m_nRunRadius = Property(6);
-    m_vHomePos = m_vPosition;
 }
 
 void CEnemy_SkeletonRogue::InitEx() { RegisterBody(200.0f, 400.0f, 200.0f); }
@@ -68,16 +56,6 @@ void CEnemy_SkeletonRogue::InitEx() { RegisterBody(200.0f, 400.0f, 200.0f); }
 aabbox3df* CEnemy_SkeletonRogue::GetAttackBox()
 {
     return BakedAttackBox(Enemy_SkeletonRogue_ATTACK(), 15.968f, 1.0f);
-}
-
-aabbox3df* CEnemy_SkeletonRogue::GetBeAttackBox()
-{
-    return SkeletonBodyBox(aabbox3df(vector3df(-200, 0, -80), vector3df(200, 600, 80)));
-}
-
-bool CEnemy_SkeletonRogue::IsAttackAble(ATTACKTER_TYPE)
-{
-    return m_nState != Hurt && m_nState != Fly && m_nState != Defeated;
 }
 
 int CEnemy_SkeletonRogue::CheckAttackTo(CActorBase* actor)
@@ -93,24 +71,13 @@ bool CEnemy_SkeletonRogue::BeAttacked(ATTACK_PARAM* hit)
         EnterState(Leap);
         return false;
     }
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    if (life > 0) {
-        EnterState(Hurt);
-        AddAttackEffect();
-        return true;
-    }
-    PROPERTY_SET(0, 0);
-    EnterState(Fly);
-    AddAttackEffect();
-    AddAwardBouns();
-    return false;
+    return CSkeletonEnemy::BeAttacked(hit);
 }
 
 void CEnemy_SkeletonRogue::EnterState(int state, void* arg)
 {
     const int previous = m_nState;
-    CComponentEnemy::EnterState(state, arg);
+    CSkeletonEnemy::EnterState(state, arg);
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand: PlayClip(CLIP_STAND, true); break;
@@ -149,37 +116,13 @@ void CEnemy_SkeletonRogue::EnterState(int state, void* arg)
         PlayClip(CLIP_LEAP, false);
         break;
     case Hurt: PlayClip(CLIP_HURT, false); break;
-    case Fly: {
-        const vector3df away = hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
-        StartDieFlight(m_vPosition, away, 10, 0, true, true);
-        RemoveBody(this);
-        if (CPellixManager* sound = CPellixManager::GetPellix())
-            sound->PlaySoundChannel(kDeathSound, false, 0.0f);
-        break;
-    }
-    case Defeated:
-        SetVisiable(false);
-        SetActive(false);
-        DefeatDie();
-        break;
     default: break;
     }
 }
 
 void CEnemy_SkeletonRogue::SlashTest()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* box = GetAttackBox();
-    if (!box || !hero || !hero->IsAttackAble(0))
-        return;
-    aabbox3df* body = hero->GetBeAttackBox();
-    if (!body || !BoxesOverlap(*box, *body))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
+    HitHeroOnContact(GetAttackBox(), 0, 10);
 }
 
 void CEnemy_SkeletonRogue::LeapStep()
@@ -216,16 +159,12 @@ void CEnemy_SkeletonRogue::UpdateState()
     case Patrol: {
         if (!m_pRunAI)
             break;
-        m_pRunAI->Update((int)m_fFrameTime);
-        IAIStateData data;
-        m_pRunAI->GetAIStateData(&data);
-        m_vPosition = data.vec(0);
-        m_nRotY = data.intAt(4);
+        const bool seen = StepPatrol(m_pRunAI);
         if (m_nPrevState == Attack)
             m_nAttackPauseTimer += (int)m_fFrameTime;
         else
             m_nAttackPauseTimer = 2000;
-        if (data.flags[0] && m_nAttackPauseTimer > 1000)
+        if (seen && m_nAttackPauseTimer > 1000)
             EnterState(Attack);
         break;
     }
@@ -240,10 +179,7 @@ void CEnemy_SkeletonRogue::UpdateState()
         if (IsAnimationEnd())
             EnterState(CheckAttackTo(Hero()) ? Counter : Patrol);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

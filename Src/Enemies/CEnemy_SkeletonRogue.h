@@ -5,9 +5,9 @@
 // each of the hero's blows, which never wound it; only hits of other
 // attackers (thrown things, hazards) take its life.
 
-#include "CComponentEnemy.h"
+#include "CSkeletonEnemy.h"
 
-class CEnemy_SkeletonRogue : public CComponentEnemy {
+class CEnemy_SkeletonRogue : public CSkeletonEnemy {
 public:
     enum ACTOR_STATE { Stand = 0, Patrol = 1, Counter = 2, Attack = 3, Leap = 4, Hurt = 5, Fly = 6, Defeated = 7 };
     /// How many directions a leap tries in one update before the rogue stays
@@ -19,10 +19,6 @@ public:
 
     /// The baked box of the current frame (Enemy_SkeletonRogue_ATTACK).
     zoz::core::aabbox3df* GetAttackBox() override;
-    /// The skeletons' body box.
-    zoz::core::aabbox3df* GetBeAttackBox() override;
-    /// Not while hurt, flying or beaten.
-    bool IsAttackAble(ATTACKTER_TYPE) override;
     /// The hero's blow: a leap back, no damage. Any other: hurt while life
     /// remains, else the flight with the rewards. True only when hurt.
     bool BeAttacked(ATTACK_PARAM* hit) override;
@@ -44,8 +40,10 @@ public:
     zoz::core::vector3df m_vLeapDirection;
 
 protected:
+    int HurtState() const override { return Hurt; }
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
 
 private:
     void SlashTest();

@@ -5,7 +5,6 @@
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
 #include "CBackGround.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
@@ -29,9 +28,7 @@ const char* const kSecondSkin = "Actors/skeletonl_sworder_anim.bdae";
 const int kSecondSkinType = 219;
 enum { CLIP_STAND = 0, CLIP_WALK = 3, CLIP_HURT = 4, CLIP_DIE = 6, CLIP_DIE_2 = 8, CLIP_DRAW = 9, CLIP_RUSH = 10 };
 const int kSwordSound = 402;
-const int kDeathSound = 400;
 const float kLethalDrop = 800.0f;
-const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 
 const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_PATROL, 0, 0, CLIP_STAND}, {EAAI_TACTIC_PATROL, 2, 2, CLIP_STAND},
@@ -39,12 +36,6 @@ const CComponentEnemy::SClipMapRow kClipMap[] = {
     {EAAI_TACTIC_DIE, 0, 0, CLIP_STAND},    {EAAI_TACTIC_DIE, 1, 1, CLIP_DIE_2},
     {EAAI_TACTIC_DIE, 2, 6, CLIP_DIE},
 };
-
-void playSoundChannel(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySoundChannel(id, false, 0.0f);
-}
 
 } // namespace
 
@@ -68,26 +59,15 @@ CEnemy_SkeletonSworder::~CEnemy_SkeletonSworder()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_SkeletonSworder::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_SkeletonSworder::ClipMap() const { return kClipMap; }
 
 void CEnemy_SkeletonSworder::Init()
 {
-    LoadModel(m_nType == kSecondSkinType ? kSecondSkin : kModel);
-    if (m_pSceneNode) {
-        m_pSceneNode->setScale(vector3df(1.2f, 1.2f, 1.2f));
-        ModifyMaterialType(m_pSceneNode, "all_add", kAdditive);
-    }
-    LoadShadow();
+    InitSkeleton(m_nType == kSecondSkinType ? kSecondSkin : kModel, 1.2f);
     if (Property(0) < 1)
         PROPERTY_SET(0, 1);
-    m_bInitialized = 1;
     m_nDetectDistance = Property(5);
     m_nPatrolRadius = Property(6);
-    m_vHomePos = m_vPosition;
     if (m_pTrail) {
         if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
             m_pTrail->m_Material.setTexture(0, driver->getTexture("sfx/blue_trace.tga"));
@@ -103,16 +83,6 @@ aabbox3df* CEnemy_SkeletonSworder::GetAttackBox()
     return BakedAttackBox(Enemy_SkeletonSworder_ATTACK(), 20.9513f, 1.2f);
 }
 
-aabbox3df* CEnemy_SkeletonSworder::GetBeAttackBox()
-{
-    return SkeletonBodyBox(aabbox3df(vector3df(-200, 0, -80), vector3df(200, 600, 80)));
-}
-
-bool CEnemy_SkeletonSworder::IsAttackAble(ATTACKTER_TYPE)
-{
-    return m_nState != Hurt && m_nState != Fly && m_nState != Defeated;
-}
-
 int CEnemy_SkeletonSworder::CheckAttackTo(CActorBase* actor)
 {
     if (!actor || (m_vPosition - m_vHomePos).getLength() > (float)m_nPatrolRadius)
@@ -120,36 +90,9 @@ int CEnemy_SkeletonSworder::CheckAttackTo(CActorBase* actor)
     return (actor->m_vPosition - m_vPosition).getLength() < 160.0f ? 1 : 0;
 }
 
-bool CEnemy_SkeletonSworder::BeAttacked(ATTACK_PARAM* hit)
-{
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    if (life > 0) {
-        EnterState(Hurt);
-        AddAttackEffect();
-        return true;
-    }
-    PROPERTY_SET(0, 0);
-    EnterState(Fly);
-    AddAttackEffect();
-    AddAwardBouns();
-    return false;
-}
-
 void CEnemy_SkeletonSworder::CheckForAttackRush()
 {
-    CActor_Hero* hero = Hero();
-    aabbox3df* own = GetBeAttackBox();
-    aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
-    if (!own || !body || !BoxesOverlap(*own, *body) || !hero->IsAttackAble(0))
-        return;
-    ATTACK_PARAM hit;
-    hit.kind = 0;
-    hit.damage = 10;
-    hit.attacker = this;
-    hero->BeAttacked(&hit);
+    HitHeroOnContact(GetBeAttackBox(), 0, 10);
 }
 
 void CEnemy_SkeletonSworder::AttackTest() { EnterState(CheckAttackTo(Hero()) ? Alert : Patrol); }
@@ -168,30 +111,14 @@ void CEnemy_SkeletonSworder::StartFootSmoke()
 
 void CEnemy_SkeletonSworder::EnterState(int state, void* arg)
 {
-    CComponentEnemy::EnterState(state, arg);
+    CSkeletonEnemy::EnterState(state, arg);
     CActor_Hero* hero = Hero();
     switch (state) {
     case Stand:
         PlayClip(CLIP_STAND, true);
         SetPlaybackScale(1.0f);
         break;
-    case Patrol: {
-        CActor_AITacticPatrol::InitParam p;
-        p.start = m_vPosition;
-        p.center = m_vHomePos;
-        p.startMode = 1;
-        p.facing = m_nRotY;
-        p.radius = m_nPatrolRadius;
-        p.walkSpeed = 50.0f;
-        p.turnSpeed = 5.0f;
-        p.owner = this;
-        p.target = hero;
-        p.sightDistance = m_nDetectDistance;
-        if (m_pPatrolAI)
-            m_pPatrolAI->Initialize(&p);
-        m_pTarget = hero;
-        break;
-    }
+    case Patrol: StartPatrol(m_pPatrolAI, m_nPatrolRadius, m_nDetectDistance); break;
     case Attack:
     case Attack2: EnterState(Alert); break;
     case Alert:
@@ -229,7 +156,7 @@ void CEnemy_SkeletonSworder::EnterState(int state, void* arg)
         RotateToAim(m_vRushPoint1);
         StartFootSmoke();
         if (HeroDistance() < 5000.0f)
-            playSoundChannel(kSwordSound);
+            PlaySoundChannel(kSwordSound);
         break;
     }
     case RushOut:
@@ -249,19 +176,9 @@ void CEnemy_SkeletonSworder::EnterState(int state, void* arg)
         PlayClip(CLIP_HURT, false);
         SetPlaybackScale(1.0f);
         break;
-    case Fly: {
+    case Fly:
         if (m_pTrail)
             m_pTrail->m_bFadeOut = true;
-        const vector3df away = hero ? UnitOrZero(m_vPosition - hero->m_vPosition) : vector3df();
-        StartDieFlight(m_vPosition, away, 10, 0, true, true);
-        RemoveBody(this);
-        playSoundChannel(kDeathSound);
-        break;
-    }
-    case Defeated:
-        SetVisiable(false);
-        SetActive(false);
-        DefeatDie();
         break;
     default: break;
     }
@@ -363,10 +280,7 @@ void CEnemy_SkeletonSworder::UpdateState()
         if (IsAnimationEnd())
             AttackTest();
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

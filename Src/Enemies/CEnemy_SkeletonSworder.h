@@ -5,12 +5,12 @@
 // dash that leaves a blue trail and foot smoke, striking whatever its body
 // touches on the way. Types 160 and 219 are two skins of it.
 
-#include "CComponentEnemy.h"
+#include "CSkeletonEnemy.h"
 
 class CSfxFootSmokeParticle;
 class CSfxTrailSceneNode;
 
-class CEnemy_SkeletonSworder : public CComponentEnemy {
+class CEnemy_SkeletonSworder : public CSkeletonEnemy {
 public:
     enum ACTOR_STATE {
         Stand = 0,
@@ -32,13 +32,6 @@ public:
 
     /// The baked box of the current frame (Enemy_SkeletonSworder_ATTACK).
     zoz::core::aabbox3df* GetAttackBox() override;
-    /// The skeletons' body box.
-    zoz::core::aabbox3df* GetBeAttackBox() override;
-    /// Not while hurt, flying or beaten.
-    bool IsAttackAble(ATTACKTER_TYPE) override;
-    /// Life − damage: hurt while some remains, else the flight with the
-    /// rewards. True only when hurt.
-    bool BeAttacked(ATTACK_PARAM* hit) override;
     /// 0 while it stands farther than its patrol radius from home; else 1
     /// when the actor is nearer than 160.
     int CheckAttackTo(CActorBase* actor) override;
@@ -71,8 +64,10 @@ public:
     CSfxFootSmokeParticle* m_pFootSmoke = nullptr;
 
 protected:
+    int HurtState() const override { return Hurt; }
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
 
 private:
     void AttackTest();

@@ -72,11 +72,7 @@ CEnemy_WitchAttack::~CEnemy_WitchAttack()
     }
 }
 
-const CComponentEnemy::SClipMapRow* CEnemy_WitchAttack::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_WitchAttack::ClipMap() const { return kClipMap; }
 
 void CEnemy_WitchAttack::Initialize()
 {
@@ -469,10 +465,7 @@ void CEnemy_WitchAttack::UpdateState()
         if (IsAnimationEnd())
             EnterState(Rest);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

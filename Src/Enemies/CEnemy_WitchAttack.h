@@ -101,7 +101,8 @@ public:
 
 protected:
     int FlyState() const override { return Fly; }
-    const SClipMapRow* ClipMap(int& rows) const override;
+    int DefeatedState() const override { return Defeated; }
+    SClipMap ClipMap() const override;
 
 private:
     void ShowRecord(SSfx3DSprite& record, const zoz::core::vector3df& at);

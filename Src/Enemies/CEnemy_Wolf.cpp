@@ -22,20 +22,13 @@ const CComponentEnemy::SClipMapRow kClipMap[] = {{EAAI_TACTIC_DIE, 0, 6, CLIP_FL
 
 CEnemy_Wolf::CEnemy_Wolf() { m_pDieAI = IActor_AI::CreateActorAI(EAAI_TACTIC_DIE, nullptr); }
 
-const CComponentEnemy::SClipMapRow* CEnemy_Wolf::ClipMap(int& rows) const
-{
-    rows = (int)(sizeof(kClipMap) / sizeof(kClipMap[0]));
-    return kClipMap;
-}
+CComponentEnemy::SClipMap CEnemy_Wolf::ClipMap() const { return kClipMap; }
 
 void CEnemy_Wolf::Init()
 {
-    LoadModel(kModel);
-    LoadShadow();
-    m_bInitialized = 1;
+    InitModel(kModel);
     m_nDetectDistance = Property(5);
     m_nRestTime = Property(6);
-    m_vHomePos = m_vPosition;
 }
 
 void CEnemy_Wolf::InitEx() { RegisterBody(200.0f, 400.0f, 200.0f); }
@@ -48,17 +41,7 @@ aabbox3df* CEnemy_Wolf::GetAttackBox()
 
 bool CEnemy_Wolf::BeAttacked(ATTACK_PARAM* hit)
 {
-    if (!hit)
-        return false;
-    const int life = Property(0) - hit->damage;
-    PROPERTY_SET(0, life);
-    EnterState(Fly, nullptr);
-    AddAttackEffect();
-    if (life > 0)
-        return true;
-    PROPERTY_SET(0, 0);
-    AddAwardBouns();
-    return false;
+    return FlyFromHit(hit);
 }
 
 void CEnemy_Wolf::SetCurrentAnimation(int id, bool loop)
@@ -87,10 +70,7 @@ void CEnemy_Wolf::EnterState(int state, void* arg)
     case Fly: {
         m_nEnemyState = ENEMY_STATE_DIE;
         m_fFlySpeed = 1.0f;
-        vector3df away;
-        if (CActor_Hero* hero = Hero())
-            away = UnitOrZero(m_vPosition - hero->m_vPosition);
-        StartDieFlight(m_vPosition, away, 10, 3, true, false);
+        StartDieFlight(m_vPosition, AwayFromHero(), 10, 3, true, false);
         break;
     }
     case Defeated: Defeat(true); break;
@@ -114,10 +94,7 @@ void CEnemy_Wolf::UpdateState()
         if (m_nRestTimer >= m_nRestTime)
             EnterState(Wait);
         break;
-    case Fly:
-        if (StepDieFlight())
-            EnterState(Defeated);
-        break;
+    case Fly: StepFlight(); break;
     default: break;
     }
 }

@@ -99,20 +99,7 @@ void CObject_FireTrace::Update(int ms)
     CActorBase* hero = actors ? actors->GetHero() : nullptr;
     for (CSFX_FireTailParticle* puff : m_pPuffs) {
         puff->Update();
-        if (!puff->m_bPlaying || !hero || !hero->IsAttackAble(0))
-            continue;
-        aabbox3df* box = puff->GetBoundingBox();
-        aabbox3df* body = hero->GetBeAttackBox();
-        if (!box || !body || !BoxesOverlap(*box, *body))
-            continue;
-        ATTACK_PARAM hit;
-        hit.kind = 11;
-        hit.damage = 50;
-        const vector3df centre = box->getCenter();
-        hit.x = centre.X;
-        hit.y = centre.Y;
-        hit.z = centre.Z;
-        hit.attacker = nullptr;
-        hero->BeAttacked(&hit);
+        if (puff->m_bPlaying)
+            BurnHeroInBox(hero, puff->GetBoundingBox(), 11, 50);
     }
 }
