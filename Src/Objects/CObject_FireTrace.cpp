@@ -7,6 +7,7 @@
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
+#include "PropSupport.h"
 #include "SFX_ActorParticles.h"
 
 using zoz::core::aabbox3df;
@@ -105,14 +106,7 @@ void CObject_FireTrace::Update(int ms)
         aabbox3df* body = hero->GetBeAttackBox();
         if (!box || !body || !BoxesOverlap(*box, *body))
             continue;
-        ATTACK_PARAM hit;
-        hit.kind = 11;
-        hit.damage = 50;
-        const vector3df centre = box->getCenter();
-        hit.x = centre.X;
-        hit.y = centre.Y;
-        hit.z = centre.Z;
-        hit.attacker = nullptr;
+        ATTACK_PARAM hit = props::AttackAtCentre(*box, 11, 50, nullptr);
         hero->BeAttacked(&hit);
     }
 }

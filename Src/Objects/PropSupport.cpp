@@ -119,6 +119,19 @@ void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage)
     hero->BeAttacked(&hit);
 }
 
+ATTACK_PARAM AttackAtCentre(const zoz::core::aabbox3df& box, int kind, int damage, CActorBase* attacker)
+{
+    ATTACK_PARAM hit;
+    hit.kind = kind;
+    const zoz::core::vector3df centre = box.getCenter();
+    hit.x = centre.X;
+    hit.y = centre.Y;
+    hit.z = centre.Z;
+    hit.damage = damage;
+    hit.attacker = attacker;
+    return hit;
+}
+
 bool HitSelf(CActorBase* actor, int kind, int damage)
 {
     ATTACK_PARAM hit;
