@@ -174,12 +174,15 @@ void CEnemy_WitchBesom::MoveEnemy()
     m_vPosition += m_vVelocity * GetCurFrameUseTimeScaleFactor();
 }
 
-void CEnemy_WitchBesom::Step(IActor_AI* ai, IAIStateData& out)
+IAIStateData CEnemy_WitchBesom::Step(IActor_AI* ai)
 {
-    if (!ai)
-        return;
-    ai->Update((int)m_fFrameTime);
-    ai->GetAIStateData(&out);
+    IAIStateData out;
+    if (ai) {
+        ai->Update((int)m_fFrameTime);
+        ai->GetAIStateData(&out);
+    }
+    m_vPosition = out.vec(0);
+    return out;
 }
 
 void CEnemy_WitchBesom::UpdateState()
@@ -192,9 +195,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_PATROL);
         break;
     case STATE_PATROL: {
-        IAIStateData d;
-        Step(m_pPatrolAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pPatrolAI);
         m_nRotY = d.intAt(4);
         if (d.flags[0]) {
             EnterState(m_bAlert ? STATE_CHASE : STATE_NOTICED);
@@ -209,9 +210,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_CHASE);
         break;
     case STATE_CHASE: {
-        IAIStateData d;
-        Step(m_pChaseAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pChaseAI);
         m_nRotY = d.intAt(3);
         if (d.flags[1]) {
             m_nAttackTimer = 0;
@@ -238,9 +237,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_CHASE);
         break;
     case STATE_DYING: {
-        IAIStateData d;
-        Step(m_pDieAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pDieAI);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
         break;
