@@ -176,11 +176,8 @@ void CEnemy_Bats::UpdateState()
             EnterState(STATE_DYING);
         break;
     case STATE_DYING:
-        if (IsAnimationEnd()) {
-            SetVisiable(false);
-            SetActive(false);
-            RemoveSceneNode();
-        }
+        if (IsAnimationEnd())
+            Retire(this); // the body went when the dying began
         break;
     default: break;
     }
