@@ -502,6 +502,24 @@ void CActor_Enemy::LoadAsDead()
     SetActive(false);
 }
 
+bool CActor_Enemy::LoadLifeRecordAndRevive(const void* buffer, int* size, int& life, int& active, vector3df& point)
+{
+    if (!LoadLifeRecord(buffer, size, life, active, point))
+        return false;
+    if (life < 1) {
+        LoadAsDead();
+        return false;
+    }
+    Revive(life);
+    return true;
+}
+
+void CActor_Enemy::PlaceAtLoadedPoint(const vector3df& point)
+{
+    if (std::isfinite(point.X) && std::isfinite(point.Y) && std::isfinite(point.Z))
+        m_vPosition = m_vPrevPosition = point;
+}
+
 // ---------------------------------------------------------------------------
 // Hits
 

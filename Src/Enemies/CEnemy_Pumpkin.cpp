@@ -273,13 +273,8 @@ void CEnemy_Pumpkin::Save(void* buffer, int* size)
 
 void CEnemy_Pumpkin::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
     StartBrainAtWayPoint();
     RegisterBody(200, 200, 200);
     if (m_pEffect->pNode) {

@@ -14,7 +14,6 @@
 #include "ITimelineController.h"
 
 #include <climits>
-#include <cmath>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -452,9 +451,7 @@ void CEnemy_WitchBesom::Load(void* buffer, int* size)
         return;
     }
     Revive(m_nSaveLife);
-    // A stored point that is no number leaves her where she stands.
-    if (std::isfinite(m_vSavePos.X) && std::isfinite(m_vSavePos.Y) && std::isfinite(m_vSavePos.Z))
-        m_vPosition = m_vPrevPosition = m_vSavePos;
+    PlaceAtLoadedPoint(m_vSavePos);
     RegisterBody(200, 400, 200);
     m_bInView = 0;
     SetVisiable(false);
