@@ -84,6 +84,10 @@ CActor_Enemy::CActor_Enemy()
 
 CActor_Enemy::~CActor_Enemy()
 {
+    if (m_pAnimator) {
+        m_pAnimator->drop();
+        m_pAnimator = nullptr;
+    }
     if (m_pShadowNode) {
         m_pShadowNode->remove();
         m_pShadowNode->drop();

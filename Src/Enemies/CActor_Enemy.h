@@ -140,6 +140,7 @@ public:
     int m_nEnemyState = 0;
     int m_nPrevEnemyState = 0;
     CEnemyAI* m_pEnemyAI = nullptr;
+    /// Held (one reference) until the enemy is destroyed.
     zoz::scene::ISceneNodeAnimator* m_pAnimator = nullptr;
     zoz::core::aabbox3df m_BeAttackBox;
     zoz::core::aabbox3df m_AttackBox;

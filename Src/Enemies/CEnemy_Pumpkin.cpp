@@ -105,10 +105,6 @@ CEnemy_Pumpkin::~CEnemy_Pumpkin()
         delete m_pEffect;
         m_pEffect = nullptr;
     }
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_Pumpkin::StartBrainAtWayPoint()

@@ -68,10 +68,6 @@ CEnemy_SkullChain::~CEnemy_SkullChain()
         delete m_pSkullDie;
         m_pSkullDie = nullptr;
     }
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_SkullChain::RegisterBoxBody()

@@ -56,10 +56,6 @@ void setTrailTexture(CSfxTrailSceneNode* trail, const char* file)
 CEnemy_VillagerRange::~CEnemy_VillagerRange()
 {
     ReleaseTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 int CEnemy_VillagerRange::ThrowMode() const

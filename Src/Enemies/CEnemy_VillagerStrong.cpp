@@ -67,10 +67,6 @@ CEnemy_VillagerStrong::~CEnemy_VillagerStrong()
         m_pClubTrail = nullptr;
     }
     StopDieTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -62,10 +62,6 @@ CEnemy_Witch::~CEnemy_Witch()
     if (m_pDieTrail)
         m_pDieTrail->m_bFadeOut = true;
     m_pDieTrail = nullptr;
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_Witch::Initialize()

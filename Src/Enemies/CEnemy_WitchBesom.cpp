@@ -70,10 +70,6 @@ CEnemy_WitchBesom::~CEnemy_WitchBesom()
     delete m_pPatrolAI;
     delete m_pChaseAI;
     delete m_pDieAI;
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------
