@@ -1,6 +1,7 @@
 #include "PropSupport.h"
 
 #include "CAIManager.h"
+#include "CActor_AIMoves.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
@@ -100,6 +101,17 @@ zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
     return box;
 }
 
+
+void StartDrop(IActor_AI* fall, const zoz::core::vector3df& from)
+{
+    if (!fall)
+        return;
+    CActor_AIParabolaMove::InitParam drop;
+    drop.start = from;
+    drop.direction = zoz::core::vector3df(0.0f, -1.0f, 0.0f);
+    drop.speed = 0.0f;
+    fall->Initialize(&drop);
+}
 
 bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box)
 {

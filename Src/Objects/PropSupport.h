@@ -8,6 +8,7 @@
 #include "CActorBase.h"
 
 class CActor_Hero;
+class IActor_AI;
 class CSpecialFXManager;
 class CTavrixPhysics;
 struct SSfx3DSprite;
@@ -37,6 +38,10 @@ void FollowBodyAt(CActorBase* actor, const zoz::core::vector3df& position);
 /// The body's bounding box with both corners sorted, grown by grow on every
 /// side (shrunk for a negative grow).
 zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow);
+
+/// Starts a parabola move at from, falling straight down from rest; nothing
+/// without a move.
+void StartDrop(IActor_AI* fall, const zoz::core::vector3df& from);
 
 /// Whether the hero's body box overlaps box (bounds inclusive).
 bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box);
