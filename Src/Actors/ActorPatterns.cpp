@@ -435,6 +435,14 @@ void SetStatusRecordFloat(void* record, int index, float value)
     SetStatusRecordInt(record, index, (int)bits);
 }
 
+void SetStatusRecordActiveAndPosition(void* record, CActorBase* actor)
+{
+    SetStatusRecordInt(record, 0, actor->IsActivate() ? 1 : 0);
+    SetStatusRecordFloat(record, 1, actor->m_vPosition.X);
+    SetStatusRecordFloat(record, 2, actor->m_vPosition.Y);
+    SetStatusRecordFloat(record, 3, actor->m_vPosition.Z);
+}
+
 bool StatusRecordPosition(const void* record, int first, vector3df& position)
 {
     const vector3df p(StatusRecordFloat(record, first), StatusRecordFloat(record, first + 1),

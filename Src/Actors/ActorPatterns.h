@@ -249,6 +249,8 @@ int StatusRecordInt(const void* record, int index);
 float StatusRecordFloat(const void* record, int index);
 void SetStatusRecordInt(void* record, int index, int value);
 void SetStatusRecordFloat(void* record, int index, float value);
+/// Word 0: 1 while the actor is active, else 0; words 1 to 3: its position.
+void SetStatusRecordActiveAndPosition(void* record, CActorBase* actor);
 /// The three float words from index first as a position; false (position
 /// untouched) when one of them is not a finite number.
 bool StatusRecordPosition(const void* record, int first, zoz::core::vector3df& position);

@@ -84,6 +84,10 @@ CActor_Enemy::CActor_Enemy()
 
 CActor_Enemy::~CActor_Enemy()
 {
+    if (m_pAnimator) {
+        m_pAnimator->drop();
+        m_pAnimator = nullptr;
+    }
     if (m_pShadowNode) {
         m_pShadowNode->remove();
         m_pShadowNode->drop();
@@ -500,6 +504,24 @@ void CActor_Enemy::LoadAsDead()
     PROPERTY_SET(0, 0);
     SetVisiable(false);
     SetActive(false);
+}
+
+bool CActor_Enemy::LoadLifeRecordAndRevive(const void* buffer, int* size, int& life, int& active, vector3df& point)
+{
+    if (!LoadLifeRecord(buffer, size, life, active, point))
+        return false;
+    if (life < 1) {
+        LoadAsDead();
+        return false;
+    }
+    Revive(life);
+    return true;
+}
+
+void CActor_Enemy::PlaceAtLoadedPoint(const vector3df& point)
+{
+    if (std::isfinite(point.X) && std::isfinite(point.Y) && std::isfinite(point.Z))
+        m_vPosition = m_vPrevPosition = point;
 }
 
 // ---------------------------------------------------------------------------

@@ -140,6 +140,7 @@ public:
     int m_nEnemyState = 0;
     int m_nPrevEnemyState = 0;
     CEnemyAI* m_pEnemyAI = nullptr;
+    /// Held (one reference) until the enemy is destroyed.
     zoz::scene::ISceneNodeAnimator* m_pAnimator = nullptr;
     zoz::core::aabbox3df m_BeAttackBox;
     zoz::core::aabbox3df m_AttackBox;
@@ -210,6 +211,12 @@ protected:
     /// Leaves an enemy that was dead in the loaded record dead: life 0,
     /// hidden and inactive.
     void LoadAsDead();
+    /// LoadLifeRecord, then an enemy the record holds dead (life below 1) is
+    /// left dead and one alive is revived with that life. True when revived.
+    bool LoadLifeRecordAndRevive(const void* buffer, int* size, int& life, int& active, zoz::core::vector3df& point);
+    /// Puts the enemy (and its previous position) at a loaded point; a point
+    /// that is no number leaves it where it stands.
+    void PlaceAtLoadedPoint(const zoz::core::vector3df& point);
     /// Brings an enemy back to life with a loaded record's life: sets it and
     /// clears what a death left (flight speed, smoke shown, clip and
     /// collision while dying), so that its next death starts as its first did.

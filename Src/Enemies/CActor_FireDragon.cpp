@@ -138,14 +138,7 @@ void CActor_FireDragon::CheckForAttack()
     }
     if (!actors)
         return;
-    ATTACK_PARAM smash;
-    smash.kind = 1;
-    const vector3df centre = box->getCenter();
-    smash.x = centre.X;
-    smash.y = centre.Y;
-    smash.z = centre.Z;
-    smash.damage = 100000;
-    smash.attacker = this;
+    ATTACK_PARAM smash = props::AttackAtCentre(*box, 1, 100000, this);
     actors->CheckAttckByAttackBox(box, this, &smash, this, -1, -1);
 }
 

@@ -212,10 +212,7 @@ void CActor_QuibbetStone::Save(void* buffer, int* size)
         *size = RECORD_SIZE;
     if (!buffer)
         return;
-    SetStatusRecordInt(buffer, 0, IsActivate() ? 1 : 0);
-    SetStatusRecordFloat(buffer, 1, m_vPosition.X);
-    SetStatusRecordFloat(buffer, 2, m_vPosition.Y);
-    SetStatusRecordFloat(buffer, 3, m_vPosition.Z);
+    SetStatusRecordActiveAndPosition(buffer, this);
     SetStatusRecordInt(buffer, 4, m_nState);
     SetStatusRecordInt(buffer, 5, m_nLegStartId);
     SetStatusRecordInt(buffer, 6, m_pLegEnd ? m_nLegEndId : -1);

@@ -446,6 +446,39 @@ CBoss_Dragon::SRouteNode* CBoss_Dragon::Step(SRouteNode* node, int direction, in
 
 void CBoss_Dragon::Rise(float amount) { m_vPosition.Y += amount * GetCurFrameUseTimeScaleFactor(); }
 
+void CBoss_Dragon::SnapToGround()
+{
+    float ground = 0.0f;
+    if (GroundHeight(&ground))
+        m_vPosition.Y = ground;
+}
+
+bool CBoss_Dragon::RiseAndFlyToAirTarget()
+{
+    if (m_nSubState == 0) {
+        Rise(200.0f);
+        if (IsAnimationEnd()) {
+            m_nSubState = 1;
+            SetCurrentAnimation(16, false);
+            PlaySound(SOUND_FLY);
+        }
+        return false;
+    }
+    const vector3df away = flat(m_vAirTarget - m_vPosition);
+    if (away.getLength() > kArrival) {
+        m_vPosition += unitOrZero(away) * (kAirSpeed * GetCurFrameUseTimeScaleFactor());
+        if (IsAnimationEnd()) {
+            SetCurrentAnimation(16, false);
+            PlaySound(SOUND_FLY);
+        }
+        return false;
+    }
+    m_bLandingEffectDone = 0;
+    m_nSubState = 2;
+    SetCurrentAnimation(18, false);
+    return true;
+}
+
 bool CBoss_Dragon::DropToGround(float amount, float* ground)
 {
     m_vPosition.Y -= amount * GetCurFrameUseTimeScaleFactor();
@@ -969,8 +1002,7 @@ void CBoss_Dragon::ProcessState_GroundHipAttack()
         if (DropToGround(300.0f, &ground))
             Landed(true);
         if (IsAnimationEnd()) {
-            if (GroundHeight(&ground))
-                m_vPosition.Y = ground;
+            SnapToGround();
             SetState(STATE_GROUND_WAIT);
         }
     }
@@ -980,47 +1012,22 @@ void CBoss_Dragon::ProcessState_GroundFlyAway()
 {
     m_nTargetHeading = HeadingTo(m_vAirTarget);
     Turn(kTurnRate);
-    const float factor = GetCurFrameUseTimeScaleFactor();
-    float ground = 0.0f;
-    switch (m_nSubState) {
-    case 0:
-        Rise(200.0f);
-        if (IsAnimationEnd()) {
-            m_nSubState = 1;
-            SetCurrentAnimation(16, false);
-            PlaySound(SOUND_FLY);
-        }
-        break;
-    case 1: {
-        const vector3df away = flat(m_vAirTarget - m_vPosition);
-        if (away.getLength() > kArrival) {
-            m_vPosition += unitOrZero(away) * (kAirSpeed * factor);
-            if (IsAnimationEnd()) {
-                SetCurrentAnimation(16, false);
-                PlaySound(SOUND_FLY);
-            }
-        } else {
-            m_bLandingEffectDone = 0;
-            m_nSubState = 2;
-            SetCurrentAnimation(18, false);
-        }
-        break;
+    if (m_nSubState < 2) {
+        RiseAndFlyToAirTarget();
+        return;
     }
-    default:
-        if (DropToGround(600.0f, &ground))
-            Landed(false);
-        if (IsAnimationEnd()) {
-            if (GroundHeight(&ground))
-                m_vPosition.Y = ground;
-            m_bWalkPending = 0;
-            m_pCurNode = m_pNextNode;
-            const int bearing = m_nAngleToHero & 0xFFFF;
-            if (std::abs(CVectorHelper::DegreeDiff(m_nRotY, bearing)) >= 4096)
-                SetState(STATE_GROUND_TURN, bearing);
-            else
-                SetState(STATE_GROUND_WAIT);
-        }
-        break;
+    float ground = 0.0f;
+    if (DropToGround(600.0f, &ground))
+        Landed(false);
+    if (IsAnimationEnd()) {
+        SnapToGround();
+        m_bWalkPending = 0;
+        m_pCurNode = m_pNextNode;
+        const int bearing = m_nAngleToHero & 0xFFFF;
+        if (std::abs(CVectorHelper::DegreeDiff(m_nRotY, bearing)) >= 4096)
+            SetState(STATE_GROUND_TURN, bearing);
+        else
+            SetState(STATE_GROUND_WAIT);
     }
 }
 
@@ -1030,44 +1037,20 @@ void CBoss_Dragon::ProcessState_GroundAirDive()
         m_vAirTarget = m_pHero->groundPoint;
     m_nTargetHeading = HeadingTo(m_vAirTarget);
     Turn(kTurnRate);
-    const float factor = GetCurFrameUseTimeScaleFactor();
-    float ground = 0.0f;
-    switch (m_nSubState) {
-    case 0:
-        Rise(200.0f);
-        if (IsAnimationEnd()) {
-            m_nSubState = 1;
-            SetCurrentAnimation(16, false);
-            PlaySound(SOUND_FLY);
-        }
-        break;
-    case 1: {
-        const vector3df away = flat(m_vAirTarget - m_vPosition);
-        if (away.getLength() > kArrival) {
-            m_vPosition += unitOrZero(away) * (kAirSpeed * factor);
-            if (IsAnimationEnd()) {
-                SetCurrentAnimation(16, false);
-                PlaySound(SOUND_FLY);
-            }
-        } else {
-            m_bLandingEffectDone = 0;
-            m_nSubState = 2;
+    if (m_nSubState < 2) {
+        // The dive lands on the route node behind the hero.
+        if (RiseAndFlyToAirTarget())
             m_pCurNode = m_pNextNode = m_pHeroBehind;
-            SetCurrentAnimation(18, false);
-        }
-        break;
+        return;
     }
-    default:
-        MeleeHit(40);
-        if (DropToGround(220.0f, &ground))
-            Landed(true);
-        if (IsAnimationEnd()) {
-            if (GroundHeight(&ground))
-                m_vPosition.Y = ground;
-            m_bWalkPending = 0;
-            SetState(STATE_GROUND_IDLE);
-        }
-        break;
+    MeleeHit(40);
+    float ground = 0.0f;
+    if (DropToGround(220.0f, &ground))
+        Landed(true);
+    if (IsAnimationEnd()) {
+        SnapToGround();
+        m_bWalkPending = 0;
+        SetState(STATE_GROUND_IDLE);
     }
 }
 
@@ -1080,8 +1063,7 @@ void CBoss_Dragon::ProcessState_GroundHurt()
             m_vPosition.Y = ground;
     }
     if (IsAnimationEnd()) {
-        if (GroundHeight(&ground))
-            m_vPosition.Y = ground;
+        SnapToGround();
         SetState(STATE_GROUND_WAIT);
     }
 }

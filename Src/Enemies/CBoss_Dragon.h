@@ -232,6 +232,11 @@ private:
     void UpdatePhases();
     void CountDefeat();
     void Rise(float amount);
+    /// Puts the dragon on the ground below it, where there is one.
+    void SnapToGround();
+    /// Sub-states 0 and 1 of a flight: rise, then fly flat to m_vAirTarget. On arrival starts the
+    /// landing (sub-state 2, animation 18) and returns true.
+    bool RiseAndFlyToAirTarget();
     /// Drops by amount towards the ground; true on the update it touches it.
     bool DropToGround(float amount, float* ground);
     void Landed(bool shake);

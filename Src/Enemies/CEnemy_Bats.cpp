@@ -176,11 +176,8 @@ void CEnemy_Bats::UpdateState()
             EnterState(STATE_DYING);
         break;
     case STATE_DYING:
-        if (IsAnimationEnd()) {
-            SetVisiable(false);
-            SetActive(false);
-            RemoveSceneNode();
-        }
+        if (IsAnimationEnd())
+            Retire(this); // the body went when the dying began
         break;
     default: break;
     }
@@ -232,10 +229,7 @@ void CEnemy_Bats::Save(void* buffer, int* size)
         *size = RECORD_SIZE;
     if (!buffer)
         return;
-    SetStatusRecordInt(buffer, 0, IsActivate() ? 1 : 0);
-    SetStatusRecordFloat(buffer, 1, m_vPosition.X);
-    SetStatusRecordFloat(buffer, 2, m_vPosition.Y);
-    SetStatusRecordFloat(buffer, 3, m_vPosition.Z);
+    SetStatusRecordActiveAndPosition(buffer, this);
 }
 
 void CEnemy_Bats::Load(void* buffer, int* size)

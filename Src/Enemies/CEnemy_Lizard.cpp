@@ -138,11 +138,8 @@ void CEnemy_Lizard::UpdateState()
         StickRotationAngleToTarget(kTurnStep);
         break;
     case STATE_DYING:
-        if (IsAnimationEnd()) {
-            SetVisiable(false);
-            SetActive(false);
-            RemoveSceneNode();
-        }
+        if (IsAnimationEnd())
+            Retire(this); // the body went when the dying began
         break;
     default: break;
     }

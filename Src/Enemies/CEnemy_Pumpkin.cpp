@@ -105,10 +105,6 @@ CEnemy_Pumpkin::~CEnemy_Pumpkin()
         delete m_pEffect;
         m_pEffect = nullptr;
     }
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_Pumpkin::StartBrainAtWayPoint()
@@ -273,13 +269,8 @@ void CEnemy_Pumpkin::Save(void* buffer, int* size)
 
 void CEnemy_Pumpkin::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
     StartBrainAtWayPoint();
     RegisterBody(200, 200, 200);
     if (m_pEffect->pNode) {

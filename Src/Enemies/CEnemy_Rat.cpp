@@ -29,14 +29,6 @@ enum { CLIP_RUN = 0, CLIP_DIE_FLY = 1, CLIP_LAND = 2, CLIP_DIE = 3 };
 
 } // namespace
 
-CEnemy_Rat::~CEnemy_Rat()
-{
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
-}
-
 void CEnemy_Rat::LoadModel(const char* file)
 {
     LoadModelWithFirstAnimator(file);

@@ -9,7 +9,6 @@
 class CEnemy_Rat : public CActor_Enemy {
 public:
     CEnemy_Rat() = default;
-    ~CEnemy_Rat() override;
 
     void AddNodeToScene() override;
     /// (-80, 0, -80)-(80, 50, 80) turned with the facing, at the position.

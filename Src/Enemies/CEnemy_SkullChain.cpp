@@ -68,10 +68,6 @@ CEnemy_SkullChain::~CEnemy_SkullChain()
         delete m_pSkullDie;
         m_pSkullDie = nullptr;
     }
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_SkullChain::RegisterBoxBody()
@@ -220,16 +216,9 @@ void CEnemy_SkullChain::Save(void* buffer, int* size)
 
 void CEnemy_SkullChain::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
-    // A stored point that is no number leaves the enemy where it stands.
-    if (std::isfinite(m_vSavePos.X) && std::isfinite(m_vSavePos.Y) && std::isfinite(m_vSavePos.Z))
-        m_vPosition = m_vPrevPosition = m_vSavePos;
+    PlaceAtLoadedPoint(m_vSavePos);
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, 0);
     RegisterBoxBody();

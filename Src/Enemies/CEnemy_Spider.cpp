@@ -320,10 +320,7 @@ void CEnemy_Spider::Save(void* buffer, int* size)
         *size = RECORD_SIZE;
     if (!buffer)
         return;
-    SetStatusRecordInt(buffer, 0, IsActivate() ? 1 : 0);
-    SetStatusRecordFloat(buffer, 1, m_vPosition.X);
-    SetStatusRecordFloat(buffer, 2, m_vPosition.Y);
-    SetStatusRecordFloat(buffer, 3, m_vPosition.Z);
+    SetStatusRecordActiveAndPosition(buffer, this);
 }
 
 void CEnemy_Spider::Load(void* buffer, int* size)

@@ -69,10 +69,6 @@ CEnemy_StrongBoss::~CEnemy_StrongBoss()
 {
     DeleteEffect();
     FinishChargeTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_StrongBoss::DeleteEffect()

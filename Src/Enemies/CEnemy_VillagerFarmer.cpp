@@ -232,13 +232,8 @@ void CEnemy_VillagerFarmer::Save(void* buffer, int* size)
 void CEnemy_VillagerFarmer::Load(void* buffer, int* size)
 {
     vector3df point;
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, point))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
     m_vHomePos = m_vPosition = m_vSavePos = point;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, m_bTempActor ? 1 : 0);

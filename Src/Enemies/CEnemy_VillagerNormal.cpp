@@ -51,10 +51,6 @@ const SEnemyAttackFrame CEnemy_VillagerNormal::ATTACK_FRAMES[6] = {
 CEnemy_VillagerNormal::~CEnemy_VillagerNormal()
 {
     ReleaseTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -56,10 +56,6 @@ void setTrailTexture(CSfxTrailSceneNode* trail, const char* file)
 CEnemy_VillagerRange::~CEnemy_VillagerRange()
 {
     ReleaseTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 int CEnemy_VillagerRange::ThrowMode() const
@@ -235,13 +231,8 @@ void CEnemy_VillagerRange::Save(void* buffer, int* size)
 void CEnemy_VillagerRange::Load(void* buffer, int* size)
 {
     vector3df point;
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, point))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, point))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
     m_vHomePos = m_vPosition = m_vSavePos = point;
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, ThrowMode());

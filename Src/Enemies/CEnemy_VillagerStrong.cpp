@@ -67,10 +67,6 @@ CEnemy_VillagerStrong::~CEnemy_VillagerStrong()
         m_pClubTrail = nullptr;
     }
     StopDieTrail();
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -369,13 +365,8 @@ void CEnemy_VillagerStrong::Save(void* buffer, int* size)
 
 void CEnemy_VillagerStrong::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
     const int wayPoint = PlaceOnWayPoint();
     if (m_pEnemyAI)
         m_pEnemyAI->Init(m_pProperties, wayPoint);

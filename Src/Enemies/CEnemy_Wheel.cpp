@@ -11,14 +11,6 @@
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
 
-CEnemy_Wheel::~CEnemy_Wheel()
-{
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
-}
-
 void CEnemy_Wheel::Initialize()
 {
     CActor_Enemy::Initialize();

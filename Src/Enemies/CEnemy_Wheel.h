@@ -10,7 +10,6 @@ public:
     enum { CLIP_ROLL = 0, CLIP_TAKE_OFF = 1, CLIP_LANDING = 2 };
 
     CEnemy_Wheel() = default;
-    ~CEnemy_Wheel() override;
 
     // CActorBase
     void Render() override {}

@@ -62,10 +62,6 @@ CEnemy_Witch::~CEnemy_Witch()
     if (m_pDieTrail)
         m_pDieTrail->m_bFadeOut = true;
     m_pDieTrail = nullptr;
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_Witch::Initialize()
@@ -247,16 +243,9 @@ void CEnemy_Witch::Save(void* buffer, int* size)
 
 void CEnemy_Witch::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    if (!LoadLifeRecordAndRevive(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
         return;
-    if (m_nSaveLife < 1) {
-        LoadAsDead();
-        return;
-    }
-    Revive(m_nSaveLife);
-    // A stored point that is no number leaves her where she stands.
-    if (std::isfinite(m_vSavePos.X) && std::isfinite(m_vSavePos.Y) && std::isfinite(m_vSavePos.Z))
-        m_vPosition = m_vPrevPosition = m_vSavePos;
+    PlaceAtLoadedPoint(m_vSavePos);
     StartBrain();
     RegisterBody(200, 400, 200);
     m_bInView = 0;

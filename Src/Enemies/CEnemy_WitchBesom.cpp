@@ -14,7 +14,6 @@
 #include "ITimelineController.h"
 
 #include <climits>
-#include <cmath>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -71,10 +70,6 @@ CEnemy_WitchBesom::~CEnemy_WitchBesom()
     delete m_pPatrolAI;
     delete m_pChaseAI;
     delete m_pDieAI;
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -174,12 +169,15 @@ void CEnemy_WitchBesom::MoveEnemy()
     m_vPosition += m_vVelocity * GetCurFrameUseTimeScaleFactor();
 }
 
-void CEnemy_WitchBesom::Step(IActor_AI* ai, IAIStateData& out)
+IAIStateData CEnemy_WitchBesom::Step(IActor_AI* ai)
 {
-    if (!ai)
-        return;
-    ai->Update((int)m_fFrameTime);
-    ai->GetAIStateData(&out);
+    IAIStateData out;
+    if (ai) {
+        ai->Update((int)m_fFrameTime);
+        ai->GetAIStateData(&out);
+    }
+    m_vPosition = out.vec(0);
+    return out;
 }
 
 void CEnemy_WitchBesom::UpdateState()
@@ -192,9 +190,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_PATROL);
         break;
     case STATE_PATROL: {
-        IAIStateData d;
-        Step(m_pPatrolAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pPatrolAI);
         m_nRotY = d.intAt(4);
         if (d.flags[0]) {
             EnterState(m_bAlert ? STATE_CHASE : STATE_NOTICED);
@@ -209,9 +205,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_CHASE);
         break;
     case STATE_CHASE: {
-        IAIStateData d;
-        Step(m_pChaseAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pChaseAI);
         m_nRotY = d.intAt(3);
         if (d.flags[1]) {
             m_nAttackTimer = 0;
@@ -238,9 +232,7 @@ void CEnemy_WitchBesom::UpdateState()
             EnterState(STATE_CHASE);
         break;
     case STATE_DYING: {
-        IAIStateData d;
-        Step(m_pDieAI, d);
-        m_vPosition = d.vec(0);
+        const IAIStateData d = Step(m_pDieAI);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
         break;
@@ -455,9 +447,7 @@ void CEnemy_WitchBesom::Load(void* buffer, int* size)
         return;
     }
     Revive(m_nSaveLife);
-    // A stored point that is no number leaves her where she stands.
-    if (std::isfinite(m_vSavePos.X) && std::isfinite(m_vSavePos.Y) && std::isfinite(m_vSavePos.Z))
-        m_vPosition = m_vPrevPosition = m_vSavePos;
+    PlaceAtLoadedPoint(m_vSavePos);
     RegisterBody(200, 400, 200);
     m_bInView = 0;
     SetVisiable(false);

@@ -92,6 +92,7 @@ private:
     void StartDeath();
     void ThrowVolley();
     void ResetAttackTimer();
-    /// Updates a component by the frame's whole milliseconds and reads it.
-    void Step(IActor_AI* ai, IAIStateData& out);
+    /// Updates a component by the frame's whole milliseconds, reads it and moves
+    /// the besom to the position it gives.
+    IAIStateData Step(IActor_AI* ai);
 };

@@ -13,10 +13,6 @@ CEnemy_Wood::~CEnemy_Wood()
     if (m_pDieTrail)
         m_pDieTrail->m_bFadeOut = true;
     m_pDieTrail = nullptr;
-    if (m_pAnimator) {
-        m_pAnimator->drop();
-        m_pAnimator = nullptr;
-    }
 }
 
 void CEnemy_Wood::Initialize()

@@ -36,17 +36,6 @@ void CActor_Chandelier::CreateBody()
     props::AddBoxBody(this, m_vPosition + vector3df(0.0f, 20.0f, 0.0f), 200.0f, 100.0f, 300.0f, 3);
 }
 
-void CActor_Chandelier::StartFallFromPosition()
-{
-    if (!m_pFallAI)
-        return;
-    CActor_AIParabolaMove::InitParam fall;
-    fall.start = m_vPosition;
-    fall.direction = vector3df(0.0f, -1.0f, 0.0f);
-    fall.speed = 0.0f;
-    m_pFallAI->Initialize(&fall);
-}
-
 void CActor_Chandelier::Initialize()
 {
     CActorBase::Initialize();
@@ -55,7 +44,7 @@ void CActor_Chandelier::Initialize()
     AddNodeToScene();
     CreateBody();
     m_pHangNode = m_pSceneNode ? m_pSceneNode->getSceneNodeFromName("Dummy01") : nullptr;
-    StartFallFromPosition();
+    props::StartDrop(m_pFallAI, m_vPosition);
     UpdateRotateAndPosition();
     EnterState(STATE_HANGING);
 }
@@ -200,6 +189,6 @@ void CActor_Chandelier::Load(void* buffer, int* size)
     m_bInView = 0;
     SetVisiable(false);
     SetActive(true);
-    StartFallFromPosition();
+    props::StartDrop(m_pFallAI, m_vPosition);
     EnterState(STATE_HANGING);
 }

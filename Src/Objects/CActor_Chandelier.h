@@ -53,5 +53,4 @@ public:
 
 private:
     void CreateBody();
-    void StartFallFromPosition();
 };

@@ -79,12 +79,7 @@ void CActor_DropStone::InitForCreate(vector3df& pos, int mode)
 {
     m_vPosition = pos;
     m_nRotY = CRandom::Random(3000, 65535);
-    CActor_AIParabolaMove::InitParam fall;
-    fall.start = pos;
-    fall.direction = vector3df(0.0f, -1.0f, 0.0f);
-    fall.speed = 0.0f;
-    if (m_pFallAI)
-        m_pFallAI->Initialize(&fall);
+    props::StartDrop(m_pFallAI, pos);
     m_vStart = pos;
     m_nMode = mode;
     // The body leaves the spot where the stone was made before the first

@@ -376,10 +376,7 @@ void CActor_Heart::Save(void* buffer, int* size)
     *size = m_nType == TYPE_KEY ? 0 : 20;
     if (!buffer || *size == 0)
         return;
-    SetStatusRecordInt(buffer, 0, IsActivate() ? 1 : 0);
-    SetStatusRecordFloat(buffer, 1, m_vPosition.X);
-    SetStatusRecordFloat(buffer, 2, m_vPosition.Y);
-    SetStatusRecordFloat(buffer, 3, m_vPosition.Z);
+    SetStatusRecordActiveAndPosition(buffer, this);
     SetStatusRecordInt(buffer, 4, m_nLetterTaken);
 }
 

@@ -46,17 +46,6 @@ CActor_OgreCage::~CActor_OgreCage()
     RemoveBody(this);
 }
 
-void CActor_OgreCage::StartFallFromPosition()
-{
-    if (!m_pFallAI)
-        return;
-    CActor_AIParabolaMove::InitParam fall;
-    fall.start = m_vPosition;
-    fall.direction = vector3df(0.0f, -1.0f, 0.0f);
-    fall.speed = 0.0f;
-    m_pFallAI->Initialize(&fall);
-}
-
 void CActor_OgreCage::Initialize()
 {
     CActorBase::Initialize();
@@ -78,7 +67,7 @@ void CActor_OgreCage::Initialize()
             timeline->setLoop(false);
         }
     }
-    StartFallFromPosition();
+    props::StartDrop(m_pFallAI, m_vPosition);
     UpdateRotateAndPosition();
     EnterState(STATE_WAITING);
 }
@@ -269,6 +258,6 @@ void CActor_OgreCage::Load(void* buffer, int* size)
     m_bInView = 0;
     SetVisiable(false);
     SetActive(true);
-    StartFallFromPosition();
+    props::StartDrop(m_pFallAI, m_vPosition);
     EnterState(STATE_WAITING);
 }

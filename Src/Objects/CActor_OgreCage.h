@@ -57,7 +57,6 @@ public:
     unsigned char m_SaveRecord[SAVE_SIZE] = {};
 
 private:
-    void StartFallFromPosition();
     /// Plays clip of the ogre inside, its end marking the record.
     void PlayInnerClip(int clip, bool loop);
 };

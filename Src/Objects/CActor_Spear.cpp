@@ -116,12 +116,21 @@ bool CActor_Spear::MoveToStop(int state)
     return there;
 }
 
-void CActor_Spear::UpdateRhythmic()
+bool CActor_Spear::LeavesStopA()
+{
+    if (m_nKind == KIND_RHYTHMIC)
+        return m_nTimer >= m_nHoldTime;
+    const bool triggered = m_bTrigger;
+    m_bTrigger = false;
+    return triggered;
+}
+
+void CActor_Spear::UpdateMotion()
 {
     m_nTimer += TIMER_STEP;
     switch (m_nState) {
     case STATE_FIRST_WAIT:
-        if (m_nTimer >= m_nFirstWait)
+        if (m_nKind == KIND_RHYTHMIC && m_nTimer >= m_nFirstWait)
             EnterState(STATE_TO_STOP_A);
         break;
     case STATE_TO_STOP_A:
@@ -129,34 +138,8 @@ void CActor_Spear::UpdateRhythmic()
             EnterState(STATE_AT_STOP_A);
         break;
     case STATE_AT_STOP_A:
-        if (m_nTimer >= m_nHoldTime)
+        if (LeavesStopA())
             EnterState(STATE_TO_STOP_B);
-        break;
-    case STATE_TO_STOP_B:
-        if (MoveToStop(STATE_TO_STOP_B))
-            EnterState(STATE_AT_STOP_B);
-        break;
-    case STATE_AT_STOP_B:
-        if (m_nTimer >= m_nHoldTime)
-            EnterState(STATE_TO_STOP_A);
-        break;
-    default: break;
-    }
-}
-
-void CActor_Spear::UpdateTriggered()
-{
-    m_nTimer += TIMER_STEP;
-    switch (m_nState) {
-    case STATE_TO_STOP_A:
-        if (MoveToStop(STATE_TO_STOP_A))
-            EnterState(STATE_AT_STOP_A);
-        break;
-    case STATE_AT_STOP_A:
-        if (m_bTrigger) {
-            m_bTrigger = false;
-            EnterState(STATE_TO_STOP_B);
-        }
         break;
     case STATE_TO_STOP_B:
         if (MoveToStop(STATE_TO_STOP_B))
@@ -184,10 +167,7 @@ void CActor_Spear::UpdateAttack()
 
 void CActor_Spear::Update()
 {
-    if (m_nKind == KIND_TRIGGERED)
-        UpdateTriggered();
-    else
-        UpdateRhythmic();
+    UpdateMotion();
     UpdateAttack();
     UpdateRotateAndPosition();
     UpdateForCameraClip();

@@ -46,8 +46,11 @@ public:
     void UpdateRotateAndPosition() override;
 
     void EnterState(int state);
-    void UpdateRhythmic();
-    void UpdateTriggered();
+    /// A rhythmic spear waits first, then shuttles between the stops, holding at each;
+    /// a triggered one leaves stop A only when activated.
+    void UpdateMotion();
+    /// Whether the spear resting at stop A sets off now (a trigger is used up).
+    bool LeavesStopA();
     /// One step towards the stop of state; true once there.
     bool MoveToStop(int state);
     void UpdateAttack();

@@ -83,10 +83,7 @@ void CActor_Spike::Save(void* buffer, int* size)
     *size = SAVE_SIZE;
     if (!buffer)
         return;
-    SetStatusRecordInt(buffer, 0, IsActivate() ? 1 : 0);
-    SetStatusRecordFloat(buffer, 1, m_vPosition.X);
-    SetStatusRecordFloat(buffer, 2, m_vPosition.Y);
-    SetStatusRecordFloat(buffer, 3, m_vPosition.Z);
+    SetStatusRecordActiveAndPosition(buffer, this);
 }
 
 void CActor_Spike::Load(void* buffer, int* size)

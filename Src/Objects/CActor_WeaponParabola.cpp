@@ -170,6 +170,16 @@ bool IActor_WeaponParabola::HitHero(const aabbox3df& box, int kind, int damage)
 
 bool IActor_WeaponParabola::CheckForAttack() { return HitHero(*GetAttackBox(), 0, 10); }
 
+bool IActor_WeaponParabola::HitOthers(int kind, int damage)
+{
+    CActorsManager* actors = ActorsManagerOf(this);
+    if (!actors)
+        return false;
+    aabbox3df* box = GetAttackBox();
+    ATTACK_PARAM hit = props::AttackAtCentre(*box, kind, damage, this);
+    return actors->CheckAttckByAttackBox(box, this, &hit, nullptr, -1, -1) == 2;
+}
+
 aabbox3df* IActor_WeaponParabola::GetAttackBox()
 {
     m_AttackBox = aabbox3df(m_LocalAttackBox.MinEdge + m_vPosition, m_LocalAttackBox.MaxEdge + m_vPosition);
@@ -404,21 +414,7 @@ void IActor_WeaponFireStone::EnterState(int state)
 
 bool IActor_WeaponFireStone::CheckForAttack()
 {
-    if (IActor_WeaponParabola::CheckForAttack())
-        return true;
-    CActorsManager* actors = ActorsManagerOf(this);
-    if (!actors)
-        return false;
-    aabbox3df* box = GetAttackBox();
-    ATTACK_PARAM hit;
-    hit.kind = 11;
-    const vector3df centre = box->getCenter();
-    hit.x = centre.X;
-    hit.y = centre.Y;
-    hit.z = centre.Z;
-    hit.damage = 20;
-    hit.attacker = this;
-    return actors->CheckAttckByAttackBox(box, this, &hit, nullptr, -1, -1) == 2;
+    return IActor_WeaponParabola::CheckForAttack() || HitOthers(11, 20);
 }
 
 void IActor_WeaponFireStone::ProcessAttacking()
@@ -574,21 +570,7 @@ void IActor_WeaponFireBall::AttackForHero(const aabbox3df& box) { HitHero(box, 1
 
 bool IActor_WeaponFireBall::CheckForAttack()
 {
-    if (IActor_WeaponParabola::CheckForAttack())
-        return true;
-    CActorsManager* actors = ActorsManagerOf(this);
-    if (!actors)
-        return false;
-    aabbox3df* box = GetAttackBox();
-    ATTACK_PARAM hit;
-    hit.kind = 14;
-    const vector3df centre = box->getCenter();
-    hit.x = centre.X;
-    hit.y = centre.Y;
-    hit.z = centre.Z;
-    hit.damage = 20;
-    hit.attacker = this;
-    return actors->CheckAttckByAttackBox(box, this, &hit, nullptr, -1, -1) == 2;
+    return IActor_WeaponParabola::CheckForAttack() || HitOthers(14, 20);
 }
 
 void IActor_WeaponFireBall::UpdateState()
@@ -608,14 +590,7 @@ void IActor_WeaponFireBall::UpdateState()
             AttackForHero(*burn);
             if (!actors)
                 continue;
-            ATTACK_PARAM hit;
-            hit.kind = 11;
-            const vector3df centre = burn->getCenter();
-            hit.x = centre.X;
-            hit.y = centre.Y;
-            hit.z = centre.Z;
-            hit.damage = 20;
-            hit.attacker = this;
+            ATTACK_PARAM hit = props::AttackAtCentre(*burn, 11, 20, this);
             actors->CheckAttckByAttackBox(burn, this, &hit, nullptr, MAGE_TYPE_2, MAGE_TYPE);
         }
         m_nTimer += (int)m_fFrameTime;

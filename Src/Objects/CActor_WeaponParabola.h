@@ -81,6 +81,9 @@ protected:
     void Launch(float gravity);
     /// Hurts the hero whose body box touches box with an attack of kind and damage.
     bool HitHero(const zoz::core::aabbox3df& box, int kind, int damage);
+    /// Hands an attack of kind and damage at the centre of the attack box to the
+    /// actors it overlaps; true when it hit one.
+    bool HitOthers(int kind, int damage);
 
 private:
     bool m_bTrailRegistered = false;

@@ -1,6 +1,7 @@
 #include "PropSupport.h"
 
 #include "CAIManager.h"
+#include "CActor_AIMoves.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
@@ -101,6 +102,17 @@ zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
 }
 
 
+void StartDrop(IActor_AI* fall, const zoz::core::vector3df& from)
+{
+    if (!fall)
+        return;
+    CActor_AIParabolaMove::InitParam drop;
+    drop.start = from;
+    drop.direction = zoz::core::vector3df(0.0f, -1.0f, 0.0f);
+    drop.speed = 0.0f;
+    fall->Initialize(&drop);
+}
+
 bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box)
 {
     zoz::core::aabbox3df* body = hero ? hero->GetBeAttackBox() : nullptr;
@@ -117,6 +129,19 @@ void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage)
     hit.extra = 0;
     hit.attacker = attacker;
     hero->BeAttacked(&hit);
+}
+
+ATTACK_PARAM AttackAtCentre(const zoz::core::aabbox3df& box, int kind, int damage, CActorBase* attacker)
+{
+    ATTACK_PARAM hit;
+    hit.kind = kind;
+    const zoz::core::vector3df centre = box.getCenter();
+    hit.x = centre.X;
+    hit.y = centre.Y;
+    hit.z = centre.Z;
+    hit.damage = damage;
+    hit.attacker = attacker;
+    return hit;
 }
 
 bool HitSelf(CActorBase* actor, int kind, int damage)

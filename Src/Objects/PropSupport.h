@@ -8,6 +8,7 @@
 #include "CActorBase.h"
 
 class CActor_Hero;
+class IActor_AI;
 class CSpecialFXManager;
 class CTavrixPhysics;
 struct SSfx3DSprite;
@@ -38,10 +39,16 @@ void FollowBodyAt(CActorBase* actor, const zoz::core::vector3df& position);
 /// side (shrunk for a negative grow).
 zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow);
 
+/// Starts a parabola move at from, falling straight down from rest; nothing
+/// without a move.
+void StartDrop(IActor_AI* fall, const zoz::core::vector3df& from);
+
 /// Whether the hero's body box overlaps box (bounds inclusive).
 bool TouchesHero(CActor_Hero* hero, const zoz::core::aabbox3df& box);
 /// Hands the hero an attack of kind and damage at point (0, 0, 0) from attacker.
 void HitHero(CActor_Hero* hero, CActorBase* attacker, int kind, int damage);
+/// An attack of kind and damage from attacker, placed at the centre of box.
+ATTACK_PARAM AttackAtCentre(const zoz::core::aabbox3df& box, int kind, int damage, CActorBase* attacker);
 /// Hands the actor an attack of its own: kind, damage, at its position.
 bool HitSelf(CActorBase* actor, int kind, int damage);
 /// Takes damage off hp; true once none are left, hp then held at 0.
