@@ -20,11 +20,7 @@ struct StandInModelRow {
     const char* model;
 };
 
-// The classes without a row have no model of their own: the lightning
-// whose nodes are effect records (CActor_FlashEle, CActor_EleCircle).
 const StandInModelRow kStandInModels[] = {
-    // Level objects.
-    {&typeid(CActor_EleNet), 259, "Actors/eff_light2.bdae"},
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_Cabinet), ANY_TYPE, "Actors/cabinet_anim.bdae"},
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},
@@ -36,8 +32,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
     // Actors made only at run time.
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
-    {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
-    {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},
     {&typeid(CEnemy_WitchStandMagic), ANY_TYPE, "Actors/flywitch_anim.bdae"},
 };
 

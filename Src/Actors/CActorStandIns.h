@@ -118,6 +118,9 @@
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
 #include "CBoss_ElvariaFlash.h"
+#include "CActor_BlackBall.h"
+#include "CActor_EleNet.h"
+#include "CActor_FlashEle.h"
 
 #include <cmath>
 #include <vector>
@@ -166,11 +169,14 @@ public:
     }
 
 // Stand-in: the villain boss resolves hits on his own parts; this
-// reports the answer set in m_bStandInHit (no hit unless a test sets it).
+// reports the answer set in m_bStandInHit (no hit unless a test sets it),
+// and keeps the texture the bomb ball asks for (true: the bomb texture).
 class CActor_Boss_QuibbetZuzzi : public CActorStandIn {
 public:
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
+    void ChangeTexture(bool bomb) { m_bStandInBombTexture = bomb; }
     bool m_bStandInHit = false;
+    bool m_bStandInBombTexture = false;
 };
 
 // Stand-in: the egg and the shackle chain fly and hit with their own
@@ -235,12 +241,7 @@ public:
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_EleNet);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
-THORSK_STAND_IN_ACTOR(CActor_FlashEle);
-THORSK_STAND_IN_ACTOR(CActor_EleCircle);
-THORSK_STAND_IN_ACTOR(CActor_BlackBall);
-THORSK_STAND_IN_ACTOR(CActor_BlackHole);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStandMagic);
