@@ -683,6 +683,7 @@ TEST(BlackHole, SwellsPullsHarderAtThreeAndFiveSecondsShrinksAndBurstsInBothFram
         const float ms = mode == 1 ? 30.0f : 60.0f;
         HeroAt(w, {-1200, 0, 0});
         w.hero->runSpeed = 10.0f;
+    w.hero->m_pBackGround = w.ai->m_pBackGround;
         auto* hole = Make<CActor_BlackHole>(w, 10004);
         EXPECT_EQ((std::vector<std::string>{"Actors/black_hole_effect.bdae", "Actors/black_hole_bomb.bdae"}),
                   w.models);
@@ -751,6 +752,7 @@ TEST(BlackHole, APauseRestartsThePullCountAndAHurtHeroIsNotDragged)
     w.floor();
     HeroAt(w, {-3000, 0, 0});
     w.hero->runSpeed = 10.0f;
+    w.hero->m_pBackGround = w.ai->m_pBackGround;
     auto* hole = Make<CActor_BlackHole>(w, 10004);
     hole->InitForCreate({0, 0, 0});
     hole->EnterState(BLACKHOLE_PULL);
