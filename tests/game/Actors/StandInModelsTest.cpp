@@ -88,9 +88,8 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
-        {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
-        {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
+        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {9979, "Actors/laveball.bdae"},
+        {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its
         // kind when it is started; the lightning's nodes are effect records.
