@@ -222,6 +222,31 @@ TEST(EggBomb, TheBossEggHurtsTheHeroItTouchesAndFliesOn)
     }
 }
 
+TEST(EggBomb, ABossEggThatComesDownOverNoGroundIsLost)
+{
+    for (float ms : kFrameModes) {
+        SCOPED_TRACE(ms);
+        Stage s(ms);
+        // The floor ends at x 20000.
+        CActor_WeaponEgg* egg = BossEgg(s, 1, vector3df(30000, 0, 0));
+        std::vector<int> states, lives;
+        for (int u = 0; u < 500 && egg->IsActivate(); ++u) {
+            s.stageFrame();
+            if (states.empty() || states.back() != egg->m_nState)
+                states.push_back(egg->m_nState);
+            if (lives.empty() || lives.back() != egg->m_nLifeState)
+                lives.push_back(egg->m_nLifeState);
+        }
+        EXPECT_EQ((std::vector<int>{CActor_WeaponEgg::STATE_WAIT_LAUNCH, CActor_WeaponEgg::STATE_THROWN_BY_BOSS}),
+                  states);
+        EXPECT_EQ((std::vector<int>{CActor_WeaponEgg::LIFE_WHOLE, CActor_WeaponEgg::LIFE_GONE}), lives);
+        EXPECT_GT(egg->m_vPosition.X, 20000.0f);
+        EXPECT_EQ(0, s.busySprites(81, 88)) << "no burst";
+        s.stageFrame();
+        EXPECT_FALSE(s.listed(egg));
+    }
+}
+
 /// A landed egg of kind 1 by the hero at the origin, picked up: held in
 /// his hand with his state 23.
 CActor_WeaponEgg* PickedEgg(Stage& s)
