@@ -356,7 +356,8 @@ void CActor_WeaponChain::UpdateRotateAngle()
 void CActor_WeaponChain::UpdateHeld()
 {
     CActor_Hero* hero = Hero();
-    const bool picking = hero && (hero->m_nCurAnimation == 67 || hero->m_nCurAnimation == 82) && hero->m_nAnimTime < 100;
+    const int clip = hero ? hero->m_nCurAnimation : -1;
+    const bool picking = (clip == 67 || clip == 82) && hero->m_nAnimTime < 100;
     if (!picking && m_pHandNode && m_pSceneNode && HangsUnderRoot()) {
         m_pSceneNode->setRelativeTransformation(matrix4());
         m_pHandNode->addChild(m_pSceneNode);

@@ -775,7 +775,10 @@ TEST(FeatherDart, RisesFliesToTheMovedAimSticksForASecondAndIsGone)
             EXPECT_LE(feather->m_vPosition.Y, lastY) << "a flat throw only falls";
             lastY = feather->m_vPosition.Y;
             if (feather->m_nState == CActor_WeaponPlume::LIFE_FLYING)
-                EXPECT_NEAR(0.0f, (feather->m_vPosition + vector3df(0, 100, 0) - feather->GetAttackBox()->getCenter()).getLength(), 0.01f);
+                EXPECT_NEAR(0.0f,
+                            (feather->m_vPosition + vector3df(0, 100, 0) - feather->GetAttackBox()->getCenter())
+                                .getLength(),
+                            0.01f);
         }
         ASSERT_EQ(CActor_WeaponPlume::LIFE_STUCK, feather->m_nState);
         EXPECT_EQ(0.0f, feather->m_vPosition.Y) << "in the ground";
