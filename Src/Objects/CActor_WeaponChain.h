@@ -78,7 +78,6 @@ public:
     /// The shackled boss, only while reeling him in.
     THeldActor<CActor_Boss_QuibbetZuzzi> m_pHoldBoss;
     int m_nThrowToTarget = 0;
-    zoz::core::vector3df m_vBossNodePosition;
     float m_fLyingTime = (float)LYING_TIME;
     int m_nBlinkCount = 0;
     /// The dangle in the hand: angle in radians and its sense.

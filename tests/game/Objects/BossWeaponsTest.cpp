@@ -610,6 +610,15 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
         const aabbox3df body = *boss->GetBeAttackBox();
         CActor_WeaponChain* chain = LyingChain(s, boss);
         PickUp(s, chain);
+        // Carried past 10 s, it reminds the player what it is for.
+        const HUD* hud = s.game->m_pGamePlay->m_pHUD;
+        int carried = (int)c.ms;
+        while (hud->m_nHintType != 33 && carried < 20000) {
+            s.stageFrame();
+            carried += (int)c.ms;
+        }
+        EXPECT_EQ((10000 / (int)c.ms + 1) * (int)c.ms, carried);
+        EXPECT_TRUE(hud->m_bHintActive);
         Throw(s, chain, true);
         EXPECT_EQ(1, chain->m_nThrowToTarget);
         int held = 0;
@@ -659,6 +668,7 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
         const vector3df reeled = chain->m_vPosition - chain->m_vReelTarget;
         EXPECT_NEAR(0.0f, (dragged - reeled).getLength(), 0.5f) << "dragged as far as the head came";
         EXPECT_FALSE(chain->m_pSceneNode->isVisible());
+        EXPECT_FALSE(hud->m_bHintActive) << "the reminder ends with the throw";
         // The hero lets go when his swing ends; the chain is removed.
         chain->EnterState(CActor_WeaponChain::STATE_REMOVED);
         s.hero->heldWeapon = nullptr;
