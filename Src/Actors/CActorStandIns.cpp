@@ -4,6 +4,7 @@
 #include "CActorStandIns.h"
 
 #include "ActorPatterns.h"
+#include "CTavrixPhysicsGeom.h"
 #include "ISceneNode.h"
 
 #include <typeinfo>
@@ -27,11 +28,7 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CEnemy_WitchStand), ANY_TYPE, "Actors/flywitch_anim.bdae"},
     {&typeid(CBoss_WitchFly), ANY_TYPE, "Actors/bosswitch2_anim.bdae"},
     {&typeid(CActor_Boss_QuibbetZuzzi), ANY_TYPE, "Actors/enemy_goose_anim.bdae"},
-    // Weapons the hero takes up or throws.
-    {&typeid(CActor_WeaponEgg), ANY_TYPE, "Actors/egg_anim.bdae"},
-    {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
     // Actors made only at run time.
-    {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CEnemy_WitchStandMagic), ANY_TYPE, "Actors/flywitch_anim.bdae"},
 };
 
@@ -65,4 +62,11 @@ void LoadStandInModel(CActorBase* actor)
     actor->AddNodeToScene();
     // The base's placement: a stand-in's own may count or move more.
     actor->CActorBase::UpdateRotateAndPosition();
+}
+
+zoz::core::aabbox3df* CActor_Boss_QuibbetZuzzi::GetBeAttackBox()
+{
+    if (m_pPhysicsGeom)
+        m_BeAttackBox = zoz::core::aabbox3df(m_pPhysicsGeom->m_vAABBMin, m_pPhysicsGeom->m_vAABBMax);
+    return &m_BeAttackBox;
 }

@@ -58,6 +58,9 @@
 #include "CActor_ClimbWall.h"
 #include "CActor_CrashCarriage.h"
 #include "CActor_WeaponBossWitch.h"
+#include "CActor_WeaponChain.h"
+#include "CActor_WeaponEgg.h"
+#include "CActor_WeaponPlume.h"
 #include "CActor_WeaponGuitarSound.h"
 #include "CActor_WeaponMother.h"
 #include "CActor_Deck.h"
@@ -171,38 +174,37 @@ public:
 // Stand-in: the villain boss resolves hits on his own parts; this
 // reports the answer set in m_bStandInHit (no hit unless a test sets it),
 // and keeps the texture the bomb ball asks for (true: the bomb texture).
+// The shackle chain shackles him (state 7), drags him and starts his
+// quick-time sequence: this keeps his state and flag, moves him by each
+// pull and answers his body's box.
 class CActor_Boss_QuibbetZuzzi : public CActorStandIn {
 public:
+    enum BOSS_QUIBBET_ZUZZI_STATE { BOSS_STATE_LOCKED = 7 };
     bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
     void ChangeTexture(bool bomb) { m_bStandInBombTexture = bomb; }
     bool m_bStandInHit = false;
     bool m_bStandInBombTexture = false;
+    void EnterState(BOSS_QUIBBET_ZUZZI_STATE state, int)
+    {
+        m_nPrevState = m_nState;
+        m_nState = state;
+    }
+    void StartQTEFlag() { m_nQTEFlag = 1; }
+    /// Moves by the pull; true when x or z changed.
+    bool MoveByPull(zoz::core::vector3df pull)
+    {
+        const zoz::core::vector3df before = m_vPosition;
+        m_vPosition += pull;
+        return m_vPosition.X != before.X || m_vPosition.Z != before.Z;
+    }
+    /// The bounds of the body's collision box (the last ones when it has none).
+    zoz::core::aabbox3df* GetBeAttackBox() override;
+    int m_nState = 0;
+    int m_nPrevState = 0;
+    int m_nQTEFlag = 0;
+    zoz::core::aabbox3df m_BeAttackBox{zoz::core::vector3df(-1, -1, -1), zoz::core::vector3df(1, 1, 1)};
 };
 
-// Stand-in: the egg and the shackle chain fly and hit with their own
-// subsystem. These keep what the hero sets and record his calls.
-class CActor_WeaponEgg : public CActorStandIn {
-public:
-    /// 2 thrown, 6 picked up.
-    virtual void EnterState(int state) { m_nState = state; }
-    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
-    virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
-    CActorBase* m_pTarget = nullptr;
-    int m_nState = 0;
-    int m_nThrowToTarget = -1;
-    float m_fThrowSpeed = 0.0f;
-};
-class CActor_WeaponChain : public CActorStandIn {
-public:
-    /// Whether the shackles may be picked up.
-    bool IsWeaponActor() override { return m_bStandInPickable; }
-    bool m_bStandInPickable = true;
-    /// 1 picked up, 2 thrown, 8 the end of a throw sent by the hero.
-    virtual void EnterState(int state) { m_nState = state; }
-    virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
-    int m_nState = 0;
-    int m_nThrowToTarget = -1;
-};
 // Stand-in: the shackle witch throws her chain, holds, burns, drags and is
 // swung by the hero with her own class. This keeps the state number the hero
 // reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
@@ -243,5 +245,4 @@ THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStandMagic);

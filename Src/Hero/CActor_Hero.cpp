@@ -587,7 +587,7 @@ bool CActor_Hero::IsResidentAnimation(int id)
 
 void CActor_Hero::CheckTmpPtrRefrence(CActorBase* actor)
 {
-    CActorBase** cached[] = {&aheadBreakable, &lastAttacker, &groundActor, &attackTarget, &catchWitch};
+    CActorBase** cached[] = {&aheadBreakable, &lastAttacker, &groundActor, &attackTarget, &catchWitch, &heldWeapon};
     for (CActorBase** p : cached)
         if (*p == actor)
             *p = nullptr;

@@ -86,9 +86,8 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
-        {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
-        {10000, "Actors/featherbig_anim.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
+        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {9979, "Actors/laveball.bdae"},
+        {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its
         // kind when it is started.
         {9988, nullptr}, {9989, nullptr},

@@ -163,7 +163,7 @@ TEST(HeroInteract, WhichWeaponsArePickedUp)
     } cases[] = {
         {"an egg", 208, false, true, true, 6},
         {"shackles", 213, false, true, true, 1},
-        {"shackles in flight", 213, false, false, false, 0},
+        {"shackles in flight", 213, false, false, false, CActor_WeaponChain::STATE_FLYING},
         {"a barrel", 133, false, true, true, 1},
         {"a taken bomb", 200, true, true, false, 0},
         {"a club", 120, false, true, false, 0},
@@ -173,7 +173,7 @@ TEST(HeroInteract, WhichWeaponsArePickedUp)
         WorkWorld w;
         CActor_WeaponEgg egg;
         CActor_WeaponChain chain;
-        chain.m_bStandInPickable = c.pickable;
+        chain.m_nState = c.pickable ? CActor_WeaponChain::STATE_LYING : CActor_WeaponChain::STATE_FLYING;
         CActor_Weapon weapon;
         weapon.m_nTaken = c.taken ? 1 : 0;
         CActorBase* held = c.type == 208 ? (CActorBase*)&egg : c.type == 213 ? (CActorBase*)&chain : &weapon;
