@@ -199,6 +199,11 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
     for (const Picture& p : pictures)
         close += inScene(p, dragonRed) > 10000 ? 1 : 0;
     EXPECT_GT(close, 0) << "the dragon is never seen close";
+
+    // The kept picture of the dragon close to the hero, and the saves byte
+    // for byte.
+    expectGoldenShot(1500, "dragon-defeat-1500");
+    expectGoldenSaves("dragon-defeat");
 }
 
 TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,116 @@ std::vector<uint8_t> StagePlayTest::statusSave() const { return readBytes(m_dir 
 
 std::vector<uint8_t> StagePlayTest::settingsSave() const { return readBytes(m_dir + "/data/thorsk/thorsksave.sav"); }
 
+void StagePlayTest::expectGoldenShot(int frame, const std::string& name, const GoldenTolerance& tolerance) const
+{
+    char file[32];
+    std::snprintf(file, sizeof(file), "/frame-%06d.png", frame);
+    expectGoldenPicture(m_shots + file, name, tolerance);
+}
+
+void StagePlayTest::expectGoldenSaves(const std::string& name) const
+{
+    expectGoldenBytes(statusSave(), name + "-status.sav");
+    expectGoldenBytes(settingsSave(), name + "-settings.sav");
+}
+
+std::string goldenDir() { return std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/golden"; }
+
+std::string goldenOutDir() { return std::string(THORSK_BINARY_DIR) + "/golden-out"; }
+
+bool regeneratingGoldens()
+{
+    const char* value = std::getenv("THORSK_REGENERATE_GOLDEN");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+namespace {
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+void expectGoldenPicture(const std::string& shot, const std::string& name, const GoldenTolerance& tolerance)
+{
+    SCOPED_TRACE("golden image " + name);
+    const Picture got = readPicture(shot);
+    ASSERT_TRUE(got.ok) << "cannot read " << shot;
+    const std::string kept = goldenDir() + "/" + name + ".png";
+    if (regeneratingGoldens()) {
+        fs::create_directories(goldenDir());
+        ASSERT_TRUE(writePicture(kept, got)) << kept;
+        std::printf("regenerated %s: look at it before keeping it\n", kept.c_str());
+        return;
+    }
+    const Picture want = readPicture(kept);
+    ASSERT_TRUE(want.ok) << "no kept image " << kept << " (THORSK_REGENERATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(want.width, got.width);
+    ASSERT_EQ(want.height, got.height);
+
+    Picture diff = want;
+    int differing = 0, largest = 0;
+    int x0 = want.width, y0 = want.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) {
+            const Rgb a = got.at(x, y), b = want.at(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            uint8_t* out = &diff.rgb[(static_cast<size_t>(y) * want.width + x) * 3];
+            if (d > tolerance.channel) {
+                ++differing;
+                largest = std::max(largest, d);
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                out[0] = 255, out[1] = 0, out[2] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<uint8_t>(out[c] / 3);
+            }
+        }
+    if (differing <= tolerance.pixels)
+        return;
+    fs::create_directories(goldenOutDir());
+    const std::string actual = goldenOutDir() + "/" + name + "-actual.png";
+    const std::string diffPath = goldenOutDir() + "/" + name + "-diff.png";
+    writePicture(actual, got);
+    writePicture(diffPath, diff);
+    ADD_FAILURE() << shot << " differs from " << kept << " in " << differing << " pixels (at most "
+                  << tolerance.pixels << " may differ by more than " << tolerance.channel << " on a channel), within x "
+                  << x0 << "-" << x1 << ", y " << y0 << "-" << y1 << ", by up to " << largest
+                  << "; the run's picture is " << actual << " and the differences are red in " << diffPath;
+}
+
+void expectGoldenBytes(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    SCOPED_TRACE("golden file " + name);
+    const std::string kept = goldenDir() + "/" + name;
+    if (regeneratingGoldens()) {
+        fs::create_directories(goldenDir());
+        ASSERT_TRUE(writeBytes(kept, bytes)) << kept;
+        std::printf("regenerated %s: look at it before keeping it\n", kept.c_str());
+        return;
+    }
+    ASSERT_TRUE(fs::exists(kept)) << "no kept file " << kept << " (THORSK_REGENERATE_GOLDEN=1 writes it)";
+    const std::vector<uint8_t> want = readBytes(kept);
+    if (bytes == want)
+        return;
+    size_t first = std::min(bytes.size(), want.size()), count = 0;
+    for (size_t i = 0; i < std::min(bytes.size(), want.size()); ++i)
+        if (bytes[i] != want[i]) {
+            first = std::min(first, i);
+            ++count;
+        }
+    fs::create_directories(goldenOutDir());
+    const std::string actual = goldenOutDir() + "/" + name + ".actual";
+    writeBytes(actual, bytes);
+    ADD_FAILURE() << "the run wrote " << bytes.size() << " bytes where " << kept << " keeps " << want.size()
+                  << "; the first difference is at offset " << first << ", " << count
+                  << " bytes of the common length differ; the run's bytes are in " << actual;
+}
+
 std::vector<HeroStep> heroSteps(const std::string& log)
 {
     std::vector<HeroStep> steps;
@@ -154,6 +265,16 @@ Picture readPicture(const std::string& path)
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     return out;
+}
+
+bool writePicture(const std::string& path, const Picture& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
 }
 
 std::vector<uint8_t> readBytes(const std::string& path)

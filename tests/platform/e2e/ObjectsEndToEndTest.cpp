@@ -238,6 +238,11 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     for (const Picture& p : pictures)
         tens = std::max(tens, coinCounterTens(p));
     EXPECT_GT(tens, 5) << "the coin counter never reached ten";
+
+    // The kept picture of the hero among the objects, his first coin
+    // counted, and the saves byte for byte.
+    expectGoldenShot(700, "objects-700");
+    expectGoldenSaves("objects");
 }
 
 } // namespace objectsrun
