@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,10 +78,11 @@ void StagePlayTest::SetUp()
 
 void StagePlayTest::playStage(int stage, bool checkNoNewGame)
 {
-    ASSERT_EQ(runGame(kBundle, "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +
-                                   "' --input-script '" + m_script + "' -v"),
-              0)
-        << m_log;
+    std::string args = "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +
+                       "' --input-script '" + m_script + "' -v";
+    if (m_audioSeconds > 0)
+        args += " --audio-wav " + std::to_string(m_audioSeconds) + " '" + m_dir + "/mixed.wav'";
+    ASSERT_EQ(runGame(kBundle, args), 0) << m_log;
     EXPECT_EQ("", unopenedFiles(m_log)) << "files missing from the bundle";
     EXPECT_NE(std::string::npos, m_log.find("stage " + std::to_string(stage) + " loading step 5")) << m_log;
     if (checkNoNewGame) {
@@ -119,6 +121,120 @@ void StagePlayTest::expectGoldenSaves(const std::string& name) const
 {
     expectGoldenBytes(statusSave(), name + "-status.sav");
     expectGoldenBytes(settingsSave(), name + "-settings.sav");
+}
+
+void StagePlayTest::expectSoundInScenes(const std::vector<std::string>& mustPlay, double floorRms) const
+{
+    ASSERT_GT(m_audioSeconds, 0) << "the run wrote no sound";
+    const MixedSound sound = readWav(m_dir + "/mixed.wav");
+    ASSERT_TRUE(sound.ok) << m_dir << "/mixed.wav";
+    const std::vector<Scene> scenes = scenesOf(m_log);
+    std::string report;
+    for (const Scene& scene : scenes) {
+        const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+        char line[160];
+        std::snprintf(line, sizeof(line), "%s, %lld-%lld ms: rms %.0f, longest clipped run %d\n", scene.name.c_str(),
+                      static_cast<long long>(scene.fromMs), static_cast<long long>(scene.toMs), l.rms,
+                      l.longestClip);
+        report += line;
+    }
+    for (const Scene& scene : scenes) {
+        const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+        EXPECT_LE(l.longestClip, 2) << "the sound clips in " << scene.name << "\n" << report;
+    }
+    for (const std::string& name : mustPlay) {
+        bool found = false;
+        for (const Scene& scene : scenes) {
+            if (scene.name != name)
+                continue;
+            found = true;
+            const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+            EXPECT_GT(l.frames, 0u) << name << " lies past the sound written\n" << report;
+            EXPECT_GE(l.rms, floorRms) << "too quiet in " << name << "\n" << report;
+        }
+        EXPECT_TRUE(found) << "no scene " << name << "\n" << report;
+    }
+}
+
+MixedSound readWav(const std::string& path)
+{
+    MixedSound out;
+    const std::vector<uint8_t> bytes = readBytes(path);
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4))
+        return out;
+    bool format = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const size_t size = static_cast<uint32_t>(intAt(bytes, at + 4));
+        const size_t body = at + 8;
+        if (size > bytes.size() - body)
+            return out;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            const int kind = bytes[body] | bytes[body + 1] << 8, channels = bytes[body + 2] | bytes[body + 3] << 8;
+            const int bits = bytes[body + 14] | bytes[body + 15] << 8;
+            out.rate = intAt(bytes, body + 4);
+            format = kind == 1 && channels == 2 && bits == 16;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && format) {
+            out.samples.resize(size / 2);
+            std::memcpy(out.samples.data(), bytes.data() + body, out.samples.size() * 2);
+            out.ok = true;
+            return out;
+        }
+        at = body + size + (size & 1);
+    }
+    return out;
+}
+
+std::vector<Scene> scenesOf(const std::string& log)
+{
+    static const std::regex line(
+        "game frame [0-9]+ at ([0-9]+) ms|game state ([0-9]+)|stage ([0-9]+) loading step ([0-9]+)");
+    std::vector<Scene> scenes;
+    std::vector<std::string> pending; // marks waiting for the start of their frame
+    int64_t lastMs = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            lastMs = std::stoll(m[1]);
+            for (const std::string& name : pending) {
+                if (!scenes.empty())
+                    scenes.back().toMs = lastMs;
+                scenes.push_back({name, lastMs, lastMs});
+            }
+            pending.clear();
+        } else if (m[2].matched) {
+            static const char* const names[] = {"state 0", "menus", "stage", "splash", "state 4",
+                                                "state 5", "state 6", "state 7", "state 8", "mini-game"};
+            const int state = std::stoi(m[2]);
+            pending.push_back(state >= 0 && state < 10 ? names[state] : "state " + std::string(m[2]));
+        } else if (m[4] == "0") {
+            pending.push_back("stage " + std::string(m[3]) + " loading");
+        } else if (m[4] == "5") {
+            pending.push_back("stage " + std::string(m[3]));
+        }
+    }
+    if (!scenes.empty())
+        scenes.back().toMs = lastMs;
+    return scenes;
+}
+
+Loudness loudnessOf(const MixedSound& sound, int64_t fromMs, int64_t toMs)
+{
+    Loudness out;
+    const size_t frames = sound.samples.size() / 2;
+    const size_t from = std::min(frames, static_cast<size_t>(fromMs * sound.rate / 1000));
+    const size_t to = std::min(frames, static_cast<size_t>(std::max(fromMs, toMs) * sound.rate / 1000));
+    double sum = 0;
+    int run[2] = {0, 0};
+    for (size_t f = from; f < to; ++f)
+        for (int c = 0; c < 2; ++c) {
+            const int v = sound.samples[f * 2 + c];
+            sum += static_cast<double>(v) * v;
+            run[c] = v >= 32767 || v <= -32768 ? run[c] + 1 : 0;
+            out.longestClip = std::max(out.longestClip, run[c]);
+        }
+    out.frames = to - from;
+    out.rms = out.frames ? std::sqrt(sum / (2.0 * static_cast<double>(out.frames))) : 0.0;
+    return out;
 }
 
 std::string goldenDir() { return std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/golden"; }

@@ -91,9 +91,16 @@ protected:
     /// Both saves against the kept files `name`-status.sav and `name`-settings.sav.
     void expectGoldenSaves(const std::string& name) const;
 
+    /// Checks the sound the run mixed scene by scene (see scenesOf): no
+    /// scene clips, and each scene named in `mustPlay` is louder than
+    /// `floorRms`. Needs m_audioSeconds.
+    void expectSoundInScenes(const std::vector<std::string>& mustPlay, double floorRms) const;
+
     const std::string m_script;
     const int m_shotEvery;
     std::string m_shots;
+    /// Seconds of the mixed sound the run writes to m_dir/mixed.wav (none when 0).
+    int m_audioSeconds = 0;
 };
 
 /// A state change of the hero in a verbose log: where it happened and how
@@ -167,6 +174,41 @@ void expectGoldenPicture(const std::string& shot, const std::string& name, const
 /// and leaves the bytes as <name>.actual in goldenOutDir(). When
 /// regenerating, the bytes become the kept file.
 void expectGoldenBytes(const std::vector<uint8_t>& bytes, const std::string& name);
+
+/// The sound a run mixed (--audio-wav): 16-bit stereo, left and right
+/// samples interleaved.
+struct MixedSound {
+    bool ok = false;
+    int rate = 0;
+    std::vector<int16_t> samples;
+};
+
+MixedSound readWav(const std::string& path);
+
+/// A part of a run that a verbose log marks, from the start of the game
+/// frame after its mark to the start of the frame after the next mark (or
+/// of the run's last frame), on the virtual clock.
+struct Scene {
+    std::string name;
+    int64_t fromMs = 0, toMs = 0;
+};
+
+/// The scenes of a verbose log, in order: "splash", "menus", "stage",
+/// "mini-game" or "state K" from each "game state K" line, then within a
+/// stage "stage N loading" from its loading step 0 and "stage N" from its
+/// last step (5).
+std::vector<Scene> scenesOf(const std::string& log);
+
+/// How loud a stretch of mixed sound is: the RMS of its samples, and the
+/// longest run of consecutive samples of one channel at full scale (a run
+/// longer than a sample or two is the mixer clipping).
+struct Loudness {
+    size_t frames = 0;
+    double rms = 0;
+    int longestClip = 0;
+};
+
+Loudness loudnessOf(const MixedSound& sound, int64_t fromMs, int64_t toMs);
 
 /// A file's bytes (none when it cannot be read).
 std::vector<uint8_t> readBytes(const std::string& path);

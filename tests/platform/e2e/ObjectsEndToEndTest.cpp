@@ -120,7 +120,7 @@ int coinCounterTens(const Picture& p)
 
 class ObjectsEndToEnd : public e2e::StagePlayTest {
 protected:
-    ObjectsEndToEnd() : StagePlayTest("objects-e2e", "objects/play-objects.txt", 10) {}
+    ObjectsEndToEnd() : StagePlayTest("objects-e2e", "objects/play-objects.txt", 10) { m_audioSeconds = 60; }
 };
 
 TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAndCrossesThePlank)
@@ -243,6 +243,10 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     // counted, and the saves byte for byte.
     expectGoldenShot(700, "objects-700");
     expectGoldenSaves("objects");
+
+    // The title's music and the stage's music and sounds are heard, and
+    // nothing clips.
+    expectSoundInScenes({"menus", "stage 1"}, 300.0);
 }
 
 } // namespace objectsrun
