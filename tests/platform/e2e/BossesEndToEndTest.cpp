@@ -145,7 +145,7 @@ protected:
 
 class DragonDefeat : public BossesEndToEnd {
 protected:
-    DragonDefeat() : BossesEndToEnd("dragon-defeat.txt") {}
+    DragonDefeat() : BossesEndToEnd("dragon-defeat.txt") { m_audioSeconds = 150; }
 };
 class DragonDeath : public BossesEndToEnd {
 protected:
@@ -204,6 +204,9 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
     // for byte.
     expectGoldenShot(1500, "dragon-defeat-1500");
     expectGoldenSaves("dragon-defeat");
+
+    // The fight's music and sounds are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 11"}, 300.0);
 }
 
 TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)
