@@ -82,7 +82,9 @@ void StagePlayTest::playStage(int stage, bool checkNoNewGame)
                        "' --input-script '" + m_script + "' -v";
     if (m_audioSeconds > 0)
         args += " --audio-wav " + std::to_string(m_audioSeconds) + " '" + m_dir + "/mixed.wav'";
-    ASSERT_EQ(runGame(kBundle, args), 0) << m_log;
+    // The first-run language follows the locale, and some runs compare their
+    // settings save byte for byte: every run gets the same one.
+    ASSERT_EQ(runGame(kBundle, args, "LC_ALL=C.UTF-8"), 0) << m_log;
     EXPECT_EQ("", unopenedFiles(m_log)) << "files missing from the bundle";
     EXPECT_NE(std::string::npos, m_log.find("stage " + std::to_string(stage) + " loading step 5")) << m_log;
     if (checkNoNewGame) {
