@@ -34,7 +34,7 @@ const std::map<int, const char*> kMadeInPlay = {
     {27, "CActor_Emitter (rolling carriages)"},
     {33, "CActor_Emitter (boulders)"},
     {34, "CActor_Emitter (logs)"},
-    {62, "CEnemy_Rat (the rats of rat emitters and holes)"},
+    {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)"},
     {139, "CActor_PlatformFloatEmitter"},
     {140, "CActor_PlatformFloatEmitter"},
     {200, "CBoss_Dragon (the stones the hero throws at it)"},
