@@ -31,7 +31,9 @@
 #include "PellixSoundManager.h"
 #include "StringManager.h"
 #include "TTimer.h"
+#include "os.h"
 
+#include <cstdio>
 #include <cstring>
 
 CGame* g_pGame = nullptr;
@@ -201,6 +203,11 @@ void CGame::DeleteStateSession(int state)
 void CGame::EnterState(GAMESTATE state, int a, int b)
 {
     m_nState = state;
+    // One line a change, so that a run's log shows which part of the game
+    // each frame belongs to.
+    char message[32];
+    std::snprintf(message, sizeof(message), "game state %d", static_cast<int>(state));
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (state) {
     case GAMESTATE_SELECT:
         // A session left in a slot would be lost when the slot is refilled.

@@ -145,7 +145,7 @@ protected:
 
 class DragonDefeat : public BossesEndToEnd {
 protected:
-    DragonDefeat() : BossesEndToEnd("dragon-defeat.txt") {}
+    DragonDefeat() : BossesEndToEnd("dragon-defeat.txt") { m_audioSeconds = 150; }
 };
 class DragonDeath : public BossesEndToEnd {
 protected:
@@ -199,6 +199,14 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
     for (const Picture& p : pictures)
         close += inScene(p, dragonRed) > 10000 ? 1 : 0;
     EXPECT_GT(close, 0) << "the dragon is never seen close";
+
+    // The kept picture of the dragon close to the hero, and the saves byte
+    // for byte.
+    expectGoldenShot(1500, "dragon-defeat-1500");
+    expectGoldenSaves("dragon-defeat");
+
+    // The fight's music and sounds are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 11"}, 300.0);
 }
 
 TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)

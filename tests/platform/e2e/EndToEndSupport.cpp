@@ -4,6 +4,8 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,10 +78,13 @@ void StagePlayTest::SetUp()
 
 void StagePlayTest::playStage(int stage, bool checkNoNewGame)
 {
-    ASSERT_EQ(runGame(kBundle, "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +
-                                   "' --input-script '" + m_script + "' -v"),
-              0)
-        << m_log;
+    std::string args = "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +
+                       "' --input-script '" + m_script + "' -v";
+    if (m_audioSeconds > 0)
+        args += " --audio-wav " + std::to_string(m_audioSeconds) + " '" + m_dir + "/mixed.wav'";
+    // The first-run language follows the locale, and some runs compare their
+    // settings save byte for byte: every run gets the same one.
+    ASSERT_EQ(runGame(kBundle, args, "LC_ALL=C.UTF-8"), 0) << m_log;
     EXPECT_EQ("", unopenedFiles(m_log)) << "files missing from the bundle";
     EXPECT_NE(std::string::npos, m_log.find("stage " + std::to_string(stage) + " loading step 5")) << m_log;
     if (checkNoNewGame) {
@@ -106,6 +111,230 @@ bool StagePlayTest::eachShot(const std::function<void(Picture&&)>& use) const
 std::vector<uint8_t> StagePlayTest::statusSave() const { return readBytes(m_dir + "/data/thorsk/thorskstatus.sav"); }
 
 std::vector<uint8_t> StagePlayTest::settingsSave() const { return readBytes(m_dir + "/data/thorsk/thorsksave.sav"); }
+
+void StagePlayTest::expectGoldenShot(int frame, const std::string& name, const GoldenTolerance& tolerance) const
+{
+    char file[32];
+    std::snprintf(file, sizeof(file), "/frame-%06d.png", frame);
+    expectGoldenPicture(m_shots + file, name, tolerance);
+}
+
+void StagePlayTest::expectGoldenSaves(const std::string& name) const
+{
+    expectGoldenBytes(statusSave(), name + "-status.sav");
+    expectGoldenBytes(settingsSave(), name + "-settings.sav");
+}
+
+void StagePlayTest::expectSoundInScenes(const std::vector<std::string>& mustPlay, double floorRms) const
+{
+    ASSERT_GT(m_audioSeconds, 0) << "the run wrote no sound";
+    const MixedSound sound = readWav(m_dir + "/mixed.wav");
+    ASSERT_TRUE(sound.ok) << m_dir << "/mixed.wav";
+    const std::vector<Scene> scenes = scenesOf(m_log);
+    std::string report;
+    for (const Scene& scene : scenes) {
+        const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+        char line[160];
+        std::snprintf(line, sizeof(line), "%s, %lld-%lld ms: rms %.0f, longest clipped run %d\n", scene.name.c_str(),
+                      static_cast<long long>(scene.fromMs), static_cast<long long>(scene.toMs), l.rms,
+                      l.longestClip);
+        report += line;
+    }
+    for (const Scene& scene : scenes) {
+        const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+        EXPECT_LE(l.longestClip, 2) << "the sound clips in " << scene.name << "\n" << report;
+    }
+    for (const std::string& name : mustPlay) {
+        bool found = false;
+        for (const Scene& scene : scenes) {
+            if (scene.name != name)
+                continue;
+            found = true;
+            const Loudness l = loudnessOf(sound, scene.fromMs, scene.toMs);
+            EXPECT_GT(l.frames, 0u) << name << " lies past the sound written\n" << report;
+            EXPECT_GE(l.rms, floorRms) << "too quiet in " << name << "\n" << report;
+        }
+        EXPECT_TRUE(found) << "no scene " << name << "\n" << report;
+    }
+}
+
+MixedSound readWav(const std::string& path)
+{
+    MixedSound out;
+    const std::vector<uint8_t> bytes = readBytes(path);
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4))
+        return out;
+    bool format = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const size_t size = static_cast<uint32_t>(intAt(bytes, at + 4));
+        const size_t body = at + 8;
+        if (size > bytes.size() - body)
+            return out;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            const int kind = bytes[body] | bytes[body + 1] << 8, channels = bytes[body + 2] | bytes[body + 3] << 8;
+            const int bits = bytes[body + 14] | bytes[body + 15] << 8;
+            out.rate = intAt(bytes, body + 4);
+            format = kind == 1 && channels == 2 && bits == 16;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && format) {
+            out.samples.resize(size / 2);
+            std::memcpy(out.samples.data(), bytes.data() + body, out.samples.size() * 2);
+            out.ok = true;
+            return out;
+        }
+        at = body + size + (size & 1);
+    }
+    return out;
+}
+
+std::vector<Scene> scenesOf(const std::string& log)
+{
+    static const std::regex line(
+        "game frame [0-9]+ at ([0-9]+) ms|game state ([0-9]+)|stage ([0-9]+) loading step ([0-9]+)");
+    std::vector<Scene> scenes;
+    std::vector<std::string> pending; // marks waiting for the start of their frame
+    int64_t lastMs = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            lastMs = std::stoll(m[1]);
+            for (const std::string& name : pending) {
+                if (!scenes.empty())
+                    scenes.back().toMs = lastMs;
+                scenes.push_back({name, lastMs, lastMs});
+            }
+            pending.clear();
+        } else if (m[2].matched) {
+            static const char* const names[] = {"state 0", "menus", "stage", "splash", "state 4",
+                                                "state 5", "state 6", "state 7", "state 8", "mini-game"};
+            const int state = std::stoi(m[2]);
+            pending.push_back(state >= 0 && state < 10 ? names[state] : "state " + std::string(m[2]));
+        } else if (m[4] == "0") {
+            pending.push_back("stage " + std::string(m[3]) + " loading");
+        } else if (m[4] == "5") {
+            pending.push_back("stage " + std::string(m[3]));
+        }
+    }
+    if (!scenes.empty())
+        scenes.back().toMs = lastMs;
+    return scenes;
+}
+
+Loudness loudnessOf(const MixedSound& sound, int64_t fromMs, int64_t toMs)
+{
+    Loudness out;
+    const size_t frames = sound.samples.size() / 2;
+    const size_t from = std::min(frames, static_cast<size_t>(fromMs * sound.rate / 1000));
+    const size_t to = std::min(frames, static_cast<size_t>(std::max(fromMs, toMs) * sound.rate / 1000));
+    double sum = 0;
+    int run[2] = {0, 0};
+    for (size_t f = from; f < to; ++f)
+        for (int c = 0; c < 2; ++c) {
+            const int v = sound.samples[f * 2 + c];
+            sum += static_cast<double>(v) * v;
+            run[c] = v >= 32767 || v <= -32768 ? run[c] + 1 : 0;
+            out.longestClip = std::max(out.longestClip, run[c]);
+        }
+    out.frames = to - from;
+    out.rms = out.frames ? std::sqrt(sum / (2.0 * static_cast<double>(out.frames))) : 0.0;
+    return out;
+}
+
+std::string goldenDir() { return std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/golden"; }
+
+std::string goldenOutDir() { return std::string(THORSK_BINARY_DIR) + "/golden-out"; }
+
+bool regeneratingGoldens()
+{
+    const char* value = std::getenv("THORSK_REGENERATE_GOLDEN");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+namespace {
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+void expectGoldenPicture(const std::string& shot, const std::string& name, const GoldenTolerance& tolerance)
+{
+    SCOPED_TRACE("golden image " + name);
+    const Picture got = readPicture(shot);
+    ASSERT_TRUE(got.ok) << "cannot read " << shot;
+    const std::string kept = goldenDir() + "/" + name + ".png";
+    if (regeneratingGoldens()) {
+        fs::create_directories(goldenDir());
+        ASSERT_TRUE(writePicture(kept, got)) << kept;
+        std::printf("regenerated %s: look at it before keeping it\n", kept.c_str());
+        return;
+    }
+    const Picture want = readPicture(kept);
+    ASSERT_TRUE(want.ok) << "no kept image " << kept << " (THORSK_REGENERATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(want.width, got.width);
+    ASSERT_EQ(want.height, got.height);
+
+    Picture diff = want;
+    int differing = 0, largest = 0;
+    int x0 = want.width, y0 = want.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) {
+            const Rgb a = got.at(x, y), b = want.at(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            uint8_t* out = &diff.rgb[(static_cast<size_t>(y) * want.width + x) * 3];
+            if (d > tolerance.channel) {
+                ++differing;
+                largest = std::max(largest, d);
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                out[0] = 255, out[1] = 0, out[2] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<uint8_t>(out[c] / 3);
+            }
+        }
+    if (differing <= tolerance.pixels)
+        return;
+    fs::create_directories(goldenOutDir());
+    const std::string actual = goldenOutDir() + "/" + name + "-actual.png";
+    const std::string diffPath = goldenOutDir() + "/" + name + "-diff.png";
+    writePicture(actual, got);
+    writePicture(diffPath, diff);
+    ADD_FAILURE() << shot << " differs from " << kept << " in " << differing << " pixels (at most "
+                  << tolerance.pixels << " may differ by more than " << tolerance.channel << " on a channel), within x "
+                  << x0 << "-" << x1 << ", y " << y0 << "-" << y1 << ", by up to " << largest
+                  << "; the run's picture is " << actual << " and the differences are red in " << diffPath;
+}
+
+void expectGoldenBytes(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    SCOPED_TRACE("golden file " + name);
+    const std::string kept = goldenDir() + "/" + name;
+    if (regeneratingGoldens()) {
+        fs::create_directories(goldenDir());
+        ASSERT_TRUE(writeBytes(kept, bytes)) << kept;
+        std::printf("regenerated %s: look at it before keeping it\n", kept.c_str());
+        return;
+    }
+    ASSERT_TRUE(fs::exists(kept)) << "no kept file " << kept << " (THORSK_REGENERATE_GOLDEN=1 writes it)";
+    const std::vector<uint8_t> want = readBytes(kept);
+    if (bytes == want)
+        return;
+    size_t first = std::min(bytes.size(), want.size()), count = 0;
+    for (size_t i = 0; i < std::min(bytes.size(), want.size()); ++i)
+        if (bytes[i] != want[i]) {
+            first = std::min(first, i);
+            ++count;
+        }
+    fs::create_directories(goldenOutDir());
+    const std::string actual = goldenOutDir() + "/" + name + ".actual";
+    writeBytes(actual, bytes);
+    ADD_FAILURE() << "the run wrote " << bytes.size() << " bytes where " << kept << " keeps " << want.size()
+                  << "; the first difference is at offset " << first << ", " << count
+                  << " bytes of the common length differ; the run's bytes are in " << actual;
+}
 
 std::vector<HeroStep> heroSteps(const std::string& log)
 {
@@ -154,6 +383,16 @@ Picture readPicture(const std::string& path)
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     return out;
+}
+
+bool writePicture(const std::string& path, const Picture& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
 }
 
 std::vector<uint8_t> readBytes(const std::string& path)

@@ -3,7 +3,8 @@
 // What the end-to-end tests share: a fresh folder per test, the sample
 // bundle linked there without its movies, runs of the built game whose
 // standard error the test reads, the hero's state changes in that log, the
-// screenshots and the saves the game wrote.
+// screenshots and the saves the game wrote, and the kept images and files
+// those are compared with.
 
 #include "BdaeWriter.h"
 
@@ -52,6 +53,15 @@ private:
 
 struct Picture;
 
+/// How far a screenshot may stray from its kept image: a pixel differs
+/// where one of its channels is off by more than `channel`, and at most
+/// `pixels` pixels may differ (the software rasteriser repeats itself
+/// exactly, but another CPU may round an edge differently).
+struct GoldenTolerance {
+    int channel = 16;
+    int pixels = 150;
+};
+
 /// A test that plays a sample stage over the whole bundle (movies included,
 /// as scripts/run plays it) with an input script kept beside the tests,
 /// taking a screenshot every few frames.
@@ -75,9 +85,22 @@ protected:
     std::vector<uint8_t> statusSave() const;
     std::vector<uint8_t> settingsSave() const;
 
+    /// The screenshot of picture `frame` (as its file is numbered) against the
+    /// kept image `name`.
+    void expectGoldenShot(int frame, const std::string& name, const GoldenTolerance& tolerance = {}) const;
+    /// Both saves against the kept files `name`-status.sav and `name`-settings.sav.
+    void expectGoldenSaves(const std::string& name) const;
+
+    /// Checks the sound the run mixed scene by scene (see scenesOf): no
+    /// scene clips, and each scene named in `mustPlay` is louder than
+    /// `floorRms`. Needs m_audioSeconds.
+    void expectSoundInScenes(const std::vector<std::string>& mustPlay, double floorRms) const;
+
     const std::string m_script;
     const int m_shotEvery;
     std::string m_shots;
+    /// Seconds of the mixed sound the run writes to m_dir/mixed.wav (none when 0).
+    int m_audioSeconds = 0;
 };
 
 /// A state change of the hero in a verbose log: where it happened and how
@@ -122,10 +145,70 @@ struct Picture {
 };
 
 Picture readPicture(const std::string& path);
+/// Writes RGB pixels as a PNG; false where it cannot.
+bool writePicture(const std::string& path, const Picture& picture);
 
 /// Within `tolerance` of the colour on every channel (the screen keeps 5 or
 /// 6 bits).
 bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance = 12);
+
+/// The folder of the kept images and files, tests/platform/e2e/golden/.
+std::string goldenDir();
+/// Where a mismatch leaves what the run made and the diff image: golden-out/
+/// in the test build's folder, which outlives the test's own folder.
+std::string goldenOutDir();
+/// Whether this run rewrites the kept images and files instead of checking
+/// them (THORSK_REGENERATE_GOLDEN=1).
+bool regeneratingGoldens();
+
+/// Compares the PNG at `shot` with the kept image <name>.png. Where more
+/// pixels differ than the tolerance allows, the test fails with the count,
+/// the rectangle they lie in and the largest difference, and
+/// <name>-actual.png and <name>-diff.png (the kept image dimmed, the
+/// differing pixels red) go to goldenOutDir(). When regenerating, the
+/// screenshot becomes the kept image.
+void expectGoldenPicture(const std::string& shot, const std::string& name, const GoldenTolerance& tolerance = {});
+
+/// Compares bytes with the kept file `name` byte for byte: a mismatch names
+/// the sizes, the first differing offset and the count of differing bytes,
+/// and leaves the bytes as <name>.actual in goldenOutDir(). When
+/// regenerating, the bytes become the kept file.
+void expectGoldenBytes(const std::vector<uint8_t>& bytes, const std::string& name);
+
+/// The sound a run mixed (--audio-wav): 16-bit stereo, left and right
+/// samples interleaved.
+struct MixedSound {
+    bool ok = false;
+    int rate = 0;
+    std::vector<int16_t> samples;
+};
+
+MixedSound readWav(const std::string& path);
+
+/// A part of a run that a verbose log marks, from the start of the game
+/// frame after its mark to the start of the frame after the next mark (or
+/// of the run's last frame), on the virtual clock.
+struct Scene {
+    std::string name;
+    int64_t fromMs = 0, toMs = 0;
+};
+
+/// The scenes of a verbose log, in order: "splash", "menus", "stage",
+/// "mini-game" or "state K" from each "game state K" line, then within a
+/// stage "stage N loading" from its loading step 0 and "stage N" from its
+/// last step (5).
+std::vector<Scene> scenesOf(const std::string& log);
+
+/// How loud a stretch of mixed sound is: the RMS of its samples, and the
+/// longest run of consecutive samples of one channel at full scale (a run
+/// longer than a sample or two is the mixer clipping).
+struct Loudness {
+    size_t frames = 0;
+    double rms = 0;
+    int longestClip = 0;
+};
+
+Loudness loudnessOf(const MixedSound& sound, int64_t fromMs, int64_t toMs);
 
 /// A file's bytes (none when it cannot be read).
 std::vector<uint8_t> readBytes(const std::string& path);

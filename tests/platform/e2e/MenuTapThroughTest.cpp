@@ -1,14 +1,13 @@
 // Taps through the front end of the built game with the sample bundle: the
 // splash, the title and main menu, the options (a volume and the language),
 // back, the level chooser and back. The settings save must then hold the new
-// values, and the screenshots must match the golden images, which
-// scripts/update-menu-goldens writes on purpose only.
+// values, and the screenshots must match the kept images (golden/menu-*.png),
+// which THORSK_REGENERATE_GOLDEN=1 rewrites on purpose only.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,40 +22,6 @@
 namespace {
 
 const std::string kData = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/menus";
-
-struct Image {
-    bool ok = false;
-    png_uint_32 width = 0, height = 0;
-    std::vector<png_byte> rgb;
-};
-
-Image readImage(const std::string& path)
-{
-    Image out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-    out.width = image.width;
-    out.height = image.height;
-    return out;
-}
-
-/// Share of the pixels of which a channel differs by more than `tolerance`.
-double differingShare(const Image& a, const Image& b, int tolerance)
-{
-    size_t differing = 0;
-    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > tolerance) {
-                ++differing;
-                break;
-            }
-    return double(differing) / double(a.rgb.size() / 3);
-}
 
 int32_t settingInt(const std::vector<char>& block, size_t offset)
 {
@@ -84,6 +49,8 @@ TEST_F(MenuTapThrough, OptionsAreSavedAndEveryMenuLooksAsItsGoldenImage)
     EXPECT_EQ(0, settingInt(block, 68)); // master volume
     EXPECT_EQ(1, settingInt(block, 72)); // language
 
+    // Rasterisers may round an edge differently; the pictures must agree elsewhere.
+    const e2e::GoldenTolerance edges{24, 768};
     std::ifstream list(kData + "/goldens.txt");
     std::string line;
     int compared = 0;
@@ -94,17 +61,9 @@ TEST_F(MenuTapThrough, OptionsAreSavedAndEveryMenuLooksAsItsGoldenImage)
         int number = 0;
         std::string name;
         fields >> number >> name;
-        SCOPED_TRACE(name);
         char shot[32];
-        std::snprintf(shot, sizeof shot, "frame-%06d.png", number);
-        const Image got = readImage(m_dir + "/shots/" + shot);
-        const Image want = readImage(kData + "/golden-" + name + ".png");
-        ASSERT_TRUE(got.ok) << shot;
-        ASSERT_TRUE(want.ok) << "golden-" << name << ".png";
-        ASSERT_EQ(want.width, got.width);
-        ASSERT_EQ(want.height, got.height);
-        // Rasterisers may round an edge differently; the pictures must agree elsewhere.
-        EXPECT_LE(differingShare(got, want, 24), 0.005);
+        std::snprintf(shot, sizeof shot, "/shots/frame-%06d.png", number);
+        e2e::expectGoldenPicture(m_dir + shot, "menu-" + name, edges);
         ++compared;
     }
     EXPECT_EQ(5, compared);

@@ -120,7 +120,7 @@ int coinCounterTens(const Picture& p)
 
 class ObjectsEndToEnd : public e2e::StagePlayTest {
 protected:
-    ObjectsEndToEnd() : StagePlayTest("objects-e2e", "objects/play-objects.txt", 10) {}
+    ObjectsEndToEnd() : StagePlayTest("objects-e2e", "objects/play-objects.txt", 10) { m_audioSeconds = 60; }
 };
 
 TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAndCrossesThePlank)
@@ -238,6 +238,15 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     for (const Picture& p : pictures)
         tens = std::max(tens, coinCounterTens(p));
     EXPECT_GT(tens, 5) << "the coin counter never reached ten";
+
+    // The kept picture of the hero among the objects, his first coin
+    // counted, and the saves byte for byte.
+    expectGoldenShot(700, "objects-700");
+    expectGoldenSaves("objects");
+
+    // The title's music and the stage's music and sounds are heard, and
+    // nothing clips.
+    expectSoundInScenes({"menus", "stage 1"}, 300.0);
 }
 
 } // namespace objectsrun

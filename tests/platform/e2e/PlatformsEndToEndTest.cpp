@@ -169,6 +169,10 @@ TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
     };
     EXPECT_GE(ridden(0), 4) << "no pictures of the hero on the moving platform";
     EXPECT_GE(ridden(1), 4) << "no pictures of the hero on the raft";
+
+    // The kept picture of the hero at the river, before the raft, the lotus
+    // leaves and the floating boards.
+    expectGoldenShot(800, "platforms-800");
 }
 
 } // namespace platformsrun

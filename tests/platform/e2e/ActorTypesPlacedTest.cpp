@@ -1,0 +1,152 @@
+// Every actor type the factory builds a class for must be met in play: placed
+// by a stage of the sample bundle (its level file read with the game's level
+// reader out of the built bundle's data.bar) or made by a run-time path of
+// the game (kept below with the code that makes it). The types neither
+// places nor makes yet are kept in kUnplaced, which may only shrink: a type
+// outside it that is not met fails, and so does one in it that is now met.
+
+#include "TestPaths.h"
+
+#include "CCinematicManager.h"
+#include "CFileSystem.h"
+#include "CGameObjectManager.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace campaigntest {
+
+/// The run-time ids a path of the game makes during play, and that path.
+const std::map<int, const char*> kMadeInPlay = {
+    {10, "CActor_Bonus::CreateAwardBouns (coins of crates, chests, barrels)"},
+    {31, "CActor_Bonus::CreateAwardBouns (hearts)"},
+    {32, "CActor_Bonus::CreateAwardBouns (gifts)"},
+    {44, "CActor_Bonus::CreateAwardBouns (lives)"},
+    {27, "CActor_Emitter (rolling carriages)"},
+    {33, "CActor_Emitter (boulders)"},
+    {34, "CActor_Emitter (logs)"},
+    {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)"},
+    {139, "CActor_PlatformFloatEmitter"},
+    {140, "CActor_PlatformFloatEmitter"},
+    {200, "CBoss_Dragon (the stones the hero throws at it)"},
+    {202, "CActor_DropStoneEmitter"},
+    {9980, "CActor_MiniActor (its figure)"},
+    {9982, "CBoss_Elvaria (her afterimages)"},
+    {9983, "CEnemy_Wolf (the whirlwind of its howl)"},
+    {9984, "CEnemyAI_Range (the fire brand)"},
+    {9985, "CActor_GooseFire"},
+    {9986, "CActor_FireStoneEmitter"},
+    {9987, "CEnemy_Spider (its venom)"},
+    {9989, "CEnemy_WitchAttack and CActor_WeaponMother (spiral bolts)"},
+    {9990, "CEnemy_WitchBesom (apples)"},
+    {9992, "CActor_CrashCarriage (its wheels)"},
+    {9994, "CActor_RollBarrelEmitter"},
+    {9995, "CEnemyAI_Range (witch lights)"},
+    {9996, "CActor_FireBottleEmitter"},
+    {9997, "CEnemy_Pumpkin (its burst)"},
+    {9998, "CEnemy_VillagerFarmer (the dropped rake)"},
+    {9999, "CEnemyAI_Range (thrown stones)"},
+};
+
+/// The types no sample stage places and no run-time path makes yet: the
+/// campaign's stages and the remaining bosses' pieces take them off.
+const std::set<int> kUnplaced = {
+    4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 20, 23, 24,
+    29, 30, 38, 39, 40, 42, 43, 45, 53, 55, 56, 57, 58, 59, 60, 66,
+    68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
+    84, 85, 86, 87, 89, 91, 92, 93, 95, 96, 101, 104, 108, 109, 110, 111,
+    112, 115, 116, 122, 125, 127, 129, 130, 131, 132, 133, 142, 143, 144, 145, 146,
+    147, 148, 149, 150, 152, 153, 154, 155, 156, 163, 165, 168, 169, 171, 172, 173,
+    174, 179, 180, 181, 182, 184, 185, 188, 195, 197, 203, 205, 206, 207, 208, 213,
+    214, 215, 216, 217, 218, 219, 220, 222, 223, 224, 226, 227, 228, 230, 231, 234,
+    235, 236, 237, 238, 239, 240, 241, 243, 244, 246, 247, 248, 249, 250, 251, 252,
+    253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 265, 266, 9979, 9981, 9988,
+    9991, 10000, 10001, 10002, 10003, 10004, 10005,
+};
+
+/// The ids of the `case` labels between two markers of the factory's source.
+std::set<int> caseIds(const std::string& source, const std::string& from, const std::string& to)
+{
+    std::set<int> ids;
+    const size_t begin = source.find(from);
+    const size_t end = source.find(to, begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return ids;
+    const std::string table = source.substr(begin, end - begin);
+    const std::regex label("case ([0-9]+):");
+    for (std::sregex_iterator it(table.begin(), table.end(), label), stop; it != stop; ++it)
+        ids.insert(std::stoi((*it)[1]));
+    return ids;
+}
+
+/// The actor types the level files of the built bundle's stages place.
+std::set<int> placedTypes(std::vector<int>& stages)
+{
+    std::set<int> types;
+    zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
+    EXPECT_TRUE(fs->addZipFileArchive((std::string(THORSK_BINARY_DIR) + "/bundle/data.bar").c_str(), true, false));
+    for (int stage = 0; stage < 64; ++stage) {
+        const std::string name = "Stage/Stage" + std::to_string(stage) + "/Design.lev";
+        zoz::io::IReadFile* file = fs->createAndOpenFile(name.c_str());
+        if (!file)
+            continue;
+        std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
+        const bool read = file->read(bytes.data(), static_cast<zoz::u32>(bytes.size())) == (zoz::s32)bytes.size();
+        file->drop();
+        CCinematicManager cinematics;
+        CGameObjectManager db;
+        db.InitializeGameObjectManager(nullptr, &cinematics);
+        EXPECT_TRUE(read && db.LoadFromMemory(bytes.data(), bytes.size(), name.c_str())) << name;
+        stages.push_back(stage);
+        CGameObjectManager_Actor* records = db.GetActors();
+        for (int i = 0; records && i < records->GetCount(); ++i)
+            if (CGameObject_Actor* record = records->GetActorFromID(i))
+                types.insert(record->m_nTypeID);
+    }
+    fs->drop();
+    return types;
+}
+
+TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlayButTheKeptUnplacedOnes)
+{
+    std::ifstream in(std::string(THORSK_SOURCE_DIR) + "/Src/Actors/CActorFactory.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    const std::set<int> levelTypes = caseIds(source, "CActorBase* newLevelActor", "default:");
+    const std::set<int> runTimeIds = caseIds(source, "CActorBase::CreateTempActor(int id)", "default:");
+    ASSERT_GT(levelTypes.size(), 200u) << "the level table was not found";
+    ASSERT_GT(runTimeIds.size(), 40u) << "the run-time table was not found";
+
+    std::vector<int> stages;
+    const std::set<int> placed = placedTypes(stages);
+    ASSERT_GE(stages.size(), 10u) << "the bundle's stages were not read";
+
+    std::set<int> all = levelTypes;
+    all.insert(runTimeIds.begin(), runTimeIds.end());
+    std::string newlyUnplaced, nowMet;
+    for (int type : all) {
+        const bool met = placed.count(type) || kMadeInPlay.count(type);
+        if (!met && !kUnplaced.count(type))
+            newlyUnplaced += " " + std::to_string(type);
+        if (met && kUnplaced.count(type))
+            nowMet += " " + std::to_string(type);
+    }
+    EXPECT_EQ("", newlyUnplaced) << "types no sample stage places and no run-time path makes";
+    EXPECT_EQ("", nowMet) << "types now placed or made in play: take them off kUnplaced";
+    for (int type : kUnplaced)
+        EXPECT_TRUE(all.count(type)) << type << " is kept as unplaced but the factory has no class for it";
+    for (const auto& [id, path] : kMadeInPlay)
+        EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << path << ") is not in the run-time table";
+}
+
+} // namespace campaigntest
