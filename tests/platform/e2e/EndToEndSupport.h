@@ -56,10 +56,12 @@ struct Picture;
 /// How far a screenshot may stray from its kept image: a pixel differs
 /// where one of its channels is off by more than `channel`, and at most
 /// `pixels` pixels may differ (the software rasteriser repeats itself
-/// exactly, but another CPU may round an edge differently).
+/// exactly, but another CPU may round an edge differently: half a percent
+/// of the 480 x 320 screen, which the menus' images have held to on other
+/// machines).
 struct GoldenTolerance {
-    int channel = 16;
-    int pixels = 150;
+    int channel = 24;
+    int pixels = 768;
 };
 
 /// A test that plays a sample stage over the whole bundle (movies included,

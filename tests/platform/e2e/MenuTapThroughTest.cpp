@@ -49,8 +49,6 @@ TEST_F(MenuTapThrough, OptionsAreSavedAndEveryMenuLooksAsItsGoldenImage)
     EXPECT_EQ(0, settingInt(block, 68)); // master volume
     EXPECT_EQ(1, settingInt(block, 72)); // language
 
-    // Rasterisers may round an edge differently; the pictures must agree elsewhere.
-    const e2e::GoldenTolerance edges{24, 768};
     std::ifstream list(kData + "/goldens.txt");
     std::string line;
     int compared = 0;
@@ -63,7 +61,7 @@ TEST_F(MenuTapThrough, OptionsAreSavedAndEveryMenuLooksAsItsGoldenImage)
         fields >> number >> name;
         char shot[32];
         std::snprintf(shot, sizeof shot, "/shots/frame-%06d.png", number);
-        e2e::expectGoldenPicture(m_dir + shot, "menu-" + name, edges);
+        e2e::expectGoldenPicture(m_dir + shot, "menu-" + name);
         ++compared;
     }
     EXPECT_EQ(5, compared);
