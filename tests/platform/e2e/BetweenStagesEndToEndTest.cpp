@@ -37,8 +37,8 @@ bool near(const Rgb& c, int r, int g, int b, int tolerance = 14)
 /// Stage 1's floor chequer filling the lower half.
 bool objectsStage(const Picture& p)
 {
-    return p.count(0, 160, 480, 320, [](const Rgb& c) { return near(c, 107, 170, 82, 12) || near(c, 82, 142, 57, 12); }) >
-           20000;
+    const auto chequer = [](const Rgb& c) { return near(c, 107, 170, 82, 12) || near(c, 82, 142, 57, 12); };
+    return p.count(0, 160, 480, 320, chequer) > 20000;
 }
 
 /// The result board of a level or a mini-game: its gold frame's left edge.
@@ -50,7 +50,8 @@ bool resultBoard(const Picture& p)
 /// The level result's prompt for the mini-game, green on the board's foot.
 int miniGamePrompt(const Picture& p)
 {
-    return p.count(200, 255, 420, 275, [](const Rgb& c) { return c.g > 120 && c.r < 110 && c.b < 100 && c.g > c.r + 50; });
+    return p.count(200, 255, 420, 275,
+                   [](const Rgb& c) { return c.g > 120 && c.r < 110 && c.b < 100 && c.g > c.r + 50; });
 }
 
 /// The mini-game's black loading screen with its red title.
@@ -78,9 +79,9 @@ bool levelTwoScreen(const Picture& p)
 /// The flying stage: its sand chequer below, its sky above.
 bool flyingStage(const Picture& p)
 {
-    return p.count(0, 200, 480, 320, [](const Rgb& c) { return c.r > 150 && c.g > 120 && c.b < 120 && c.r > c.b + 60; }) >
-               15000 &&
-           p.count(0, 0, 480, 100, [](const Rgb& c) { return near(c, 107, 162, 231); }) > 10000;
+    const auto sand = [](const Rgb& c) { return c.r > 150 && c.g > 120 && c.b < 120 && c.r > c.b + 60; };
+    const auto sky = [](const Rgb& c) { return near(c, 107, 162, 231); };
+    return p.count(0, 200, 480, 320, sand) > 15000 && p.count(0, 0, 480, 100, sky) > 10000;
 }
 
 class BetweenStagesEndToEnd : public e2e::StagePlayTest {
@@ -138,7 +139,8 @@ TEST_F(BetweenStagesEndToEnd, TheLevelsResultLeadsThroughAMiniGameIntoTheNextLev
     };
     const Phase phases[] = {
         {"stage 1", objectsStage, 15},
-        {"the level's result offering the mini-game", [](const Picture& p) { return resultBoard(p) && miniGamePrompt(p) > 100; }, 1},
+        {"the level's result offering the mini-game",
+         [](const Picture& p) { return resultBoard(p) && miniGamePrompt(p) > 100; }, 1},
         {"the mini-game's loading screen", miniGameLoading, 2},
         {"basketball played", basketball, 30},
         {"the mini-game's result", resultBoard, 1},

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -37,7 +38,10 @@ bool mainMenu(const Picture& p) { return p.count(90, 85, 410, 225, plate) > 3000
 bool infoList(const Picture& p) { return p.count(5, 65, 130, 235, plate) > 8000; }
 
 /// The help's dark panel beside the list.
-int helpPanel(const Picture& p) { return p.count(150, 75, 470, 310, [](const Rgb& c) { return likeColour(c, 33, 36, 49); }); }
+int helpPanel(const Picture& p)
+{
+    return p.count(150, 75, 470, 310, [](const Rgb& c) { return likeColour(c, 33, 36, 49); });
+}
 
 /// What a help page shows inside its panel: the pixels that are not the panel's.
 int helpContent(const Picture& p)
@@ -54,7 +58,8 @@ bool achievement(const Picture& p)
 /// The achievement's green name under the medal.
 int achievementName(const Picture& p)
 {
-    return p.count(160, 172, 440, 192, [](const Rgb& c) { return c.g > 150 && c.r < 140 && c.b < 140 && c.g > c.r + 40; });
+    return p.count(160, 172, 440, 192,
+                   [](const Rgb& c) { return c.g > 150 && c.r < 140 && c.b < 140 && c.g > c.r + 40; });
 }
 
 class InfoAchievementsEndToEnd : public e2e::GameRunTest {
