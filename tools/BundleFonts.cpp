@@ -7,6 +7,8 @@
 #include "SpriteWriter.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,37 @@ const MapFont kMapFonts[] = {
     {{"SR_font_thorsk_loading", kWhite, 14, false, true}, 983, kChinese},
 };
 
+// The result menus draw numbers straight from a Latin font's modules: the
+// character c as module c + 5, the "x" before a count as module 24, the time
+// separator as module 67 and the level separator as module 74. So glyph k
+// of a Latin font is module k + 5, modules 24, 67 and 74 hold the
+// multiplication sign, ':' and '/', and the glyphs those displace (and the
+// last five, past the 256 modules a glyph record can name) take the modules
+// of control characters, which text draws as the space (glyph 0, module 0,
+// which still gives the space's width and the line's height). The glyph
+// records point at their modules, so text draws as before.
+void layOutNumberModules(fixtures::SpriteDesc& desc)
+{
+    const std::vector<fixtures::SpriteModule> glyphs = desc.modules;
+    std::vector<fixtures::SpriteFModule>& records = desc.frames[0].modules;
+    std::vector<fixtures::SpriteModule> modules(glyphs.size(), glyphs[0]);
+    const auto place = [&](int glyph, int module) {
+        modules[size_t(module)] = glyphs[size_t(glyph)];
+        records[size_t(glyph)].index = module;
+    };
+    for (int k = 1; k < 32; ++k)
+        records[size_t(k)].index = 0;
+    for (int k = 32; k + 5 < int(glyphs.size()); ++k)
+        place(k, k + 5);
+    modules[24] = glyphs[0xD7];
+    modules[67] = glyphs[':'];
+    modules[74] = glyphs['/'];
+    int spare = 6;
+    for (int k : {62, 69, 251, 252, 253, 254, 255})
+        place(k, spare++);
+    desc.modules = modules;
+}
+
 // Lays the glyphs of `codes` out in rows of an atlas and writes the font.
 // The text routines place a line's glyphs 23 pixels (map fonts 18) above the
 // point they are given; the glyph records bring them most of the way back
@@ -117,6 +150,8 @@ void writeFont(BundleArchives& bundle, const FontStyle& style, const std::vector
     fixtures::SpriteDesc desc = fixtures::makeFontDesc(glyphs, 1);
     for (fixtures::SpriteFModule& r : desc.frames[0].modules)
         r.dy = mapFont ? 1 : 6;
+    if (!mapFont)
+        layOutNumberModules(desc);
     const std::string base = std::string("Sprites/") + style.name;
     bundle.add("sprite.bar", base + ".bsprite", bundleart::bytesToString(fixtures::makeSprite(desc)));
     bundle.add("sprite.bar", base + (style.png ? ".png" : ".tga"),

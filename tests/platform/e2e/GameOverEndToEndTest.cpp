@@ -1,0 +1,153 @@
+// Plays the built game headless with stage/restart-game-over.txt: into stage
+// 1 from the level chooser (no life to spare), a run up the route, the
+// pause menu's restart from the checkpoint, then a death under the rolling
+// barrels, the game-over question and its continue, which starts the level
+// again from its first stage. The log must show the hero back at the
+// route's start without dying, hurt by the barrels until he dies, and then
+// at stage 0's start and on its plateau after its opening; the screenshots
+// must show the pause menu, its question, the game-over question, and full
+// health after the continue; the settings and status saves must hold what
+// the continue gives: full health, no coins, the difficulty's four lives.
+
+#include "TestPaths.h"
+#include "EndToEndSupport.h"
+#include "ObjectsStage.h"
+#include "SampleStage.h"
+#include "SettingsSaveBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace betweenstagestest {
+
+using e2e::HeroStep;
+using e2e::Picture;
+using e2e::Rgb;
+using L = fixtures::ObjectsStageLayout;
+using S = fixtures::SampleStageLayout;
+
+/// The hero's states the script goes through.
+enum { HERO_WAIT = 1, HERO_RUN = 3, HERO_DIE = 13, HERO_HURT = 15 };
+
+bool creamPlate(const Rgb& c) { return c.r > 210 && c.g > 195 && c.b > 150 && c.b < 185; }
+
+/// The pause menu: the plate of its first item, top left.
+bool pauseMenu(const Picture& p) { return p.count(10, 70, 215, 95, creamPlate) > 3000; }
+
+/// A yes / no question: its two plates side by side.
+bool question(const Picture& p)
+{
+    return p.count(115, 160, 200, 205, creamPlate) > 2000 && p.count(285, 160, 370, 205, creamPlate) > 2000;
+}
+
+/// The HUD's red hearts, top left.
+int hearts(const Picture& p)
+{
+    return p.count(75, 20, 185, 60, [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 80; });
+}
+
+class GameOverEndToEnd : public e2e::StagePlayTest {
+protected:
+    GameOverEndToEnd() : StagePlayTest("restart-game-over", "stage/restart-game-over.txt", 20) {}
+};
+
+TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRestartsTheLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    // He runs up the route and stops before the crate.
+    const size_t run = e2e::findStep(hero, 0, HERO_RUN);
+    const size_t stop = e2e::findStep(hero, run, HERO_WAIT);
+    ASSERT_LT(stop + 1, hero.size()) << m_log;
+    EXPECT_GT(hero[stop].x, (float)L::COIN_X0 + L::COIN_STEP * (L::COINS - 1));
+    EXPECT_LT(hero[stop].x, (float)L::CRATE_X);
+    // The restart puts him back at the route's start, alive.
+    const HeroStep& restarted = hero[stop + 1];
+    EXPECT_EQ(HERO_WAIT, restarted.state);
+    EXPECT_NEAR(0.0f, restarted.x, 1.0f);
+    EXPECT_NEAR(0.0f, restarted.z, 1.0f);
+    // Then the barrels hurt him, three times, and the fourth kills him.
+    const size_t death = e2e::findStep(hero, stop + 1, HERO_DIE);
+    ASSERT_LT(death + 1, hero.size()) << m_log;
+    int hurt = 0;
+    for (size_t i = stop + 1; i < death; ++i)
+        hurt += hero[i].state == HERO_HURT ? 1 : 0;
+    EXPECT_EQ(3, hurt);
+    EXPECT_GT(hero[death].x, (float)L::CHEST_X - 500);
+    EXPECT_LT(hero[death].x, (float)L::DITCH_X0);
+    // The continue: stage 0 from its start, whose opening brings him onto
+    // its plateau at the trigger.
+    const HeroStep& again = hero[death + 1];
+    EXPECT_EQ(HERO_WAIT, again.state);
+    EXPECT_NEAR(0.0f, again.x, 1.0f);
+    EXPECT_NEAR(0.0f, again.z, 1.0f);
+    EXPECT_NEAR((float)S::TRIGGER_X, hero.back().x, (float)S::TRIGGER_HALF);
+    EXPECT_NEAR((float)S::SLOPE_TOP, hero.back().y, 1.0f);
+
+    // The pictures, in this order: the pause menu, its question, the
+    // game-over question; the health two hearts at the start and full at
+    // the end.
+    std::vector<int> heartsSeen;
+    int index = 0, firstPause = -1, questions = 0, lastQuestion = -2;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
+        if (pauseMenu(p) && firstPause < 0)
+            firstPause = index;
+        if (question(p)) {
+            // A question after the pause menu, apart from the one before it.
+            if (firstPause >= 0 && index > lastQuestion + 1)
+                ++questions;
+            lastQuestion = index;
+        } else if (!pauseMenu(p)) {
+            heartsSeen.push_back(hearts(p));
+        }
+        ++index;
+    }));
+    EXPECT_GE(firstPause, 0) << "no pause menu";
+    EXPECT_EQ(2, questions) << "the pause menu's question and the game over's";
+    ASSERT_GT(heartsSeen.size(), 40u);
+    int first = 0;
+    for (int h : heartsSeen)
+        if (h > 0) {
+            first = h;
+            break;
+        }
+    EXPECT_GT(first, 100) << "no hearts at the start";
+    EXPECT_GE(heartsSeen.back(), first * 2) << "the continue does not give full health";
+
+    // The settings: a first start's but for the game begun (the fresh-start
+    // flag cleared, the device's language taken), the four lives of the
+    // middle difficulty that the continue gives, and the level's entry kept
+    // for the next start: full health, no coins, four lives, stage 0's two
+    // enemies, stage 0.
+    const std::vector<uint8_t> want = fixtures::SettingsSaveBuilder()
+                                          .firstRunDefaults()
+                                          .byte(24, 0)
+                                          .languageFromDevice(0)
+                                          .lives(4)
+                                          .int32(352, 100)
+                                          .carriedCoins(0)
+                                          .carriedLives(4)
+                                          .int32(368, 2)
+                                          .carriedStage(0)
+                                          .bytes();
+    const std::vector<uint8_t> settings = settingsSave();
+    ASSERT_EQ(want.size(), settings.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(int(want[i]), int(settings[i])) << "settings byte " << i;
+
+    // The status save of stage 0's checkpoint, which its opening walks him
+    // past: its node, full health, no coins, four lives, stage 0.
+    const std::vector<uint8_t> status = statusSave();
+    ASSERT_GE(status.size(), 28u);
+    EXPECT_EQ(S::CHECKPOINT_NODE, e2e::intAt(status, 0));
+    EXPECT_EQ(100, e2e::intAt(status, 4));
+    EXPECT_EQ(0, e2e::intAt(status, 8));
+    EXPECT_EQ(4, e2e::intAt(status, 16));
+    EXPECT_EQ(S::STAGE, e2e::intAt(status, 24));
+}
+
+} // namespace betweenstagestest
