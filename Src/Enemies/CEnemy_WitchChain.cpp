@@ -885,8 +885,10 @@ void CEnemy_WitchChain::Save(void* buffer, int* size)
 
 void CEnemy_WitchChain::Load(void* buffer, int* size)
 {
-    if (!LoadLifeRecord(buffer, size, m_nSaveLife, m_nSaveActive, m_vSavePos))
+    // Only a whole record is read: a blob cut short is refused.
+    if (!TakeStatusRecord(buffer, size, RECORD_SIZE))
         return;
+    ReadRecord(static_cast<const unsigned char*>(buffer), m_nSaveLife, m_nSaveActive, m_vSavePos);
     if (m_nSaveLife <= 0) {
         LoadAsDead();
         return;

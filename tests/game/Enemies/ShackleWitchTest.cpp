@@ -92,28 +92,79 @@ TEST(ShackleWitch, SheThrowsBindsBurnsAndReelsTheHeroInThenBeatsHimInBothFrameMo
     }
 }
 
-TEST(ShackleWitch, TheChainDragsABoundHeroToHerAndSheBeatsHim)
+/// The witch in view, reeling her shackles back from aim with hero bound
+/// (or not) at heroAt.
+void startPull(Stage& s, CEnemy_WitchChain& w, vector3df heroAt, bool bound, vector3df aim = {0, -200, 1200})
+{
+    s.hero->m_vPosition = heroAt;
+    s.frames(w); // in view
+    s.hero->m_pBackGround = s.ai->m_pBackGround; // he is dragged over the floor
+    s.hero->state = bound ? HERO_STATE_BEBOUND : HERO_STATE_WAIT;
+    w.m_pTarget = s.hero;
+    w.m_vHand = w.m_vPosition;
+    w.m_vAim = aim;
+    w.EnterState(CEnemy_WitchChain::STATE_PULL);
+    w.m_pBoundHero = bound ? s.hero : nullptr;
+}
+
+TEST(ShackleWitch, TheChainDragsABoundHeroToHerUntilHerBodyStopsHimAndThatFreesHim)
 {
     for (int mode : kFrameModes) {
         SCOPED_TRACE(mode);
         Stage s(mode);
         s.floor();
         CEnemy_WitchChain& w = s.watched<CEnemy_WitchChain>(witch());
-        s.hero->m_vPosition.set(0, 0, 1200);
-        s.hero->state = HERO_STATE_BEBOUND;
-        w.m_pTarget = s.hero;
-        w.m_vHand = w.m_vPosition;
-        w.m_vAim = s.hero->m_vPosition - vector3df(0, 200, 0);
-        w.EnterState(CEnemy_WitchChain::STATE_PULL);
-        w.m_pBoundHero = s.hero;
-        const float before = s.hero->m_vPosition.Z;
-        EXPECT_EQ(CEnemy_WitchChain::STATE_BEAT, nextState(s, w));
-        EXPECT_LT(s.hero->m_vPosition.Z, before - 700.0f) << "reeled in, 2 units a ms";
+        startPull(s, w, {0, 0, 1200}, true);
+        EXPECT_EQ(5, w.m_nCurAnimation);
+        std::vector<float> steps;
+        for (int i = 0; i < 200 && w.m_nState == CEnemy_WitchChain::STATE_PULL; ++i) {
+            const float z = s.hero->m_vPosition.Z;
+            s.frames(w);
+            if (w.m_pBoundHero && s.hero->m_vPosition.Z != z)
+                steps.push_back(z - s.hero->m_vPosition.Z);
+        }
+        ASSERT_GE(steps.size(), 5u);
+        for (size_t i = 0; i + 1 < steps.size(); ++i)
+            EXPECT_FLOAT_EQ(2.0f * s.ms(), steps[i]) << "2 units a ms";
+        EXPECT_LE(steps.back(), 2.0f * s.ms()) << "the last step ends at her body";
+        EXPECT_EQ(CEnemy_WitchChain::STATE_PATROL, w.m_nState);
+        EXPECT_NEAR(240.0f, s.hero->m_vPosition.Z, 2.0f) << "stopped at her body";
+        ASSERT_EQ(1u, s.hero->states.size());
+        EXPECT_EQ(HERO_STATE_BEBOUND, s.hero->states[0].state);
+        EXPECT_EQ(2, s.hero->states[0].a) << "the break-free clip";
+        EXPECT_EQ(nullptr, w.m_pBoundHero);
+    }
+}
+
+TEST(ShackleWitch, ShacklesBackAtHerHandEndThePullWithABeatingWhileSheHoldsTheHero)
+{
+    struct Case {
+        const char* name;
+        vector3df hero;
+        bool bound;
+        int next;
+    };
+    const Case cases[] = {
+        {"the hero held beside her", {800, 0, 300}, true, CEnemy_WitchChain::STATE_BEAT},
+        {"the hero free beside her", {800, 0, 300}, false, CEnemy_WitchChain::STATE_PULL},
+        {"the hero held far along the chain", {0, 0, 1200}, true, CEnemy_WitchChain::STATE_PULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        s.floor();
+        CEnemy_WitchChain& w = s.watched<CEnemy_WitchChain>(witch());
+        startPull(s, w, c.hero, c.bound);
+        s.frames(w);
+        EXPECT_EQ(c.next, w.m_nState);
+        if (c.next != CEnemy_WitchChain::STATE_BEAT)
+            continue;
         EXPECT_EQ(6, w.m_nCurAnimation);
-        // A hero who is no longer bound is let go: she goes back to her rounds.
+        // She beats while he is within her reach; out of it she goes back on her rounds.
         s.hero->state = HERO_STATE_WAIT;
         s.frames(w);
-        EXPECT_EQ(nullptr, w.m_pBoundHero);
+        EXPECT_EQ(nullptr, w.m_pBoundHero) << "a hero no longer bound is let go";
+        EXPECT_EQ(CEnemy_WitchChain::STATE_PATROL, nextState(s, w, true));
     }
 }
 
@@ -125,6 +176,7 @@ TEST(ShackleWitch, ShacklesThatMissArePulledBackAndABlockedHeroIsSetFree)
     // A throw at a hero on a ledge far above: the shackles drop 3000 below the aim.
     s.hero->m_vPosition.set(0, 0, 1200);
     s.hero->groundActor = &w; // never caught while he stands on her
+    s.frames(w);               // in view
     w.EnterState(CEnemy_WitchChain::STATE_THROW);
     EXPECT_EQ(CEnemy_WitchChain::STATE_PULL, nextState(s, w, false, 2000));
     EXPECT_TRUE(s.hero->states.empty()) << "a hero standing on her is not caught";
@@ -135,18 +187,10 @@ TEST(ShackleWitch, ShacklesThatMissArePulledBackAndABlockedHeroIsSetFree)
     Stage t;
     t.floor();
     CEnemy_WitchChain& v = t.watched<CEnemy_WitchChain>(witch());
-    t.hero->m_vPosition.set(0, 0, 1200);
-    t.hero->state = HERO_STATE_BEBOUND;
-    v.m_pTarget = t.hero;
-    v.m_vHand = v.m_vPosition;
-    v.m_vAim = vector3df(0, -200, 1200);
-    v.EnterState(CEnemy_WitchChain::STATE_PULL);
-    v.m_pBoundHero = t.hero;
-    t.hero->m_vPosition.set(0, 0, 1200);
+    startPull(t, v, {0, 0, 1200}, true);
     // No collision world for the hero's move: nothing moves him.
-    t.hero->m_pAIManager = nullptr;
+    t.hero->m_pBackGround = nullptr;
     t.frames(v);
-    t.hero->m_pAIManager = t.ai;
     ASSERT_FALSE(t.hero->states.empty());
     EXPECT_EQ(HERO_STATE_BEBOUND, t.hero->states.back().state);
     EXPECT_EQ(2, t.hero->states.back().a) << "the break-free clip";
@@ -180,7 +224,8 @@ TEST(ShackleWitch, TheCatchUsesTheWholeLineThroughTheShacklesLastTwoPoints)
         EXPECT_EQ(c.caught, w.m_nState == CEnemy_WitchChain::STATE_TAUT) << c.name;
         EXPECT_EQ(c.caught, !s.hero->states.empty()) << c.name;
         if (c.caught)
-            EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(-c.hero.X, -2000 - c.hero.Z), s.hero->states.back().b)
+            EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(w.m_vPosition.X - c.hero.X, w.m_vPosition.Z - c.hero.Z),
+                      s.hero->states.back().b)
                 << c.name << ": bound facing her";
     }
 }
@@ -201,8 +246,10 @@ TEST(ShackleWitch, TheLethalHitLetsGoOnlyOfAHeroHerChainHolds)
     };
     for (const Case& c : cases) {
         Stage s;
+        s.floor();
         CEnemy_WitchChain& w = s.watched<CEnemy_WitchChain>(witch({0, 0, 0}, 5));
         s.hero->m_vPosition.set(0, 0, 800);
+        s.frames(w); // in view
         w.m_pTarget = s.hero;
         w.m_nState = c.state;
         w.m_pBoundHero = c.bound ? s.hero : nullptr;
@@ -271,23 +318,27 @@ TEST(ShackleWitch, TheWhirlingHeroSwingsHerOutToAThousandAndFlingsHerAlongTheCir
         // Another witch beside her circle is in her path.
         CEnemy_WitchChain& other = *s.place(new CEnemy_WitchChain, kWitch, {-1000, 0, 0}, {30});
         other.Initialize();
+        other.SetActive(true);
         other.m_bNoCameraClip = true;
         other.SetVisiable(true);
+        s.frames(w); // in view
+        w.m_vPosition.set(0, 0, -700);
         startWhirl(s, w);
         EXPECT_EQ(CEnemy_WitchChain::STATE_SWUNG, w.m_nState);
         EXPECT_EQ(300, w.m_nRadiusLeft);
         EXPECT_EQ(1, w.m_bSwung);
-        EXPECT_EQ(vector3df(0, 0, 700), w.m_vSwingStart);
+        EXPECT_EQ(vector3df(0, 0, -700), w.m_vSwingStart);
         EXPECT_EQ(10, w.m_nCurAnimation);
         int t = 0;
-        while (s.hero->state == HERO_STATE_WHIRL && t < 5000) {
+        for (;;) {
             s.hero->UpdateState();
+            if (w.m_nState != CEnemy_WitchChain::STATE_SWUNG || t > 5000)
+                break;
             s.frames(w);
             t += (int)s.ms();
-            if (w.m_nState != CEnemy_WitchChain::STATE_SWUNG)
-                break;
             const float r = std::hypot(w.m_vPosition.X, w.m_vPosition.Z);
-            EXPECT_NEAR(std::min(700.0f + 2.0f * t, 1000.0f + 2.0f * s.ms()), r, 2.5f) << t << " ms";
+            // The correction a frame behind, its last step (360) kept once it passed 300.
+            EXPECT_NEAR(700.0f + std::min(2.0f * (t - s.ms()), 360.0f), r, 0.5f) << t << " ms";
             EXPECT_NEAR(0.2f * t, w.m_vPosition.Y, 0.01f) << t << " ms";
         }
         // The whirl's end throws her off; she flies along the circle's tangent.
@@ -297,8 +348,7 @@ TEST(ShackleWitch, TheWhirlingHeroSwingsHerOutToAThousandAndFlingsHerAlongTheCir
         EXPECT_GE(w.m_nSwingTurns, 2) << "a sound at the start and at each turn";
         EXPECT_EQ(CEnemy_WitchChain::STATE_LANDED, nextState(s, w, false, 3000));
         EXPECT_EQ(0.0f, w.m_vPosition.Y) << "on the ground";
-        EXPECT_EQ(CEnemy_WitchChain::STATE_HURT, other.m_nState) << "hit in passing, 100 a hit takes 30";
-        (void)other;
+        EXPECT_EQ(CEnemy_WitchChain::STATE_DYING, other.m_nState) << "hit in passing: 100 a hit";
         // Ten blinks of 500 ms and she is gone.
         const int blinks = s.until(w, [&] { return w.m_nState != CEnemy_WitchChain::STATE_LANDED; }, 3000);
         EXPECT_EQ(CEnemy_WitchChain::STATE_REMOVED, w.m_nState);
@@ -312,6 +362,7 @@ TEST(ShackleWitch, TheHerosDeathWhileBoundSendsHerBackToHerRounds)
     Stage s;
     CEnemy_WitchChain& w = s.watched<CEnemy_WitchChain>(witch());
     s.hero->m_vPosition.set(0, 0, 1200);
+    s.frames(w); // in view
     w.m_pTarget = s.hero;
     w.EnterState(CEnemy_WitchChain::STATE_TAUT);
     s.hero->bindingWitch = &w;
@@ -384,7 +435,7 @@ TEST(ShackleWitch, HerRecordRoundTripsAndADeadWitchStaysDead)
     w.m_vPosition.set(999, 999, 999); // the record keeps her set-up position
     unsigned char record[20];
     w.Save(record, &size);
-    const unsigned char expected[20] = {17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x41, 0, 0, 0xa0, 0x41, 0, 0, 0xf0, 0x41};
+    const unsigned char expected[20] = {17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x41, 0, 0, 0xa0, 0x41, 0, 0, 0xf0, 0xc1};
     EXPECT_EQ(0, std::memcmp(expected, record, 20));
 
     w.EnterState(CEnemy_WitchChain::STATE_REMOVED);
@@ -392,7 +443,7 @@ TEST(ShackleWitch, HerRecordRoundTripsAndADeadWitchStaysDead)
     w.Load(record, &size);
     EXPECT_TRUE(w.IsActivate());
     EXPECT_EQ(17, w.Property(0));
-    EXPECT_EQ(vector3df(10, 20, 30), w.m_vPosition);
+    EXPECT_EQ(vector3df(10, 20, -30), w.m_vPosition) << "where she was set up";
     EXPECT_EQ(w.m_vPosition, w.m_vPatrolCenter);
     EXPECT_EQ(CEnemy_WitchChain::STATE_START, w.m_nState);
     ASSERT_NE(nullptr, w.m_pPhysicsGeom);
