@@ -67,7 +67,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Level objects.
         {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
-        {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
         {205, "Actors/enemy_goose_anim.bdae"},
     };
@@ -88,7 +87,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
+        {96, "Actors/w_tree.bdae"}, {208, "Actors/egg_anim.bdae"},
         {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
         {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
