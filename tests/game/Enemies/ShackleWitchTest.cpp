@@ -293,18 +293,22 @@ TEST(ShackleWitch, AHitHurtsHerAndSheGoesBackToHerRounds)
     }
 }
 
-/// The hero of these tests with his own whirl: his state steps are real, and
-/// the state changes he makes from them are recorded as the test hero does.
-void startWhirl(Stage& s, CEnemy_WitchChain& w)
+/// The hero bound by her taut chain shakes himself free with his own state
+/// step: three presses of the hit button swing her round him (his state
+/// changes are recorded as the test hero does).
+void breakFree(Stage& s, CEnemy_WitchChain& w)
 {
-    s.hero->CActor_Hero::SetState(HERO_STATE_WAIT);
-    s.hero->bindingWitch = &w;
     w.m_pTarget = s.hero;
-    w.m_nState = CEnemy_WitchChain::STATE_TAUT;
-    // What the hero does when he has shaken himself free.
-    int none = 0;
-    w.EnterState(CEnemy_WitchChain::STATE_SWUNG, &none);
-    s.hero->CActor_Hero::SetState(HERO_STATE_WHIRL);
+    w.EnterState(CEnemy_WitchChain::STATE_TAUT);
+    s.hero->CActor_Hero::SetState(HERO_STATE_BEBOUND, 1);
+    s.hero->bindingWitch = &w;
+    for (int press = 0; press < 3; ++press) {
+        EXPECT_EQ(CEnemy_WitchChain::STATE_TAUT, w.m_nState) << press << " presses hold";
+        s.hero->pressMask = HERO_INPUT_ATTACK;
+        s.hero->UpdateState();
+    }
+    s.hero->pressMask = 0;
+    EXPECT_EQ(HERO_STATE_WHIRL, s.hero->state);
 }
 
 TEST(ShackleWitch, TheWhirlingHeroSwingsHerOutToAThousandAndFlingsHerAlongTheCircle)
@@ -323,7 +327,7 @@ TEST(ShackleWitch, TheWhirlingHeroSwingsHerOutToAThousandAndFlingsHerAlongTheCir
         other.SetVisiable(true);
         s.frames(w); // in view
         w.m_vPosition.set(0, 0, -700);
-        startWhirl(s, w);
+        breakFree(s, w);
         EXPECT_EQ(CEnemy_WitchChain::STATE_SWUNG, w.m_nState);
         EXPECT_EQ(300, w.m_nRadiusLeft);
         EXPECT_EQ(1, w.m_bSwung);
