@@ -4,7 +4,6 @@
 #include "CActor_AIMoves.h"
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
-#include "CActorStandIns.h"
 #include "CActorsManager.h"
 #include "CAIManager.h"
 #include "CBackGround.h"
