@@ -19,6 +19,7 @@
 #include "CActor_MiniActor.h"
 #include "CActor_QuibbetStone.h"
 #include "CEnemy_Bats.h"
+#include "CEnemy_Cabinet.h"
 #include "CEnemy_CabinetScissor.h"
 #include "CEnemy_Cleaner.h"
 #include "CEnemy_Cook.h"
@@ -38,6 +39,7 @@
 #include "CEnemy_Witch.h"
 #include "CEnemy_WitchAttack.h"
 #include "CEnemy_WitchBesom.h"
+#include "CEnemy_WitchChain.h"
 #include "CEnemy_Wolf.h"
 #include "CEnemy_Wood.h"
 #include "CActor_AITest.h"
@@ -205,23 +207,6 @@ public:
     zoz::core::aabbox3df m_BeAttackBox{zoz::core::vector3df(-1, -1, -1), zoz::core::vector3df(1, 1, 1)};
 };
 
-// Stand-in: the shackle witch throws her chain, holds, burns, drags and is
-// swung by the hero with her own class. This keeps the state number the hero
-// reads (4 chain taut, 7 swung by the hero, 8 thrown off) and records the
-// states he sends her to.
-class CEnemy_WitchChain : public CActorStandIn {
-public:
-    virtual void EnterState(int state, void* param)
-    {
-        m_nState = state;
-        m_StandInStates.push_back(state);
-        m_StandInParams.push_back(param ? *static_cast<int*>(param) : -1);
-    }
-    int m_nState = 0;
-    /// Every state asked for, and the int its parameter pointed to (-1 for none).
-    std::vector<int> m_StandInStates;
-    std::vector<int> m_StandInParams;
-};
 // Stand-in: the flying witch of the flying stage flies and falls with her own
 // class. This keeps her state and records the states the catching hero sends
 // her to (8 caught, 4 let go).
@@ -241,7 +226,6 @@ public:
 };
 
 // Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
 THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 
 // Stand-in: actors made only at run time.

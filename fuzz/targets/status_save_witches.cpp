@@ -1,7 +1,7 @@
 // Stage status save over the witches' stage enemies: a witch on a broom, a
 // witch on foot, pumpkins hopping along a route and on the spot, a rolling
-// wheel, a snapping plant, a skull on a chain and the two walking plants,
-// made by the actor factory from level records, on a floor, with a hero
+// wheel, a snapping plant, a skull on a chain, the two walking plants, a
+// shackle witch and a cabinet walking its way points, made by the actor factory from level records, on a floor, with a hero
 // among them. The input's first 36 bytes are nine of the records' int
 // properties, as the level file gives them; the rest is read as
 // "thorskstatus.sav" and applied as the game applies it when a stage is
@@ -44,7 +44,20 @@ Properties propertiesOf(const uint8_t* data, size_t size)
 }
 
 /// Where the enemies are in the stage's records, in save order.
-enum { PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, GROUND_WITCH, WHEEL, LOST_WHEEL };
+enum {
+    PUMPKIN,
+    PUMPKIN_ON_THE_SPOT,
+    PLANT,
+    SKULL,
+    WOOD,
+    WOOD2,
+    WITCH,
+    GROUND_WITCH,
+    WHEEL,
+    LOST_WHEEL,
+    SHACKLE_WITCH,
+    CABINET,
+};
 
 std::vector<fixtures::LevelActor> stageRecords(const Properties& p)
 {
@@ -59,6 +72,8 @@ std::vector<fixtures::LevelActor> stageRecords(const Properties& p)
         record(66, {-900, 0, -300}, {p[6], 0, 1, 0, 0, 0, 3000, p[8]}),  // witch on foot
         record(65, {0, 0, -600}, {}, 2),                            // wheel on a route
         record(65, {900, 0, -600}, {}),                             // wheel without a way point
+        record(104, {500, 0, -900}, {p[6], 0, 0, 0, 0, 0, 0, 600}),  // shackle witch
+        record(101, {-1500, 0, 900}, {p[6], 0, 0, 0, 0, 1500}, 4),   // cabinet on its way points
     };
     return numbered(records);
 }
@@ -73,6 +88,7 @@ std::vector<fixtures::LevelWayPoint> wayPoints()
     const Point points[] = {
         {{0, 0, 0}, 1, 100}, {{1200, 0, 0}, -1, 100},       // the pumpkin's route
         {{0, 0, -600}, 3, 0}, {{-1200, 0, -600}, -1, 200},  // the wheel's route
+        {{-1500, 0, 900}, 5, 0}, {{-300, 0, 900}, 6, 0}, {{-900, 0, 1800}, 4, 0}, // the cabinet's loop
     };
     std::vector<fixtures::LevelWayPoint> out;
     for (size_t i = 0; i < sizeof(points) / sizeof(points[0]); ++i) {
@@ -110,7 +126,7 @@ void playOn(Stage& stage)
 {
     stage.hero->m_vPosition = vector3df(0, 0, 300);
     stage.frames(4);
-    for (int i : {PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, GROUND_WITCH}) {
+    for (int i : {PUMPKIN, PUMPKIN_ON_THE_SPOT, PLANT, SKULL, WOOD, WOOD2, WITCH, GROUND_WITCH, SHACKLE_WITCH, CABINET}) {
         CActorBase* enemy = stage.actors().FindActor(i);
         ATTACK_PARAM hit;
         hit.kind = i % 4;

@@ -65,7 +65,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 {
     const Case cases[] = {
         // Enemies, bosses and figures.
-        {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
         {205, "Actors/enemy_goose_anim.bdae"},
     };
@@ -86,8 +85,7 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {9979, "Actors/laveball.bdae"},
-        {10005, "Actors/flywitch_anim.bdae"},
+        {96, "Actors/w_tree.bdae"}, {9979, "Actors/laveball.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its
         // kind when it is started.
         {9988, nullptr}, {9989, nullptr},

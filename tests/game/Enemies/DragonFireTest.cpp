@@ -6,6 +6,7 @@
 
 #include "BossTestWorld.h"
 
+#include "CGameCamera.h"
 #include "CVectorHelper.h"
 
 namespace dragontest {

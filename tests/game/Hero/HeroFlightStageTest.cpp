@@ -445,12 +445,10 @@ TEST(HeroCapture, ThreePressesWhileTheChainIsTautBreakFreeIntoTheWhirl)
         }
         EXPECT_EQ(c.state, s.hero.state);
         EXPECT_EQ(c.presses, s.hero.shakeCount) << "presses go on counting";
-        if (c.state == HERO_STATE_WHIRL) {
-            EXPECT_EQ(std::vector<int>{7}, witch->m_StandInStates);
-            EXPECT_EQ(std::vector<int>{0}, witch->m_StandInParams);
-        } else if (witch) {
-            EXPECT_TRUE(witch->m_StandInStates.empty());
-        }
+        if (c.state == HERO_STATE_WHIRL)
+            EXPECT_EQ(CEnemy_WitchChain::STATE_SWUNG, witch->m_nState) << "swung round him";
+        else if (witch)
+            EXPECT_EQ(c.witchState, witch->m_nState);
     }
 }
 
@@ -484,10 +482,10 @@ TEST(HeroCapture, TheWhirlTurnsAHundredUnitsAMillisecondUntilNearlyTwoTurns)
         EXPECT_EQ(0, s.hero.whirlFrames);
         EXPECT_EQ(0x4000 - c.frames * step, s.hero.moveHeading);
         if (c.witchSwung) {
-            EXPECT_EQ(std::vector<int>{8}, witch->m_StandInStates) << "thrown off";
+            EXPECT_EQ(CEnemy_WitchChain::STATE_THROWN_OFF, witch->m_nState) << "thrown off";
             EXPECT_EQ(nullptr, s.hero.bindingWitch);
         } else {
-            EXPECT_TRUE(witch->m_StandInStates.empty());
+            EXPECT_EQ(CEnemy_WitchChain::STATE_HURT, witch->m_nState);
             EXPECT_EQ(witch, s.hero.bindingWitch);
         }
         // Free: the break-free clip ends in Wait.
@@ -558,9 +556,9 @@ TEST(HeroCapture, DyingWhileBoundSendsTheWitchBackToHerRounds)
     CEnemy_WitchChain* witch = s.add(new CEnemy_WitchChain, {800, 0, 0}, 104);
     s.hero.SetState(HERO_STATE_BEBOUND, 0, 0);
     s.hero.bindingWitch = witch;
+    witch->m_nState = CEnemy_WitchChain::STATE_BURN;
     s.hero.SetState(HERO_STATE_DIE);
-    EXPECT_EQ(std::vector<int>{0}, witch->m_StandInStates);
-    EXPECT_EQ(std::vector<int>{-1}, witch->m_StandInParams);
+    EXPECT_EQ(CEnemy_WitchChain::STATE_START, witch->m_nState);
     EXPECT_EQ(nullptr, s.hero.bindingWitch);
 }
 
