@@ -28,8 +28,6 @@ const StandInModelRow kStandInModels[] = {
     // Enemies, bosses and the figures of the stages.
     {&typeid(CEnemy_Cabinet), ANY_TYPE, "Actors/cabinet_anim.bdae"},
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},
-    {&typeid(CEnemy_WitchStand), ANY_TYPE, "Actors/flywitch_anim.bdae"},
-    {&typeid(CBoss_WitchFly), ANY_TYPE, "Actors/bosswitch2_anim.bdae"},
     {&typeid(CActor_Boss_QuibbetZuzzi), ANY_TYPE, "Actors/enemy_goose_anim.bdae"},
     // Weapons the hero takes up or throws.
     {&typeid(CActor_WeaponEgg), ANY_TYPE, "Actors/egg_anim.bdae"},

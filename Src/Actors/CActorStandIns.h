@@ -117,6 +117,8 @@
 #include "CActor_WeaponWindmil.h"
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
+#include "CBoss_WitchFly.h"
+#include "CEnemy_WitchStand.h"
 #include "CBoss_ElvariaFlash.h"
 
 #include <cmath>
@@ -214,28 +216,15 @@ public:
     std::vector<int> m_StandInStates;
     std::vector<int> m_StandInParams;
 };
-// Stand-in: the flying witch of the flying stage flies and falls with her own
-// class. This keeps her state and records the states the catching hero sends
-// her to (8 caught, 4 let go).
-class CEnemy_WitchStand : public CActorStandIn {
-public:
-    virtual void EnterState(int state, void* param, int extra)
-    {
-        (void)param;
-        (void)extra;
-        m_nStandInState = state;
-        m_StandInStates.push_back(state);
-    }
-    void UpdateRotateAndPosition() override { ++m_nStandInPlacements; }
-    int m_nStandInState = -1;
-    std::vector<int> m_StandInStates;
-    int m_nStandInPlacements = 0;
-};
-
 // Stand-in: level records.
 THORSK_STAND_IN_ACTOR(CEnemy_Cabinet);
-THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
-THORSK_STAND_IN_ACTOR(CActor_EleNet);
+// Stand-in: the electric net lights its bolts with its own class. This
+// records the actor that struck it.
+class CActor_EleNet : public CActorStandIn {
+public:
+    virtual void StartLight(CActorBase* striker) { m_pStandInStriker = striker; }
+    CActorBase* m_pStandInStriker = nullptr;
+};
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);

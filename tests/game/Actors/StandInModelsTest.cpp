@@ -68,7 +68,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         {259, "Actors/eff_light2.bdae"},
         // Enemies, bosses and figures.
         {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
-        {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
         {205, "Actors/enemy_goose_anim.bdae"},
     };
     for (const Case& c : cases) {
