@@ -255,7 +255,11 @@ void CEnemy_WitchStand::ThrowApples()
         const float r = (float)CRandom::Random(0, spread);
         float record[9] = {hand.X, hand.Y, hand.Z, aim.X, aim.Y, aim.Z, r, r / 3.0f, r};
         CActorBase* apple = CreateCaster(TEMP_ID_APPLE, record);
-        if (apple && apple->m_pSceneNode)
+        // The count comes from the level file: once the actor list is full
+        // no further apple can be made.
+        if (!apple)
+            break;
+        if (apple->m_pSceneNode)
             apple->m_pSceneNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
     }
 }
