@@ -11,8 +11,10 @@
 #include "IActor_AI.h"
 #include "ISceneNode.h"
 #include "SFX_TrailSceneNode.h"
+#include "os.h"
 
 #include <climits>
+#include <cstdio>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -270,6 +272,11 @@ void CEnemy_WitchStand::ThrowApples()
 void CEnemy_WitchStand::EnterState(int state, void*, int)
 {
     m_nState = state;
+    // One line a change, so that a run's log shows how the fight went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "flying witch state %d life %d at %.0f %.0f %.0f", state, Property(0),
+                  m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (state) {
     case STATE_WAIT: CActorBase::SetCurrentAnimation(IsScripted() ? CLIP_WAIT : CLIP_FLY, true); break;
     case STATE_CAST:
