@@ -240,8 +240,8 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
     m_nState = state;
     // One line a change, so that a run's log shows how the fight went.
     char message[96];
-    std::snprintf(message, sizeof(message), "witch boss state %d life %d at %.0f %.0f %.0f", state, Property(0),
-                  m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    std::snprintf(message, sizeof(message), "witch boss rank %d state %d life %d at %.0f %.0f %.0f", m_nRank, state,
+                  Property(0), m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
     zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (state) {
     case STATE_FLY_TO_START: {
