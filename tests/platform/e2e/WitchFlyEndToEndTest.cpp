@@ -7,15 +7,14 @@
 // rises away at her route's end, the bolt caster casting, then beaten by an
 // apple, flung away and removed, the net striker reaching her route's end by
 // the net and rising away, and the flying witch waking, casting apples and
-// flying on to her route's end;
-// the checkpoint's status save must hold the hero unhurt and the flying
-// witch alive; the screenshots must show the bosses, their lava balls and
-// fire bolts, and no boss left at the end; and every file the game opened
-// must be in the bundle.
+// flying on to her route's end; the checkpoint's status save must hold the hero unhurt and the flying
+// witch alive; the screenshots must show the bosses and their fire bolts,
+// and no boss left at the end, while the log shows every lava ball and bolt
+// of their volleys made; and every file the game opened must be in the
+// bundle.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
-#include "SampleBosses.h"
 #include "WitchFlyStage.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +87,19 @@ bool has(const std::vector<int>& states, int state)
 
 /// The boss's crimson robe, lit.
 bool boss(const Rgb& c) { return c.r > 140 && c.g < 70 && c.b > 50 && c.b < 140 && c.r > c.b + 60; }
-/// The lava ball's orange and the fire bolt's yellow, drawn as they are.
-bool lava(const Rgb& c) { return e2e::like(c, fixtures::SampleBossColours::LAVA, 20); }
+/// The fire bolt's yellow, drawn as it is (the lava balls are drawn
+/// additively, pale over the sky, and are counted in the log instead).
 bool fire(const Rgb& c) { return e2e::like(c, C::FIRE, 25); }
+
+/// How many times the log shows the model loaded: once for every actor
+/// that loads it.
+int loads(const std::string& log, const std::string& model)
+{
+    int n = 0;
+    for (size_t at = log.find(model); at != std::string::npos; at = log.find(model, at + 1))
+        ++n;
+    return n;
+}
 
 class WitchFlyEndToEnd : public e2e::StagePlayTest {
 protected:
@@ -168,15 +177,19 @@ TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsTheBoltCasterWhileTheOtherWitchesFlyT
             pictures.push_back(std::move(p));
     }));
     ASSERT_GT(pictures.size(), 40u);
-    int bossSeen = 0, lavaSeen = 0, fireSeen = 0;
+    int bossSeen = 0, fireSeen = 0;
     for (const Picture& p : pictures) {
         bossSeen += p.count(0, 0, 480, 250, boss) > 40 ? 1 : 0;
-        lavaSeen += p.count(0, 0, 330, 250, lava) > 3 ? 1 : 0;
         fireSeen += p.count(0, 0, 330, 250, fire) > 3 ? 1 : 0;
     }
     EXPECT_GT(bossSeen, 5) << "no witch boss is ever seen";
-    EXPECT_GT(lavaSeen, 2) << "no lava volley is ever seen";
     EXPECT_GT(fireSeen, 2) << "no fire bolt is ever seen";
+    // Every lava volley is thirteen balls, every bolt volley two cones of
+    // twelve.
+    const int lavaVolleys = (int)std::count(lavaCaster.begin(), lavaCaster.end(), CAST);
+    EXPECT_EQ(13 * lavaVolleys, loads(m_log, "Loaded mesh: actors/laveball.bdae"));
+    EXPECT_EQ(0, loads(m_log, "Loaded mesh: actors/eff_fire.bdae") % 24);
+    EXPECT_LE(24, loads(m_log, "Loaded mesh: actors/eff_fire.bdae"));
     // All three gone, none is left to be seen.
     EXPECT_EQ(0, pictures.back().count(0, 0, 480, 250, boss));
 }
