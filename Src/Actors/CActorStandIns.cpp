@@ -23,8 +23,6 @@ struct StandInModelRow {
 
 const StandInModelRow kStandInModels[] = {
     // Enemies, bosses and the figures of the stages.
-    {&typeid(CEnemy_WitchStand), ANY_TYPE, "Actors/flywitch_anim.bdae"},
-    {&typeid(CBoss_WitchFly), ANY_TYPE, "Actors/bosswitch2_anim.bdae"},
     {&typeid(CActor_Boss_QuibbetZuzzi), ANY_TYPE, "Actors/enemy_goose_anim.bdae"},
     // Actors made only at run time.
     {&typeid(CEnemy_WitchStandMagic), ANY_TYPE, "Actors/flywitch_anim.bdae"},

@@ -122,6 +122,8 @@
 #include "CActor_WeaponWindmil.h"
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
+#include "CBoss_WitchFly.h"
+#include "CEnemy_WitchStand.h"
 #include "CBoss_ElvariaFlash.h"
 #include "CActor_BlackBall.h"
 #include "CActor_EleNet.h"
@@ -206,27 +208,6 @@ public:
     int m_nQTEFlag = 0;
     zoz::core::aabbox3df m_BeAttackBox{zoz::core::vector3df(-1, -1, -1), zoz::core::vector3df(1, 1, 1)};
 };
-
-// Stand-in: the flying witch of the flying stage flies and falls with her own
-// class. This keeps her state and records the states the catching hero sends
-// her to (8 caught, 4 let go).
-class CEnemy_WitchStand : public CActorStandIn {
-public:
-    virtual void EnterState(int state, void* param, int extra)
-    {
-        (void)param;
-        (void)extra;
-        m_nStandInState = state;
-        m_StandInStates.push_back(state);
-    }
-    void UpdateRotateAndPosition() override { ++m_nStandInPlacements; }
-    int m_nStandInState = -1;
-    std::vector<int> m_StandInStates;
-    int m_nStandInPlacements = 0;
-};
-
-// Stand-in: level records.
-THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 
 // Stand-in: actors made only at run time.
 THORSK_STAND_IN_ACTOR(CEnemy_WitchStandMagic);

@@ -1,13 +1,16 @@
 // Stage status save over the bosses: a stage of the dragon boss with its
 // route and two pillars, the five kinds of pick-up weapon, the allied
-// princess, the flying dragon and the princess boss, made by the actor
+// princess, the flying dragon, the princess boss, two flying witch bosses
+// (one striking an electric net, one casting) and a catchable flying witch
+// on their routes, made by the actor
 // factory from level records, on a floor, with a hero among them. The input
 // starts with the bosses' int properties, as the level file would give them:
 // a count byte, then that many little-endian words laid over the records'
 // properties in order. The rest is read as "thorskstatus.sav" and applied as
 // the game applies it when a stage is continued; the fight is played a
 // while (the dragon and the princess struck, the weapons thrown, the flying
-// dragon released), the records are applied again as on a respawn, and the
+// dragon released, the witch bosses started and struck, the flying witch
+// caught, thrown and struck), the records are applied again as on a respawn, and the
 // fight goes on.
 
 #include "FuzzTarget.h"
@@ -19,6 +22,8 @@
 #include "CActorsManager.h"
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
+#include "CBoss_WitchFly.h"
+#include "CEnemy_WitchStand.h"
 #include "ClipModel.h"
 #include "SFX_PooledParticles.h"
 
@@ -61,7 +66,19 @@ zoz::scene::ISceneNode* loadModel(const char*, void*) { return new Model; }
 zoz::scene::ISceneNodeAnimator* loadAnimator(const char*, void*) { return new fixtures::ClipModel::Clip; }
 
 /// Where the stage's actors are in its records.
-enum { DRAGON = 0, STONE = 4, BOMB = 5, BROOM = 6, SHACKLES = 7, ALLY = 8, FLYING_DRAGON = 9, PRINCESS = 10 };
+enum {
+    DRAGON = 0,
+    STONE = 4,
+    BOMB = 5,
+    BROOM = 6,
+    SHACKLES = 7,
+    ALLY = 8,
+    FLYING_DRAGON = 9,
+    PRINCESS = 10,
+    NET_WITCH = 11,
+    CATCHABLE_WITCH = 13,
+    CASTING_WITCH = 14,
+};
 
 std::vector<fixtures::LevelActor> stageRecords()
 {
@@ -77,6 +94,12 @@ std::vector<fixtures::LevelActor> stageRecords()
         record(194, {1000, 0, -1000}),                   // the allied princess
         record(260, {0, 3000, 0}, {0, 100}, 8),          // the flying dragon along 8-9
         record(212, {0, 0, -9000}, {}, 10),              // the princess boss round 10
+        // The witch bosses (rank 1 by the net, rank 2) along 11-12, the
+        // catchable witch along 13-14.
+        record(182, {0, 3000, -12000}, {30, 0, 0, 0, 0, 0, 200, 1000, 1, 0}, 11),
+        record(259, {3000, 3000, -12000}),
+        record(169, {0, 0, 0}, {20, 0, 0, 0, 0, 0, 3000, 15, 200, 2, 4, 0}, 13),
+        record(182, {0, 3000, -12000}, {30, 0, 0, 0, 0, 0, 200, 1000, 2, 0}, 11),
     };
     return numbered(records);
 }
@@ -95,6 +118,10 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
     points.push_back({8, {0, 3000, 0}, 9});
     points.push_back({9, {6000, 3000, 0}, -1});
     points.push_back({10, {0, 0, 9000}, -1});
+    points.push_back({11, {3000, 3000, -12000}, 12});
+    points.push_back({12, {9000, 3000, -12000}, -1});
+    points.push_back({13, {0, 4000, -6000}, 14});
+    points.push_back({14, {8000, 4000, -6000}, -1});
     return points;
 }
 
@@ -155,6 +182,9 @@ void playOn(Stage& stage)
         princess->METHOD_ACTIVATE(1);
     if (CActorBase* flier = list.FindActor(FLYING_DRAGON))
         flier->METHOD_ACTIVATE(300);
+    for (int index : {NET_WITCH, CASTING_WITCH})
+        if (CActorBase* witch = list.FindActor(index))
+            witch->METHOD_ACTIVATE(1);
     stage.frames(10);
     ATTACK_PARAM blow;
     blow.damage = 40;
@@ -193,6 +223,19 @@ void playOn(Stage& stage)
     }
     stage.hero->heldWeapon = nullptr;
     stage.hero->state = HERO_STATE_WAIT;
+    // The witch bosses struck; the flying witch caught, thrown, then struck.
+    for (int index : {NET_WITCH, CASTING_WITCH})
+        if (CBoss_WitchFly* witch = dynamic_cast<CBoss_WitchFly*>(list.FindActor(index)))
+            if (witch->IsAttackAble(0))
+                witch->BeAttacked(&blow);
+    if (CEnemy_WitchStand* witch = dynamic_cast<CEnemy_WitchStand*>(list.FindActor(CATCHABLE_WITCH))) {
+        witch->EnterState(CEnemy_WitchStand::STATE_HELD, nullptr, 0);
+        stage.frames(3);
+        witch->EnterState(CEnemy_WitchStand::STATE_FALL, nullptr, 0);
+        stage.frames(3);
+        if (witch->IsAttackAble(0))
+            witch->BeAttacked(&blow);
+    }
     int left = 1;
     if (CActorBase* shackles = list.FindActor(SHACKLES))
         shackles->ExecuteMethod(9, 1, &left);

@@ -65,7 +65,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
 {
     const Case cases[] = {
         // Enemies, bosses and figures.
-        {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
         {205, "Actors/enemy_goose_anim.bdae"},
     };
     for (const Case& c : cases) {

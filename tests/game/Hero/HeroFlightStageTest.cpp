@@ -343,13 +343,14 @@ TEST(HeroFlightStage, AFlyingWitchAheadIsCaughtAndLetGo)
     s.hero.SetState(HERO_STATE_CATCH);
     ASSERT_EQ(HERO_STATE_CATCH, s.hero.state);
     EXPECT_EQ(witch, s.hero.catchWitch);
-    EXPECT_EQ(std::vector<int>{8}, witch->m_StandInStates) << "caught";
+    EXPECT_EQ(CEnemy_WitchStand::STATE_HELD, witch->m_nState) << "caught";
+    const vector3df before = witch->m_vPosition;
     s.frame();
-    EXPECT_EQ(1, witch->m_nStandInPlacements) << "held at the hand every frame";
+    EXPECT_NE(before, witch->m_vPosition) << "held at the hand every frame";
     s.hero.clipEnded = true;
     s.frame();
     EXPECT_EQ(181, s.hero.m_nCurAnimation);
-    EXPECT_EQ((std::vector<int>{8, 4}), witch->m_StandInStates) << "let go";
+    EXPECT_EQ(CEnemy_WitchStand::STATE_FALL, witch->m_nState) << "let go";
     s.frame();
     EXPECT_EQ(HERO_STATE_FLY, s.hero.state);
     EXPECT_EQ(nullptr, s.hero.catchWitch);
