@@ -153,7 +153,7 @@ typedef s32 I32x4 __attribute__((vector_size(16)));
 /// floor of each lane. Lanes of 2^23 and more (and NaN) are whole numbers
 /// already and stay; the others are truncated, minus one where that rounded
 /// up. No lane here is -0, since every one is a sum with +0.5.
-F32x4 floorLanes(F32x4 x)
+inline __attribute__((always_inline)) F32x4 floorLanes(F32x4 x)
 {
     const F32x4 magnitude = (F32x4)((I32x4)x & 0x7FFFFFFF);
     const I32x4 small = magnitude < 8388608.f;
@@ -221,6 +221,78 @@ void blend(const S3DVertex2TCoords_64& p0, const S3DVertex2TCoords_64& p1, const
     blendLanes<F32x4>(v0, v1, v2, 48, F32x4{w.ca, w.ca, w.ca, w.ca}, F32x4{w.cb, w.cb, w.cb, w.cb},
                       F32x4{w.cc, w.cc, w.cc, w.cc}, o);
 }
+
+typedef f64 F64x4 __attribute__((vector_size(32)));
+typedef f32 F32x2 __attribute__((vector_size(8)));
+
+/// The vertices of one sub-patch: vertex (i, j) is the blend of the three
+/// columns' entries i at the weights j, converted as
+/// `S3DVertex2TCoords_64::copyExceptNormalizing` does. The working vertex is
+/// blended as a position with the normal's x, the normal's y and z, the
+/// colour and the four coordinates; every lane does the scalar operations
+/// in the same order (products summed left to right, no fused
+/// multiply-adds), so the bits match the blend of `blend`.
+inline __attribute__((always_inline)) void blendRows(const std::vector<S3DVertex2TCoords_64>* column,
+                                                     const SBlendWeights* weights, size_t n,
+                                                     video::S3DVertex2TCoords* vertex)
+{
+    for (size_t i = 0; i < n; ++i) {
+        // Loaded by memcpy, not through a function returning the vectors:
+        // the wide copy of this code passes them differently.
+        F64x4 p0, p1, p2, t0, t1, t2;
+        F64x2 n0, n1, n2;
+        F32x4 c0, c1, c2;
+        const S3DVertex2TCoords_64* in[3] = {&column[0][i], &column[1][i], &column[2][i]};
+        F64x4* const positions[3] = {&p0, &p1, &p2};
+        F64x2* const normals[3] = {&n0, &n1, &n2};
+        F32x4* const colours[3] = {&c0, &c1, &c2};
+        F64x4* const coordinates[3] = {&t0, &t1, &t2};
+        for (int k = 0; k < 3; ++k) {
+            memcpy(positions[k], &in[k]->posX, 32);
+            memcpy(normals[k], &in[k]->normalY, 16);
+            memcpy(colours[k], &in[k]->colorR, 16);
+            memcpy(coordinates[k], &in[k]->tcoordU, 32);
+        }
+        for (size_t j = 0; j < n; ++j, ++vertex) {
+            const SBlendWeights& w = weights[j];
+            const F64x4 position = p0 * w.a + p1 * w.b + p2 * w.c;
+            const F64x2 normal = n0 * w.a + n1 * w.b + n2 * w.c;
+            const F32x4 colour = c0 * w.ca + c1 * w.cb + c2 * w.cc;
+            const F64x4 coords = t0 * w.a + t1 * w.b + t2 * w.c;
+
+            // Positions to the nearest whole number, halves upward:
+            // floor(x + 0.5); the fourth lane is the normal's x.
+            const F32x4 single = __builtin_convertvector(position, F32x4);
+            const F32x4 rounded = floorLanes(single + 0.5f);
+            const F32x2 normalYZ = __builtin_convertvector(normal, F32x2);
+            vertex->Pos = core::vector3df(rounded[0], rounded[1], rounded[2]);
+            vertex->Normal = core::vector3df(single[3], normalYZ[0], normalYZ[1]);
+            // Each colour component x 255, truncated, within 0 to 255: red,
+            // green, blue and alpha from the lowest byte up.
+            const F32x4 scaled = colour * 255.f;
+            const I32x4 inside = (scaled > 0.f) & (scaled < 255.f);
+            const F32x4 zero = {0, 0, 0, 0};
+            const I32x4 bytes = __builtin_convertvector(inside ? scaled : zero, I32x4) | ((scaled >= 255.f) & 255);
+            vertex->Color.color = u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
+            const F32x4 coordsSingle = __builtin_convertvector(coords, F32x4);
+            vertex->TCoords = core::vector2df(coordsSingle[0], coordsSingle[1]);
+            vertex->TCoords2 = core::vector2df(coordsSingle[2], coordsSingle[3]);
+        }
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+/// The same with the processor's 256-bit vectors. Only AVX is enabled, not
+/// FMA: a fused multiply-add would round differently.
+__attribute__((target("avx"))) void blendRowsWide(const std::vector<S3DVertex2TCoords_64>* column,
+                                                   const SBlendWeights* weights, size_t n,
+                                                   video::S3DVertex2TCoords* vertex)
+{
+    blendRows(column, weights, n, vertex);
+}
+
+const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
 
 } // namespace
 
@@ -749,12 +821,12 @@ void SBezier::tesselate(s32 level)
     // The normals are normalised in a pass of their own: a square root and a
     // division a vertex are slow, and vertices apart from the rest of the
     // work overlap them.
-    S3DVertex2TCoords_64 v;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j) {
-            blend(column[0][i], column[1][i], column[2][i], weights[j], v);
-            v.copyExceptNormalizing(vertex[i * n + j]);
-        }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (kWideVectors)
+        blendRowsWide(column, weights.data(), n, vertex);
+    else
+#endif
+        blendRows(column, weights.data(), n, vertex);
     normalizeNormals(vertex, n * n);
 
     u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
