@@ -107,6 +107,15 @@ core::aabbox3d<f32> boxOf(const core::array<video::S3DVertex2TCoords>& vertices)
     return core::aabbox3d<f32>(lo, hi);
 }
 
+/// Storage for `needed` elements (as far as 32 bits count); an array that
+/// cannot have it keeps what it has and grows later as it is filled.
+template <class T> void reserveExactly(core::array<T>& a, u64 needed)
+{
+    const u32 n = needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(needed);
+    if (n > a.allocated_size())
+        a.reallocate(n);
+}
+
 /// Adds n elements at the end, to be written through the pointer returned;
 /// null (and nothing added) when the array cannot grow so far.
 template <class T> T* grow(core::array<T>& a, u32 n)
@@ -615,6 +624,21 @@ void CQ3LevelMesh::constructMesh2()
     // Faces may share their vertices, so a small file could ask for endless
     // copies of a large patch: the level's vertices are bounded.
     meshformats::SLoadBudget vertexBudget = meshformats::SLoadBudget::fixed(u64(kMaxLevelVertices));
+    // Faces are first given their buffers (which sets the buffers' materials
+    // face by face), so that each buffer's size is known before it is filled.
+    struct SPlacedFace {
+        size_t face;
+        Buffer* buffer;
+        bool vertexColors;
+    };
+    struct SSize {
+        u64 vertices = 0, indices = 0;
+    };
+    std::vector<SPlacedFace> placed;
+    placed.reserve(faces.size());
+    std::map<Buffer*, SSize> sizes;
+    const u64 perPatch = u64(patchTesselation + 1) * u64(patchTesselation + 1);
+    const u64 indicesPerPatch = u64(patchTesselation) * u64(patchTesselation) * 6;
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -656,17 +680,24 @@ void CQ3LevelMesh::constructMesh2()
             buffer->Material = material;
         }
 
-        switch (face.type) {
-        case 1:
-        case 3:
-            appendTriangles(buffer, face, vertexColors);
-            break;
-        case 2:
-            createCurvedSurface2(buffer, s32(f), patchTesselation, vertexColors);
-            break;
-        default:
-            break;
+        if (face.type != 4) {
+            placed.push_back(SPlacedFace{f, buffer, vertexColors});
+            SSize& size = sizes[buffer];
+            size.vertices += u64(faceVertices);
+            size.indices += face.type == 2 ? u64(faceVertices) / perPatch * indicesPerPatch : u64(face.numMeshVerts);
         }
+    }
+
+    // Every buffer is allocated once, at its final size, then filled face by face.
+    for (auto& entry : sizes) {
+        reserveExactly(entry.first->Vertices, entry.second.vertices);
+        reserveExactly(entry.first->Indices, entry.second.indices);
+    }
+    for (const SPlacedFace& p : placed) {
+        if (faces[p.face].type == 2)
+            createCurvedSurface2(p.buffer, s32(p.face), patchTesselation, p.vertexColors);
+        else
+            appendTriangles(p.buffer, faces[p.face], p.vertexColors);
     }
 
     for (auto& entry : geometry) {
