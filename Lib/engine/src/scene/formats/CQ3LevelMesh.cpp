@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZOZ_WIDE_VECTORS 1
+#endif
 #include <map>
 #include <string>
 
@@ -290,7 +294,7 @@ inline __attribute__((always_inline)) void blendRows(const std::vector<S3DVertex
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ZOZ_WIDE_VECTORS)
 /// The same with the processor's 256-bit vectors. Only AVX is enabled, not
 /// FMA: a fused multiply-add would round differently.
 __attribute__((target("avx"))) void blendRowsWide(const std::vector<S3DVertex2TCoords_64>* column,
@@ -300,8 +304,45 @@ __attribute__((target("avx"))) void blendRowsWide(const std::vector<S3DVertex2TC
     blendRows(column, weights, n, vertex);
 }
 
+/// `normalizeNormals` four vertices at a time.
+__attribute__((target("avx"))) void normalizeNormalsWide(video::S3DVertex2TCoords* v, size_t count)
+{
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        F64x4 square, x, y, z;
+        for (int l = 0; l < 4; ++l) {
+            const core::vector3df& n = v[k + size_t(l)].Normal;
+            square[l] = f64(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+            x[l] = n.X;
+            y[l] = n.Y;
+            z[l] = n.Z;
+        }
+        const F64x4 one = {1.0, 1.0, 1.0, 1.0};
+        const F64x4 inverse = one / F64x4(_mm256_sqrt_pd(__m256d(square)));
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+        for (int l = 0; l < 4; ++l)
+            if (square[l] != 0)
+                v[k + size_t(l)].Normal = core::vector3df(f32(x[l]), f32(y[l]), f32(z[l]));
+    }
+    normalizeNormals(v + k, count - k);
+}
+
 const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
 #endif
+
+/// `normalizeNormals` with the widest vectors the processor has.
+void normalizeAll(video::S3DVertex2TCoords* v, size_t count)
+{
+#if defined(ZOZ_WIDE_VECTORS)
+    if (kWideVectors) {
+        normalizeNormalsWide(v, count);
+        return;
+    }
+#endif
+    normalizeNormals(v, count);
+}
 
 } // namespace
 
@@ -715,9 +756,11 @@ void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer
     if (u16* index = grow(buffer->Indices, u32(face.numMeshVerts)))
         for (s32 i = 0; i < face.numMeshVerts; ++i)
             index[i] = u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)]));
-    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts)))
+    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts))) {
         for (s32 i = 0; i < face.numOfVerts; ++i)
             copy(vertex + i, &vertices[size_t(face.vertexIndex + i)], vertexColors);
+        normalizeAll(vertex, size_t(face.numOfVerts));
+    }
 }
 
 void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const
@@ -725,8 +768,8 @@ void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source
     dest->Pos.X = std::floor(source->vPosition[0] + 0.5f);
     dest->Pos.Y = std::floor(source->vPosition[2] + 0.5f);
     dest->Pos.Z = std::floor(source->vPosition[1] + 0.5f);
+    // Normalised by the caller, many vertices at a time.
     dest->Normal = core::vector3df(source->vNormal[0], source->vNormal[2], source->vNormal[1]);
-    dest->Normal.normalize(); // leaves a zero normal as it is
     dest->TCoords.X = source->vTextureCoord[0];
     dest->TCoords.Y = source->vTextureCoord[1];
     dest->TCoords2.X = source->vLightmapCoord[0];
@@ -852,13 +895,13 @@ void SBezier::tesselate(s32 level)
     // The normals are normalised in a pass of their own: a square root and a
     // division a vertex are slow, and vertices apart from the rest of the
     // work overlap them.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ZOZ_WIDE_VECTORS)
     if (kWideVectors)
         blendRowsWide(column, weights.data(), n, vertex);
     else
 #endif
         blendRows(column, weights.data(), n, vertex);
-    normalizeNormals(vertex, n * n);
+    normalizeAll(vertex, n * n);
 
     u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
     if (!index)
