@@ -4,6 +4,7 @@
 
 #include "CQ3LevelMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -48,6 +49,7 @@ const u32 kFaceSize = 104;
 const u32 kLightmapSize = 128 * 128 * 3;
 // Far beyond any real level (a few hundred thousand), well below memory limits.
 const s64 kMaxLevelVertices = s64(1) << 24;
+const u64 kMaxReservedIndices = 6 * u64(kMaxLevelVertices);
 
 s32 readS32(const u8* p)
 {
@@ -729,10 +731,13 @@ void CQ3LevelMesh::constructMesh2()
         }
     }
 
-    // Every buffer is allocated once, at its final size, then filled face by face.
+    // Every buffer is allocated once, at its final size, then filled face by
+    // face. Faces may share their mesh vertices, so the indices a file asks
+    // for have no bound of their own: past a real level's share of them a
+    // buffer is not sized up front but grows as it is filled.
     for (auto& entry : sizes) {
         reserveExactly(entry.first->Vertices, entry.second.vertices);
-        reserveExactly(entry.first->Indices, entry.second.indices);
+        reserveExactly(entry.first->Indices, std::min(entry.second.indices, kMaxReservedIndices));
     }
     for (const SPlacedFace& p : placed) {
         if (faces[p.face].type == 2)
