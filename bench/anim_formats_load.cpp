@@ -10,7 +10,8 @@
 // none); assimp's Q3BSP importer opens the same archive. A generated level
 // of 4,000 mesh faces, 300 one-piece curved patches and 42 of 9 x 7 control
 // points (as OpenArena's levels have), and (when openarena-081-maps is
-// installed) its smallest real level.
+// installed) its smallest real level, also with its curved patches made
+// plain faces: assimp skips patches, and that pair compares the same work.
 //
 // assimp is loaded at run time; when it or a file is missing those
 // benchmarks are skipped. The ratios are printed at the end.
@@ -33,6 +34,8 @@
 #include "BenchPeers.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -272,22 +275,53 @@ const std::string& bspPack()
     return bytes;
 }
 
-/// OpenArena's smallest level alone in an archive, or nothing when not installed.
-const std::string& realBspPack()
+/// OpenArena's smallest level, or nothing when not installed.
+const std::string& realBsp()
 {
     static const std::string bytes = [] {
         std::string out;
         io::IFileSystem* fs = io::createFileSystem();
         if (fs->addZipFileArchive("/usr/share/games/openarena/baseoa/pak1-maps.pk3", true, false)) {
             if (io::IReadFile* file = fs->createAndOpenFile("maps/oa_ctf2.bsp")) {
-                std::string bsp(size_t(file->getSize()), '\0');
-                if (file->read(&bsp[0], u32(bsp.size())) == s32(bsp.size()))
-                    out = pack("maps/oa_ctf2.bsp", bsp, false);
+                out.resize(size_t(file->getSize()));
+                if (file->read(&out[0], u32(out.size())) != s32(out.size()))
+                    out.clear();
                 file->drop();
             }
         }
         fs->drop();
         return out;
+    }();
+    return bytes;
+}
+
+/// The real level alone in an archive, or nothing when not installed.
+const std::string& realBspPack()
+{
+    static const std::string bytes = realBsp().empty() ? std::string() : pack("maps/oa_ctf2.bsp", realBsp(), false);
+    return bytes;
+}
+
+/// The same with the level's curved patches made polygon faces without
+/// triangles: assimp skips patches, so this is the work both loaders share.
+const std::string& realBspPackWithoutPatches()
+{
+    static const std::string bytes = [] {
+        std::string bsp = realBsp();
+        if (bsp.size() < 144)
+            return std::string();
+        auto word = [&bsp](size_t at) {
+            uint32_t v;
+            memcpy(&v, &bsp[at], 4); // the file is little-endian, as the hosts we run on
+            return v;
+        };
+        const size_t faces = word(8 + 8 * 13), end = faces + word(12 + 8 * 13);
+        for (size_t f = faces; f + 104 <= end && f + 104 <= bsp.size(); f += 104)
+            if (word(f + 8) == 2) {
+                const uint32_t polygon = 1;
+                memcpy(&bsp[f + 8], &polygon, 4);
+            }
+        return pack("maps/oa_ctf2.bsp", bsp, false);
     }();
     return bytes;
 }
@@ -352,6 +386,12 @@ void BM_AssimpBsp(benchmark::State& state) { assimpLevel(state, bspPack()); }
 void BM_EngineBspReal(benchmark::State& state) { engineLevel(state, realBspPack(), "maps/oa_ctf2.bsp"); }
 void BM_AssimpBspReal(benchmark::State& state) { assimpLevel(state, realBspPack()); }
 
+void BM_EngineBspRealNoPatches(benchmark::State& state)
+{
+    engineLevel(state, realBspPackWithoutPatches(), "maps/oa_ctf2.bsp");
+}
+void BM_AssimpBspRealNoPatches(benchmark::State& state) { assimpLevel(state, realBspPackWithoutPatches()); }
+
 void BM_EngineMd3(benchmark::State& state) { engineLoad(state, md3File()); }
 void BM_AssimpMd3(benchmark::State& state) { assimpLoad(state, md3File()); }
 void BM_EngineMd3Real(benchmark::State& state) { engineLoad(state, realFile()); }
@@ -365,6 +405,8 @@ BENCHMARK(BM_EngineBsp)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AssimpBsp)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EngineBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AssimpBspReal)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineBspRealNoPatches)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AssimpBspRealNoPatches)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -375,5 +417,7 @@ int main(int argc, char** argv)
                           {"MD3, OpenArena player model: engine / assimp time", "BM_EngineMd3Real", "BM_AssimpMd3Real"},
                           {"Quake 3 level, generated: engine / assimp time", "BM_EngineBsp", "BM_AssimpBsp"},
                           {"Quake 3 level, OpenArena's oa_ctf2: engine / assimp time", "BM_EngineBspReal",
-                           "BM_AssimpBspReal"}});
+                           "BM_AssimpBspReal"},
+                          {"Quake 3 level, oa_ctf2 without its curved patches (which assimp skips): engine / assimp time",
+                           "BM_EngineBspRealNoPatches", "BM_AssimpBspRealNoPatches"}});
 }

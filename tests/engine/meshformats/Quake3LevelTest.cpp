@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,48 @@ TEST(Quake3Level, PolygonVerticesConvertAndLandByTextureAndLightmap)
               (std::vector<u16>{0, 2, 1}));
     EXPECT_EQ(fx.Level->getBoundingBox(), core::aabbox3d<f32>(0, 0, 0, 16, 0, 16));
 }
+
+namespace quake3normals53 {
+
+// Polygon and mesh faces normalise each vertex's normal as vector3d::normalize
+// does, bit for bit, whatever the face's vertex count (vertices are worked
+// on several at a time); a zero normal stays zero.
+TEST(Quake3Level, PolygonNormalsAreNormalisedAsOneVectorIs)
+{
+    const std::array<float, 3> normals[] = {{2, 3, 6},    {0, 0, 0}, {1, 2, 2},         {1e-3f, 0, 0}, {3e18f, -4e18f, 0},
+                                            {1, 1, 1},    {0, 5, 12}, {-0.2f, 0.7f, 0.1f}, {0, 0, -9}};
+    for (int type : {1, 3})
+        for (int count = 1; count <= 9; ++count) {
+            LevelFixture fx;
+            BspFile f = level();
+            f.vertices.clear();
+            f.meshVertices.clear();
+            for (int i = 0; i < count; ++i) {
+                BspVertex v = vertex(float(i), float(i * i), 1);
+                v.normal = normals[i];
+                f.vertices.push_back(v);
+                for (int corner : {0, i, (i + 1) % count})
+                    f.meshVertices.push_back(corner);
+            }
+            BspFace face = triangle(0, -1, type);
+            face.vertexCount = count;
+            face.meshVertexCount = 3 * count;
+            f.faces = {face};
+            ASSERT_TRUE(fx.load(f));
+            ASSERT_EQ(fx.count(0), 1u);
+            const LevelBuffer* b = fx.buffer(0, 0);
+            ASSERT_EQ(b->Vertices.size(), u32(count));
+            for (int i = 0; i < count; ++i) {
+                const core::vector3df expected =
+                    core::vector3df(normals[i][0], normals[i][2], normals[i][1]).normalize();
+                const core::vector3df& got = b->Vertices[u32(i)].Normal;
+                EXPECT_TRUE(std::memcmp(&got, &expected, sizeof got) == 0)
+                    << "type " << type << " count " << count << " vertex " << i;
+            }
+        }
+}
+
+} // namespace quake3normals53
 
 TEST(Quake3Level, ShaderFacesTakeTheirStagesMaterial)
 {

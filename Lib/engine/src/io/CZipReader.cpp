@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "CReadFile.h"
+#include "Crc32.h"
 #include "IFileSystem.h"
 #include "ioLog.h"
 #include "zozAllocator.h"
@@ -244,8 +245,7 @@ IReadFile* CZipReader::openFile(s32 index)
                 inflateEnd(&stream);
             }
             if (ok) {
-                const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(pBuf), uInt(uncompressedSize));
-                ok = u32(crc) == h.CRC32;
+                ok = crc32Of(reinterpret_cast<const u8*>(pBuf), uncompressedSize) == h.CRC32;
             }
         }
         delete[] pcData;

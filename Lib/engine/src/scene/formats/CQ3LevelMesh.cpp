@@ -4,11 +4,16 @@
 
 #include "CQ3LevelMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZOZ_WIDE_VECTORS 1
 #endif
 #include <map>
 #include <string>
@@ -44,6 +49,7 @@ const u32 kFaceSize = 104;
 const u32 kLightmapSize = 128 * 128 * 3;
 // Far beyond any real level (a few hundred thousand), well below memory limits.
 const s64 kMaxLevelVertices = s64(1) << 24;
+const u64 kMaxReservedIndices = 6 * u64(kMaxLevelVertices);
 
 s32 readS32(const u8* p)
 {
@@ -107,6 +113,15 @@ core::aabbox3d<f32> boxOf(const core::array<video::S3DVertex2TCoords>& vertices)
     return core::aabbox3d<f32>(lo, hi);
 }
 
+/// Storage for `needed` elements (as far as 32 bits count); an array that
+/// cannot have it keeps what it has and grows later as it is filled.
+template <class T> void reserveExactly(core::array<T>& a, u64 needed)
+{
+    const u32 n = needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(needed);
+    if (n > a.allocated_size())
+        a.reallocate(n);
+}
+
 /// Adds n elements at the end, to be written through the pointer returned;
 /// null (and nothing added) when the array cannot grow so far.
 template <class T> T* grow(core::array<T>& a, u32 n)
@@ -153,7 +168,7 @@ typedef s32 I32x4 __attribute__((vector_size(16)));
 /// floor of each lane. Lanes of 2^23 and more (and NaN) are whole numbers
 /// already and stay; the others are truncated, minus one where that rounded
 /// up. No lane here is -0, since every one is a sum with +0.5.
-F32x4 floorLanes(F32x4 x)
+inline __attribute__((always_inline)) F32x4 floorLanes(F32x4 x)
 {
     const F32x4 magnitude = (F32x4)((I32x4)x & 0x7FFFFFFF);
     const I32x4 small = magnitude < 8388608.f;
@@ -220,6 +235,115 @@ void blend(const S3DVertex2TCoords_64& p0, const S3DVertex2TCoords_64& p1, const
         blendLanes<F64x2>(v0, v1, v2, offset, a, b, c, o);
     blendLanes<F32x4>(v0, v1, v2, 48, F32x4{w.ca, w.ca, w.ca, w.ca}, F32x4{w.cb, w.cb, w.cb, w.cb},
                       F32x4{w.cc, w.cc, w.cc, w.cc}, o);
+}
+
+typedef f64 F64x4 __attribute__((vector_size(32)));
+typedef f32 F32x2 __attribute__((vector_size(8)));
+
+/// The vertices of one sub-patch: vertex (i, j) is the blend of the three
+/// columns' entries i at the weights j, converted as
+/// `S3DVertex2TCoords_64::copyExceptNormalizing` does. The working vertex is
+/// blended as a position with the normal's x, the normal's y and z, the
+/// colour and the four coordinates; every lane does the scalar operations
+/// in the same order (products summed left to right, no fused
+/// multiply-adds), so the bits match the blend of `blend`.
+inline __attribute__((always_inline)) void blendRows(const std::vector<S3DVertex2TCoords_64>* column,
+                                                     const SBlendWeights* weights, size_t n,
+                                                     video::S3DVertex2TCoords* vertex)
+{
+    for (size_t i = 0; i < n; ++i) {
+        // Loaded by memcpy, not through a function returning the vectors:
+        // the wide copy of this code passes them differently.
+        F64x4 p0, p1, p2, t0, t1, t2;
+        F64x2 n0, n1, n2;
+        F32x4 c0, c1, c2;
+        const S3DVertex2TCoords_64* in[3] = {&column[0][i], &column[1][i], &column[2][i]};
+        F64x4* const positions[3] = {&p0, &p1, &p2};
+        F64x2* const normals[3] = {&n0, &n1, &n2};
+        F32x4* const colours[3] = {&c0, &c1, &c2};
+        F64x4* const coordinates[3] = {&t0, &t1, &t2};
+        for (int k = 0; k < 3; ++k) {
+            memcpy(positions[k], &in[k]->posX, 32);
+            memcpy(normals[k], &in[k]->normalY, 16);
+            memcpy(colours[k], &in[k]->colorR, 16);
+            memcpy(coordinates[k], &in[k]->tcoordU, 32);
+        }
+        for (size_t j = 0; j < n; ++j, ++vertex) {
+            const SBlendWeights& w = weights[j];
+            const F64x4 position = p0 * w.a + p1 * w.b + p2 * w.c;
+            const F64x2 normal = n0 * w.a + n1 * w.b + n2 * w.c;
+            const F32x4 colour = c0 * w.ca + c1 * w.cb + c2 * w.cc;
+            const F64x4 coords = t0 * w.a + t1 * w.b + t2 * w.c;
+
+            // Positions to the nearest whole number, halves upward:
+            // floor(x + 0.5); the fourth lane is the normal's x.
+            const F32x4 single = __builtin_convertvector(position, F32x4);
+            const F32x4 rounded = floorLanes(single + 0.5f);
+            const F32x2 normalYZ = __builtin_convertvector(normal, F32x2);
+            vertex->Pos = core::vector3df(rounded[0], rounded[1], rounded[2]);
+            vertex->Normal = core::vector3df(single[3], normalYZ[0], normalYZ[1]);
+            // Each colour component x 255, truncated, within 0 to 255: red,
+            // green, blue and alpha from the lowest byte up.
+            const F32x4 scaled = colour * 255.f;
+            const I32x4 inside = (scaled > 0.f) & (scaled < 255.f);
+            const F32x4 zero = {0, 0, 0, 0};
+            const I32x4 bytes = __builtin_convertvector(inside ? scaled : zero, I32x4) | ((scaled >= 255.f) & 255);
+            vertex->Color.color = u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
+            const F32x4 coordsSingle = __builtin_convertvector(coords, F32x4);
+            vertex->TCoords = core::vector2df(coordsSingle[0], coordsSingle[1]);
+            vertex->TCoords2 = core::vector2df(coordsSingle[2], coordsSingle[3]);
+        }
+    }
+}
+
+#if defined(ZOZ_WIDE_VECTORS)
+/// The same with the processor's 256-bit vectors. Only AVX is enabled, not
+/// FMA: a fused multiply-add would round differently.
+__attribute__((target("avx"))) void blendRowsWide(const std::vector<S3DVertex2TCoords_64>* column,
+                                                   const SBlendWeights* weights, size_t n,
+                                                   video::S3DVertex2TCoords* vertex)
+{
+    blendRows(column, weights, n, vertex);
+}
+
+/// `normalizeNormals` four vertices at a time.
+__attribute__((target("avx"))) void normalizeNormalsWide(video::S3DVertex2TCoords* v, size_t count)
+{
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        F64x4 square, x, y, z;
+        for (int l = 0; l < 4; ++l) {
+            const core::vector3df& n = v[k + size_t(l)].Normal;
+            square[l] = f64(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+            x[l] = n.X;
+            y[l] = n.Y;
+            z[l] = n.Z;
+        }
+        const F64x4 one = {1.0, 1.0, 1.0, 1.0};
+        const F64x4 inverse = one / F64x4(_mm256_sqrt_pd(__m256d(square)));
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+        for (int l = 0; l < 4; ++l)
+            if (square[l] != 0)
+                v[k + size_t(l)].Normal = core::vector3df(f32(x[l]), f32(y[l]), f32(z[l]));
+    }
+    normalizeNormals(v + k, count - k);
+}
+
+const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
+
+/// `normalizeNormals` with the widest vectors the processor has.
+void normalizeAll(video::S3DVertex2TCoords* v, size_t count)
+{
+#if defined(ZOZ_WIDE_VECTORS)
+    if (kWideVectors) {
+        normalizeNormalsWide(v, count);
+        return;
+    }
+#endif
+    normalizeNormals(v, count);
 }
 
 } // namespace
@@ -543,6 +667,21 @@ void CQ3LevelMesh::constructMesh2()
     // Faces may share their vertices, so a small file could ask for endless
     // copies of a large patch: the level's vertices are bounded.
     meshformats::SLoadBudget vertexBudget = meshformats::SLoadBudget::fixed(u64(kMaxLevelVertices));
+    // Faces are first given their buffers (which sets the buffers' materials
+    // face by face), so that each buffer's size is known before it is filled.
+    struct SPlacedFace {
+        size_t face;
+        Buffer* buffer;
+        bool vertexColors;
+    };
+    struct SSize {
+        u64 vertices = 0, indices = 0;
+    };
+    std::vector<SPlacedFace> placed;
+    placed.reserve(faces.size());
+    std::map<Buffer*, SSize> sizes;
+    const u64 perPatch = u64(patchTesselation + 1) * u64(patchTesselation + 1);
+    const u64 indicesPerPatch = u64(patchTesselation) * u64(patchTesselation) * 6;
 
     for (size_t f = 0; f < faces.size(); ++f) {
         tBSPFace& face = faces[f];
@@ -584,17 +723,27 @@ void CQ3LevelMesh::constructMesh2()
             buffer->Material = material;
         }
 
-        switch (face.type) {
-        case 1:
-        case 3:
-            appendTriangles(buffer, face, vertexColors);
-            break;
-        case 2:
-            createCurvedSurface2(buffer, s32(f), patchTesselation, vertexColors);
-            break;
-        default:
-            break;
+        if (face.type != 4) {
+            placed.push_back(SPlacedFace{f, buffer, vertexColors});
+            SSize& size = sizes[buffer];
+            size.vertices += u64(faceVertices);
+            size.indices += face.type == 2 ? u64(faceVertices) / perPatch * indicesPerPatch : u64(face.numMeshVerts);
         }
+    }
+
+    // Every buffer is allocated once, at its final size, then filled face by
+    // face. Faces may share their mesh vertices, so the indices a file asks
+    // for have no bound of their own: past a real level's share of them a
+    // buffer is not sized up front but grows as it is filled.
+    for (auto& entry : sizes) {
+        reserveExactly(entry.first->Vertices, entry.second.vertices);
+        reserveExactly(entry.first->Indices, std::min(entry.second.indices, kMaxReservedIndices));
+    }
+    for (const SPlacedFace& p : placed) {
+        if (faces[p.face].type == 2)
+            createCurvedSurface2(p.buffer, s32(p.face), patchTesselation, p.vertexColors);
+        else
+            appendTriangles(p.buffer, faces[p.face], p.vertexColors);
     }
 
     for (auto& entry : geometry) {
@@ -612,9 +761,11 @@ void CQ3LevelMesh::appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer
     if (u16* index = grow(buffer->Indices, u32(face.numMeshVerts)))
         for (s32 i = 0; i < face.numMeshVerts; ++i)
             index[i] = u16(base + u32(meshVerts[size_t(face.meshVertIndex + i)]));
-    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts)))
+    if (video::S3DVertex2TCoords* vertex = grow(buffer->Vertices, u32(face.numOfVerts))) {
         for (s32 i = 0; i < face.numOfVerts; ++i)
             copy(vertex + i, &vertices[size_t(face.vertexIndex + i)], vertexColors);
+        normalizeAll(vertex, size_t(face.numOfVerts));
+    }
 }
 
 void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const
@@ -622,8 +773,8 @@ void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source
     dest->Pos.X = std::floor(source->vPosition[0] + 0.5f);
     dest->Pos.Y = std::floor(source->vPosition[2] + 0.5f);
     dest->Pos.Z = std::floor(source->vPosition[1] + 0.5f);
+    // Normalised by the caller, many vertices at a time.
     dest->Normal = core::vector3df(source->vNormal[0], source->vNormal[2], source->vNormal[1]);
-    dest->Normal.normalize(); // leaves a zero normal as it is
     dest->TCoords.X = source->vTextureCoord[0];
     dest->TCoords.Y = source->vTextureCoord[1];
     dest->TCoords2.X = source->vLightmapCoord[0];
@@ -749,13 +900,13 @@ void SBezier::tesselate(s32 level)
     // The normals are normalised in a pass of their own: a square root and a
     // division a vertex are slow, and vertices apart from the rest of the
     // work overlap them.
-    S3DVertex2TCoords_64 v;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j) {
-            blend(column[0][i], column[1][i], column[2][i], weights[j], v);
-            v.copyExceptNormalizing(vertex[i * n + j]);
-        }
-    normalizeNormals(vertex, n * n);
+#if defined(ZOZ_WIDE_VECTORS)
+    if (kWideVectors)
+        blendRowsWide(column, weights.data(), n, vertex);
+    else
+#endif
+        blendRows(column, weights.data(), n, vertex);
+    normalizeAll(vertex, n * n);
 
     u16* index = grow(Patch->Indices, u32(level) * u32(level) * 6);
     if (!index)

@@ -160,6 +160,7 @@ private:
     void appendTriangles(CMeshBuffer<video::S3DVertex2TCoords>* buffer, const tBSPFace& face, bool vertexColors);
     void createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* meshBuffer, s32 faceIndex, s32 patchTesselation,
                               bool storevertexcolor);
+    /// An engine vertex from a file vertex, its normal not yet normalised.
     void copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source, bool vertexcolor) const;
     void copy(S3DVertex2TCoords_64* dest, const tBSPVertex* source, bool vertexcolor) const;
     void cleanMeshes();
