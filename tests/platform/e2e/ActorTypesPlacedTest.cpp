@@ -39,7 +39,9 @@ const std::map<int, const char*> kMadeInPlay = {
     {140, "CActor_PlatformFloatEmitter"},
     {200, "CBoss_Dragon (the stones the hero throws at it)"},
     {202, "CActor_DropStoneEmitter"},
+    {9979, "CBoss_WitchFly (her lava volleys)"},
     {9980, "CActor_MiniActor (its figure)"},
+    {9981, "CEnemy_Cabinet (its scissor fans)"},
     {9982, "CBoss_Elvaria (her afterimages)"},
     {9983, "CEnemy_Wolf (the whirlwind of its howl)"},
     {9984, "CEnemyAI_Range (the fire brand)"},
@@ -69,8 +71,7 @@ const std::set<int> kUnplaced = {
     181, 184, 185, 188, 195, 197, 203, 205, 206, 207, 208, 213, 214, 215, 216, 217,
     218, 219, 220, 222, 223, 224, 226, 227, 228, 230, 231, 234, 235, 236, 237, 238,
     239, 240, 241, 243, 244, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256,
-    257, 258, 260, 261, 262, 263, 265, 266, 9979, 9981, 9988, 9991, 10000, 10001, 10002, 10003,
-    10004, 10005,
+    257, 258, 260, 261, 262, 263, 265, 266, 9988, 9991, 10000, 10001, 10002, 10003, 10004, 10005,
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.
