@@ -30,7 +30,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CEnemy_WitchChain), ANY_TYPE, "Actors/shackleswitch_anim.bdae"},
     {&typeid(CEnemy_WitchStand), ANY_TYPE, "Actors/flywitch_anim.bdae"},
     {&typeid(CBoss_WitchFly), ANY_TYPE, "Actors/bosswitch2_anim.bdae"},
-    {&typeid(CActor_Boss_QuibbetZuzzi), ANY_TYPE, "Actors/enemy_goose_anim.bdae"},
     // Weapons the hero takes up or throws.
     {&typeid(CActor_WeaponEgg), ANY_TYPE, "Actors/egg_anim.bdae"},
     {&typeid(CActor_WeaponChain), ANY_TYPE, "Actors/shackles_Thorsk.bdae"},
@@ -38,7 +37,6 @@ const StandInModelRow kStandInModels[] = {
     {&typeid(CActor_WeaponPlume), ANY_TYPE, "Actors/featherbig_anim.bdae"},
     {&typeid(CActor_BlackBall), ANY_TYPE, "Actors/black_ball_effect.bdae"},
     {&typeid(CActor_BlackHole), ANY_TYPE, "Actors/black_hole_effect.bdae"},
-    {&typeid(CEnemy_WitchStandMagic), ANY_TYPE, "Actors/flywitch_anim.bdae"},
 };
 
 } // namespace

@@ -118,6 +118,8 @@
 #include "CBoss_Dragon.h"
 #include "CBoss_Elvaria.h"
 #include "CBoss_ElvariaFlash.h"
+#include "CActor_Boss_QuibbetZuzzi.h"
+#include "CEnemy_WitchStandMagic.h"
 
 #include <cmath>
 #include <vector>
@@ -165,20 +167,24 @@ public:
     class Name : public CActorStandIn { \
     }
 
-// Stand-in: the villain boss resolves hits on his own parts; this
-// reports the answer set in m_bStandInHit (no hit unless a test sets it).
-class CActor_Boss_QuibbetZuzzi : public CActorStandIn {
-public:
-    bool CheckBeAttached(zoz::core::aabbox3df*, CActorBase*, ATTACK_PARAM*) { return m_bStandInHit; }
-    bool m_bStandInHit = false;
-};
-
 // Stand-in: the egg and the shackle chain fly and hit with their own
 // subsystem. These keep what the hero sets and record his calls.
 class CActor_WeaponEgg : public CActorStandIn {
 public:
     /// 2 thrown, 6 picked up.
     virtual void EnterState(int state) { m_nState = state; }
+    /// Records the launch: start, target, launch delay in ms and kind (0
+    /// plain, 1 the hero can pick it up).
+    virtual void InitForCreate(zoz::core::vector3df& start, zoz::core::vector3df& target, float delay, int kind)
+    {
+        m_vStandInStart = start;
+        m_vStandInTarget = target;
+        m_fStandInDelay = delay;
+        m_nStandInKind = kind;
+    }
+    zoz::core::vector3df m_vStandInStart, m_vStandInTarget;
+    float m_fStandInDelay = 0.0f;
+    int m_nStandInKind = -1;
     virtual void SetThrowToTarget(int toTarget) { m_nThrowToTarget = toTarget; }
     virtual void SetThrowSpeed(float speed) { m_fThrowSpeed = speed; }
     CActorBase* m_pTarget = nullptr;
@@ -209,6 +215,13 @@ public:
         m_StandInStates.push_back(state);
         m_StandInParams.push_back(param ? *static_cast<int*>(param) : -1);
     }
+    /// Records where and how the villain boss summons her.
+    void InitForCreate(int patrolRadius, int leashRadius, int attackFrames, zoz::core::vector3df& position)
+    {
+        m_StandInCreate = {patrolRadius, leashRadius, attackFrames};
+        m_vPosition = position;
+    }
+    std::vector<int> m_StandInCreate;
     int m_nState = 0;
     /// Every state asked for, and the int its parameter pointed to (-1 for none).
     std::vector<int> m_StandInStates;
@@ -238,9 +251,95 @@ THORSK_STAND_IN_ACTOR(CBoss_WitchFly);
 THORSK_STAND_IN_ACTOR(CActor_EleNet);
 
 // Stand-in: actors made only at run time.
-THORSK_STAND_IN_ACTOR(CActor_WeaponPlume);
-THORSK_STAND_IN_ACTOR(CActor_FlashEle);
-THORSK_STAND_IN_ACTOR(CActor_EleCircle);
-THORSK_STAND_IN_ACTOR(CActor_BlackBall);
-THORSK_STAND_IN_ACTOR(CActor_BlackHole);
-THORSK_STAND_IN_ACTOR(CEnemy_WitchStandMagic);
+// Stand-in: the feather flies with its own subsystem; this records its launch.
+class CActor_WeaponPlume : public CActorStandIn {
+public:
+    void InitForCreate(zoz::core::vector3df& start, zoz::core::vector3df& target, zoz::core::vector3df& hero,
+                       float speed, int kind)
+    {
+        m_vStandInStart = start;
+        m_vStandInTarget = target;
+        m_vStandInHero = hero;
+        m_fStandInSpeed = speed;
+        m_nStandInKind = kind;
+    }
+    zoz::core::vector3df m_vStandInStart, m_vStandInTarget, m_vStandInHero;
+    float m_fStandInSpeed = 0.0f;
+    int m_nStandInKind = -1;
+};
+// Stand-in: the lightning bolt and ring strike with their own subsystem.
+// These record what their owner asks; a bolt sent to its state 7 and a ring
+// ended with DeActive_Actor go inactive, as the real ones do.
+class CActor_FlashEle : public CActorStandIn {
+public:
+    enum ACTOR_FLASHELE_TYPE { TYPE_AT_HERO = 0, TYPE_RING = 1, TYPE_RISING = 2 };
+    struct SStandInStrike {
+        zoz::core::vector3df a, b;
+        float delay, warning;
+        int type;
+    };
+    void Active_Init(const zoz::core::vector3df& a, const zoz::core::vector3df& b, float delay, float warning,
+                     ACTOR_FLASHELE_TYPE type)
+    {
+        m_StandInStrikes.push_back({a, b, delay, warning, (int)type});
+    }
+    virtual void EnterState(int state)
+    {
+        m_nState = state;
+        m_StandInStates.push_back(state);
+        if (state == 7)
+            SetActive(false);
+    }
+    void DeActive_Actor() { EnterState(7); }
+    int m_nState = 0;
+    std::vector<SStandInStrike> m_StandInStrikes;
+    std::vector<int> m_StandInStates;
+};
+class CActor_EleCircle : public CActorStandIn {
+public:
+    void Active_Init(const zoz::core::vector3df& centre, float radius)
+    {
+        m_StandInRings.push_back(centre);
+        m_fStandInRadius = radius;
+    }
+    void StartEffect(zoz::core::vector3df point) { m_StandInMarkers.push_back(point); }
+    void DeActive_Actor()
+    {
+        ++m_nStandInEnded;
+        SetActive(false);
+    }
+    std::vector<zoz::core::vector3df> m_StandInRings, m_StandInMarkers;
+    float m_fStandInRadius = 0.0f;
+    int m_nStandInEnded = 0;
+};
+// Stand-in: the black ball and the black hole fall, roll and pull with their
+// own subsystem. These record how they were started and the states asked for.
+class CActor_BlackBall : public CActorStandIn {
+public:
+    void InitForCreate(zoz::core::vector3df const& point, float value, bool bomb)
+    {
+        m_vPosition = point + zoz::core::vector3df(0.0f, 1600.0f, 0.0f);
+        m_vStandInPoint = point;
+        m_fStandInValue = value;
+        m_bStandInBomb = bomb;
+    }
+    zoz::core::vector3df m_vStandInPoint;
+    float m_fStandInValue = 0.0f;
+    bool m_bStandInBomb = false;
+};
+class CActor_BlackHole : public CActorStandIn {
+public:
+    void InitForCreate(zoz::core::vector3df const& point)
+    {
+        m_vPosition = point + zoz::core::vector3df(0.0f, 600.0f, 0.0f);
+        m_vStandInPoint = point;
+    }
+    virtual void EnterState(int state)
+    {
+        m_nState = state;
+        m_StandInStates.push_back(state);
+    }
+    zoz::core::vector3df m_vStandInPoint;
+    int m_nState = 0;
+    std::vector<int> m_StandInStates;
+};

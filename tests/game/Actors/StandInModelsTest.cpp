@@ -69,7 +69,6 @@ TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
         // Enemies, bosses and figures.
         {101, "Actors/cabinet_anim.bdae"}, {104, "Actors/shackleswitch_anim.bdae"},
         {169, "Actors/flywitch_anim.bdae"}, {182, "Actors/bosswitch2_anim.bdae"},
-        {205, "Actors/enemy_goose_anim.bdae"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -91,7 +90,7 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
         {96, "Actors/w_tree.bdae"}, {104, "Actors/shackleswitch_anim.bdae"}, {208, "Actors/egg_anim.bdae"},
         {213, "Actors/shackles_Thorsk.bdae"}, {9979, "Actors/laveball.bdae"},
         {10000, "Actors/featherbig_anim.bdae"}, {10003, "Actors/black_ball_effect.bdae"},
-        {10004, "Actors/black_hole_effect.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
+        {10004, "Actors/black_hole_effect.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its
         // kind when it is started; the lightning's nodes are effect records.
         {9988, nullptr}, {9989, nullptr}, {10001, nullptr}, {10002, nullptr},
