@@ -163,13 +163,38 @@ public:
     }
 };
 
+// Stand-in: a run-time actor that its creator starts and that ends itself:
+// active from its creation and, with a lifetime (ms, 0 for none), gone once
+// that has run out, as the real one goes after its flight or its spell.
+class CActorStandInRunTime : public CActorStandIn {
+public:
+    void InitForTemp() override
+    {
+        CActorStandIn::InitForTemp();
+        SetActive(true);
+    }
+    void Update() override
+    {
+        CActorStandIn::Update();
+        if (m_nStandInLifeMs <= 0)
+            return;
+        m_nStandInAgeMs += (int)m_fFrameTime;
+        if (m_nStandInAgeMs >= m_nStandInLifeMs) {
+            SetVisiable(false);
+            SetActive(false);
+        }
+    }
+    int m_nStandInLifeMs = 0;
+    int m_nStandInAgeMs = 0;
+};
+
 #define THORSK_STAND_IN_ACTOR(Name)     \
     class Name : public CActorStandIn { \
     }
 
 // Stand-in: the egg and the shackle chain fly and hit with their own
 // subsystem. These keep what the hero sets and record his calls.
-class CActor_WeaponEgg : public CActorStandIn {
+class CActor_WeaponEgg : public CActorStandInRunTime {
 public:
     /// 2 thrown, 6 picked up.
     virtual void EnterState(int state) { m_nState = state; }
@@ -181,6 +206,8 @@ public:
         m_vStandInTarget = target;
         m_fStandInDelay = delay;
         m_nStandInKind = kind;
+        m_vPosition = start;
+        m_nStandInLifeMs = 3000;
     }
     zoz::core::vector3df m_vStandInStart, m_vStandInTarget;
     float m_fStandInDelay = 0.0f;
@@ -192,7 +219,7 @@ public:
     int m_nThrowToTarget = -1;
     float m_fThrowSpeed = 0.0f;
 };
-class CActor_WeaponChain : public CActorStandIn {
+class CActor_WeaponChain : public CActorStandInRunTime {
 public:
     /// Whether the shackles may be picked up.
     bool IsWeaponActor() override { return m_bStandInPickable; }
@@ -220,6 +247,7 @@ public:
     {
         m_StandInCreate = {patrolRadius, leashRadius, attackFrames};
         m_vPosition = position;
+        SetActive(true);
     }
     std::vector<int> m_StandInCreate;
     int m_nState = 0;
@@ -252,7 +280,7 @@ THORSK_STAND_IN_ACTOR(CActor_EleNet);
 
 // Stand-in: actors made only at run time.
 // Stand-in: the feather flies with its own subsystem; this records its launch.
-class CActor_WeaponPlume : public CActorStandIn {
+class CActor_WeaponPlume : public CActorStandInRunTime {
 public:
     void InitForCreate(zoz::core::vector3df& start, zoz::core::vector3df& target, zoz::core::vector3df& hero,
                        float speed, int kind)
@@ -262,6 +290,8 @@ public:
         m_vStandInHero = hero;
         m_fStandInSpeed = speed;
         m_nStandInKind = kind;
+        m_vPosition = start;
+        m_nStandInLifeMs = 2000;
     }
     zoz::core::vector3df m_vStandInStart, m_vStandInTarget, m_vStandInHero;
     float m_fStandInSpeed = 0.0f;
@@ -270,7 +300,7 @@ public:
 // Stand-in: the lightning bolt and ring strike with their own subsystem.
 // These record what their owner asks; a bolt sent to its state 7 and a ring
 // ended with DeActive_Actor go inactive, as the real ones do.
-class CActor_FlashEle : public CActorStandIn {
+class CActor_FlashEle : public CActorStandInRunTime {
 public:
     enum ACTOR_FLASHELE_TYPE { TYPE_AT_HERO = 0, TYPE_RING = 1, TYPE_RISING = 2 };
     struct SStandInStrike {
@@ -295,7 +325,7 @@ public:
     std::vector<SStandInStrike> m_StandInStrikes;
     std::vector<int> m_StandInStates;
 };
-class CActor_EleCircle : public CActorStandIn {
+class CActor_EleCircle : public CActorStandInRunTime {
 public:
     void Active_Init(const zoz::core::vector3df& centre, float radius)
     {
@@ -314,7 +344,7 @@ public:
 };
 // Stand-in: the black ball and the black hole fall, roll and pull with their
 // own subsystem. These record how they were started and the states asked for.
-class CActor_BlackBall : public CActorStandIn {
+class CActor_BlackBall : public CActorStandInRunTime {
 public:
     void InitForCreate(zoz::core::vector3df const& point, float value, bool bomb)
     {
@@ -322,22 +352,31 @@ public:
         m_vStandInPoint = point;
         m_fStandInValue = value;
         m_bStandInBomb = bomb;
+        m_nStandInLifeMs = 5000;
     }
     zoz::core::vector3df m_vStandInPoint;
     float m_fStandInValue = 0.0f;
     bool m_bStandInBomb = false;
 };
-class CActor_BlackHole : public CActorStandIn {
+class CActor_BlackHole : public CActorStandInRunTime {
 public:
     void InitForCreate(zoz::core::vector3df const& point)
     {
         m_vPosition = point + zoz::core::vector3df(0.0f, 600.0f, 0.0f);
         m_vStandInPoint = point;
     }
+    /// 1 released: it pulls for 8000 ms and bursts; 5 bursts now.
     virtual void EnterState(int state)
     {
         m_nState = state;
         m_StandInStates.push_back(state);
+        if (state == 1) {
+            m_nStandInAgeMs = 0;
+            m_nStandInLifeMs = 8000;
+        } else if (state == 5) {
+            m_nStandInAgeMs = 0;
+            m_nStandInLifeMs = 1;
+        }
     }
     zoz::core::vector3df m_vStandInPoint;
     int m_nState = 0;
