@@ -164,8 +164,10 @@ public:
 };
 
 // Stand-in: a run-time actor that its creator starts and that ends itself:
-// active from its creation and, with a lifetime (ms, 0 for none), gone once
-// that has run out, as the real one goes after its flight or its spell.
+// active from its creation, moving straight from one point to another over
+// a travel time (when given one), and, with a lifetime (ms, 0 for none),
+// gone once that has run out, as the real one goes after its flight or its
+// spell.
 class CActorStandInRunTime : public CActorStandIn {
 public:
     void InitForTemp() override
@@ -176,14 +178,31 @@ public:
     void Update() override
     {
         CActorStandIn::Update();
-        if (m_nStandInLifeMs <= 0)
-            return;
         m_nStandInAgeMs += (int)m_fFrameTime;
-        if (m_nStandInAgeMs >= m_nStandInLifeMs) {
+        if (m_nStandInTravelMs > 0) {
+            const float t = m_nStandInAgeMs >= m_nStandInTravelMs ? 1.0f
+                                                                   : (float)m_nStandInAgeMs / (float)m_nStandInTravelMs;
+            m_vPosition = m_vStandInFrom + (m_vStandInTo - m_vStandInFrom) * t;
+        }
+        CActorBase::UpdateRotateAndPosition();
+        if (m_nStandInLifeMs > 0 && m_nStandInAgeMs >= m_nStandInLifeMs) {
             SetVisiable(false);
             SetActive(false);
         }
     }
+    /// Starts the straight move from from to to over travelMs, ending after lifeMs.
+    void StandInMove(const zoz::core::vector3df& from, const zoz::core::vector3df& to, int travelMs, int lifeMs)
+    {
+        m_vPosition = m_vStandInFrom = from;
+        m_vStandInTo = to;
+        m_nStandInTravelMs = travelMs;
+        m_nStandInLifeMs = lifeMs;
+        m_nStandInAgeMs = 0;
+        m_bNoCameraClip = true;
+        SetVisiable(true);
+    }
+    zoz::core::vector3df m_vStandInFrom, m_vStandInTo;
+    int m_nStandInTravelMs = 0;
     int m_nStandInLifeMs = 0;
     int m_nStandInAgeMs = 0;
 };
@@ -206,8 +225,7 @@ public:
         m_vStandInTarget = target;
         m_fStandInDelay = delay;
         m_nStandInKind = kind;
-        m_vPosition = start;
-        m_nStandInLifeMs = 3000;
+        StandInMove(start, target, 1000 + (int)delay, 3000);
     }
     zoz::core::vector3df m_vStandInStart, m_vStandInTarget;
     float m_fStandInDelay = 0.0f;
@@ -290,8 +308,7 @@ public:
         m_vStandInHero = hero;
         m_fStandInSpeed = speed;
         m_nStandInKind = kind;
-        m_vPosition = start;
-        m_nStandInLifeMs = 2000;
+        StandInMove(start, target, 800, 2000);
     }
     zoz::core::vector3df m_vStandInStart, m_vStandInTarget, m_vStandInHero;
     float m_fStandInSpeed = 0.0f;
@@ -348,11 +365,10 @@ class CActor_BlackBall : public CActorStandInRunTime {
 public:
     void InitForCreate(zoz::core::vector3df const& point, float value, bool bomb)
     {
-        m_vPosition = point + zoz::core::vector3df(0.0f, 1600.0f, 0.0f);
         m_vStandInPoint = point;
         m_fStandInValue = value;
         m_bStandInBomb = bomb;
-        m_nStandInLifeMs = 5000;
+        StandInMove(point + zoz::core::vector3df(0.0f, 1600.0f, 0.0f), point, 1000, 5000);
     }
     zoz::core::vector3df m_vStandInPoint;
     float m_fStandInValue = 0.0f;
@@ -362,8 +378,9 @@ class CActor_BlackHole : public CActorStandInRunTime {
 public:
     void InitForCreate(zoz::core::vector3df const& point)
     {
-        m_vPosition = point + zoz::core::vector3df(0.0f, 600.0f, 0.0f);
         m_vStandInPoint = point;
+        StandInMove(point + zoz::core::vector3df(0.0f, 600.0f, 0.0f), point + zoz::core::vector3df(0.0f, 600.0f, 0.0f),
+                    0, 0);
     }
     /// 1 released: it pulls for 8000 ms and bursts; 5 bursts now.
     virtual void EnterState(int state)

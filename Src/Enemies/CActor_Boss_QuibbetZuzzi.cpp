@@ -121,6 +121,8 @@ void CActor_Boss_QuibbetZuzzi::Initialize()
 
     if (m_pButterflies) {
         m_pButterflies->m_pGame = GameOf(this);
+        // The villain's own look of the butterflies.
+        m_pButterflies->m_nMode = 1;
         m_pButterflies->Load();
         m_pButterflies->Play(m_vPosition, vector3df(0.0f, 0.0f, 0.0f), false);
     }
@@ -276,8 +278,9 @@ void CActor_Boss_QuibbetZuzzi::EnterState(int state, int)
     m_nState = state;
     const bool afterHurt = m_nPrevState == STATE_HURT;
     // One line a change, so that a run's log shows how the fight went.
-    char message[96];
-    std::snprintf(message, sizeof(message), "villain state %d phase %d life %d", state, m_nPhase, m_nLife);
+    char message[128];
+    std::snprintf(message, sizeof(message), "villain state %d phase %d life %d at %.0f %.0f %.0f", state, m_nPhase,
+                  m_nLife, m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
     zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (state) {
     case STATE_ATTACK:

@@ -15,7 +15,10 @@
 #include "CVectorHelper.h"
 #include "PropSupport.h"
 
+#include "os.h"
+
 #include <cmath>
+#include <cstdio>
 
 using zoz::core::vector3df;
 
@@ -170,6 +173,13 @@ void CActor_Boss_QuibbetZuzzi::PorcessState_Attack()
         break;
     }
 
+    if (m_nAttackCounter != c) {
+        // One line an attack, so that a run's log shows the cycle.
+        char line[96];
+        std::snprintf(line, sizeof(line), "villain attack %d phase %d at %.0f %.0f %.0f", c, m_nPhase, m_vPosition.X,
+                      m_vPosition.Y, m_vPosition.Z);
+        zoz::os::Printer::log(line, zoz::ELL_INFORMATION);
+    }
     const int animation = m_nCurAnimation;
     if ((animation == ANIM_THROW_EGGS || animation == ANIM_THROW_FEATHERS || animation == ANIM_CAST)
         && IsAnimationEnd())
