@@ -3,12 +3,15 @@
 // developer mode switched on in the information menu) into stage 14, the
 // villain's arena, where the goose rider runs his first attack cycle at the
 // hero: his magic witch over his casting point with her black ball, then
-// his egg volleys, twice over, and the witch once more.
+// his egg volleys, twice over, and the witch once more; then he summons a
+// witch on the ground and one on a broom and watches them fight, throwing
+// his feathers.
 //
-// The log must show his start, the seven steps of the cycle in order, and
-// him circling his first way point at his cruising height throughout; the
-// screenshots must show him, his eggs in flight, the black ball and his
-// witch. Every file the game opened must be in the bundle.
+// The log must show his start, the seven steps of the cycle in order, him
+// circling his first way point at his cruising height throughout, and his
+// summon 10 s after the cycle's last step; the screenshots must show him,
+// his eggs in flight, the black ball, his magic witch, the summoned witches
+// and his feathers. Every file the game opened must be in the bundle.
 
 #include "EndToEndSupport.h"
 #include "VillainStage.h"
@@ -62,6 +65,9 @@ bool goose(const Rgb& c) { return like(c, C::GOOSE, 12); }
 bool egg(const Rgb& c) { return like(c, C::EGG, 20); }
 bool blackBall(const Rgb& c) { return like(c, C::BLACK_BALL, 14); }
 bool witch(const Rgb& c) { return like(c, fixtures::SampleWitchesColours::WITCH, 20); }
+bool groundWitch(const Rgb& c) { return like(c, C::GROUND_WITCH, 20); }
+/// Lying flat, the feathers show darker than their colour.
+bool feather(const Rgb& c) { return like(c, C::FEATHER, 32); }
 /// The arena's floor chequer, as the screen shows it.
 bool arenaFloor(const Rgb& c) { return like(c, {120, 150, 110, 255}, 12) || like(c, {135, 165, 125, 255}, 12); }
 
@@ -75,7 +81,7 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     const std::vector<VillainStep> steps = villainSteps(m_log);
-    ASSERT_GE(steps.size(), 9u) << m_log;
+    ASSERT_EQ(11u, steps.size()) << m_log;
     EXPECT_FALSE(steps[0].attack);
     EXPECT_EQ(0, steps[0].value) << "he starts";
     EXPECT_FALSE(steps[1].attack);
@@ -100,17 +106,28 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
         EXPECT_NEAR(gaps[i] / 36.0, frames, gaps[i] / 36.0 * 0.15 + 2) << i;
     }
 
+    // The summon: 10 s after the last step, then 4 s on, the watching.
+    EXPECT_FALSE(steps[9].attack);
+    EXPECT_EQ(2, steps[9].value);
+    EXPECT_NEAR(10000 / 36.0, steps[9].frame - steps[8].frame, 10000 / 36.0 * 0.15);
+    EXPECT_FALSE(steps[10].attack);
+    EXPECT_EQ(3, steps[10].value);
+    EXPECT_NEAR(4000 / 36.0, steps[10].frame - steps[9].frame, 4000 / 36.0 * 0.15);
+
     // The screenshots of the arena: he is always there; his eggs fly, his
-    // witch comes down and her black ball lies on the floor in some.
+    // witch comes down and her black ball lies on the floor in some; the
+    // summoned witches and his feathers at the end.
     std::vector<Picture> pictures;
     eachShot([&](Picture&& p) {
         if (p.count(0, 200, 480, 320, arenaFloor) > 5000)
             pictures.push_back(std::move(p));
     });
     ASSERT_GT(pictures.size(), 50u);
-    int seen = 0, eggs = 0, balls = 0, witches = 0;
+    int seen = 0, eggs = 0, balls = 0, witches = 0, groundWitches = 0, feathers = 0;
     for (const Picture& p : pictures) {
         seen += p.count(60, 0, 420, 250, rider) > 300 && p.count(60, 0, 420, 250, goose) > 300 ? 1 : 0;
+        groundWitches += p.count(60, 60, 420, 250, groundWitch) > 300 ? 1 : 0;
+        feathers += p.count(60, 60, 480, 320, feather) > 50 ? 1 : 0;
         eggs += p.count(60, 60, 480, 320, egg) > 200 ? 1 : 0;
         balls += p.count(60, 100, 480, 260, blackBall) > 200 ? 1 : 0;
         witches += p.count(60, 0, 480, 250, witch) > 200 ? 1 : 0;
@@ -119,6 +136,8 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
     EXPECT_GT(eggs, 3);
     EXPECT_GT(balls, 3);
     EXPECT_GT(witches, 1);
+    EXPECT_GT(groundWitches, 3);
+    EXPECT_GT(feathers, 1);
 }
 
 } // namespace villainrun
