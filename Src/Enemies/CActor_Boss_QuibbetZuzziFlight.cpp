@@ -42,8 +42,10 @@ float horizontalLength(const vector3df& v) { return std::sqrt(v.X * v.X + v.Z * 
 void CActor_Boss_QuibbetZuzzi::LoadWayPoint()
 {
     m_nWayPointCount = 0;
-    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_WAY_POINTS);
-    for (CGameObject_WayPoint* point : chain.points) {
+    // The links are followed as they stand, a closed chain round again, up
+    // to the table's size.
+    for (CGameObject_WayPoint* point = WayPointOf(this, m_nWayPoint); point && m_nWayPointCount < MAX_WAY_POINTS;
+         point = point->GetLinkWayPoint()) {
         const vector3df p = WayPointPosition(point);
         const float x = (float)(int)p.X, z = (float)(int)p.Z;
         float ground = 0.0f;

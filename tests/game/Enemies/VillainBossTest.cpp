@@ -137,6 +137,21 @@ TEST(VillainBoss, HeStartsOverHisArenaWithHisLightningAndThreeMagicWitches)
     }
 }
 
+TEST(VillainBoss, AClosedChainOfWayPointsIsReadRoundAgainUpToTwenty)
+{
+    World w;
+    GooseFigures figures;
+    w.floor();
+    fixtures::LevelActor rider = Record(205, {0, 1500, 0}, {100});
+    rider.wayPoint = 0;
+    w.load({rider}, dragontest::RouteRing(4, 3000));
+    Boss& b = w.at<Boss>(0);
+    ASSERT_EQ(Boss::MAX_WAY_POINTS, b.m_nWayPointCount);
+    for (int i = 4; i < Boss::MAX_WAY_POINTS; ++i)
+        EXPECT_EQ(b.m_WayPoints[i % 4], b.m_WayPoints[i]) << i;
+    EXPECT_EQ(b.m_WayPoints[3], b.CastingPoint(0));
+}
+
 TEST(VillainBoss, PhaseZeroCyclesMagicAndTwoEggVolleysThenSummonsInBothFrameModes)
 {
     for (const FrameMode& m : kModes) {
