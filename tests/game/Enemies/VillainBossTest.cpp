@@ -256,6 +256,8 @@ TEST(VillainBoss, PhaseTwoCyclesEvery3000MsAndReleasesTheBlackHoleInBothFrameMod
         EXPECT_EQ(Boss::STATE_BIG_LIGHT, b.m_nState);
         EXPECT_EQ(5, b.m_nCurWayPoint);
         EXPECT_EQ(0, b.m_nAttackCounter);
+        ASSERT_EQ(1u, b.EleCircle()->m_StandInMarkers.size()) << "without the first pause the ring starts at once";
+        EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_StandInMarkers[0]);
     }
 }
 
@@ -620,6 +622,24 @@ TEST(VillainBoss, HitsLandOnHisBodyOrHisPartsAndHurtHimButNotWhileHurtOrDying)
         a.frames(1);
         EXPECT_EQ(Boss::STATE_ATTACK, b.m_nState);
         EXPECT_EQ(0, a.strike(b.m_vPosition + vector3df(5000, 0, 0))) << "a miss";
+    }
+
+    // The hero's blows reach him through the actors manager's hit test.
+    {
+        World w;
+        GooseFigures figures;
+        Arena a(w);
+        a.spawn();
+        Boss& b = *a.boss;
+        b.UpdateRotateAndPosition();
+        const vector3df at = b.BonePosition(Boss::BONE_SPINE);
+        zoz::core::aabbox3df box(at - vector3df(10, 10, 10), at + vector3df(10, 10, 10));
+        ATTACK_PARAM blow;
+        blow.damage = 25;
+        blow.attacker = w.hero;
+        EXPECT_EQ(1, w.actors().CheckAttckByAttackBox(&box, w.hero, &blow, nullptr, -1, -1));
+        EXPECT_EQ(475, b.m_nLife);
+        EXPECT_EQ(Boss::STATE_HURT, b.m_nState);
     }
 
     World w;
