@@ -682,6 +682,9 @@ void CActor_Boss_QuibbetZuzzi::OnMessageCallback(int message)
 
 void CActor_Boss_QuibbetZuzzi::METHOD_ACTIVATE(int command)
 {
+    char line[48];
+    std::snprintf(line, sizeof(line), "villain command %d", command);
+    zoz::os::Printer::log(line, zoz::ELL_INFORMATION);
     CActor_Hero* hero = HeroOf(this);
     auto backToSavedPositions = [&]() {
         if (hero)

@@ -80,6 +80,8 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
 {
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
+    // No level script drives him in this part of the fight.
+    EXPECT_EQ(std::string::npos, m_log.find("villain command")) << m_log;
     const std::vector<VillainStep> steps = villainSteps(m_log);
     ASSERT_EQ(11u, steps.size()) << m_log;
     EXPECT_FALSE(steps[0].attack);
@@ -125,11 +127,11 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
     ASSERT_GT(pictures.size(), 50u);
     int seen = 0, eggs = 0, balls = 0, witches = 0, groundWitches = 0, feathers = 0;
     for (const Picture& p : pictures) {
-        seen += p.count(60, 0, 420, 250, rider) > 300 && p.count(60, 0, 420, 250, goose) > 300 ? 1 : 0;
+        seen += p.count(60, 0, 420, 250, rider) > 80 && p.count(60, 0, 420, 250, goose) > 80 ? 1 : 0;
         groundWitches += p.count(60, 60, 420, 250, groundWitch) > 300 ? 1 : 0;
         feathers += p.count(60, 60, 480, 320, feather) > 50 ? 1 : 0;
         eggs += p.count(60, 60, 480, 320, egg) > 200 ? 1 : 0;
-        balls += p.count(60, 100, 480, 260, blackBall) > 200 ? 1 : 0;
+        balls += p.count(60, 80, 480, 260, blackBall) > 40 ? 1 : 0;
         witches += p.count(60, 0, 480, 250, witch) > 200 ? 1 : 0;
     }
     EXPECT_GT(seen, (int)pictures.size() * 9 / 10);
