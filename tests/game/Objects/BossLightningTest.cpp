@@ -6,7 +6,7 @@
 #include "CActor_BlackBall.h"
 #include "CActor_EleNet.h"
 #include "CActor_FlashEle.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CCinematicManager.h"
 #include "CVectorHelper.h"
 #include "ObjectTestWorld.h"

@@ -6,7 +6,7 @@
 // its hits, its landing and its glow), in both frame modes; and actors
 // deleted while another still points at them.
 
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_WeaponChain.h"
 #include "CActor_WeaponEgg.h"
 #include "CActor_WeaponPlume.h"
