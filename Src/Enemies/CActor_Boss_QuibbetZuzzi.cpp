@@ -179,10 +179,10 @@ void CActor_Boss_QuibbetZuzzi::Load(void*, int* size)
     CActorsManager* actors = ActorsManagerOf(this);
     if (CActor_BlackHole* hole = actors ? dynamic_cast<CActor_BlackHole*>(actors->FindFirstActor(BLACK_HOLE_ID))
                                         : nullptr)
-        hole->EnterState(5);
+        hole->EnterState(BLACKHOLE_PAUSE);
     for (int i = 0; i < 4; ++i)
         if (CActor_FlashEle* bolt = FlashBolt(i))
-            bolt->EnterState(6);
+            bolt->EnterState(FLASHELE_FINISHED);
 }
 
 // ---------------------------------------------------------------------------
@@ -676,7 +676,7 @@ void CActor_Boss_QuibbetZuzzi::OnMessageCallback(int message)
     zoz::os::Printer::log(line, zoz::ELL_INFORMATION);
     for (int i = 0; i < 4; ++i)
         if (CActor_FlashEle* bolt = FlashBolt(i))
-            bolt->EnterState(6);
+            bolt->EnterState(FLASHELE_FINISHED);
     runScript(script);
 }
 

@@ -165,7 +165,7 @@ void CActor_Boss_QuibbetZuzzi::PorcessState_Attack()
         default:
             if (CActor_BlackHole* hole =
                     actors ? dynamic_cast<CActor_BlackHole*>(actors->FindFirstActor(BLACK_HOLE_ID)) : nullptr)
-                hole->EnterState(1);
+                hole->EnterState(BLACKHOLE_SWELL);
             EnterState(STATE_WATCHING);
             break;
         }

@@ -158,7 +158,7 @@ void CEnemy_WitchStandMagic::CastSpell()
         for (int i = 0; i < 4; ++i)
             if (CActor_FlashEle* bolt = boss->FlashBolt(i))
                 bolt->Active_Init(at + vector3df(0.0f, 1000.0f, 0.0f), at, kBoltDelays[i], 1000.0f,
-                                  (CActor_FlashEle::ACTOR_FLASHELE_TYPE)0);
+                                  FLASHELE_TYPE_HERO);
         break;
     }
     case KIND_ELECTRIC_RING: {
