@@ -50,7 +50,7 @@ Made Count(Arena& a)
 {
     Made m;
     for (CActor_WeaponEgg* egg : a.all<CActor_WeaponEgg>(Boss::EGG_ID))
-        (egg->m_nStandInKind == 1 ? m.pickable : m.plain) += 1;
+        (egg->m_nKind == CActor_WeaponEgg::KIND_PICKABLE ? m.pickable : m.plain) += 1;
     m.feathers = (int)a.all(Boss::PLUME_ID).size();
     m.holes = (int)a.all(Boss::BLACK_HOLE_ID).size();
     return m;
@@ -95,6 +95,12 @@ std::vector<Step> RunCycle(Arena& a, int maxMs, bool clearBalls)
     return steps;
 }
 
+/// The electric ring's marker shown over the arena.
+bool MarkerShown(Boss& b)
+{
+    return b.EleCircle() && b.EleCircle()->m_pMarker && b.EleCircle()->m_pMarker->isVisible();
+}
+
 Step Eggs(int at, int plain, int pickable) { return {at, plain, pickable, 0, 0, 0}; }
 Step Witches(int at, int n) { return {at, 0, 0, 0, n, 0}; }
 Step Feathers(int at) { return {at, 0, 0, 4, 0, 0}; }
@@ -126,7 +132,7 @@ TEST(VillainBoss, HeStartsOverHisArenaWithHisLightningAndThreeMagicWitches)
     a.spawn();
     EXPECT_EQ(Boss::STATE_ATTACK, b.m_nState);
     EXPECT_EQ(1u, a.all(Boss::RING_ID).size());
-    EXPECT_EQ(5u, a.all(Boss::FLASH_ID).size());
+    EXPECT_EQ(5u + 2u * CActor_EleCircle::RING_FLASHES, a.all(Boss::FLASH_ID).size()) << "his bolts and the ring's flashes";
     EXPECT_EQ(3u, a.all(Boss::MAGIC_WITCH_ID).size());
     ASSERT_NE(nullptr, b.EleCircle());
     for (int i = 0; i < Boss::FLASH_BOLTS; ++i)
@@ -245,8 +251,9 @@ TEST(VillainBoss, PhaseTwoCyclesEvery3000MsAndReleasesTheBlackHoleInBothFrameMod
         ASSERT_EQ(Boss::STATE_WATCHING, b.m_nState);
         std::vector<CActor_BlackHole*> holes = a.all<CActor_BlackHole>(Boss::BLACK_HOLE_ID);
         ASSERT_EQ(1u, holes.size());
-        EXPECT_EQ(std::vector<int>{1}, holes[0]->m_StandInStates) << "released";
-        EXPECT_EQ(b.CastingPoint(0), holes[0]->m_vStandInPoint);
+        EXPECT_EQ(BLACKHOLE_SWELL, holes[0]->m_nState) << "released";
+        EXPECT_EQ(BLACKHOLE_WAIT, holes[0]->m_nPrevState) << "released once, from its wait";
+        EXPECT_EQ(b.CastingPoint(0) + vector3df(0, 600, 0), holes[0]->m_vPosition);
 
         // He watches while the hole pulls, then flies to his last way point for the big light.
         a.frames((int)(2500 / a.ms()));
@@ -256,8 +263,8 @@ TEST(VillainBoss, PhaseTwoCyclesEvery3000MsAndReleasesTheBlackHoleInBothFrameMod
         EXPECT_EQ(Boss::STATE_BIG_LIGHT, b.m_nState);
         EXPECT_EQ(5, b.m_nCurWayPoint);
         EXPECT_EQ(0, b.m_nAttackCounter);
-        ASSERT_EQ(1u, b.EleCircle()->m_StandInMarkers.size()) << "without the first pause the ring starts at once";
-        EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_StandInMarkers[0]);
+        ASSERT_TRUE(MarkerShown(b)) << "without the first pause the ring starts at once";
+        EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_pMarker->getPosition());
     }
 }
 
@@ -280,13 +287,13 @@ TEST(VillainBoss, AnEggVolleyAimsOneEggAndRingsTheRestAroundTheHeroSkippingTarge
         std::vector<CActor_WeaponEgg*> eggs = a.all<CActor_WeaponEgg>(Boss::EGG_ID);
         ASSERT_EQ((size_t)c.count, eggs.size());
         const vector3df start = b.BonePosition(Boss::BONE_SPINE) - vector3df(0, 100, 0);
-        EXPECT_EQ(start, eggs[0]->m_vStandInStart);
-        EXPECT_EQ(w.hero->m_vPosition, eggs[0]->m_vStandInTarget);
-        EXPECT_EQ(100.0f, eggs[0]->m_fStandInDelay);
-        EXPECT_EQ(c.plain ? 0 : 1, eggs[0]->m_nStandInKind);
+        EXPECT_EQ(start, eggs[0]->m_vStart);
+        EXPECT_EQ(w.hero->m_vPosition, eggs[0]->m_vTarget);
+        EXPECT_EQ(100.0f, eggs[0]->m_fLaunchDelay);
+        EXPECT_EQ(c.plain ? 0 : 1, eggs[0]->m_nKind);
         const float sector = 360.0f / (float)(c.count - 1);
         for (int i = 1; i < c.count; ++i) {
-            const vector3df off = eggs[(size_t)i]->m_vStandInTarget - w.hero->m_vPosition;
+            const vector3df off = eggs[(size_t)i]->m_vTarget - w.hero->m_vPosition;
             EXPECT_NEAR(c.radius, off.getLength(), 0.5f);
             EXPECT_EQ(0.0f, off.Y);
             float degrees = std::atan2(off.Z, off.X) * 180.0f / 3.14159265f;
@@ -294,8 +301,8 @@ TEST(VillainBoss, AnEggVolleyAimsOneEggAndRingsTheRestAroundTheHeroSkippingTarge
                 degrees -= 360.0f; // -180 itself
             EXPECT_GE(degrees, (float)(i - 1) * sector - 180.0f - 0.01f) << i;
             EXPECT_LE(degrees, (float)i * sector - 180.0f + 0.01f) << i;
-            EXPECT_EQ(180.0f + 80.0f * (float)(i - 1), eggs[(size_t)i]->m_fStandInDelay);
-            EXPECT_EQ(0, eggs[(size_t)i]->m_nStandInKind) << "the ring's eggs are plain";
+            EXPECT_EQ(180.0f + 80.0f * (float)(i - 1), eggs[(size_t)i]->m_fLaunchDelay);
+            EXPECT_EQ(0, eggs[(size_t)i]->m_nKind) << "the ring's eggs are plain";
         }
         EXPECT_EQ(counter + 1, b.m_nAttackCounter);
         EXPECT_EQ(2, b.m_nCurAnimation);
@@ -317,8 +324,8 @@ TEST(VillainBoss, AnEggVolleyAimsOneEggAndRingsTheRestAroundTheHeroSkippingTarge
         ASSERT_GE(eggs.size(), 3u) << "the sectors behind the edge always have ground";
         skipped += 5 - (int)eggs.size();
         for (size_t i = 1; i < eggs.size(); ++i) {
-            EXPECT_LE(eggs[i]->m_vStandInTarget.X, 20000.0f);
-            EXPECT_EQ(180.0f + 80.0f * (float)(i - 1), eggs[i]->m_fStandInDelay);
+            EXPECT_LE(eggs[i]->m_vTarget.X, 20000.0f);
+            EXPECT_EQ(180.0f + 80.0f * (float)(i - 1), eggs[i]->m_fLaunchDelay);
         }
     }
     EXPECT_GT(skipped, 0);
@@ -343,18 +350,16 @@ TEST(VillainBoss, AFeatherVolleyThrowsFourFeathersFromHisHandsAroundTheHero)
     const vector3df rightHand = b.BonePosition(Boss::BONE_R_HAND), leftHand = b.BonePosition(Boss::BONE_L_HAND);
     struct Expect {
         vector3df start, target;
-        float speed;
-    } const expected[4] = {{rightHand, hero + left * 300.0f, 200},
-                           {rightHand, hero, 400},
-                           {leftHand, hero + right * 300.0f, 600},
-                           {leftHand, hero + right * 600.0f, 800}};
+    } const expected[4] = {{rightHand, hero + left * 300.0f},
+                           {rightHand, hero},
+                           {leftHand, hero + right * 300.0f},
+                           {leftHand, hero + right * 600.0f}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].start, f[i]->m_vStandInStart);
-        EXPECT_EQ(expected[i].target, f[i]->m_vStandInTarget);
-        EXPECT_EQ(hero, f[i]->m_vStandInHero);
-        EXPECT_EQ(expected[i].speed, f[i]->m_fStandInSpeed);
-        EXPECT_EQ(2, f[i]->m_nStandInKind) << "the phase";
+        EXPECT_EQ(expected[i].start, f[i]->m_vStart);
+        EXPECT_EQ(expected[i].target, f[i]->m_vTarget);
+        EXPECT_EQ(hero, f[i]->m_vHeroPosition);
+        EXPECT_EQ(2, f[i]->m_nKind) << "the phase";
     }
     EXPECT_EQ(17, b.m_nCurAnimation);
 }
@@ -517,14 +522,14 @@ TEST(VillainBoss, PhaseTwoBeginsWithTheBigLightWhoseFirstFrameRunsTheScriptThenH
         ASSERT_EQ(Boss::STATE_BIG_LIGHT, b.m_nState);
         EXPECT_EQ(2, b.m_nPhase);
         EXPECT_EQ(5, b.m_nCurWayPoint);
-        EXPECT_TRUE(b.EleCircle()->m_StandInMarkers.empty()) << "the script starts the ring this time";
+        EXPECT_FALSE(MarkerShown(b)) << "the script starts the ring this time";
         ASSERT_TRUE(a.until([&] { return b.m_nChaseState == Boss::CHASE_CIRCLE; }));
         a.frames(1);
         EXPECT_EQ(std::vector<int>{2}, a.events());
         EXPECT_EQ(0, b.m_bFirstPause);
         b.METHOD_ACTIVATE(2);
-        EXPECT_EQ(1u, b.EleCircle()->m_StandInMarkers.size());
-        EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_StandInMarkers[0]);
+        ASSERT_TRUE(MarkerShown(b));
+        EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_pMarker->getPosition());
 
         // 4000 ms on, the three witches ring him with lightning; only the first casts.
         ASSERT_TRUE(a.until([&] { return b.m_nBigLightStep == 1; }));
@@ -535,16 +540,32 @@ TEST(VillainBoss, PhaseTwoBeginsWithTheBigLightWhoseFirstFrameRunsTheScriptThenH
             EXPECT_EQ(b.CastingPoint(k), b.MagicWitch(k)->m_vPoint);
         }
         // He sinks in steps to the ground, stays 4000 ms and takes off.
+        bool ringFired = false;
+        vector3df ringCentre;
+        auto watchRing = [&] {
+            if (b.EleCircle()->m_nState == CActor_EleCircle::STATE_FIRING && !ringFired) {
+                ringFired = true;
+                ringCentre = b.EleCircle()->m_vCentre;
+            }
+        };
         const float high = b.m_vPosition.Y;
         a.frames(2);
+        watchRing();
         EXPECT_LT(b.m_vPosition.Y, high);
-        ASSERT_TRUE(a.until([&] { return b.m_nBigLightStep == 3; }));
+        ASSERT_TRUE(a.until([&] {
+            watchRing();
+            return b.m_nBigLightStep == 3;
+        }));
         EXPECT_LT(b.m_vPosition.Y, 50.0f);
         const unsigned landed = w.now;
-        ASSERT_TRUE(a.until([&] { return b.m_nState == Boss::STATE_ATTACK; }));
+        ASSERT_TRUE(a.until([&] {
+            watchRing();
+            return b.m_nState == Boss::STATE_ATTACK;
+        }));
         EXPECT_EQ(FirstPast(4000, m.ms), (int)(w.now - landed));
         EXPECT_EQ(Boss::CHASE_NEAR_SIDE, b.m_nChaseState);
-        EXPECT_EQ(1u, b.EleCircle()->m_StandInRings.size()) << "the first witch's ring";
+        EXPECT_TRUE(ringFired) << "the first witch's ring";
+        EXPECT_EQ(b.CastingPoint(0), ringCentre);
     }
 }
 
@@ -709,13 +730,13 @@ TEST(VillainBoss, HeFallsDeadToTheGroundRunsHisEndScriptAndLeavesWithEverythingH
     EXPECT_EQ(0.0f, b.m_vPosition.Y) << "on the ground";
     EXPECT_EQ(std::vector<int>{1}, a.events());
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(6, b.FlashBolt(i)->m_StandInStates.back()) << "bolts stopped for the script";
+        EXPECT_EQ(FLASHELE_FINISHED, b.FlashBolt(i)->m_nState) << "bolts stopped for the script";
 
     CActor_EleCircle* ring = b.EleCircle();
     b.METHOD_ACTIVATE(1);
     EXPECT_EQ(Boss::STATE_REMOVED, b.m_nState);
     EXPECT_FALSE(b.IsActivate());
-    EXPECT_EQ(1, ring->m_nStandInEnded);
+    EXPECT_EQ(CActor_EleCircle::STATE_ENDED, ring->m_nState);
     EXPECT_EQ(nullptr, b.m_pPhysicsGeom);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(CEnemy_WitchStandMagic::STATE_GONE, b.MagicWitch(k)->m_nState);
@@ -742,8 +763,8 @@ TEST(VillainBoss, TheLevelScriptsCommandsHitTheHeroBombAndReturnToTheSavedPlaces
     b.METHOD_ACTIVATE(6);
     std::vector<CActor_BlackBall*> balls = a.all<CActor_BlackBall>(Boss::BLACK_BALL_ID);
     ASSERT_EQ(1u, balls.size());
-    EXPECT_TRUE(balls[0]->m_bStandInBomb);
-    EXPECT_EQ(b.m_vPosition, balls[0]->m_vStandInPoint);
+    EXPECT_TRUE(balls[0]->m_bBomb);
+    EXPECT_EQ(b.m_vPosition + vector3df(0, 1600, 0), balls[0]->m_vPosition) << "it falls from high over him";
 
     b.m_nPhase = 1;
     b.EnterState(Boss::STATE_LOCKED);
@@ -931,6 +952,7 @@ TEST(VillainBoss, HisRecordIsEmptyAndLoadingEndsTheFightsLeftovers)
     b.Save(nullptr, &size);
     EXPECT_EQ(0, size);
 
+    const int fifthBolt = b.FlashBolt(4)->m_nState;
     w.actors().InitiaSavedStatusBuffer();
     w.actors().SaveStatus();
     const int phase = b.m_nPhase = 1;
@@ -940,9 +962,9 @@ TEST(VillainBoss, HisRecordIsEmptyAndLoadingEndsTheFightsLeftovers)
     EXPECT_EQ(life, b.m_nLife);
     std::vector<CActor_BlackHole*> holes = a.all<CActor_BlackHole>(Boss::BLACK_HOLE_ID);
     ASSERT_EQ(1u, holes.size());
-    EXPECT_EQ(std::vector<int>{5}, holes[0]->m_StandInStates) << "the hole bursts";
+    EXPECT_EQ(BLACKHOLE_PAUSE, holes[0]->m_nState) << "the hole pauses";
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(i < 4 ? std::vector<int>{6} : std::vector<int>{}, b.FlashBolt(i)->m_StandInStates) << i;
+        EXPECT_EQ(i < 4 ? (int)FLASHELE_FINISHED : fifthBolt, b.FlashBolt(i)->m_nState) << i;
 }
 
 } // namespace villaintest

@@ -20,6 +20,54 @@ struct SpellRun {
     float castHeight = 0.0f;
 };
 
+/// What the spell left, taken on the frame it was cast (before the balls,
+/// bolts and ring have gone far on their own).
+struct SpellMade {
+    bool taken = false;
+    std::vector<vector3df> balls;
+    std::vector<bool> bombs;
+    struct Strike {
+        vector3df a, b;
+        float delay, warning;
+        int type;
+    };
+    std::vector<Strike> strikes;
+    bool ring = false;
+    vector3df ringCentre;
+    float ringRadius = 0.0f;
+};
+
+/// True once the spell has made something: a black ball, a bolt on its way or the ring firing.
+bool SpellCast(Arena& a, Boss& b)
+{
+    if (!a.all(Boss::BLACK_BALL_ID).empty())
+        return true;
+    for (int i = 0; i < Boss::FLASH_BOLTS; ++i)
+        if (b.FlashBolt(i)->m_nState != FLASHELE_CREATED)
+            return true;
+    return b.EleCircle()->m_nState == CActor_EleCircle::STATE_FIRING;
+}
+
+SpellMade TakeSpell(Arena& a, Boss& b)
+{
+    SpellMade m;
+    m.taken = true;
+    for (CActor_BlackBall* ball : a.all<CActor_BlackBall>(Boss::BLACK_BALL_ID)) {
+        m.balls.push_back(ball->m_vPosition);
+        m.bombs.push_back(ball->m_bBomb);
+    }
+    for (int i = 0; i < Boss::FLASH_BOLTS; ++i) {
+        const CActor_FlashEle& f = *b.FlashBolt(i);
+        if (f.m_nState != FLASHELE_CREATED)
+            m.strikes.push_back({f.m_vA, f.m_vB, f.m_fDelay, f.m_fWarningTime, f.m_nFlashType});
+    }
+    const CActor_EleCircle& ring = *b.EleCircle();
+    m.ring = ring.m_nState == CActor_EleCircle::STATE_FIRING;
+    m.ringCentre = ring.m_vCentre;
+    m.ringRadius = ring.m_fRadius;
+    return m;
+}
+
 } // namespace
 
 TEST(VillainMagicWitch, SheDescendsCastsAtHalfASecondHoversAndRisesInBothFrameModes)
@@ -52,6 +100,7 @@ TEST(VillainMagicWitch, SheDescendsCastsAtHalfASecondHoversAndRisesInBothFrameMo
             witch.ActiveMagic(c.kind, point, &b, c.count, c.duration, c.cast);
             EXPECT_EQ(Witch::STATE_DESCEND, witch.m_nState);
             SpellRun run;
+            SpellMade made;
             for (int t = 0; t < 12000 && run.idleAt < 0;) {
                 const int state = witch.m_nState;
                 // The boss stands by: only the run-time actors move.
@@ -62,6 +111,8 @@ TEST(VillainMagicWitch, SheDescendsCastsAtHalfASecondHoversAndRisesInBothFrameMo
                     run.castAt = t;
                     run.castHeight = witch.m_vPosition.Y - point.Y;
                 }
+                if (!made.taken && SpellCast(a, b))
+                    made = TakeSpell(a, b);
                 if (state == Witch::STATE_CAST && witch.m_nState == Witch::STATE_RISE)
                     run.risingAt = t;
                 if (state == Witch::STATE_RISE && witch.m_nState == Witch::STATE_IDLE)
@@ -73,33 +124,33 @@ TEST(VillainMagicWitch, SheDescendsCastsAtHalfASecondHoversAndRisesInBothFrameMo
             EXPECT_EQ(run.castAt + FirstPast((float)c.duration, ms), run.risingAt);
             EXPECT_NEAR(1000, run.idleAt - run.risingAt, 2 * ms);
             EXPECT_NEAR(point.Y + 2100.0f, witch.m_vPosition.Y, 80.0f * ms / 66.6667f);
-            std::vector<CActor_BlackBall*> balls = a.all<CActor_BlackBall>(Boss::BLACK_BALL_ID);
-            EXPECT_EQ((size_t)c.balls, balls.size());
-            for (CActor_BlackBall* ball : balls) {
-                EXPECT_EQ(point, ball->m_vStandInPoint);
-                EXPECT_EQ(1000.0f, ball->m_fStandInValue);
-                EXPECT_FALSE(ball->m_bStandInBomb);
+            EXPECT_EQ(c.balls + c.bolts + c.rings > 0, made.taken);
+            EXPECT_EQ((size_t)c.balls, made.balls.size());
+            for (size_t i = 0; i < made.balls.size(); ++i) {
+                // Dropped from 1600 over the witch's point.
+                EXPECT_EQ(point.X, made.balls[i].X);
+                EXPECT_EQ(point.Z, made.balls[i].Z);
+                EXPECT_LE(made.balls[i].Y, point.Y + 1600.0f);
+                EXPECT_GT(made.balls[i].Y, point.Y + 1000.0f);
+                EXPECT_FALSE(made.bombs[i]);
             }
-            size_t strikes = 0;
-            for (int i = 0; i < Boss::FLASH_BOLTS; ++i)
-                strikes += b.FlashBolt(i)->m_StandInStrikes.size();
-            EXPECT_EQ((size_t)c.bolts, strikes);
+            EXPECT_EQ((size_t)c.bolts, made.strikes.size());
             if (c.bolts) {
                 const float delays[4] = {1000, 1800, 2500, 3000};
+                ASSERT_EQ(4u, made.strikes.size());
                 for (int i = 0; i < 4; ++i) {
-                    ASSERT_EQ(1u, b.FlashBolt(i)->m_StandInStrikes.size());
-                    const CActor_FlashEle::SStandInStrike& s = b.FlashBolt(i)->m_StandInStrikes[0];
+                    const SpellMade::Strike& s = made.strikes[(size_t)i];
                     EXPECT_EQ(w.hero->m_vPosition + vector3df(0, 1000, 0), s.a);
                     EXPECT_EQ(w.hero->m_vPosition, s.b);
                     EXPECT_EQ(delays[i], s.delay);
                     EXPECT_EQ(1000.0f, s.warning);
-                    EXPECT_EQ(0, s.type);
+                    EXPECT_EQ(FLASHELE_TYPE_HERO, s.type);
                 }
             }
-            EXPECT_EQ((size_t)c.rings, b.EleCircle()->m_StandInRings.size());
+            EXPECT_EQ(c.rings > 0, made.ring);
             if (c.rings) {
-                EXPECT_EQ(point, b.EleCircle()->m_StandInRings[0]);
-                EXPECT_EQ(300.0f, b.EleCircle()->m_fStandInRadius);
+                EXPECT_EQ(point, made.ringCentre);
+                EXPECT_EQ(300.0f + 500.0f, made.ringRadius) << "its first ring 500 out of the radius of 300";
             }
         }
 }
