@@ -10,6 +10,7 @@
 
 #include "CEnemy_Witch.h"
 #include "CEnemy_WitchBesom.h"
+#include "CEnemy_WitchChain.h"
 #include "CVectorHelper.h"
 
 #include <cmath>
@@ -405,6 +406,60 @@ TEST(VillainBoss, SummonsFillTheirSlotsByPhaseAndCountAndDeadWitchesFreeThem)
             a.frames(2);
             EXPECT_EQ(nullptr, b.SummonSlot(s));
         }
+    }
+}
+
+TEST(VillainBoss, HisShackleWitchDyingFreesHerSlotAndLeavesHerShacklesAsHisChain)
+{
+    using ShackleWitch = CEnemy_WitchChain;
+    struct Case {
+        const char* name;
+        bool inHisSlot; // the witch who dies is the one his chain slot holds
+        int state;      // how she dies
+        bool swung;     // swung round the hero before she flies off
+    } const cases[] = {
+        {"killed", true, ShackleWitch::STATE_DYING, false},
+        {"flung off her swing", true, ShackleWitch::STATE_FLYING, true},
+        {"another summoned witch killed", false, ShackleWitch::STATE_DYING, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GooseFigures figures;
+        Arena a(w);
+        a.spawn();
+        Boss& b = *a.boss;
+        b.m_nPhase = 0;
+        b.m_nSummonCounter = 2;
+        b.Boss_Attack_SummonWitch();
+        ShackleWitch* held = dynamic_cast<ShackleWitch*>(b.SummonSlot(Boss::CHAIN_SLOT));
+        ASSERT_NE(nullptr, held) << "summoned through her own InitForCreate";
+        EXPECT_EQ(1, held->m_bSummoned);
+        ShackleWitch* dying = held;
+        if (!c.inHisSlot) {
+            dying = dynamic_cast<ShackleWitch*>(w.actors().CreateTempActor(Boss::CHAIN_WITCH_ID));
+            ASSERT_NE(nullptr, dying);
+            vector3df at(500, 0, 500);
+            dying->InitForCreate(600, 0, 0, at);
+        }
+        dying->m_pTarget = w.hero;
+        const vector3df swingStart(1000, 300, -1000);
+        dying->m_vPosition = swingStart;
+        if (c.swung) {
+            dying->EnterState(ShackleWitch::STATE_SWUNG);
+            dying->m_vPosition.set(-1500, 700, 1500);
+        }
+        const vector3df lastAt = dying->m_vPosition;
+        EXPECT_TRUE(a.all(Boss::CHAIN_ID).empty());
+        float away[3] = {1, 0, 0};
+        dying->EnterState(c.state, away);
+
+        EXPECT_EQ(c.inHisSlot ? nullptr : held, b.SummonSlot(Boss::CHAIN_SLOT));
+        std::vector<CActor_WeaponChain*> chains = a.all<CActor_WeaponChain>(Boss::CHAIN_ID);
+        ASSERT_EQ(1u, chains.size());
+        EXPECT_EQ(&b, chains[0]->m_pBoss.Get()) << "bound to him";
+        const vector3df lies = c.swung ? swingStart : lastAt;
+        EXPECT_EQ(vector3df(lies.X, 50, lies.Z), chains[0]->m_vPosition) << "50 above the ground";
     }
 }
 
