@@ -100,12 +100,18 @@ TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWit
         const float r = std::hypot(s.x - (float)L::ARENA[0][0], s.z - (float)L::ARENA[0][1]);
         EXPECT_NEAR(300.0f, r, 20.0f);
     }
-    // Magic, eggs, pickable eggs, magic, ...: 1 s, 5 s and 2 s apart at the
-    // game's frame time (about 36 ms).
+    // Magic, eggs, pickable eggs, magic, ...: 5 s, 2 s and 1 s apart at the
+    // game's frame time (about 36 ms); the magic waits on while the last
+    // black ball still rolls (it swells, rolls and shrinks away within 12 s).
     const int gaps[6] = {5000, 2000, 1000, 5000, 2000, 1000};
     for (int i = 0; i < 6; ++i) {
         const int frames = steps[3 + (size_t)i].frame - steps[2 + (size_t)i].frame;
-        EXPECT_NEAR(gaps[i] / 36.0, frames, gaps[i] / 36.0 * 0.15 + 2) << i;
+        if (steps[3 + (size_t)i].value % 3 == 0) {
+            EXPECT_GE(frames, gaps[i] / 36.0 * 0.85) << i;
+            EXPECT_LE(frames, (gaps[i] + 12000) / 36.0) << i;
+        } else {
+            EXPECT_NEAR(gaps[i] / 36.0, frames, gaps[i] / 36.0 * 0.15 + 2) << i;
+        }
     }
 
     // The summon: 10 s after the last step, then 4 s on, the watching.
