@@ -2,7 +2,7 @@
 // record and the class built for an actor spawned during play.
 
 #include "CActorBase.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CAIManager.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"

@@ -1,7 +1,7 @@
 #include "CActorsManager.h"
 
 #include "CActorBase.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CCinematicManager.h"
 #include "CGame.h"
 #include "CGamePlay.h"

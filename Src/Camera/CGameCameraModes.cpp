@@ -1,7 +1,7 @@
 // The camera's per-frame update and where each camera mode puts the eye.
 
 #include "CActorBase.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGameCamera.h"

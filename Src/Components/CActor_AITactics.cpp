@@ -2,7 +2,7 @@
 
 #include "CAIManager.h"
 #include "CActorBase.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CBackGround.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"

@@ -3,7 +3,7 @@
 #include "ActorPatterns.h"
 #include "CAIManager.h"
 #include "CAchievementManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
 #include "CColladaDatabase.h"

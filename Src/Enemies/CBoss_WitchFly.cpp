@@ -1,7 +1,7 @@
 #include "CBoss_WitchFly.h"
 
 #include "ActorPatterns.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_AIDecidedTraceMove.h"
 #include "CActor_AIMoves.h"
 #include "CActor_AITactics.h"

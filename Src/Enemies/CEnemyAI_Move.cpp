@@ -1,7 +1,7 @@
 #include "CEnemyAI_Move.h"
 
 #include "ActorPatterns.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Enemy.h"
 #include "CGameObjects.h"
 #include "CPellixManager.h"

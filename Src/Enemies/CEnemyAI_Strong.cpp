@@ -1,7 +1,7 @@
 #include "CEnemyAI_Strong.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Enemy.h"
 #include "CGameObjectContainers.h"
 #include "CGameObjectManager.h"

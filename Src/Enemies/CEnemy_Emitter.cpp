@@ -1,7 +1,7 @@
 #include "CEnemy_Emitter.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CEnemyAI.h"
 #include "CGame.h"

@@ -1,6 +1,8 @@
 #include "CEnemy_WitchChain.h"
 
 #include "ActorPatterns.h"
+#include "CActor_Boss_QuibbetZuzzi.h"
+#include "CActor_WeaponChain.h"
 #include "CActor_AIMoves.h"
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
@@ -594,10 +596,17 @@ void CEnemy_WitchChain::ProcessDieed()
     float ground = 0.0f;
     if (bg && bg->GetHeight(place.X, place.Z, 65535.0f, &ground, nullptr, nullptr, nullptr, 0))
         place.Y = ground + 50.0f;
-    // The shackles lie where she let them go, for the boss's fight.
-    if (CActorBase* shackles = SpawnTempActor(GameOf(this), TEMP_ID_SHACKLES)) {
-        shackles->m_vPosition = shackles->m_vPrevPosition = place;
-    }
+    // The villain who summoned her no longer waits for her, and the shackles
+    // she let go lie there as his fight's weapon.
+    CActorsManager* actors = ActorsManagerOf(this);
+    CActor_Boss_QuibbetZuzzi* boss =
+        actors ? dynamic_cast<CActor_Boss_QuibbetZuzzi*>(actors->FindFirstActor(CActor_Boss_QuibbetZuzzi::TYPE))
+               : nullptr;
+    if (boss && boss->SummonSlot(CActor_Boss_QuibbetZuzzi::CHAIN_SLOT) == this)
+        boss->m_SummonSlots[CActor_Boss_QuibbetZuzzi::CHAIN_SLOT].Reset();
+    if (CActor_WeaponChain* shackles =
+            dynamic_cast<CActor_WeaponChain*>(SpawnTempActor(GameOf(this), TEMP_ID_SHACKLES)))
+        shackles->InitWeapon(place, boss);
 }
 
 // ---------------------------------------------------------------------------

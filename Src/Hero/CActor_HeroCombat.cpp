@@ -9,7 +9,7 @@
 
 #include "CAIManager.h"
 #include "CAchievementManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CGame.h"

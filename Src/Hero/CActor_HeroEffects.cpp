@@ -8,7 +8,7 @@
 #include "HeroSound.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CGame.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"

@@ -6,7 +6,7 @@
 #include "HeroSound.h"
 
 #include "ASpriteInstance.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CGame.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"

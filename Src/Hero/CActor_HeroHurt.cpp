@@ -3,7 +3,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CPellixManager.h"

@@ -7,7 +7,7 @@
 #include "HeroSound.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CDevice.h"
 #include "CGame.h"
 #include "CGamePad.h"

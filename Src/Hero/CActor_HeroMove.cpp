@@ -6,7 +6,7 @@
 #include "CActor_Hero.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"
 #include "CGame.h"

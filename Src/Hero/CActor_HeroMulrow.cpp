@@ -6,7 +6,7 @@
 #include "HeroProps.h"
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CColladaDatabase.h"

@@ -6,7 +6,7 @@
 
 #include "CAIManager.h"
 #include "CAchievementManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"

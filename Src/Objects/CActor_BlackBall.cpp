@@ -2,7 +2,7 @@
 
 #include "ActorPatterns.h"
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"

@@ -1,7 +1,7 @@
 #include "CActor_RollObject.h"
 
 #include "ActorPatterns.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Emitter.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"

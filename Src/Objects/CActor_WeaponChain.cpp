@@ -1,7 +1,7 @@
 #include "CActor_WeaponChain.h"
 
 #include "ActorPatterns.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_AIMoves.h"
 #include "CActor_Hero.h"
 #include "CBackGround.h"

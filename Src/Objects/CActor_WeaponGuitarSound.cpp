@@ -1,7 +1,7 @@
 #include "CActor_WeaponGuitarSound.h"
 
 #include "ActorPatterns.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "ISceneNode.h"
 

@@ -1,5 +1,5 @@
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_AITactics.h"
 #include "CActorsManager.h"
 #include "CEmptySceneNode.h"

@@ -1,6 +1,6 @@
 #include "CAIManager.h"
 #include "CActorBase.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CGameObjectManager.h"
 

@@ -3,7 +3,7 @@
 // placement over frames against hand-computed values.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBackGround.h"

@@ -3,7 +3,7 @@
 // against a small collision world.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_AISystems.h"
 #include "CActor_AITactics.h"
 #include "CBackGround.h"

@@ -6,7 +6,7 @@
 // ending after a second, and small records of a stage of them.
 
 #include "../Objects/ObjectTestWorld.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CComponentEnemy.h"
 #include "SFX_ActorParticles.h"
 

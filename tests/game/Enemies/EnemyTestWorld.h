@@ -7,7 +7,7 @@
 
 #include "CAIManager.h"
 #include "CAchievementManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CEnemyAI.h"
 #include "CEnemy_VillagerNormal.h"

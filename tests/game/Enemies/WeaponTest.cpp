@@ -5,6 +5,7 @@
 // dragon's hand by a script, and its record in the status save.
 
 #include "BossTestWorld.h"
+#include "CVectorHelper.h"
 
 #include <limits>
 

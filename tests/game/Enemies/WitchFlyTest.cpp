@@ -6,7 +6,7 @@
 // hero, and her save record.
 
 #include "CritterStage.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_AITactics.h"
 #include "CActor_WeaponBossWitch.h"
 #include "CActor_WeaponGuitarSound.h"

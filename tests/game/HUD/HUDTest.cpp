@@ -6,7 +6,7 @@
 
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActor_QTEReactor.h"
 #include "CEmptySceneNode.h"

@@ -5,7 +5,7 @@
 
 #include "CAIManager.h"
 #include "CActor_HeroCart.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CBlackScreen.h"
 #include "CEmptySceneNode.h"
 #include "CGame.h"

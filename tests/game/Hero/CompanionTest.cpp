@@ -4,7 +4,7 @@
 
 #include "CAIManager.h"
 #include "CActor_HeroMulrow.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CBlackScreen.h"
 #include "CEmptySceneNode.h"
 #include "CGame.h"

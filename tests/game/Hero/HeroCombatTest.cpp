@@ -3,7 +3,7 @@
 // respawn at the checkpoint.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CBlackScreen.h"

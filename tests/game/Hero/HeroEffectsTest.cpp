@@ -2,7 +2,7 @@
 // landing sounds by surface, heard through the real sound manager.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

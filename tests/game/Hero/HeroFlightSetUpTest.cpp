@@ -4,7 +4,7 @@
 // rope texture.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CZozDevice.h"

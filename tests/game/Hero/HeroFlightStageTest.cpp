@@ -5,7 +5,7 @@
 // whirl that breaks it and the witch flung away.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

@@ -2,7 +2,7 @@
 // and the celebration's turn to the camera and back.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CVectorHelper.h"

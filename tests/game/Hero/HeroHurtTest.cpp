@@ -1,7 +1,7 @@
 // Hops off hurting ground, the carried-weapon states and the debug mode.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

@@ -3,7 +3,7 @@
 // direction, the raft's oar sides, the thrown weapons and the chest side.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

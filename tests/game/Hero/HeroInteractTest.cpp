@@ -4,7 +4,7 @@
 // sideways and over the top, and the weapon pick-up.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CTavrixPhysics.h"

@@ -1,7 +1,7 @@
 // The hero moving through small collision worlds frame by frame.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

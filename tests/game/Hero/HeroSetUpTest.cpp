@@ -5,7 +5,7 @@
 // his feet, and his model following the dragon's hook while bound to it.
 
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CGame.h"
 #include "CGameCamera.h"

@@ -1,6 +1,6 @@
 #include "CAIManager.h"
 #include "CAchievementManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CGame.h"

@@ -1,5 +1,5 @@
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"

@@ -3,7 +3,7 @@
 // enemy's caster record, and held pointers to run-time actors that the
 // actors manager deletes.
 
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_WeaponBossWitch.h"
 #include "CActor_WeaponGuitarSound.h"
 #include "CActor_WeaponMother.h"

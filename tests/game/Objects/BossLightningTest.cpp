@@ -6,7 +6,7 @@
 #include "CActor_BlackBall.h"
 #include "CActor_EleNet.h"
 #include "CActor_FlashEle.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CCinematicManager.h"
 #include "CVectorHelper.h"
 #include "ObjectTestWorld.h"
@@ -637,6 +637,17 @@ TEST(BlackBall, GroundCloseUnderItStopsTheFallAtOnce)
     EXPECT_EQ(BLACKBALL_SWELL, ball->m_nState);
 }
 
+/// The villain, remembering which texture his cloak was last given.
+struct CloakWatchingBoss : CActor_Boss_QuibbetZuzzi {
+    void ModifyMaterialTexture(zoz::scene::ISceneNode*, const char* parent, zoz::video::ITexture* texture) override
+    {
+        cloak = parent;
+        cloakTexture = texture;
+    }
+    std::string cloak;
+    zoz::video::ITexture* cloakTexture = nullptr;
+};
+
 TEST(BlackBall, TheBombFallsSlowlyEvenInACinematicTurnsTheBossTextureAndBursts)
 {
     for (int mode : {0, 1}) {
@@ -645,7 +656,12 @@ TEST(BlackBall, TheBombFallsSlowlyEvenInACinematicTurnsTheBossTextureAndBursts)
         w.floor();
         const float ms = mode == 1 ? 30.0f : 60.0f;
         HeroAt(w, {50000, 0, 50000});
-        auto* boss = w.place(new CActor_Boss_QuibbetZuzzi, 205, {0, 0, 0});
+        auto* boss = w.place(new CloakWatchingBoss, 205, {0, 0, 0});
+        boss->m_pSceneNode = new Model;
+        // Only compared, never drawn.
+        int normal = 0, bombed = 0;
+        boss->m_pNormalTexture = reinterpret_cast<zoz::video::ITexture*>(&normal);
+        boss->m_pBombTexture = reinterpret_cast<zoz::video::ITexture*>(&bombed);
         auto* bomb = Make<CActor_BlackBall>(w, 10003);
         auto* plain = Make<CActor_BlackBall>(w, 10003);
         bomb->InitForCreate({0, 0, 0}, 10, true);
@@ -663,7 +679,8 @@ TEST(BlackBall, TheBombFallsSlowlyEvenInACinematicTurnsTheBossTextureAndBursts)
         EXPECT_EQ(vector3df(500, 1600, 0), plain->m_vPosition) << "a plain ball waits out the cinematic";
         EXPECT_EQ(BLACKBALL_GONE, bomb->m_nState);
         EXPECT_FALSE(bomb->IsActivate());
-        EXPECT_TRUE(boss->m_bStandInBombTexture);
+        EXPECT_EQ("objlast_Ferrow02", boss->cloak);
+        EXPECT_EQ(boss->m_pBombTexture, boss->cloakTexture) << "the cloak takes the bomb texture";
         EXPECT_EQ(1, w.busySprites(81, 88)) << "the lava burst";
         w.ai->m_pCinematicManager->m_bRunning = false;
         World::frame(*plain, ms);

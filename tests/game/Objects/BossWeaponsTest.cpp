@@ -6,7 +6,7 @@
 // its hits, its landing and its glow), in both frame modes; and actors
 // deleted while another still points at them.
 
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_WeaponChain.h"
 #include "CActor_WeaponEgg.h"
 #include "CActor_WeaponPlume.h"
@@ -465,7 +465,7 @@ TEST(EggBomb, TheThrowSpeedIsKeptWithin80And200)
 // ---------------------------------------------------------------------------
 // Shackle chain
 
-/// The boss, a stand-in placed at `at` with a body box of `size` centred at `body`.
+/// The villain placed at `at` with a body box of `size` centred at `body`.
 CActor_Boss_QuibbetZuzzi* Boss(Stage& s, vector3df at, vector3df body, vector3df size)
 {
     auto* boss = s.place(new CActor_Boss_QuibbetZuzzi, 205, at);
@@ -666,7 +666,9 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
         EXPECT_EQ(nullptr, chain->m_pHoldBoss.Get());
         const vector3df dragged = boss->m_vPosition - bossStart;
         const vector3df reeled = chain->m_vPosition - chain->m_vReelTarget;
-        EXPECT_NEAR(0.0f, (dragged - reeled).getLength(), 0.5f) << "dragged as far as the head came";
+        // Along the ground: the stage's collisions settle the height he is moved to.
+        EXPECT_NEAR(0.0f, vector3df(dragged.X - reeled.X, 0, dragged.Z - reeled.Z).getLength(), 0.5f)
+            << "dragged as far as the head came";
         EXPECT_FALSE(chain->m_pSceneNode->isVisible());
         EXPECT_FALSE(hud->m_bHintActive) << "the reminder ends with the throw";
         // The hero lets go when his swing ends; the chain is removed.

@@ -6,7 +6,7 @@
 
 #include "CActor_Emitter.h"
 #include "CActor_RollObject.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "TrapTestSupport.h"
 
 #include <cmath>

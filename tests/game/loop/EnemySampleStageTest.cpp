@@ -11,7 +11,7 @@
 #include "GameLoopFixture.h"
 
 #include "../AwardProbe.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
 #include "CEnemyAI_Move.h"

@@ -28,17 +28,20 @@ namespace campaigntest {
 /// The run-time ids a path of the game makes during play, and that path.
 const std::map<int, const char*> kMadeInPlay = {
     {10, "CActor_Bonus::CreateAwardBouns (coins of crates, chests, barrels)"},
+    {27, "CActor_Emitter (rolling carriages)"},
     {31, "CActor_Bonus::CreateAwardBouns (hearts)"},
     {32, "CActor_Bonus::CreateAwardBouns (gifts)"},
-    {44, "CActor_Bonus::CreateAwardBouns (lives)"},
-    {27, "CActor_Emitter (rolling carriages)"},
     {33, "CActor_Emitter (boulders)"},
     {34, "CActor_Emitter (logs)"},
+    {44, "CActor_Bonus::CreateAwardBouns (lives)"},
     {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)"},
+    {66, "CActor_Boss_QuibbetZuzzi (the witches he summons)"},
     {139, "CActor_PlatformFloatEmitter"},
     {140, "CActor_PlatformFloatEmitter"},
     {200, "CBoss_Dragon (the stones the hero throws at it)"},
     {202, "CActor_DropStoneEmitter"},
+    {208, "CActor_Boss_QuibbetZuzzi (his eggs)"},
+    {213, "CEnemy_WitchChain (the shackles a summoned one leaves)"},
     {9979, "CBoss_WitchFly (her lava volleys)"},
     {9980, "CActor_MiniActor (its figure)"},
     {9981, "CEnemy_Cabinet (its scissor fans)"},
@@ -57,21 +60,27 @@ const std::map<int, const char*> kMadeInPlay = {
     {9997, "CEnemy_Pumpkin (its burst)"},
     {9998, "CEnemy_VillagerFarmer (the dropped rake)"},
     {9999, "CEnemyAI_Range (thrown stones)"},
+    {10000, "CActor_Boss_QuibbetZuzzi (his feathers)"},
+    {10001, "CActor_Boss_QuibbetZuzzi and CActor_EleCircle (flash bolts)"},
+    {10002, "CActor_Boss_QuibbetZuzzi (his electric ring)"},
+    {10003, "CEnemy_WitchStandMagic and CActor_Boss_QuibbetZuzzi (black balls)"},
+    {10004, "CActor_Boss_QuibbetZuzzi (his black hole)"},
+    {10005, "CActor_Boss_QuibbetZuzzi (his magic witches)"},
 };
 
 /// The types no sample stage places and no run-time path makes yet: the
 /// campaign's stages and the remaining bosses' pieces take them off.
 const std::set<int> kUnplaced = {
     4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 20, 23, 24,
-    29, 30, 38, 39, 40, 42, 43, 45, 53, 55, 56, 57, 58, 59, 60, 66,
-    68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
-    84, 85, 86, 87, 89, 91, 92, 93, 95, 96, 108, 109, 110, 111, 112, 115,
-    116, 122, 125, 127, 129, 130, 131, 132, 133, 142, 143, 144, 145, 146, 147, 148,
-    149, 150, 152, 153, 154, 155, 156, 163, 165, 168, 171, 172, 173, 174, 179, 180,
-    181, 184, 185, 188, 195, 197, 203, 205, 206, 207, 208, 213, 214, 215, 216, 217,
-    218, 219, 220, 222, 223, 224, 226, 227, 228, 230, 231, 234, 235, 236, 237, 238,
-    239, 240, 241, 243, 244, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256,
-    257, 258, 260, 261, 262, 263, 265, 266, 9988, 9991, 10000, 10001, 10002, 10003, 10004, 10005,
+    29, 30, 38, 39, 40, 42, 43, 45, 53, 55, 56, 57, 58, 59, 60, 68,
+    69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+    85, 86, 87, 89, 91, 92, 93, 95, 96, 108, 109, 110, 111, 112, 115, 116,
+    122, 125, 127, 129, 130, 131, 132, 133, 142, 143, 144, 145, 146, 147, 148, 149,
+    150, 152, 153, 154, 155, 156, 163, 165, 168, 171, 172, 173, 174, 179, 180, 181,
+    184, 185, 188, 195, 197, 203, 206, 207, 214, 215, 216, 217, 218, 219, 220, 222,
+    223, 224, 226, 227, 228, 230, 231, 234, 235, 236, 237, 238, 239, 240, 241, 243,
+    244, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 260, 261,
+    262, 263, 265, 266, 9988, 9991,
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.

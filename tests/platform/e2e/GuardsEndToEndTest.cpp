@@ -9,11 +9,10 @@
 // the checkpoint's status save must hold the switch flipped, the gate open,
 // the ogre freed and the cage opened, and the settings the cage's coins; the
 // screenshots must show every figure, the prison gate rising out of the
-// way, the castle gate moving, and, once the traps are built, a trap firing;
+// way, the castle gate moving, and the traps firing;
 // and every file the game opened must be in the bundle.
 
 #include "TestPaths.h"
-#include "CActorStandIns.h"
 #include "EndToEndSupport.h"
 #include "GuardsStage.h"
 #include "SampleGuards.h"
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,11 +34,6 @@ using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::GuardsStageLayout;
 using C = fixtures::SampleGuardColours;
-
-/// The stone dropper and the log emitter are built (not stand-ins): they
-/// drop stones and roll logs.
-constexpr bool kTrapsBuilt = !std::is_base_of<CActorStandIn, CActor_DropStoneEmitter>::value
-                             && !std::is_base_of<CActorStandIn, CActor_Emitter>::value;
 
 /// The hero's states the script goes through.
 enum { WAIT = 1, RUN = 3, ROAR = 10, DIE = 13, HURT = 15 };
@@ -55,17 +48,15 @@ bool floorStone(const Rgb& c)
 struct Drawn {
     const char* what;
     fixtures::BdaeColor colour;
-    /// Drawn only once the traps are built.
-    bool trap;
 };
 const Drawn kFigures[] = {
-    {"switch lever", C::LEVER, false}, {"switch post", C::SWITCH_POST, false},
-    {"prison gate", C::PRISON_GATE, false}, {"castle gate", C::CASTLE_GATE, false},
-    {"sliding door", C::SLIDE_DOOR, false}, {"ogre", C::OGRE, false},
-    {"cage", C::CAGE, false}, {"fire pit", C::PIT, false},
-    {"blade trap", C::BLADE, false}, {"sliding spear", C::SPEAR, false},
-    {"short spear", C::SHORT_SPEAR, false}, {"falling stone", C::STONE, true},
-    {"spiked log", C::LOG, true},
+    {"switch lever", C::LEVER}, {"switch post", C::SWITCH_POST},
+    {"prison gate", C::PRISON_GATE}, {"castle gate", C::CASTLE_GATE},
+    {"sliding door", C::SLIDE_DOOR}, {"ogre", C::OGRE},
+    {"cage", C::CAGE}, {"fire pit", C::PIT},
+    {"blade trap", C::BLADE}, {"sliding spear", C::SPEAR},
+    {"short spear", C::SHORT_SPEAR}, {"falling stone", C::STONE},
+    {"spiked log", C::LOG},
 };
 constexpr size_t kFigureCount = sizeof(kFigures) / sizeof(kFigures[0]);
 
@@ -172,12 +163,8 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
 
     // Every figure is drawn in some picture. The falling stones and the
     // spiked logs show the traps firing: the dropper and the emitter make
-    // them only while they run, so they are looked for once those are built.
-    if (!kTrapsBuilt)
-        std::printf("The stone dropper and the log emitter are stand-ins: their firing is not checked.\n");
+    // them only while they run.
     for (size_t i = 0; i < kFigureCount; ++i) {
-        if (kFigures[i].trap && !kTrapsBuilt)
-            continue;
         int most = 0;
         for (const Shown& s : shown)
             most = std::max(most, s.figures[i].pixels);

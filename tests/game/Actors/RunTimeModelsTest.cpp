@@ -1,10 +1,9 @@
-// The stand-in actors: a class not built yet loads its model when a level
-// record places it or the game makes it at run time, so that no placed
-// object is invisible; a class that names no model loads nothing.
+// Actors the game makes at run time load their model (or none, for those
+// that draw effects only) as they are made, placed where the actor is.
 
 #include "ActorPatterns.h"
 #include "CAIManager.h"
-#include "CActorStandIns.h"
+#include "CActorClasses.h"
 #include "CActorsManager.h"
 #include "CGameObjects.h"
 #include "ISceneNode.h"
@@ -16,11 +15,11 @@
 
 using zoz::core::vector3df;
 
-namespace {
+namespace runtimemodeltest {
 
-class StandInNode : public zoz::scene::ISceneNode {
+class ModelNode : public zoz::scene::ISceneNode {
 public:
-    StandInNode() : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1)) {}
+    ModelNode() : ISceneNode(-1, vector3df(), zoz::core::quaternion(), vector3df(1, 1, 1)) {}
     void render(void*) override {}
     const zoz::core::aabbox3df& getBoundingBox() const override { return box; }
     zoz::core::aabbox3df box;
@@ -37,7 +36,7 @@ private:
     static zoz::scene::ISceneNode* load(const char* file, void* self)
     {
         static_cast<ModelLoads*>(self)->files.push_back(file);
-        return new StandInNode;
+        return new ModelNode;
     }
 };
 
@@ -61,30 +60,10 @@ void ExpectLoaded(const Case& c, const ModelLoads& loads, CActorBase* actor)
     EXPECT_EQ(actor->m_vPosition, actor->m_pSceneNode->getPosition());
 }
 
-TEST(StandIns, APlacedRecordOfEveryPlaceholderTypeLoadsItsModel)
+TEST(RunTimeModels, AnActorMadeAtRunTimeLoadsItsModel)
 {
     const Case cases[] = {
-        // Enemies, bosses and figures.
-        {205, "Actors/enemy_goose_anim.bdae"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        ModelLoads loads;
-        CGameObject_Actor record;
-        record.m_nTypeID = c.type;
-        record.m_Position[0] = 100;
-        record.m_Position[1] = 200;
-        record.m_Position[2] = 300;
-        CActorBase* actor = CActorBase::CreateActor(&record);
-        ExpectLoaded(c, loads, actor);
-        delete actor;
-    }
-}
-
-TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
-{
-    const Case cases[] = {
-        {96, "Actors/w_tree.bdae"}, {9979, "Actors/laveball.bdae"}, {10005, "Actors/flywitch_anim.bdae"},
+        {96, "Actors/w_tree.bdae"}, {9979, "Actors/laveball.bdae"},
         // The bolt mother is invisible; the spiral bolt loads the model of its
         // kind when it is started.
         {9988, nullptr}, {9989, nullptr},
@@ -99,20 +78,4 @@ TEST(StandIns, AnActorMadeAtRunTimeLoadsItsModel)
     }
 }
 
-TEST(StandIns, APlainStandInRunsTheCameraClippingInItsUpdate)
-{
-    ModelLoads loads;
-    CGameObject_Actor record;
-    record.m_nTypeID = 19;
-    CActorBase* rock = CActorBase::CreateActor(&record);
-    ASSERT_NE(nullptr, rock->m_pSceneNode);
-    EXPECT_FALSE(rock->m_pSceneNode->isVisible()) << "hidden until the camera sees it";
-    rock->SetVisiable(true);
-    rock->m_bInView = 1;
-    rock->Update(); // no camera sees it now
-    EXPECT_FALSE(rock->m_pSceneNode->isVisible());
-    EXPECT_EQ(0, rock->m_bInView);
-    delete rock;
-}
-
-} // namespace
+} // namespace runtimemodeltest
