@@ -112,6 +112,23 @@ std::vector<uint8_t> StagePlayTest::statusSave() const { return readBytes(m_dir 
 
 std::vector<uint8_t> StagePlayTest::settingsSave() const { return readBytes(m_dir + "/data/thorsk/thorsksave.sav"); }
 
+void StagePlayTest::seedSettings(const std::vector<uint8_t>& bytes) const
+{
+    fs::create_directories(m_dir + "/data/thorsk");
+    std::ofstream out(m_dir + "/data/thorsk/thorsksave.sav", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << m_dir;
+}
+
+std::vector<int> stagesLoaded(const std::string& log)
+{
+    std::vector<int> stages;
+    static const std::regex loaded("stage ([0-9]+) loading step 5");
+    for (std::sregex_iterator it(log.begin(), log.end(), loaded), end; it != end; ++it)
+        stages.push_back(std::stoi((*it)[1].str()));
+    return stages;
+}
+
 void StagePlayTest::expectGoldenShot(int frame, const std::string& name, const GoldenTolerance& tolerance) const
 {
     char file[32];

@@ -86,6 +86,9 @@ protected:
     /// The checkpoint's status save and the settings save the run wrote.
     std::vector<uint8_t> statusSave() const;
     std::vector<uint8_t> settingsSave() const;
+    /// Puts `bytes` where the run will find its settings save, so that it
+    /// starts as a player who has come that far (call before playStage).
+    void seedSettings(const std::vector<uint8_t>& bytes) const;
 
     /// The screenshot of picture `frame` (as its file is numbered) against the
     /// kept image `name`.
@@ -104,6 +107,10 @@ protected:
     /// Seconds of the mixed sound the run writes to m_dir/mixed.wav (none when 0).
     int m_audioSeconds = 0;
 };
+
+/// The stages a verbose log loaded, in order (one entry a load: its
+/// "stage N loading step 5" line).
+std::vector<int> stagesLoaded(const std::string& log);
 
 /// A state change of the hero in a verbose log: where it happened and how
 /// many game frames the run had played by then.
