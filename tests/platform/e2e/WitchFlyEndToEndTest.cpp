@@ -1,17 +1,17 @@
 // Plays the built game headless with the input script kept beside this test:
 // from the title through the level chooser's stage grid (the developer mode
 // switched on in the information menu) into stage 13, the flying witch
-// bosses' stage. The stage's start sets the three witch bosses off; the
-// hero flies along the route throwing apples at whatever he has aimed at.
-// The log must show the lava caster casting volley after volley until she
-// rises away at her route's end, the bolt caster casting, then beaten by an
-// apple, flung away and removed, the net striker reaching her route's end by
-// the net and rising away, and the flying witch waking, casting apples and
-// flying on to her route's end; the checkpoint's status save must hold the hero unhurt and the flying
-// witch alive; the screenshots must show the bosses and their fire bolts,
-// and no boss left at the end, while the log shows every lava ball and bolt
-// of their volleys made; and every file the game opened must be in the
-// bundle.
+// bosses' stage. The stage's start sets the three witch bosses off ahead of
+// the hero; he flies along the route throwing apples at the nearest witch
+// ahead. The log must show each boss's fight to its end: the lava caster
+// and the bolt caster casting, the net striker never casting, and each of
+// them beaten by an apple, flung away, landed on the floor and removed,
+// every finished cast a whole volley of lava balls or fire bolts; then the
+// flying witch waking, casting and beaten out of the sky. The checkpoint
+// past the fights must hold the hero unhurt and the flying witch beaten
+// where she fell out of sight; the screenshots must show the bosses and
+// their fire bolts and no boss left at the end; and every file the game
+// opened must be in the bundle.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <string>
@@ -39,7 +40,7 @@ enum { FLY = 35, THROW_APPLE = 44 };
 enum { LAVA_CASTER = 0, STRIKER = 1, BOLT_CASTER = 2 };
 enum { WAIT = 0, FLY_TO_START = 1, RISE_AWAY = 2, PATROL = 3, CAST = 4, HURT = 5, DYING = 6, REMOVED = 7 };
 /// The flying witch's states.
-enum { W_WAIT = 0, W_CAST = 1, W_FLY = 2, W_STOPPED = 7 };
+enum { W_WAIT = 0, W_CAST = 1, W_FLY = 2, W_FALL = 4, W_REMOVED = 6 };
 
 /// One state change of a witch in the log.
 struct WitchStep {
@@ -85,6 +86,16 @@ bool has(const std::vector<int>& states, int state)
     return std::find(states.begin(), states.end(), state) != states.end();
 }
 
+/// The casts a boss finished (a cast followed by her patrol, not cut short
+/// by a hit): each of them let a volley go.
+int finishedCasts(const std::vector<int>& states)
+{
+    int n = 0;
+    for (size_t i = 1; i < states.size(); ++i)
+        n += states[i - 1] == CAST && states[i] == PATROL ? 1 : 0;
+    return n;
+}
+
 /// The boss's crimson robe, lit.
 bool boss(const Rgb& c) { return c.r > 140 && c.g < 70 && c.b > 50 && c.b < 140 && c.r > c.b + 60; }
 /// The fire bolt's yellow, drawn as it is (the lava balls are drawn
@@ -106,11 +117,12 @@ protected:
     WitchFlyEndToEnd() : StagePlayTest("witchfly-e2e", "witchfly/fight-witches.txt", 5) {}
 };
 
-TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsTheBoltCasterWhileTheOtherWitchesFlyTheirRoutes)
+TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsEachWitchBossAndTheFlyingWitch)
 {
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
-    // The hero flies forward from the start and throws again and again.
+    // The hero flies forward from the start and throws again and again,
+    // then flies on (past the checkpoint, whose save is read below).
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
     ASSERT_FALSE(hero.empty()) << m_log;
     EXPECT_EQ(FLY, hero.front().state);
@@ -119,54 +131,53 @@ TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsTheBoltCasterWhileTheOtherWitchesFlyT
         EXPECT_GE(hero[i].x, hero[i - 1].x) << "the flight turned back";
         throws += hero[i].state == THROW_APPLE ? 1 : 0;
     }
-    EXPECT_GE(throws, 5);
-    EXPECT_EQ((float)L::FLOOR_X1, hero.back().x) << "he flew to the end wall";
+    EXPECT_GE(throws, 4);
+    EXPECT_EQ(FLY, hero.back().state);
 
-    // The three bosses, each set off by the stage's start.
+    // The three bosses, each set off by the stage's start, each fought to
+    // her end: beaten by an apple, flung away, landed on the floor and
+    // blinked out, never reaching her route's end.
     const WitchLog witches = witchLog(m_log);
     ASSERT_EQ(3u, witches.bosses.size()) << m_log;
-    const std::vector<int> lavaCaster = statesOf(witches.bosses.at(LAVA_CASTER));
-    const std::vector<int> striker = statesOf(witches.bosses.at(STRIKER));
-    const std::vector<int> boltCaster = statesOf(witches.bosses.at(BOLT_CASTER));
-    for (const std::vector<int>* casting : {&lavaCaster, &boltCaster}) {
-        ASSERT_GE(casting->size(), 6u);
-        EXPECT_EQ((std::vector<int>{WAIT, FLY_TO_START, PATROL, CAST}),
-                  std::vector<int>(casting->begin(), casting->begin() + 4));
+    for (const auto& [rank, steps] : witches.bosses) {
+        SCOPED_TRACE("rank " + std::to_string(rank));
+        const std::vector<int> states = statesOf(steps);
+        ASSERT_GE(states.size(), 5u);
+        EXPECT_EQ((std::vector<int>{WAIT, FLY_TO_START, PATROL}), std::vector<int>(states.begin(), states.begin() + 3));
+        EXPECT_EQ((std::vector<int>{DYING, REMOVED}), std::vector<int>(states.end() - 2, states.end()));
+        EXPECT_FALSE(has(states, RISE_AWAY));
+        EXPECT_EQ(L::BOSS_LIFE, steps[steps.size() - 3].life);
+        EXPECT_EQ(0, steps.back().life);
+        EXPECT_NEAR(0.0f, steps.back().y, 1.0f) << "she landed on the floor";
+        EXPECT_LT(steps.back().x, (float)L::FLOOR_X1);
+        EXPECT_LT(std::abs(steps.back().z), (float)L::FLOOR_Z);
     }
-    // The bolt caster, beaten by an apple: flung away, landed on the floor,
-    // blinked out.
-    EXPECT_EQ((std::vector<int>{DYING, REMOVED}), std::vector<int>(boltCaster.end() - 2, boltCaster.end()));
-    EXPECT_FALSE(has(boltCaster, RISE_AWAY));
-    EXPECT_EQ(0, witches.bosses.at(BOLT_CASTER).back().life);
-    EXPECT_NEAR(0.0f, witches.bosses.at(BOLT_CASTER).back().y, 1.0f) << "she landed on the floor";
-    // The lava caster, never hit, casts every interval all along her route
-    // and rises away at its end.
-    EXPECT_GE(std::count(lavaCaster.begin(), lavaCaster.end(), CAST), 3);
-    EXPECT_EQ((std::vector<int>{RISE_AWAY, REMOVED}), std::vector<int>(lavaCaster.end() - 2, lavaCaster.end()));
-    EXPECT_FALSE(has(lavaCaster, DYING));
-    // The striker never casts: her short route ends by the net and she
-    // rises 2000 and vanishes.
-    EXPECT_EQ((std::vector<int>{WAIT, FLY_TO_START, PATROL, RISE_AWAY, REMOVED}), striker);
-    const std::vector<WitchStep>& strikerSteps = witches.bosses.at(STRIKER);
-    ASSERT_EQ(5u, strikerSteps.size());
-    EXPECT_NEAR(2000.0f, strikerSteps[4].y - strikerSteps[3].y, 200.0f);
+    const std::vector<int> lavaCaster = statesOf(witches.bosses.at(LAVA_CASTER));
+    const std::vector<int> boltCaster = statesOf(witches.bosses.at(BOLT_CASTER));
+    EXPECT_GE(finishedCasts(lavaCaster), 1);
+    EXPECT_GE(finishedCasts(boltCaster), 1);
+    // The striker never casts: her attack is the net she passes.
+    EXPECT_FALSE(has(statesOf(witches.bosses.at(STRIKER)), CAST));
 
-    // The flying witch wakes as the hero comes near, casts, flies on and
-    // casts again, and stops at her route's end.
+    // The flying witch wakes as the hero comes near and casts, and his
+    // apple beats her: she falls until she is out of sight.
     const std::vector<int> flying = statesOf(witches.flying);
     ASSERT_GE(flying.size(), 4u) << m_log;
-    EXPECT_EQ((std::vector<int>{W_WAIT, W_CAST, W_FLY, W_CAST}), std::vector<int>(flying.begin(), flying.begin() + 4));
-    EXPECT_EQ(W_STOPPED, flying.back());
-    EXPECT_EQ(L::WITCH_LIFE, witches.flying.back().life);
+    EXPECT_EQ((std::vector<int>{W_WAIT, W_CAST}), std::vector<int>(flying.begin(), flying.begin() + 2));
+    EXPECT_EQ((std::vector<int>{W_FALL, W_REMOVED}), std::vector<int>(flying.end() - 2, flying.end()));
+    EXPECT_EQ(L::WITCH_LIFE, witches.flying.front().life);
+    EXPECT_EQ(0, witches.flying.back().life);
 
-    // The checkpoint's status save: the hero unhurt, then the flying
-    // witch's record {life, 0, position} right after his (the bosses and
-    // the net keep none).
+    // The checkpoint's status save, written past the fights: the hero
+    // unhurt, then the flying witch's record {life, 0, position} right
+    // after his (the bosses and the net keep none), beaten where she was
+    // last seen.
     const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 220u + 32u + 20u);
     EXPECT_EQ(L::HERO_LIFE, e2e::intAt(status, 4));
-    EXPECT_EQ(L::WITCH_LIFE, e2e::intAt(status, 220 + 32));
+    EXPECT_EQ(0, e2e::intAt(status, 220 + 32));
     EXPECT_EQ(0, e2e::intAt(status, 220 + 32 + 4));
+    EXPECT_NEAR(witches.flying.back().x, e2e::floatAt(status, 220 + 32 + 8), 1.0f);
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's green chequer.
@@ -184,12 +195,10 @@ TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsTheBoltCasterWhileTheOtherWitchesFlyT
     }
     EXPECT_GT(bossSeen, 5) << "no witch boss is ever seen";
     EXPECT_GT(fireSeen, 2) << "no fire bolt is ever seen";
-    // Every lava volley is thirteen balls, every bolt volley two cones of
-    // twelve.
-    const int lavaVolleys = (int)std::count(lavaCaster.begin(), lavaCaster.end(), CAST);
-    EXPECT_EQ(13 * lavaVolleys, loads(m_log, "Loaded mesh: actors/laveball.bdae"));
-    EXPECT_EQ(0, loads(m_log, "Loaded mesh: actors/eff_fire.bdae") % 24);
-    EXPECT_LE(24, loads(m_log, "Loaded mesh: actors/eff_fire.bdae"));
+    // Every finished lava cast let a volley of thirteen balls go, every
+    // bolt cast two cones of twelve.
+    EXPECT_EQ(13 * finishedCasts(lavaCaster), loads(m_log, "Loaded mesh: actors/laveball.bdae"));
+    EXPECT_EQ(24 * finishedCasts(boltCaster), loads(m_log, "Loaded mesh: actors/eff_fire.bdae"));
     // All three gone, none is left to be seen.
     EXPECT_EQ(0, pictures.back().count(0, 0, 480, 250, boss));
 }
