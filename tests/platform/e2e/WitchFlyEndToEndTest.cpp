@@ -40,7 +40,7 @@ enum { FLY = 35, THROW_APPLE = 44 };
 enum { LAVA_CASTER = 0, STRIKER = 1, BOLT_CASTER = 2 };
 enum { WAIT = 0, FLY_TO_START = 1, RISE_AWAY = 2, PATROL = 3, CAST = 4, HURT = 5, DYING = 6, REMOVED = 7 };
 /// The flying witch's states.
-enum { W_WAIT = 0, W_CAST = 1, W_FLY = 2, W_FALL = 4, W_REMOVED = 6 };
+enum { W_WAIT = 0, W_CAST = 1, W_FALL = 4, W_REMOVED = 6 };
 
 /// One state change of a witch in the log.
 struct WitchStep {
