@@ -375,8 +375,8 @@ const LevelScene& levelScene(int level)
         { 0x4a78b8, 0x3a6a2a, 210,
           { { 50, 150, 120, 210, 0xd8c8a0 }, { 44, 128, 126, 150, 0x9a3a2a }, { 76, 178, 94, 210, 0x5a3a1a },
             { 150, 164, 200, 210, 0xd8c8a0 }, { 144, 146, 206, 164, 0x9a3a2a }, { 230, 120, 290, 210, 0x2a5a1a } } },
-        // 2: over the rooftops: clouds, and roofs far below.
-        { 0x6a9ae0, 0x5a4a3a, 250,
+        // 2: over the rooftops at dusk: clouds, and roofs far below.
+        { 0x6a4a9a, 0x5a4a3a, 250,
           { { 30, 112, 140, 132, 0xf0f0f8 }, { 60, 100, 120, 112, 0xf0f0f8 }, { 170, 150, 290, 170, 0xf0f0f8 },
             { 20, 232, 80, 250, 0x8a3a2a }, { 110, 228, 180, 250, 0x8a3a2a }, { 210, 234, 270, 250, 0x8a3a2a } } },
         // 3: two cliffs and the rope between them at sunset.
