@@ -351,7 +351,8 @@ std::vector<FrameArt> languages()
     return f;
 }
 
-// The level pictures of the level chooser: each level's sky and ground with
+// The level pictures of the level chooser and of a level's first loading
+// screen: each level's sky and ground with
 // blocks of colour that sketch where it plays (houses, cliffs and a rope, a
 // misty river, a swamp, a town, a farm, a forest road, a night sky, a
 // dungeon, a burning mountain), and the level's number on the right. The
