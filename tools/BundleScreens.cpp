@@ -352,12 +352,12 @@ std::vector<FrameArt> languages()
 }
 
 // The level pictures of the level chooser and of a level's first loading
-// screen: each level's sky and ground with
-// blocks of colour that sketch where it plays (houses, cliffs and a rope, a
-// misty river, a swamp, a town, a farm, a forest road, a night sky, a
-// dungeon, a burning mountain), and the level's number on the right. The
-// sketch keeps to the left of the number and clear of the name's plate
-// (y 50-90), the back button and the start button.
+// screen: each level's sky and ground with blocks of colour that sketch
+// where it plays (houses, cliffs and a rope, a misty river, a swamp, a town,
+// a farm, a forest road, a night sky, a dungeon, a burning mountain), and
+// the level's number on the right. The sketch keeps to the left of the
+// number and clear of the name's plate (y 50-90), the back button and the
+// start button.
 struct Block {
     int l, t, r, b;
     unsigned colour;
