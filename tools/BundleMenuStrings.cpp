@@ -136,6 +136,13 @@ const char* const kHelp[11] = {
     "Follow the marks on the screen.", "Coins", "Hearts", "Gestures", "Good luck!",
 };
 
+/// The names of the level chooser's eleven levels.
+const char* const kLevelNames[11] = {
+    "The village green", "Over the rooftops", "The rope bridges", "The misty river", "The swamp",
+    "The witches' town", "The farm and the palace", "The forest road", "The witches' sky", "The dungeon",
+    "The dragon's mountain",
+};
+
 /// A few credit lines (pack 21); the third is the version line.
 const char* const kCredits[6] = {
     "Thorsk", "A sample bundle", "Version", "Code", "The Thorsk developers", "Thank you for playing",
@@ -170,9 +177,11 @@ void addMenuStrings(int language, std::map<int, fixtures::StringPackDesc>& packs
     fixtures::StringPackDesc& miniGames = packs[4];
     miniGames.resize(19, fixtures::utf16(""));
     miniGames[18] = fixtures::utf16(kMiniGameLoading[latin]);
-    // The level names (indices 18 to 31), the same in every language.
+    // The level names (indices 18 to 31), the same in every language: the
+    // chooser's eleven levels by name, the rest by number.
     for (int level = 0; level < 14; ++level)
-        pack[static_cast<size_t>(18 + level)] = fixtures::utf16("Level " + std::to_string(level + 1));
+        pack[static_cast<size_t>(18 + level)] =
+            fixtures::utf16(level < 11 ? kLevelNames[level] : "Level " + std::to_string(level + 1));
 }
 
 } // namespace bundlemenus

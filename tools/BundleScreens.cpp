@@ -351,20 +351,100 @@ std::vector<FrameArt> languages()
     return f;
 }
 
-// The level pictures of the choosers and the loading screen: a sky and a
-// ground of a colour of their own, over the whole screen.
+// The level pictures of the level chooser and of a level's first loading
+// screen: each level's sky and ground with blocks of colour that sketch
+// where it plays (houses, cliffs and a rope, a misty river, a swamp, a town,
+// a farm, a forest road, a night sky, a dungeon, a burning mountain), and
+// the level's number on the right. The sketch keeps to the left of the
+// number and clear of the name's plate (y 50-90), the back button and the
+// start button.
+struct Block {
+    int l, t, r, b;
+    unsigned colour;
+};
+
+struct LevelScene {
+    unsigned sky, ground;
+    int horizon;
+    std::vector<Block> blocks;
+};
+
+const LevelScene& levelScene(int level)
+{
+    static const LevelScene scenes[12] = {
+        // 1: a village green, two houses with red roofs.
+        { 0x4a78b8, 0x3a6a2a, 210,
+          { { 50, 150, 120, 210, 0xd8c8a0 }, { 44, 128, 126, 150, 0x9a3a2a }, { 76, 178, 94, 210, 0x5a3a1a },
+            { 150, 164, 200, 210, 0xd8c8a0 }, { 144, 146, 206, 164, 0x9a3a2a }, { 230, 120, 290, 210, 0x2a5a1a } } },
+        // 2: over the rooftops at dusk: clouds, and roofs far below.
+        { 0x6a4a9a, 0x5a4a3a, 250,
+          { { 30, 112, 140, 132, 0xf0f0f8 }, { 60, 100, 120, 112, 0xf0f0f8 }, { 170, 150, 290, 170, 0xf0f0f8 },
+            { 20, 232, 80, 250, 0x8a3a2a }, { 110, 228, 180, 250, 0x8a3a2a }, { 210, 234, 270, 250, 0x8a3a2a } } },
+        // 3: two cliffs and the rope between them at sunset.
+        { 0xd0884a, 0x8a6a3a, 250,
+          { { 0, 150, 80, 320, 0x4a3a2a }, { 220, 150, 300, 320, 0x4a3a2a }, { 80, 150, 220, 154, 0x2a1a0a },
+            { 140, 154, 144, 200, 0x2a1a0a }, { 126, 200, 158, 222, 0xe0b060 } } },
+        // 4: a river in the mist, a raft on it.
+        { 0x9aa8b4, 0x2a4a3a, 220,
+          { { 0, 200, 480, 214, 0xd0d8e0 }, { 0, 244, 480, 276, 0x3a6aa0 }, { 90, 238, 170, 250, 0x7a5a2a },
+            { 0, 170, 300, 180, 0xc0c8d0 } } },
+        // 5: a swamp: dark pools, reeds and a dead tree.
+        { 0x5a6a4a, 0x3a4a2a, 210,
+          { { 20, 226, 140, 246, 0x1a2a1a }, { 170, 256, 290, 276, 0x1a2a1a }, { 200, 110, 214, 210, 0x2a2a1a },
+            { 172, 130, 200, 140, 0x2a2a1a }, { 214, 150, 250, 160, 0x2a2a1a }, { 60, 190, 64, 226, 0x8a9a3a },
+            { 74, 196, 78, 226, 0x8a9a3a }, { 88, 186, 92, 226, 0x8a9a3a } } },
+        // 6: a town at dusk, lit windows and a tower.
+        { 0x3a3a6a, 0x5a5a5a, 220,
+          { { 30, 140, 90, 220, 0x7a6a5a }, { 100, 110, 140, 220, 0x8a7a6a }, { 150, 160, 220, 220, 0x7a6a5a },
+            { 230, 130, 290, 220, 0x6a5a4a }, { 44, 160, 56, 174, 0xf0d060 }, { 114, 130, 126, 144, 0xf0d060 },
+            { 170, 176, 182, 190, 0xf0d060 }, { 250, 150, 262, 164, 0xf0d060 } } },
+        // 7: a farm with a windmill before the palace's white walls.
+        { 0x78b0d8, 0xb8a040, 214,
+          { { 160, 130, 290, 214, 0xe8e8f0 }, { 160, 112, 180, 130, 0xe8e8f0 }, { 270, 112, 290, 130, 0xe8e8f0 },
+            { 210, 170, 240, 214, 0x6a4a8a }, { 50, 140, 80, 214, 0x8a6a4a }, { 20, 124, 110, 132, 0x5a3a1a },
+            { 61, 100, 69, 160, 0x5a3a1a } } },
+        // 8: a forest road with a cart on it.
+        { 0x6a9a6a, 0x5a3a1a, 200,
+          { { 20, 110, 80, 170, 0x1a4a1a }, { 44, 170, 56, 210, 0x4a2a1a }, { 220, 100, 290, 170, 0x1a4a1a },
+            { 248, 170, 262, 210, 0x4a2a1a }, { 0, 240, 480, 262, 0xa08050 }, { 110, 212, 180, 240, 0x8a5a2a },
+            { 116, 236, 132, 252, 0x2a1a0a }, { 158, 236, 174, 252, 0x2a1a0a } } },
+        // 9: the witches' night sky, a moon and their brooms.
+        { 0x24184a, 0x1a1a2a, 240,
+          { { 210, 100, 250, 140, 0xf0f0c0 }, { 40, 150, 120, 154, 0x8a6a3a }, { 60, 136, 76, 150, 0x6a2a8a },
+            { 150, 190, 230, 194, 0x8a6a3a }, { 170, 176, 186, 190, 0x6a2a8a } } },
+        // 10: a dungeon's stone walls and a torch.
+        { 0x3a3a3a, 0x4a4a4a, 230,
+          { { 0, 120, 300, 124, 0x2a2a2a }, { 0, 170, 300, 174, 0x2a2a2a }, { 80, 100, 84, 230, 0x2a2a2a },
+            { 200, 124, 204, 170, 0x2a2a2a }, { 140, 174, 144, 230, 0x2a2a2a }, { 236, 150, 244, 190, 0x5a3a1a },
+            { 232, 130, 248, 150, 0xf09030 } } },
+        // 11: the dragon's burning mountain.
+        { 0x8a2a1a, 0x3a1a1a, 230,
+          { { 60, 160, 260, 230, 0x4a2a2a }, { 100, 130, 220, 160, 0x4a2a2a }, { 140, 104, 180, 130, 0x4a2a2a },
+            { 148, 96, 172, 104, 0xf06020 }, { 262, 200, 296, 230, 0xf08030 } } },
+        // 12: no level of the chooser.
+        { 0x3a3a6a, 0x2a2a3a, 210, {} },
+    };
+    return scenes[level >= 0 && level < 12 ? level : 11];
+}
+
 std::vector<FrameArt> levelPictures(int sprite)
 {
-    const unsigned skies[6] = { 0x4a78b8, 0x6a4a9a, 0xc0784a, 0x2a5a7a, 0x8aa0c8, 0x3a3a6a };
-    const unsigned grounds[6] = { 0x3a6a2a, 0x5a4a3a, 0x8a6a3a, 0x2a4a3a, 0xd8d8e0, 0x2a2a3a };
     const char* const names[2][6] = { { "1", "2", "3", "4", "5", "6" }, { "7", "8", "9", "10", "11", "12" } };
     std::vector<FrameArt> f;
     for (int k = 0; k < 6; ++k) {
-        Piece sky = over(Look::Fill, 0, 0, 480, 210);
-        sky.colour = skies[k];
-        Piece ground = over(Look::Fill, 0, 210, 480, 320);
-        ground.colour = grounds[k];
-        f.push_back({ k, 0, 320, { sky, ground, over(Look::Logo, 300, 110, 470, 200, names[sprite == 9 ? 0 : 1][k]) } });
+        const LevelScene& scene = levelScene(sprite == 9 ? k : 6 + k);
+        Piece sky = over(Look::Fill, 0, 0, 480, scene.horizon);
+        sky.colour = scene.sky;
+        Piece ground = over(Look::Fill, 0, scene.horizon, 480, 320);
+        ground.colour = scene.ground;
+        std::vector<Piece> pieces = { sky, ground };
+        for (const Block& b : scene.blocks) {
+            Piece p = over(Look::Fill, b.l, b.t, b.r, b.b);
+            p.colour = b.colour;
+            pieces.push_back(p);
+        }
+        pieces.push_back(over(Look::Logo, 300, 110, 470, 200, names[sprite == 9 ? 0 : 1][k]));
+        f.push_back({ k, 0, 320, pieces });
     }
     return f;
 }

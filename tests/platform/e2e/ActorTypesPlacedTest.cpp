@@ -68,6 +68,14 @@ const std::map<int, const char*> kMadeInPlay = {
     {10005, "CActor_Boss_QuibbetZuzzi (his magic witches)"},
 };
 
+/// Run-time ids of the caster table that no caller of the game asks for:
+/// the unit tests build each through CreateTempActor (BossBoltsTest,
+/// ParabolaProjectilesTest), and no stage can place them.
+const std::map<int, const char*> kMadeByNoPath = {
+    {9988, "CActor_WeaponMother"},
+    {9991, "IActor_WeaponFireBall"},
+};
+
 /// The types no sample stage places and no run-time path makes yet: the
 /// campaign's stages and the remaining bosses' pieces take them off.
 const std::set<int> kUnplaced = {
@@ -219,8 +227,6 @@ const std::set<int> kUnplaced = {
     263, // stage 17 (forest)
     265, // stage 23 (town)
     266, // stage 23 (town)
-    9988, // made by no path of the game yet
-    9991, // made by no path of the game yet
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.
@@ -285,7 +291,7 @@ TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlayButTheKeptUnplacedOnes
     all.insert(runTimeIds.begin(), runTimeIds.end());
     std::string newlyUnplaced, nowMet;
     for (int type : all) {
-        const bool met = placed.count(type) || kMadeInPlay.count(type);
+        const bool met = placed.count(type) || kMadeInPlay.count(type) || kMadeByNoPath.count(type);
         if (!met && !kUnplaced.count(type))
             newlyUnplaced += " " + std::to_string(type);
         if (met && kUnplaced.count(type))
@@ -297,6 +303,11 @@ TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlayButTheKeptUnplacedOnes
         EXPECT_TRUE(all.count(type)) << type << " is kept as unplaced but the factory has no class for it";
     for (const auto& [id, path] : kMadeInPlay)
         EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << path << ") is not in the run-time table";
+    for (const auto& [id, name] : kMadeByNoPath) {
+        EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << name << ") is not in the run-time table";
+        EXPECT_FALSE(placed.count(id) || kMadeInPlay.count(id) || kUnplaced.count(id))
+            << id << " (" << name << ") is met elsewhere: take it off kMadeByNoPath";
+    }
 }
 
 } // namespace campaigntest

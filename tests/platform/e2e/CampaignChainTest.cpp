@@ -1,0 +1,128 @@
+// The campaign's stages hand over to one another through their level
+// scripts: a call of the level object's scene change (method 0) with the
+// next stage, its entry and whether the change waits for the level's result.
+// This reads every stage of the built bundle and checks that its exit leads
+// where the campaign goes next, held back exactly where a level ends, and
+// that the last stage ends the game with the credits (method 26).
+
+#include "TestPaths.h"
+
+#include "CCinematicManager.h"
+#include "CFileSystem.h"
+#include "CGameObjectManager.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace campaignchain {
+
+/// A stage's exit: the stage it loads (or kCredits), and whether the change
+/// waits for the level's result.
+struct Exit {
+    int stage, level, next, defer;
+};
+
+const int kCredits = -1;
+
+/// The campaign in play order, each stage with its level and its exit.
+const Exit kChain[] = {
+    {0, 1, 1, 0},   {1, 1, 3, 1},   {3, 2, 7, 1},   {7, 3, 4, 1},   {4, 4, 5, 0},
+    {5, 4, 6, 1},   {6, 5, 8, 1},   {8, 6, 10, 0},  {10, 6, 23, 0}, {23, 6, 9, 0},
+    {9, 6, 11, 1},  {11, 7, 12, 0}, {12, 7, 25, 0}, {25, 7, 16, 1}, {16, 8, 17, 0},
+    {17, 8, 30, 0}, {30, 8, 13, 1}, {13, 9, 2, 0},  {2, 9, 15, 1},  {15, 10, 20, 1},
+    {20, 11, 27, 0}, {27, 11, 31, 0}, {31, 11, 26, 0}, {26, 11, 28, 0}, {28, 11, kCredits, 0},
+};
+
+/// The stages of the bundle whose exit is still to be written: a stage leaves
+/// this list with the script that ends it, and an exit found on a stage in it
+/// fails so that the list only shrinks.
+const std::set<int> kExitPending = {
+    0, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13,
+};
+
+/// The scene changes and credits calls of a stage's scripts.
+struct Found {
+    std::vector<std::vector<int>> sceneChanges; ///< {next, entry, defer}
+    int creditsCalls = 0;
+};
+
+bool readLevel(zoz::io::IFileSystem* fs, int stage, Found& found)
+{
+    const std::string name = "Stage/Stage" + std::to_string(stage) + "/Design.lev";
+    zoz::io::IReadFile* file = fs->createAndOpenFile(name.c_str());
+    if (!file)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
+    const bool read = file->read(bytes.data(), static_cast<zoz::u32>(bytes.size())) == (zoz::s32)bytes.size();
+    file->drop();
+    CCinematicManager cinematics;
+    CGameObjectManager db;
+    db.InitializeGameObjectManager(nullptr, &cinematics);
+    EXPECT_TRUE(read && db.LoadFromMemory(bytes.data(), bytes.size(), name.c_str())) << name;
+    CGameObjectManager_Script* scripts = db.GetScripts();
+    for (int s = 0; scripts && s < scripts->GetCount(); ++s) {
+        const _GameScript* script = scripts->Get(s);
+        if (!script)
+            continue;
+        for (const _ExportDefine_Script_Line& line : script->lines) {
+            // A call (word 3 is 0) on the level object: kind 7, id 0.
+            if (line.w[0] != 7 || line.w[1] != 0 || line.w[3] != 0)
+                continue;
+            if (line.w[2] == 0)
+                found.sceneChanges.push_back({line.w[5] > 0 ? line.w[6] : -2, line.w[5] > 1 ? line.w[7] : 0,
+                                              line.w[5] > 2 ? line.w[8] : 0});
+            else if (line.w[2] == 26)
+                ++found.creditsCalls;
+        }
+    }
+    return true;
+}
+
+TEST(CampaignChain, EveryStageOfTheBundleLeadsToTheNextOneHeldBackOnlyAtALevelsEnd)
+{
+    // The chain itself: each exit waits for the level's result exactly when
+    // it leaves the level, and it starts the stage the next row names.
+    for (size_t i = 0; i + 1 < std::size(kChain); ++i) {
+        EXPECT_EQ(kChain[i + 1].stage, kChain[i].next) << "row " << i;
+        EXPECT_EQ(kChain[i].level != kChain[i + 1].level, kChain[i].defer == 1) << "stage " << kChain[i].stage;
+    }
+
+    zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
+    ASSERT_TRUE(fs->addZipFileArchive((std::string(THORSK_BINARY_DIR) + "/bundle/data.bar").c_str(), true, false));
+    std::set<int> chained;
+    int present = 0;
+    for (const Exit& exit : kChain) {
+        chained.insert(exit.stage);
+        SCOPED_TRACE("stage " + std::to_string(exit.stage));
+        Found found;
+        if (!readLevel(fs, exit.stage, found))
+            continue;
+        ++present;
+        if (kExitPending.count(exit.stage)) {
+            EXPECT_TRUE(found.sceneChanges.empty() && found.creditsCalls == 0)
+                << "its exit is written: take it off kExitPending";
+            continue;
+        }
+        if (exit.next == kCredits) {
+            EXPECT_TRUE(found.sceneChanges.empty());
+            EXPECT_GE(found.creditsCalls, 1) << "the last stage opens the credits";
+            continue;
+        }
+        EXPECT_FALSE(found.sceneChanges.empty()) << "no scene change in its scripts";
+        for (const std::vector<int>& change : found.sceneChanges)
+            EXPECT_EQ((std::vector<int>{exit.next, 0, exit.defer}), change)
+                << "{next stage, entry, held for the result}";
+    }
+    fs->drop();
+    EXPECT_GE(present, 10) << "the bundle's stages were not read";
+    for (int stage : kExitPending)
+        EXPECT_TRUE(chained.count(stage)) << stage << " is pending but not in the chain";
+}
+
+} // namespace campaignchain
