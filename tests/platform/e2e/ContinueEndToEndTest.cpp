@@ -62,8 +62,8 @@ void putEnemy(fixtures::Bytes& out, int life, float x, float z)
 
 /// The status save of the sample stage in the layout its actors give it:
 /// the hero (32 bytes), the AI walker and the rock (none), the villager and
-/// the farmer (20 bytes each), the rat emitter (none); one trigger; one
-/// byte per route node.
+/// the farmer (20 bytes each), the rat emitter (none); two triggers (the
+/// plateau's and the exit); one byte per route node.
 fixtures::StatusSave sampleStageSave(int node)
 {
     fixtures::StatusSave s;
@@ -76,7 +76,7 @@ fixtures::StatusSave sampleStageSave(int node)
         putInt(s.actorBlocks, v);
     putEnemy(s.actorBlocks, 30, 12400.0f, 1100.0f);
     putEnemy(s.actorBlocks, 30, 12000.0f, -1100.0f);
-    s.triggers = {1};
+    s.triggers = {1, 1};
     // The checkpoint was reached.
     s.cameraNodes.assign(kRouteNodes, 0);
     s.cameraNodes[kCheckpointNode] = 0x10;
