@@ -204,7 +204,6 @@ const std::set<int> kUnplaced = {
     247, // stage 25 (palace)
     248, // stage 28 (villain arena)
     249, // stage 28 (villain arena)
-    250, // stage 31 (dragon lair)
     251, // stage 23 (town)
     252, // stage 23 (town)
     253, // stage 23 (town)
