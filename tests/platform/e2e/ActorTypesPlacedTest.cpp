@@ -212,7 +212,6 @@ const std::set<int> kUnplaced = {
     256, // stage 26 (catkin slope)
     257, // stage 17 (forest)
     258, // stage 11 (farm / villager boss)
-    260, // stage 27 (slide)
     261, // stage 11 (farm / villager boss)
     262, // stage 17 (forest)
     263, // stage 17 (forest)
