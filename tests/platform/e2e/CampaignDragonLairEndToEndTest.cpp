@@ -6,9 +6,14 @@
 // second ground phase at its home, its fire put out, and fight on there,
 // while he comes back where he started. The screenshots must show the
 // shackles lying on the floor to his left.
+//
+// A second run, campaign/stage27.txt, starts stage 27 the same way: its
+// start script sends the fire dragon flying across the route ahead of the
+// waiting hero, and the screenshots must show it above the floor.
 
 #include "DragonStage.h"
 #include "EndToEndSupport.h"
+#include "SlideStage.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +116,34 @@ TEST_F(DragonLair, TheDragonKillingTheHeroFromTheAirComesBackOnTheGround)
     ASSERT_GT(pictures.size(), 50u);
     EXPECT_GT(shacklesSeen(pictures.front()), 1000);
     EXPECT_GT(shacklesSeen(pictures.back()), 1000);
+}
+
+class FireDragonFlyPast : public e2e::StagePlayTest {
+protected:
+    FireDragonFlyPast() : StagePlayTest("fire-dragon-e2e", "campaign/stage27.txt", 10) {}
+};
+
+/// The slide stage's floor, bluish grey as the screen shows it.
+bool slideFloor(const Rgb& c) { return c.b > 150 && c.b > c.r + 20; }
+bool fireDragon(const Rgb& c) { return e2e::like(c, fixtures::SlideStageLayout::FIRE_DRAGON, 24); }
+
+TEST_F(FireDragonFlyPast, TheStartScriptSendsTheFireDragonAcrossTheRoute)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(fixtures::SlideStageLayout::STAGE));
+
+    // Above the horizon (the hero, orange too, stands below it): none when
+    // the stage shows first, the flying dragon in later pictures.
+    std::vector<int> seen;
+    eachShot([&](Picture&& p) {
+        if (p.count(0, 200, 480, 320, slideFloor) > 5000)
+            seen.push_back(p.count(0, 0, 480, 165, fireDragon));
+    });
+    ASSERT_GT(seen.size(), 20u);
+    EXPECT_EQ(0, seen.front());
+    int flying = 0;
+    for (int n : seen)
+        flying += n > 300 ? 1 : 0;
+    EXPECT_GE(flying, 2) << "the fire dragon is not seen flying";
 }
 
 } // namespace campaigndragonlair
