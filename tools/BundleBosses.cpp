@@ -1,4 +1,4 @@
-// The sample bundle's stages 11 and 12 in data.bar, the dragon's arena and
+// The sample bundle's stages 20 and 12 in data.bar, the dragon's arena and
 // the princess's bout, and the figures of the bosses.
 
 #include "BundleParts.h"

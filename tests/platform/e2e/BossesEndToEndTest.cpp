@@ -3,14 +3,14 @@
 // (the developer mode switched on in the information menu) into the two
 // boss stages of the sample bundle.
 //
-// In stage 11 the hero throws stones at the dragon from behind the pillars
+// In stage 20 the hero throws stones at the dragon from behind the pillars
 // until it is beaten: the log must show its phases' events in their order
 // and his picks and throws; the screenshots must show the pillars, the
 // stones at his feet and the dragon come down close. In a second run he
 // stands in the open until its fire kills him: he must come back where he
 // started and the dragon, restored from the checkpoint's status save, must
-// fight on on the ground with its fire put out; the screenshots must show
-// its lava balls.
+// fight on in the air from its home with its fire put out (on this stage it
+// comes back in its air phase); the screenshots must show its lava balls.
 //
 // In stage 12 the hero punches the princess through her tired spells and
 // hides behind the stone block from her afterimages until she is gone: the
@@ -47,8 +47,8 @@ constexpr int kShotEvery = 10;
 
 /// The hero's states the scripts go through.
 enum { WAIT = 1, DIE = 13, HURT = 15, PICK_WEAPON = 23, WEAPON_ATTACK = 25 };
-/// The dragon's: waiting and idle on the ground; its phases.
-enum { GROUND_WAIT = 0, GROUND_IDLE = 11, PHASE_GROUND_2 = 2, PHASE_BEATEN = 4 };
+/// The dragon's: waiting in the air; its phases.
+enum { FLY_WAIT = 15, PHASE_AIR = 0, PHASE_BEATEN = 4 };
 /// The princess's.
 enum { WAIT_PRINCESS = 0, LEAP = 5, CHARGE = 8, GROUND_POUND = 9, TIRED = 10, HURT_PRINCESS = 12, EMIT = 13, DASH = 14, DYING = 16,
        GONE = 19 };
@@ -206,10 +206,10 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
     expectGoldenSaves("dragon-defeat");
 
     // The fight's music and sounds are heard, and nothing clips.
-    expectSoundInScenes({"menus", "stage 11"}, 300.0);
+    expectSoundInScenes({"menus", "stage 20"}, 300.0);
 }
 
-TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGround)
+TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingInTheAir)
 {
     ASSERT_NO_FATAL_FAILURE(playStage(D::STAGE));
 
@@ -226,8 +226,8 @@ TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGroun
     EXPECT_NEAR((float)D::HERO_Z, hero[death + 1].z, 1.0f);
 
     // The dragon, never hit, ran no event; restored after his death it is
-    // on the ground at its home in its second ground phase, its fire put
-    // out (idle), and goes on fighting there.
+    // at its home in its air phase, waiting with its fire put out, and goes
+    // on fighting there with its laser and fire.
     const DragonLog dragon = dragonLog(m_log);
     EXPECT_TRUE(dragon.events.empty());
     const int deathFrame = hero[death].frame;
@@ -236,15 +236,14 @@ TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingOnTheGroun
         ++restored;
     ASSERT_LT(restored + 2, dragon.steps.size()) << m_log;
     const BossStep& back = dragon.steps[restored];
-    EXPECT_EQ(GROUND_WAIT, back.state);
-    EXPECT_EQ(PHASE_GROUND_2, back.stage);
+    EXPECT_EQ(FLY_WAIT, back.state);
+    EXPECT_EQ(PHASE_AIR, back.stage);
     EXPECT_NEAR(0.0f, back.x, 1.0f);
     EXPECT_NEAR((float)D::DRAGON_Z, back.z, 1.0f);
-    EXPECT_EQ(GROUND_IDLE, dragon.steps[restored + 1].state);
     int fought = 0;
     for (size_t i = restored + 1; i < dragon.steps.size(); ++i) {
-        EXPECT_EQ(PHASE_GROUND_2, dragon.steps[i].stage);
-        fought += dragon.steps[i].state != GROUND_WAIT && dragon.steps[i].state != GROUND_IDLE ? 1 : 0;
+        EXPECT_EQ(PHASE_AIR, dragon.steps[i].stage);
+        fought += dragon.steps[i].state != FLY_WAIT ? 1 : 0;
     }
     EXPECT_GT(fought, 1) << "the dragon does not fight on";
 
