@@ -3,6 +3,7 @@
 
 #include "BundleParts.h"
 #include "DungeonStage.h"
+#include "FigureWriter.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ bool writeDungeon(BundleArchives& bundle)
         bundle.add("data.bar", name, bytes);
     for (const auto& [name, bytes] : fixtures::sampleDungeonFigures())
         bundle.add("data.bar", name, bytes);
+    // The glow before the climbing wall.
+    bundle.add("sfx.bar", "sfx/blaze_door.tga", fixtures::figures::ribbonTga(250, 200, 90));
     return true;
 }
 
