@@ -116,7 +116,6 @@ const std::set<int> kUnplaced = {
     111, // stage 25 (palace)
     112, // stage 17 (forest)
     115, // stage 25 (palace)
-    116, // stage 9 (companion run)
     122, // stage 23 (town)
     125, // stage 23 (town)
     127, // stage 25 (palace)

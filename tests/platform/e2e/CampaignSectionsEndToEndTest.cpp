@@ -2,7 +2,7 @@
 // stage 15, the dungeon. Their section files, read as the stage's loader
 // reads them (each moved into its tile), must give ground where the stage
 // lays it; and each stage, played from the level chooser's grid, must load,
-// let the hero run its route into the exit and open the level's result.
+// let the hero run (in the swamp, ride) its route into the exit and open the level's result.
 
 #include "TestPaths.h"
 #include "CTavrixPhysics.h"
@@ -82,8 +82,6 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(playStage(stage));
         EXPECT_EQ(std::vector<int>{stage}, e2e::stagesLoaded(m_log));
-        const std::vector<e2e::HeroStep> hero = e2e::heroSteps(m_log);
-        ASSERT_FALSE(hero.empty()) << m_log;
         // The level's result opens when the hero reaches the exit.
         EXPECT_NE(std::string::npos, m_log.find("sprites/font_thorsk_result.tga")) << m_log;
     }
@@ -97,8 +95,9 @@ protected:
 TEST_F(CampaignSwampRun, TheHeroRunsTheSwampIntoItsExitAndTheLevelsResultOpens)
 {
     ASSERT_NO_FATAL_FAILURE(expectRunToResult(SL::STAGE));
-    // On the way: the swamp's dressing and the witch, the pad without its
-    // third button; then the result.
+    // On the way: the swamp's dressing and a letter ahead of the ridden
+    // companion, the pad without its third button; then the result, which
+    // counts the three letters gathered in place of the bonus.
     expectGoldenShot(930, "campaign-stage6-930");
     expectGoldenShot(1080, "campaign-stage6-1080");
 }
@@ -111,6 +110,7 @@ protected:
 TEST_F(CampaignDungeonRun, TheHeroRunsTheDungeonIntoItsExitAndTheLevelsResultOpens)
 {
     ASSERT_NO_FATAL_FAILURE(expectRunToResult(DL::STAGE));
+    EXPECT_FALSE(e2e::heroSteps(m_log).empty()) << m_log;
     expectGoldenShot(900, "campaign-stage15-900");
     expectGoldenShot(1080, "campaign-stage15-1080");
 }
