@@ -8,6 +8,7 @@
 #include "CTavrixPhysics.h"
 #include "DungeonStage.h"
 #include "EndToEndSupport.h"
+#include "SettingsSaveBuilder.h"
 #include "SwampStage.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,20 @@ TEST_F(CampaignDungeonRun, TheHeroRunsTheDungeonIntoItsExitAndTheLevelsResultOpe
     EXPECT_FALSE(e2e::heroSteps(m_log).empty()) << m_log;
     expectGoldenShot(900, "campaign-stage15-900");
     expectGoldenShot(1080, "campaign-stage15-1080");
+}
+
+/// Level 5 from the level chooser for a player who has reached it: the
+/// swamp is its only stage, and its result leads to the mini-game.
+class CampaignLevel5Run : public CampaignSectionRun {
+protected:
+    CampaignLevel5Run() : CampaignSectionRun("campaign-level5", "campaign/level5.txt") {}
+};
+
+TEST_F(CampaignLevel5Run, TheChoosersFifthSlideStartsTheSwampAndItsResultLeadsToTheMiniGame)
+{
+    seedSettings(fixtures::SettingsSaveBuilder().firstRunDefaults().reachedLevel(5).lives(5).difficulty(1).bytes());
+    ASSERT_NO_FATAL_FAILURE(expectRunToResult(SL::STAGE));
+    EXPECT_NE(std::string::npos, m_log.find("game state 9", m_log.find("sprites/font_thorsk_result.tga"))) << m_log;
 }
 
 } // namespace campaignsections
