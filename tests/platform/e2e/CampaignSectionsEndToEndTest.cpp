@@ -1,8 +1,10 @@
 // The stages whose ground goes on in section files: stage 6, the swamp, and
 // stage 15, the dungeon. Their section files, read as the stage's loader
 // reads them (each moved into its tile), must give ground where the stage
-// lays it; and each stage, played from the level chooser's grid, must load,
-// let the hero run (in the swamp, ride) its route into the exit and open the level's result.
+// lays it; and each stage's level, played from the level chooser by a player
+// who has reached it, must load the stage, let the hero run (in the swamp,
+// ride) its route into the exit and open the level's result, which leads to
+// the mini-game.
 
 #include "TestPaths.h"
 #include "CTavrixPhysics.h"
@@ -73,7 +75,7 @@ TEST(CampaignSections, EachSectionFileIsGroundInItsTile)
     expectSections<DL>(fixtures::sampleDungeonStage());
 }
 
-/// One stage played from the grid: it loads once, the hero runs, and the
+/// One level of one stage played from the chooser: the stage loads once, the hero runs, and the
 /// level's result opens at the exit.
 class CampaignSectionRun : public e2e::StagePlayTest {
 protected:
@@ -88,34 +90,6 @@ protected:
     }
 };
 
-class CampaignSwampRun : public CampaignSectionRun {
-protected:
-    CampaignSwampRun() : CampaignSectionRun("campaign-stage6", "campaign/stage6.txt") {}
-};
-
-TEST_F(CampaignSwampRun, TheHeroRunsTheSwampIntoItsExitAndTheLevelsResultOpens)
-{
-    ASSERT_NO_FATAL_FAILURE(expectRunToResult(SL::STAGE));
-    // On the way: the swamp's dressing and a letter ahead of the ridden
-    // companion, the pad without its third button; then the result, which
-    // counts the three letters gathered in place of the bonus.
-    expectGoldenShot(930, "campaign-stage6-930");
-    expectGoldenShot(1080, "campaign-stage6-1080");
-}
-
-class CampaignDungeonRun : public CampaignSectionRun {
-protected:
-    CampaignDungeonRun() : CampaignSectionRun("campaign-stage15", "campaign/stage15.txt") {}
-};
-
-TEST_F(CampaignDungeonRun, TheHeroRunsTheDungeonIntoItsExitAndTheLevelsResultOpens)
-{
-    ASSERT_NO_FATAL_FAILURE(expectRunToResult(DL::STAGE));
-    EXPECT_FALSE(e2e::heroSteps(m_log).empty()) << m_log;
-    expectGoldenShot(900, "campaign-stage15-900");
-    expectGoldenShot(1080, "campaign-stage15-1080");
-}
-
 /// Level 5 from the level chooser for a player who has reached it: the
 /// swamp is its only stage, and its result leads to the mini-game.
 class CampaignLevel5Run : public CampaignSectionRun {
@@ -128,6 +102,28 @@ TEST_F(CampaignLevel5Run, TheChoosersFifthSlideStartsTheSwampAndItsResultLeadsTo
     seedSettings(fixtures::SettingsSaveBuilder().firstRunDefaults().reachedLevel(5).lives(5).difficulty(1).bytes());
     ASSERT_NO_FATAL_FAILURE(expectRunToResult(SL::STAGE));
     EXPECT_NE(std::string::npos, m_log.find("game state 9", m_log.find("sprites/font_thorsk_result.tga"))) << m_log;
+    // On the way: the swamp's dressing and a letter ahead of the ridden
+    // companion, the pad without its third button; then the result, which
+    // counts the three letters gathered in place of the bonus.
+    expectGoldenShot(930, "campaign-level5-930");
+    expectGoldenShot(1080, "campaign-level5-1080");
+}
+
+/// Level 10 the same way: the dungeon is its only stage.
+class CampaignLevel10Run : public CampaignSectionRun {
+protected:
+    CampaignLevel10Run() : CampaignSectionRun("campaign-level10", "campaign/level10.txt") {}
+};
+
+TEST_F(CampaignLevel10Run, TheChoosersTenthSlideStartsTheDungeonAndItsResultLeadsToTheMiniGame)
+{
+    seedSettings(fixtures::SettingsSaveBuilder().firstRunDefaults().reachedLevel(10).lives(5).difficulty(1).bytes());
+    ASSERT_NO_FATAL_FAILURE(expectRunToResult(DL::STAGE));
+    EXPECT_NE(std::string::npos, m_log.find("game state 9", m_log.find("sprites/font_thorsk_result.tga"))) << m_log;
+    EXPECT_FALSE(e2e::heroSteps(m_log).empty()) << m_log;
+    // On the way: a mage, the board and a spike sign; then the result.
+    expectGoldenShot(1020, "campaign-level10-1020");
+    expectGoldenShot(1170, "campaign-level10-1170");
 }
 
 } // namespace campaignsections
