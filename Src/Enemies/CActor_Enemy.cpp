@@ -5,8 +5,10 @@
 #include "CAchievementManager.h"
 #include "CActorStandIns.h"
 #include "CActorsManager.h"
+#include "CActor_AITactics.h"
 #include "CBackGround.h"
 #include "CColladaDatabase.h"
+#include "IActor_AI.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
@@ -579,22 +581,39 @@ bool CActor_Enemy::IsAttackAble(ATTACKTER_TYPE who)
     return !(m_nEnemyState == ENEMY_STATE_HURT && m_fHurtTime < 150.0f);
 }
 
+bool CActor_Enemy::TakeLife(int damage)
+{
+    const long long left = (long long)Property(0) - damage;
+    PROPERTY_SET(0, left > INT_MAX ? INT_MAX : left > 0 ? (int)left : 0);
+    return left > 0;
+}
+
+void CActor_Enemy::StartFling(IActor_AI* dieAI, const vector3df& start, const vector3df& direction, int distance,
+                              bool leadIn)
+{
+    CActor_AITacticDie::InitParam p;
+    p.start = start;
+    p.flingDirection = direction;
+    p.flingDistance = distance;
+    p.mode = 3;
+    p.blink = 1;
+    p.owner = this;
+    p.startAnimation = leadIn ? 1 : 0;
+    if (dieAI)
+        dieAI->Initialize(&p);
+}
+
 bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
     m_bCountDefeat = true;
     AddAttackEffect();
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - hit->damage;
-    const int life = left > INT_MAX ? INT_MAX : (int)left;
-    if (left > 0) {
-        PROPERTY_SET(0, life);
+    if (TakeLife(hit->damage)) {
         SetEnemyState(ENEMY_STATE_HURT, hit->kind);
         m_fHurtTime = 0.0f;
         return true;
     }
-    PROPERTY_SET(0, 0);
     switch (hit->kind) {
     case 2: SetEnemyState(ENEMY_STATE_PRE_DIE, 1); break;
     case 3: SetEnemyState(ENEMY_STATE_DIE, 2); break;

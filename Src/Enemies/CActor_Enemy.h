@@ -12,6 +12,7 @@
 class CActorsManager;
 class CSfxTrailSceneNode;
 class CEnemyAI;
+class IActor_AI;
 class CSpecialFXManager;
 class CTavrixPhysics;
 
@@ -221,6 +222,15 @@ protected:
     /// clears what a death left (flight speed, smoke shown, clip and
     /// collision while dying), so that its next death starts as its first did.
     void Revive(int life);
+    /// Takes damage from the life in property 0 (it comes from the level
+    /// file, so the subtraction does not overflow); true while life remains,
+    /// else the life is left at 0.
+    bool TakeLife(int damage);
+    /// Starts the brain dieAI (when there is one) on a blinking fling of the
+    /// enemy from start along direction for distance, its lead-in clip first
+    /// when leadIn.
+    void StartFling(IActor_AI* dieAI, const zoz::core::vector3df& start, const zoz::core::vector3df& direction,
+                    int distance, bool leadIn);
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

@@ -298,17 +298,8 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
         playSound(kHurtSound);
         break;
     case STATE_DYING: {
-        CActor_AITacticDie::InitParam p;
-        p.start = m_vPosition;
         CActorBase* hero = GetHeroActor();
-        p.flingDirection = unitOrZero(hero ? m_vPosition - hero->m_vPosition : vector3df());
-        p.flingDistance = 10;
-        p.mode = 3;
-        p.blink = 1;
-        p.owner = this;
-        p.startAnimation = 1;
-        if (m_pDieAI)
-            m_pDieAI->Initialize(&p);
+        StartFling(m_pDieAI, m_vPosition, unitOrZero(hero ? m_vPosition - hero->m_vPosition : vector3df()), 10, true);
         playSound(kHurtSound);
         break;
     }
@@ -427,15 +418,11 @@ bool CBoss_WitchFly::IsAttackAble(ATTACKTER_TYPE)
 
 bool CBoss_WitchFly::BeAttacked(ATTACK_PARAM* hit)
 {
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_DYING);
     AddAttackEffect();
     AddAwardBouns();

@@ -302,20 +302,11 @@ void CEnemy_WitchBesom::StartChase()
 
 void CEnemy_WitchBesom::StartDeath()
 {
-    CActor_AITacticDie::InitParam p;
-    p.start = m_vPosition;
     CActorBase* hero = GetHeroActor();
     vector3df away = hero ? m_vPosition - hero->m_vPosition : vector3df();
     if (away.getLength() != 0.0f)
         away.normalize();
-    p.flingDirection = away;
-    p.flingDistance = 10;
-    p.mode = 3;
-    p.blink = 1;
-    p.owner = this;
-    p.startAnimation = 1;
-    if (m_pDieAI)
-        m_pDieAI->Initialize(&p);
+    StartFling(m_pDieAI, m_vPosition, away, 10, true);
     playSound(kHurtSound);
     if (m_bSummoned)
         CActor_Bonus::CreateAwardBouns(GameOf(this), 1, 1, m_vPosition, vector3df(0.0f, 0.0f, -1.0f), 40, 0);
@@ -411,15 +402,12 @@ bool CEnemy_WitchBesom::IsAttackAble(ATTACKTER_TYPE)
 
 bool CEnemy_WitchBesom::BeAttacked(ATTACK_PARAM* hit)
 {
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         int variant = m_nState == STATE_NOTICED || m_nState == STATE_CHASE || m_nState == STATE_GAVE_UP ? 2 : 1;
         EnterState(STATE_HURT, &variant);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_DYING);
     AddAttackEffect();
     AddAwardBouns();

@@ -25,7 +25,6 @@
 #include "IVideoDriver.h"
 #include "SFX_TrailSceneNode.h"
 
-#include <climits>
 #include <cmath>
 
 using zoz::core::aabbox3df;
@@ -672,19 +671,10 @@ void CEnemy_WitchChain::StartSwing()
 
 void CEnemy_WitchChain::StartDeath()
 {
-    CActor_AITacticDie::InitParam p;
-    p.start = m_vPosition;
     CActorBase* hero = GetHeroActor();
     vector3df away = hero ? m_vPosition - hero->m_vPosition : vector3df();
     away.Y = 0.0f;
-    p.flingDirection = unitOrZero(away);
-    p.flingDistance = 10;
-    p.mode = 3;
-    p.blink = 1;
-    p.owner = this;
-    p.startAnimation = 1;
-    if (m_pDieAI)
-        m_pDieAI->Initialize(&p);
+    StartFling(m_pDieAI, m_vPosition, unitOrZero(away), 10, true);
     ShowShackles(false);
     playSound(SOUND_HURT);
     ProcessDieed();
@@ -855,14 +845,11 @@ bool CEnemy_WitchChain::IsAttackAble(ATTACKTER_TYPE) { return m_nState < STATE_H
 
 bool CEnemy_WitchChain::BeAttacked(ATTACK_PARAM* hit)
 {
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     CActorBase* bound = m_pBoundHero;
     EnterState(STATE_DYING);
     // Only a hero her chain holds is let go; any other hero carries on.

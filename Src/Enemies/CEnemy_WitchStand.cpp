@@ -302,8 +302,6 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
         break;
     }
     case STATE_KNOCKED_AWAY: {
-        CActor_AITacticDie::InitParam p;
-        p.start = m_vPosition - vector3df(0.0f, 500.0f, 0.0f);
         CActorBase* hero = GetHeroActor();
         vector3df away;
         if (hero && hero->m_nType == kCartHeroType) {
@@ -313,14 +311,7 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
             away = m_vPosition - hero->m_vPosition;
             away.Y = 0.0f;
         }
-        p.flingDirection = unitOrZero(away);
-        p.flingDistance = 150;
-        p.mode = 3;
-        p.blink = 1;
-        p.owner = this;
-        p.startAnimation = 0;
-        if (m_pFlingAI)
-            m_pFlingAI->Initialize(&p);
+        StartFling(m_pFlingAI, m_vPosition - vector3df(0.0f, 500.0f, 0.0f), unitOrZero(away), 150, false);
         AddDieFlyingEffect();
         break;
     }
@@ -385,15 +376,11 @@ bool CEnemy_WitchStand::IsAttackAble(ATTACKTER_TYPE)
 
 bool CEnemy_WitchStand::BeAttacked(ATTACK_PARAM* hit)
 {
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_FALL);
     AddAttackEffect();
     AddAwardBouns();
