@@ -186,6 +186,15 @@ void Retire(CActorBase* actor)
     actor->SetActive(false);
 }
 
+void HideNodeAndStop(CActorBase* actor)
+{
+    if (!actor)
+        return;
+    if (actor->m_pSceneNode)
+        actor->m_pSceneNode->setVisible(false);
+    actor->SetActive(false);
+}
+
 // ---------------------------------------------------------------------------
 // Emitters
 

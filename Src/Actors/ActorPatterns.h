@@ -111,6 +111,9 @@ CActorBase* SpawnTempActor(CGame* game, int id);
 /// out of the scene, inactive. A run-time actor so retired is deleted by the
 /// actors manager after its update; retiring twice changes nothing more.
 void Retire(CActorBase* actor);
+/// Hides the actor's node (when it has one) and makes the actor inactive;
+/// its visible flag, collision body and node stay as they are.
+void HideNodeAndStop(CActorBase* actor);
 
 // ---------------------------------------------------------------------------
 // Interval emitter
