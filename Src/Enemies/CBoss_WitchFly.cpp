@@ -305,9 +305,7 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
     }
     case STATE_REMOVED:
         UnregisterBody();
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         RemoveSceneNode();
         break;
     default: break;

@@ -223,9 +223,7 @@ void CEnemy_Cabinet::UpdateState()
             EnterState(STATE_GONE);
         break;
     case STATE_GONE:
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         UnregisterBody();
         break;
     default: break;
@@ -323,9 +321,7 @@ void CEnemy_Cabinet::EnterState(int state, int)
         break;
     case STATE_GONE:
         m_nEnemyState = ENEMY_STATE_DISAPPEAR;
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;

@@ -333,9 +333,7 @@ void CEnemy_WitchBesom::EnterState(int state, void* arg)
     case STATE_DYING: StartDeath(); break;
     case STATE_REMOVED:
         UnregisterBody();
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;

@@ -767,9 +767,7 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
     case STATE_REMOVED:
         UnregisterBody();
         ShowShackles(false);
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;

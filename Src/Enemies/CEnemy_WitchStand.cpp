@@ -316,9 +316,7 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
         break;
     }
     case STATE_REMOVED:
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     case STATE_STOPPED:
