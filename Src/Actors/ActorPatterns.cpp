@@ -396,6 +396,36 @@ bool PlayPoolSprite(SSfx3DSprite* sprite, const CGameCamera* camera, const vecto
     return true;
 }
 
+void LoadEffectRecord(SSfx3DSprite& record, const char* file)
+{
+    if (record.pNode)
+        return;
+    record.pNode = LoadActorScene(file);
+    if (!record.pNode)
+        return;
+    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
+    if (!animators.empty() && (*animators.begin())->getLength() > 0)
+        record.pTimeline = (*animators.begin())->getTimelineCtrl();
+    if (record.pTimeline) {
+        record.pTimeline->setLoop(false);
+        record.pTimeline->jumpTo(0);
+    }
+    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
+        if (smgr->getRootSceneNode())
+            smgr->getRootSceneNode()->addChild(record.pNode);
+    record.pNode->setVisible(false);
+}
+
+void ReleaseEffectRecord(SSfx3DSprite& record)
+{
+    if (!record.pNode)
+        return;
+    record.pNode->remove();
+    record.pNode->drop();
+    record.pNode = nullptr;
+    record.pTimeline = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Status records
 

@@ -237,6 +237,12 @@ zoz::core::quaternion RotationFromTo(const zoz::core::vector3df& from, const zoz
 /// its timeline stands (a free record's stands at 0). False when the record
 /// is missing or busy.
 bool PlayPoolSprite(SSfx3DSprite* sprite, const CGameCamera* camera, const zoz::core::vector3df& point);
+/// Loads an effect scene into a record its actor drives itself, once: the
+/// node hidden under the scene root, its first animator's timeline (when it
+/// has a length) kept, rewound and not looping.
+void LoadEffectRecord(SSfx3DSprite& record, const char* file);
+/// Takes the record's node out of the scene and releases it.
+void ReleaseEffectRecord(SSfx3DSprite& record);
 
 // ---------------------------------------------------------------------------
 // Status-save records

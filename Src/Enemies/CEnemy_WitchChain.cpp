@@ -88,38 +88,6 @@ aabbox3df turnedBox(const vector3df& minLocal, const vector3df& maxLocal, int fa
     return box;
 }
 
-/// Loads an effect scene into record, hidden under the scene root, its
-/// first animator's timeline (when it has a length) rewound and not looping.
-void loadRecord(SSfx3DSprite& record, const char* file)
-{
-    if (record.pNode)
-        return;
-    record.pNode = LoadActorScene(file);
-    if (!record.pNode)
-        return;
-    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
-    if (!animators.empty() && (*animators.begin())->getLength() > 0)
-        record.pTimeline = (*animators.begin())->getTimelineCtrl();
-    if (record.pTimeline) {
-        record.pTimeline->jumpTo(0);
-        record.pTimeline->setLoop(false);
-    }
-    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
-        if (smgr->getRootSceneNode())
-            smgr->getRootSceneNode()->addChild(record.pNode);
-    record.pNode->setVisible(false);
-}
-
-void releaseRecord(SSfx3DSprite& record)
-{
-    if (!record.pNode)
-        return;
-    record.pNode->remove();
-    record.pNode->drop();
-    record.pNode = nullptr;
-    record.pTimeline = nullptr;
-}
-
 } // namespace
 
 vector3df Enemy_WitchAChain_ATTACK_POSITION(int frame)
@@ -159,8 +127,8 @@ CEnemy_WitchChain::~CEnemy_WitchChain()
         delete ai;
     delete m_pChain;
     delete m_pDynamicChain;
-    releaseRecord(*m_pShackles);
-    releaseRecord(*m_pFire);
+    ReleaseEffectRecord(*m_pShackles);
+    ReleaseEffectRecord(*m_pFire);
     delete m_pShackles;
     delete m_pFire;
     if (m_pTrail) {
@@ -180,8 +148,8 @@ void CEnemy_WitchChain::Init()
         m_pSceneNode->setScale(vector3df(1.2f, 1.2f, 1.2f));
     AddNodeToScene();
     LoadShadow();
-    loadRecord(*m_pShackles, kShacklesModel);
-    loadRecord(*m_pFire, kFireModel);
+    LoadEffectRecord(*m_pShackles, kShacklesModel);
+    LoadEffectRecord(*m_pFire, kFireModel);
     if (m_pTrail) {
         if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
             m_pTrail->m_Material.setTexture(0, driver->getTexture(kTrailTexture));
