@@ -603,6 +603,16 @@ void CActor_Enemy::StartFling(IActor_AI* dieAI, const vector3df& start, const ve
         dieAI->Initialize(&p);
 }
 
+void CActor_Enemy::FollowWithShadowAndBody(bool flying)
+{
+    if (flying)
+        UpdateShadowInDie();
+    if (m_pPhysicsGeom) {
+        m_pPhysicsGeom->m_vPosition = m_vPosition;
+        m_pPhysicsGeom->UpdateAABB();
+    }
+}
+
 bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)

@@ -231,6 +231,10 @@ protected:
     /// when leadIn.
     void StartFling(IActor_AI* dieAI, const zoz::core::vector3df& start, const zoz::core::vector3df& direction,
                     int distance, bool leadIn);
+    /// The step after the move of the enemies with a body of their own: the
+    /// shadow follows the death flight while flying, and the collision body
+    /// (when there is one) moves to the position.
+    void FollowWithShadowAndBody(bool flying);
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

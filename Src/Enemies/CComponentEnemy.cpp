@@ -72,12 +72,7 @@ void CComponentEnemy::UpdateForCameraClip()
 void CComponentEnemy::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (FlyState() != NO_STATE && m_nState == FlyState())
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(FlyState() != NO_STATE && m_nState == FlyState());
 }
 
 void CComponentEnemy::SetCurrentAnimation(int id, bool loop)

@@ -155,12 +155,7 @@ void CEnemy_WitchBesom::UpdateForCameraClip()
 void CEnemy_WitchBesom::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_DYING)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_DYING);
 }
 
 void CEnemy_WitchBesom::MoveEnemy()

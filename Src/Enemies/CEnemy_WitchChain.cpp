@@ -288,12 +288,7 @@ void CEnemy_WitchChain::UpdateForCameraClip()
 void CEnemy_WitchChain::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_DYING)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_DYING);
     if (m_pSceneNode)
         m_pSceneNode->setPosition(m_vPosition);
 }

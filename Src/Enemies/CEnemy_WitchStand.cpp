@@ -161,12 +161,7 @@ void CEnemy_WitchStand::UpdateForCameraClip()
 void CEnemy_WitchStand::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_FALL)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_FALL);
 }
 
 aabbox3df& CEnemy_WitchStand::WitchAttackBox()
