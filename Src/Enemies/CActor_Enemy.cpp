@@ -613,6 +613,20 @@ void CActor_Enemy::FollowWithShadowAndBody(bool flying)
     }
 }
 
+bool CActor_Enemy::TakeBrainClipRequest(int id, bool loop, int& kind, int& state)
+{
+    if (m_bInCinematic) {
+        CActorBase::SetCurrentAnimation(id, loop);
+        return false;
+    }
+    if (id < 1000)
+        return false;
+    EAAI_TYPE type;
+    IActor_AI::CalcAITypeByAnimID(id, type, state);
+    kind = type;
+    return true;
+}
+
 bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)

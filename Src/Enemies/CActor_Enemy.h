@@ -235,6 +235,16 @@ protected:
     /// shadow follows the death flight while flying, and the collision body
     /// (when there is one) moves to the position.
     void FollowWithShadowAndBody(bool flying);
+    /// Reads a clip request of a class that maps its brain's requests to its
+    /// own clips: in a cinematic the id is the model's own clip and is played
+    /// as it stands; outside one an id from 1000 is the brain's, split into
+    /// its tactic kind and state (true), and a lower id is dropped.
+    bool TakeBrainClipRequest(int id, bool loop, int& kind, int& state);
+    /// The clip a table gives a state; -1 for a state outside the table.
+    template <int N> static int ClipOfState(const int (&clips)[N], int state)
+    {
+        return state >= 0 && state < N ? clips[state] : -1;
+    }
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

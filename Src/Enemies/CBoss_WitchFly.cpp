@@ -314,18 +314,13 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
 
 void CBoss_WitchFly::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
-        return;
-    }
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
-    if (id < 1000 || kind != EAAI_TACTIC_DIE)
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state) || kind != EAAI_TACTIC_DIE)
         return;
     const int clips[] = {0, 5, 6, 7, 7, 7, 7};
-    if (state >= 0 && state <= 6)
-        CActorBase::SetCurrentAnimation(clips[state], loop);
+    const int clip = ClipOfState(clips, state);
+    if (clip >= 0)
+        CActorBase::SetCurrentAnimation(clip, loop);
 }
 
 // ---------------------------------------------------------------------------

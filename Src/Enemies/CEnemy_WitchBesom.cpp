@@ -337,15 +337,9 @@ void CEnemy_WitchBesom::EnterState(int state, void* arg)
 
 void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state))
         return;
-    }
-    if (id < 1000)
-        return;
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
     int clip = -1;
     switch (kind) {
     case EAAI_TACTIC_PATROL:
@@ -362,8 +356,7 @@ void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
         break;
     case EAAI_TACTIC_DIE: {
         const int clips[] = {0, 6, 6, 15, 12, 12, 14};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
         break;
     }
     default: break;

@@ -739,24 +739,16 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
 
 void CEnemy_WitchChain::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state))
         return;
-    }
-    if (id < 1000)
-        return;
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
     int clip = -1;
     if (kind == EAAI_TACTIC_PATROL) {
         const int clips[] = {0, 1, 2, 1};
-        if (state >= 0 && state <= 3)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     } else if (kind == EAAI_TACTIC_DIE) {
         const int clips[] = {0, 8, 11, 12, 8, 8, 10};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     }
     if (clip >= 0)
         CActorBase::SetCurrentAnimation(clip, loop);

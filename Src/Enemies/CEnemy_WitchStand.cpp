@@ -332,8 +332,7 @@ void CEnemy_WitchStand::SetCurrentAnimation(int id, bool loop)
     int clip = -1;
     if (kind == EAAI_TACTIC_DIE) {
         const int clips[] = {0, 6, 6, 15, 6, 6, 14};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     } else if (kind == EAAI_TACTIC_CHASE) {
         if (state == 1 || state == 3 || state == 4)
             clip = CLIP_CHASE;
