@@ -613,6 +613,16 @@ void CActor_Enemy::FollowWithShadowAndBody(bool flying)
     }
 }
 
+IAIStateData CActor_Enemy::StepBrain(IActor_AI* ai)
+{
+    IAIStateData out;
+    if (ai) {
+        ai->Update((int)m_fFrameTime);
+        ai->GetAIStateData(&out);
+    }
+    return out;
+}
+
 bool CActor_Enemy::TakeBrainClipRequest(int id, bool loop, int& kind, int& state)
 {
     if (m_bInCinematic) {

@@ -13,6 +13,7 @@ class CActorsManager;
 class CSfxTrailSceneNode;
 class CEnemyAI;
 class IActor_AI;
+struct IAIStateData;
 class CSpecialFXManager;
 class CTavrixPhysics;
 
@@ -235,6 +236,9 @@ protected:
     /// shadow follows the death flight while flying, and the collision body
     /// (when there is one) moves to the position.
     void FollowWithShadowAndBody(bool flying);
+    /// Updates a brain (when there is one) by the frame's whole milliseconds
+    /// and reads its state; an empty state without one.
+    IAIStateData StepBrain(IActor_AI* ai);
     /// Reads a clip request of a class that maps its brain's requests to its
     /// own clips: in a cinematic the id is the model's own clip and is played
     /// as it stands; outside one an id from 1000 is the brain's, split into

@@ -58,16 +58,6 @@ vector3df unitOrZero(const vector3df& v)
 /// The caster record of the weapons: nine floats, then ints in float words.
 void putInt(float* record, int index, int value) { std::memcpy(record + index, &value, sizeof value); }
 
-IAIStateData step(IActor_AI* ai, int ms)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update(ms);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 } // namespace
 
 CBoss_WitchFly::CBoss_WitchFly()
@@ -169,7 +159,7 @@ void CBoss_WitchFly::UpdateState()
     case STATE_WAIT: m_pTarget = GetHeroActor(); break;
     case STATE_FLY_TO_START:
     case STATE_RISE_AWAY: {
-        const IAIStateData d = step(m_pStraightAI, ms);
+        const IAIStateData d = StepBrain(m_pStraightAI);
         m_vPosition = d.vec(0);
         if (d.vec(3).getLength() >= (float)m_nLegLength) {
             if (m_nState == STATE_FLY_TO_START) {
@@ -210,7 +200,7 @@ void CBoss_WitchFly::UpdateState()
         MoveFly();
         break;
     case STATE_DYING: {
-        const IAIStateData d = step(m_pDieAI, ms);
+        const IAIStateData d = StepBrain(m_pDieAI);
         m_vPosition = d.vec(0);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
@@ -222,9 +212,8 @@ void CBoss_WitchFly::UpdateState()
 
 void CBoss_WitchFly::MoveFly()
 {
-    const int ms = (int)m_fFrameTime;
-    const IAIStateData route = step(m_pRouteAI, ms);
-    const IAIStateData wander = step(m_pWanderAI, ms);
+    const IAIStateData route = StepBrain(m_pRouteAI);
+    const IAIStateData wander = StepBrain(m_pWanderAI);
     m_vPosition = route.vec(0) + wander.vec(3);
     if (CActorBase* hero = GetHeroActor())
         RotateToAim(hero->m_vPosition);

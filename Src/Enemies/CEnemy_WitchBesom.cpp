@@ -166,11 +166,7 @@ void CEnemy_WitchBesom::MoveEnemy()
 
 IAIStateData CEnemy_WitchBesom::Step(IActor_AI* ai)
 {
-    IAIStateData out;
-    if (ai) {
-        ai->Update((int)m_fFrameTime);
-        ai->GetAIStateData(&out);
-    }
+    const IAIStateData out = StepBrain(ai);
     m_vPosition = out.vec(0);
     return out;
 }

@@ -247,16 +247,6 @@ void CEnemy_WitchChain::AddTrailPoint()
     m_pTrail->AddTrackPointWithNormal(m_vPosition, unitOrZero(m_vPosition - hero));
 }
 
-IAIStateData CEnemy_WitchChain::Step(IActor_AI* ai)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update((int)m_fFrameTime);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // Frames
 
@@ -311,7 +301,7 @@ void CEnemy_WitchChain::UpdateState()
     switch (m_nState) {
     case STATE_START: EnterState(STATE_PATROL); break;
     case STATE_PATROL: {
-        const IAIStateData d = Step(m_pPatrolAI);
+        const IAIStateData d = StepBrain(m_pPatrolAI);
         m_vPosition = d.vec(0);
         m_nRotY = d.intAt(4);
         if (d.flags[0] && m_pTarget && m_pTarget->IsAttackAble(0))
@@ -379,7 +369,7 @@ void CEnemy_WitchChain::UpdateState()
         }
         break;
     case STATE_PULL: {
-        Step(m_pPullAI);
+        StepBrain(m_pPullAI);
         IAIStateData d;
         if (m_pPullAI)
             m_pPullAI->GetAIStateData(&d);
@@ -426,14 +416,14 @@ void CEnemy_WitchChain::UpdateState()
             EnterState(STATE_PATROL);
         break;
     case STATE_DYING: {
-        const IAIStateData d = Step(m_pDieAI);
+        const IAIStateData d = StepBrain(m_pDieAI);
         m_vPosition = d.vec(0);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
         break;
     }
     case STATE_FLYING: {
-        const IAIStateData d = Step(m_pFlyAI);
+        const IAIStateData d = StepBrain(m_pFlyAI);
         m_vPosition = d.vec(0);
         float ground = 0.0f;
         if (GroundBelow(ground) && m_vPosition.Y <= ground) {
@@ -465,7 +455,7 @@ void CEnemy_WitchChain::UpdateSwing()
 {
     if (CGame* game = GameOf(this))
         game->MeetVillagers();
-    const IAIStateData swing = Step(m_pSwingAI);
+    const IAIStateData swing = StepBrain(m_pSwingAI);
     m_vPosition = swing.vec(0);
     m_qSwing = zoz::core::quaternion(swing.values[9], swing.values[10], swing.values[11], swing.values[12]);
     if (swing.values[14] >= 2.0f * kPi * (float)m_nSwingTurns) {
@@ -475,13 +465,13 @@ void CEnemy_WitchChain::UpdateSwing()
     const vector3df heroAt = m_pTarget ? m_pTarget->m_vPosition : m_vPosition;
     m_vPosition += unitOrZero(m_vPosition - heroAt) * m_fRadiusOffset;
     if (m_nRadiusLeft != 0) {
-        const IAIStateData r = Step(m_pRadiusAI);
+        const IAIStateData r = StepBrain(m_pRadiusAI);
         const float d = r.vec(0).getLength();
         m_fRadiusOffset = m_nRadiusLeft > 0 ? d : -d;
         if (d > std::fabs((float)m_nRadiusLeft))
             m_nRadiusLeft = 0;
     }
-    m_vPosition += Step(m_pRiseAI).vec(0);
+    m_vPosition += StepBrain(m_pRiseAI).vec(0);
     StraightChain(HeroChainPoint(), m_vPosition);
     CActor_Hero* hero = dynamic_cast<CActor_Hero*>(m_pTarget);
     if (!hero || hero->state != HERO_STATE_WHIRL) {

@@ -59,16 +59,6 @@ int framesToMs(int frames)
     return ms >= (double)INT_MAX ? INT_MAX : ms <= (double)INT_MIN ? INT_MIN : (int)ms;
 }
 
-IAIStateData step(IActor_AI* ai, int ms)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update(ms);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 } // namespace
 
 CEnemy_WitchStand::CEnemy_WitchStand()
@@ -216,7 +206,7 @@ void CEnemy_WitchStand::UpdateState()
         break;
     }
     case STATE_KNOCKED_AWAY: {
-        const IAIStateData d = step(m_pFlingAI, ms);
+        const IAIStateData d = StepBrain(m_pFlingAI);
         m_vPosition = d.vec(0);
         if (m_pTrail && m_bTrailActive)
             m_pTrail->AddTrackPointWithNormal(m_vPosition, vector3df(1.0f, 0.0f, 0.0f));
@@ -232,7 +222,7 @@ void CEnemy_WitchStand::UpdateState()
 
 void CEnemy_WitchStand::MoveFly()
 {
-    const IAIStateData route = step(m_pRouteAI, (int)m_fFrameTime);
+    const IAIStateData route = StepBrain(m_pRouteAI);
     m_vPosition = route.vec(0);
     if (m_pTarget)
         RotateToAim(m_pTarget->m_vPosition);
