@@ -15,6 +15,7 @@
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGamePlay.h"
+#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
@@ -611,6 +612,26 @@ void CActor_Enemy::FollowWithShadowAndBody(bool flying)
         m_pPhysicsGeom->m_vPosition = m_vPosition;
         m_pPhysicsGeom->UpdateAABB();
     }
+}
+
+int CActor_Enemy::BlowInReach(CActorBase* target, int count, int nearCount,
+                              const std::function<aabbox3df(int i, int facing)>& reach)
+{
+    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
+    if (!body)
+        return -1;
+    const int facing = m_nRotY;
+    if (m_fDistanceToHero < 400.0f)
+        m_nRotY = m_nAngleToHero;
+    for (int i = 0; i < count; ++i) {
+        if (!BoxesOverlap(reach(i, facing), *body))
+            continue;
+        if (i < nearCount)
+            return 0;
+        return CRandom::Random(0, 100) > 50 ? 1 : 0;
+    }
+    m_nRotY = facing;
+    return -1;
 }
 
 IAIStateData CActor_Enemy::StepBrain(IActor_AI* ai)

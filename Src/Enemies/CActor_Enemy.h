@@ -9,6 +9,8 @@
 
 #include "CActorBase.h"
 
+#include <functional>
+
 class CActorsManager;
 class CSfxTrailSceneNode;
 class CEnemyAI;
@@ -236,6 +238,14 @@ protected:
     /// shadow follows the death flight while flying, and the collision body
     /// (when there is one) moves to the position.
     void FollowWithShadowAndBody(bool flying);
+    /// The blow the enemy would strike target with, for CheckAttackTo: it
+    /// turns to the hero when he is within 400; the first of its reach boxes
+    /// (reach(i, facing) for i below count, with the facing it had before)
+    /// that overlaps the target's body picks the blow: 0 for one of the
+    /// first `nearCount`, else 0 or 1 at random. -1, the facing kept, when
+    /// none reaches or the target has no body.
+    int BlowInReach(CActorBase* target, int count, int nearCount,
+                    const std::function<zoz::core::aabbox3df(int i, int facing)>& reach);
     /// Updates a brain (when there is one) by the frame's whole milliseconds
     /// and reads its state; an empty state without one.
     IAIStateData StepBrain(IActor_AI* ai);

@@ -9,7 +9,6 @@
 #include "CEnemy_CabinetScissor.h"
 #include "CGameObjects.h"
 #include "CPellixManager.h"
-#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -364,21 +363,7 @@ aabbox3df* CEnemy_Cabinet::GetBeAttackBox()
 
 int CEnemy_Cabinet::CheckAttackTo(CActorBase* target)
 {
-    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
-    if (!body)
-        return -1;
-    const int facing = m_nRotY;
-    if (m_fDistanceToHero < 400.0f)
-        m_nRotY = m_nAngleToHero;
-    for (int i = 0; i < ATTACK_ENTRIES; ++i) {
-        if (!BoxesOverlap(EntryBox(i, facing), *body))
-            continue;
-        if (i <= 2)
-            return 0;
-        return CRandom::Random(0, 100) > 50 ? 1 : 0;
-    }
-    m_nRotY = facing;
-    return -1;
+    return BlowInReach(target, ATTACK_ENTRIES, 3, [this](int i, int facing) { return EntryBox(i, facing); });
 }
 
 bool CEnemy_Cabinet::IsAttackAble(ATTACKTER_TYPE)

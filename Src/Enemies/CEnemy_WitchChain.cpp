@@ -12,7 +12,6 @@
 #include "CGamePlay.h"
 #include "CObjectChain.h"
 #include "CPellixManager.h"
-#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -762,26 +761,14 @@ aabbox3df* CEnemy_WitchChain::GetAttackBox()
 
 int CEnemy_WitchChain::CheckAttackTo(CActorBase* target)
 {
-    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
-    if (!body)
-        return -1;
-    const int facing = m_nRotY;
-    if (m_fDistanceToHero < 400.0f)
-        m_nRotY = m_nAngleToHero;
-    const vector3df half(kReachHalfXY, kReachHalfXY, kReachHalfZ);
     // The blow's point changes only at frames 710 and 717: the near point
     // of frame 0 first, then the far one of the blow.
     const int frames[] = {0, 710};
-    for (int frame : frames) {
-        const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frame);
-        if (!BoxesOverlap(turnedBox(p - half, p + half, facing, m_vPosition), *body))
-            continue;
-        if (frame < 3)
-            return 0;
-        return CRandom::Random(0, 100) > 50 ? 1 : 0;
-    }
-    m_nRotY = facing;
-    return -1;
+    return BlowInReach(target, 2, 1, [this, &frames](int i, int facing) {
+        const vector3df half(kReachHalfXY, kReachHalfXY, kReachHalfZ);
+        const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frames[i]);
+        return turnedBox(p - half, p + half, facing, m_vPosition);
+    });
 }
 
 bool CEnemy_WitchChain::IsAttackAble(ATTACKTER_TYPE) { return m_nState < STATE_HURT || m_nState > STATE_REMOVED; }
