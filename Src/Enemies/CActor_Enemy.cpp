@@ -9,6 +9,7 @@
 #include "CBackGround.h"
 #include "CColladaDatabase.h"
 #include "IActor_AI.h"
+#include "ITimelineController.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
@@ -632,6 +633,17 @@ int CActor_Enemy::BlowInReach(CActorBase* target, int count, int nearCount,
     }
     m_nRotY = facing;
     return -1;
+}
+
+bool CActor_Enemy::ClipFrameWithin(int first, int count, int& frame) const
+{
+    if (!m_pTimeline)
+        return false;
+    const long long at = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
+    if (at < first || at >= (long long)first + count)
+        return false;
+    frame = (int)at;
+    return true;
 }
 
 IAIStateData CActor_Enemy::StepBrain(IActor_AI* ai)

@@ -246,6 +246,9 @@ protected:
     /// none reaches or the target has no body.
     int BlowInReach(CActorBase* target, int count, int nearCount,
                     const std::function<zoz::core::aabbox3df(int i, int facing)>& reach);
+    /// The frame the enemy's clip stands at (30 a second, rounded) when it
+    /// has a clip and that frame lies in [first, first + count); false else.
+    bool ClipFrameWithin(int first, int count, int& frame) const;
     /// Updates a brain (when there is one) by the frame's whole milliseconds
     /// and reads its state; an empty state without one.
     IAIStateData StepBrain(IActor_AI* ai);

@@ -346,12 +346,10 @@ aabbox3df CEnemy_Cabinet::EntryBox(int entry, int facing) const
 
 aabbox3df* CEnemy_Cabinet::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(FIRST_ATTACK_FRAME, ATTACK_ENTRIES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < FIRST_ATTACK_FRAME || frame >= FIRST_ATTACK_FRAME + ATTACK_ENTRIES)
-        return nullptr;
-    m_AttackBox = EntryBox((int)frame - FIRST_ATTACK_FRAME, m_nRotY);
+    m_AttackBox = EntryBox(frame - FIRST_ATTACK_FRAME, m_nRotY);
     return &m_AttackBox;
 }
 

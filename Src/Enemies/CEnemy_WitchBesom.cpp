@@ -366,12 +366,10 @@ void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
 
 aabbox3df* CEnemy_WitchBesom::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(0, ATTACK_FRAMES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < 0 || frame >= ATTACK_FRAMES)
-        return nullptr;
-    const vector3df hand = m_vPosition + Enemy_WitchBesom_ATTACK_POSITION((int)frame);
+    const vector3df hand = m_vPosition + Enemy_WitchBesom_ATTACK_POSITION(frame);
     const vector3df half(kHandHalf, kHandHalf, kHandHalf);
     m_AttackBox = aabbox3df(hand - half, hand + half);
     return &m_AttackBox;

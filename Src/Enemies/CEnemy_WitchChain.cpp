@@ -748,12 +748,10 @@ void CEnemy_WitchChain::SetCurrentAnimation(int id, bool loop)
 
 aabbox3df* CEnemy_WitchChain::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(0, ATTACK_FRAMES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < 0 || frame >= ATTACK_FRAMES)
-        return nullptr;
-    const vector3df p = Enemy_WitchAChain_ATTACK_POSITION((int)frame);
+    const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frame);
     const vector3df half(kBeatHalf, kBeatHalf, kBeatHalf);
     m_AttackBox = turnedBox(p - half, p + half, m_nRotY, m_vPosition);
     return &m_AttackBox;
