@@ -431,11 +431,7 @@ void CActor_Weapon::UpdateThrown()
         const float factor = GetCurFrameUseTimeScaleFactor();
         // The move only decides where it gets across; its height is the flight's own.
         vector3df moved = m_vPosition;
-        const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
-        if (m_pBackGround)
-            m_pBackGround->MoveWithSpeed(moved, step, hero, 0, nullptr, nullptr, nullptr);
-        else
-            moved += step;
+        props::MoveAlongFacing(this, moved, m_fThrowSpeed * factor, hero, 0);
         float ground = 0.0f;
         if (!props::GroundUnder(this, moved.X, moved.Z, &ground)) {
             if (hero)
@@ -458,11 +454,7 @@ void CActor_Weapon::UpdateThrown()
 void CActor_Weapon::UpdateSlide()
 {
     const float factor = GetCurFrameUseTimeScaleFactor();
-    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fSlideSpeed * factor, m_nRotY);
-    if (m_pBackGround)
-        m_pBackGround->MoveWithSpeed(m_vPosition, step, Hero(), 1, nullptr, nullptr, nullptr);
-    else
-        m_vPosition += step;
+    props::MoveAlongFacing(this, m_vPosition, m_fSlideSpeed * factor, Hero(), 1);
     UpdateRotateAndPosition();
     HitTest();
     m_fSlideSpeed -= 5.0f * factor;

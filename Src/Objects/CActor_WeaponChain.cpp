@@ -158,12 +158,7 @@ void CActor_WeaponChain::InitWeapon(vector3df& position, CActor_Boss_QuibbetZuzz
 
 aabbox3df* CActor_WeaponChain::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df half(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2);
-        m_AttackBox = aabbox3df(m_vPosition - half, m_vPosition + half);
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition, vector3df(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2));
     return &m_AttackBox;
 }
 

@@ -143,12 +143,7 @@ bool CActor_WeaponEgg::IsWeaponActor()
 
 aabbox3df* CActor_WeaponEgg::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df half(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2);
-        m_AttackBox = aabbox3df(m_vPosition - half, m_vPosition + half);
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition, vector3df(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2));
     return &m_AttackBox;
 }
 
@@ -381,11 +376,7 @@ void CActor_WeaponEgg::UpdateLeaveHand()
     if (m_nState == STATE_LEAVE_HAND && (!hero || hero->heldWeapon != this)) {
         const float factor = GetCurFrameUseTimeScaleFactor();
         vector3df moved = m_vPosition;
-        const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
-        if (m_pBackGround)
-            m_pBackGround->MoveWithSpeed(moved, step, hero, 0, nullptr, nullptr, nullptr);
-        else
-            moved += step;
+        props::MoveAlongFacing(this, moved, m_fThrowSpeed * factor, hero, 0);
         float ground = 0.0f;
         if (!props::GroundUnder(this, moved.X, moved.Z, &ground)) {
             if (hero)
@@ -406,11 +397,7 @@ void CActor_WeaponEgg::UpdateLeaveHand()
 void CActor_WeaponEgg::UpdateSlide()
 {
     const float factor = GetCurFrameUseTimeScaleFactor();
-    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fSlideSpeed * factor, m_nRotY);
-    if (m_pBackGround)
-        m_pBackGround->MoveWithSpeed(m_vPosition, step, Hero(), 1, nullptr, nullptr, nullptr);
-    else
-        m_vPosition += step;
+    props::MoveAlongFacing(this, m_vPosition, m_fSlideSpeed * factor, Hero(), 1);
     UpdateRotateAndPosition();
     m_fSlideSpeed -= 5.0f * factor;
     if (m_fSlideSpeed <= 0.0f) {

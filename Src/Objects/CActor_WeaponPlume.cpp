@@ -112,12 +112,7 @@ void CActor_WeaponPlume::InitForCreate(vector3df& start, vector3df& target, vect
 
 aabbox3df* CActor_WeaponPlume::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df centre = m_vPosition + vector3df(0.0f, kBoxLift, 0.0f);
-        m_AttackBox = aabbox3df(centre - vector3df(35, 75, 35), centre + vector3df(35, 75, 35));
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition + vector3df(0.0f, kBoxLift, 0.0f), vector3df(35, 75, 35));
     return &m_AttackBox;
 }
 

@@ -11,6 +11,7 @@
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -100,6 +101,13 @@ zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
     box.MinEdge -= vector3df(grow, grow, grow);
     box.MaxEdge += vector3df(grow, grow, grow);
     return box;
+}
+
+zoz::core::aabbox3df BodyBoxOr(const CActorBase* actor, const vector3df& centre, const vector3df& half)
+{
+    if (actor->m_pPhysicsGeom)
+        return BodyBox(actor->m_pPhysicsGeom, 0.0f);
+    return zoz::core::aabbox3df(centre - half, centre + half);
 }
 
 
@@ -234,6 +242,15 @@ void MoveUnderRoot(zoz::scene::ISceneNode* node)
         // its own reference).
         node->remove();
     }
+}
+
+void MoveAlongFacing(const CActorBase* actor, vector3df& point, float length, CActorBase* pusher, int mode)
+{
+    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(length, actor->m_nRotY);
+    if (actor->m_pBackGround)
+        actor->m_pBackGround->MoveWithSpeed(point, step, pusher, mode, nullptr, nullptr, nullptr);
+    else
+        point += step;
 }
 
 vector3df RibbonSide(const vector3df& motion)

@@ -39,6 +39,10 @@ void FollowBodyAt(CActorBase* actor, const zoz::core::vector3df& position);
 /// The body's bounding box with both corners sorted, grown by grow on every
 /// side (shrunk for a negative grow).
 zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow);
+/// The actor's body box (BodyBox, not grown) or, without a body, the box of
+/// half extents `half` about centre.
+zoz::core::aabbox3df BodyBoxOr(const CActorBase* actor, const zoz::core::vector3df& centre,
+                               const zoz::core::vector3df& half);
 
 /// Starts a parabola move at from, falling straight down from rest; nothing
 /// without a move.
@@ -68,6 +72,11 @@ bool HangsUnderRoot(zoz::scene::ISceneNode* node);
 /// Hangs the node under the scene root, out of its holder's hand; without a
 /// scene it only leaves its holder. Its relative transformation stays.
 void MoveUnderRoot(zoz::scene::ISceneNode* node);
+
+/// Moves point by length along the actor's facing through its stage's
+/// collision (as pusher, in the collision's mode), or straight on without a
+/// stage.
+void MoveAlongFacing(const CActorBase* actor, zoz::core::vector3df& point, float length, CActorBase* pusher, int mode);
 
 /// The level direction at right angles to motion along which a trail's
 /// ribbon spreads; (1, 0, 0) when motion is upright or zero.
