@@ -186,6 +186,15 @@ void Retire(CActorBase* actor)
     actor->SetActive(false);
 }
 
+void HideNodeAndStop(CActorBase* actor)
+{
+    if (!actor)
+        return;
+    if (actor->m_pSceneNode)
+        actor->m_pSceneNode->setVisible(false);
+    actor->SetActive(false);
+}
+
 // ---------------------------------------------------------------------------
 // Emitters
 
@@ -385,6 +394,36 @@ bool PlayPoolSprite(SSfx3DSprite* sprite, const CGameCamera* camera, const vecto
         return false;
     sprite->PlayAt(point.X, point.Y, point.Z);
     return true;
+}
+
+void LoadEffectRecord(SSfx3DSprite& record, const char* file)
+{
+    if (record.pNode)
+        return;
+    record.pNode = LoadActorScene(file);
+    if (!record.pNode)
+        return;
+    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
+    if (!animators.empty() && (*animators.begin())->getLength() > 0)
+        record.pTimeline = (*animators.begin())->getTimelineCtrl();
+    if (record.pTimeline) {
+        record.pTimeline->setLoop(false);
+        record.pTimeline->jumpTo(0);
+    }
+    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
+        if (smgr->getRootSceneNode())
+            smgr->getRootSceneNode()->addChild(record.pNode);
+    record.pNode->setVisible(false);
+}
+
+void ReleaseEffectRecord(SSfx3DSprite& record)
+{
+    if (!record.pNode)
+        return;
+    record.pNode->remove();
+    record.pNode->drop();
+    record.pNode = nullptr;
+    record.pTimeline = nullptr;
 }
 
 // ---------------------------------------------------------------------------

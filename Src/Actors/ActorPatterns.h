@@ -111,6 +111,9 @@ CActorBase* SpawnTempActor(CGame* game, int id);
 /// out of the scene, inactive. A run-time actor so retired is deleted by the
 /// actors manager after its update; retiring twice changes nothing more.
 void Retire(CActorBase* actor);
+/// Hides the actor's node (when it has one) and makes the actor inactive;
+/// its visible flag, collision body and node stay as they are.
+void HideNodeAndStop(CActorBase* actor);
 
 // ---------------------------------------------------------------------------
 // Interval emitter
@@ -234,6 +237,12 @@ zoz::core::quaternion RotationFromTo(const zoz::core::vector3df& from, const zoz
 /// its timeline stands (a free record's stands at 0). False when the record
 /// is missing or busy.
 bool PlayPoolSprite(SSfx3DSprite* sprite, const CGameCamera* camera, const zoz::core::vector3df& point);
+/// Loads an effect scene into a record its actor drives itself, once: the
+/// node hidden under the scene root, its first animator's timeline (when it
+/// has a length) kept, rewound and not looping.
+void LoadEffectRecord(SSfx3DSprite& record, const char* file);
+/// Takes the record's node out of the scene and releases it.
+void ReleaseEffectRecord(SSfx3DSprite& record);
 
 // ---------------------------------------------------------------------------
 // Status-save records

@@ -5,14 +5,18 @@
 #include "CAchievementManager.h"
 #include "CActorClasses.h"
 #include "CActorsManager.h"
+#include "CActor_AITactics.h"
 #include "CBackGround.h"
 #include "CColladaDatabase.h"
+#include "IActor_AI.h"
+#include "ITimelineController.h"
 #include "IColladaSceneNodeAnimator.h"
 #include "CEnemyAI.h"
 #include "CGame.h"
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGamePlay.h"
+#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
@@ -579,22 +583,104 @@ bool CActor_Enemy::IsAttackAble(ATTACKTER_TYPE who)
     return !(m_nEnemyState == ENEMY_STATE_HURT && m_fHurtTime < 150.0f);
 }
 
+bool CActor_Enemy::TakeLife(int damage)
+{
+    const long long left = (long long)Property(0) - damage;
+    PROPERTY_SET(0, left > INT_MAX ? INT_MAX : left > 0 ? (int)left : 0);
+    return left > 0;
+}
+
+void CActor_Enemy::StartFling(IActor_AI* dieAI, const vector3df& start, const vector3df& direction, int distance,
+                              bool leadIn)
+{
+    CActor_AITacticDie::InitParam p;
+    p.start = start;
+    p.flingDirection = direction;
+    p.flingDistance = distance;
+    p.mode = 3;
+    p.blink = 1;
+    p.owner = this;
+    p.startAnimation = leadIn ? 1 : 0;
+    if (dieAI)
+        dieAI->Initialize(&p);
+}
+
+void CActor_Enemy::FollowWithShadowAndBody(bool flying)
+{
+    if (flying)
+        UpdateShadowInDie();
+    if (m_pPhysicsGeom) {
+        m_pPhysicsGeom->m_vPosition = m_vPosition;
+        m_pPhysicsGeom->UpdateAABB();
+    }
+}
+
+int CActor_Enemy::BlowInReach(CActorBase* target, int count, int nearCount,
+                              const std::function<aabbox3df(int i, int facing)>& reach)
+{
+    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
+    if (!body)
+        return -1;
+    const int facing = m_nRotY;
+    if (m_fDistanceToHero < 400.0f)
+        m_nRotY = m_nAngleToHero;
+    for (int i = 0; i < count; ++i) {
+        if (!BoxesOverlap(reach(i, facing), *body))
+            continue;
+        if (i < nearCount)
+            return 0;
+        return CRandom::Random(0, 100) > 50 ? 1 : 0;
+    }
+    m_nRotY = facing;
+    return -1;
+}
+
+bool CActor_Enemy::ClipFrameWithin(int first, int count, int& frame) const
+{
+    if (!m_pTimeline)
+        return false;
+    const long long at = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
+    if (at < first || at >= (long long)first + count)
+        return false;
+    frame = (int)at;
+    return true;
+}
+
+IAIStateData CActor_Enemy::StepBrain(IActor_AI* ai)
+{
+    IAIStateData out;
+    if (ai) {
+        ai->Update((int)m_fFrameTime);
+        ai->GetAIStateData(&out);
+    }
+    return out;
+}
+
+bool CActor_Enemy::TakeBrainClipRequest(int id, bool loop, int& kind, int& state)
+{
+    if (m_bInCinematic) {
+        CActorBase::SetCurrentAnimation(id, loop);
+        return false;
+    }
+    if (id < 1000)
+        return false;
+    EAAI_TYPE type;
+    IActor_AI::CalcAITypeByAnimID(id, type, state);
+    kind = type;
+    return true;
+}
+
 bool CActor_Enemy::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
     m_bCountDefeat = true;
     AddAttackEffect();
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - hit->damage;
-    const int life = left > INT_MAX ? INT_MAX : (int)left;
-    if (left > 0) {
-        PROPERTY_SET(0, life);
+    if (TakeLife(hit->damage)) {
         SetEnemyState(ENEMY_STATE_HURT, hit->kind);
         m_fHurtTime = 0.0f;
         return true;
     }
-    PROPERTY_SET(0, 0);
     switch (hit->kind) {
     case 2: SetEnemyState(ENEMY_STATE_PRE_DIE, 1); break;
     case 3: SetEnemyState(ENEMY_STATE_DIE, 2); break;

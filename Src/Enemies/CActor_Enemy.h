@@ -9,9 +9,13 @@
 
 #include "CActorBase.h"
 
+#include <functional>
+
 class CActorsManager;
 class CSfxTrailSceneNode;
 class CEnemyAI;
+class IActor_AI;
+struct IAIStateData;
 class CSpecialFXManager;
 class CTavrixPhysics;
 
@@ -221,6 +225,43 @@ protected:
     /// clears what a death left (flight speed, smoke shown, clip and
     /// collision while dying), so that its next death starts as its first did.
     void Revive(int life);
+    /// Takes damage from the life in property 0 (it comes from the level
+    /// file, so the subtraction does not overflow); true while life remains,
+    /// else the life is left at 0.
+    bool TakeLife(int damage);
+    /// Starts the brain dieAI (when there is one) on a blinking fling of the
+    /// enemy from start along direction for distance, its lead-in clip first
+    /// when leadIn.
+    void StartFling(IActor_AI* dieAI, const zoz::core::vector3df& start, const zoz::core::vector3df& direction,
+                    int distance, bool leadIn);
+    /// The step after the move of the enemies with a body of their own: the
+    /// shadow follows the death flight while flying, and the collision body
+    /// (when there is one) moves to the position.
+    void FollowWithShadowAndBody(bool flying);
+    /// The blow the enemy would strike target with, for CheckAttackTo: it
+    /// turns to the hero when he is within 400; the first of its reach boxes
+    /// (reach(i, facing) for i below count, with the facing it had before)
+    /// that overlaps the target's body picks the blow: 0 for one of the
+    /// first `nearCount`, else 0 or 1 at random. -1, the facing kept, when
+    /// none reaches or the target has no body.
+    int BlowInReach(CActorBase* target, int count, int nearCount,
+                    const std::function<zoz::core::aabbox3df(int i, int facing)>& reach);
+    /// The frame the enemy's clip stands at (30 a second, rounded) when it
+    /// has a clip and that frame lies in [first, first + count); false else.
+    bool ClipFrameWithin(int first, int count, int& frame) const;
+    /// Updates a brain (when there is one) by the frame's whole milliseconds
+    /// and reads its state; an empty state without one.
+    IAIStateData StepBrain(IActor_AI* ai);
+    /// Reads a clip request of a class that maps its brain's requests to its
+    /// own clips: in a cinematic the id is the model's own clip and is played
+    /// as it stands; outside one an id from 1000 is the brain's, split into
+    /// its tactic kind and state (true), and a lower id is dropped.
+    bool TakeBrainClipRequest(int id, bool loop, int& kind, int& state);
+    /// The clip a table gives a state; -1 for a state outside the table.
+    template <int N> static int ClipOfState(const int (&clips)[N], int state)
+    {
+        return state >= 0 && state < N ? clips[state] : -1;
+    }
     /// Turns the local box about y with the node's half-turned facing, puts
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;

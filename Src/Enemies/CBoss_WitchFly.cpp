@@ -58,16 +58,6 @@ vector3df unitOrZero(const vector3df& v)
 /// The caster record of the weapons: nine floats, then ints in float words.
 void putInt(float* record, int index, int value) { std::memcpy(record + index, &value, sizeof value); }
 
-IAIStateData step(IActor_AI* ai, int ms)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update(ms);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 } // namespace
 
 CBoss_WitchFly::CBoss_WitchFly()
@@ -169,7 +159,7 @@ void CBoss_WitchFly::UpdateState()
     case STATE_WAIT: m_pTarget = GetHeroActor(); break;
     case STATE_FLY_TO_START:
     case STATE_RISE_AWAY: {
-        const IAIStateData d = step(m_pStraightAI, ms);
+        const IAIStateData d = StepBrain(m_pStraightAI);
         m_vPosition = d.vec(0);
         if (d.vec(3).getLength() >= (float)m_nLegLength) {
             if (m_nState == STATE_FLY_TO_START) {
@@ -210,7 +200,7 @@ void CBoss_WitchFly::UpdateState()
         MoveFly();
         break;
     case STATE_DYING: {
-        const IAIStateData d = step(m_pDieAI, ms);
+        const IAIStateData d = StepBrain(m_pDieAI);
         m_vPosition = d.vec(0);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
@@ -222,9 +212,8 @@ void CBoss_WitchFly::UpdateState()
 
 void CBoss_WitchFly::MoveFly()
 {
-    const int ms = (int)m_fFrameTime;
-    const IAIStateData route = step(m_pRouteAI, ms);
-    const IAIStateData wander = step(m_pWanderAI, ms);
+    const IAIStateData route = StepBrain(m_pRouteAI);
+    const IAIStateData wander = StepBrain(m_pWanderAI);
     m_vPosition = route.vec(0) + wander.vec(3);
     if (CActorBase* hero = GetHeroActor())
         RotateToAim(hero->m_vPosition);
@@ -298,25 +287,14 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
         playSound(kHurtSound);
         break;
     case STATE_DYING: {
-        CActor_AITacticDie::InitParam p;
-        p.start = m_vPosition;
         CActorBase* hero = GetHeroActor();
-        p.flingDirection = unitOrZero(hero ? m_vPosition - hero->m_vPosition : vector3df());
-        p.flingDistance = 10;
-        p.mode = 3;
-        p.blink = 1;
-        p.owner = this;
-        p.startAnimation = 1;
-        if (m_pDieAI)
-            m_pDieAI->Initialize(&p);
+        StartFling(m_pDieAI, m_vPosition, unitOrZero(hero ? m_vPosition - hero->m_vPosition : vector3df()), 10, true);
         playSound(kHurtSound);
         break;
     }
     case STATE_REMOVED:
         UnregisterBody();
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         RemoveSceneNode();
         break;
     default: break;
@@ -325,18 +303,13 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
 
 void CBoss_WitchFly::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
-        return;
-    }
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
-    if (id < 1000 || kind != EAAI_TACTIC_DIE)
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state) || kind != EAAI_TACTIC_DIE)
         return;
     const int clips[] = {0, 5, 6, 7, 7, 7, 7};
-    if (state >= 0 && state <= 6)
-        CActorBase::SetCurrentAnimation(clips[state], loop);
+    const int clip = ClipOfState(clips, state);
+    if (clip >= 0)
+        CActorBase::SetCurrentAnimation(clip, loop);
 }
 
 // ---------------------------------------------------------------------------
@@ -427,15 +400,11 @@ bool CBoss_WitchFly::IsAttackAble(ATTACKTER_TYPE)
 
 bool CBoss_WitchFly::BeAttacked(ATTACK_PARAM* hit)
 {
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_DYING);
     AddAttackEffect();
     AddAwardBouns();

@@ -72,12 +72,7 @@ void CComponentEnemy::UpdateForCameraClip()
 void CComponentEnemy::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (FlyState() != NO_STATE && m_nState == FlyState())
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(FlyState() != NO_STATE && m_nState == FlyState());
 }
 
 void CComponentEnemy::SetCurrentAnimation(int id, bool loop)
@@ -198,36 +193,6 @@ void CComponentEnemy::SetPlaybackScale(float scale)
     m_fPlaybackScale = scale;
     if (m_pTimeline)
         m_pTimeline->setScale(scale);
-}
-
-void CComponentEnemy::LoadEffectRecord(SSfx3DSprite& record, const char* file)
-{
-    if (record.pNode)
-        return;
-    record.pNode = LoadActorScene(file);
-    if (!record.pNode)
-        return;
-    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
-    if (!animators.empty() && (*animators.begin())->getLength() > 0)
-        record.pTimeline = (*animators.begin())->getTimelineCtrl();
-    if (record.pTimeline) {
-        record.pTimeline->setLoop(false);
-        record.pTimeline->jumpTo(0);
-    }
-    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
-        if (smgr->getRootSceneNode())
-            smgr->getRootSceneNode()->addChild(record.pNode);
-    record.pNode->setVisible(false);
-}
-
-void CComponentEnemy::ReleaseEffectRecord(SSfx3DSprite& record)
-{
-    if (!record.pNode)
-        return;
-    record.pNode->remove();
-    record.pNode->drop();
-    record.pNode = nullptr;
-    record.pTimeline = nullptr;
 }
 
 vector3df CComponentEnemy::NodePoint(const char* name) const

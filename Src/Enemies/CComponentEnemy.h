@@ -116,12 +116,6 @@ protected:
     void PlayClip(int clip, bool loop) { CActorBase::SetCurrentAnimation(clip, loop); }
     /// The playback speed of the clips (kept in m_fPlaybackScale).
     void SetPlaybackScale(float scale);
-    /// Loads an effect scene into a record the enemy drives itself: the node
-    /// hidden under the scene root, its first animator's timeline (when it
-    /// has a length) kept, rewound and not looping.
-    static void LoadEffectRecord(SSfx3DSprite& record, const char* file);
-    /// Takes the record's node out of the scene and releases it.
-    static void ReleaseEffectRecord(SSfx3DSprite& record);
     /// The world position of the model's node of that name, or the
     /// enemy's position when the model has none.
     zoz::core::vector3df NodePoint(const char* name) const;

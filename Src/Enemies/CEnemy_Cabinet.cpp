@@ -9,7 +9,6 @@
 #include "CEnemy_CabinetScissor.h"
 #include "CGameObjects.h"
 #include "CPellixManager.h"
-#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -223,9 +222,7 @@ void CEnemy_Cabinet::UpdateState()
             EnterState(STATE_GONE);
         break;
     case STATE_GONE:
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         UnregisterBody();
         break;
     default: break;
@@ -323,9 +320,7 @@ void CEnemy_Cabinet::EnterState(int state, int)
         break;
     case STATE_GONE:
         m_nEnemyState = ENEMY_STATE_DISAPPEAR;
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;
@@ -351,12 +346,10 @@ aabbox3df CEnemy_Cabinet::EntryBox(int entry, int facing) const
 
 aabbox3df* CEnemy_Cabinet::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(FIRST_ATTACK_FRAME, ATTACK_ENTRIES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < FIRST_ATTACK_FRAME || frame >= FIRST_ATTACK_FRAME + ATTACK_ENTRIES)
-        return nullptr;
-    m_AttackBox = EntryBox((int)frame - FIRST_ATTACK_FRAME, m_nRotY);
+    m_AttackBox = EntryBox(frame - FIRST_ATTACK_FRAME, m_nRotY);
     return &m_AttackBox;
 }
 
@@ -368,21 +361,7 @@ aabbox3df* CEnemy_Cabinet::GetBeAttackBox()
 
 int CEnemy_Cabinet::CheckAttackTo(CActorBase* target)
 {
-    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
-    if (!body)
-        return -1;
-    const int facing = m_nRotY;
-    if (m_fDistanceToHero < 400.0f)
-        m_nRotY = m_nAngleToHero;
-    for (int i = 0; i < ATTACK_ENTRIES; ++i) {
-        if (!BoxesOverlap(EntryBox(i, facing), *body))
-            continue;
-        if (i <= 2)
-            return 0;
-        return CRandom::Random(0, 100) > 50 ? 1 : 0;
-    }
-    m_nRotY = facing;
-    return -1;
+    return BlowInReach(target, ATTACK_ENTRIES, 3, [this](int i, int facing) { return EntryBox(i, facing); });
 }
 
 bool CEnemy_Cabinet::IsAttackAble(ATTACKTER_TYPE)

@@ -100,9 +100,7 @@ void CEnemy_Lizard::EnterState(int state)
         break;
     case STATE_GONE:
         m_nEnemyState = ENEMY_STATE_DISAPPEAR;
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         RemoveSceneNode();
         break;
     default: break;

@@ -444,9 +444,7 @@ void CEnemy_SpiderSilk::EnterState(int state)
         if (m_pSpit)
             m_pSpit->Stop();
         m_nEnemyState = ENEMY_STATE_DISAPPEAR;
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         RemoveSceneNode();
         break;
     default: break;

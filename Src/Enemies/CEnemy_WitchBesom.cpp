@@ -155,12 +155,7 @@ void CEnemy_WitchBesom::UpdateForCameraClip()
 void CEnemy_WitchBesom::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_DYING)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_DYING);
 }
 
 void CEnemy_WitchBesom::MoveEnemy()
@@ -171,11 +166,7 @@ void CEnemy_WitchBesom::MoveEnemy()
 
 IAIStateData CEnemy_WitchBesom::Step(IActor_AI* ai)
 {
-    IAIStateData out;
-    if (ai) {
-        ai->Update((int)m_fFrameTime);
-        ai->GetAIStateData(&out);
-    }
+    const IAIStateData out = StepBrain(ai);
     m_vPosition = out.vec(0);
     return out;
 }
@@ -302,20 +293,11 @@ void CEnemy_WitchBesom::StartChase()
 
 void CEnemy_WitchBesom::StartDeath()
 {
-    CActor_AITacticDie::InitParam p;
-    p.start = m_vPosition;
     CActorBase* hero = GetHeroActor();
     vector3df away = hero ? m_vPosition - hero->m_vPosition : vector3df();
     if (away.getLength() != 0.0f)
         away.normalize();
-    p.flingDirection = away;
-    p.flingDistance = 10;
-    p.mode = 3;
-    p.blink = 1;
-    p.owner = this;
-    p.startAnimation = 1;
-    if (m_pDieAI)
-        m_pDieAI->Initialize(&p);
+    StartFling(m_pDieAI, m_vPosition, away, 10, true);
     playSound(kHurtSound);
     if (m_bSummoned)
         CActor_Bonus::CreateAwardBouns(GameOf(this), 1, 1, m_vPosition, vector3df(0.0f, 0.0f, -1.0f), 40, 0);
@@ -342,9 +324,7 @@ void CEnemy_WitchBesom::EnterState(int state, void* arg)
     case STATE_DYING: StartDeath(); break;
     case STATE_REMOVED:
         UnregisterBody();
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;
@@ -353,15 +333,9 @@ void CEnemy_WitchBesom::EnterState(int state, void* arg)
 
 void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state))
         return;
-    }
-    if (id < 1000)
-        return;
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
     int clip = -1;
     switch (kind) {
     case EAAI_TACTIC_PATROL:
@@ -378,8 +352,7 @@ void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
         break;
     case EAAI_TACTIC_DIE: {
         const int clips[] = {0, 6, 6, 15, 12, 12, 14};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
         break;
     }
     default: break;
@@ -393,12 +366,10 @@ void CEnemy_WitchBesom::SetCurrentAnimation(int id, bool loop)
 
 aabbox3df* CEnemy_WitchBesom::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(0, ATTACK_FRAMES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < 0 || frame >= ATTACK_FRAMES)
-        return nullptr;
-    const vector3df hand = m_vPosition + Enemy_WitchBesom_ATTACK_POSITION((int)frame);
+    const vector3df hand = m_vPosition + Enemy_WitchBesom_ATTACK_POSITION(frame);
     const vector3df half(kHandHalf, kHandHalf, kHandHalf);
     m_AttackBox = aabbox3df(hand - half, hand + half);
     return &m_AttackBox;
@@ -411,15 +382,12 @@ bool CEnemy_WitchBesom::IsAttackAble(ATTACKTER_TYPE)
 
 bool CEnemy_WitchBesom::BeAttacked(ATTACK_PARAM* hit)
 {
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         int variant = m_nState == STATE_NOTICED || m_nState == STATE_CHASE || m_nState == STATE_GAVE_UP ? 2 : 1;
         EnterState(STATE_HURT, &variant);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_DYING);
     AddAttackEffect();
     AddAwardBouns();

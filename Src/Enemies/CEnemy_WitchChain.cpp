@@ -14,7 +14,6 @@
 #include "CGamePlay.h"
 #include "CObjectChain.h"
 #include "CPellixManager.h"
-#include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -27,7 +26,6 @@
 #include "IVideoDriver.h"
 #include "SFX_TrailSceneNode.h"
 
-#include <climits>
 #include <cmath>
 
 using zoz::core::aabbox3df;
@@ -91,38 +89,6 @@ aabbox3df turnedBox(const vector3df& minLocal, const vector3df& maxLocal, int fa
     return box;
 }
 
-/// Loads an effect scene into record, hidden under the scene root, its
-/// first animator's timeline (when it has a length) rewound and not looping.
-void loadRecord(SSfx3DSprite& record, const char* file)
-{
-    if (record.pNode)
-        return;
-    record.pNode = LoadActorScene(file);
-    if (!record.pNode)
-        return;
-    const zoz::scene::ISceneNode::AnimatorList& animators = record.pNode->getAnimators();
-    if (!animators.empty() && (*animators.begin())->getLength() > 0)
-        record.pTimeline = (*animators.begin())->getTimelineCtrl();
-    if (record.pTimeline) {
-        record.pTimeline->jumpTo(0);
-        record.pTimeline->setLoop(false);
-    }
-    if (zoz::scene::ISceneManager* smgr = CZozDevice::GetSceneManager())
-        if (smgr->getRootSceneNode())
-            smgr->getRootSceneNode()->addChild(record.pNode);
-    record.pNode->setVisible(false);
-}
-
-void releaseRecord(SSfx3DSprite& record)
-{
-    if (!record.pNode)
-        return;
-    record.pNode->remove();
-    record.pNode->drop();
-    record.pNode = nullptr;
-    record.pTimeline = nullptr;
-}
-
 } // namespace
 
 vector3df Enemy_WitchAChain_ATTACK_POSITION(int frame)
@@ -162,8 +128,8 @@ CEnemy_WitchChain::~CEnemy_WitchChain()
         delete ai;
     delete m_pChain;
     delete m_pDynamicChain;
-    releaseRecord(*m_pShackles);
-    releaseRecord(*m_pFire);
+    ReleaseEffectRecord(*m_pShackles);
+    ReleaseEffectRecord(*m_pFire);
     delete m_pShackles;
     delete m_pFire;
     if (m_pTrail) {
@@ -183,8 +149,8 @@ void CEnemy_WitchChain::Init()
         m_pSceneNode->setScale(vector3df(1.2f, 1.2f, 1.2f));
     AddNodeToScene();
     LoadShadow();
-    loadRecord(*m_pShackles, kShacklesModel);
-    loadRecord(*m_pFire, kFireModel);
+    LoadEffectRecord(*m_pShackles, kShacklesModel);
+    LoadEffectRecord(*m_pFire, kFireModel);
     if (m_pTrail) {
         if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
             m_pTrail->m_Material.setTexture(0, driver->getTexture(kTrailTexture));
@@ -282,16 +248,6 @@ void CEnemy_WitchChain::AddTrailPoint()
     m_pTrail->AddTrackPointWithNormal(m_vPosition, unitOrZero(m_vPosition - hero));
 }
 
-IAIStateData CEnemy_WitchChain::Step(IActor_AI* ai)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update((int)m_fFrameTime);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // Frames
 
@@ -323,12 +279,7 @@ void CEnemy_WitchChain::UpdateForCameraClip()
 void CEnemy_WitchChain::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_DYING)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_DYING);
     if (m_pSceneNode)
         m_pSceneNode->setPosition(m_vPosition);
 }
@@ -351,7 +302,7 @@ void CEnemy_WitchChain::UpdateState()
     switch (m_nState) {
     case STATE_START: EnterState(STATE_PATROL); break;
     case STATE_PATROL: {
-        const IAIStateData d = Step(m_pPatrolAI);
+        const IAIStateData d = StepBrain(m_pPatrolAI);
         m_vPosition = d.vec(0);
         m_nRotY = d.intAt(4);
         if (d.flags[0] && m_pTarget && m_pTarget->IsAttackAble(0))
@@ -419,7 +370,7 @@ void CEnemy_WitchChain::UpdateState()
         }
         break;
     case STATE_PULL: {
-        Step(m_pPullAI);
+        StepBrain(m_pPullAI);
         IAIStateData d;
         if (m_pPullAI)
             m_pPullAI->GetAIStateData(&d);
@@ -466,14 +417,14 @@ void CEnemy_WitchChain::UpdateState()
             EnterState(STATE_PATROL);
         break;
     case STATE_DYING: {
-        const IAIStateData d = Step(m_pDieAI);
+        const IAIStateData d = StepBrain(m_pDieAI);
         m_vPosition = d.vec(0);
         if (d.flags[0])
             EnterState(STATE_REMOVED);
         break;
     }
     case STATE_FLYING: {
-        const IAIStateData d = Step(m_pFlyAI);
+        const IAIStateData d = StepBrain(m_pFlyAI);
         m_vPosition = d.vec(0);
         float ground = 0.0f;
         if (GroundBelow(ground) && m_vPosition.Y <= ground) {
@@ -505,7 +456,7 @@ void CEnemy_WitchChain::UpdateSwing()
 {
     if (CGame* game = GameOf(this))
         game->MeetVillagers();
-    const IAIStateData swing = Step(m_pSwingAI);
+    const IAIStateData swing = StepBrain(m_pSwingAI);
     m_vPosition = swing.vec(0);
     m_qSwing = zoz::core::quaternion(swing.values[9], swing.values[10], swing.values[11], swing.values[12]);
     if (swing.values[14] >= 2.0f * kPi * (float)m_nSwingTurns) {
@@ -515,13 +466,13 @@ void CEnemy_WitchChain::UpdateSwing()
     const vector3df heroAt = m_pTarget ? m_pTarget->m_vPosition : m_vPosition;
     m_vPosition += unitOrZero(m_vPosition - heroAt) * m_fRadiusOffset;
     if (m_nRadiusLeft != 0) {
-        const IAIStateData r = Step(m_pRadiusAI);
+        const IAIStateData r = StepBrain(m_pRadiusAI);
         const float d = r.vec(0).getLength();
         m_fRadiusOffset = m_nRadiusLeft > 0 ? d : -d;
         if (d > std::fabs((float)m_nRadiusLeft))
             m_nRadiusLeft = 0;
     }
-    m_vPosition += Step(m_pRiseAI).vec(0);
+    m_vPosition += StepBrain(m_pRiseAI).vec(0);
     StraightChain(HeroChainPoint(), m_vPosition);
     CActor_Hero* hero = dynamic_cast<CActor_Hero*>(m_pTarget);
     if (!hero || hero->state != HERO_STATE_WHIRL) {
@@ -681,19 +632,10 @@ void CEnemy_WitchChain::StartSwing()
 
 void CEnemy_WitchChain::StartDeath()
 {
-    CActor_AITacticDie::InitParam p;
-    p.start = m_vPosition;
     CActorBase* hero = GetHeroActor();
     vector3df away = hero ? m_vPosition - hero->m_vPosition : vector3df();
     away.Y = 0.0f;
-    p.flingDirection = unitOrZero(away);
-    p.flingDistance = 10;
-    p.mode = 3;
-    p.blink = 1;
-    p.owner = this;
-    p.startAnimation = 1;
-    if (m_pDieAI)
-        m_pDieAI->Initialize(&p);
+    StartFling(m_pDieAI, m_vPosition, unitOrZero(away), 10, true);
     ShowShackles(false);
     playSound(SOUND_HURT);
     ProcessDieed();
@@ -786,9 +728,7 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
     case STATE_REMOVED:
         UnregisterBody();
         ShowShackles(false);
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     default: break;
@@ -797,24 +737,16 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
 
 void CEnemy_WitchChain::SetCurrentAnimation(int id, bool loop)
 {
-    if (m_bInCinematic) {
-        CActorBase::SetCurrentAnimation(id, loop);
+    int kind, state;
+    if (!TakeBrainClipRequest(id, loop, kind, state))
         return;
-    }
-    if (id < 1000)
-        return;
-    EAAI_TYPE kind;
-    int state;
-    IActor_AI::CalcAITypeByAnimID(id, kind, state);
     int clip = -1;
     if (kind == EAAI_TACTIC_PATROL) {
         const int clips[] = {0, 1, 2, 1};
-        if (state >= 0 && state <= 3)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     } else if (kind == EAAI_TACTIC_DIE) {
         const int clips[] = {0, 8, 11, 12, 8, 8, 10};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     }
     if (clip >= 0)
         CActorBase::SetCurrentAnimation(clip, loop);
@@ -825,12 +757,10 @@ void CEnemy_WitchChain::SetCurrentAnimation(int id, bool loop)
 
 aabbox3df* CEnemy_WitchChain::GetAttackBox()
 {
-    if (!m_pTimeline)
+    int frame;
+    if (!ClipFrameWithin(0, ATTACK_FRAMES, frame))
         return nullptr;
-    const long long frame = ((long long)m_pTimeline->getCurrentTime() * 30 + 500) / 1000;
-    if (frame < 0 || frame >= ATTACK_FRAMES)
-        return nullptr;
-    const vector3df p = Enemy_WitchAChain_ATTACK_POSITION((int)frame);
+    const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frame);
     const vector3df half(kBeatHalf, kBeatHalf, kBeatHalf);
     m_AttackBox = turnedBox(p - half, p + half, m_nRotY, m_vPosition);
     return &m_AttackBox;
@@ -838,40 +768,25 @@ aabbox3df* CEnemy_WitchChain::GetAttackBox()
 
 int CEnemy_WitchChain::CheckAttackTo(CActorBase* target)
 {
-    aabbox3df* body = target ? target->GetBeAttackBox() : nullptr;
-    if (!body)
-        return -1;
-    const int facing = m_nRotY;
-    if (m_fDistanceToHero < 400.0f)
-        m_nRotY = m_nAngleToHero;
-    const vector3df half(kReachHalfXY, kReachHalfXY, kReachHalfZ);
     // The blow's point changes only at frames 710 and 717: the near point
     // of frame 0 first, then the far one of the blow.
     const int frames[] = {0, 710};
-    for (int frame : frames) {
-        const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frame);
-        if (!BoxesOverlap(turnedBox(p - half, p + half, facing, m_vPosition), *body))
-            continue;
-        if (frame < 3)
-            return 0;
-        return CRandom::Random(0, 100) > 50 ? 1 : 0;
-    }
-    m_nRotY = facing;
-    return -1;
+    return BlowInReach(target, 2, 1, [this, &frames](int i, int facing) {
+        const vector3df half(kReachHalfXY, kReachHalfXY, kReachHalfZ);
+        const vector3df p = Enemy_WitchAChain_ATTACK_POSITION(frames[i]);
+        return turnedBox(p - half, p + half, facing, m_vPosition);
+    });
 }
 
 bool CEnemy_WitchChain::IsAttackAble(ATTACKTER_TYPE) { return m_nState < STATE_HURT || m_nState > STATE_REMOVED; }
 
 bool CEnemy_WitchChain::BeAttacked(ATTACK_PARAM* hit)
 {
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     CActorBase* bound = m_pBoundHero;
     EnterState(STATE_DYING);
     // Only a hero her chain holds is let go; any other hero carries on.

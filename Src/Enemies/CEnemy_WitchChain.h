@@ -128,8 +128,6 @@ public:
     unsigned char m_bBlinkVisible = 0;
 
 private:
-    /// Updates a component by the frame's whole milliseconds and reads it.
-    IAIStateData Step(IActor_AI* ai);
     /// The world position of her node "Dummy_hand" (her position without it).
     zoz::core::vector3df HandPoint() const;
     /// The hero's node "Trace_R" (his position without it).

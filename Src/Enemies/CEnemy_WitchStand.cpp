@@ -59,16 +59,6 @@ int framesToMs(int frames)
     return ms >= (double)INT_MAX ? INT_MAX : ms <= (double)INT_MIN ? INT_MIN : (int)ms;
 }
 
-IAIStateData step(IActor_AI* ai, int ms)
-{
-    IAIStateData out;
-    if (ai) {
-        ai->Update(ms);
-        ai->GetAIStateData(&out);
-    }
-    return out;
-}
-
 } // namespace
 
 CEnemy_WitchStand::CEnemy_WitchStand()
@@ -161,12 +151,7 @@ void CEnemy_WitchStand::UpdateForCameraClip()
 void CEnemy_WitchStand::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nState == STATE_FALL)
-        UpdateShadowInDie();
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithShadowAndBody(m_nState == STATE_FALL);
 }
 
 aabbox3df& CEnemy_WitchStand::WitchAttackBox()
@@ -221,7 +206,7 @@ void CEnemy_WitchStand::UpdateState()
         break;
     }
     case STATE_KNOCKED_AWAY: {
-        const IAIStateData d = step(m_pFlingAI, ms);
+        const IAIStateData d = StepBrain(m_pFlingAI);
         m_vPosition = d.vec(0);
         if (m_pTrail && m_bTrailActive)
             m_pTrail->AddTrackPointWithNormal(m_vPosition, vector3df(1.0f, 0.0f, 0.0f));
@@ -237,7 +222,7 @@ void CEnemy_WitchStand::UpdateState()
 
 void CEnemy_WitchStand::MoveFly()
 {
-    const IAIStateData route = step(m_pRouteAI, (int)m_fFrameTime);
+    const IAIStateData route = StepBrain(m_pRouteAI);
     m_vPosition = route.vec(0);
     if (m_pTarget)
         RotateToAim(m_pTarget->m_vPosition);
@@ -302,8 +287,6 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
         break;
     }
     case STATE_KNOCKED_AWAY: {
-        CActor_AITacticDie::InitParam p;
-        p.start = m_vPosition - vector3df(0.0f, 500.0f, 0.0f);
         CActorBase* hero = GetHeroActor();
         vector3df away;
         if (hero && hero->m_nType == kCartHeroType) {
@@ -313,21 +296,12 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
             away = m_vPosition - hero->m_vPosition;
             away.Y = 0.0f;
         }
-        p.flingDirection = unitOrZero(away);
-        p.flingDistance = 150;
-        p.mode = 3;
-        p.blink = 1;
-        p.owner = this;
-        p.startAnimation = 0;
-        if (m_pFlingAI)
-            m_pFlingAI->Initialize(&p);
+        StartFling(m_pFlingAI, m_vPosition - vector3df(0.0f, 500.0f, 0.0f), unitOrZero(away), 150, false);
         AddDieFlyingEffect();
         break;
     }
     case STATE_REMOVED:
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         DefeatDie();
         break;
     case STATE_STOPPED:
@@ -348,8 +322,7 @@ void CEnemy_WitchStand::SetCurrentAnimation(int id, bool loop)
     int clip = -1;
     if (kind == EAAI_TACTIC_DIE) {
         const int clips[] = {0, 6, 6, 15, 6, 6, 14};
-        if (state >= 0 && state <= 6)
-            clip = clips[state];
+        clip = ClipOfState(clips, state);
     } else if (kind == EAAI_TACTIC_CHASE) {
         if (state == 1 || state == 3 || state == 4)
             clip = CLIP_CHASE;
@@ -385,15 +358,11 @@ bool CEnemy_WitchStand::IsAttackAble(ATTACKTER_TYPE)
 
 bool CEnemy_WitchStand::BeAttacked(ATTACK_PARAM* hit)
 {
-    // The life comes from the level file: subtract without overflowing.
-    const long long left = (long long)Property(0) - (hit ? hit->damage : 0);
-    if (left > 0) {
-        PROPERTY_SET(0, left > INT_MAX ? INT_MAX : (int)left);
+    if (TakeLife(hit ? hit->damage : 0)) {
         EnterState(STATE_HURT);
         AddAttackEffect();
         return true;
     }
-    PROPERTY_SET(0, 0);
     EnterState(STATE_FALL);
     AddAttackEffect();
     AddAwardBouns();

@@ -120,9 +120,7 @@ void CActor_DropStone::EnterState(int state)
             m_pSmoke = nullptr;
         }
         RemoveBody(this);
-        if (m_pSceneNode)
-            m_pSceneNode->setVisible(false);
-        SetActive(false);
+        HideNodeAndStop(this);
         RemoveSceneNode();
         break;
     default: break;

@@ -24,7 +24,6 @@ namespace {
 
 const float kGravity = 0.0049f;
 const float kPi = 3.14159265f;
-const float kGroundTop = 65535.0f;
 const float kStoneLift = 80.0f;
 const int kShatterSound = 409;
 const int kBroomType = 241;
@@ -110,36 +109,10 @@ int CActor_Weapon::GetWeaponDirection()
 
 CActor_Hero* CActor_Weapon::Hero() const { return HeroOf(this); }
 
-bool CActor_Weapon::GroundUnder(float x, float z, float* height) const
-{
-    return m_pBackGround && m_pBackGround->GetHeight(x, z, kGroundTop, height, const_cast<CActor_Weapon*>(this),
-                                                     nullptr, nullptr, 0, nullptr);
-}
-
-bool CActor_Weapon::HangsUnderRoot() const
-{
-    if (!m_pSceneNode)
-        return false;
-    zoz::scene::ISceneNode* parent = m_pSceneNode->getParent();
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    return !parent || (smgr && parent == smgr->getRootSceneNode());
-}
-
 void CActor_Weapon::MoveUnderRoot()
 {
-    if (!m_pSceneNode || m_bAttachedToBoss)
-        return;
-    zoz::scene::ISceneNode* parent = m_pSceneNode->getParent();
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    zoz::scene::ISceneNode* root = smgr ? smgr->getRootSceneNode() : nullptr;
-    if (root) {
-        if (parent != root)
-            root->addChild(m_pSceneNode);
-    } else if (parent) {
-        // Without a scene the node simply leaves its holder (the weapon
-        // keeps its own reference).
-        m_pSceneNode->remove();
-    }
+    if (!m_bAttachedToBoss)
+        props::MoveUnderRoot(m_pSceneNode);
 }
 
 void CActor_Weapon::ApplyWorldScale()
@@ -291,7 +264,7 @@ void CActor_Weapon::SetThrowToTarget(int on, vector3df point)
 
 void CActor_Weapon::ResetTranslation(int mode)
 {
-    if (m_nType != kBroomType || !m_pSceneNode || !m_pHolderBone || HangsUnderRoot())
+    if (m_nType != kBroomType || !m_pSceneNode || !m_pHolderBone || props::HangsUnderRoot(m_pSceneNode))
         return;
     switch (mode) {
     case 0: m_pSceneNode->setRelativeTransformation(translation(vector3df(0.0f, 0.0f, 0.0f))); break;
@@ -312,7 +285,7 @@ void CActor_Weapon::EnterRest()
         m_nRotY = (CVectorHelper::DegreeFromCoordinate(m[8], m[10]) - 16384) & 0xFFFF;
     }
     float ground = 0.0f;
-    if (!GroundUnder(m_vPosition.X, m_vPosition.Z, &ground)) {
+    if (!props::GroundUnder(this, m_vPosition.X, m_vPosition.Z, &ground)) {
         EnterState(STATE_GONE);
         return;
     }
@@ -425,7 +398,7 @@ void CActor_Weapon::UpdateHeld()
     const int anim = hero->m_nCurAnimation;
     if ((anim == 67 || anim == 82) && hero->m_nAnimTime <= 99)
         return;
-    if (!m_pSceneNode || !HangsUnderRoot())
+    if (!m_pSceneNode || !props::HangsUnderRoot(m_pSceneNode))
         return;
     if (m_nType == kBroomType)
         m_pSceneNode->setRelativeTransformation(translation(vector3df(0.0f, -140.0f, -1000.0f)));
@@ -458,13 +431,9 @@ void CActor_Weapon::UpdateThrown()
         const float factor = GetCurFrameUseTimeScaleFactor();
         // The move only decides where it gets across; its height is the flight's own.
         vector3df moved = m_vPosition;
-        const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
-        if (m_pBackGround)
-            m_pBackGround->MoveWithSpeed(moved, step, hero, 0, nullptr, nullptr, nullptr);
-        else
-            moved += step;
+        props::MoveAlongFacing(this, moved, m_fThrowSpeed * factor, hero, 0);
         float ground = 0.0f;
-        if (!GroundUnder(moved.X, moved.Z, &ground)) {
+        if (!props::GroundUnder(this, moved.X, moved.Z, &ground)) {
             if (hero)
                 m_vPosition = hero->m_vPosition;
             UpdateRotateAndPosition();
@@ -485,11 +454,7 @@ void CActor_Weapon::UpdateThrown()
 void CActor_Weapon::UpdateSlide()
 {
     const float factor = GetCurFrameUseTimeScaleFactor();
-    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fSlideSpeed * factor, m_nRotY);
-    if (m_pBackGround)
-        m_pBackGround->MoveWithSpeed(m_vPosition, step, Hero(), 1, nullptr, nullptr, nullptr);
-    else
-        m_vPosition += step;
+    props::MoveAlongFacing(this, m_vPosition, m_fSlideSpeed * factor, Hero(), 1);
     UpdateRotateAndPosition();
     HitTest();
     m_fSlideSpeed -= 5.0f * factor;
@@ -503,7 +468,7 @@ void CActor_Weapon::UpdateDrop()
 {
     m_vPosition.Y -= 80.0f * GetCurFrameUseTimeScaleFactor();
     float ground = 0.0f;
-    if (!GroundUnder(m_vPosition.X, m_vPosition.Z, &ground)) {
+    if (!props::GroundUnder(this, m_vPosition.X, m_vPosition.Z, &ground)) {
         EnterState(STATE_GONE);
     } else if (m_vPosition.Y < ground) {
         m_vPosition.Y = ground;
@@ -556,7 +521,7 @@ void CActor_Weapon::Update()
     if (!m_pSceneNode)
         return;
     zoz::scene::ISceneNode* parent = m_pSceneNode->getParent();
-    bool worldSized = HangsUnderRoot();
+    bool worldSized = props::HangsUnderRoot(m_pSceneNode);
     CActorsManager* actors = ActorsManagerOf(this);
     CBoss_Dragon* dragon = actors ? actors->GetBossDragon() : nullptr;
     if (!worldSized && dragon && dragon->m_pSceneNode && parent)

@@ -99,10 +99,6 @@ private:
     void HoldTimeline();
     zoz::scene::ITimelineController* m_pHeldTimeline = nullptr;
     CActor_Hero* Hero() const;
-    /// The stage height under (x, z) from 65535; false when there is none.
-    bool GroundUnder(float x, float z, float* height) const;
-    /// Under the scene root (or under no parent at all).
-    bool HangsUnderRoot() const;
     void MoveUnderRoot();
     void ApplyWorldScale();
     /// The hit of a flying or sliding weapon on every actor but the hero.

@@ -27,7 +27,6 @@ using zoz::core::vector3df;
 namespace {
 
 const float kGravity = 0.00686f;
-const float kGroundTop = 65535.0f;
 const float kPi = 3.14159265f;
 const float kBoxSize = 40.0f;
 const float kReelSpeed = 4.0f;
@@ -91,33 +90,11 @@ vector3df CActor_WeaponChain::HandPosition() const
     return hero ? hero->m_vPosition : m_vPosition;
 }
 
-bool CActor_WeaponChain::GroundUnder(float x, float z, float* height) const
-{
-    return m_pBackGround && m_pBackGround->GetHeight(x, z, kGroundTop, height, const_cast<CActor_WeaponChain*>(this),
-                                                     nullptr, nullptr, 0, nullptr);
-}
-
-bool CActor_WeaponChain::HangsUnderRoot() const
-{
-    if (!m_pSceneNode)
-        return false;
-    zoz::scene::ISceneNode* parent = m_pSceneNode->getParent();
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    return !parent || (smgr && parent == smgr->getRootSceneNode());
-}
-
 void CActor_WeaponChain::MoveUnderRoot()
 {
     if (!m_pSceneNode)
         return;
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    zoz::scene::ISceneNode* root = smgr ? smgr->getRootSceneNode() : nullptr;
-    if (root) {
-        if (m_pSceneNode->getParent() != root)
-            root->addChild(m_pSceneNode);
-    } else if (m_pSceneNode->getParent()) {
-        m_pSceneNode->remove();
-    }
+    props::MoveUnderRoot(m_pSceneNode);
     m_pSceneNode->setRelativeTransformation(matrix4());
     m_pSceneNode->setScale(vector3df(1.0f, 1.0f, 1.0f));
 }
@@ -181,12 +158,7 @@ void CActor_WeaponChain::InitWeapon(vector3df& position, CActor_Boss_QuibbetZuzz
 
 aabbox3df* CActor_WeaponChain::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df half(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2);
-        m_AttackBox = aabbox3df(m_vPosition - half, m_vPosition + half);
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition, vector3df(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2));
     return &m_AttackBox;
 }
 
@@ -346,7 +318,7 @@ void CActor_WeaponChain::UpdateRotateAngle()
         m_fSwingAngle = -kSwingLimit;
         m_nSwingDirection = 1;
     }
-    if (!m_pSceneNode || HangsUnderRoot())
+    if (!m_pSceneNode || props::HangsUnderRoot(m_pSceneNode))
         return;
     m_pSceneNode->setRotation(turnAbout(vector3df(1.0f, 0.0f, 0.0f), m_fSwingAngle)
                               * turnAbout(vector3df(0.0f, 0.0f, 1.0f), 0.6545f)
@@ -358,7 +330,7 @@ void CActor_WeaponChain::UpdateHeld()
     CActor_Hero* hero = Hero();
     const int clip = hero ? hero->m_nCurAnimation : -1;
     const bool picking = (clip == 67 || clip == 82) && hero->m_nAnimTime < 100;
-    if (!picking && m_pHandNode && m_pSceneNode && HangsUnderRoot()) {
+    if (!picking && m_pHandNode && m_pSceneNode && props::HangsUnderRoot(m_pSceneNode)) {
         m_pSceneNode->setRelativeTransformation(matrix4());
         m_pHandNode->addChild(m_pSceneNode);
     }
@@ -440,7 +412,7 @@ void CActor_WeaponChain::UpdateReeling()
 void CActor_WeaponChain::UpdateFalling()
 {
     float ground = 0.0f;
-    if (GroundUnder(m_vPosition.X, m_vPosition.Z, &ground)) {
+    if (props::GroundUnder(this, m_vPosition.X, m_vPosition.Z, &ground)) {
         m_vPosition.Y += -80.0f * GetCurFrameUseTimeScaleFactor();
         if (m_vPosition.Y < ground) {
             m_vPosition.Y = ground;
@@ -516,7 +488,7 @@ void CActor_WeaponChain::Render()
 
 void CActor_WeaponChain::UpdateRotateAndPosition()
 {
-    if (HangsUnderRoot()) {
+    if (props::HangsUnderRoot(m_pSceneNode)) {
         CActorBase::UpdateRotateAndPosition();
         if (m_pSceneNode) {
             const float yaw = (float)m_nRotY * 2.0f * kPi / 65536.0f;

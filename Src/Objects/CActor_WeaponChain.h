@@ -95,8 +95,6 @@ public:
 private:
     CActor_Hero* Hero() const;
     zoz::core::vector3df HandPosition() const;
-    bool GroundUnder(float x, float z, float* height) const;
-    bool HangsUnderRoot() const;
     void MoveUnderRoot();
     void ShowHint(float x, float y, float z);
     /// Plans the throw from the hand to the aim target.

@@ -26,7 +26,6 @@ using zoz::core::vector3df;
 namespace {
 
 const float kGravity = 0.0049f;
-const float kGroundTop = 65535.0f;
 const float kWorldScale = 1.2f;
 const float kHandScale = 5.0f;
 const float kBoxSize = 100.0f;
@@ -46,13 +45,6 @@ vector3df unitOrZero(const vector3df& v)
     return length == 0.0f ? v : v / length;
 }
 
-/// The ribbon's side across a motion: level and at right angles to it.
-vector3df sideOf(const vector3df& motion)
-{
-    const vector3df side = unitOrZero(vector3df(0.0f, 1.0f, 0.0f).crossProduct(motion));
-    return side.getLength() == 0.0f ? vector3df(1.0f, 0.0f, 0.0f) : side;
-}
-
 } // namespace
 
 CActor_WeaponEgg::CActor_WeaponEgg()
@@ -66,46 +58,16 @@ CActor_WeaponEgg::CActor_WeaponEgg()
 CActor_WeaponEgg::~CActor_WeaponEgg()
 {
     delete m_pParabola;
-    if (m_pTrail) {
-        m_pTrail->m_bActive = false;
-        if (m_bTrailRegistered)
-            if (CSpecialFXManager* fx = EffectsOf(this))
-                fx->RemoveTrailSfx(m_pTrail);
-        m_pTrail->remove();
-        m_pTrail->drop();
-        m_pTrail = nullptr;
-    }
+    props::ReleaseTrail(this, m_pTrail, m_bTrailRegistered);
 }
 
 CActor_Hero* CActor_WeaponEgg::Hero() const { return HeroOf(this); }
-
-bool CActor_WeaponEgg::GroundUnder(float x, float z, float* height) const
-{
-    return m_pBackGround && m_pBackGround->GetHeight(x, z, kGroundTop, height, const_cast<CActor_WeaponEgg*>(this),
-                                                     nullptr, nullptr, 0, nullptr);
-}
-
-bool CActor_WeaponEgg::HangsUnderRoot() const
-{
-    if (!m_pSceneNode)
-        return false;
-    zoz::scene::ISceneNode* parent = m_pSceneNode->getParent();
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    return !parent || (smgr && parent == smgr->getRootSceneNode());
-}
 
 void CActor_WeaponEgg::MoveUnderRoot()
 {
     if (!m_pSceneNode)
         return;
-    zoz::scene::ISceneManager* smgr = m_pSceneNode->getSceneManager();
-    zoz::scene::ISceneNode* root = smgr ? smgr->getRootSceneNode() : nullptr;
-    if (root) {
-        if (m_pSceneNode->getParent() != root)
-            root->addChild(m_pSceneNode);
-    } else if (m_pSceneNode->getParent()) {
-        m_pSceneNode->remove();
-    }
+    props::MoveUnderRoot(m_pSceneNode);
     m_pSceneNode->setRelativeTransformation(matrix4());
 }
 
@@ -135,12 +97,7 @@ void CActor_WeaponEgg::InitForAll()
         if (zoz::video::IVideoDriver* driver = CZozDevice::GetVideoDriver())
             m_pTrail->m_Material.setTexture(0, driver->getTexture("sfx/red_trace.tga"));
         m_pTrail->Start(kTrail);
-        // Registered once, so that the destructor's one removal leaves no slot behind.
-        if (!m_bTrailRegistered)
-            if (CSpecialFXManager* fx = EffectsOf(this)) {
-                fx->AddTrailSfx(m_pTrail);
-                m_bTrailRegistered = true;
-            }
+        props::RegisterTrailOnce(this, m_pTrail, m_bTrailRegistered);
     }
     m_fThrowSpeed = DEFAULT_THROW_SPEED;
 }
@@ -186,12 +143,7 @@ bool CActor_WeaponEgg::IsWeaponActor()
 
 aabbox3df* CActor_WeaponEgg::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df half(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2);
-        m_AttackBox = aabbox3df(m_vPosition - half, m_vPosition + half);
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition, vector3df(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2));
     return &m_AttackBox;
 }
 
@@ -238,13 +190,13 @@ void CActor_WeaponEgg::EnterState(int state)
     switch (state) {
     case STATE_REST: {
         // Held: it comes down where the hand is, facing as the hand does.
-        if (m_pHolderBone && m_pSceneNode && !HangsUnderRoot()) {
+        if (m_pHolderBone && m_pSceneNode && !props::HangsUnderRoot(m_pSceneNode)) {
             m_vPosition = NodeWorldPosition(m_pSceneNode);
             const zoz::core::CMatrix4<float>& m = m_pSceneNode->getAbsoluteTransformation();
             m_nRotY = (CVectorHelper::DegreeFromCoordinate(m[8], m[10]) - 16384) & 0xFFFF;
         }
         float ground = 0.0f;
-        if (GroundUnder(m_vPosition.X, m_vPosition.Z, &ground)) {
+        if (props::GroundUnder(this, m_vPosition.X, m_vPosition.Z, &ground)) {
             m_vPosition.Y = ground;
             MoveUnderRoot();
             SetWorldScale();
@@ -384,7 +336,7 @@ void CActor_WeaponEgg::UpdateArc()
         return;
     }
     float ground = 0.0f;
-    if (!GroundUnder(next.X, next.Z, &ground)) {
+    if (!props::GroundUnder(this, next.X, next.Z, &ground)) {
         if (finished) {
             // A boss egg that came down over no ground is lost in the depth.
             EnterLifeState(LIFE_GONE);
@@ -394,7 +346,7 @@ void CActor_WeaponEgg::UpdateArc()
     }
     if (next.Y - ground > 10.0f) {
         if (m_pTrail)
-            m_pTrail->AddTrackPointWithNormal(next + vector3df(0.0f, 100.0f, 0.0f), sideOf(next - previous));
+            m_pTrail->AddTrackPointWithNormal(next + vector3df(0.0f, 100.0f, 0.0f), props::RibbonSide(next - previous));
         UpdateRotateAndPosition();
         return;
     }
@@ -424,13 +376,9 @@ void CActor_WeaponEgg::UpdateLeaveHand()
     if (m_nState == STATE_LEAVE_HAND && (!hero || hero->heldWeapon != this)) {
         const float factor = GetCurFrameUseTimeScaleFactor();
         vector3df moved = m_vPosition;
-        const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fThrowSpeed * factor, m_nRotY);
-        if (m_pBackGround)
-            m_pBackGround->MoveWithSpeed(moved, step, hero, 0, nullptr, nullptr, nullptr);
-        else
-            moved += step;
+        props::MoveAlongFacing(this, moved, m_fThrowSpeed * factor, hero, 0);
         float ground = 0.0f;
-        if (!GroundUnder(moved.X, moved.Z, &ground)) {
+        if (!props::GroundUnder(this, moved.X, moved.Z, &ground)) {
             if (hero)
                 m_vPosition = hero->m_vPosition;
             EnterState(STATE_REST);
@@ -449,11 +397,7 @@ void CActor_WeaponEgg::UpdateLeaveHand()
 void CActor_WeaponEgg::UpdateSlide()
 {
     const float factor = GetCurFrameUseTimeScaleFactor();
-    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(m_fSlideSpeed * factor, m_nRotY);
-    if (m_pBackGround)
-        m_pBackGround->MoveWithSpeed(m_vPosition, step, Hero(), 1, nullptr, nullptr, nullptr);
-    else
-        m_vPosition += step;
+    props::MoveAlongFacing(this, m_vPosition, m_fSlideSpeed * factor, Hero(), 1);
     UpdateRotateAndPosition();
     m_fSlideSpeed -= 5.0f * factor;
     if (m_fSlideSpeed <= 0.0f) {
@@ -474,7 +418,7 @@ void CActor_WeaponEgg::UpdateHeld()
     const int anim = hero->m_nCurAnimation;
     if ((anim == 67 || anim == 82) && hero->m_nAnimTime <= 99)
         return;
-    if (!m_pSceneNode || !m_pHolderBone || !HangsUnderRoot())
+    if (!m_pSceneNode || !m_pHolderBone || !props::HangsUnderRoot(m_pSceneNode))
         return;
     matrix4 hang;
     hang.setTranslation(vector3df(0.0f, -200.0f, 0.0f));
@@ -487,7 +431,7 @@ void CActor_WeaponEgg::UpdateDrop()
 {
     m_vPosition.Y -= 80.0f * GetCurFrameUseTimeScaleFactor();
     float ground = 0.0f;
-    if (GroundUnder(m_vPosition.X, m_vPosition.Z, &ground) && m_vPosition.Y <= ground) {
+    if (props::GroundUnder(this, m_vPosition.X, m_vPosition.Z, &ground) && m_vPosition.Y <= ground) {
         m_vPosition.Y = ground;
         EnterState(STATE_REST);
     }
@@ -553,7 +497,7 @@ void CActor_WeaponEgg::Update()
 
 void CActor_WeaponEgg::UpdateRotateAndPosition()
 {
-    if (HangsUnderRoot())
+    if (props::HangsUnderRoot(m_pSceneNode))
         CActorBase::UpdateRotateAndPosition();
     FollowBody(this);
 }

@@ -96,9 +96,6 @@ public:
 
 private:
     CActor_Hero* Hero() const;
-    /// The stage height under (x, z) from 65535; false when there is none.
-    bool GroundUnder(float x, float z, float* height) const;
-    bool HangsUnderRoot() const;
     void MoveUnderRoot();
     void SetWorldScale();
     void EndTrail();

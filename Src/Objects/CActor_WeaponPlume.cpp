@@ -20,7 +20,6 @@ using zoz::core::vector3df;
 namespace {
 
 const float kGravity = 0.0049f;
-const float kGroundTop = 65535.0f;
 const float kScale = 5.2f;
 const float kBoxLift = 100.0f;
 const STrailStartParam kRestingTrail = {100, 0, 30, 40.0f};
@@ -32,12 +31,6 @@ vector3df unitOrZero(const vector3df& v)
 {
     const float length = v.getLength();
     return length == 0.0f ? v : v / length;
-}
-
-vector3df sideOf(const vector3df& motion)
-{
-    const vector3df side = unitOrZero(vector3df(0.0f, 1.0f, 0.0f).crossProduct(motion));
-    return side.getLength() == 0.0f ? vector3df(1.0f, 0.0f, 0.0f) : side;
 }
 
 } // namespace
@@ -56,15 +49,7 @@ CActor_WeaponPlume::CActor_WeaponPlume()
 CActor_WeaponPlume::~CActor_WeaponPlume()
 {
     delete m_pParabola;
-    if (m_pTrail) {
-        m_pTrail->m_bActive = false;
-        if (m_bTrailRegistered)
-            if (CSpecialFXManager* fx = EffectsOf(this))
-                fx->RemoveTrailSfx(m_pTrail);
-        m_pTrail->remove();
-        m_pTrail->drop();
-        m_pTrail = nullptr;
-    }
+    props::ReleaseTrail(this, m_pTrail, m_bTrailRegistered);
     props::ReleaseNode(m_pGlow);
 }
 
@@ -82,12 +67,7 @@ void CActor_WeaponPlume::InitForAll()
     AddNodeToScene();
     if (m_pTrail) {
         m_pTrail->Start(kRestingTrail);
-        // Registered once, so that the destructor's one removal leaves no slot behind.
-        if (!m_bTrailRegistered)
-            if (CSpecialFXManager* fx = EffectsOf(this)) {
-                fx->AddTrailSfx(m_pTrail);
-                m_bTrailRegistered = true;
-            }
+        props::RegisterTrailOnce(this, m_pTrail, m_bTrailRegistered);
     }
     if (!m_pGlow) {
         m_pGlow = LoadActorScene("Actors/feather_effect.bdae");
@@ -132,12 +112,7 @@ void CActor_WeaponPlume::InitForCreate(vector3df& start, vector3df& target, vect
 
 aabbox3df* CActor_WeaponPlume::GetAttackBox()
 {
-    if (m_pPhysicsGeom) {
-        m_AttackBox = props::BodyBox(m_pPhysicsGeom, 0.0f);
-    } else {
-        const vector3df centre = m_vPosition + vector3df(0.0f, kBoxLift, 0.0f);
-        m_AttackBox = aabbox3df(centre - vector3df(35, 75, 35), centre + vector3df(35, 75, 35));
-    }
+    m_AttackBox = props::BodyBoxOr(this, m_vPosition + vector3df(0.0f, kBoxLift, 0.0f), vector3df(35, 75, 35));
     return &m_AttackBox;
 }
 
@@ -219,12 +194,10 @@ void CActor_WeaponPlume::UpdateFlying()
     const vector3df motion = next - m_vPrevPosition;
     CheckAttackToHero();
     float ground = 0.0f;
-    const bool hasGround = m_pBackGround
-                           && m_pBackGround->GetHeight(next.X, next.Z, kGroundTop, &ground, this, nullptr, nullptr,
-                                                       0, nullptr);
+    const bool hasGround = props::GroundUnder(this, next.X, next.Z, &ground);
     if (hasGround && next.Y - ground > 10.0f) {
         if (m_pTrail)
-            m_pTrail->AddTrackPointWithNormal(next, sideOf(motion));
+            m_pTrail->AddTrackPointWithNormal(next, props::RibbonSide(motion));
         TurnAlong(motion);
     } else {
         if (hasGround) {

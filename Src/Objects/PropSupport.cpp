@@ -11,12 +11,14 @@
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
+#include "CVectorHelper.h"
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
+#include "SFX_TrailSceneNode.h"
 
 using zoz::core::vector3df;
 
@@ -99,6 +101,13 @@ zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow)
     box.MinEdge -= vector3df(grow, grow, grow);
     box.MaxEdge += vector3df(grow, grow, grow);
     return box;
+}
+
+zoz::core::aabbox3df BodyBoxOr(const CActorBase* actor, const vector3df& centre, const vector3df& half)
+{
+    if (actor->m_pPhysicsGeom)
+        return BodyBox(actor->m_pPhysicsGeom, 0.0f);
+    return zoz::core::aabbox3df(centre - half, centre + half);
 }
 
 
@@ -191,6 +200,88 @@ void StopSound(int id)
 {
     if (CPellixManager* pellix = CPellixManager::GetPellix())
         pellix->StopSound(id, false, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Carried weapons
+
+namespace {
+
+const float kGroundTop = 65535.0f;
+
+} // namespace
+
+bool GroundUnder(const CActorBase* actor, float x, float z, float* height)
+{
+    return actor && actor->m_pBackGround
+           && actor->m_pBackGround->GetHeight(x, z, kGroundTop, height, const_cast<CActorBase*>(actor), nullptr,
+                                              nullptr, 0, nullptr);
+}
+
+bool HangsUnderRoot(zoz::scene::ISceneNode* node)
+{
+    if (!node)
+        return false;
+    zoz::scene::ISceneNode* parent = node->getParent();
+    zoz::scene::ISceneManager* smgr = node->getSceneManager();
+    return !parent || (smgr && parent == smgr->getRootSceneNode());
+}
+
+void MoveUnderRoot(zoz::scene::ISceneNode* node)
+{
+    if (!node)
+        return;
+    zoz::scene::ISceneNode* parent = node->getParent();
+    zoz::scene::ISceneManager* smgr = node->getSceneManager();
+    zoz::scene::ISceneNode* root = smgr ? smgr->getRootSceneNode() : nullptr;
+    if (root) {
+        if (parent != root)
+            root->addChild(node);
+    } else if (parent) {
+        // Without a scene the node simply leaves its holder (its owner keeps
+        // its own reference).
+        node->remove();
+    }
+}
+
+void MoveAlongFacing(const CActorBase* actor, vector3df& point, float length, CActorBase* pusher, int mode)
+{
+    const vector3df step = CVectorHelper::Vec3FromDegreeAndLen(length, actor->m_nRotY);
+    if (actor->m_pBackGround)
+        actor->m_pBackGround->MoveWithSpeed(point, step, pusher, mode, nullptr, nullptr, nullptr);
+    else
+        point += step;
+}
+
+vector3df RibbonSide(const vector3df& motion)
+{
+    const vector3df across = vector3df(0.0f, 1.0f, 0.0f).crossProduct(motion);
+    const float length = across.getLength();
+    const vector3df side = length == 0.0f ? across : across / length;
+    return side.getLength() == 0.0f ? vector3df(1.0f, 0.0f, 0.0f) : side;
+}
+
+void RegisterTrailOnce(const CActorBase* actor, CSfxTrailSceneNode* trail, bool& registered)
+{
+    if (registered || !trail)
+        return;
+    if (CSpecialFXManager* fx = EffectsOf(actor)) {
+        fx->AddTrailSfx(trail);
+        registered = true;
+    }
+}
+
+void ReleaseTrail(const CActorBase* actor, CSfxTrailSceneNode*& trail, bool registered)
+{
+    if (!trail)
+        return;
+    trail->m_bActive = false;
+    if (registered)
+        if (CSpecialFXManager* fx = EffectsOf(actor))
+            fx->RemoveTrailSfx(trail);
+    trail->remove();
+    trail->drop();
+    trail = nullptr;
 }
 
 } // namespace props

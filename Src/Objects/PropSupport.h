@@ -9,6 +9,7 @@
 
 class CActor_Hero;
 class IActor_AI;
+class CSfxTrailSceneNode;
 class CSpecialFXManager;
 class CTavrixPhysics;
 struct SSfx3DSprite;
@@ -38,6 +39,10 @@ void FollowBodyAt(CActorBase* actor, const zoz::core::vector3df& position);
 /// The body's bounding box with both corners sorted, grown by grow on every
 /// side (shrunk for a negative grow).
 zoz::core::aabbox3df BodyBox(const CTavrixPhysicsGeom* body, float grow);
+/// The actor's body box (BodyBox, not grown) or, without a body, the box of
+/// half extents `half` about centre.
+zoz::core::aabbox3df BodyBoxOr(const CActorBase* actor, const zoz::core::vector3df& centre,
+                               const zoz::core::vector3df& half);
 
 /// Starts a parabola move at from, falling straight down from rest; nothing
 /// without a move.
@@ -56,6 +61,32 @@ bool LoseHitPoints(int& hp, int damage);
 
 /// Plays the pool's hit-chip particle at point.
 void PlayHitChips(const CActorBase* actor, const zoz::core::vector3df& point);
+
+/// The ground height under (x, z) in the actor's stage, searched from the
+/// top of the world down with the actor as the one asking; false without a
+/// stage or without ground there.
+bool GroundUnder(const CActorBase* actor, float x, float z, float* height);
+/// Whether a carried object's node hangs directly under the scene root (or
+/// under nothing), out of its holder's hand; false without a node.
+bool HangsUnderRoot(zoz::scene::ISceneNode* node);
+/// Hangs the node under the scene root, out of its holder's hand; without a
+/// scene it only leaves its holder. Its relative transformation stays.
+void MoveUnderRoot(zoz::scene::ISceneNode* node);
+
+/// Moves point by length along the actor's facing through its stage's
+/// collision (as pusher, in the collision's mode), or straight on without a
+/// stage.
+void MoveAlongFacing(const CActorBase* actor, zoz::core::vector3df& point, float length, CActorBase* pusher, int mode);
+
+/// The level direction at right angles to motion along which a trail's
+/// ribbon spreads; (1, 0, 0) when motion is upright or zero.
+zoz::core::vector3df RibbonSide(const zoz::core::vector3df& motion);
+/// Adds trail to the actor's effects manager once; registered remembers it,
+/// so that the one removal of ReleaseTrail leaves no slot behind.
+void RegisterTrailOnce(const CActorBase* actor, CSfxTrailSceneNode* trail, bool& registered);
+/// Ends a trail the actor owns: stopped, taken off the effects manager when
+/// registered there, out of the scene and released; trail becomes null.
+void ReleaseTrail(const CActorBase* actor, CSfxTrailSceneNode*& trail, bool registered);
 
 /// Sound id from the start on its emitter, or as a new overlapping instance, or stopped.
 void PlaySound(int id, bool loop = false);

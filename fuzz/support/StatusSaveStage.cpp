@@ -170,6 +170,17 @@ std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> rec
     return records;
 }
 
+fixtures::Bytes levelWithTrigger(const std::vector<fixtures::LevelActor>& records,
+                                 const std::vector<fixtures::LevelWayPoint>& wayPoints)
+{
+    return fixtures::LevelWriter()
+        .actors(records)
+        .wayPoints(wayPoints)
+        .triggers({fixtures::LevelTrigger()})
+        .application({})
+        .bytes();
+}
+
 namespace {
 
 zoz::io::IFileSystem* fileSystem()

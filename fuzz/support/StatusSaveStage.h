@@ -131,6 +131,10 @@ fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::ve
                                   int wayPoint = -1);
 /// The records with the ids 0, 1, 2... in their order.
 std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records);
+/// A level file of the records and way points with one trigger, for the
+/// stages whose actors the level's scripts set going.
+fixtures::Bytes levelWithTrigger(const std::vector<fixtures::LevelActor>& records,
+                                 const std::vector<fixtures::LevelWayPoint>& wayPoints);
 
 /// A target's scratch documents folder (the online layer's too), where the
 /// status file is written and read.

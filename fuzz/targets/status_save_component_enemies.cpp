@@ -86,12 +86,7 @@ bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
 {
     stage.particles<CSfxJumpSmokeParticle>(32, 39);
     stage.particles<CSfxHitChipParticle>(42, 57);
-    if (!stage.load(fixtures::LevelWriter()
-                        .actors(records)
-                        .wayPoints(stageWayPoints())
-                        .triggers({fixtures::LevelTrigger()})
-                        .application({})
-                        .bytes()))
+    if (!stage.load(statussave::levelWithTrigger(records, stageWayPoints())))
         return false;
     stage.hero->m_vPosition = vector3df(700, 0, 0);
     return true;

@@ -112,12 +112,7 @@ bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
         fire->m_pGame = stage.game.get();
         stage.setParticle(i, fire);
     }
-    if (!stage.load(fixtures::LevelWriter()
-                        .actors(records)
-                        .wayPoints(stageWayPoints())
-                        .triggers({fixtures::LevelTrigger()})
-                        .application({})
-                        .bytes()))
+    if (!stage.load(statussave::levelWithTrigger(records, stageWayPoints())))
         return false;
     stage.hero->m_vPosition = vector3df(700, 0, 0);
     return true;

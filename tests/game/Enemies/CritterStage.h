@@ -8,6 +8,7 @@
 
 #include "../Objects/ObjectTestWorld.h"
 #include "CGameCamera.h"
+#include "ITimelineController.h"
 
 #include <string>
 #include <vector>
@@ -106,6 +107,29 @@ inline fixtures::LevelActor OnChain(int type, std::array<int, 3> position, std::
     fixtures::LevelActor r = Record(type, position, properties);
     r.wayPoint = 0;
     return r;
+}
+
+/// A time of an enemy's clip and its attack box then: whether it has one
+/// and where the box's centre stands from the enemy.
+struct AttackBoxCase {
+    int timeMs;
+    bool box;
+    vector3df centre;
+};
+
+/// Jumps the enemy's clip to the case's time and checks its attack box
+/// against the case; box is the one the enemy answered (null for none).
+inline void CheckAttackBox(CActorBase& enemy, const AttackBoxCase& c, zoz::core::aabbox3df*& box)
+{
+    enemy.m_pTimeline->jumpTo(c.timeMs);
+    box = enemy.GetAttackBox();
+    ASSERT_EQ(c.box, box != nullptr) << c.timeMs;
+    if (!box)
+        return;
+    const vector3df centre = box->getCenter() - enemy.m_vPosition;
+    EXPECT_NEAR(c.centre.X, centre.X, 1e-3f) << c.timeMs;
+    EXPECT_NEAR(c.centre.Y, centre.Y, 1e-3f) << c.timeMs;
+    EXPECT_NEAR(c.centre.Z, centre.Z, 1e-3f) << c.timeMs;
 }
 
 } // namespace critterstest

@@ -388,27 +388,17 @@ TEST(ShackleWitch, HerBeatingBoxFollowsTheTimelineAndHerReachDecidesTheBlow)
     CEnemy_WitchChain& w = s.watched<CEnemy_WitchChain>(witch({100, 0, 100}));
     ASSERT_NE(nullptr, w.m_pTimeline);
     w.m_nRotY = 0; // a half turn: x and z change sign
-    struct Case {
-        int timeMs;
-        bool box;
-        vector3df centre;
-    };
-    const Case cases[] = {
+    const critterstest::AttackBoxCase cases[] = {
         {0, true, {-20.8791f, 189.187f, 142.671f}},
         {23667, true, {-77.703f, 277.28f, -111.441f}},
         {42667, true, {-20.8791f, 189.187f, 142.671f}},
         {42684, false, {}},
     };
-    for (const Case& c : cases) {
-        w.m_pTimeline->jumpTo(c.timeMs);
-        aabbox3df* box = w.GetAttackBox();
-        ASSERT_EQ(c.box, box != nullptr) << c.timeMs;
+    for (const critterstest::AttackBoxCase& c : cases) {
+        aabbox3df* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(critterstest::CheckAttackBox(w, c, box));
         if (!box)
             continue;
-        const vector3df centre = box->getCenter() - w.m_vPosition;
-        EXPECT_NEAR(c.centre.X, centre.X, 1e-3f) << c.timeMs;
-        EXPECT_NEAR(c.centre.Y, centre.Y, 1e-3f) << c.timeMs;
-        EXPECT_NEAR(c.centre.Z, centre.Z, 1e-3f) << c.timeMs;
         EXPECT_NEAR(2 * 19.788f, box->MaxEdge.Y - box->MinEdge.Y, 1e-3f);
     }
 

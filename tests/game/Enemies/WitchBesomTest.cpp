@@ -42,26 +42,16 @@ TEST(WitchBesom, HerHandsBoxFollowsTheTimelineFrame)
     ASSERT_NE(nullptr, w.m_pTimeline);
     w.m_vPosition.set(100, 1000, -50);
     w.m_nRotY = 0x4000; // the box is not turned with her
-    struct Case {
-        int timeMs;
-        bool box;
-        vector3df centre;
-    };
-    const Case cases[] = {
+    const critterstest::AttackBoxCase cases[] = {
         {12433, true, {120.415f, 426.71f, -2.1721f}}, {12399, true, {55.7183f, 347.714f, -77.4474f}},
         {0, true, {0, 256.04f, -14.9245f}},           {61349, true, {0, 256.04f, -14.9245f}},
         {61350, false, {}},
     };
-    for (const Case& c : cases) {
-        w.m_pTimeline->jumpTo(c.timeMs);
-        aabbox3df* box = w.GetAttackBox();
-        ASSERT_EQ(c.box, box != nullptr) << c.timeMs;
+    for (const critterstest::AttackBoxCase& c : cases) {
+        aabbox3df* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(critterstest::CheckAttackBox(w, c, box));
         if (!box)
             continue;
-        const vector3df centre = box->getCenter() - w.m_vPosition;
-        EXPECT_NEAR(c.centre.X, centre.X, 1e-3f) << c.timeMs;
-        EXPECT_NEAR(c.centre.Y, centre.Y, 1e-3f) << c.timeMs;
-        EXPECT_NEAR(c.centre.Z, centre.Z, 1e-3f) << c.timeMs;
         EXPECT_NEAR(31.25f, box->MaxEdge.X - box->MinEdge.X, 1e-3f);
     }
 }

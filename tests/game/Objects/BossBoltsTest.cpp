@@ -22,18 +22,6 @@ using namespace objecttest;
 /// The hero far from every path, unless a test puts him in the way.
 void HeroAway(World& w) { w.hero->m_vPosition = vector3df(50000, 0, 50000); }
 
-template <class T>
-std::vector<T*> Spawned(World& w)
-{
-    std::vector<T*> all;
-    for (int i = 0; i < w.actors().m_nActorCount; ++i)
-        if (CActorBase* a = w.actors().m_ppActors[i])
-            if (a->m_bTempActor)
-                if (T* t = dynamic_cast<T*>(a))
-                    all.push_back(t);
-    return all;
-}
-
 CActor_WeaponGuitarSound* NewBolt(World& w, vector3df start, vector3df velocity, vector3df spin, int kind,
                                   int lifeTime)
 {

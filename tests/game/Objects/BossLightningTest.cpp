@@ -19,18 +19,6 @@ namespace bossflashtest {
 using namespace objecttest;
 
 template <class T>
-std::vector<T*> Spawned(World& w)
-{
-    std::vector<T*> all;
-    for (int i = 0; i < w.actors().m_nActorCount; ++i)
-        if (CActorBase* a = w.actors().m_ppActors[i])
-            if (a->m_bTempActor)
-                if (T* t = dynamic_cast<T*>(a))
-                    all.push_back(t);
-    return all;
-}
-
-template <class T>
 T* Make(World& w, int id)
 {
     T* actor = dynamic_cast<T*>(w.actors().CreateTempActor(id));

@@ -363,6 +363,20 @@ inline fixtures::LevelActor Record(int type, std::array<int, 3> position = {0, 0
     return r;
 }
 
+/// The actors of class T that the game made at run time and that are still
+/// listed, in list order.
+template <class T>
+std::vector<T*> Spawned(World& w)
+{
+    std::vector<T*> all;
+    for (int i = 0; i < w.actors().m_nActorCount; ++i)
+        if (CActorBase* a = w.actors().m_ppActors[i])
+            if (a->m_bTempActor)
+                if (T* t = dynamic_cast<T*>(a))
+                    all.push_back(t);
+    return all;
+}
+
 /// A test whose status file goes to a documents folder of its own,
 /// /tmp/thorsk-<tag>-status-XXXXXX, removed after it.
 class StatusFolderTest : public ::testing::Test {
