@@ -13,7 +13,8 @@
 // way point at his cruising height, each thrown-back egg hurting him by
 // 100, his death, his end event and its command, and nothing of him after
 // he is removed; the screenshots must show him, his eggs, the black ball and
-// his magic witch during the fight, and the credits at the end. Every file
+// his magic witch during the fight, his scenery along the far wall, and the
+// credits at the end. Every file
 // the game opened must be in the bundle.
 
 #include "EndToEndSupport.h"
@@ -68,6 +69,8 @@ bool goose(const Rgb& c) { return like(c, C::GOOSE, 12); }
 bool egg(const Rgb& c) { return like(c, C::EGG, 20); }
 bool blackBall(const Rgb& c) { return like(c, C::BLACK_BALL, 14); }
 bool witch(const Rgb& c) { return like(c, fixtures::SampleWitchesColours::WITCH, 20); }
+bool fire(const Rgb& c) { return like(c, C::FIRE, 30); }
+bool flower(const Rgb& c) { return like(c, C::FLOWER, 30); }
 /// The credits' green prompt to tap.
 bool tapPrompt(const Rgb& c) { return like(c, {90, 203, 82, 255}, 16); }
 /// The floor chequer dimmed behind the credits.
@@ -158,8 +161,9 @@ TEST_F(VillainFight, TwoEggsThrownBackBeatTheGooseRiderAndTheCreditsFollow)
     EXPECT_GT(credits, 10);
     EXPECT_GT(prompts, 3);
     ASSERT_GT(pictures.size(), 50u);
-    int seen = 0, eggs = 0, balls = 0, witches = 0;
+    int seen = 0, eggs = 0, balls = 0, witches = 0, scenery = 0;
     for (const Picture& p : pictures) {
+        scenery += p.count(0, 0, 480, 200, fire) > 40 && p.count(0, 0, 480, 200, flower) > 40 ? 1 : 0;
         seen += p.count(60, 0, 420, 250, rider) > 80 && p.count(60, 0, 420, 250, goose) > 80 ? 1 : 0;
         eggs += p.count(60, 60, 480, 320, egg) > 200 ? 1 : 0;
         balls += p.count(60, 80, 480, 260, blackBall) > 40 ? 1 : 0;
@@ -169,6 +173,7 @@ TEST_F(VillainFight, TwoEggsThrownBackBeatTheGooseRiderAndTheCreditsFollow)
     EXPECT_GT(eggs, 3);
     EXPECT_GT(balls, 3);
     EXPECT_GT(witches, 1);
+    EXPECT_GT(scenery, (int)pictures.size() / 2) << "his fire bowl and flower along the far wall";
 }
 
 } // namespace villainrun
