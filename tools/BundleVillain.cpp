@@ -1,4 +1,4 @@
-// The sample bundle's stage 14 in data.bar, the villain's arena, and the
+// The sample bundle's stage 28 in data.bar, the villain's arena, and the
 // figures of his fight.
 
 #include "BundleParts.h"

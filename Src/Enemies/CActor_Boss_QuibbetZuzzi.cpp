@@ -411,7 +411,9 @@ void CActor_Boss_QuibbetZuzzi::UpdateState()
         m_bMusicStarted = 1;
     }
 
-    if (m_nLife <= 0 && m_nState != STATE_DIE)
+    // His end script removes him from inside this update (the dying state
+    // raises it); a removed boss does not die a second time.
+    if (m_nLife <= 0 && m_nState != STATE_DIE && m_nState != STATE_REMOVED)
         EnterState(STATE_DIE);
 }
 

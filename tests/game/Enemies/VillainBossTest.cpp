@@ -790,6 +790,10 @@ TEST(VillainBoss, HeFallsDeadToTheGroundRunsHisEndScriptAndLeavesWithEverythingH
     CActor_EleCircle* ring = b.EleCircle();
     b.METHOD_ACTIVATE(1);
     EXPECT_EQ(Boss::STATE_REMOVED, b.m_nState);
+    // The script runs inside his dying update, whose end must not take him
+    // back into dying (a second death counted) now that he is gone.
+    b.UpdateState();
+    EXPECT_EQ(Boss::STATE_REMOVED, b.m_nState);
     EXPECT_FALSE(b.IsActivate());
     EXPECT_EQ(CActor_EleCircle::STATE_ENDED, ring->m_nState);
     EXPECT_EQ(nullptr, b.m_pPhysicsGeom);

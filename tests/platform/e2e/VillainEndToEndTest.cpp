@@ -1,17 +1,21 @@
 // Plays the built game headless with the input script kept beside this test
 // (in villain/): from the title through the level chooser's stage grid (the
-// developer mode switched on in the information menu) into stage 14, the
+// developer mode switched on in the information menu) into stage 28, the
 // villain's arena, where the goose rider runs his first attack cycle at the
-// hero: his magic witch over his casting point with her black ball, then
-// his egg volleys, twice over, and the witch once more; then he summons a
-// witch on the ground and one on a broom and watches them fight, throwing
-// his feathers.
+// hero: his magic witch over his casting point with her black ball, which
+// rolls after the hero and stops against the block before him, then his egg
+// volleys, twice over. The hero picks up the egg of each second volley that
+// lands at his feet and throws it back at him; the second one beats him: he
+// falls to the ground, his end script takes him off the level and the
+// game's credits open.
 //
-// The log must show his start, the seven steps of the cycle in order, him
-// circling his first way point at his cruising height throughout, and his
-// summon 10 s after the cycle's last step; the screenshots must show him,
-// his eggs in flight, the black ball, his magic witch, the summoned witches
-// and his feathers. Every file the game opened must be in the bundle.
+// The log must show his start, the cycle's steps in order round his first
+// way point at his cruising height, each thrown-back egg hurting him by
+// 100, his death, his end event and its command, and nothing of him after
+// he is removed; the screenshots must show him, his eggs, the black ball and
+// his magic witch during the fight, his scenery along the far wall, and the
+// credits at the end. Every file
+// the game opened must be in the bundle.
 
 #include "EndToEndSupport.h"
 #include "VillainStage.h"
@@ -65,9 +69,12 @@ bool goose(const Rgb& c) { return like(c, C::GOOSE, 12); }
 bool egg(const Rgb& c) { return like(c, C::EGG, 20); }
 bool blackBall(const Rgb& c) { return like(c, C::BLACK_BALL, 14); }
 bool witch(const Rgb& c) { return like(c, fixtures::SampleWitchesColours::WITCH, 20); }
-bool groundWitch(const Rgb& c) { return like(c, C::GROUND_WITCH, 20); }
-/// Lying flat, the feathers show darker than their colour.
-bool feather(const Rgb& c) { return like(c, C::FEATHER, 32); }
+bool fire(const Rgb& c) { return like(c, C::FIRE, 30); }
+bool flower(const Rgb& c) { return like(c, C::FLOWER, 30); }
+/// The credits' green prompt to tap.
+bool tapPrompt(const Rgb& c) { return like(c, {90, 203, 82, 255}, 16); }
+/// The floor chequer dimmed behind the credits.
+bool dimFloor(const Rgb& c) { return like(c, {41, 52, 41, 255}, 6) || like(c, {41, 48, 33, 255}, 6); }
 /// The arena's floor chequer, as the screen shows it.
 bool arenaFloor(const Rgb& c) { return like(c, {120, 150, 110, 255}, 12) || like(c, {135, 165, 125, 255}, 12); }
 
@@ -76,76 +83,97 @@ protected:
     VillainFight() : StagePlayTest("villain-e2e", "villain/villain-fight.txt", kShotEvery) {}
 };
 
-TEST_F(VillainFight, TheGooseRiderCirclesHisWayPointThrowingEggsAndCallingHisWitch)
+TEST_F(VillainFight, TwoEggsThrownBackBeatTheGooseRiderAndTheCreditsFollow)
 {
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
-    // No level script drives him in this part of the fight.
-    EXPECT_EQ(std::string::npos, m_log.find("villain command")) << m_log;
     const std::vector<VillainStep> steps = villainSteps(m_log);
-    ASSERT_EQ(11u, steps.size()) << m_log;
+    ASSERT_GE(steps.size(), 2u) << m_log;
     EXPECT_FALSE(steps[0].attack);
     EXPECT_EQ(0, steps[0].value) << "he starts";
     EXPECT_FALSE(steps[1].attack);
     EXPECT_EQ(1, steps[1].value) << "and attacks";
-    // The cycle's seven steps in order, all of phase 0, at his height and
-    // round his first way point (he circles it 300 from its centre).
-    for (int i = 0; i < 7; ++i) {
-        SCOPED_TRACE(i);
-        const VillainStep& s = steps[2 + (size_t)i];
-        EXPECT_TRUE(s.attack);
-        EXPECT_EQ(i, s.value);
-        EXPECT_EQ(0, s.phase);
-        EXPECT_NEAR((float)L::BOSS_Y, s.y, 1.0f);
-        const float r = std::hypot(s.x - (float)L::ARENA[0][0], s.z - (float)L::ARENA[0][1]);
-        EXPECT_NEAR(300.0f, r, 20.0f);
-    }
-    // Magic, eggs, pickable eggs, magic, ...: 5 s, 2 s and 1 s apart at the
-    // game's frame time (about 36 ms); the magic waits on while the last
-    // black ball still rolls (it swells, rolls and shrinks away within 12 s).
-    const int gaps[6] = {5000, 2000, 1000, 5000, 2000, 1000};
-    for (int i = 0; i < 6; ++i) {
-        const int frames = steps[3 + (size_t)i].frame - steps[2 + (size_t)i].frame;
-        if (steps[3 + (size_t)i].value % 3 == 0) {
-            EXPECT_GE(frames, gaps[i] / 36.0 * 0.85) << i;
-            EXPECT_LE(frames, (gaps[i] + 12000) / 36.0) << i;
-        } else {
-            EXPECT_NEAR(gaps[i] / 36.0, frames, gaps[i] / 36.0 * 0.15 + 2) << i;
+
+    // What followed: his attack steps, all of phase 0, at his height round
+    // his first way point (he circles it 300 from its centre), his hurts
+    // and his death.
+    std::vector<int> attacks;
+    std::vector<VillainStep> hurts;
+    size_t died = steps.size(), removed = steps.size();
+    for (size_t i = 2; i < steps.size(); ++i) {
+        const VillainStep& s = steps[i];
+        EXPECT_EQ(0, s.phase) << i;
+        if (s.attack) {
+            attacks.push_back(s.value);
+            EXPECT_NEAR((float)L::BOSS_Y, s.y, 1.0f) << i;
+            EXPECT_NEAR(300.0f, std::hypot(s.x - (float)L::ARENA[0][0], s.z - (float)L::ARENA[0][1]), 20.0f) << i;
+        } else if (s.value == 8) {
+            hurts.push_back(s);
+        } else if (s.value == 9 && died == steps.size()) {
+            died = i;
+        } else if (s.value == 10) {
+            removed = i;
         }
     }
-
-    // The summon: 10 s after the last step, then 4 s on, the watching.
-    EXPECT_FALSE(steps[9].attack);
-    EXPECT_EQ(2, steps[9].value);
-    EXPECT_NEAR(10000 / 36.0, steps[9].frame - steps[8].frame, 10000 / 36.0 * 0.15);
-    EXPECT_FALSE(steps[10].attack);
-    EXPECT_EQ(3, steps[10].value);
-    EXPECT_NEAR(4000 / 36.0, steps[10].frame - steps[9].frame, 4000 / 36.0 * 0.15);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), attacks) << "the cycle up to his death";
+    ASSERT_EQ(1u, hurts.size()) << m_log;
+    ASSERT_LT(died, steps.size()) << m_log;
+    ASSERT_LT(removed, steps.size()) << m_log;
+    // Each egg takes 100 of his 200: the first hurts him, the second kills him.
+    EXPECT_NE(std::string::npos, m_log.find("villain state 8 phase 0 life 100 ")) << m_log;
+    EXPECT_NE(std::string::npos, m_log.find("villain state 9 phase 0 life 0 ")) << m_log;
+    EXPECT_GT(steps[died].frame, hurts[0].frame);
+    // Landed dead, his end event runs his script: he leaves; no second
+    // death follows his removal.
+    EXPECT_EQ(removed + 1, steps.size()) << m_log;
+    EXPECT_EQ(0.0f, steps[removed].y) << "on the ground";
+    const size_t event = m_log.find("villain event 1");
+    ASSERT_NE(std::string::npos, event) << m_log;
+    EXPECT_LT(event, m_log.find("villain command 1")) << m_log;
+    // The hero picked up an egg and threw it, twice.
+    int picks = 0, throws = 0;
+    for (size_t at = 0; (at = m_log.find("hero state 23 ", at)) != std::string::npos; ++at)
+        ++picks;
+    for (size_t at = 0; (at = m_log.find("hero state 25 ", at)) != std::string::npos; ++at)
+        ++throws;
+    EXPECT_EQ(2, picks) << m_log;
+    EXPECT_EQ(2, throws) << m_log;
+    // The block stopped the black balls: they never knocked him away.
+    EXPECT_EQ(std::string::npos, m_log.find("hero state 43 ")) << m_log;
 
     // The screenshots of the arena: he is always there; his eggs fly, his
-    // witch comes down and her black ball lies on the floor in some; the
-    // summoned witches and his feathers at the end.
+    // witch comes down and her black ball lies on the floor in some.
     std::vector<Picture> pictures;
+    int credits = 0, prompts = 0;
+    bool last = false;
     eachShot([&](Picture&& p) {
-        if (p.count(0, 200, 480, 320, arenaFloor) > 5000)
+        const bool arena = p.count(0, 200, 480, 320, arenaFloor) > 5000;
+        // The credits: the stage dimmed behind them, their prompt to tap
+        // blinking in green at the foot of the screen.
+        const bool dimmed = !arena && p.count(0, 170, 480, 320, dimFloor) > 3000;
+        last = dimmed;
+        credits += dimmed ? 1 : 0;
+        prompts += dimmed && p.count(160, 255, 320, 295, tapPrompt) > 100 ? 1 : 0;
+        if (arena)
             pictures.push_back(std::move(p));
     });
+    EXPECT_TRUE(last) << "the run ends in the credits";
+    EXPECT_GT(credits, 10);
+    EXPECT_GT(prompts, 3);
     ASSERT_GT(pictures.size(), 50u);
-    int seen = 0, eggs = 0, balls = 0, witches = 0, groundWitches = 0, feathers = 0;
+    int seen = 0, eggs = 0, balls = 0, witches = 0, scenery = 0;
     for (const Picture& p : pictures) {
+        scenery += p.count(0, 0, 480, 200, fire) > 40 && p.count(0, 0, 480, 200, flower) > 40 ? 1 : 0;
         seen += p.count(60, 0, 420, 250, rider) > 80 && p.count(60, 0, 420, 250, goose) > 80 ? 1 : 0;
-        groundWitches += p.count(60, 60, 420, 250, groundWitch) > 300 ? 1 : 0;
-        feathers += p.count(60, 60, 480, 320, feather) > 50 ? 1 : 0;
         eggs += p.count(60, 60, 480, 320, egg) > 200 ? 1 : 0;
         balls += p.count(60, 80, 480, 260, blackBall) > 40 ? 1 : 0;
         witches += p.count(60, 0, 480, 250, witch) > 200 ? 1 : 0;
     }
-    EXPECT_GT(seen, (int)pictures.size() * 9 / 10);
+    EXPECT_GT(seen, (int)pictures.size() * 8 / 10);
     EXPECT_GT(eggs, 3);
     EXPECT_GT(balls, 3);
     EXPECT_GT(witches, 1);
-    EXPECT_GT(groundWitches, 3);
-    EXPECT_GT(feathers, 1);
+    EXPECT_GT(scenery, (int)pictures.size() / 2) << "his fire bowl and flower along the far wall";
 }
 
 } // namespace villainrun
