@@ -8,6 +8,9 @@
 // loaded in that order, the hero inside each exit, the companion running
 // and the mini-game state; the screenshots of each stage and of the result
 // must match the kept images, and the saves at the end the kept files.
+// campaign/companion-death.txt starts stage 9 from the developer grid and
+// steers the companion over the burning patch past the checkpoint until it
+// dies: it must come back at the checkpoint with a life fewer.
 
 #include "CompanionStage.h"
 #include "ComponentStage.h"
@@ -29,8 +32,8 @@ namespace campaignlevel6 {
 using e2e::HeroStep;
 
 constexpr int kShotEvery = 100;
-/// The walking hero's states the run passes through, and the companion's run.
-enum { RUN = 3 };
+/// The hero's states the runs pass through (the companion's too).
+enum { WAIT = 1, PREWAIT = 2, RUN = 3, DIE = 13, HURT = 15 };
 /// The game state of the mini-game between levels.
 const char* const kMiniGameState = "game state 9";
 
@@ -58,9 +61,11 @@ protected:
 TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMiniGame)
 {
     // A player who has reached level 6, at the middle difficulty, with five
-    // lives; the developer mode stays off.
+    // lives (the carried count, which a start copies); the developer mode
+    // stays off.
     fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(6).lives(5).difficulty(1);
+    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(6).lives(5).carriedLives(5)
+        .difficulty(1);
     ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
     ASSERT_NO_FATAL_FAILURE(playStage(fixtures::WitchesStageLayout::STAGE));
     EXPECT_EQ(std::vector<int>{8}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
@@ -120,6 +125,49 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     for (int frame : {900, 1400, 2100, 2600, 4500})
         expectGoldenShot(frame, "campaign-level6-" + std::to_string(frame));
     expectGoldenSaves("campaign-level6");
+}
+
+class CompanionDeath : public e2e::StagePlayTest {
+protected:
+    CompanionDeath() : StagePlayTest("campaign-companion-death-e2e", "campaign/companion-death.txt", kShotEvery) {}
+};
+
+TEST_F(CompanionDeath, TheCompanionBurntToDeathComesBackAtTheCheckpointWithALifeFewer)
+{
+    using L = fixtures::CompanionStageLayout;
+    fixtures::SettingsSaveBuilder settings;
+    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).lives(5).carriedLives(5);
+    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+
+    // Hurt on the patch only (by the right wall, between its ends), three
+    // times, then dead there; back at the checkpoint, on the lane's middle,
+    // and running again.
+    const std::vector<HeroStep> steps = e2e::heroSteps(m_log);
+    const size_t died = e2e::findStep(steps, 0, DIE);
+    ASSERT_LT(died, steps.size()) << m_log;
+    int burns = 0;
+    for (size_t i = 0; i <= died; ++i) {
+        if (steps[i].state != HURT && steps[i].state != DIE)
+            continue;
+        burns += steps[i].state == HURT;
+        EXPECT_GE(steps[i].x, (float)L::BURN_X);
+        EXPECT_LE(steps[i].z, (float)L::BURN_Z0 + 1.0f);
+        EXPECT_GE(steps[i].z, (float)L::BURN_Z1);
+    }
+    EXPECT_EQ(3, burns) << "life " << L::HERO_LIFE << " lasts three burns";
+    ASSERT_LT(died + 1, steps.size());
+    const HeroStep& back = steps[died + 1];
+    EXPECT_NEAR(0.0f, back.x, 1.0f);
+    EXPECT_NEAR((float)L::CHECKPOINT_Z, back.z, 1.0f);
+    EXPECT_EQ(RUN, steps.back().state);
+    EXPECT_NEAR((float)L::CHECKPOINT_Z, steps.back().z, 1.0f);
+    EXPECT_EQ(4, e2e::intAt(settingsSave(), 12)) << "lives";
+
+    // The companion by the right wall with the burning patch ahead, and back
+    // at the checkpoint with the achievement of a first death shown.
+    for (int frame : {900, 1100})
+        expectGoldenShot(frame, "campaign-companion-death-" + std::to_string(frame));
 }
 
 } // namespace campaignlevel6
