@@ -377,6 +377,12 @@ void CActor_HeroMulrow::UpdateState()
 
 void CActor_HeroMulrow::SetState(int newState, int param1, int param2)
 {
+    // One line a change, as the walking hero's, so that a run's log shows
+    // where the companion went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "hero state %d at %.0f %.0f %.0f", newState, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (newState) {
     case HERO_STATE_WAIT:
     case HERO_STATE_PREWAIT:
