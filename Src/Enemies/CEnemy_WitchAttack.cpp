@@ -17,6 +17,8 @@
 #include "ITimelineController.h"
 #include "SFX_AmbientParticles.h"
 
+#include <cstring>
+
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
 
@@ -343,7 +345,11 @@ void CEnemy_WitchAttack::GroundWave()
         sound->PlaySound(kCastSound, false, 0.0f);
     const vector3df hand = NodePoint("Dummy01");
     const vector3df d = UnitOrZero(m_vTargetPoint - hand);
-    float wave[10] = {hand.X, hand.Y, hand.Z, d.X * 8.0f, d.Y * 8.0f, d.Z * 8.0f, 0.0f, 0.0f, 0.0f, 3.0f};
+    // The record's last word is the bolt's kind, an int like the other
+    // casters' int words.
+    float wave[10] = {hand.X, hand.Y, hand.Z, d.X * 8.0f, d.Y * 8.0f, d.Z * 8.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const int kind = CActor_WeaponGuitarSound::KIND_GROUND_WAVE;
+    std::memcpy(&wave[9], &kind, sizeof kind);
     CActorBase* bolt = CreateCaster(kWaveId, wave);
     if (bolt && bolt->m_pSceneNode)
         bolt->m_pSceneNode->setScale(vector3df(2.0f, 2.0f, 1.0f));

@@ -3,6 +3,7 @@
 // and those she repels, and the witch an emitter sends down, in both frame
 // modes.
 
+#include "CActor_WeaponGuitarSound.h"
 #include "ComponentTestWorld.h"
 #include "ISceneNode.h"
 
@@ -96,6 +97,10 @@ TEST(LightningWitch, TwoGroundWavesThenABoltThatHurtsTheHeroOnItsLineEveryUpdate
         };
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Wave; }), 0);
         EXPECT_EQ(1, witch.m_nWaveCount);
+        // The wave runs as a spiral bolt of the ground-wave kind.
+        ASSERT_GE(w.stepUntil(witch, [&] { return !objecttest::Spawned<CActor_WeaponGuitarSound>(w).empty(); }), 0);
+        EXPECT_EQ(CActor_WeaponGuitarSound::KIND_GROUND_WAVE,
+                  objecttest::Spawned<CActor_WeaponGuitarSound>(w).front()->m_nKind);
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nWaveCount == 2; }), 0);
         EXPECT_EQ(CEnemy_WitchAttack::Wave, witch.m_nState);
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Bolt; }), 0);
