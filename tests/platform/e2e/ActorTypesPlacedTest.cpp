@@ -6,12 +6,11 @@
 // outside it that is not met fails, and so does one in it that is now met.
 
 #include "TestPaths.h"
+#include "EndToEndSupport.h"
 
-#include "CCinematicManager.h"
 #include "CFileSystem.h"
 #include "CGameObjectManager.h"
 #include "IFileSystem.h"
-#include "IReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -182,22 +181,14 @@ std::set<int> placedTypes(std::vector<int>& stages)
     zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
     EXPECT_TRUE(fs->addZipFileArchive((std::string(THORSK_BINARY_DIR) + "/bundle/data.bar").c_str(), true, false));
     for (int stage = 0; stage < 64; ++stage) {
-        const std::string name = "Stage/Stage" + std::to_string(stage) + "/Design.lev";
-        zoz::io::IReadFile* file = fs->createAndOpenFile(name.c_str());
-        if (!file)
-            continue;
-        std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
-        const bool read = file->read(bytes.data(), static_cast<zoz::u32>(bytes.size())) == (zoz::s32)bytes.size();
-        file->drop();
-        CCinematicManager cinematics;
-        CGameObjectManager db;
-        db.InitializeGameObjectManager(nullptr, &cinematics);
-        EXPECT_TRUE(read && db.LoadFromMemory(bytes.data(), bytes.size(), name.c_str())) << name;
-        stages.push_back(stage);
-        CGameObjectManager_Actor* records = db.GetActors();
-        for (int i = 0; records && i < records->GetCount(); ++i)
-            if (CGameObject_Actor* record = records->GetActorFromID(i))
-                types.insert(record->m_nTypeID);
+        const bool present = e2e::withStageLevel(fs, stage, [&](CGameObjectManager& db) {
+            CGameObjectManager_Actor* records = db.GetActors();
+            for (int i = 0; records && i < records->GetCount(); ++i)
+                if (CGameObject_Actor* record = records->GetActorFromID(i))
+                    types.insert(record->m_nTypeID);
+        });
+        if (present)
+            stages.push_back(stage);
     }
     fs->drop();
     return types;

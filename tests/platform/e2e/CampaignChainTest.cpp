@@ -6,12 +6,11 @@
 // that the last stage ends the game with the credits (method 26).
 
 #include "TestPaths.h"
+#include "EndToEndSupport.h"
 
-#include "CCinematicManager.h"
 #include "CFileSystem.h"
 #include "CGameObjectManager.h"
 #include "IFileSystem.h"
-#include "IReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -54,34 +53,24 @@ struct Found {
 
 bool readLevel(zoz::io::IFileSystem* fs, int stage, Found& found)
 {
-    const std::string name = "Stage/Stage" + std::to_string(stage) + "/Design.lev";
-    zoz::io::IReadFile* file = fs->createAndOpenFile(name.c_str());
-    if (!file)
-        return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
-    const bool read = file->read(bytes.data(), static_cast<zoz::u32>(bytes.size())) == (zoz::s32)bytes.size();
-    file->drop();
-    CCinematicManager cinematics;
-    CGameObjectManager db;
-    db.InitializeGameObjectManager(nullptr, &cinematics);
-    EXPECT_TRUE(read && db.LoadFromMemory(bytes.data(), bytes.size(), name.c_str())) << name;
-    CGameObjectManager_Script* scripts = db.GetScripts();
-    for (int s = 0; scripts && s < scripts->GetCount(); ++s) {
-        const _GameScript* script = scripts->Get(s);
-        if (!script)
-            continue;
-        for (const _ExportDefine_Script_Line& line : script->lines) {
-            // A call (word 3 is 0) on the level object: kind 7, id 0.
-            if (line.w[0] != 7 || line.w[1] != 0 || line.w[3] != 0)
+    return e2e::withStageLevel(fs, stage, [&](CGameObjectManager& db) {
+        CGameObjectManager_Script* scripts = db.GetScripts();
+        for (int s = 0; scripts && s < scripts->GetCount(); ++s) {
+            const _GameScript* script = scripts->Get(s);
+            if (!script)
                 continue;
-            if (line.w[2] == 0)
-                found.sceneChanges.push_back({line.w[5] > 0 ? line.w[6] : -2, line.w[5] > 1 ? line.w[7] : 0,
-                                              line.w[5] > 2 ? line.w[8] : 0});
-            else if (line.w[2] == 26)
-                ++found.creditsCalls;
+            for (const _ExportDefine_Script_Line& line : script->lines) {
+                // A call (word 3 is 0) on the level object: kind 7, id 0.
+                if (line.w[0] != 7 || line.w[1] != 0 || line.w[3] != 0)
+                    continue;
+                if (line.w[2] == 0)
+                    found.sceneChanges.push_back({line.w[5] > 0 ? line.w[6] : -2, line.w[5] > 1 ? line.w[7] : 0,
+                                                  line.w[5] > 2 ? line.w[8] : 0});
+                else if (line.w[2] == 26)
+                    ++found.creditsCalls;
+            }
         }
-    }
-    return true;
+    });
 }
 
 TEST(CampaignChain, EveryStageOfTheBundleLeadsToTheNextOneHeldBackOnlyAtALevelsEnd)

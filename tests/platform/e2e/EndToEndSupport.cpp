@@ -1,6 +1,11 @@
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
 
+#include "CCinematicManager.h"
+#include "CGameObjectManager.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+
 #include <png.h>
 #include <sys/wait.h>
 
@@ -118,6 +123,25 @@ void StagePlayTest::seedSettings(const std::vector<uint8_t>& bytes) const
     std::ofstream out(m_dir + "/data/thorsk/thorsksave.sav", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << m_dir;
+}
+
+bool withStageLevel(zoz::io::IFileSystem* fs, int stage, const std::function<void(CGameObjectManager&)>& use)
+{
+    const std::string name = "Stage/Stage" + std::to_string(stage) + "/Design.lev";
+    zoz::io::IReadFile* file = fs->createAndOpenFile(name.c_str());
+    if (!file)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
+    const bool read = file->read(bytes.data(), static_cast<zoz::u32>(bytes.size())) == (zoz::s32)bytes.size();
+    file->drop();
+    CCinematicManager cinematics;
+    CGameObjectManager db;
+    db.InitializeGameObjectManager(nullptr, &cinematics);
+    const bool loaded = read && db.LoadFromMemory(bytes.data(), bytes.size(), name.c_str());
+    EXPECT_TRUE(loaded) << name;
+    if (loaded)
+        use(db);
+    return true;
 }
 
 std::vector<int> stagesLoaded(const std::string& log)

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+class CGameObjectManager;
+namespace zoz::io {
+class IFileSystem;
+}
+
 namespace e2e {
 
 /// The built game and the sample bundle it reads.
@@ -107,6 +112,11 @@ protected:
     /// Seconds of the mixed sound the run writes to m_dir/mixed.wav (none when 0).
     int m_audioSeconds = 0;
 };
+
+/// Loads stage's level file ("Stage/StageN/Design.lev") from `fs` with the
+/// game's reader and hands the loaded records to `use`; false when `fs` has
+/// no such file (a file that does not load is a test failure).
+bool withStageLevel(zoz::io::IFileSystem* fs, int stage, const std::function<void(CGameObjectManager&)>& use);
 
 /// The stages a verbose log loaded, in order (one entry a load: its
 /// "stage N loading step 5" line).
