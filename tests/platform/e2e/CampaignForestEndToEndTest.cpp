@@ -2,8 +2,8 @@
 // through the level chooser's stage grid (the developer mode switched on in
 // the information menu) into stage 17, the forest. The hero runs along the
 // route past the trigger that fells the trunk beside it and stops short of
-// the exit; the screenshots must show the bumpers, the falling trunk and the
-// wood pile beside the way, and one of them is kept.
+// the exit; the screenshots must show the bumpers, the trunk fallen before
+// he comes near and the wood pile beside the way, and one of them is kept.
 
 #include "EndToEndSupport.h"
 #include "ForestStage.h"
@@ -46,16 +46,20 @@ TEST_F(Forest, TheHeroRunsThroughTheForestPastTheFallingTrunk)
     EXPECT_EQ(STAND, hero.back().state);
     EXPECT_EQ(std::string::npos, m_log.find("stage " + std::to_string(L::NEXT_STAGE) + " loading step")) << m_log;
 
-    // Beside the way as he runs: the bumpers' caps, the trunk falling on
-    // his left and the wood pile.
-    int bumper = 0, trunk = 0, wood = 0;
+    // Beside the way as he runs: the bumpers' caps, the trunk on his left
+    // and the wood pile. The trunk is felled before he comes near: it never
+    // stands up to the top of the picture.
+    const auto trunkColour = [](const Rgb& c) { return e2e::like(c, C::PUSH_TRUNK, 20); };
+    int bumper = 0, trunk = 0, trunkAtTop = 0, wood = 0;
     ASSERT_TRUE(eachShot([&](Picture&& p) {
         bumper += p.count(0, 0, 480, 320, [](const Rgb& c) { return e2e::like(c, C::BUMPER, 20); }) > 200;
-        trunk += p.count(0, 0, 240, 320, [](const Rgb& c) { return e2e::like(c, C::PUSH_TRUNK, 20); }) > 200;
+        trunk += p.count(0, 0, 240, 320, trunkColour) > 200;
+        trunkAtTop += p.count(0, 0, 240, 30, trunkColour) > 20;
         wood += p.count(240, 0, 480, 320, [](const Rgb& c) { return e2e::like(c, C::WOOD, 20); }) > 200;
     }));
     EXPECT_GT(bumper, 0);
     EXPECT_GT(trunk, 0);
+    EXPECT_EQ(0, trunkAtTop);
     EXPECT_GT(wood, 0);
 
     expectGoldenShot(750, "campaign-forest-750");
