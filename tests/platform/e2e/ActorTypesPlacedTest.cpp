@@ -78,17 +78,6 @@ const std::map<int, const char*> kMadeByNoPath = {
 /// The types no sample stage places and no run-time path makes yet: the
 /// campaign's stages and the remaining bosses' pieces take them off.
 const std::set<int> kUnplaced = {
-    18, // stage 11 (farm / villager boss)
-    29, // stage 11 (farm / villager boss)
-    30, // stage 11 (farm / villager boss)
-    38, // stage 11 (farm / villager boss)
-    45, // stage 11 (farm / villager boss)
-    53, // stage 11 (farm / villager boss)
-    60, // stage 11 (farm / villager boss)
-    70, // stage 11 (farm / villager boss)
-    71, // stage 11 (farm / villager boss)
-    77, // stage 11 (farm / villager boss)
-    87, // stage 11 (farm / villager boss)
     108, // stage 25 (palace)
     109, // stage 25 (palace)
     110, // stage 25 (palace)
@@ -96,7 +85,6 @@ const std::set<int> kUnplaced = {
     115, // stage 25 (palace)
     127, // stage 25 (palace)
     129, // stage 25 (palace)
-    133, // stage 11 (farm / villager boss)
     152, // stage 25 (palace)
     153, // stage 25 (palace)
     163, // stage 25 (palace)
@@ -122,8 +110,6 @@ const std::set<int> kUnplaced = {
     246, // stage 25 (palace)
     247, // stage 25 (palace)
     256, // stage 26 (catkin slope)
-    258, // stage 11 (farm / villager boss)
-    261, // stage 11 (farm / villager boss)
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.
