@@ -97,10 +97,7 @@ const std::set<int> kUnplaced = {
     197, // stage 25 (palace)
     206, // stage 25 (palace)
     207, // stage 25 (palace)
-    218, // stage 26 (catkin slope)
-    222, // stage 26 (catkin slope)
     223, // stage 16 (cart race (and 30))
-    224, // stage 26 (catkin slope)
     226, // stage 25 (palace)
     227, // stage 25 (palace)
     238, // stage 25 (palace)
@@ -109,7 +106,6 @@ const std::set<int> kUnplaced = {
     244, // stage 25 (palace)
     246, // stage 25 (palace)
     247, // stage 25 (palace)
-    256, // stage 26 (catkin slope)
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.

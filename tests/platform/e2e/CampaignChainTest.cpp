@@ -42,7 +42,7 @@ const Exit kChain[] = {
 /// this list with the script that ends it, and an exit found on a stage in it
 /// fails so that the list only shrinks.
 const std::set<int> kExitPending = {
-    2, 12, 13, 20, 27, 31,
+    20, 27, 31,
 };
 
 /// The scene changes and credits calls of a stage's scripts.
