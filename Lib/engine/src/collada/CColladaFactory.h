@@ -5,7 +5,7 @@
 // created object comes with one reference for the caller, or is null.
 
 #include "CColladaDatabase.h"
-#include "CColladaStandIns.h"
+#include "CColladaDeclarations.h"
 #include "ResFile.h"
 
 namespace zoz {

@@ -3,7 +3,7 @@
 // The head of every built scene and its registries of what was built in it.
 
 #include "CColladaSceneNode.h"
-#include "CColladaStandIns.h"
+#include "CColladaDeclarations.h"
 #include "CTextNumbers.h"
 #include "zozArray.h"
 
