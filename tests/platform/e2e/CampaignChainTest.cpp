@@ -41,9 +41,7 @@ const Exit kChain[] = {
 /// The stages of the bundle whose exit is still to be written: a stage leaves
 /// this list with the script that ends it, and an exit found on a stage in it
 /// fails so that the list only shrinks.
-const std::set<int> kExitPending = {
-    20, 27, 31,
-};
+const std::set<int> kExitPending = {};
 
 /// The scene changes and credits calls of a stage's scripts.
 struct Found {
