@@ -78,34 +78,8 @@ const std::map<int, const char*> kMadeByNoPath = {
 /// The types no sample stage places and no run-time path makes yet: the
 /// campaign's stages and the remaining bosses' pieces take them off.
 const std::set<int> kUnplaced = {
-    108, // stage 25 (palace)
-    109, // stage 25 (palace)
-    110, // stage 25 (palace)
-    111, // stage 25 (palace)
-    115, // stage 25 (palace)
-    127, // stage 25 (palace)
-    129, // stage 25 (palace)
-    152, // stage 25 (palace)
-    153, // stage 25 (palace)
-    163, // stage 25 (palace)
-    165, // stage 25 (palace)
-    168, // stage 25 (palace)
     174, // stage 16 (cart race (and 30))
-    185, // stage 25 (palace)
-    188, // stage 25 (palace)
-    195, // stage 25 (palace)
-    197, // stage 25 (palace)
-    206, // stage 25 (palace)
-    207, // stage 25 (palace)
     223, // stage 16 (cart race (and 30))
-    226, // stage 25 (palace)
-    227, // stage 25 (palace)
-    238, // stage 25 (palace)
-    239, // stage 25 (palace)
-    243, // stage 25 (palace)
-    244, // stage 25 (palace)
-    246, // stage 25 (palace)
-    247, // stage 25 (palace)
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.
