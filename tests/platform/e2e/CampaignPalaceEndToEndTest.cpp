@@ -9,8 +9,8 @@
 // and his way through all three doorways unhurt, then the result; the
 // checkpoint's status save what lay broken, stood open and had fallen by
 // then; the screenshots the slab filling the view before his punch and
-// gone after it; and a kept image the chandelier on the floor before the
-// slab.
+// gone after it, and the great platform's tiles beside his way; and a kept
+// image the chandelier on the floor before the slab.
 
 #include "EndToEndSupport.h"
 #include "PalaceStage.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ enum { DOOR_OPEN = 2, DOOR_SHUT = 4, CHANDELIER_LANDED = 2 };
 const int kShot = 900;
 
 bool slab(const Rgb& c) { return e2e::like(c, C::SLAB, 25); }
+bool turntable(const Rgb& c) { return e2e::like(c, C::TURNTABLE, 25); }
 
 class Palace : public e2e::StagePlayTest {
 protected:
@@ -103,9 +105,15 @@ TEST_F(Palace, TheHeroBreaksAndSwitchesHisWayThroughThePalaceIntoTheLevelsResult
     EXPECT_EQ(DOOR_SHUT, e2e::intAt(status, at + 4)) << "the last door";
 
     // The slab fills most of the view as he stands before it, and once his
-    // punch has tumbled it little of it is left in the view.
+    // punch has tumbled it little of it is left in the view. In the third
+    // hall the tiles of the turning platform are in view on his left.
     std::vector<int> slabPixels;
-    ASSERT_TRUE(eachShot([&](Picture&& p) { slabPixels.push_back(p.count(0, 0, 480, 320, slab)); }));
+    int tiles = 0;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
+        slabPixels.push_back(p.count(0, 0, 480, 320, slab));
+        tiles = std::max(tiles, p.count(0, 0, 240, 320, turntable));
+    }));
+    EXPECT_GT(tiles, 2000) << "the great platform's tiles never came into view";
     size_t most = 0;
     for (size_t i = 0; i < slabPixels.size(); ++i)
         if (slabPixels[i] > slabPixels[most])
