@@ -23,35 +23,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace campaignlevel6 {
 
 using e2e::HeroStep;
+using e2e::SceneLoad;
 
 constexpr int kShotEvery = 100;
 /// The hero's states the runs pass through (the companion's too).
 enum { WAIT = 1, PREWAIT = 2, RUN = 3, DIE = 13, HURT = 15 };
 /// The game state of the mini-game between levels.
 const char* const kMiniGameState = "game state 9";
-
-/// The stages whose scenes the log shows loaded, in order, and where in the
-/// log each load is.
-struct SceneLoad {
-    int stage;
-    size_t at;
-};
-
-std::vector<SceneLoad> sceneLoads(const std::string& log)
-{
-    std::vector<SceneLoad> loads;
-    static const std::regex line("Loaded mesh: stage/stage([0-9]+)/scene\\.bdae");
-    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-        loads.push_back({std::stoi((*it)[1]), (size_t)it->position()});
-    return loads;
-}
 
 class CampaignLevel6 : public e2e::StagePlayTest {
 protected:
@@ -70,7 +54,7 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     ASSERT_NO_FATAL_FAILURE(playStage(fixtures::WitchesStageLayout::STAGE));
     EXPECT_EQ(std::vector<int>{8}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
 
-    const std::vector<SceneLoad> loads = sceneLoads(m_log);
+    const std::vector<SceneLoad> loads = e2e::sceneLoads(m_log);
     ASSERT_EQ(4u, loads.size()) << m_log;
     EXPECT_EQ(8, loads[0].stage);
     EXPECT_EQ(10, loads[1].stage);
@@ -78,10 +62,7 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     EXPECT_EQ(9, loads[3].stage);
 
     // The hero's steps in each stage's part of the log.
-    auto stepsOf = [&](size_t i) {
-        const size_t from = loads[i].at, to = i + 1 < loads.size() ? loads[i + 1].at : m_log.size();
-        return e2e::heroSteps(m_log.substr(from, to - from));
-    };
+    auto stepsOf = [&](size_t i) { return e2e::heroStepsInScene(m_log, loads, i); };
     auto farthest = [](const std::vector<HeroStep>& steps) {
         float x = -1e9f;
         for (const HeroStep& s : steps)

@@ -153,6 +153,37 @@ std::vector<int> stagesLoaded(const std::string& log)
     return stages;
 }
 
+std::vector<SceneLoad> sceneLoads(const std::string& log)
+{
+    std::vector<SceneLoad> loads;
+    static const std::regex line("Loaded mesh: stage/stage([0-9]+)/scene\\.bdae");
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        loads.push_back({std::stoi((*it)[1].str()), static_cast<size_t>(it->position())});
+    return loads;
+}
+
+std::vector<HeroStep> heroStepsInScene(const std::string& log, const std::vector<SceneLoad>& loads, size_t i)
+{
+    if (i >= loads.size())
+        return {};
+    const size_t to = i + 1 < loads.size() ? loads[i + 1].at : log.size();
+    return heroSteps(log.substr(loads[i].at, to - loads[i].at));
+}
+
+size_t expectLinesInOrder(const std::string& log, const std::vector<std::string>& lines, size_t from)
+{
+    size_t at = from;
+    for (const std::string& line : lines) {
+        const size_t found = log.find(line, at);
+        if (found == std::string::npos) {
+            ADD_FAILURE() << "no \"" << line << "\" after the lines before it";
+            return std::string::npos;
+        }
+        at = found;
+    }
+    return at;
+}
+
 void StagePlayTest::expectGoldenShot(int frame, const std::string& name, const GoldenTolerance& tolerance) const
 {
     char file[32];

@@ -131,6 +131,22 @@ struct HeroStep {
 };
 
 std::vector<HeroStep> heroSteps(const std::string& log);
+
+/// A stage's scene read in a verbose log: the stage and where its line lies.
+/// Every stage reads its scene, also one entered inside a level (which logs
+/// no loading steps).
+struct SceneLoad {
+    int stage;
+    size_t at;
+};
+
+std::vector<SceneLoad> sceneLoads(const std::string& log);
+/// The hero's steps from the scene load `i` of `loads` to the next one (or
+/// the log's end).
+std::vector<HeroStep> heroStepsInScene(const std::string& log, const std::vector<SceneLoad>& loads, size_t i);
+/// Fails for the first of `lines` the log does not hold after the ones before
+/// it; returns where the last was found (npos after a failure).
+size_t expectLinesInOrder(const std::string& log, const std::vector<std::string>& lines, size_t from = 0);
 /// The first step from `from` on in that state (steps.size() where none).
 size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state);
 
