@@ -7,8 +7,8 @@
 // brings stage 30, the second race: steered the other way, it jumps the
 // spikes and its exit ends the level, whose result leads to the mini-game.
 // The log's state lines of the cart show each of these where the stage has
-// it; the screenshots show the cart, the tumbrils and the burning strip, and
-// one picture of each race is kept.
+// it; the screenshots show the cart with its shadow, the tumbrils and the
+// burning strip, and one picture of each race is kept.
 
 #include "CartStage.h"
 #include "EndToEndSupport.h"
@@ -33,8 +33,9 @@ using L30 = fixtures::CartRace30Layout;
 enum { PREWAIT = 2, RUN = 3, JUMP = 6, SLIDE = 12, HURT = 15, LEAN_LEFT = 28, LEAN_RIGHT = 29 };
 /// The game state of the mini-game between levels.
 const char* const kMiniGameState = "game state 9";
-/// The cart's model, the riders' seat and the burning strip, as drawn.
+/// The cart's model, its shadow and the burning strip, as drawn.
 const fixtures::BdaeColor kCart{120, 80, 40, 255};
+const fixtures::BdaeColor kShadow{32, 32, 32, 255};
 const fixtures::BdaeColor kBurning{230, 50, 20, 255};
 
 /// Where in the log each stage's scene loaded, in order.
@@ -139,17 +140,24 @@ TEST_F(CampaignCart, TheCartRollsSteersAndJumpsThroughBothRacesIntoTheirExits)
                                        (float)L30::SPIKES_X - 200.0f, (float)L30::SPIKES_X + 200.0f));
     EXPECT_NE(std::string::npos, m_log.find(kMiniGameState, loads[2].at)) << "no mini-game after the level's result";
 
-    // On screen: the cart in the lower middle, the tumbrils beside the
-    // starts and the burning strip across the first lane.
-    int cart = 0, tumbrils = 0, burning = 0;
+    // On screen: the cart in the lower middle with its shadow beside it,
+    // the tumbrils beside the starts and the burning strip across the first
+    // lane. The shadow is the cart's and its riders' size (largest under the
+    // cart in the air), never a flood of its colour over the lane.
+    const auto shadowColour = [](const Rgb& c) { return e2e::like(c, kShadow, 6); };
+    int cart = 0, shadow = 0, shadowFloods = 0, tumbrils = 0, burning = 0;
     ASSERT_TRUE(eachShot([&](Picture&& p) {
         cart += p.count(160, 160, 320, 300, [](const Rgb& c) { return e2e::like(c, kCart, 12); }) > 2000;
+        shadow += p.count(160, 160, 400, 320, shadowColour) > 300;
+        shadowFloods += p.count(0, 0, 480, 320, shadowColour) > 10000;
         tumbrils += p.count(0, 0, 480, 320, [](const Rgb& c) {
             return e2e::like(c, fixtures::SampleCartColours::TUMBRIL, 20);
         }) > 2000;
         burning += p.count(0, 160, 480, 320, [](const Rgb& c) { return e2e::like(c, kBurning, 20); }) > 300;
     }));
     EXPECT_GT(cart, 10);
+    EXPECT_GT(shadow, 10);
+    EXPECT_EQ(0, shadowFloods);
     EXPECT_GT(tumbrils, 0);
     EXPECT_GT(burning, 0);
 
