@@ -34,6 +34,7 @@
 #include "os.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 using zoz::core::vector3df;
@@ -325,6 +326,12 @@ void CActor_HeroCart::SetState(int newState, int param1, int param2)
         faintStartTime = (int)zoz::os::Timer::getRealTime();
     if (newState == HERO_STATE_FAINT || newState == HERO_STATE_HURTHIP)
         newState = HERO_STATE_HURT;
+    // One line a change, as the walking hero's, so that a run's log shows
+    // where the cart went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "hero state %d at %.0f %.0f %.0f", newState, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (newState) {
     case HERO_STATE_WAIT:
         steerValue = 0;

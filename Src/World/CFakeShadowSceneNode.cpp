@@ -1,5 +1,8 @@
 #include "CFakeShadowSceneNode.h"
 
+#include "CColladaMesh.h"
+#include "CColladaSkinnedMesh.h"
+#include "CSkinnedMeshSceneNode.h"
 #include "IMesh.h"
 #include "IMeshBuffer.h"
 #include "IMeshSceneNode.h"
@@ -120,7 +123,10 @@ void CFakeShadowSceneNode::renderNode(zoz::video::IVideoDriver* driver, zoz::sce
     if (!driver || !node || !node->isVisible())
         return;
     const zoz::scene::ESCENE_NODE_TYPE type = node->getType();
-    if (type == kColladaMesh || type == kColladaSkin) {
+    auto* skin = type == kColladaSkin ? dynamic_cast<zoz::collada::CSkinnedMeshSceneNode*>(node) : nullptr;
+    if (skin) {
+        renderSkin(driver, skin, matrix);
+    } else if (type == kColladaMesh || type == kColladaSkin) {
         if (zoz::scene::IMesh* mesh = static_cast<zoz::scene::IMeshSceneNode*>(node)->getMesh()) {
             // A mesh node's vertices are placed by the node first; a skin's
             // are already in world space.
@@ -134,5 +140,29 @@ void CFakeShadowSceneNode::renderNode(zoz::video::IVideoDriver* driver, zoz::sce
         if (child == m_pStopNode)
             break;
         renderNode(driver, child, matrix);
+    }
+}
+
+void CFakeShadowSceneNode::renderSkin(zoz::video::IVideoDriver* driver, zoz::collada::CSkinnedMeshSceneNode* node,
+                                      const zoz::core::CMatrix4<float>& matrix)
+{
+    auto* mesh = static_cast<zoz::scene::IColladaMesh*>(node->getMesh());
+    if (!mesh)
+        return;
+    // A skin's vertices are in world space only in the buffer of skinned
+    // positions that its drawing takes and hands back: the shadow takes one
+    // the same way for each buffer it draws. Outside that the mesh holds no
+    // positions to draw. Without skinning the skin is placed as a mesh is.
+    auto* skinned = dynamic_cast<zoz::scene::IColladaSkinnedMesh*>(mesh);
+    const bool prepare = skinned && skinned->isSkinningEnabled() && !mesh->ProcessBufferHeld;
+    driver->setTransform(zoz::video::ETS_WORLD, matrix * node->getDrawTransformation());
+    for (zoz::u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {
+        zoz::scene::IMeshBuffer* buffer = mesh->getMeshBuffer(i);
+        if (!buffer)
+            continue;
+        const bool release = prepare && (mesh->onPrepareBufferForRendering(1, driver, i) & 4) != 0;
+        driver->drawMeshBuffer(buffer);
+        if (release)
+            mesh->releaseProcessBuffer(driver, i);
     }
 }

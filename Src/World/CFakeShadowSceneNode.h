@@ -15,6 +15,9 @@ namespace zoz {
 namespace video {
 class IVideoDriver;
 }
+namespace collada {
+class CSkinnedMeshSceneNode;
+}
 } // namespace zoz
 
 class CFakeShadowSceneNode : public zoz::scene::ISceneNode {
@@ -47,6 +50,10 @@ public:
     /// Draws the Collada meshes of node and its children with the matrix,
     /// stopping at the stop node among the children.
     void renderNode(zoz::video::IVideoDriver* driver, zoz::scene::ISceneNode* node,
+                    const zoz::core::CMatrix4<float>& matrix);
+    /// Draws a skin node's buffers with the matrix, each through the buffer
+    /// of skinned positions its own drawing uses.
+    void renderSkin(zoz::video::IVideoDriver* driver, zoz::collada::CSkinnedMeshSceneNode* node,
                     const zoz::core::CMatrix4<float>& matrix);
 
     zoz::core::plane3d<float> m_GroundPlane;

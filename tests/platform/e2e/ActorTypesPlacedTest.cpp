@@ -78,8 +78,6 @@ const std::map<int, const char*> kMadeByNoPath = {
 /// The types no sample stage places and no run-time path makes yet: the
 /// campaign's stages and the remaining bosses' pieces take them off.
 const std::set<int> kUnplaced = {
-    174, // stage 16 (cart race (and 30))
-    223, // stage 16 (cart race (and 30))
 };
 
 /// The ids of the `case` labels between two markers of the factory's source.
