@@ -1,9 +1,8 @@
 // Every actor type the factory builds a class for must be met in play: placed
 // by a stage of the sample bundle (its level file read with the game's level
 // reader out of the built bundle's data.bar) or made by a run-time path of
-// the game (kept below with the code that makes it). The types neither
-// places nor makes yet are kept in kUnplaced, which may only shrink: a type
-// outside it that is not met fails, and so does one in it that is now met.
+// the game (kept below with the code that makes it). A type that is not met
+// fails.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
@@ -75,11 +74,6 @@ const std::map<int, const char*> kMadeByNoPath = {
     {9991, "IActor_WeaponFireBall"},
 };
 
-/// The types no sample stage places and no run-time path makes yet: the
-/// campaign's stages and the remaining bosses' pieces take them off.
-const std::set<int> kUnplaced = {
-};
-
 /// The ids of the `case` labels between two markers of the factory's source.
 std::set<int> caseIds(const std::string& source, const std::string& from, const std::string& to)
 {
@@ -115,7 +109,7 @@ std::set<int> placedTypes(std::vector<int>& stages)
     return types;
 }
 
-TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlayButTheKeptUnplacedOnes)
+TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlay)
 {
     std::ifstream in(std::string(THORSK_SOURCE_DIR) + "/Src/Actors/CActorFactory.cpp");
     std::stringstream text;
@@ -132,23 +126,17 @@ TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlayButTheKeptUnplacedOnes
 
     std::set<int> all = levelTypes;
     all.insert(runTimeIds.begin(), runTimeIds.end());
-    std::string newlyUnplaced, nowMet;
+    std::string unplaced;
     for (int type : all) {
-        const bool met = placed.count(type) || kMadeInPlay.count(type) || kMadeByNoPath.count(type);
-        if (!met && !kUnplaced.count(type))
-            newlyUnplaced += " " + std::to_string(type);
-        if (met && kUnplaced.count(type))
-            nowMet += " " + std::to_string(type);
+        if (!placed.count(type) && !kMadeInPlay.count(type) && !kMadeByNoPath.count(type))
+            unplaced += " " + std::to_string(type);
     }
-    EXPECT_EQ("", newlyUnplaced) << "types no sample stage places and no run-time path makes";
-    EXPECT_EQ("", nowMet) << "types now placed or made in play: take them off kUnplaced";
-    for (int type : kUnplaced)
-        EXPECT_TRUE(all.count(type)) << type << " is kept as unplaced but the factory has no class for it";
+    EXPECT_EQ("", unplaced) << "types no sample stage places and no run-time path makes";
     for (const auto& [id, path] : kMadeInPlay)
         EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << path << ") is not in the run-time table";
     for (const auto& [id, name] : kMadeByNoPath) {
         EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << name << ") is not in the run-time table";
-        EXPECT_FALSE(placed.count(id) || kMadeInPlay.count(id) || kUnplaced.count(id))
+        EXPECT_FALSE(placed.count(id) || kMadeInPlay.count(id))
             << id << " (" << name << ") is met elsewhere: take it off kMadeByNoPath";
     }
 }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,11 +36,6 @@ const Exit kChain[] = {
     {17, 8, 30, 0}, {30, 8, 13, 1}, {13, 9, 2, 0},  {2, 9, 15, 1},  {15, 10, 20, 1},
     {20, 11, 27, 0}, {27, 11, 31, 0}, {31, 11, 26, 0}, {26, 11, 28, 0}, {28, 11, kCredits, 0},
 };
-
-/// The stages of the bundle whose exit is still to be written: a stage leaves
-/// this list with the script that ends it, and an exit found on a stage in it
-/// fails so that the list only shrinks.
-const std::set<int> kExitPending = {};
 
 /// The scene changes and credits calls of a stage's scripts.
 struct Found {
@@ -82,18 +76,11 @@ TEST(CampaignChain, EveryStageOfTheBundleLeadsToTheNextOneHeldBackOnlyAtALevelsE
 
     zoz::io::IFileSystem* fs = zoz::io::createFileSystem();
     ASSERT_TRUE(fs->addZipFileArchive((std::string(THORSK_BINARY_DIR) + "/bundle/data.bar").c_str(), true, false));
-    std::set<int> chained;
-    int present = 0;
     for (const Exit& exit : kChain) {
-        chained.insert(exit.stage);
         SCOPED_TRACE("stage " + std::to_string(exit.stage));
         Found found;
-        if (!readLevel(fs, exit.stage, found))
-            continue;
-        ++present;
-        if (kExitPending.count(exit.stage)) {
-            EXPECT_TRUE(found.sceneChanges.empty() && found.creditsCalls == 0)
-                << "its exit is written: take it off kExitPending";
+        if (!readLevel(fs, exit.stage, found)) {
+            ADD_FAILURE() << "the bundle has no level file of this stage";
             continue;
         }
         if (exit.next == kCredits) {
@@ -107,9 +94,6 @@ TEST(CampaignChain, EveryStageOfTheBundleLeadsToTheNextOneHeldBackOnlyAtALevelsE
                 << "{next stage, entry, held for the result}";
     }
     fs->drop();
-    EXPECT_GE(present, 10) << "the bundle's stages were not read";
-    for (int stage : kExitPending)
-        EXPECT_TRUE(chained.count(stage)) << stage << " is pending but not in the chain";
 }
 
 } // namespace campaignchain
