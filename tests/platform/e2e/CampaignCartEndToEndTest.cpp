@@ -92,7 +92,7 @@ void expectRace(const std::vector<HeroStep>& steps, int lean, float coinZ, float
 
 class CampaignCart : public e2e::StagePlayTest {
 protected:
-    CampaignCart() : StagePlayTest("campaign-cart-e2e", "campaign/level8.txt", 30) {}
+    CampaignCart() : StagePlayTest("campaign-cart-e2e", "campaign/level8.txt", 30) { m_audioSeconds = 80; }
 };
 
 TEST_F(CampaignCart, TheCartRollsSteersAndJumpsThroughBothRacesIntoTheirExits)
@@ -165,6 +165,9 @@ TEST_F(CampaignCart, TheCartRollsSteersAndJumpsThroughBothRacesIntoTheirExits)
     // leaning towards its coins with the stone ahead.
     for (int frame : {840, 1560})
         expectGoldenShot(frame, "campaign-cart-" + std::to_string(frame));
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 16"}, 300.0);
 }
 
 } // namespace campaigncart

@@ -76,7 +76,7 @@ bool dimFloor(const Rgb& c) { return e2e::like(c, {41, 52, 41, 255}, 6) || e2e::
 
 class CampaignLevel11 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel11() : StagePlayTest("campaign-level11-e2e", "campaign/level11.txt", kShotEvery) {}
+    CampaignLevel11() : StagePlayTest("campaign-level11-e2e", "campaign/level11.txt", kShotEvery) { m_audioSeconds = 115; }
 };
 
 TEST_F(CampaignLevel11, TheDragonsDefeatLeadsThroughTheLevelsStagesToTheVillainAndTheCredits)
@@ -152,6 +152,9 @@ TEST_F(CampaignLevel11, TheDragonsDefeatLeadsThroughTheLevelsStagesToTheVillainA
     for (int frame : {1020, 1380, 1740, 1950, 2460, 2880})
         expectGoldenShot(frame, "campaign-level11-" + std::to_string(frame));
     expectGoldenSaves("campaign-level11");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 20"}, 300.0);
 }
 
 } // namespace campaignlevel11

@@ -29,7 +29,7 @@ constexpr int kShotEvery = 60;
 
 class CampaignLevel3 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel3() : StagePlayTest("campaign-level3-e2e", "campaign/level3.txt", kShotEvery) {}
+    CampaignLevel3() : StagePlayTest("campaign-level3-e2e", "campaign/level3.txt", kShotEvery) { m_audioSeconds = 100; }
 };
 
 TEST_F(CampaignLevel3, TheSwingStagesSideExitEndsTheLevelAndItsMiniGameLeadsToLevelFour)
@@ -81,6 +81,9 @@ TEST_F(CampaignLevel3, TheSwingStagesSideExitEndsTheLevelAndItsMiniGameLeadsToLe
     for (int frame : {720, 2400, 2460})
         expectGoldenShot(frame, "campaign-level3-" + std::to_string(frame));
     expectGoldenSaves("campaign-level3");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 7", "mini-game"}, 300.0);
 }
 
 } // namespace campaignlevel3

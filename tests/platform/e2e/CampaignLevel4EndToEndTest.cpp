@@ -33,7 +33,7 @@ enum { RUN = 3, ROAR = 10 };
 
 class CampaignLevel4 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel4() : StagePlayTest("campaign-level4-e2e", "campaign/level4.txt", kShotEvery) {}
+    CampaignLevel4() : StagePlayTest("campaign-level4-e2e", "campaign/level4.txt", kShotEvery) { m_audioSeconds = 130; }
 };
 
 TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsTheLevel)
@@ -89,6 +89,9 @@ TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsThe
     for (int frame : {900, 1560, 3240, 3300})
         expectGoldenShot(frame, "campaign-level4-" + std::to_string(frame));
     expectGoldenSaves("campaign-level4");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 4", "mini-game"}, 300.0);
 }
 
 } // namespace campaignlevel4

@@ -39,7 +39,7 @@ const char* const kMiniGameState = "game state 9";
 
 class CampaignLevel6 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel6() : StagePlayTest("campaign-level6-e2e", "campaign/level6.txt", kShotEvery) {}
+    CampaignLevel6() : StagePlayTest("campaign-level6-e2e", "campaign/level6.txt", kShotEvery) { m_audioSeconds = 180; }
 };
 
 TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMiniGame)
@@ -106,6 +106,9 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     for (int frame : {900, 1400, 2100, 2600, 4500})
         expectGoldenShot(frame, "campaign-level6-" + std::to_string(frame));
     expectGoldenSaves("campaign-level6");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 8"}, 300.0);
 }
 
 class CompanionDeath : public e2e::StagePlayTest {

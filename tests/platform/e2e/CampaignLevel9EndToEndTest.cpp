@@ -27,7 +27,7 @@ constexpr int kShotEvery = 30;
 
 class CampaignLevel9 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel9() : StagePlayTest("campaign-level9-e2e", "campaign/level9.txt", kShotEvery) {}
+    CampaignLevel9() : StagePlayTest("campaign-level9-e2e", "campaign/level9.txt", kShotEvery) { m_audioSeconds = 60; }
 };
 
 TEST_F(CampaignLevel9, TheWitchesBeatenTheTiltedFlightTakesTheSideGateToStageTwoWhoseExitEndsTheLevel)
@@ -79,6 +79,9 @@ TEST_F(CampaignLevel9, TheWitchesBeatenTheTiltedFlightTakesTheSideGateToStageTwo
     for (int frame : {690, 840, 1020, 1230})
         expectGoldenShot(frame, "campaign-level9-" + std::to_string(frame));
     expectGoldenSaves("campaign-level9");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 13"}, 300.0);
 }
 
 } // namespace campaignlevel9

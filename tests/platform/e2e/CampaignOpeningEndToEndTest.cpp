@@ -40,7 +40,7 @@ enum { RUN = 3 };
 
 class CampaignOpeningEndToEnd : public e2e::StagePlayTest {
 protected:
-    CampaignOpeningEndToEnd() : StagePlayTest("campaign-opening", "campaign/opening.txt", kShotEvery) {}
+    CampaignOpeningEndToEnd() : StagePlayTest("campaign-opening", "campaign/opening.txt", kShotEvery) { m_audioSeconds = 195; }
 };
 
 TEST_F(CampaignOpeningEndToEnd, ANewGamePlaysLevelsOneAndTwoAndTheMiniGamesAfterThemIntoLevelThree)
@@ -118,6 +118,9 @@ TEST_F(CampaignOpeningEndToEnd, ANewGamePlaysLevelsOneAndTwoAndTheMiniGamesAfter
     for (int frame : {720, 1080, 2610, 2790, 4950})
         expectGoldenShot(frame, "campaign-opening-" + std::to_string(frame));
     expectGoldenSaves("campaign-opening");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 0", "mini-game"}, 300.0);
 }
 
 } // namespace campaignopening
