@@ -79,7 +79,10 @@ TEST(CampaignSections, EachSectionFileIsGroundInItsTile)
 /// level's result opens at the exit.
 class CampaignSectionRun : public e2e::StagePlayTest {
 protected:
-    CampaignSectionRun(const std::string& tag, const std::string& script) : StagePlayTest(tag, script, 30) {}
+    CampaignSectionRun(const std::string& tag, const std::string& script) : StagePlayTest(tag, script, 30)
+    {
+        m_audioSeconds = 60;
+    }
 
     void expectRunToResult(int stage)
     {
@@ -87,6 +90,8 @@ protected:
         EXPECT_EQ(std::vector<int>{stage}, e2e::stagesLoaded(m_log));
         // The level's result opens when the hero reaches the exit.
         EXPECT_NE(std::string::npos, m_log.find("sprites/font_thorsk_result.tga")) << m_log;
+        // The title's and the stage's music and sounds are heard, and nothing clips.
+        expectSoundInScenes({"menus", "stage " + std::to_string(stage)}, 300.0);
     }
 };
 
