@@ -14,6 +14,9 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "SFX_TrailSceneNode.h"
+#include "os.h"
+
+#include <cstdio>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -154,6 +157,7 @@ bool CEnemy_StrongBoss::BeAttacked(ATTACK_PARAM* hit)
     }
     if (Property(0) <= 0) {
         PROPERTY_SET(0, 1);
+        zoz::os::Printer::log("villager boss destroyed", zoz::ELL_INFORMATION);
         EVENT_ONDESTROYED();
         if (m_nDizzyShowCount != -1 && m_pDizzyNode)
             m_pDizzyNode->setVisible(false);
@@ -214,6 +218,11 @@ void CEnemy_StrongBoss::SetEnemyState(int state, int arg)
 {
     m_nPrevEnemyState = m_nEnemyState;
     m_nEnemyState = state;
+    // One line a change, so that a run's log shows how the fight went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "villager boss state %d life %d at %.0f %.0f %.0f", state, Property(0),
+                  m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     CPellixManager* sound = CPellixManager::GetPellix();
     const bool earshot = m_fDistanceToHero < 3000.0f;
     switch (state) {
