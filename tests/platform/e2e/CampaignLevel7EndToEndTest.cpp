@@ -37,7 +37,7 @@ enum { DIE = 13 };
 
 class CampaignLevel7 : public e2e::StagePlayTest {
 protected:
-    CampaignLevel7() : StagePlayTest("campaign-level7-e2e", "campaign/level7.txt", kShotEvery) {}
+    CampaignLevel7() : StagePlayTest("campaign-level7-e2e", "campaign/level7.txt", kShotEvery) { m_audioSeconds = 200; }
 };
 
 TEST_F(CampaignLevel7, TheFarmsBossAndThePrincessBeatenThePalacesExitEndsTheLevel)
@@ -94,6 +94,9 @@ TEST_F(CampaignLevel7, TheFarmsBossAndThePrincessBeatenThePalacesExitEndsTheLeve
     for (int frame : {1530, 3690, 4950, 5220})
         expectGoldenShot(frame, "campaign-level7-" + std::to_string(frame));
     expectGoldenSaves("campaign-level7");
+
+    // The music and sounds of each scene are heard, and nothing clips.
+    expectSoundInScenes({"menus", "stage 11", "mini-game"}, 300.0);
 }
 
 } // namespace campaignlevel7
