@@ -346,4 +346,68 @@ std::string wordsOf(uint32_t value, int count)
     return words;
 }
 
+std::vector<PropertySlot> boundedSlots(std::vector<fixtures::LevelActor>& records)
+{
+    std::vector<PropertySlot> slots;
+    for (fixtures::LevelActor& r : records)
+        for (int& value : r.properties)
+            slots.push_back({&value, true});
+    return slots;
+}
+
+void RecordWords::replay(const uint8_t* data, size_t size) const
+{
+    std::vector<fixtures::LevelActor> laid = records();
+    const size_t taken = layWords(slots(laid), data, size);
+    statussave::replay(
+        file, data + taken, size - taken, [&](Stage& stage) { return build(stage, laid); },
+        [&](Stage& stage) {
+            playAndRespawn(stage, playOn);
+            playAfter(stage);
+        });
+}
+
+std::vector<std::string> RecordWords::seeds() const
+{
+    std::vector<std::string> seeds;
+    const Saves saves = statussave::saves(
+        file, [&](Stage& stage) { return build(stage, records()); }, playOn);
+    if (!saves.usable())
+        return seeds;
+    // No property words: the records as the stage has them.
+    const std::string none(1, '\0');
+    addSaves(seeds, saves, none);
+    addWordSeeds(seeds, saves, none);
+    addCutSeeds(seeds, saves, none);
+    // The properties at the ints' ends and at 0, over the played save.
+    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
+        seeds.push_back(wordsOf(value, seedWords) + saves.played);
+    return seeds;
+}
+
+size_t readInts(int* values, size_t count, const uint8_t* data, size_t size)
+{
+    for (size_t i = 0; i < count && 4 * i + 4 <= size; ++i)
+        values[i] = readInt(data + 4 * i);
+    return size < 4 * count ? size : 4 * count;
+}
+
+std::vector<std::string> leadingIntSeeds(const Saves& saves, const std::string& ints, size_t count)
+{
+    std::vector<std::string> seeds;
+    if (!saves.usable())
+        return seeds;
+    addSaves(seeds, saves, ints);
+    addWordSeeds(seeds, saves, ints);
+    // The ints at their edges: none, negative, the largest.
+    for (int value : {0, -1, 0x7FFFFFFF, (int)0x80000000}) {
+        const std::vector<int> edge(count, value);
+        seeds.push_back(intBytes(edge.data(), count) + saves.played);
+    }
+    // Cut short in the ints, the header, the records and before the last byte.
+    seeds.push_back(ints.substr(0, 9));
+    addCutSeeds(seeds, saves, ints);
+    return seeds;
+}
+
 } // namespace statussave

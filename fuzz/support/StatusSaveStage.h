@@ -33,7 +33,10 @@
 // where file() is the target's own `static statussave::StatusFile`
 // (targets/status_save_objects.cpp is a whole target). A target that takes
 // its records' int properties from the input's first bytes reads them with
-// readInt() and puts them before its seeds with intBytes().
+// readInt() and puts them before its seeds with intBytes(); one whose
+// input starts with a fixed run of ints is a LeadingInts, and one that lays
+// property words over its records a RecordWords: each hands over its file,
+// stage builder and play steps, and its entry point and seeds are theirs.
 
 #include "CActor_Hero.h"
 #include "CRandom.h"
@@ -211,5 +214,66 @@ struct PropertySlot {
 size_t layWords(const std::vector<PropertySlot>& slots, const uint8_t* data, size_t size);
 /// The count byte `count`, then `count` words of `value`.
 std::string wordsOf(uint32_t value, int count);
+/// Every int property of the records, each bounded.
+std::vector<PropertySlot> boundedSlots(std::vector<fixtures::LevelActor>& records);
+
+/// A target whose input starts with property words laid over its records
+/// (layWords over `slots`), followed by the status file. Its stage plays
+/// `playOn`, respawns and plays `playAfter`; the seeds are its two saves,
+/// their odd words and cuts behind no property words, and the played save
+/// behind `seedWords` words at the ints' ends and at 0.
+struct RecordWords {
+    StatusFile& file;
+    std::function<std::vector<fixtures::LevelActor>()> records;
+    std::function<std::vector<PropertySlot>(std::vector<fixtures::LevelActor>&)> slots;
+    std::function<bool(Stage&, const std::vector<fixtures::LevelActor>&)> build;
+    Play playOn;
+    Play playAfter;
+    int seedWords;
+
+    void replay(const uint8_t* data, size_t size) const;
+    std::vector<std::string> seeds() const;
+};
+
+/// Reads the whole little-endian words at the start of the input over the
+/// first `count` values; answers the bytes the `count` words take, or the
+/// whole input when it is shorter.
+size_t readInts(int* values, size_t count, const uint8_t* data, size_t size);
+/// The seeds of a target whose input starts with `count` ints: the saves
+/// and their odd words behind `ints` (the defaults' bytes), the played save
+/// behind every int at 0, -1 and the ints' ends, and cuts in the ints, the
+/// header, the records and before the last byte.
+std::vector<std::string> leadingIntSeeds(const Saves& saves, const std::string& ints, size_t count);
+
+/// A target whose input starts with N ints for its records (the defaults
+/// where the input ends first), followed by the status file. Its stage
+/// plays `playOn`, respawns and plays `playAfter`.
+template <size_t N>
+struct LeadingInts {
+    typedef std::array<int, N> Ints;
+    StatusFile& file;
+    Ints defaults;
+    std::function<bool(Stage&, const Ints&)> build;
+    Play playOn;
+    Play playAfter;
+
+    void replay(const uint8_t* data, size_t size) const
+    {
+        Ints ints = defaults;
+        const size_t taken = readInts(ints.data(), N, data, size);
+        statussave::replay(
+            file, data + taken, size - taken, [&](Stage& stage) { return build(stage, ints); },
+            [&](Stage& stage) {
+                playAndRespawn(stage, playOn);
+                playAfter(stage);
+            });
+    }
+    std::vector<std::string> seeds() const
+    {
+        const Saves saves = statussave::saves(
+            file, [&](Stage& stage) { return build(stage, defaults); }, playOn);
+        return leadingIntSeeds(saves, intBytes(defaults), N);
+    }
+};
 
 } // namespace statussave

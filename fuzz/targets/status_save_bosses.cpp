@@ -125,17 +125,16 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
     return points;
 }
 
-/// Lays the words at the start of the input over the records' properties,
-/// in record order and round again; answers the bytes they took. The
-/// dragon's hit points stay within a million either way: the blows are
-/// taken from them as ints.
-size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
+/// The records' properties the input's words go over, in record order and
+/// round again. The dragon's hit points stay within a million either way:
+/// the blows are taken from them as ints.
+std::vector<statussave::PropertySlot> propertySlots(std::vector<fixtures::LevelActor>& records)
 {
     std::vector<statussave::PropertySlot> slots;
     for (fixtures::LevelActor& r : records)
         for (int& value : r.properties)
             slots.push_back({&value, r.type == 198});
-    return statussave::layWords(slots, data, size);
+    return slots;
 }
 
 /// The dragon-fight hero with the weapon bones, models with bones, the dust
@@ -244,43 +243,21 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-statussave::StatusFile& file()
+/// The fight; a respawn applies the records read before, and the fight
+/// goes on.
+const statussave::RecordWords& target()
 {
-    static statussave::StatusFile status("status_bosses");
-    return status;
+    static statussave::StatusFile file("status_bosses");
+    static const statussave::RecordWords words{file, stageRecords, propertySlots, build, playOn, playOn, 6};
+    return words;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<fixtures::LevelActor> records = stageRecords();
-    const size_t taken = applyProperties(records, data, size);
-    statussave::replay(
-        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
-        [](Stage& stage) {
-            // The fight; a respawn applies the records read before, and the
-            // fight goes on.
-            statussave::playAndRespawn(stage, playOn);
-            playOn(stage);
-        });
+    target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
-{
-    std::vector<std::string> seeds;
-    const statussave::Saves saves =
-        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
-    if (!saves.usable())
-        return seeds;
-    // No property words: the records as the stage has them.
-    const std::string none(1, '\0');
-    statussave::addSaves(seeds, saves, none);
-    statussave::addWordSeeds(seeds, saves, none);
-    statussave::addCutSeeds(seeds, saves, none);
-    // The properties at the ints' ends and at 0, over the played save.
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
-        seeds.push_back(statussave::wordsOf(value, 6) + saves.played);
-    return seeds;
-}
+std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }

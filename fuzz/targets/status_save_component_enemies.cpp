@@ -67,19 +67,6 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
             point(3, {0, 0, 0}, 4),    point(4, {2000, 0, 0}, 5),    point(5, {4000, 0, 0}, -1)};
 }
 
-/// Lays the words at the start of the input over the enemies' properties,
-/// in record order and round again; answers the bytes they took. A word
-/// stays within a million either way: the movement components take the
-/// distances, radii and speeds as floats and turn their sums back into ints.
-size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
-{
-    std::vector<statussave::PropertySlot> slots;
-    for (fixtures::LevelActor& r : records)
-        for (int& value : r.properties)
-            slots.push_back({&value, true});
-    return statussave::layWords(slots, data, size);
-}
-
 /// The dust and the hit chips the enemies play; a trigger; the hero stands
 /// beside the cook's loop.
 bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
@@ -123,43 +110,24 @@ void playOn(Stage& stage)
     stage.frames(20);
 }
 
-statussave::StatusFile& file()
+/// The input's words go over the enemies' properties, in record order and
+/// round again, each within a million either way: the movement components
+/// take the distances, radii and speeds as floats and turn their sums back
+/// into ints. The enemies play; a respawn applies the records read before
+/// to what is going, and they play on.
+const statussave::RecordWords& target()
 {
-    static statussave::StatusFile status("status_component_enemies");
-    return status;
+    static statussave::StatusFile file("status_component_enemies");
+    static const statussave::RecordWords words{file, stageRecords, statussave::boundedSlots, build, playOn, playOn, 120};
+    return words;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<fixtures::LevelActor> records = stageRecords();
-    const size_t taken = applyProperties(records, data, size);
-    statussave::replay(
-        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
-        [](Stage& stage) {
-            // The enemies play; a respawn applies the records read before
-            // to what is going, and they play on.
-            statussave::playAndRespawn(stage, playOn);
-            playOn(stage);
-        });
+    target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
-{
-    std::vector<std::string> seeds;
-    const statussave::Saves saves =
-        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
-    if (!saves.usable())
-        return seeds;
-    // No property words: the records as the stage has them.
-    const std::string none(1, '\0');
-    statussave::addSaves(seeds, saves, none);
-    statussave::addWordSeeds(seeds, saves, none);
-    statussave::addCutSeeds(seeds, saves, none);
-    // The enemies' properties at the ints' ends and at 0, over the played save.
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
-        seeds.push_back(statussave::wordsOf(value, 120) + saves.played);
-    return seeds;
-}
+std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }

@@ -87,18 +87,17 @@ bool isDamage(int type, size_t index)
     return type == 46 && (index == 4 || index == 10);
 }
 
-/// Lays the words at the start of the input over the traps' properties,
-/// in record order and round again; answers the bytes they took. A damage
-/// stays within a million either way: the actors that take the blows
-/// subtract it from their hit points as ints.
-size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
+/// The traps' properties the input's words go over, in record order and
+/// round again. A damage stays within a million either way: the actors
+/// that take the blows subtract it from their hit points as ints.
+std::vector<statussave::PropertySlot> propertySlots(std::vector<fixtures::LevelActor>& records)
 {
     std::vector<statussave::PropertySlot> slots;
     // The traps' own records only: the breakables in their way keep theirs.
     for (fixtures::LevelActor& r : records)
         for (size_t i = 0; r.type != 9 && r.type != 28 && i < r.properties.size(); ++i)
             slots.push_back({&r.properties[i], isDamage(r.type, i)});
-    return statussave::layWords(slots, data, size);
+    return slots;
 }
 
 /// The dust, the rollers' smoke and the fire the traps play; the hero
@@ -143,44 +142,27 @@ void playOn(Stage& stage)
     stage.frames(40);
 }
 
-statussave::StatusFile& file()
+/// The traps go; a respawn applies the records read before to what is
+/// going, and the traps go on.
+void goOn(Stage& stage)
 {
-    static statussave::StatusFile status("status_traps");
-    return status;
+    setGoing(stage);
+    stage.frames(20);
+}
+
+const statussave::RecordWords& target()
+{
+    static statussave::StatusFile file("status_traps");
+    static const statussave::RecordWords words{file, stageRecords, propertySlots, build, playOn, goOn, 120};
+    return words;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<fixtures::LevelActor> records = stageRecords();
-    const size_t taken = applyProperties(records, data, size);
-    statussave::replay(
-        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
-        [](Stage& stage) {
-            // The traps go; a respawn applies the records read before to
-            // what is going, and the traps go on.
-            statussave::playAndRespawn(stage, playOn);
-            setGoing(stage);
-            stage.frames(20);
-        });
+    target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
-{
-    std::vector<std::string> seeds;
-    const statussave::Saves saves =
-        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
-    if (!saves.usable())
-        return seeds;
-    // No property words: the records as the stage has them.
-    const std::string none(1, '\0');
-    statussave::addSaves(seeds, saves, none);
-    statussave::addWordSeeds(seeds, saves, none);
-    statussave::addCutSeeds(seeds, saves, none);
-    // The traps' properties at the ints' ends and at 0, over the played save.
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
-        seeds.push_back(statussave::wordsOf(value, 120) + saves.played);
-    return seeds;
-}
+std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }

@@ -70,18 +70,6 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
     return points;
 }
 
-/// Lays the words at the start of the input over the rider's hit points;
-/// answers the bytes they took. They stay within a million either way: the
-/// blows and the scripts' damage are taken from them as ints.
-size_t applyProperties(std::vector<fixtures::LevelActor>& records, const uint8_t* data, size_t size)
-{
-    std::vector<statussave::PropertySlot> slots;
-    for (fixtures::LevelActor& r : records)
-        for (int& value : r.properties)
-            slots.push_back({&value, true});
-    return statussave::layWords(slots, data, size);
-}
-
 /// Models with bones, the hit chips; every actor knows how far the hero is,
 /// and every fourth frame each one's clip ends.
 bool build(Stage& stage, const std::vector<fixtures::LevelActor>& records)
@@ -144,39 +132,22 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-statussave::StatusFile& file()
+/// The input's words go over the rider's hit points, within a million either
+/// way: the blows and the scripts' damage are taken from them as ints. The
+/// fight goes on after the respawn.
+const statussave::RecordWords& target()
 {
-    static statussave::StatusFile status("status_villain");
-    return status;
+    static statussave::StatusFile file("status_villain");
+    static const statussave::RecordWords words{file, stageRecords, statussave::boundedSlots, build, playOn, playOn, 1};
+    return words;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<fixtures::LevelActor> records = stageRecords();
-    const size_t taken = applyProperties(records, data, size);
-    statussave::replay(
-        file(), data + taken, size - taken, [&](Stage& stage) { return build(stage, records); },
-        [](Stage& stage) {
-            statussave::playAndRespawn(stage, playOn);
-            playOn(stage);
-        });
+    target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
-{
-    std::vector<std::string> seeds;
-    const statussave::Saves saves =
-        statussave::saves(file(), [](Stage& stage) { return build(stage, stageRecords()); }, playOn);
-    if (!saves.usable())
-        return seeds;
-    const std::string none(1, '\0');
-    statussave::addSaves(seeds, saves, none);
-    statussave::addWordSeeds(seeds, saves, none);
-    statussave::addCutSeeds(seeds, saves, none);
-    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
-        seeds.push_back(statussave::wordsOf(value, 1) + saves.played);
-    return seeds;
-}
+std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }

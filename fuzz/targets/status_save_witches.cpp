@@ -31,17 +31,9 @@ using statussave::Stage;
 /// pumpkin's life and mode, the plant's, the skull's and the walking
 /// plants' lives, the witches' life, the broom witch's start mode and the
 /// witches' attack pause.
-enum { PROPERTIES = 9, PROPERTY_BYTES = 4 * PROPERTIES };
+enum { PROPERTIES = 9 };
 typedef std::array<int, PROPERTIES> Properties;
 const Properties kDefaults = {3, 0, 1, 1, 4, 4, 5, 1, 15};
-
-Properties propertiesOf(const uint8_t* data, size_t size)
-{
-    Properties p = kDefaults;
-    for (int i = 0; i < PROPERTIES && (size_t)(4 * i + 4) <= size; ++i)
-        p[i] = statussave::readInt(data + 4 * i);
-    return p;
-}
 
 /// Where the enemies are in the stage's records, in save order.
 enum {
@@ -142,51 +134,28 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-statussave::StatusFile& file()
+/// What came back meets the hero: he walks through the stage.
+void walkThrough(Stage& stage)
 {
-    static statussave::StatusFile status("status_witches");
-    return status;
+    for (int step = 0; step < 8; ++step) {
+        stage.hero->m_vPosition = vector3df(-1500.0f + 400.0f * step, 0, 300.0f * (step % 3));
+        stage.frames(3);
+    }
+}
+
+const statussave::LeadingInts<PROPERTIES>& target()
+{
+    static statussave::StatusFile file("status_witches");
+    static const statussave::LeadingInts<PROPERTIES> ints{file, kDefaults, build, playOn, walkThrough};
+    return ints;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Properties properties = propertiesOf(data, size);
-    const size_t skip = size < (size_t)PROPERTY_BYTES ? size : (size_t)PROPERTY_BYTES;
-    statussave::replay(
-        file(), data + skip, size - skip, [&](Stage& stage) { return build(stage, properties); },
-        [](Stage& stage) {
-            // The stage plays on, and a respawn applies the records read
-            // before to what is left of it.
-            statussave::playAndRespawn(stage, playOn);
-            // What came back meets the hero: he walks through the stage.
-            for (int step = 0; step < 8; ++step) {
-                stage.hero->m_vPosition = vector3df(-1500.0f + 400.0f * step, 0, 300.0f * (step % 3));
-                stage.frames(3);
-            }
-        });
+    target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
-{
-    std::vector<std::string> seeds;
-    const statussave::Saves saves =
-        statussave::saves(file(), [](Stage& stage) { return build(stage, kDefaults); }, playOn);
-    if (!saves.usable())
-        return seeds;
-    const std::string props = statussave::intBytes(kDefaults);
-    statussave::addSaves(seeds, saves, props);
-    statussave::addWordSeeds(seeds, saves, props);
-    // The properties at their edges: none, negative, the largest.
-    for (int value : {0, -1, 0x7FFFFFFF, (int)0x80000000}) {
-        Properties edge;
-        edge.fill(value);
-        seeds.push_back(statussave::intBytes(edge) + saves.played);
-    }
-    // Cut short in the properties, the header, the records and before the last byte.
-    seeds.push_back(props.substr(0, 9));
-    statussave::addCutSeeds(seeds, saves, props);
-    return seeds;
-}
+std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }
