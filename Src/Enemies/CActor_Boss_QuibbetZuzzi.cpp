@@ -1,7 +1,7 @@
 #include "CActor_Boss_QuibbetZuzzi.h"
 
 #include "ActorPatterns.h"
-#include "CAchievementManager.h"
+#include "CActor_Enemy.h"
 #include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
@@ -9,7 +9,6 @@
 #include "CEnemy_WitchStandMagic.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
-#include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "CTavrixPhysics.h"
 #include "CTavrixPhysicsGeom.h"
@@ -419,20 +418,8 @@ void CActor_Boss_QuibbetZuzzi::UpdateState()
 
 void CActor_Boss_QuibbetZuzzi::CountDefeat()
 {
-    if (CAchievementManager* a = CAchievementManager::GetInstance())
-        a->CompleteOne((ACHIEVE_COUNT_TYPE)0);
-    CGame* game = GameOf(this);
     CGameObjectManager* level = LevelOf(this);
-    const int stage = level ? level->m_nCurrentStage : -1;
-    if (game && game->m_pGamePlay) {
-        CGamePlay* play = game->m_pGamePlay;
-        ++play->m_nEnemyDefeated;
-        if (play->m_nEnemyDefeated >= play->m_nEnemyPlaced)
-            if (CAchievementManager* a = CAchievementManager::GetInstance())
-                a->CompleteStageMission(0, stage);
-    }
-    if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageResults[stage])
-        ++game->m_pStageResults[stage][0];
+    CountEnemyDefeat(GameOf(this), level ? level->m_nCurrentStage : -1);
 }
 
 // ---------------------------------------------------------------------------

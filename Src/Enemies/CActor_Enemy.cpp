@@ -731,12 +731,10 @@ void CActor_Enemy::AddDieSmokeEffect()
         smoke->Play(m_vPosition, vector3df(0.0f, 0.0f, 0.0f), false);
 }
 
-void CActor_Enemy::DefeatDie()
+void CountEnemyDefeat(CGame* game, int stage)
 {
     if (CAchievementManager* a = CAchievementManager::GetInstance())
         a->CompleteOne(0);
-    CGame* game = m_pGame ? m_pGame : CGame::GetGame();
-    const int stage = currentStage(m_pAIManager);
     if (game && game->m_pGamePlay) {
         CGamePlay* play = game->m_pGamePlay;
         ++play->m_nEnemyDefeated;
@@ -744,9 +742,13 @@ void CActor_Enemy::DefeatDie()
             if (CAchievementManager* a = CAchievementManager::GetInstance())
                 a->CompleteStageMission(0, stage);
     }
-    // The results record's first counter holds the enemies defeated.
     if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageResults[stage])
         ++game->m_pStageResults[stage][0];
+}
+
+void CActor_Enemy::DefeatDie()
+{
+    CountEnemyDefeat(m_pGame ? m_pGame : CGame::GetGame(), currentStage(m_pAIManager));
 }
 
 void CActor_Enemy::ScareDie()

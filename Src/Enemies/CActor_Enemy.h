@@ -12,6 +12,7 @@
 #include <functional>
 
 class CActorsManager;
+class CGame;
 class CSfxTrailSceneNode;
 class CEnemyAI;
 class IActor_AI;
@@ -266,3 +267,9 @@ protected:
     /// each axis's bounds in order and moves it to the position.
     zoz::core::aabbox3df TurnedBox(const zoz::core::aabbox3df& local) const;
 };
+
+/// Counts a defeated enemy on `stage` of `game`: the defeats' achievement,
+/// the stage's defeated enemies (the last of those placed completes the
+/// stage's mission) and its results record's first counter, which holds the
+/// enemies defeated.
+void CountEnemyDefeat(CGame* game, int stage);

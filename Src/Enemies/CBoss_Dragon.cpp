@@ -6,8 +6,8 @@
 
 #include "ActorPatterns.h"
 #include "CAIManager.h"
-#include "CAchievementManager.h"
 #include "CActor_DragonPillar.h"
+#include "CActor_Enemy.h"
 #include "CActor_Hero.h"
 #include "CActor_Weapon.h"
 #include "CActor_WeaponDragonFireBall.h"
@@ -18,7 +18,6 @@
 #include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
-#include "CGamePlay.h"
 #include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
@@ -1206,20 +1205,8 @@ void CBoss_Dragon::UpdateRotateAndPosition()
 
 void CBoss_Dragon::CountDefeat()
 {
-    if (CAchievementManager* a = CAchievementManager::GetInstance())
-        a->CompleteOne(0);
-    CGame* game = GameOf(this);
     CGameObjectManager* level = LevelOf(this);
-    const int stage = level ? level->m_nCurrentStage : -1;
-    if (game && game->m_pGamePlay) {
-        CGamePlay* play = game->m_pGamePlay;
-        ++play->m_nEnemyDefeated;
-        if (play->m_nEnemyDefeated >= play->m_nEnemyPlaced)
-            if (CAchievementManager* a = CAchievementManager::GetInstance())
-                a->CompleteStageMission(0, stage);
-    }
-    if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageResults[stage])
-        ++game->m_pStageResults[stage][0];
+    CountEnemyDefeat(GameOf(this), level ? level->m_nCurrentStage : -1);
 }
 
 void CBoss_Dragon::METHOD_ACTIVATE(int n)
