@@ -338,9 +338,7 @@ void CActor_Enemy::UpdateRotateAndPosition()
     }
     // While a body flies, the ground under it is measured (also without a
     // shadow, so that the fall ends on the ground).
-    const bool flying = (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
-                         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
-        && m_fFlySpeed != 0.0f;
+    const bool flying = InDeathFlight();
     if (flying) {
         CBackGround* bg = m_pBackGround ? m_pBackGround : (m_pAIManager ? m_pAIManager->m_pBackGround : nullptr);
         if (bg)
@@ -609,6 +607,23 @@ void CActor_Enemy::FollowWithShadowAndBody(bool flying)
 {
     if (flying)
         UpdateShadowInDie();
+    if (m_pPhysicsGeom) {
+        m_pPhysicsGeom->m_vPosition = m_vPosition;
+        m_pPhysicsGeom->UpdateAABB();
+    }
+}
+
+bool CActor_Enemy::InDeathFlight() const
+{
+    return (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
+            || m_nEnemyState == ENEMY_STATE_DIE_FALL)
+        && m_fFlySpeed != 0.0f;
+}
+
+void CActor_Enemy::FollowWithFlightAndBody(bool flying)
+{
+    if (flying && m_pSceneNode)
+        m_pSceneNode->setPosition(vector3df(m_vPosition.X, m_fFlyHeight, m_vPosition.Z));
     if (m_pPhysicsGeom) {
         m_pPhysicsGeom->m_vPosition = m_vPosition;
         m_pPhysicsGeom->UpdateAABB();

@@ -239,6 +239,12 @@ protected:
     /// shadow follows the death flight while flying, and the collision body
     /// (when there is one) moves to the position.
     void FollowWithShadowAndBody(bool flying);
+    /// Dying, dead or falling with a flight speed: the body flies off.
+    bool InDeathFlight() const;
+    /// The step after the move of the enemies drawn at their flight height:
+    /// while `flying` the node stands at that height over the position, and
+    /// the collision body (when there is one) moves to the position.
+    void FollowWithFlightAndBody(bool flying);
     /// The blow the enemy would strike target with, for CheckAttackTo: it
     /// turns to the hero when he is within 400; the first of its reach boxes
     /// (reach(i, facing) for i below count, with the facing it had before)

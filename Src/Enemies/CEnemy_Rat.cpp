@@ -156,14 +156,7 @@ void CEnemy_Rat::MoveEnemy()
 void CEnemy_Rat::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if ((m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
-         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
-        && m_fFlySpeed != 0.0f && m_pSceneNode)
-        m_pSceneNode->setPosition(vector3df(m_vPosition.X, m_fFlyHeight, m_vPosition.Z));
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithFlightAndBody(InDeathFlight());
 }
 
 aabbox3df CEnemy_Rat::TurnedAroundPosition(const aabbox3df& local) const

@@ -387,12 +387,7 @@ void CEnemy_StrongBoss::UpdateEffect()
 void CEnemy_StrongBoss::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if (m_nEnemyState == ENEMY_STATE_DIE && m_fFlySpeed > 0.0f && m_pSceneNode)
-        m_pSceneNode->setPosition(vector3df(m_vPosition.X, m_fFlyHeight, m_vPosition.Z));
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithFlightAndBody(m_nEnemyState == ENEMY_STATE_DIE && m_fFlySpeed > 0.0f);
 }
 
 // ---------------------------------------------------------------------------

@@ -235,14 +235,7 @@ int CEnemy_VillagerNormal::CheckAttackTo(CActorBase* target)
 void CEnemy_VillagerNormal::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    if ((m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
-         || m_nEnemyState == ENEMY_STATE_DIE_FALL)
-        && m_fFlySpeed != 0.0f && m_pSceneNode)
-        m_pSceneNode->setPosition(vector3df(m_vPosition.X, m_fFlyHeight, m_vPosition.Z));
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithFlightAndBody(InDeathFlight());
 }
 
 void CEnemy_VillagerNormal::Update()

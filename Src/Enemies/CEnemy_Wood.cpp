@@ -41,14 +41,7 @@ void CEnemy_Wood::InitEx()
 void CEnemy_Wood::UpdateRotateAndPosition()
 {
     CActor_Enemy::UpdateRotateAndPosition();
-    const bool flying = m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE
-        || m_nEnemyState == ENEMY_STATE_DIE_FALL;
-    if (flying && m_fFlySpeed != 0.0f && m_pSceneNode)
-        m_pSceneNode->setPosition(vector3df(m_vPosition.X, m_fFlyHeight, m_vPosition.Z));
-    if (m_pPhysicsGeom) {
-        m_pPhysicsGeom->m_vPosition = m_vPosition;
-        m_pPhysicsGeom->UpdateAABB();
-    }
+    FollowWithFlightAndBody(InDeathFlight());
 }
 
 void CEnemy_Wood::Update()
