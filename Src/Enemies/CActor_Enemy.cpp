@@ -613,6 +613,23 @@ void CActor_Enemy::FollowWithShadowAndBody(bool flying)
     }
 }
 
+void CActor_Enemy::StartDieTrail(const char* texture)
+{
+    CSfxTrailSceneNode* trail = StartDieFlyingTrail(texture);
+    if (!trail)
+        return;
+    m_pDieTrail = trail;
+    m_bDieTrailOn = true;
+}
+
+void CActor_Enemy::StopDieTrail()
+{
+    if (m_pDieTrail)
+        m_pDieTrail->m_bFadeOut = true;
+    m_pDieTrail = nullptr;
+    m_bDieTrailOn = false;
+}
+
 bool CActor_Enemy::InDeathFlight() const
 {
     return (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE

@@ -180,6 +180,9 @@ public:
     float m_fParamSpeed = 0.0f;
     float m_fParamLength = 0.0f;
     float m_fParamTravelled = 0.0f;
+    /// The death flight's trail, taken from the effects manager; null otherwise.
+    CSfxTrailSceneNode* m_pDieTrail = nullptr;
+    bool m_bDieTrailOn = false;
 
 protected:
     /// Registers a collision cylinder (a, b, c) at the position, category
@@ -202,6 +205,11 @@ protected:
     /// Adds the flying-death trail's next point: 100 above the flight height
     /// at the enemy's x and z, its normal across the camera's view.
     void AddDieTrailPoint(CSfxTrailSceneNode* trail);
+    /// Starts the death flight's trail, textured with texture, as
+    /// m_pDieTrail (and m_bDieTrailOn) when there is a trail to take.
+    void StartDieTrail(const char* texture);
+    /// Lets the death flight's trail fade out and lets it go.
+    void StopDieTrail();
     /// Little-endian save record of the villager family: life, active flag
     /// and a point (20 bytes).
     static void WriteRecord(unsigned char* out, int life, int active, const zoz::core::vector3df& point);

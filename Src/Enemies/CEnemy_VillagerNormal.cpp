@@ -245,14 +245,7 @@ void CEnemy_VillagerNormal::Update()
         AddDieTrailPoint(m_pDieTrail);
 }
 
-void CEnemy_VillagerNormal::AddDieFlyingEffect()
-{
-    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kTrailTexture);
-    if (!trail)
-        return;
-    m_pDieTrail = trail;
-    m_bDieTrailOn = true;
-}
+void CEnemy_VillagerNormal::AddDieFlyingEffect() { StartDieTrail(kTrailTexture); }
 
 void CEnemy_VillagerNormal::ReleaseTrail()
 {

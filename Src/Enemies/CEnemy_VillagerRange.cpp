@@ -206,14 +206,7 @@ void CEnemy_VillagerRange::Update()
     }
 }
 
-void CEnemy_VillagerRange::AddDieFlyingEffect()
-{
-    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kWhiteTrail);
-    if (!trail)
-        return;
-    m_pDieTrail = trail;
-    m_bDieTrailOn = true;
-}
+void CEnemy_VillagerRange::AddDieFlyingEffect() { StartDieTrail(kWhiteTrail); }
 
 void CEnemy_VillagerRange::ReleaseTrail()
 {

@@ -38,8 +38,6 @@ public:
     int m_nSaveLife = 0;
     int m_nSaveActive = 0;
     zoz::core::vector3df m_vSavePos;
-    CSfxTrailSceneNode* m_pDieTrail = nullptr;
-    bool m_bDieTrailOn = false;
 
 private:
     void ReleaseTrail();

@@ -168,14 +168,6 @@ void CEnemy_VillagerStrong::EffectsOff()
     m_nClubTrailPhase = -1;
 }
 
-void CEnemy_VillagerStrong::StopDieTrail()
-{
-    if (m_pDieTrail)
-        m_pDieTrail->m_bFadeOut = true;
-    m_pDieTrail = nullptr;
-    m_bDieTrailOn = false;
-}
-
 void CEnemy_VillagerStrong::SetEnemyState(int state, int arg)
 {
     m_nPrevEnemyState = m_nEnemyState;
@@ -325,14 +317,7 @@ void CEnemy_VillagerStrong::SetVisiable(bool visible)
         m_pClubTrail->setVisible(visible);
 }
 
-void CEnemy_VillagerStrong::AddDieFlyingEffect()
-{
-    CSfxTrailSceneNode* trail = StartDieFlyingTrail(kTrailTexture);
-    if (!trail)
-        return;
-    m_pDieTrail = trail;
-    m_bDieTrailOn = true;
-}
+void CEnemy_VillagerStrong::AddDieFlyingEffect() { StartDieTrail(kTrailTexture); }
 
 // ---------------------------------------------------------------------------
 // Attack box

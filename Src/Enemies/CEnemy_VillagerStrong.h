@@ -54,13 +54,10 @@ public:
     zoz::scene::ISceneNode* m_pTraceNode = nullptr;
     int m_nClubTrailPhase = 0;
     int m_nSwingStart = 0;
-    CSfxTrailSceneNode* m_pDieTrail = nullptr;
-    bool m_bDieTrailOn = false;
 
 private:
     /// The id of the record's way point when it exists, else -1; its
     /// position becomes the villager's.
     int PlaceOnWayPoint();
     void EffectsOff();
-    void StopDieTrail();
 };

@@ -136,14 +136,7 @@ aabbox3df* CEnemy_Witch::GetAttackBox()
     return &m_AttackBox;
 }
 
-void CEnemy_Witch::AddDieFlyingEffect()
-{
-    CSfxTrailSceneNode* trail = StartDieFlyingTrail("sfx/white_trace.tga");
-    if (!trail)
-        return;
-    m_pDieTrail = trail;
-    m_bDieTrailOn = true;
-}
+void CEnemy_Witch::AddDieFlyingEffect() { StartDieTrail("sfx/white_trace.tga"); }
 
 void CEnemy_Witch::SetEnemyState(int state, int arg)
 {
@@ -211,10 +204,7 @@ void CEnemy_Witch::SetEnemyState(int state, int arg)
         break;
     case ENEMY_STATE_DISAPPEAR:
         UnregisterBody();
-        if (m_pDieTrail)
-            m_pDieTrail->m_bFadeOut = true;
-        m_pDieTrail = nullptr;
-        m_bDieTrailOn = false;
+        StopDieTrail();
         m_bDieCollide = false;
         break;
     case ENEMY_STATE_DESCENT:

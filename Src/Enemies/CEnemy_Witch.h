@@ -46,8 +46,6 @@ public:
     zoz::core::vector3df m_vSavePos;
     /// She entered the fall (state 16); her landing plays its own clip.
     bool m_bFalling = false;
-    CSfxTrailSceneNode* m_pDieTrail = nullptr;
-    bool m_bDieTrailOn = false;
     int m_bSummoned = 0;
 
 private:

@@ -53,14 +53,7 @@ void CEnemy_Wood::Update()
 
 int CEnemy_Wood::CheckAttackTo(CActorBase* target) { return target && target->GetBeAttackBox() ? 0 : -1; }
 
-void CEnemy_Wood::AddDieFlyingEffect()
-{
-    CSfxTrailSceneNode* trail = StartDieFlyingTrail("sfx/white_trace.tga");
-    if (!trail)
-        return;
-    m_pDieTrail = trail;
-    m_bDieTrailOn = true;
-}
+void CEnemy_Wood::AddDieFlyingEffect() { StartDieTrail("sfx/white_trace.tga"); }
 
 void CEnemy_Wood::SetEnemyState(int state, int arg)
 {
@@ -109,10 +102,7 @@ void CEnemy_Wood::SetEnemyState(int state, int arg)
         break;
     case ENEMY_STATE_DISAPPEAR:
         UnregisterBody();
-        if (m_pDieTrail)
-            m_pDieTrail->m_bFadeOut = true;
-        m_pDieTrail = nullptr;
-        m_bDieTrailOn = false;
+        StopDieTrail();
         m_bDieCollide = false;
         break;
     default: break;

@@ -30,10 +30,6 @@ public:
 
     /// Starts the white death-flight trail.
     void AddDieFlyingEffect();
-
-    /// The death-flight trail, taken from the effects manager; null otherwise.
-    CSfxTrailSceneNode* m_pDieTrail = nullptr;
-    bool m_bDieTrailOn = false;
 };
 
 class CEnemy_Wood2 : public CEnemy_Wood {
