@@ -14,6 +14,7 @@
 #include "CVectorHelper.h"
 
 #include <cmath>
+#include <functional>
 
 namespace villaintest {
 
@@ -26,6 +27,21 @@ struct FrameMode {
     float ms;
 };
 const FrameMode kModes[] = {{0, 60.0f}, {1, 30.0f}};
+
+/// Runs `body` in each frame mode on a world in that mode, with the goose's
+/// figures, the hero's frame time and the arena spawned.
+void InEachFrameMode(const std::function<void(World&, Arena&, const FrameMode&)>& body)
+{
+    for (const FrameMode& m : kModes) {
+        SCOPED_TRACE(m.ms);
+        World w(m.mode);
+        GooseFigures figures;
+        w.hero->m_fFrameTime = m.ms;
+        Arena a(w);
+        a.spawn();
+        body(w, a, m);
+    }
+}
 
 /// What an attack step left: eggs by kind, feathers, magic witches sent, a black hole.
 struct Step {
@@ -161,13 +177,7 @@ TEST(VillainBoss, AClosedChainOfWayPointsIsReadRoundAgainUpToTwenty)
 
 TEST(VillainBoss, PhaseZeroCyclesMagicAndTwoEggVolleysThenSummonsInBothFrameModes)
 {
-    for (const FrameMode& m : kModes) {
-        SCOPED_TRACE(m.ms);
-        World w(m.mode);
-        GooseFigures figures;
-        w.hero->m_fFrameTime = m.ms;
-        Arena a(w);
-        a.spawn();
+    InEachFrameMode([](World&, Arena& a, const FrameMode& m) {
         const std::vector<Step> steps = RunCycle(a, 60000, true);
         auto t = [&](float ms) { return FirstPast(ms, m.ms); };
         const std::vector<Step> expected = {
@@ -177,7 +187,7 @@ TEST(VillainBoss, PhaseZeroCyclesMagicAndTwoEggVolleysThenSummonsInBothFrameMode
         EXPECT_EQ(expected, steps);
         EXPECT_EQ(Boss::STATE_SUMMON, a.boss->m_nState);
         EXPECT_EQ(0, a.boss->m_nPhase);
-    }
+    });
 }
 
 TEST(VillainBoss, InPhaseZeroABlackBallOnTheGroundHoldsBackTheNextMagic)
@@ -201,13 +211,7 @@ TEST(VillainBoss, InPhaseZeroABlackBallOnTheGroundHoldsBackTheNextMagic)
 
 TEST(VillainBoss, PhaseOnePausesOnceThenCyclesThreeWitchesAndSixVolleysInBothFrameModes)
 {
-    for (const FrameMode& m : kModes) {
-        SCOPED_TRACE(m.ms);
-        World w(m.mode);
-        GooseFigures figures;
-        w.hero->m_fFrameTime = m.ms;
-        Arena a(w);
-        a.spawn();
+    InEachFrameMode([](World&, Arena& a, const FrameMode& m) {
         Boss& b = *a.boss;
         b.m_nPhase = 1;
         b.m_bFirstPause = 1;
@@ -227,18 +231,12 @@ TEST(VillainBoss, PhaseOnePausesOnceThenCyclesThreeWitchesAndSixVolleysInBothFra
         EXPECT_EQ(0, b.m_bFirstPause);
         for (int k = 0; k < Boss::MAGIC_WITCHES; ++k)
             EXPECT_EQ(b.CastingPoint(k), b.MagicWitch(k)->m_vPoint) << "witch k over casting point k";
-    }
+    });
 }
 
 TEST(VillainBoss, PhaseTwoCyclesEvery3000MsAndReleasesTheBlackHoleInBothFrameModes)
 {
-    for (const FrameMode& m : kModes) {
-        SCOPED_TRACE(m.ms);
-        World w(m.mode);
-        GooseFigures figures;
-        w.hero->m_fFrameTime = m.ms;
-        Arena a(w);
-        a.spawn();
+    InEachFrameMode([](World&, Arena& a, const FrameMode& m) {
         Boss& b = *a.boss;
         b.m_nPhase = 2;
         b.EnterState(Boss::STATE_ATTACK);
@@ -266,7 +264,7 @@ TEST(VillainBoss, PhaseTwoCyclesEvery3000MsAndReleasesTheBlackHoleInBothFrameMod
         EXPECT_EQ(0, b.m_nAttackCounter);
         ASSERT_TRUE(MarkerShown(b)) << "without the first pause the ring starts at once";
         EXPECT_EQ(b.CastingPoint(0), b.EleCircle()->m_pMarker->getPosition());
-    }
+    });
 }
 
 TEST(VillainBoss, AnEggVolleyAimsOneEggAndRingsTheRestAroundTheHeroSkippingTargetsWithoutGround)
@@ -465,13 +463,7 @@ TEST(VillainBoss, HisShackleWitchDyingFreesHerSlotAndLeavesHerShacklesAsHisChain
 
 TEST(VillainBoss, TheSummonStateAnnouncesAt1000MsAndSummonsAt4000Ms)
 {
-    for (const FrameMode& m : kModes) {
-        SCOPED_TRACE(m.ms);
-        World w(m.mode);
-        GooseFigures figures;
-        w.hero->m_fFrameTime = m.ms;
-        Arena a(w);
-        a.spawn();
+    InEachFrameMode([](World& w, Arena& a, const FrameMode& m) {
         Boss& b = *a.boss;
         b.EnterState(Boss::STATE_SUMMON);
         EXPECT_EQ(3, b.m_nCurAnimation);
@@ -490,7 +482,7 @@ TEST(VillainBoss, TheSummonStateAnnouncesAt1000MsAndSummonsAt4000Ms)
         EXPECT_EQ(1, b.m_nSummonCounter);
         EXPECT_NE(nullptr, b.SummonSlot(3));
         EXPECT_LE(busy, w.busySprites(0, 124));
-    }
+    });
 }
 
 TEST(VillainBoss, WatchingWaitsForTheSummonsAndAPendingChainThenSummonsAgainOrBeginsTheNextPhase)
@@ -562,13 +554,7 @@ TEST(VillainBoss, InPhaseOneWatchingAlternatesTheLightningWitchAndFeathers)
 
 TEST(VillainBoss, PhaseTwoBeginsWithTheBigLightWhoseFirstFrameRunsTheScriptThenHeLandsAndTakesOff)
 {
-    for (const FrameMode& m : kModes) {
-        SCOPED_TRACE(m.ms);
-        World w(m.mode);
-        GooseFigures figures;
-        w.hero->m_fFrameTime = m.ms;
-        Arena a(w);
-        a.spawn();
+    InEachFrameMode([](World& w, Arena& a, const FrameMode& m) {
         Boss& b = *a.boss;
         b.m_nPhase = 1;
         b.m_nSummonCounter = 3;
@@ -621,7 +607,7 @@ TEST(VillainBoss, PhaseTwoBeginsWithTheBigLightWhoseFirstFrameRunsTheScriptThenH
         EXPECT_EQ(Boss::CHASE_NEAR_SIDE, b.m_nChaseState);
         EXPECT_TRUE(ringFired) << "the first witch's ring";
         EXPECT_EQ(b.CastingPoint(0), ringCentre);
-    }
+    });
 }
 
 TEST(VillainBoss, TheChainLocksHimUntilHeBreaksAwayOrTheQuickTimeScriptRuns)
