@@ -11,11 +11,18 @@
 #include "CGamePlay.h"
 #include "SettingBlock.h"
 
+#include <functional>
 #include <set>
 
 namespace dragontest {
 
 namespace {
+
+struct FrameMode {
+    int mode;
+    float ms;
+};
+const FrameMode kModes[] = {{0, 60.0f}, {1, 30.0f}};
 
 /// The princess at the centre way point of her arena, activated, with a
 /// board on which her on-activate script marks her end.
@@ -75,6 +82,20 @@ struct Bout {
     }
 };
 
+/// Runs `body` in each frame mode on a world in that mode, with the
+/// figures, the hero's frame time and a bout with the hero at `hero`.
+void InEachFrameMode(vector3df hero, const std::function<void(World&, Bout&, const FrameMode&)>& body)
+{
+    for (const FrameMode& m : kModes) {
+        SCOPED_TRACE(m.ms);
+        World w(m.mode);
+        Figures figures;
+        w.hero->m_fFrameTime = m.ms;
+        Bout b(w, hero);
+        body(w, b, m);
+    }
+}
+
 } // namespace
 
 TEST(PrincessBoss, SheWaitsHiddenUntilHerScriptAndStartsWithACheckpoint)
@@ -103,16 +124,7 @@ TEST(PrincessBoss, SheWaitsHiddenUntilHerScriptAndStartsWithACheckpoint)
 
 TEST(PrincessBoss, TheDashSeriesRunsFiveDashesAtTheHeroThenSheTiresInBothFrameModes)
 {
-    struct Case {
-        int mode;
-        float ms;
-    } cases[] = {{0, 60.0f}, {1, 30.0f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ms);
-        World w(c.mode);
-        Figures figures;
-        w.hero->m_fFrameTime = c.ms;
-        Bout b(w, vector3df(0, 0, 2500));
+    InEachFrameMode(vector3df(0, 0, 2500), [](World& w, Bout& b, const FrameMode& m) {
         CBoss_Elvaria& p = *b.boss;
         b.start();
         const unsigned started = w.now;
@@ -132,15 +144,15 @@ TEST(PrincessBoss, TheDashSeriesRunsFiveDashesAtTheHeroThenSheTiresInBothFrameMo
         ASSERT_EQ(CBoss_Elvaria::STATE_TIRED, p.m_nState);
         // 3 s of waiting and 1 s of wind-up, then one run every 4 s.
         ASSERT_EQ(5u, dashes.size());
-        EXPECT_NEAR(4000, (int)dashes[0], 2 * c.ms);
+        EXPECT_NEAR(4000, (int)dashes[0], 2 * m.ms);
         for (size_t i = 1; i < dashes.size(); ++i)
-            EXPECT_NEAR(4000, (int)(dashes[i] - dashes[i - 1]), 3 * c.ms) << i;
+            EXPECT_NEAR(4000, (int)(dashes[i] - dashes[i - 1]), 3 * m.ms) << i;
         EXPECT_EQ(0, p.m_nAttackCounter);
         EXPECT_EQ(CBoss_Elvaria::STATE_DASH, p.m_nLastAttackState);
         EXPECT_FALSE(w.hero->hits.empty()) << "the hero in her way is hit";
         for (const ATTACK_PARAM& hit : w.hero->hits)
             EXPECT_EQ(10, hit.damage);
-    }
+    });
 }
 
 TEST(PrincessBoss, SheIsHurtOnlyWhileTiredAndHitsOnHerAttacksKnockTheHeroDown)
@@ -229,16 +241,7 @@ TEST(PrincessBoss, ATiredPhaseEndsAfterSevenSecondsOrAHundredDamageAndIsLostOnly
 
 TEST(PrincessBoss, TheLeapSeriesTakesThreeLeapsTowardsTheHeroInBothFrameModes)
 {
-    struct Case {
-        int mode;
-        float ms;
-    } cases[] = {{0, 60.0f}, {1, 30.0f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ms);
-        World w(c.mode);
-        Figures figures;
-        w.hero->m_fFrameTime = c.ms;
-        Bout b(w, vector3df(0, 0, 4000));
+    InEachFrameMode(vector3df(0, 0, 4000), [](World& w, Bout& b, const FrameMode& m) {
         CBoss_Elvaria& p = *b.boss;
         b.start();
         p.m_nLastAttackState = CBoss_Elvaria::STATE_DASH;
@@ -263,22 +266,13 @@ TEST(PrincessBoss, TheLeapSeriesTakesThreeLeapsTowardsTheHeroInBothFrameModes)
         EXPECT_EQ(CBoss_Elvaria::STATE_LEAP, p.m_nLastAttackState);
         ASSERT_NE(nullptr, p.m_pPhysicsGeom);
         EXPECT_EQ(1, p.m_pPhysicsGeom->m_bEnabled) << "her body back on";
-    }
+    });
 }
 
 TEST(PrincessBoss, AfterTwoLostBoutsSheThrowsThirtyOneAfterimagesChargesAndPounds)
 {
-    struct Case {
-        int mode;
-        float ms;
-        int cloneGap; // ms between afterimages: the first frame past 300
-    } cases[] = {{0, 60.0f, 360}, {1, 30.0f, 330}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ms);
-        World w(c.mode);
-        Figures figures;
-        w.hero->m_fFrameTime = c.ms;
-        Bout b(w, vector3df(0, 0, 6000));
+    InEachFrameMode(vector3df(0, 0, 6000), [](World& w, Bout& b, const FrameMode& m) {
+        const int cloneGap = m.mode == 0 ? 360 : 330; // ms between afterimages: the first frame past 300
         CBoss_Elvaria& p = *b.boss;
         b.start();
         p.m_nBoutsLost = 2;
@@ -290,10 +284,10 @@ TEST(PrincessBoss, AfterTwoLostBoutsSheThrowsThirtyOneAfterimagesChargesAndPound
         const unsigned start = w.now;
         ASSERT_TRUE(b.until(CBoss_Elvaria::STATE_CHARGE));
         EXPECT_EQ(31u, b.clones.size());
-        EXPECT_NEAR(31 * c.cloneGap, (int)(w.now - start), 2 * c.ms);
+        EXPECT_NEAR(31 * cloneGap, (int)(w.now - start), 2 * m.ms);
         const unsigned charged = w.now;
         ASSERT_TRUE(b.until(CBoss_Elvaria::STATE_GROUND_POUND));
-        EXPECT_NEAR(5000, (int)(w.now - charged), c.ms);
+        EXPECT_NEAR(5000, (int)(w.now - charged), m.ms);
         // The pound's rings start at its impact, a second apart.
         std::vector<unsigned> rings;
         int active = 0;
@@ -308,9 +302,9 @@ TEST(PrincessBoss, AfterTwoLostBoutsSheThrowsThirtyOneAfterimagesChargesAndPound
         }
         EXPECT_EQ(CBoss_Elvaria::STATE_TIRED, p.m_nState);
         ASSERT_EQ(3u, rings.size());
-        EXPECT_NEAR(1000, (int)(rings[1] - rings[0]), c.ms + 1);
-        EXPECT_NEAR(2000, (int)(rings[2] - rings[0]), c.ms + 1);
-    }
+        EXPECT_NEAR(1000, (int)(rings[1] - rings[0]), m.ms + 1);
+        EXPECT_NEAR(2000, (int)(rings[2] - rings[0]), m.ms + 1);
+    });
 }
 
 TEST(PrincessBoss, FarFromTheCentreSheLeapsBackToItBeforeTheVolley)
