@@ -25,6 +25,16 @@ std::vector<CBoss_Dragon::SRouteNode*> RouteNodes(const CBoss_Dragon& d)
 
 vector3df Unit(vector3df v) { return v.normalize(); }
 
+/// The arena's dragon in `phase` with the hero at `hero`, knowing how far he is.
+CBoss_Dragon& InPhase(Arena& a, int phase, vector3df hero)
+{
+    CBoss_Dragon& d = *a.dragon;
+    d.m_nPhase = phase;
+    a.hero(hero);
+    d.CalculateToHeroDistance();
+    return d;
+}
+
 } // namespace
 
 TEST(DragonFire, VolleysFireABallEvery120MsInBothFrameModes)
@@ -46,10 +56,7 @@ TEST(DragonFire, VolleysFireABallEvery120MsInBothFrameModes)
         Figures figures;
         const bool air = c.state == CBoss_Dragon::STATE_FLY_FIRE;
         Arena a(w, vector3df(0, air ? 1500.0f : 0.0f, 0));
-        CBoss_Dragon& d = *a.dragon;
-        d.m_nPhase = air ? CBoss_Dragon::PHASE_AIR : CBoss_Dragon::PHASE_GROUND_2;
-        a.hero(vector3df(0, 0, 6000));
-        d.CalculateToHeroDistance();
+        CBoss_Dragon& d = InPhase(a, air ? CBoss_Dragon::PHASE_AIR : CBoss_Dragon::PHASE_GROUND_2, vector3df(0, 0, 6000));
         d.SetState(c.state);
         std::vector<int> times;
         int fired = 0;
@@ -79,10 +86,7 @@ TEST(DragonFire, AGroundVolleyEndsWhenTheHeroComesNear)
     World w;
     Figures figures;
     Arena a(w, vector3df(0, 0, 0));
-    CBoss_Dragon& d = *a.dragon;
-    d.m_nPhase = CBoss_Dragon::PHASE_GROUND_2;
-    a.hero(vector3df(0, 0, 6000));
-    d.CalculateToHeroDistance();
+    CBoss_Dragon& d = InPhase(a, CBoss_Dragon::PHASE_GROUND_2, vector3df(0, 0, 6000));
     d.SetState(CBoss_Dragon::STATE_GROUND_FIRE);
     a.frames(3);
     EXPECT_EQ(2, d.m_nBallsFired);
@@ -99,10 +103,7 @@ TEST(DragonFire, TheFanSpreadsItsTwelveShotsAThousandApart)
         World w;
         Figures figures;
         Arena a(w, vector3df(0, 0, 0));
-        CBoss_Dragon& d = *a.dragon;
-        d.m_nPhase = CBoss_Dragon::PHASE_GROUND_2;
-        a.hero(vector3df(3000, 0, 5000));
-        d.CalculateToHeroDistance();
+        CBoss_Dragon& d = InPhase(a, CBoss_Dragon::PHASE_GROUND_2, vector3df(3000, 0, 5000));
         d.m_nRotY = d.m_nHeading = d.m_nAngleToHero;
         d.SetState(CBoss_Dragon::STATE_GROUND_FIRE_SWEEP);
         d.m_nSweepDirection = direction;
@@ -138,10 +139,7 @@ TEST(DragonFire, TheRingOfArcsComesDownAroundTheHeroAtHisLevel)
     World w;
     Figures figures;
     Arena a(w, vector3df(0, 0, 0));
-    CBoss_Dragon& d = *a.dragon;
-    d.m_nPhase = CBoss_Dragon::PHASE_GROUND_2;
-    a.hero(vector3df(0, 0, 5000));
-    d.CalculateToHeroDistance();
+    CBoss_Dragon& d = InPhase(a, CBoss_Dragon::PHASE_GROUND_2, vector3df(0, 0, 5000));
     d.SetState(CBoss_Dragon::STATE_GROUND_FIRE_SPRAY);
     EXPECT_EQ(1, w.ai->m_pGameCamera->m_nFocusKind) << "the first spray shows the dragon's head";
     for (int f = 0; f < 20 && !d.m_bSprayDone; ++f)
