@@ -27,6 +27,13 @@ using objecttest::TestHero;
 using objecttest::World;
 using zoz::core::vector3df;
 
+/// A frame mode of the game loop and its frame's ms.
+struct FrameMode {
+    int mode;
+    float ms;
+};
+const FrameMode kModes[] = {{0, 60.0f}, {1, 30.0f}};
+
 /// Where a clip lies on its timeline, in ms.
 struct ClipRange {
     int start, end;

@@ -199,11 +199,7 @@ TEST(DragonBoss, ItsMeleeBoxIsTheTableRowOfTheAnimationFrame)
 
 TEST(DragonBoss, ASwingHurtsTheHeroOnlyOnTheFramesOfItsTableInBothFrameModes)
 {
-    struct Case {
-        int mode;
-        float ms;
-    } cases[] = {{0, 60.0f}, {1, 30.0f}};
-    for (const Case& c : cases) {
+    for (const FrameMode& c : kModes) {
         SCOPED_TRACE(c.ms);
         World w(c.mode);
         Figures figures;

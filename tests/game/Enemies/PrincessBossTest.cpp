@@ -18,12 +18,6 @@ namespace dragontest {
 
 namespace {
 
-struct FrameMode {
-    int mode;
-    float ms;
-};
-const FrameMode kModes[] = {{0, 60.0f}, {1, 30.0f}};
-
 /// The princess at the centre way point of her arena, activated, with a
 /// board on which her on-activate script marks her end.
 struct Bout {

@@ -22,11 +22,8 @@ namespace {
 
 using Boss = CActor_Boss_QuibbetZuzzi;
 
-struct FrameMode {
-    int mode;
-    float ms;
-};
-const FrameMode kModes[] = {{0, 60.0f}, {1, 30.0f}};
+using dragontest::FrameMode;
+using dragontest::kModes;
 
 /// Runs `body` in each frame mode on a world in that mode, with the goose's
 /// figures, the hero's frame time and the arena spawned.
