@@ -141,6 +141,14 @@ void Stage::frames(int count)
     }
 }
 
+void Stage::measureHeroDistances()
+{
+    CActorsManager& list = actors();
+    for (int i = 0; i < list.GetLevelActorCount(); ++i)
+        if (CActorBase* actor = list.FindActor(i))
+            actor->CalculateToHeroDistance();
+}
+
 CGameObjectManager& Stage::db() { return *ai->m_pGameObjectManager; }
 CActorsManager& Stage::actors() { return *ai->m_pActorsManager; }
 CActorBase* Stage::findActor(int index) { return actors().FindActor(index); }
@@ -161,6 +169,17 @@ fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::ve
     fixtures::LevelActor r = record(type, position, properties, wayPoint);
     r.direction = {position[0] + 1000, position[1], position[2]};
     return r;
+}
+
+fixtures::LevelWayPoint wayPoint(int id, std::array<int, 3> position, int next, int parameter)
+{
+    fixtures::LevelWayPoint w;
+    w.id = id;
+    w.position = position;
+    w.next = next;
+    w.parameter = parameter;
+    w.name = "P" + std::to_string(id);
+    return w;
 }
 
 std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records)
@@ -241,6 +260,14 @@ void playAndRespawn(Stage& stage, const Play& playOn)
     playOn(stage);
     stage.actors().LoadStatus();
     stage.frames(4);
+}
+
+void walkThrough(Stage& stage)
+{
+    for (int step = 0; step < 8; ++step) {
+        stage.hero->m_vPosition = vector3df(-1500.0f + 400.0f * step, 0, 300.0f * (step % 3));
+        stage.frames(3);
+    }
 }
 
 size_t Saves::recordBytes() const

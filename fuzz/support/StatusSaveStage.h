@@ -100,6 +100,9 @@ public:
     /// `afterFrame` with the frame's index in the call.
     void frames(int count);
 
+    /// Every level actor measures how far the hero is.
+    void measureHeroDistances();
+
     CGameObjectManager& db();
     CActorsManager& actors();
     template <class T>
@@ -132,6 +135,8 @@ fixtures::LevelActor record(int type, std::array<int, 3> position, std::vector<i
 /// The same, facing along +x.
 fixtures::LevelActor recordAlongX(int type, std::array<int, 3> position, std::vector<int> properties = {},
                                   int wayPoint = -1);
+/// A way point named "P" and its id.
+fixtures::LevelWayPoint wayPoint(int id, std::array<int, 3> position, int next, int parameter = 0);
 /// The records with the ids 0, 1, 2... in their order.
 std::vector<fixtures::LevelActor> numbered(std::vector<fixtures::LevelActor> records);
 /// A level file of the records and way points with one trigger, for the
@@ -170,6 +175,10 @@ void replay(StatusFile& file, const uint8_t* status, size_t size, const Build& b
 /// Four frames; the stage plays on, and a respawn applies the records read
 /// before to what is left of it; four frames.
 void playAndRespawn(Stage& stage, const Play& playOn);
+
+/// The hero walks through the stage, three frames a step, from x -1500
+/// along x in steps of 400, and to and fro along z.
+void walkThrough(Stage& stage);
 
 /// The status file of a fresh stage and of the stage after `playOn`.
 struct Saves {

@@ -54,17 +54,10 @@ std::vector<fixtures::LevelActor> stageRecords()
 
 std::vector<fixtures::LevelWayPoint> stageWayPoints()
 {
-    auto point = [](int id, std::array<int, 3> at, int next) {
-        fixtures::LevelWayPoint p;
-        p.id = id;
-        p.position = at;
-        p.next = next;
-        p.name = "P" + std::to_string(id);
-        return p;
-    };
+    using statussave::wayPoint;
     // A loop of three, then an open path of three.
-    return {point(0, {1500, 0, 0}, 1), point(1, {1500, 0, 1500}, 2), point(2, {0, 0, 1500}, 0),
-            point(3, {0, 0, 0}, 4),    point(4, {2000, 0, 0}, 5),    point(5, {4000, 0, 0}, -1)};
+    return {wayPoint(0, {1500, 0, 0}, 1), wayPoint(1, {1500, 0, 1500}, 2), wayPoint(2, {0, 0, 1500}, 0),
+            wayPoint(3, {0, 0, 0}, 4),    wayPoint(4, {2000, 0, 0}, 5),    wayPoint(5, {4000, 0, 0}, -1)};
 }
 
 /// The dust and the hit chips the enemies play; a trigger; the hero stands

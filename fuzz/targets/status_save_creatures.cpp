@@ -71,15 +71,8 @@ std::vector<fixtures::LevelWayPoint> wayPoints()
         {{0, 0, 800}, 9, 40}, {{0, 600, 800}, 10, 60}, {{600, 600, 800}, -1, 0},   // the lizard's wall
     };
     std::vector<fixtures::LevelWayPoint> out;
-    for (size_t i = 0; i < sizeof(points) / sizeof(points[0]); ++i) {
-        fixtures::LevelWayPoint w;
-        w.id = (int)i;
-        w.position = points[i].at;
-        w.next = points[i].next;
-        w.parameter = points[i].parameter;
-        w.name = "P" + std::to_string(i);
-        out.push_back(w);
-    }
+    for (size_t i = 0; i < sizeof(points) / sizeof(points[0]); ++i)
+        out.push_back(statussave::wayPoint((int)i, points[i].at, points[i].next, points[i].parameter));
     return out;
 }
 
@@ -96,9 +89,7 @@ bool build(Stage& stage, const Properties& properties)
                         .application({})
                         .bytes()))
         return false;
-    for (int i = 0; i < stage.actors().GetLevelActorCount(); ++i)
-        if (CActorBase* actor = stage.actors().FindActor(i))
-            actor->CalculateToHeroDistance();
+    stage.measureHeroDistances();
     return true;
 }
 
@@ -125,19 +116,10 @@ void playOn(Stage& stage)
     stage.frames(12);
 }
 
-/// What came back meets the hero: he walks through the stage.
-void walkThrough(Stage& stage)
-{
-    for (int step = 0; step < 8; ++step) {
-        stage.hero->m_vPosition = vector3df(-1500.0f + 400.0f * step, 0, 300.0f * (step % 3));
-        stage.frames(3);
-    }
-}
-
 const statussave::LeadingInts<PROPERTIES>& target()
 {
     static statussave::StatusFile file("status_creatures");
-    static const statussave::LeadingInts<PROPERTIES> ints{file, kDefaults, build, playOn, walkThrough};
+    static const statussave::LeadingInts<PROPERTIES> ints{file, kDefaults, build, playOn, statussave::walkThrough};
     return ints;
 }
 

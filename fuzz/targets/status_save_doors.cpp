@@ -155,9 +155,7 @@ void playOn(Stage& stage)
 {
     CActorsManager& list = stage.actors();
     stage.hero->m_vPosition = vector3df(0, 0, -500);
-    for (int i = 0; i < list.GetLevelActorCount(); ++i)
-        if (CActorBase* actor = list.FindActor(i))
-            actor->CalculateToHeroDistance();
+    stage.measureHeroDistances();
     stage.hero->m_nRotY = (list.FindActor(SWITCH)->m_nAngleToHero + 0x8000) & 0xFFFF;
     list.CheckRoarByHero();
     for (int i = 0; i < list.GetLevelActorCount(); ++i) {

@@ -83,15 +83,8 @@ std::vector<fixtures::LevelWayPoint> wayPoints()
         {{-1500, 0, 900}, 5, 0}, {{-300, 0, 900}, 6, 0}, {{-900, 0, 1800}, 4, 0}, // the cabinet's loop
     };
     std::vector<fixtures::LevelWayPoint> out;
-    for (size_t i = 0; i < sizeof(points) / sizeof(points[0]); ++i) {
-        fixtures::LevelWayPoint w;
-        w.id = (int)i;
-        w.position = points[i].at;
-        w.next = points[i].next;
-        w.parameter = points[i].parameter;
-        w.name = "P" + std::to_string(i);
-        out.push_back(w);
-    }
+    for (size_t i = 0; i < sizeof(points) / sizeof(points[0]); ++i)
+        out.push_back(statussave::wayPoint((int)i, points[i].at, points[i].next, points[i].parameter));
     return out;
 }
 
@@ -105,10 +98,7 @@ bool build(Stage& stage, const Properties& properties)
     if (!stage.load(
             fixtures::LevelWriter().actors(stageRecords(properties)).wayPoints(wayPoints()).application({}).bytes()))
         return false;
-    CActorsManager& list = stage.actors();
-    for (int i = 0; i < list.GetLevelActorCount(); ++i)
-        if (CActorBase* actor = list.FindActor(i))
-            actor->CalculateToHeroDistance();
+    stage.measureHeroDistances();
     return true;
 }
 
@@ -134,19 +124,10 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-/// What came back meets the hero: he walks through the stage.
-void walkThrough(Stage& stage)
-{
-    for (int step = 0; step < 8; ++step) {
-        stage.hero->m_vPosition = vector3df(-1500.0f + 400.0f * step, 0, 300.0f * (step % 3));
-        stage.frames(3);
-    }
-}
-
 const statussave::LeadingInts<PROPERTIES>& target()
 {
     static statussave::StatusFile file("status_witches");
-    static const statussave::LeadingInts<PROPERTIES> ints{file, kDefaults, build, playOn, walkThrough};
+    static const statussave::LeadingInts<PROPERTIES> ints{file, kDefaults, build, playOn, statussave::walkThrough};
     return ints;
 }
 
