@@ -8,12 +8,12 @@
 #include "CActor_Hero.h"
 #include "CActor_WeaponGuitarSound.h"
 #include "CActorsManager.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "IActor_AI.h"
 #include "ISceneNode.h"
+#include "PropSupport.h"
 #include "SFX_PooledParticles.h"
 #include "os.h"
 
@@ -42,12 +42,6 @@ const float kPi = 3.14159265358979323846f;
 const float kBoltSpin = 0.000031416f;
 
 enum { CLIP_FLY = 0, CLIP_HURT = 1, CLIP_CAST_LAVA = 2, CLIP_STRIKE_NET = 3, CLIP_CAST_BOLTS = 4 };
-
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
 
 vector3df unitOrZero(const vector3df& v)
 {
@@ -279,17 +273,17 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
         m_nAttackTimer = 0;
         const int clips[] = {CLIP_CAST_LAVA, CLIP_STRIKE_NET, CLIP_CAST_BOLTS};
         CActorBase::SetCurrentAnimation(clips[m_nRank], false);
-        playSound(kCastSound);
+        props::PlaySound(kCastSound);
         break;
     }
     case STATE_HURT:
         CActorBase::SetCurrentAnimation(CLIP_HURT, false);
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     case STATE_DYING: {
         CActorBase* hero = GetHeroActor();
         StartFling(m_pDieAI, m_vPosition, unitOrZero(hero ? m_vPosition - hero->m_vPosition : vector3df()), 10, true);
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     }
     case STATE_REMOVED:

@@ -14,6 +14,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "PropSupport.h"
 #include "SFX_PooledParticles.h"
 #include "os.h"
 
@@ -44,12 +45,6 @@ const vector3df kBlowCentres[CEnemy_Cabinet::ATTACK_ENTRIES] = {
 unsigned now() { return zoz::os::Timer::getRealTime(); }
 
 CPellixManager* sound() { return CPellixManager::GetPellix(); }
-
-void playOnce(int id)
-{
-    if (CPellixManager* s = sound())
-        s->PlaySound(id, false, 0.0f);
-}
 
 /// Starts the sound unless it is playing.
 void keepPlaying(int id)
@@ -316,7 +311,7 @@ void CEnemy_Cabinet::EnterState(int state, int)
         break;
     case STATE_DYING:
         CActorBase::SetCurrentAnimation(CLIP_DIE, false);
-        playOnce(SOUND_DIE);
+        props::PlaySound(SOUND_DIE);
         break;
     case STATE_GONE:
         m_nEnemyState = ENEMY_STATE_DISAPPEAR;

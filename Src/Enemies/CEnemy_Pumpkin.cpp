@@ -37,12 +37,6 @@ CBackGround* backGroundOf(const CActorBase* actor)
     return actor->m_pAIManager ? actor->m_pAIManager->m_pBackGround : nullptr;
 }
 
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
-
 } // namespace
 
 void PlaceJumpingEnemy(CActor_Enemy* e, float shadowRange)
@@ -219,7 +213,7 @@ bool CEnemy_Pumpkin::BeAttacked(ATTACK_PARAM* hit)
 void CEnemy_Pumpkin::PlayHopSound()
 {
     if (m_fDistanceToHero < kHopSoundRange)
-        playSound(kHopSound);
+        props::PlaySound(kHopSound);
 }
 
 void CEnemy_Pumpkin::SetEnemyState(int state, int arg)

@@ -7,7 +7,6 @@
 #include "CBackGround.h"
 #include "CEnemyAI.h"
 #include "CEnemyAI_Range.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
@@ -17,6 +16,7 @@
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
+#include "PropSupport.h"
 #include "SFX_ActorParticles.h"
 #include "SFX_TrailSceneNode.h"
 
@@ -38,12 +38,6 @@ const int kCastSounds[3] = {291, 292, 293};
 const vector3df kHandCentre(-3.399f, 181.345f, 333.082f);
 const float kHandScale = 7.101f;
 const float kHandHalf = 22.0183f;
-
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
 
 CBackGround* backGroundOf(const CActorBase* actor)
 {
@@ -148,12 +142,12 @@ void CEnemy_Witch::SetEnemyState(int state, int arg)
     case ENEMY_STATE_ATTACK:
         m_nSpeed = 0;
         SetCurrentAnimation(CLIP_CAST, false);
-        playSound(kCastSounds[std::min(2, std::max(0, CRandom::Random(0, 2)))]);
+        props::PlaySound(kCastSounds[std::min(2, std::max(0, CRandom::Random(0, 2)))]);
         break;
     case ENEMY_STATE_HURT:
         SetCurrentAnimation(CLIP_HURT, false);
         FaceToHero();
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     case ENEMY_STATE_DIE: {
         if (arg == 0) {

@@ -4,7 +4,6 @@
 #include "CActor_Bonus.h"
 #include "CActor_AITactics.h"
 #include "CActorsManager.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -12,6 +11,7 @@
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
+#include "PropSupport.h"
 
 #include <climits>
 
@@ -24,12 +24,6 @@ const int kAttackSound = 398;
 const int kHurtSound = 384;
 const float kHandHalf = 15.625f;
 const int kSummonedLife = 49;
-
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
 
 /// The integer part of v, held within the int range (the factors come from
 /// the level file).
@@ -298,7 +292,7 @@ void CEnemy_WitchBesom::StartDeath()
     if (away.getLength() != 0.0f)
         away.normalize();
     StartFling(m_pDieAI, m_vPosition, away, 10, true);
-    playSound(kHurtSound);
+    props::PlaySound(kHurtSound);
     if (m_bSummoned)
         CActor_Bonus::CreateAwardBouns(GameOf(this), 1, 1, m_vPosition, vector3df(0.0f, 0.0f, -1.0f), 40, 0);
 }
@@ -315,11 +309,11 @@ void CEnemy_WitchBesom::EnterState(int state, void* arg)
     case STATE_GAVE_UP: CActorBase::SetCurrentAnimation(9, false); break;
     case STATE_ATTACK:
         CActorBase::SetCurrentAnimation(4, false);
-        playSound(kAttackSound);
+        props::PlaySound(kAttackSound);
         break;
     case STATE_HURT:
         CActorBase::SetCurrentAnimation(arg && *static_cast<int*>(arg) == 2 ? 11 : 10, false);
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     case STATE_DYING: StartDeath(); break;
     case STATE_REMOVED:

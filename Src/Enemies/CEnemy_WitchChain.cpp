@@ -13,7 +13,6 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CObjectChain.h"
-#include "CPellixManager.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
@@ -24,6 +23,7 @@
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
+#include "PropSupport.h"
 #include "SFX_TrailSceneNode.h"
 
 #include <cmath>
@@ -63,12 +63,6 @@ enum {
 const float kBeatHalf = 19.788f;
 const float kReachHalfXY = 16.49f;
 const float kReachHalfZ = 86.49f;
-
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
 
 vector3df unitOrZero(vector3df v)
 {
@@ -461,7 +455,7 @@ void CEnemy_WitchChain::UpdateSwing()
     m_qSwing = zoz::core::quaternion(swing.values[9], swing.values[10], swing.values[11], swing.values[12]);
     if (swing.values[14] >= 2.0f * kPi * (float)m_nSwingTurns) {
         ++m_nSwingTurns;
-        playSound(SOUND_SWING);
+        props::PlaySound(SOUND_SWING);
     }
     const vector3df heroAt = m_pTarget ? m_pTarget->m_vPosition : m_vPosition;
     m_vPosition += unitOrZero(m_vPosition - heroAt) * m_fRadiusOffset;
@@ -595,7 +589,7 @@ void CEnemy_WitchChain::StartThrow()
     ShowShackles(true);
     m_pDynamicChain->m_vEnd = m_vAim;
     m_pDynamicChain->Clear();
-    playSound(SOUND_THROW);
+    props::PlaySound(SOUND_THROW);
 }
 
 void CEnemy_WitchChain::StartSwing()
@@ -627,7 +621,7 @@ void CEnemy_WitchChain::StartSwing()
         m_pTrail->Start(STrailStartParam::GetStrongBossHitTrailParam());
     m_bSwung = 1;
     m_vSwingStart = m_vPosition;
-    playSound(SOUND_SWING);
+    props::PlaySound(SOUND_SWING);
 }
 
 void CEnemy_WitchChain::StartDeath()
@@ -637,7 +631,7 @@ void CEnemy_WitchChain::StartDeath()
     away.Y = 0.0f;
     StartFling(m_pDieAI, m_vPosition, unitOrZero(away), 10, true);
     ShowShackles(false);
-    playSound(SOUND_HURT);
+    props::PlaySound(SOUND_HURT);
     ProcessDieed();
 }
 
@@ -669,7 +663,7 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
         if (m_pFire->pTimeline)
             m_pFire->pTimeline->jumpTo(0);
         m_fFireProgress = 0.0f;
-        playSound(SOUND_BURN);
+        props::PlaySound(SOUND_BURN);
         break;
     case STATE_PULL: {
         CActor_AIConstantMove::InitParam pull;
@@ -703,7 +697,7 @@ void CEnemy_WitchChain::EnterState(int state, void* arg)
     case STATE_HURT:
         CActorBase::SetCurrentAnimation(CLIP_HURT, false);
         ShowShackles(false);
-        playSound(SOUND_HURT);
+        props::PlaySound(SOUND_HURT);
         break;
     case STATE_DYING: StartDeath(); break;
     case STATE_FLYING: {

@@ -5,11 +5,11 @@
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
 #include "CGameCamera.h"
-#include "CPellixManager.h"
 #include "CRandom.h"
 #include "CTavrixPhysicsGeom.h"
 #include "IActor_AI.h"
 #include "ISceneNode.h"
+#include "PropSupport.h"
 #include "SFX_TrailSceneNode.h"
 #include "os.h"
 
@@ -38,12 +38,6 @@ enum {
     CLIP_HURT = 10,
     CLIP_FALL = 19,
 };
-
-void playSound(int id)
-{
-    if (CPellixManager* sound = CPellixManager::GetPellix())
-        sound->PlaySound(id, false, 0.0f);
-}
 
 vector3df unitOrZero(const vector3df& v)
 {
@@ -266,7 +260,7 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
     case STATE_WAIT: CActorBase::SetCurrentAnimation(IsScripted() ? CLIP_WAIT : CLIP_FLY, true); break;
     case STATE_CAST:
         CActorBase::SetCurrentAnimation(CLIP_CAST, false);
-        playSound(kCastSound);
+        props::PlaySound(kCastSound);
         break;
     case STATE_FLY:
         m_nCastTimer = 0;
@@ -274,7 +268,7 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
         break;
     case STATE_HURT:
         CActorBase::SetCurrentAnimation(CLIP_HURT, false);
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     case STATE_FALL: {
         UnregisterBody();
@@ -283,7 +277,7 @@ void CEnemy_WitchStand::EnterState(int state, void*, int)
         m_vFallDirection = unitOrZero(vector3df(heading.X, 0.0f, heading.Z));
         m_fFallSpeed = 0.0f;
         CActorBase::SetCurrentAnimation(CLIP_FALL, false);
-        playSound(kHurtSound);
+        props::PlaySound(kHurtSound);
         break;
     }
     case STATE_KNOCKED_AWAY: {
