@@ -57,12 +57,6 @@ matrix4 translation(const vector3df& t)
     return m;
 }
 
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 } // namespace
 
 CActor_Weapon::CActor_Weapon()
@@ -307,7 +301,7 @@ void CActor_Weapon::StartArc()
     m_pParabola->CalcAimAt1(m_vPosition, m_vTargetPoint, velocity, kGravity, 0.5f, 100.0f, 1, 1);
     CActor_AIParabolaMove::InitParam arc;
     arc.start = m_vPosition;
-    arc.direction = unitOrZero(velocity);
+    arc.direction = props::UnitOrZero(velocity);
     arc.speed = velocity.getLength();
     m_pParabola->Initialize(&arc);
 }

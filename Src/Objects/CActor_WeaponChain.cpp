@@ -48,12 +48,6 @@ quaternion turnAbout(const vector3df& axis, float angle)
     return q;
 }
 
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 HUD* HudOf(const CActorBase* actor)
 {
     CGame* game = GameOf(actor);
@@ -195,7 +189,7 @@ void CActor_WeaponChain::AimThrow()
     m_pParabola->CalcAimAt1(m_vThrowStart, m_vAimTarget, velocity, kGravity, 0.5f, m_vAimTarget.Y + 50.0f, 0, 1);
     CActor_AIParabolaMove::InitParam arc;
     arc.start = m_vThrowStart;
-    arc.direction = unitOrZero(velocity);
+    arc.direction = props::UnitOrZero(velocity);
     arc.speed = velocity.getLength();
     m_pParabola->Initialize(&arc);
 }
@@ -265,7 +259,7 @@ void CActor_WeaponChain::EnterState(int state)
         if (m_pReel) {
             CActor_AIConstantMove::InitParam reel;
             reel.start = m_vReelTarget;
-            reel.direction = unitOrZero(m_vThrowStart - m_vReelTarget);
+            reel.direction = props::UnitOrZero(m_vThrowStart - m_vReelTarget);
             reel.speed = kReelSpeed;
             m_pReel->Initialize(&reel);
         }
@@ -365,7 +359,7 @@ void CActor_WeaponChain::UpdateFlying()
         return;
     }
     if (head != m_vPrevHead)
-        m_vHeadDirection = unitOrZero(head - m_vPrevHead);
+        m_vHeadDirection = props::UnitOrZero(head - m_vPrevHead);
     m_vPosition = head;
     UpdateRotateAndPosition();
     const bool locked = CheckIfLockBoss() != 0;
@@ -394,7 +388,7 @@ void CActor_WeaponChain::UpdateReeling()
     m_vChainPoint = head;
     m_vPosition = head;
     if (m_vThrowStart != head)
-        m_vHeadDirection = unitOrZero(head - m_vThrowStart);
+        m_vHeadDirection = props::UnitOrZero(head - m_vThrowStart);
     UpdateRotateAndPosition();
     CActor_Boss_QuibbetZuzzi* boss = m_pHoldBoss.Get();
     if (boss)

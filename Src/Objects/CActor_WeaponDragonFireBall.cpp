@@ -26,12 +26,6 @@ const float kLowestHeight = -400.0f;
 const float kShadowLift = 60.0f;
 const float kGroundProbe = 4000.0f;
 
-vector3df unitOrZero(vector3df v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 vector3df flat(vector3df v)
 {
     v.Y = 0.0f;
@@ -94,7 +88,7 @@ void CActor_WeaponDragonFireBall::SetTarget(vector3df target, vector3df start, i
     SetActive(true);
     SetVisiable(true);
     if (type == TYPE_STRAIGHT) {
-        const vector3df direction = unitOrZero(target - start);
+        const vector3df direction = props::UnitOrZero(target - start);
         m_vAim = target + direction * (float)STRAIGHT_OVERSHOOT;
         m_nRotY = yawAlong(direction);
         if (m_pShadowNode)
@@ -105,7 +99,7 @@ void CActor_WeaponDragonFireBall::SetTarget(vector3df target, vector3df start, i
         m_vAim = target;
         m_bArcFinished = 0;
         m_fFallSpeed = 200.0f + (float)CRandom::Random(40);
-        m_nRotY = yawAlong(unitOrZero(flat(target - start)));
+        m_nRotY = yawAlong(props::UnitOrZero(flat(target - start)));
         if (m_pShadowNode)
             m_pShadowNode->setVisible(true);
         if (m_pFireTail)
@@ -136,10 +130,10 @@ void CActor_WeaponDragonFireBall::EnterState(int state)
 void CActor_WeaponDragonFireBall::FlyStraight()
 {
     m_vPrevPosition = m_vPosition;
-    const vector3df step = unitOrZero(m_vAim - m_vPosition) * (kStraightSpeed * GetCurFrameUseTimeScaleFactor());
+    const vector3df step = props::UnitOrZero(m_vAim - m_vPosition) * (kStraightSpeed * GetCurFrameUseTimeScaleFactor());
     m_vPosition += step;
     // Past the aim point the step turns back against the launch.
-    if (step.dotProduct(unitOrZero(m_vAim - m_vStart)) < 0.0f)
+    if (step.dotProduct(props::UnitOrZero(m_vAim - m_vStart)) < 0.0f)
         EnterState(STATE_GONE);
 }
 
@@ -154,7 +148,7 @@ void CActor_WeaponDragonFireBall::ShowShadowAt(float groundHeight)
 void CActor_WeaponDragonFireBall::FlyArc()
 {
     m_vPrevPosition = m_vPosition;
-    const vector3df back = unitOrZero(flat(m_vStart - m_vAim));
+    const vector3df back = props::UnitOrZero(flat(m_vStart - m_vAim));
     const float radius = flat(m_vAim - m_vStart).getLength() * 0.5f;
     const float duration = radius * kArcMsPerRadius;
     if (!m_bArcFinished && m_fElapsed >= duration)

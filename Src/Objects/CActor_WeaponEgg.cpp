@@ -39,12 +39,6 @@ const Fuse kFuses[] = {{1000.0f, 990.0f, 10.0f}, {20000.0f, 2000.0f, 20000.0f}};
 
 bool isHeroWeaponState(int state) { return state >= HERO_STATE_WAITWITHWEAPON && state <= HERO_STATE_WEAPONATTACK; }
 
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 } // namespace
 
 CActor_WeaponEgg::CActor_WeaponEgg()
@@ -179,7 +173,7 @@ void CActor_WeaponEgg::ReInitMoveAI()
     m_pParabola->CalcAimAt1(m_vStart, m_vTarget, velocity, kGravity, 0.5f, m_fArcOffset + 100.0f, 1, 1);
     CActor_AIParabolaMove::InitParam arc;
     arc.start = m_vStart;
-    arc.direction = unitOrZero(velocity);
+    arc.direction = props::UnitOrZero(velocity);
     arc.speed = velocity.getLength();
     m_pParabola->Initialize(&arc);
 }

@@ -4,6 +4,7 @@
 #include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "ISceneNode.h"
+#include "PropSupport.h"
 
 #include <cmath>
 
@@ -15,12 +16,6 @@ namespace {
 const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 const char* const kModels[] = {"Actors/eff_light.bdae", "Actors/eff_fire.bdae", "Actors/witchlight.bdae",
                                "Actors/eff_light2.bdae"};
-
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
 
 } // namespace
 
@@ -71,7 +66,7 @@ void CActor_WeaponGuitarSound::InitForCreate(vector3df& start, vector3df& veloci
     m_nKind = kind;
     m_vStart = start;
     m_vVelocity = velocity;
-    m_vSpinAxis = unitOrZero(spin);
+    m_vSpinAxis = props::UnitOrZero(spin);
     m_fSpinRate = spin.getLength();
     m_vPosition = start;
     if (m_pSceneNode) {
@@ -148,6 +143,6 @@ void CActor_WeaponGuitarSound::Update()
     if (m_pSceneNode) {
         m_pSceneNode->setPosition(m_vPosition);
         const vector3df facing = m_nKind == KIND_GROUND_WAVE ? -m_vVelocity : m_vVelocity;
-        m_pSceneNode->setRotation(RotationFromTo(unitOrZero(facing), vector3df(0, 0, 1)));
+        m_pSceneNode->setRotation(RotationFromTo(props::UnitOrZero(facing), vector3df(0, 0, 1)));
     }
 }

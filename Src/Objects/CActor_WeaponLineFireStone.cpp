@@ -4,6 +4,7 @@
 #include "CActor_AIMoves.h"
 #include "CActor_Hero.h"
 #include "ISceneNode.h"
+#include "PropSupport.h"
 #include "SFX_ActorParticles.h"
 
 #include <cmath>
@@ -15,12 +16,6 @@ namespace {
 
 const zoz::video::E_MATERIAL_TYPE kAdditive = (zoz::video::E_MATERIAL_TYPE)13;
 const double kPi = 3.14159265358979323846;
-
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
 
 } // namespace
 
@@ -75,7 +70,7 @@ void CActor_WeaponLineFireStone::InitForCreate(vector3df& start, vector3df& targ
         m_pSceneNode->setPosition(start);
         m_pSceneNode->setVisible(true);
     }
-    m_vDirection = unitOrZero(target - start);
+    m_vDirection = props::UnitOrZero(target - start);
     // The model's length lies along -x.
     if (m_pSceneNode)
         m_pSceneNode->setRotation(RotationFromTo(m_vDirection, vector3df(-1.0f, 0.0f, 0.0f)));
@@ -128,7 +123,7 @@ void CActor_WeaponLineFireStone::StepHoming()
 {
     m_nHomingTime += (int)m_fFrameTime;
     if (CActor_Hero* hero = HeroOf(this)) {
-        const vector3df t = unitOrZero(hero->curPosition - m_vPosition);
+        const vector3df t = props::UnitOrZero(hero->curPosition - m_vPosition);
         vector3df& d = m_vDirection;
         if (d.dotProduct(t) >= 0.8f) {
             d = t;

@@ -3,6 +3,7 @@
 #include "ActorPatterns.h"
 #include "CActor_WeaponGuitarSound.h"
 #include "CActorsManager.h"
+#include "PropSupport.h"
 
 #include <climits>
 #include <cmath>
@@ -12,12 +13,6 @@ using zoz::core::vector3df;
 namespace {
 
 const float kPi = 3.14159265358979f;
-
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
 
 /// A float of the timing vector as an int; values beyond the int range (or
 /// not a number) are held at its ends instead of overflowing the conversion.
@@ -76,9 +71,9 @@ void CActor_WeaponMother::EmitterChildWeapon()
     CActorsManager* actors = ActorsManagerOf(this);
     if (!actors)
         return;
-    const vector3df d = unitOrZero(m_vVelocity);
+    const vector3df d = props::UnitOrZero(m_vVelocity);
     // The horizontal direction at right angles to the path: (0, 1, 0) × d.
-    const vector3df side = unitOrZero(vector3df(d.Z, 0.0f, -d.X));
+    const vector3df side = props::UnitOrZero(vector3df(d.Z, 0.0f, -d.X));
     for (int i = 0; i < RING_BOLTS; ++i) {
         const vector3df s = CActor_WeaponGuitarSound::TurnAbout(side, d, (float)i * kPi / 6.0f);
         vector3df velocity = m_vVelocity + s * 0.5f;

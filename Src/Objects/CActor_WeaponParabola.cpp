@@ -31,12 +31,6 @@ const vector3df kUp(0.0f, 1.0f, 0.0f);
 const vector3df FIRE_UP_SPEED(0.0f, 0.5f, 0.0f);
 const int kLavaSound = 372;
 
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 void loadFireTail(CSFX_FireTailParticle* tail, CActorBase* owner, bool& loaded)
 {
     if (!tail || loaded)
@@ -133,7 +127,7 @@ void IActor_WeaponParabola::StartFlight(const vector3df& velocity)
     CActor_AIParabolaMove::InitParam flight;
     flight.start = m_vStart;
     flight.speed = velocity.getLength();
-    flight.direction = unitOrZero(velocity);
+    flight.direction = props::UnitOrZero(velocity);
     m_pParabola->Initialize(&flight);
 }
 
@@ -393,7 +387,7 @@ void IActor_WeaponFireStone::EnterState(int state)
         StartFlight(m_vVelocity);
         m_nState = STATE_FLYING;
         if (m_pFireTail)
-            m_pFireTail->Play(m_vPosition, unitOrZero(m_vVelocity) * -0.6f, true);
+            m_pFireTail->Play(m_vPosition, props::UnitOrZero(m_vVelocity) * -0.6f, true);
         if (m_fDistanceToHero < SOUND_REACH)
             props::PlaySoundChannel(kLavaSound);
         break;
@@ -509,7 +503,7 @@ void IActor_WeaponFireBall::InitForCreate(vector3df& start, vector3df& target, v
     m_vStart = start;
     m_vTarget = target;
     m_vSpread = unused;
-    m_vDirection = unitOrZero(vector3df(target.X - start.X, 0.0f, target.Z - start.Z));
+    m_vDirection = props::UnitOrZero(vector3df(target.X - start.X, 0.0f, target.Z - start.Z));
     m_vPosition = start + m_vDirection * (float)FIRE_START;
     if (m_pSceneNode)
         m_pSceneNode->setPosition(m_vPosition);

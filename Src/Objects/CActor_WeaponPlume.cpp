@@ -27,12 +27,6 @@ const STrailStartParam kFlightTrail = {150, 0, 60, 40.0f};
 /// The axis along which the feather's model points.
 const vector3df kModelAxis(0.0f, 0.0f, 1.0f);
 
-vector3df unitOrZero(const vector3df& v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : v / length;
-}
-
 } // namespace
 
 CActor_WeaponPlume::CActor_WeaponPlume()
@@ -129,7 +123,7 @@ void CActor_WeaponPlume::ReInitMoveAI()
     CActor_AIParabolaMove::CalcAimAt_HThrow(m_vPosition, m_vTarget, velocity, kGravity);
     CActor_AIParabolaMove::InitParam flight;
     flight.start = m_vPosition;
-    flight.direction = unitOrZero(velocity);
+    flight.direction = props::UnitOrZero(velocity);
     flight.speed = velocity.getLength();
     m_pParabola->Initialize(&flight);
 }
@@ -145,7 +139,7 @@ void CActor_WeaponPlume::TurnAlong(const vector3df& direction)
     if (direction.getLength() == 0.0f)
         return;
     m_bTurned = true;
-    m_qTurn = RotationFromTo(kModelAxis, unitOrZero(direction));
+    m_qTurn = RotationFromTo(kModelAxis, props::UnitOrZero(direction));
 }
 
 void CActor_WeaponPlume::EnterState(int state)

@@ -184,6 +184,12 @@ void PlayHitChips(const CActorBase* actor, const vector3df& point)
 }
 
 
+vector3df UnitOrZero(const vector3df& v)
+{
+    const float length = v.getLength();
+    return length == 0.0f ? v : v / length;
+}
+
 void PlaySound(int id, bool loop)
 {
     if (CPellixManager* pellix = CPellixManager::GetPellix())

@@ -73,6 +73,9 @@ bool HangsUnderRoot(zoz::scene::ISceneNode* node);
 /// scene it only leaves its holder. Its relative transformation stays.
 void MoveUnderRoot(zoz::scene::ISceneNode* node);
 
+/// v divided by its length; v itself when it has none.
+zoz::core::vector3df UnitOrZero(const zoz::core::vector3df& v);
+
 /// Moves point by length along the actor's facing through its stage's
 /// collision (as pusher, in the collision's mode), or straight on without a
 /// stage.
