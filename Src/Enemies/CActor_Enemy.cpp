@@ -630,6 +630,24 @@ void CActor_Enemy::StopDieTrail()
     m_bDieTrailOn = false;
 }
 
+void CActor_Enemy::StartPatrolTactic(IActor_AI* patrol, const vector3df& center, int radius, int startMode,
+                                     bool summoned)
+{
+    CActor_AITacticPatrol::InitParam p;
+    p.start = m_vPosition;
+    p.center = center;
+    p.startMode = startMode;
+    p.facing = m_nRotY;
+    p.radius = radius;
+    p.walkSpeed = 50.0f;
+    p.turnSpeed = 5.0f;
+    p.owner = this;
+    p.target = GetHeroActor();
+    p.sightDistance = summoned ? 15000 : 1500;
+    if (patrol)
+        patrol->Initialize(&p);
+}
+
 bool CActor_Enemy::InDeathFlight() const
 {
     return (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE

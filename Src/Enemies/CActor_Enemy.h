@@ -247,6 +247,12 @@ protected:
     /// shadow follows the death flight while flying, and the collision body
     /// (when there is one) moves to the position.
     void FollowWithShadowAndBody(bool flying);
+    /// Starts a patrol tactic from the position about center within radius,
+    /// in startMode, with the enemy's facing, walking 50 and turning 5 a
+    /// frame, watching for the hero within 15000 when summoned and 1500
+    /// otherwise; nothing without the tactic.
+    void StartPatrolTactic(IActor_AI* patrol, const zoz::core::vector3df& center, int radius, int startMode,
+                           bool summoned);
     /// Dying, dead or falling with a flight speed: the body flies off.
     bool InDeathFlight() const;
     /// The step after the move of the enemies drawn at their flight height:

@@ -247,25 +247,14 @@ void CEnemy_WitchBesom::ThrowVolley()
 
 void CEnemy_WitchBesom::StartPatrol()
 {
-    CActor_AITacticPatrol::InitParam p;
-    p.start = m_vPosition;
-    p.center = m_vPatrolCenter;
-    p.startMode = 2;
+    int startMode = 2;
     if (m_bResumePatrol) {
         m_bResumePatrol = false;
-        p.startMode = m_nStartMode == 1 || m_nStartMode == 2 ? 1 : 0;
+        startMode = m_nStartMode == 1 || m_nStartMode == 2 ? 1 : 0;
         if (m_nStartMode == 2)
             m_bAlert = true;
     }
-    p.facing = m_nRotY;
-    p.radius = m_nPatrolRadius;
-    p.walkSpeed = 50.0f;
-    p.turnSpeed = 5.0f;
-    p.owner = this;
-    p.target = GetHeroActor();
-    p.sightDistance = m_bSummoned ? 15000 : 1500;
-    if (m_pPatrolAI)
-        m_pPatrolAI->Initialize(&p);
+    StartPatrolTactic(m_pPatrolAI, m_vPatrolCenter, m_nPatrolRadius, startMode, m_bSummoned != 0);
 }
 
 void CEnemy_WitchBesom::StartChase()

@@ -559,19 +559,7 @@ void CEnemy_WitchChain::ProcessDieed()
 
 void CEnemy_WitchChain::StartPatrol()
 {
-    CActor_AITacticPatrol::InitParam p;
-    p.start = m_vPosition;
-    p.center = m_vPatrolCenter;
-    p.startMode = 2;
-    p.facing = m_nRotY;
-    p.radius = m_nPatrolRadius;
-    p.walkSpeed = 50.0f;
-    p.turnSpeed = 5.0f;
-    p.owner = this;
-    p.target = GetHeroActor();
-    p.sightDistance = m_bSummoned ? 15000 : 1500;
-    if (m_pPatrolAI)
-        m_pPatrolAI->Initialize(&p);
+    StartPatrolTactic(m_pPatrolAI, m_vPatrolCenter, m_nPatrolRadius, 2, m_bSummoned != 0);
 }
 
 void CEnemy_WitchChain::StartThrow()
