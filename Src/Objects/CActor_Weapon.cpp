@@ -130,12 +130,7 @@ void CActor_Weapon::Initialize()
         if (m_nType != kShacklesType)
             m_pSceneNode->setScale(vector3df(0.2f, 0.2f, 0.2f));
     }
-    AddNodeToScene();
-    HoldTimeline();
-    UpdateRotateAndPosition();
-    m_nThrowToTarget = 0;
-    EnterState(STATE_REST);
-    m_fThrowSpeed = DEFAULT_THROW_SPEED;
+    ReadyAtRest();
     m_bAttachedToBoss = false;
 }
 
@@ -145,13 +140,18 @@ void CActor_Weapon::InitForTemp()
         m_pSceneNode = LoadActorScene(IsStone(m_nType) ? ModelOf(133) : ModelOf(96));
     if (m_pSceneNode)
         m_pSceneNode->setScale(vector3df(0.2f, 0.2f, 0.2f));
+    ReadyAtRest();
+    SetActive(true);
+}
+
+void CActor_Weapon::ReadyAtRest()
+{
     AddNodeToScene();
     HoldTimeline();
     UpdateRotateAndPosition();
     m_nThrowToTarget = 0;
     EnterState(STATE_REST);
     m_fThrowSpeed = DEFAULT_THROW_SPEED;
-    SetActive(true);
 }
 
 void CActor_Weapon::Save(void* buffer, int* size)
@@ -284,6 +284,11 @@ void CActor_Weapon::EnterRest()
         return;
     }
     m_vPosition.Y = ground;
+    SettleAtPosition();
+}
+
+void CActor_Weapon::SettleAtPosition()
+{
     if (m_pSceneNode)
         m_pSceneNode->setPosition(m_vPosition);
     MoveUnderRoot();
@@ -331,13 +336,7 @@ void CActor_Weapon::EnterState(int state)
             world.Z = hero->m_vPosition.Z;
         }
         m_vPosition = m_pSceneNode ? world : m_vPosition;
-        if (m_pSceneNode)
-            m_pSceneNode->setPosition(m_vPosition);
-        MoveUnderRoot();
-        ApplyWorldScale();
-        m_fSlideSpeed = 0.0f;
-        UpdateRotateAndPosition();
-        SetCurrentAnimation(0, false);
+        SettleAtPosition();
         break;
     }
     case STATE_ARC_AT_TARGET:

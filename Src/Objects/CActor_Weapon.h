@@ -101,6 +101,12 @@ private:
     CActor_Hero* Hero() const;
     void MoveUnderRoot();
     void ApplyWorldScale();
+    /// The node in the scene, its clip controller held, at rest where the
+    /// weapon is, thrown at the default speed and at no target.
+    void ReadyAtRest();
+    /// The node at the position, hung under the scene root at its world
+    /// scale, no slide left and the first clip played once.
+    void SettleAtPosition();
     /// The hit of a flying or sliding weapon on every actor but the hero.
     int HitTest();
     void UpdateHeld();
