@@ -648,6 +648,16 @@ void CActor_Enemy::StartPatrolTactic(IActor_AI* patrol, const vector3df& center,
         patrol->Initialize(&p);
 }
 
+void CActor_Enemy::BeginDeathFlight(int arg)
+{
+    if (arg == 0) {
+        FaceToHero();
+        m_nSpeed = -10;
+        m_bDieCollide = true;
+    }
+    UnregisterBody();
+}
+
 bool CActor_Enemy::InDeathFlight() const
 {
     return (m_nEnemyState == ENEMY_STATE_DIE || m_nEnemyState == ENEMY_STATE_PRE_DIE

@@ -253,6 +253,10 @@ protected:
     /// otherwise; nothing without the tactic.
     void StartPatrolTactic(IActor_AI* patrol, const zoz::core::vector3df& center, int radius, int startMode,
                            bool summoned);
+    /// The start of a flight to death: after a plain blow (arg 0) the enemy
+    /// faces the hero, backs off at 10 and collides as it flies; its
+    /// collision body goes.
+    void BeginDeathFlight(int arg);
     /// Dying, dead or falling with a flight speed: the body flies off.
     bool InDeathFlight() const;
     /// The step after the move of the enemies drawn at their flight height:

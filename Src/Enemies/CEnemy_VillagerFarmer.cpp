@@ -124,12 +124,7 @@ void CEnemy_VillagerFarmer::SetEnemyState(int state, int arg)
     case ENEMY_STATE_DIE: {
         m_nPrevEnemyState = m_nEnemyState;
         m_nEnemyState = state;
-        if (arg == 0) {
-            FaceToHero();
-            m_nSpeed = -10;
-            m_bDieCollide = true;
-        }
-        UnregisterBody();
+        BeginDeathFlight(arg);
         if (!m_bDieTrailOn)
             AddDieFlyingEffect();
         switch (arg) {

@@ -106,12 +106,7 @@ void CEnemy_VillagerRange::SetEnemyState(int state, int arg)
         FaceToHero();
         break;
     case ENEMY_STATE_DIE:
-        if (arg == 0) {
-            FaceToHero();
-            m_nSpeed = -10;
-            m_bDieCollide = true;
-        }
-        UnregisterBody();
+        BeginDeathFlight(arg);
         if (!m_bDieTrailOn)
             AddDieFlyingEffect();
         switch (arg) {

@@ -150,12 +150,7 @@ void CEnemy_Witch::SetEnemyState(int state, int arg)
         props::PlaySound(kHurtSound);
         break;
     case ENEMY_STATE_DIE: {
-        if (arg == 0) {
-            FaceToHero();
-            m_nSpeed = -10;
-            m_bDieCollide = true;
-        }
-        UnregisterBody();
+        BeginDeathFlight(arg);
         if (!m_bDieTrailOn)
             AddDieFlyingEffect();
         int clip = CLIP_FLIGHT;

@@ -77,12 +77,7 @@ void CEnemy_Wood::SetEnemyState(int state, int arg)
         SetEnemyState(ENEMY_STATE_DIE, 1);
         break;
     case ENEMY_STATE_DIE:
-        if (arg == 0) {
-            FaceToHero();
-            m_nSpeed = -10;
-            m_bDieCollide = true;
-        }
-        UnregisterBody();
+        BeginDeathFlight(arg);
         if (!m_bDieTrailOn)
             AddDieFlyingEffect();
         if (arg == 1) {
