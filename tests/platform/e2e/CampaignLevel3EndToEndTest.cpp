@@ -55,17 +55,8 @@ TEST_F(CampaignLevel3, TheSwingStagesSideExitEndsTheLevelAndItsMiniGameLeadsToLe
 
     // The level's result, the mini-game from its loading screen through a
     // basket to its report and result, then the next level's first stage.
-    EXPECT_NE(std::string::npos, e2e::expectLinesInOrder(m_log,
-                                                         {
-                                                             "font_thorsk_result",
-                                                             "game state 9",
-                                                             "mini-game 2 state 0",
-                                                             "basketball ball state 5, level 0, score 10",
-                                                             "mini-game 2 report: level 0 of 7, 1 points",
-                                                             "mini-game 2 menu 17",
-                                                             "game state 2",
-                                                         },
-                                                         loads[0].at));
+    EXPECT_NE(std::string::npos,
+              e2e::expectLinesInOrder(m_log, e2e::basketballBreakLines("game state 2"), loads[0].at));
 
     // The fourth level reached, its entry kept: stage 4 with the
     // mini-game's coin.

@@ -65,17 +65,8 @@ TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsThe
 
     // The level's result, the mini-game through a basket to its report and
     // result, then the next level.
-    EXPECT_NE(std::string::npos, e2e::expectLinesInOrder(m_log,
-                                                         {
-                                                             "font_thorsk_result",
-                                                             "game state 9",
-                                                             "mini-game 2 state 0",
-                                                             "basketball ball state 5, level 0, score 10",
-                                                             "mini-game 2 report: level 0 of 7, 1 points",
-                                                             "mini-game 2 menu 17",
-                                                             "game state 2",
-                                                         },
-                                                         loads[1].at));
+    EXPECT_NE(std::string::npos,
+              e2e::expectLinesInOrder(m_log, e2e::basketballBreakLines("game state 2"), loads[1].at));
 
     // The fifth level reached, its entry kept at stage 6.
     const std::vector<uint8_t> saved = settingsSave();

@@ -80,17 +80,8 @@ TEST_F(CampaignOpeningEndToEnd, ANewGamePlaysLevelsOneAndTwoAndTheMiniGamesAfter
     // Each level's end: its result, its break's mini-game (basketball after
     // the first, dancing after the second) to its report and result, then
     // the next level's first stage.
-    const size_t second = e2e::expectLinesInOrder(m_log,
-                                                  {
-                                                      "font_thorsk_result",
-                                                      "game state 9",
-                                                      "mini-game 2 state 0",
-                                                      "basketball ball state 5, level 0, score 10",
-                                                      "mini-game 2 report: level 0 of 7, 1 points",
-                                                      "mini-game 2 menu 17",
-                                                      "stage " + std::to_string(FL::STAGE) + " loading step 5",
-                                                  },
-                                                  loads[1].at);
+    const std::string flyingLoaded = "stage " + std::to_string(FL::STAGE) + " loading step 5";
+    const size_t second = e2e::expectLinesInOrder(m_log, e2e::basketballBreakLines(flyingLoaded), loads[1].at);
     ASSERT_NE(std::string::npos, second);
     ASSERT_NE(std::string::npos,
               e2e::expectLinesInOrder(m_log,

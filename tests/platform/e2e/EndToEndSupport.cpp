@@ -170,6 +170,19 @@ std::vector<HeroStep> heroStepsInScene(const std::string& log, const std::vector
     return heroSteps(log.substr(loads[i].at, to - loads[i].at));
 }
 
+std::vector<std::string> basketballBreakLines(const std::string& next)
+{
+    return {
+        "font_thorsk_result",
+        "game state 9",
+        "mini-game 2 state 0",
+        "basketball ball state 5, level 0, score 10",
+        "mini-game 2 report: level 0 of 7, 1 points",
+        "mini-game 2 menu 17",
+        next,
+    };
+}
+
 size_t expectLinesInOrder(const std::string& log, const std::vector<std::string>& lines, size_t from)
 {
     size_t at = from;

@@ -147,6 +147,10 @@ std::vector<HeroStep> heroStepsInScene(const std::string& log, const std::vector
 /// Fails for the first of `lines` the log does not hold after the ones before
 /// it; returns where the last was found (npos after a failure).
 size_t expectLinesInOrder(const std::string& log, const std::vector<std::string>& lines, size_t from = 0);
+/// The log lines of a level's end followed by basketball between the
+/// levels: the result, the mini-game state, one basket, its report and its
+/// result menu, then `next` (the line the next level's start logs).
+std::vector<std::string> basketballBreakLines(const std::string& next);
 /// The first step from `from` on in that state (steps.size() where none).
 size_t findStep(const std::vector<HeroStep>& steps, size_t from, int state);
 
