@@ -2,6 +2,17 @@
 # file needs no build edit. An area without sources yet is an interface
 # library, so the areas that link it still configure.
 
+# thorsk_precompile_std(<target>): the standard headers most sources include,
+# parsed once a target into a precompiled header instead of once a source.
+# (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without, as every source
+# includes what it uses.)
+set(THORSK_STD_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+  <memory> <set> <string> <unordered_map> <utility> <vector>)
+function(thorsk_precompile_std target)
+  target_precompile_headers(${target} PRIVATE ${THORSK_STD_HEADERS})
+endfunction()
+
 # thorsk_area_library(<name> ROOTS <dir>... [EXCLUDE <regex>])
 # Collects *.cpp and *.c under each root, and puts every root and each of its
 # sub-folders on the include path (headers are included by their bare name).
@@ -29,6 +40,7 @@ function(thorsk_area_library name)
   if(compiled)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${dirs})
+    thorsk_precompile_std(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${dirs})

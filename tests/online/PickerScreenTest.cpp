@@ -25,6 +25,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace pickerscreentest {
+
 using Profile = VendrelStateProfile;
 using onlinetest::Base64;
 using onlinetest::Png;
@@ -176,7 +178,7 @@ TEST_F(PickerScreenTest, HostileOrFailingPicturesShowTheDefaultAvatar)
         {"empty", true, "", {"c1"}},
         {"separator only", true, "|", {"c1"}},
         {"not Base64", true, "|!!!!$$$$", {"c1"}},
-        {"not a picture", true, "|" + Base64({1, 2, 3, 4, 5, 6}), {"c1"}},
+        {"not a picture", true, "|" + Base64(fixtures::Bytes{1, 2, 3, 4, 5, 6}), {"c1"}},
         {"too large", true, "|" + Base64(Png(2048, 8, 1)), {"c1"}},
         {"refused: asked again a bounded number of times", false, "30", {"c1", "c1", "c1"}},
     };
@@ -622,3 +624,5 @@ TEST_F(PickerScreenTest, AvatarGridTurnsPagesByDragAndByArrowWhenResting)
 }
 
 } // namespace
+
+} // namespace pickerscreentest

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace scenelookuptest {
+
 using namespace zoz;
 using namespace zoz::collada;
 
@@ -240,3 +242,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneLookUpTest, ::testing::ValuesIn(cases),
                          });
 
 } // namespace
+
+} // namespace scenelookuptest

@@ -10,6 +10,8 @@
 #include "MeshFormatTestSupport.h"
 #include "My3dWriter.h"
 
+namespace my3dtest {
+
 using namespace zoz;
 using namespace meshtest;
 using fixtures::Bytes;
@@ -388,3 +390,5 @@ TEST(My3dLoader, HostileCountsAndIndices)
     EXPECT_EQ(fx.loadBytes(bytes), nullptr);
     EXPECT_EQ(problems(log), std::vector<std::string>{"2 MY3D file does not fit its counts, loading failed!"});
 }
+
+} // namespace my3dtest

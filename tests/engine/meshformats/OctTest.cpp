@@ -8,6 +8,8 @@
 #include "MeshFormatTestSupport.h"
 #include "OctWriter.h"
 
+namespace octtest {
+
 using namespace zoz;
 using namespace meshtest;
 using fixtures::OctFace;
@@ -224,3 +226,5 @@ TEST(OctLoader, TextureNamesStayInTheLevelFolder)
     EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 2u);
     mesh->drop();
 }
+
+} // namespace octtest

@@ -12,6 +12,8 @@
 #include "XmlMeshWriter.h"
 #include "XmlWriter.h"
 
+namespace xmlmeshtest {
+
 using namespace zoz;
 using namespace meshtest;
 using fixtures::XmlMeshBuffer;
@@ -563,3 +565,5 @@ TEST(XmlMeshWriter, RoundTripOfEveryVertexKindAndMaterialField)
     back->drop();
     mesh->drop();
 }
+
+} // namespace xmlmeshtest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace skinnedmeshtest {
+
 using namespace zoz;
 using namespace zoz::scene;
 
@@ -359,3 +361,5 @@ TEST(SkinnedMeshTest, UseAnimationFromMatchesJointsByName)
 }
 
 } // namespace
+
+} // namespace skinnedmeshtest

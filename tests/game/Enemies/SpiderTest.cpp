@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace critterstest {
+namespace critterstest::spidertest {
 
 namespace {
 
@@ -403,4 +403,4 @@ TEST(SpiderShot, TurnsItsUpAxisOntoItsFlight)
     }
 }
 
-} // namespace critterstest
+} // namespace critterstest::spidertest

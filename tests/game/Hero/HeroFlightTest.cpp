@@ -17,6 +17,8 @@
 #include <set>
 #include <vector>
 
+namespace heroflighttest {
+
 namespace {
 
 /// A bare scene node: the hand a broom hangs from, and the broom's model.
@@ -292,3 +294,5 @@ TEST(HeroFlight, TheCelebrationTurnsToTheCameraAndBack)
 }
 
 } // namespace
+
+} // namespace heroflighttest

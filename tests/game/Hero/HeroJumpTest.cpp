@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace herojumptest {
+
 using fixtures::PhysMesh;
 
 namespace {
@@ -274,3 +276,5 @@ TEST(HeroJump, TheSpinInTheAir)
 }
 
 } // namespace
+
+} // namespace herojumptest

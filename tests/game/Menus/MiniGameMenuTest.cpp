@@ -4,7 +4,7 @@
 #include "CGameSelect.h"
 #include "SettingBlock.h"
 
-namespace menutest {
+namespace menutest::minigamemenutest {
 namespace {
 
 const int kLeft[2] = { 30, 180 };
@@ -131,4 +131,4 @@ TEST_F(MiniGameMenuTest, BackOpensTheOptions)
 }
 
 } // namespace
-} // namespace menutest
+} // namespace menutest::minigamemenutest

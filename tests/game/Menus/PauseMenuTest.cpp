@@ -2,7 +2,7 @@
 
 #include "CGameMenu_InGameNew.h"
 
-namespace levelmenutest {
+namespace levelmenutest::pausemenutest {
 namespace {
 
 // Points inside the pause menu's regions.
@@ -350,4 +350,4 @@ TEST_F(PauseMenuTest, KeepsTheCoinCounterUpWhileHeld)
 }
 
 } // namespace
-} // namespace levelmenutest
+} // namespace levelmenutest::pausemenutest

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::HeroStep;
+using e2e::intAt;
 using e2e::kCheckpointNode;
 
 const std::string kScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/continue.txt";
@@ -81,20 +82,6 @@ fixtures::StatusSave sampleStageSave(int node)
     s.cameraNodes.assign(kRouteNodes, 0);
     s.cameraNodes[kCheckpointNode] = 0x10;
     return s;
-}
-
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    uint32_t v = 0;
-    for (int b = 0; b < 4; ++b)
-        v |= static_cast<uint32_t>(bytes.at(offset + b)) << (8 * b);
-    return static_cast<int32_t>(v);
 }
 
 /// Rows of black bars across the top of a screenshot over the stage's
@@ -189,7 +176,7 @@ TEST_F(ContinueEndToEnd, ContinueResumesAtTheSavedCheckpointWithTheSavedState)
 
         // The status save names the same node with the same progress, the
         // level's entry kept; the settings hold the restored coins and lives.
-        const std::vector<uint8_t> status = readFile(docs + "/thorskstatus.sav");
+        const std::vector<uint8_t> status = e2e::readBytes(docs + "/thorskstatus.sav");
         ASSERT_GE(status.size(), 220u);
         EXPECT_EQ(node, intAt(status, 0));
         EXPECT_EQ(kLife, intAt(status, 4));
@@ -198,7 +185,7 @@ TEST_F(ContinueEndToEnd, ContinueResumesAtTheSavedCheckpointWithTheSavedState)
         EXPECT_EQ(kEntryCoins, intAt(status, 72 + 4));
         EXPECT_EQ(kEntryLives, intAt(status, 72 + 12));
         EXPECT_EQ(0, intAt(status, 216)) << "the level-entry flag";
-        const std::vector<uint8_t> block = readFile(docs + "/thorsksave.sav");
+        const std::vector<uint8_t> block = e2e::readBytes(docs + "/thorsksave.sav");
         ASSERT_EQ(420u, block.size());
         EXPECT_EQ(kCoins, intAt(block, 8));
         EXPECT_EQ(kLives, intAt(block, 12));

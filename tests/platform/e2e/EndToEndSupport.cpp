@@ -482,8 +482,17 @@ bool writePicture(const std::string& path, const Picture& picture)
 
 std::vector<uint8_t> readBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: the mixed sound of a long run is tens of
+    // megabytes, which a byte-by-byte copy takes seconds over in the
+    // sanitizer build.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {};
+    return bytes;
 }
 
 int32_t intAt(const std::vector<uint8_t>& bytes, size_t offset)

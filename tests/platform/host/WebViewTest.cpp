@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace webviewtest {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -246,3 +248,5 @@ TEST_F(WebViewTest, PagesAreDrawnWithTheirStylesTextAndPictures)
 }
 
 } // namespace
+
+} // namespace webviewtest
