@@ -97,7 +97,8 @@ void VideoSubtitles_Tick()
     case 2:
         mf_VideoSubtitles_Alpha = 1.0f;
         me_VideoSubtitles_Behaviour = 3;
-        // fall through: the new line is timed as a shown one
+        // The new line is timed as a shown one.
+        [[fallthrough]];
     case 3:
         if (mi_VideoSubtitles_Line_Duration < 0 ||
             (mi_VideoSubtitles_Line_Duration != 0 &&
