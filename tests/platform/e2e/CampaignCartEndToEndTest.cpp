@@ -13,7 +13,6 @@
 #include "CartStage.h"
 #include "EndToEndSupport.h"
 #include "SampleCart.h"
-#include "SettingsSaveBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +98,7 @@ TEST_F(CampaignCart, TheCartRollsSteersAndJumpsThroughBothRacesIntoTheirExits)
 {
     // A player who has reached level 8, at the middle difficulty, with five
     // lives carried; the developer mode stays off.
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(8).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(8));
     ASSERT_NO_FATAL_FAILURE(playStage(L16::STAGE));
     EXPECT_EQ(std::vector<int>{16}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
 

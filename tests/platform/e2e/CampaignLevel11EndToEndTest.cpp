@@ -18,7 +18,6 @@
 #include "CatkinStage.h"
 #include "DragonStage.h"
 #include "EndToEndSupport.h"
-#include "SettingsSaveBuilder.h"
 #include "SlideStage.h"
 #include "VillainStage.h"
 
@@ -84,10 +83,7 @@ TEST_F(CampaignLevel11, TheDragonsDefeatLeadsThroughTheLevelsStagesToTheVillainA
     // A player who has reached the last level, at the middle difficulty,
     // with five lives (the carried count, which a start copies); the
     // developer mode stays off.
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(11).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(11));
     ASSERT_NO_FATAL_FAILURE(playStage(D::STAGE));
     EXPECT_EQ(std::vector<int>{D::STAGE}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
 

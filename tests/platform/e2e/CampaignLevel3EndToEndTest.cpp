@@ -34,10 +34,7 @@ protected:
 
 TEST_F(CampaignLevel3, TheSwingStagesSideExitEndsTheLevelAndItsMiniGameLeadsToLevelFour)
 {
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(3).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(3));
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     const std::vector<e2e::SceneLoad> loads = e2e::sceneLoads(m_log);

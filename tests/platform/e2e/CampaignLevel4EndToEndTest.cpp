@@ -38,10 +38,7 @@ protected:
 
 TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsTheLevel)
 {
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(4).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(4));
     ASSERT_NO_FATAL_FAILURE(playStage(PL::STAGE));
 
     // Stage 5 inside the level (no full loading, no result before it), then

@@ -47,10 +47,7 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     // A player who has reached level 6, at the middle difficulty, with five
     // lives (the carried count, which a start copies); the developer mode
     // stays off.
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(6).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(6));
     ASSERT_NO_FATAL_FAILURE(playStage(fixtures::WitchesStageLayout::STAGE));
     EXPECT_EQ(std::vector<int>{8}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
 

@@ -17,7 +17,6 @@
 #include "FarmStage.h"
 #include "PalaceStage.h"
 #include "PrincessStage.h"
-#include "SettingsSaveBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +44,7 @@ TEST_F(CampaignLevel7, TheFarmsBossAndThePrincessBeatenThePalacesExitEndsTheLeve
     // A player who has reached level 7, at the middle difficulty, with five
     // lives (the carried count, which a start copies); the developer mode
     // stays off.
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(7).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(7));
     ASSERT_NO_FATAL_FAILURE(playStage(FL::STAGE));
     EXPECT_EQ(std::vector<int>{FL::STAGE}, e2e::stagesLoaded(m_log)) << "only the level's first stage has the full loading";
 

@@ -32,10 +32,7 @@ protected:
 
 TEST_F(CampaignLevel9, TheWitchesBeatenTheTiltedFlightTakesTheSideGateToStageTwoWhoseExitEndsTheLevel)
 {
-    fixtures::SettingsSaveBuilder settings;
-    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(9).lives(5).carriedLives(5)
-        .difficulty(1);
-    ASSERT_NO_FATAL_FAILURE(seedSettings(settings.bytes()));
+    ASSERT_NO_FATAL_FAILURE(seedReachedLevel(9));
     ASSERT_NO_FATAL_FAILURE(playStage(WL::STAGE));
 
     // Stage 2 follows inside the level, without a result between them.

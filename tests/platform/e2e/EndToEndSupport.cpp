@@ -5,6 +5,7 @@
 #include "CGameObjectManager.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
+#include "SettingsSaveBuilder.h"
 
 #include <png.h>
 #include <sys/wait.h>
@@ -123,6 +124,14 @@ void StagePlayTest::seedSettings(const std::vector<uint8_t>& bytes) const
     std::ofstream out(m_dir + "/data/thorsk/thorsksave.sav", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << m_dir;
+}
+
+void StagePlayTest::seedReachedLevel(int level) const
+{
+    fixtures::SettingsSaveBuilder settings;
+    settings.firstRunDefaults().byte(24, 0).languageFromDevice(0).language(0).reachedLevel(level).lives(5)
+        .carriedLives(5).difficulty(1);
+    seedSettings(settings.bytes());
 }
 
 bool withStageLevel(zoz::io::IFileSystem* fs, int stage, const std::function<void(CGameObjectManager&)>& use)

@@ -94,6 +94,10 @@ protected:
     /// Puts `bytes` where the run will find its settings save, so that it
     /// starts as a player who has come that far (call before playStage).
     void seedSettings(const std::vector<uint8_t>& bytes) const;
+    /// Seeds the settings save of a player who has reached `level` with five
+    /// lives on the normal difficulty, in the first language (the level runs'
+    /// start from the chooser's slides).
+    void seedReachedLevel(int level) const;
 
     /// The screenshot of picture `frame` (as its file is numbered) against the
     /// kept image `name`.
