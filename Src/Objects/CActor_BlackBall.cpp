@@ -273,7 +273,10 @@ void CActor_BlackHole::InitForCreate(vector3df const& point)
 
 void CActor_BlackHole::EnterState(ACTOR_BLACKHOLE_STATE state)
 {
-    m_nPrevState = m_nState;
+    // A pause that comes while paused only restarts the pause: the hole
+    // still resumes what the first pause interrupted.
+    if (state != BLACKHOLE_PAUSE || m_nState != BLACKHOLE_PAUSE)
+        m_nPrevState = m_nState;
     m_nState = state;
     if (state == BLACKHOLE_PAUSE)
         m_fPauseTimer = 0.0f;

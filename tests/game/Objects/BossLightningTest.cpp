@@ -753,42 +753,51 @@ TEST(BlackHole, SwellsPullsHarderAtThreeAndFiveSecondsShrinksAndBurstsInBothFram
 
 TEST(BlackHole, APauseRestartsThePullCountAndAHurtHeroIsNotDragged)
 {
-    World w;
-    w.floor();
-    HeroAt(w, {-3000, 0, 0});
-    w.hero->runSpeed = 10.0f;
-    w.hero->m_pBackGround = w.ai->m_pBackGround;
-    auto* hole = Make<CActor_BlackHole>(w, 10004);
-    hole->InitForCreate({0, 0, 0});
-    hole->EnterState(BLACKHOLE_PULL);
-    while (hole->m_fTimer < 4000)
+    struct Case {
+        const char* name;
+        int pausedAgainAfter; // frames into the pause when a second one comes, or -1
+    } const cases[] = {{"paused once", -1}, {"paused again while paused", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.floor();
+        HeroAt(w, {-3000, 0, 0});
+        w.hero->runSpeed = 10.0f;
+        w.hero->m_pBackGround = w.ai->m_pBackGround;
+        auto* hole = Make<CActor_BlackHole>(w, 10004);
+        hole->InitForCreate({0, 0, 0});
+        hole->EnterState(BLACKHOLE_PULL);
+        while (hole->m_fTimer < 4000)
+            World::frame(*hole);
+        hole->EnterState(BLACKHOLE_PAUSE);
+        const float x = w.hero->m_vPosition.X;
+        int paused = 0;
+        while (hole->m_nState == BLACKHOLE_PAUSE && paused < 100) {
+            if (paused == c.pausedAgainAfter)
+                hole->EnterState(BLACKHOLE_PAUSE);
+            World::frame(*hole);
+            ++paused;
+        }
+        EXPECT_EQ(34 + std::max(0, c.pausedAgainAfter), paused) << "above 2000 ms from the last pause";
+        EXPECT_EQ(x, w.hero->m_vPosition.X) << "no pull while paused";
+        EXPECT_EQ(BLACKHOLE_PULL, hole->m_nState) << "back to the pull the pause interrupted";
+        EXPECT_EQ(0.0f, hole->m_fTimer);
         World::frame(*hole);
-    hole->EnterState(BLACKHOLE_PAUSE);
-    const float x = w.hero->m_vPosition.X;
-    int paused = 0;
-    while (hole->m_nState == BLACKHOLE_PAUSE && paused < 100) {
-        World::frame(*hole);
-        ++paused;
+        EXPECT_NEAR(5.0f, w.hero->m_vPosition.X - x, 1e-3f) << "the weak pull again";
+        w.hero->state = HERO_STATE_HURT;
+        const float hurtAt = w.hero->m_vPosition.X;
+        for (int u = 0; u < 5; ++u)
+            World::frame(*hole);
+        EXPECT_EQ(hurtAt, w.hero->m_vPosition.X);
+        // 8000 ms counted from the resume.
+        w.hero->state = 0;
+        int more = 6;
+        while (hole->m_nState == BLACKHOLE_PULL) {
+            World::frame(*hole);
+            ++more;
+        }
+        EXPECT_EQ(134, more);
     }
-    EXPECT_EQ(34, paused) << "above 2000 ms";
-    EXPECT_EQ(x, w.hero->m_vPosition.X) << "no pull while paused";
-    EXPECT_EQ(BLACKHOLE_PULL, hole->m_nState);
-    EXPECT_EQ(0.0f, hole->m_fTimer);
-    World::frame(*hole);
-    EXPECT_NEAR(5.0f, w.hero->m_vPosition.X - x, 1e-3f) << "the weak pull again";
-    w.hero->state = HERO_STATE_HURT;
-    const float hurtAt = w.hero->m_vPosition.X;
-    for (int u = 0; u < 5; ++u)
-        World::frame(*hole);
-    EXPECT_EQ(hurtAt, w.hero->m_vPosition.X);
-    // 8000 ms counted from the resume.
-    w.hero->state = 0;
-    int more = 6;
-    while (hole->m_nState == BLACKHOLE_PULL) {
-        World::frame(*hole);
-        ++more;
-    }
-    EXPECT_EQ(134, more);
 }
 
 } // namespace bossflashtest
