@@ -439,6 +439,17 @@ bool CActor_Boss_QuibbetZuzzi::ChainPending() const
     return hero && hero->heldWeapon && hero->heldWeapon->m_nType == CHAIN_ID;
 }
 
+void CActor_Boss_QuibbetZuzzi::ReleaseSummon(CActorBase* witch)
+{
+    CActorsManager* actors = witch ? ActorsManagerOf(witch) : nullptr;
+    auto* boss = actors ? dynamic_cast<CActor_Boss_QuibbetZuzzi*>(actors->FindFirstActor(TYPE)) : nullptr;
+    if (!boss)
+        return;
+    for (THeldActor<CActorBase>& slot : boss->m_SummonSlots)
+        if (slot.Get() == witch)
+            slot.Reset();
+}
+
 bool CActor_Boss_QuibbetZuzzi::SummonsPending()
 {
     bool pending = false;

@@ -140,6 +140,9 @@ public:
     CActor_EleCircle* EleCircle() const;
     CEnemy_WitchStandMagic* MagicWitch(int i) const;
     CActorBase* SummonSlot(int i) const { return i >= 0 && i < SUMMON_SLOTS ? m_SummonSlots[i].Get() : nullptr; }
+    /// A witch he summoned has begun to die: the villain of her stage, when
+    /// there is one, empties every summon slot that holds her.
+    static void ReleaseSummon(CActorBase* witch);
     /// The world position of a bone, or his position without it.
     zoz::core::vector3df BonePosition(int bone) const;
 

@@ -1,6 +1,7 @@
 #include "CEnemy_Witch.h"
 
 #include "ActorPatterns.h"
+#include "CActor_Boss_QuibbetZuzzi.h"
 #include "CAIManager.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
@@ -170,6 +171,8 @@ void CEnemy_Witch::SetEnemyState(int state, int arg)
         }
         if (m_bFalling)
             clip = CLIP_LANDING;
+        if (m_bSummoned)
+            CActor_Boss_QuibbetZuzzi::ReleaseSummon(this);
         SetCurrentAnimation(clip, clip == CLIP_FLIGHT);
         break;
     }

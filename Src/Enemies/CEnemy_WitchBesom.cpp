@@ -2,6 +2,7 @@
 
 #include "ActorPatterns.h"
 #include "CActor_Bonus.h"
+#include "CActor_Boss_QuibbetZuzzi.h"
 #include "CActor_AITactics.h"
 #include "CActorsManager.h"
 #include "CRandom.h"
@@ -282,8 +283,11 @@ void CEnemy_WitchBesom::StartDeath()
         away.normalize();
     StartFling(m_pDieAI, m_vPosition, away, 10, true);
     props::PlaySound(kHurtSound);
-    if (m_bSummoned)
+    if (m_bSummoned) {
+        // The villain who summoned her stops waiting for her as she falls.
+        CActor_Boss_QuibbetZuzzi::ReleaseSummon(this);
         CActor_Bonus::CreateAwardBouns(GameOf(this), 1, 1, m_vPosition, vector3df(0.0f, 0.0f, -1.0f), 40, 0);
+    }
 }
 
 void CEnemy_WitchBesom::EnterState(int state, void* arg)

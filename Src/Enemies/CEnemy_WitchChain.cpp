@@ -547,8 +547,7 @@ void CEnemy_WitchChain::ProcessDieed()
     CActor_Boss_QuibbetZuzzi* boss =
         actors ? dynamic_cast<CActor_Boss_QuibbetZuzzi*>(actors->FindFirstActor(CActor_Boss_QuibbetZuzzi::TYPE))
                : nullptr;
-    if (boss && boss->SummonSlot(CActor_Boss_QuibbetZuzzi::CHAIN_SLOT) == this)
-        boss->m_SummonSlots[CActor_Boss_QuibbetZuzzi::CHAIN_SLOT].Reset();
+    CActor_Boss_QuibbetZuzzi::ReleaseSummon(this);
     if (CActor_WeaponChain* shackles =
             dynamic_cast<CActor_WeaponChain*>(SpawnTempActor(GameOf(this), TEMP_ID_SHACKLES)))
         shackles->InitWeapon(place, boss);

@@ -13,6 +13,7 @@
 #include "CEnemy_WitchChain.h"
 #include "CVectorHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -402,6 +403,58 @@ TEST(VillainBoss, SummonsFillTheirSlotsByPhaseAndCountAndDeadWitchesFreeThem)
             EXPECT_EQ(nullptr, b.SummonSlot(s));
         }
     }
+}
+
+TEST(VillainBoss, HisBroomAndGroundWitchesFreeTheirSlotsAsTheirDeathBeginsAndHeSummonsOn)
+{
+    struct Case {
+        const char* name;
+        int slot;
+        std::function<void(CActorBase*)> kill; // starts her death
+    } const cases[] = {
+        {"broom witch", Boss::WITCH_SLOTS + 0,
+         [](CActorBase* a) { dynamic_cast<CEnemy_WitchBesom&>(*a).EnterState(CEnemy_WitchBesom::STATE_DYING); }},
+        {"ground witch", 1,
+         [](CActorBase* a) { dynamic_cast<CEnemy_Witch&>(*a).SetEnemyState(ENEMY_STATE_DIE, 1); }},
+    };
+    World w;
+    GooseFigures figures;
+    Arena a(w);
+    a.spawn();
+    Boss& b = *a.boss;
+    b.m_nSummonCounter = 0;
+    b.Boss_Attack_SummonWitch(); // a broom witch and a ground witch
+    b.EnterState(Boss::STATE_WATCHING);
+    std::vector<CActorBase*> dying;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorBase* witch = b.SummonSlot(c.slot);
+        ASSERT_NE(nullptr, witch);
+        c.kill(witch);
+        EXPECT_TRUE(witch->IsActivate()) << "her death flight has begun";
+        EXPECT_EQ(nullptr, b.SummonSlot(c.slot)) << "her slot is free at once";
+        dying.push_back(witch);
+    }
+    a.frames(1);
+    EXPECT_EQ(Boss::STATE_SUMMON, b.m_nState) << "he summons again while they still fall";
+    EXPECT_TRUE(dying[0]->IsActivate() || dying[1]->IsActivate());
+    // They land and go (as their death flight would leave them) and the
+    // actors manager deletes them: nothing of his points at them.
+    for (CActorBase* d : dying)
+        Retire(d);
+    auto listed = [&] {
+        std::vector<CActorBase*> left = a.all(Boss::BROOM_WITCH_ID), witches = a.all(Boss::WITCH_ID);
+        left.insert(left.end(), witches.begin(), witches.end());
+        return std::count_if(dying.begin(), dying.end(),
+                             [&](CActorBase* d) { return std::find(left.begin(), left.end(), d) != left.end(); });
+    };
+    for (int i = 0; i < 10 && listed() > 0; ++i) {
+        w.actors().UpdateTempActors(a.ms());
+        w.now += (unsigned)a.ms();
+    }
+    EXPECT_EQ(0, listed());
+    for (int s = 0; s < Boss::SUMMON_SLOTS; ++s)
+        EXPECT_EQ(nullptr, b.SummonSlot(s)) << s;
 }
 
 TEST(VillainBoss, HisShackleWitchDyingFreesHerSlotAndLeavesHerShacklesAsHisChain)
