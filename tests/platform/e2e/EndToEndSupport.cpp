@@ -517,6 +517,11 @@ bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance)
     return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
 }
 
+int hudHearts(const Picture& p)
+{
+    return p.count(75, 20, 185, 60, [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 80; });
+}
+
 float floatAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
     const int32_t bits = intAt(bytes, offset);

@@ -195,6 +195,10 @@ bool writePicture(const std::string& path, const Picture& picture);
 /// 6 bits).
 bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance = 12);
 
+/// The red of the HUD's hearts in a screenshot, top left: the more life
+/// the hero has, the more of it.
+int hudHearts(const Picture& p);
+
 /// The folder of the kept images and files, tests/platform/e2e/golden/.
 std::string goldenDir();
 /// Where a mismatch leaves what the run made and the diff image: golden-out/

@@ -43,11 +43,6 @@ bool question(const Picture& p)
     return p.count(115, 160, 200, 205, creamPlate) > 2000 && p.count(285, 160, 370, 205, creamPlate) > 2000;
 }
 
-/// The HUD's red hearts, top left.
-int hearts(const Picture& p)
-{
-    return p.count(75, 20, 185, 60, [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 80; });
-}
 
 class GameOverEndToEnd : public e2e::StagePlayTest {
 protected:
@@ -102,7 +97,7 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
                 ++questions;
             lastQuestion = index;
         } else if (!pauseMenu(p)) {
-            heartsSeen.push_back(hearts(p));
+            heartsSeen.push_back(e2e::hudHearts(p));
         }
         ++index;
     }));

@@ -105,12 +105,6 @@ Shown shownIn(const Picture& p)
     return s;
 }
 
-/// The HUD's red hearts in the top-left corner.
-int hudHearts(const Picture& p)
-{
-    return p.count(75, 20, 185, 60, [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 80; });
-}
-
 /// Cream digit ink where the coin counter draws its second digit, which it
 /// shows from ten coins on.
 int coinCounterTens(const Picture& p)
@@ -230,7 +224,7 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
 
     // The HUD: two hearts at the start, all five at the end; the coin
     // counter shows one digit at the start and two once he has ten coins.
-    const int heartsBefore = hudHearts(pictures.front()), heartsAfter = hudHearts(pictures.back());
+    const int heartsBefore = e2e::hudHearts(pictures.front()), heartsAfter = e2e::hudHearts(pictures.back());
     EXPECT_GT(heartsBefore, 100);
     EXPECT_GE(heartsAfter, heartsBefore * 2);
     EXPECT_EQ(0, coinCounterTens(pictures.front()));

@@ -16,8 +16,14 @@
 // his magic witch during the fight, his scenery along the far wall, and the
 // credits at the end. Every file
 // the game opened must be in the bundle.
+//
+// A second run (villain/villain-defeat.txt), on the hard difficulty, leaves
+// the hero standing in the rider's volleys without throwing an egg back:
+// their hits kill him, and he must come back at the checkpoint the stage
+// saved as it started, with full life, while the rider fights on unhurt.
 
 #include "EndToEndSupport.h"
+#include "SettingsSaveBuilder.h"
 #include "VillainStage.h"
 #include "WitchesStage.h"
 
@@ -174,6 +180,70 @@ TEST_F(VillainFight, TwoEggsThrownBackBeatTheGooseRiderAndTheCreditsFollow)
     EXPECT_GT(balls, 3);
     EXPECT_GT(witches, 1);
     EXPECT_GT(scenery, (int)pictures.size() / 2) << "his fire bowl and flower along the far wall";
+}
+
+class VillainDefeat : public e2e::StagePlayTest {
+protected:
+    VillainDefeat() : StagePlayTest("villain-defeat-e2e", "villain/villain-defeat.txt", kShotEvery) {}
+};
+
+TEST_F(VillainDefeat, HisVolleysKillTheHeroWhoComesBackAtTheCheckpointWithFullLife)
+{
+    enum { HERO_WAIT = 1, HERO_DIE = 13, HERO_HURT = 15 };
+    // A first start's settings but for the hard difficulty, which doubles
+    // every hit on the hero.
+    seedSettings(fixtures::SettingsSaveBuilder().firstRunDefaults().difficulty(2).bytes());
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+
+    const std::vector<e2e::HeroStep> hero = e2e::heroSteps(m_log);
+    const size_t death = e2e::findStep(hero, 0, HERO_DIE);
+    ASSERT_LT(death + 1, hero.size()) << m_log;
+    int hurt = 0;
+    for (size_t i = 0; i < death; ++i)
+        hurt += hero[i].state == HERO_HURT ? 1 : 0;
+    EXPECT_EQ(4, hurt) << "20 of his 100 a hit: the fifth kills him";
+    EXPECT_NEAR((float)L::HERO_Z, hero[death].z, 50.0f) << "where he stood";
+    // Back at the stage's start, standing, with no death after it.
+    const e2e::HeroStep& back = hero[death + 1];
+    EXPECT_EQ(HERO_WAIT, back.state);
+    EXPECT_NEAR(0.0f, back.x, 1.0f);
+    EXPECT_NEAR((float)L::HERO_Z, back.z, 1.0f);
+    EXPECT_GT(back.frame, hero[death].frame);
+    EXPECT_EQ(hero.size(), e2e::findStep(hero, death + 1, HERO_DIE));
+
+    // He came back at the checkpoint the stage saved as it started: its
+    // node, full life, stage 28.
+    const std::vector<uint8_t> status = statusSave();
+    ASSERT_GE(status.size(), 28u);
+    EXPECT_EQ(0, e2e::intAt(status, 0));
+    EXPECT_EQ(100, e2e::intAt(status, 4));
+    EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
+
+    // The rider was never hurt: the fight is still in his first phase.
+    const std::vector<VillainStep> steps = villainSteps(m_log);
+    ASSERT_FALSE(steps.empty()) << m_log;
+    for (const VillainStep& s : steps) {
+        EXPECT_EQ(0, s.phase);
+        EXPECT_TRUE(s.attack || (s.value != 8 && s.value != 9)) << "hurt or beaten";
+    }
+
+    // The HUD: full hearts in the fight's first picture, fewer in the last
+    // before his death, full again at the end (the pictures are numbered by
+    // game frame).
+    int first = -1, beforeDeath = -1, last = -1, frame = 0;
+    eachShot([&](Picture&& p) {
+        frame += kShotEvery;
+        if (p.count(0, 200, 480, 320, arenaFloor) < 5000)
+            return;
+        last = e2e::hudHearts(p);
+        if (first < 0)
+            first = last;
+        if (frame < hero[death].frame)
+            beforeDeath = last;
+    });
+    EXPECT_GT(first, 100) << "no hearts at the start";
+    EXPECT_LT(beforeDeath, first / 2) << "his life nearly gone";
+    EXPECT_GE(last, first * 9 / 10) << "full life again";
 }
 
 } // namespace villainrun
