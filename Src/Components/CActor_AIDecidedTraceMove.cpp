@@ -3,6 +3,7 @@
 #include "CAIManager.h"
 #include "CGame.h"
 #include "CGameObjectManager.h"
+#include "SaturatingMath.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void CActor_AIDecidedTraceMove::readChain()
     while (wp && n < MAX_POINTS) {
         m_Points[n] = wp;
         if (n > 0)
-            m_LegLength[n - 1] = (int)(point(n) - point(n - 1)).getLength();
+            m_LegLength[n - 1] = FloatToInt((point(n) - point(n - 1)).getLength());
         ++n;
         wp = wp->GetLinkWayPoint();
     }
@@ -64,7 +65,7 @@ void CActor_AIDecidedTraceMove::readChain()
     m_nCount = n;
     m_nLast = n - 1;
     m_vPosition = point(0);
-    m_LegLength[m_nLast] = m_Param.tripType == TRIP_LOOP ? (int)(point(0) - point(m_nLast)).getLength() : 0;
+    m_LegLength[m_nLast] = m_Param.tripType == TRIP_LOOP ? FloatToInt((point(0) - point(m_nLast)).getLength()) : 0;
     buildSpline();
 }
 

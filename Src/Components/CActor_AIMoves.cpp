@@ -1,6 +1,7 @@
 #include "CActor_AIMoves.h"
 
 #include "CRandom.h"
+#include "SaturatingMath.h"
 
 #include <climits>
 #include <cmath>
@@ -240,7 +241,7 @@ void CActor_AIParabolaMove::CalcAimAt1(const vector3df& from, const vector3df& t
 void CActor_AIParabolaMove::CalcAimAt(const vector3df& from, const vector3df& to, const vector3df& spread,
                                       const float&, vector3df& out, float g, bool highArc)
 {
-    auto randomAxis = [](float s) { return (float)CRandom::Random((int)-s, (int)s); };
+    auto randomAxis = [](float s) { return (float)CRandom::Random(FloatToInt(-s), FloatToInt(s)); };
     const float rx = randomAxis(spread.X);
     const float ry = randomAxis(spread.Y);
     const float rz = randomAxis(spread.Z);
@@ -347,6 +348,9 @@ void CActor_AISwayMove::Initialize(IAIInitParam* param)
     m_Param.axis = normalisedOrZero(m_Param.axis);
     m_Param.rest = m_Param.pivot - vector3df(0.0f, m_Param.length, 0.0f);
     float& maxAngle = m_Param.maxAngle;
+    // A pendulum swings as far to either side, so a negative amplitude is
+    // the same swing as its magnitude.
+    maxAngle = std::fabs(maxAngle);
     if ((double)maxAngle >= kPi / 2.0)
         maxAngle = 1.0471976f;
     float& start = m_Param.startAngle;

@@ -10,6 +10,7 @@
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
+#include "SaturatingMath.h"
 
 #include <cmath>
 
@@ -56,8 +57,8 @@ void requestAnimation(CActorBase* owner, EAAI_TYPE kind, int state, bool loop)
 vector3df moveOwner(CActor_Enemy* owner, float step, const vector3df& current, int facing)
 {
     if (!owner)
-        return current + TacticDirection(facing) * (float)(int)step;
-    owner->m_nSpeed = (int)step;
+        return current + TacticDirection(facing) * (float)FloatToInt(step);
+    owner->m_nSpeed = FloatToInt(step);
     owner->MoveEnemy();
     return owner->m_vPosition;
 }
@@ -67,13 +68,29 @@ bool inSight(CActorBase* target, const vector3df& current, int sight)
     return target && distance(target->m_vPosition, current) < (float)sight;
 }
 
-/// A random point of the patrol circle, on the far side of the current position.
-vector3df randomTarget(const vector3df& current, const vector3df& center, int radius)
+bool isFinite(const vector3df& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+
+/// A random point of the patrol circle, on the far side of the current
+/// position, into `target`. Positions too far apart for a float's square are
+/// measured in double, so every finite position gives a finite distance;
+/// from a position that is not finite there is no such point, and the
+/// target is kept.
+void randomTarget(vector3df& target, const vector3df& current, const vector3df& center, int radius)
 {
+    if (!isFinite(current) || !isFinite(center))
+        return;
+    const float apart = distance(current, center);
+    int near;
+    if (std::isfinite(apart)) {
+        near = FloatToInt((float)radius - apart);
+    } else {
+        const double dx = (double)current.X - center.X, dy = (double)current.Y - center.Y,
+                     dz = (double)current.Z - center.Z;
+        near = FloatToInt((double)radius - std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
     const int alpha = CVectorHelper::DegreeFromCoordinate(current.X, current.Z) + CRandom::Random(0, 32767) + 16384;
-    const int near = (int)((float)radius - distance(current, center));
     const int d = CRandom::Random(near, radius);
-    return center + TacticDirection(alpha) * (float)d;
+    target = center + TacticDirection(alpha) * (float)d;
 }
 
 } // namespace
@@ -101,10 +118,10 @@ void CTacticTurn::Start(int facing, const vector3df& from, const vector3df& p)
 
 int CTacticTurn::Step(int ms, float turnSpeed)
 {
-    done += (int)((float)ms * turnSpeed);
+    done = SaturatingAdd(done, FloatToInt((float)ms * turnSpeed));
     if (done > whole)
         done = whole;
-    const int units = (int)((float)done * kUnitsPerDegree);
+    const int units = FloatToInt((float)done * kUnitsPerDegree);
     return (clockwise ? startFacing + units : startFacing - units) & 0xFFFF;
 }
 
@@ -145,12 +162,12 @@ void CActor_AITacticPatrol::EnterState(int state, int duration)
         m_nWaitDuration = duration >= 0 ? duration : CRandom::Random(1000, 3000);
         break;
     case STATE_TURN:
-        m_vWalkTarget = randomTarget(m_vCurrent, m_Param.center, m_Param.radius);
+        randomTarget(m_vWalkTarget, m_vCurrent, m_Param.center, m_Param.radius);
         m_Turn.Start(m_nFacing, m_vCurrent, m_vWalkTarget);
         break;
     case STATE_WALK:
         m_nWalked = 0;
-        m_nLegLength = (int)distance(m_vWalkTarget, m_vCurrent);
+        m_nLegLength = FloatToInt(distance(m_vWalkTarget, m_vCurrent));
         break;
     default: break;
     }
@@ -181,7 +198,7 @@ void CActor_AITacticPatrol::Update(int ms)
     case STATE_WALK: {
         const vector3df previous = m_vCurrent;
         m_fStep = (float)ms * m_Param.walkSpeed;
-        m_nWalked = (int)((float)m_nWalked + m_fStep);
+        m_nWalked = FloatToInt((float)m_nWalked + m_fStep);
         m_vCurrent = moveOwner(m_Param.owner, m_fStep, m_vCurrent, m_nFacing);
         if (m_nWalked >= m_nLegLength || distance(m_vCurrent, previous) < 2.0f)
             EnterState(STATE_WAIT);
@@ -226,7 +243,7 @@ void CActor_AITacticPatrolDecided::readLoop()
     while (wp && n < MAX_POINTS) {
         m_Points[n] = wp;
         if (n > 0)
-            m_LegLength[n - 1] = (int)distance(point(n), point(n - 1));
+            m_LegLength[n - 1] = FloatToInt(distance(point(n), point(n - 1)));
         ++n;
         wp = wp->GetLinkWayPoint();
         if (wp == first)
@@ -271,7 +288,7 @@ void CActor_AITacticPatrolDecided::EnterState(int state, int duration)
         break;
     case STATE_WALK:
         m_nWalked = 0;
-        m_nLegLength = m_nLast >= 0 ? (int)distance(point(m_nIndex), m_vCurrent) : 0;
+        m_nLegLength = m_nLast >= 0 ? FloatToInt(distance(point(m_nIndex), m_vCurrent)) : 0;
         break;
     default: break;
     }
@@ -304,7 +321,7 @@ void CActor_AITacticPatrolDecided::Update(int ms)
         // The sign of the speed chose the direction along the loop; the
         // walk itself always goes forwards.
         const float step = (float)ms * std::fabs(m_Param.walkSpeed);
-        m_nWalked = (int)((float)m_nWalked + step);
+        m_nWalked = FloatToInt((float)m_nWalked + step);
         m_fStep = m_nWalked >= m_nLegLength ? (float)(m_nWalked - m_nLegLength) : step;
         m_vCurrent = moveOwner(m_Param.owner, m_fStep, m_vCurrent, m_nFacing);
         if (m_nWalked >= m_nLegLength || distance(m_vCurrent, previous) < 2.0f)
@@ -351,10 +368,10 @@ void CActor_AITacticPatrolFast::EnterState(int state)
     if (state == STATE_WAIT) {
         m_nWaitTimer = 0;
     } else if (state == STATE_RUN) {
-        m_vRunTarget = randomTarget(m_vCurrent, m_Param.center, m_Param.radius);
+        randomTarget(m_vRunTarget, m_vCurrent, m_Param.center, m_Param.radius);
         m_nFacing = headingTo(m_vCurrent, m_vRunTarget);
         m_nWalked = 0;
-        m_nLegLength = (int)distance(m_vRunTarget, m_vCurrent);
+        m_nLegLength = FloatToInt(distance(m_vRunTarget, m_vCurrent));
     }
 }
 
@@ -369,7 +386,7 @@ void CActor_AITacticPatrolFast::Update(int ms)
     } else if (m_nState == STATE_RUN) {
         const vector3df previous = m_vCurrent;
         m_fStep = (float)ms * m_Param.speed;
-        m_nWalked = (int)((float)m_nWalked + m_fStep);
+        m_nWalked = FloatToInt((float)m_nWalked + m_fStep);
         m_vCurrent = moveOwner(m_Param.owner, m_fStep, m_vCurrent, m_nFacing);
         if (m_nWalked >= m_nLegLength || distance(m_vCurrent, previous) < 2.0f) {
             if (m_Param.waitAfterRun && CRandom::Random(0, 100) <= 29)

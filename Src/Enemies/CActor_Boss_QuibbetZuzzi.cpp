@@ -18,6 +18,7 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 #include "SFX_AmbientParticles.h"
 #include "os.h"
 
@@ -642,7 +643,7 @@ int CActor_Boss_QuibbetZuzzi::CheckBeAttached(aabbox3df* box, CActorBase*, ATTAC
 
 void CActor_Boss_QuibbetZuzzi::TakeHit(int damage, const vector3df& chipAt)
 {
-    m_nLife -= damage;
+    m_nLife = SaturatingSub(m_nLife, damage);
     if (m_nLife <= 0) {
         EnterState(STATE_DIE);
         return;
@@ -717,7 +718,7 @@ void CActor_Boss_QuibbetZuzzi::METHOD_ACTIVATE(int command)
     case 4:
     case 5:
         props::PlayHitChips(this, BonePosition(BONE_SPINE));
-        m_nLife -= command == 4 ? 50 : 30;
+        m_nLife = SaturatingSub(m_nLife, command == 4 ? 50 : 30);
         break;
     case 6: {
         CActorsManager* actors = ActorsManagerOf(this);

@@ -11,6 +11,7 @@
 #include "HUD.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 #include "SFX_3DSprite.h"
 #include "os.h"
 
@@ -96,7 +97,7 @@ bool CActor_MiniActor::IsAttackAble(ATTACKTER_TYPE) { return m_pFigure != nullpt
 
 bool CActor_MiniActor::BeAttacked(ATTACK_PARAM* attack)
 {
-    m_nHP -= attack ? attack->damage : 0;
+    m_nHP = SaturatingSub(m_nHP, attack ? attack->damage : 0);
     if (m_nHP > 0)
         return false;
     m_nHP = 0;

@@ -31,6 +31,7 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 #include "SFX_ActorParticles.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_3DSprite.h"
@@ -1115,7 +1116,7 @@ int CBoss_Dragon::CheckBeAttached(aabbox3df* box, CActorBase* attacker, ATTACK_P
     const bool body = part < 0 && m_pPhysicsGeom && BoxesOverlap(*box, props::BodyBox(m_pPhysicsGeom, 0.0f));
     if (part < 0 && !body)
         return 0;
-    m_nLife -= attack->damage;
+    m_nLife = SaturatingSub(m_nLife, attack->damage);
     const vector3df centre = box->getCenter();
     if (CSpecialFXManager* fx = EffectsOf(this)) {
         if (attacker && attacker->m_nType == HERO_TYPE) {

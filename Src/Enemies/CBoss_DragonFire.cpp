@@ -19,6 +19,7 @@
 #include "IVideoDriver.h"
 #include "PropSupport.h"
 #include "S3DVertex.h"
+#include "SaturatingMath.h"
 #include "SFX_ActorParticles.h"
 
 #include <cmath>
@@ -429,7 +430,7 @@ void CBoss_Dragon::CheckHeroHurtFeet()
             continue;
         if (std::fabs(patch.position.Y - m_pHero->m_vPosition.Y) < 20.0f
             && horizontalDistance(patch.position, m_pHero->m_vPosition) < 200.0f) {
-            m_pHero->m_nLife -= kFeetDamage;
+            m_pHero->m_nLife = SaturatingSub(m_pHero->m_nLife, kFeetDamage);
             m_pHero->SetState(HERO_STATE_HURTHIP, 0, 1);
         }
     }
@@ -440,7 +441,7 @@ void CBoss_Dragon::CheckHeroHurtFeet()
         const vector3df feet = m_pHero->curPosition;
         if (IsHeroHurtableOnFeet() && std::fabs(spot.position.Y - feet.Y) < 10.0f
             && horizontalDistance(spot.position, feet) < 200.0f) {
-            m_pHero->m_nLife -= kFeetDamage;
+            m_pHero->m_nLife = SaturatingSub(m_pHero->m_nLife, kFeetDamage);
             m_pHero->SetState(HERO_STATE_HURTHIP, 0, 1);
         }
         if (!m_pBalls[i] || m_pBalls[i]->m_nState != CActor_WeaponDragonFireBall::STATE_HIT)

@@ -19,6 +19,7 @@
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_TrailSceneNode.h"
 #include "SettingBlock.h"
@@ -352,7 +353,7 @@ bool CBoss_Elvaria::BeAttacked(ATTACK_PARAM* hit)
     CActor_Hero* hero = Hero();
     if (m_nState == STATE_TIRED || (m_nState == STATE_HURT && m_fHurtTime >= 200.0f)) {
         if (m_nDamage < 600) {
-            m_nDamage += hit->damage;
+            m_nDamage = SaturatingAdd(m_nDamage, hit->damage);
             m_bHitInPhase = 1;
             EnterState(hero && hero->comboIndex == 2 ? STATE_KNOCK_UP : STATE_HURT);
             props::PlayHitChips(this, m_vPosition + vector3df(0.0f, 250.0f, 100.0f));

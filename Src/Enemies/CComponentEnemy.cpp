@@ -7,6 +7,7 @@
 #include "CZozDevice.h"
 #include "ISceneManager.h"
 #include "ISceneNodeAnimator.h"
+#include "SaturatingMath.h"
 #include "SFX_3DSprite.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
@@ -277,7 +278,7 @@ bool CComponentEnemy::FlyFromHit(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    const int life = Property(0) - hit->damage;
+    const int life = SaturatingSub(Property(0), hit->damage);
     PROPERTY_SET(0, life);
     EnterState(FlyState(), nullptr);
     AddAttackEffect();

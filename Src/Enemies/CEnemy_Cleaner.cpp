@@ -3,6 +3,7 @@
 #include "ActorPatterns.h"
 #include "CActor_Hero.h"
 #include "ISceneNode.h"
+#include "SaturatingMath.h"
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -50,7 +51,7 @@ bool CEnemy_Cleaner::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    PROPERTY_SET(0, Property(0) - hit->damage);
+    PROPERTY_SET(0, SaturatingSub(Property(0), hit->damage));
     EnterState(Fly, nullptr);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "CGamePlay.h"
 #include "CRandom.h"
 #include "HUD.h"
+#include "SaturatingMath.h"
 
 using zoz::core::vector3df;
 
@@ -88,7 +89,7 @@ void CEnemy_Emitter::Update()
     case PHASE_RELEASING:
         CreateEnemys();
         PROPERTY_SET(2, 0);
-        PROPERTY_SET(1, PROPERTY_GET(1) + 1);
+        PROPERTY_SET(1, SaturatingAdd(PROPERTY_GET(1), 1));
         m_nEmitPhase = PHASE_WATCHING;
         break;
     case PHASE_WATCHING: {
@@ -124,8 +125,10 @@ void CEnemy_Emitter::CreateEnemys()
         for (int n = 0; n < m_aSpawnCount[k] && slot < SLOTS; ++n) {
             m_bGroupAlive = true;
             CActorBase* actor = actors ? actors->CreateTempActor(type) : nullptr;
+            // The count comes from a script: once no actor of the kind can be
+            // made, none of the rest can either.
             if (!actor)
-                continue;
+                break;
             vector3df place = m_vPosition;
             place.X += (float)CRandom::Random(-200, 200);
             place.Z += (float)CRandom::Random(-200, 200);
@@ -143,7 +146,7 @@ void CEnemy_Emitter::CreateEnemys()
             actor->InitiaForCameraClip();
             actor->UpdateForCameraClip();
             actor->CalculateToHeroDistance();
-            int height = (int)(m_vPosition.Y + 3000.0f);
+            int height = FloatToInt(m_vPosition.Y + 3000.0f);
             if (type == kGroundWitchType) {
                 if (enemy)
                     enemy->SetEnemyState(ENEMY_STATE_DESCENT, height);

@@ -5,6 +5,7 @@
 #include "CGameObjects.h"
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
+#include "SaturatingMath.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ bool CEnemy_FixedPorter::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    PROPERTY_SET(0, Property(0) - hit->damage);
+    PROPERTY_SET(0, SaturatingSub(Property(0), hit->damage));
     m_fFlyMaxSpeed = 100.0f;
     m_fFlySpeed = 50.0f;
     EnterState(Thrown);

@@ -8,6 +8,7 @@
 #include "CGamePlay.h"
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
+#include "SaturatingMath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,7 +109,7 @@ bool CEnemy_Hedegepig::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    const int life = Property(0) - hit->damage;
+    const int life = SaturatingSub(Property(0), hit->damage);
     PROPERTY_SET(0, life);
     if (life > 0)
         return true;

@@ -13,6 +13,7 @@
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
+#include "SaturatingMath.h"
 #include "SFX_TrailSceneNode.h"
 #include "os.h"
 
@@ -147,10 +148,10 @@ bool CEnemy_StrongBoss::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    m_nGuard += hit->damage;
+    m_nGuard = SaturatingAdd(m_nGuard, hit->damage);
     if (m_nEnemyState == ENEMY_STATE_ATTACK || m_nEnemyState == ENEMY_STATE_CHARGE
         || m_nEnemyState == ENEMY_STATE_CHARGE_UP || m_nEnemyState == ENEMY_STATE_AIM) {
-        m_nGuard -= hit->damage;
+        m_nGuard = SaturatingSub(m_nGuard, hit->damage);
         if (hit->kind > 0)
             Rebound();
         return false;
@@ -174,7 +175,7 @@ bool CEnemy_StrongBoss::BeAttacked(ATTACK_PARAM* hit)
             Rebound();
         return true;
     }
-    PROPERTY_SET(0, Property(0) - hit->damage);
+    PROPERTY_SET(0, SaturatingSub(Property(0), hit->damage));
     AddAttackEffect();
     SetEnemyState(ENEMY_STATE_HURT, hit->kind);
     return true;

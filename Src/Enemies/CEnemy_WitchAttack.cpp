@@ -15,6 +15,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 #include "SFX_AmbientParticles.h"
 
 #include <cstring>
@@ -162,7 +163,7 @@ bool CEnemy_WitchAttack::BeAttacked(ATTACK_PARAM* hit)
             hero->SetState(kHeroRecoilState, 0, 0);
         return false;
     }
-    const int life = Property(0) - hit->damage;
+    const int life = SaturatingSub(Property(0), hit->damage);
     PROPERTY_SET(0, life);
     if (life > 0) {
         EnterState(Hurt);

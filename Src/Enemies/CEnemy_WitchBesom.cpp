@@ -239,7 +239,10 @@ void CEnemy_WitchBesom::ThrowVolley()
         const float r = (float)CRandom::Random(0, spread);
         const vector3df from = m_AttackBox.getCenter();
         float param[9] = {from.X, from.Y, from.Z, aim.X, aim.Y, aim.Z, r, r / 3.0f, r};
-        CreateCaster(TEMP_ID_APPLE, param);
+        // The count comes from the level file: once the actor list is full
+        // no further apple can be made.
+        if (!CreateCaster(TEMP_ID_APPLE, param))
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "CActor_Hero.h"
 #include "CPellixManager.h"
 #include "ISceneNode.h"
+#include "SaturatingMath.h"
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -29,7 +30,7 @@ bool CSkeletonEnemy::BeAttacked(ATTACK_PARAM* hit)
 {
     if (!hit)
         return false;
-    const int life = Property(0) - hit->damage;
+    const int life = SaturatingSub(Property(0), hit->damage);
     PROPERTY_SET(0, life);
     if (life > 0) {
         EnterState(HurtState());

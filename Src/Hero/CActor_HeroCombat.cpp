@@ -23,6 +23,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_RoarEffect2.h"
 #include "SettingBlock.h"
@@ -408,15 +409,15 @@ bool CActor_Hero::BeAttacked(ATTACK_PARAM* hit)
     CGame* game = m_pGame ? m_pGame : CGame::GetGame();
     const int difficulty = game ? GetSettingInt(game->m_Setting, SETTING_DIFFICULTY) : 1;
     if (difficulty == 2)
-        damage *= 2;
+        damage = SaturatingMul(damage, 2);
     else if (difficulty == 0)
-        damage = std::max(damage - 10, 10);
+        damage = std::max(SaturatingSub(damage, 10), 10);
     lastAttacker = hit->attacker;
     if (game && game->m_pSFXManager)
         if (CSfxHitChipParticle* chip = game->m_pSFXManager->GetHitChipParticle())
             chip->Play(curPosition + zoz::core::vector3df(0, 250, 100), zoz::core::vector3df(0, 0, 0), false);
-    m_nLife -= damage;
-    PROPERTY_SET(0, PROPERTY_GET(0) - damage);
+    m_nLife = SaturatingSub(m_nLife, damage);
+    PROPERTY_SET(0, SaturatingSub(PROPERTY_GET(0), damage));
     play(kHurtSound);
     if (m_nLife <= 0) {
         m_nLife = 0;

@@ -13,6 +13,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 #include "SFX_ActorParticles.h"
 #include "os.h"
 
@@ -178,7 +179,7 @@ void CActor_Hero::EnterStateActions(int newState, int param1, int param2)
     case HERO_STATE_HURTFEET:
         RemoveTrailEffectSoever();
         SetCurrentAnimation(param1 != 0 ? 176 : 44, false);
-        m_nLife -= 10;
+        m_nLife = SaturatingSub(m_nLife, 10);
         play(272);
         if (speed > runSpeed * fs)
             speed = runSpeed * fs;
@@ -314,7 +315,7 @@ void CActor_Hero::EnterHurtHip(int kind, int damageDealt)
     hurtHipKind = kind;
     RemoveTrailEffectSoever();
     if (damageDealt != 1) {
-        m_nLife -= 30;
+        m_nLife = SaturatingSub(m_nLife, 30);
         play(272);
         if (m_nLife < 0)
             m_nLife = 0;

@@ -15,6 +15,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 #include "SFX_PooledParticles.h"
 #include "CZozDevice.h"
 #include "os.h"
@@ -238,8 +239,8 @@ void CActor_Hero::CheckTargetInFly()
         if (distance > kTargetReach)
             continue;
         const zoz::core::position2di screen = GetScreenPoint(box->getCenter());
-        const long long dx = screen.X - hero.X;
-        const long long dy = screen.Y - (hero.Y - kTargetLift);
+        const long long dx = (long long)screen.X - hero.X;
+        const long long dy = (long long)screen.Y - ((long long)hero.Y - kTargetLift);
         if (dx * dx + dy * dy < kTargetRadiusSq && distance < nearest) {
             nearest = distance;
             candidate = actor;
@@ -253,7 +254,7 @@ void CActor_Hero::CheckTargetInFly()
     flyTarget[0] = aim.X;
     flyTarget[1] = aim.Y;
     flyTarget[2] = hero.X;
-    flyTarget[3] = hero.Y - kTargetLift;
+    flyTarget[3] = SaturatingSub(hero.Y, kTargetLift);
     if (attackTarget)
         flyTargetTime += (int)m_fFrameTime;
 }

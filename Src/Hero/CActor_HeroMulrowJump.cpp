@@ -17,6 +17,7 @@
 #include "HUD.h"
 #include "HeroSound.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 #include "SFX_PooledParticles.h"
 #include "CSpecialFXManager.h"
 #include "SettingBlock.h"
@@ -279,8 +280,8 @@ bool CActor_HeroMulrow::BeAttacked(ATTACK_PARAM* param)
         if (CSfxHitChipParticle* chip = game->m_pSFXManager->GetHitChipParticle())
             chip->Play(m_vPosition + vector3df(0, 500, 100), vector3df(0, 0, 0), false);
     const int damage = param->kind == 11 ? 10 : param->damage;
-    m_nLife -= damage;
-    PROPERTY_SET(0, PROPERTY_GET(0) - damage);
+    m_nLife = SaturatingSub(m_nLife, damage);
+    PROPERTY_SET(0, SaturatingSub(PROPERTY_GET(0), damage));
     play(kHurtSound);
     if (m_nLife < 1) {
         m_nLife = 0;

@@ -15,6 +15,7 @@
 #include "CGamePlay.h"
 #include "HUD.h"
 #include "HeroSound.h"
+#include "SaturatingMath.h"
 #include "SettingBlock.h"
 
 namespace {
@@ -46,8 +47,8 @@ void CActor_Hero::FinishRideMove(bool onGround, bool airborne)
 {
     if (groundKind == 2 && invulnerableFrames == 0 && !groundActor
         && (onGround || (state == HERO_STATE_JUMP && subState == 3))) {
-        m_nLife -= 10;
-        PROPERTY_SET(0, PROPERTY_GET(0) - 10);
+        m_nLife = SaturatingSub(m_nLife, 10);
+        PROPERTY_SET(0, SaturatingSub(PROPERTY_GET(0), 10));
         HeroSound::play(kBurningGroundSound);
         SetState(HERO_STATE_HURT);
     }

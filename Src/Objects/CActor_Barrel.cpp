@@ -10,6 +10,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 #include <climits>
 
@@ -95,7 +96,7 @@ void CActor_Barrel::Initialize()
     for (int award : {1, 3})
         if (PROPERTY_GET(award) == 2)
             if (int* totals = pickup::StageTotals(this))
-                totals[3] += PROPERTY_GET(award + 1);
+                totals[3] = SaturatingAdd(totals[3], PROPERTY_GET(award + 1));
     AddNodeToScene();
     UpdateRotateAndPosition();
     m_nThrown = 0;
@@ -187,7 +188,7 @@ void CActor_Barrel::OnBeAttack()
         if (m_nThrown < INT_MAX)
             ++m_nThrown;
     }
-    if (m_nThrown >= PROPERTY_GET(2) + PROPERTY_GET(4) || m_nAllAtOnce) {
+    if (m_nThrown >= SaturatingAdd(PROPERTY_GET(2), PROPERTY_GET(4)) || m_nAllAtOnce) {
         // Every award is out: the barrel breaks, with no awards of its own.
         props::HitSelf(this, 0, 100);
     } else {

@@ -5,6 +5,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 #include <cmath>
 
@@ -80,7 +81,7 @@ void CActor_Board::Update()
 
 void CActor_Board::UpdateState()
 {
-    m_nTimer += (int)m_fFrameTime;
+    m_nTimer = SaturatingAdd(m_nTimer, (int)m_fFrameTime);
     switch (m_nState) {
     case STATE_START:
         if (m_nTimer > m_nFirstDelay)

@@ -6,6 +6,7 @@
 #include "ISceneNode.h"
 #include "PropSupport.h"
 #include "os.h"
+#include "SaturatingMath.h"
 
 using zoz::core::vector3df;
 
@@ -41,17 +42,17 @@ void CActor_CompandFlat::Initialize()
 
 int CActor_CompandFlat::TravelLimit(bool out) const
 {
-    return out && !m_bFirstRunDone ? m_nTravel - m_nFirstShortening : m_nTravel;
+    return out && !m_bFirstRunDone ? SaturatingSub(m_nTravel, m_nFirstShortening) : m_nTravel;
 }
 
 bool CActor_CompandFlat::Slide(int sign, int limit)
 {
-    int step = (int)((float)m_nSpeed * m_fFrameTime / 1000.0f);
-    m_nDistance += step;
+    int step = FloatToInt((float)m_nSpeed * m_fFrameTime / 1000.0f);
+    m_nDistance = SaturatingAdd(m_nDistance, step);
     const bool passed = m_nDistance > limit;
     if (passed)
-        step = m_nDistance - limit;
-    const float signed_ = (float)(sign * step);
+        step = SaturatingSub(m_nDistance, limit);
+    const float signed_ = (float)SaturatingMul(sign, step);
     m_vPosition += m_vDirection * signed_;
     m_Passenger.Carry(vector3df(signed_ * m_vDirection.X, 0.0f, signed_ * m_vDirection.Z), 1);
     return passed;
@@ -68,7 +69,7 @@ void CActor_CompandFlat::UpdateState()
         }
         break;
     case STATE_PAUSED_OUT:
-        m_nTimer += (int)m_fFrameTime;
+        m_nTimer = SaturatingAdd(m_nTimer, (int)m_fFrameTime);
         if (m_nTimer > m_nPause) {
             m_nState = STATE_BACK;
             m_nTimer = m_nDistance = 0;
@@ -81,7 +82,7 @@ void CActor_CompandFlat::UpdateState()
         }
         break;
     case STATE_PAUSED_IN:
-        m_nTimer += (int)m_fFrameTime;
+        m_nTimer = SaturatingAdd(m_nTimer, (int)m_fFrameTime);
         if (m_nTimer > m_nPause) {
             m_nState = STATE_OUT;
             m_nTimer = m_nDistance = 0;

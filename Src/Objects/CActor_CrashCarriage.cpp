@@ -7,6 +7,7 @@
 #include "CRandom.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 #include <cmath>
 
@@ -76,7 +77,7 @@ void CActor_CrashCarriage::UpdateEmitter()
 {
     if (!m_bThrowing || m_nThrown >= m_nThrowTotal)
         return;
-    m_nTimer = (int)((float)m_nTimer + m_fFrameTime);
+    m_nTimer = FloatToInt((double)m_nTimer + m_fFrameTime);
     if (m_nTimer < m_nInterval)
         return;
     if (CActor_CarriageWheel* wheel = CActor_CarriageWheel::CreateTempWheel(m_pGame)) {

@@ -6,6 +6,7 @@
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysicsGeom.h"
 #include "ISceneNode.h"
+#include "SaturatingMath.h"
 #include "SFX_PooledParticles.h"
 
 using zoz::core::vector3df;
@@ -38,7 +39,7 @@ bool CActor_DestoryAble::BeAttacked(ATTACK_PARAM* attack)
 {
     if (!attack)
         return true;
-    int hp = PROPERTY_GET(0) - attack->damage;
+    int hp = SaturatingSub(PROPERTY_GET(0), attack->damage);
     if (hp > 0) {
         PROPERTY_SET(0, hp);
         SetDestoryState(DESTROY_ACTOR_STATE_HIT);

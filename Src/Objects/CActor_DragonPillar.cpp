@@ -3,6 +3,7 @@
 #include "ActorPatterns.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 void CActor_DragonPillar::Initialize()
 {
@@ -32,7 +33,7 @@ void CActor_DragonPillar::Hurt(int damage)
 {
     if (m_nHurtCooldown > 0)
         return;
-    m_nLife -= damage;
+    m_nLife = SaturatingSub(m_nLife, damage);
     m_nHurtCooldown = props::FrameMode(this) == 1 ? 30 : 15;
     if (m_nLife < 1) {
         SetCurrentAnimation(1, false);

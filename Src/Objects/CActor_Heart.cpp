@@ -19,6 +19,7 @@
 #include "IVideoDriver.h"
 #include "PickUpHelpers.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 #include "SMaterial.h"
 #include "SettingBlock.h"
 
@@ -312,7 +313,7 @@ void CActor_Heart::applyTaken()
         m_bFlying = false;
         m_nFlyFrame = m_nFlyStep = 0;
         if (hero && hero->state != kHeroDying) {
-            hero->m_nLife += 40;
+            hero->m_nLife = SaturatingAdd(hero->m_nLife, 40);
             if (hero->m_nLife > 99)
                 hero->m_nLife = 100;
         }

@@ -2,6 +2,7 @@
 
 #include "ActorPatterns.h"
 #include "CTavrixPhysicsGeom.h"
+#include "SaturatingMath.h"
 
 using zoz::core::vector3df;
 
@@ -33,8 +34,8 @@ void CActor_PlatformUpDown::EnterState(int state)
 
 void CActor_PlatformUpDown::Update()
 {
-    m_nTimer += CLOCK_STEP;
-    const float step = (float)(int)(m_fSpeed * m_fFrameTime);
+    m_nTimer = SaturatingAdd(m_nTimer, CLOCK_STEP);
+    const float step = (float)FloatToInt(m_fSpeed * m_fFrameTime);
     switch (m_nState) {
     case STATE_WAITING:
         if (m_nStartMode == 0 && m_nTimer >= m_nStartDelay)

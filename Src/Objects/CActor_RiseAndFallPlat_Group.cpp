@@ -8,6 +8,7 @@
 #include "Memory.h"
 #include "PropSupport.h"
 #include "os.h"
+#include "SaturatingMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ void CActor_RiseAndFallPlat::ProcessRise(float step)
         return;
     }
     setHeightOf(*this, y + step);
-    distance = (int)((float)distance + step);
+    distance = FloatToInt((float)distance + step);
 }
 
 void CActor_RiseAndFallPlat::ProcessFall(float step)
@@ -71,7 +72,7 @@ void CActor_RiseAndFallPlat::ProcessFall(float step)
     const float y = heightOf(*this);
     const int h = g->m_nStepHeight, depth = g->m_nMaxLevel * h;
     if (std::fabs((float)g->m_nTop - y) + step >= (float)depth) {
-        setHeightOf(*this, (float)(g->m_nTop - depth));
+        setHeightOf(*this, (float)SaturatingSub(g->m_nTop, depth));
         riseNext = true;
         level = std::max(level - 1, 0);
         state = STATE_IDLE;
@@ -87,7 +88,7 @@ void CActor_RiseAndFallPlat::ProcessFall(float step)
         return;
     }
     setHeightOf(*this, y - step);
-    distance = (int)((float)distance + step);
+    distance = FloatToInt((float)distance + step);
 }
 
 CActor_RiseAndFallPlat_Group::~CActor_RiseAndFallPlat_Group()
@@ -117,7 +118,7 @@ void CActor_RiseAndFallPlat_Group::Initialize()
     m_nSpeed = PROPERTY_GET(4);
     m_nPause = PROPERTY_GET(5);
     m_bRepeat = PROPERTY_GET(6) != 0;
-    m_nTop = (int)m_vPosition.Y;
+    m_nTop = FloatToInt(m_vPosition.Y);
     vector3df u = m_vDirectionPoint - m_vPosition;
     u.normalize();
     const float depth = (float)(n * m_nStepHeight);

@@ -11,6 +11,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 using zoz::core::quaternion;
 using zoz::core::vector3df;
@@ -99,7 +100,7 @@ void CActor_RollBarrel::InitForCreateStateData(vector3df& position, float speed,
     m_vPosition = position;
     InitForAll();
     SetActive(true);
-    m_nSpeed = (int)speed;
+    m_nSpeed = FloatToInt(speed);
     m_nWayPoint = wayPoint;
     m_nHP = hp;
     m_nDamage = damage;
@@ -310,7 +311,7 @@ void CActor_RollBarrelEmitter::Initialize()
 {
     CActorBase::Initialize();
     m_Emitter = SIntervalEmitter();
-    m_Emitter.interval = (int)(PROPERTY_GET(5) * 66.6667f);
+    m_Emitter.interval = FramesToMs(PROPERTY_GET(5));
 }
 
 void CActor_RollBarrelEmitter::METHOD_ACTIVATE(int n)

@@ -16,6 +16,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
+#include "SaturatingMath.h"
 #include "SFX_3DSprite.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_TrailSceneNode.h"
@@ -168,7 +169,7 @@ bool HitSelf(CActorBase* actor, int kind, int damage)
 
 bool LoseHitPoints(int& hp, int damage)
 {
-    hp -= damage;
+    hp = SaturatingSub(hp, damage);
     if (hp > 0)
         return false;
     hp = 0;

@@ -355,11 +355,7 @@ size_t layWords(const std::vector<PropertySlot>& slots, const uint8_t* data, siz
     const size_t words = data[0];
     size_t at = 1;
     for (size_t w = 0; w < words && at + 4 <= size && !slots.empty(); ++w, at += 4) {
-        const PropertySlot& slot = slots[w % slots.size()];
-        int value = readInt(data + at);
-        if (slot.bounded)
-            value = value > 1000000 ? 1000000 : value < -1000000 ? -1000000 : value;
-        *slot.value = value;
+        *slots[w % slots.size()].value = readInt(data + at);
     }
     return at;
 }
@@ -373,12 +369,12 @@ std::string wordsOf(uint32_t value, int count)
     return words;
 }
 
-std::vector<PropertySlot> boundedSlots(std::vector<fixtures::LevelActor>& records)
+std::vector<PropertySlot> allSlots(std::vector<fixtures::LevelActor>& records)
 {
     std::vector<PropertySlot> slots;
     for (fixtures::LevelActor& r : records)
         for (int& value : r.properties)
-            slots.push_back({&value, true});
+            slots.push_back({&value});
     return slots;
 }
 

@@ -210,12 +210,9 @@ std::string intBytes(const std::array<int, N>& values)
     return intBytes(values.data(), N);
 }
 
-/// A record's int property the input may set; a bounded one keeps the
-/// input's word within a million either way, for the values the game adds
-/// to or takes from other ints.
+/// A record's int property the input may set to any int.
 struct PropertySlot {
     int* value;
-    bool bounded;
 };
 /// Lays the words at the start of the input (a count byte, then that many
 /// little-endian words) over the slots, in order and round again; answers
@@ -223,8 +220,8 @@ struct PropertySlot {
 size_t layWords(const std::vector<PropertySlot>& slots, const uint8_t* data, size_t size);
 /// The count byte `count`, then `count` words of `value`.
 std::string wordsOf(uint32_t value, int count);
-/// Every int property of the records, each bounded.
-std::vector<PropertySlot> boundedSlots(std::vector<fixtures::LevelActor>& records);
+/// Every int property of the records.
+std::vector<PropertySlot> allSlots(std::vector<fixtures::LevelActor>& records);
 
 /// A target whose input starts with property words laid over its records
 /// (layWords over `slots`), followed by the status file. Its stage plays

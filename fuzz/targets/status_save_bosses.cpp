@@ -125,18 +125,6 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
     return points;
 }
 
-/// The records' properties the input's words go over, in record order and
-/// round again. The dragon's hit points stay within a million either way:
-/// the blows are taken from them as ints.
-std::vector<statussave::PropertySlot> propertySlots(std::vector<fixtures::LevelActor>& records)
-{
-    std::vector<statussave::PropertySlot> slots;
-    for (fixtures::LevelActor& r : records)
-        for (int& value : r.properties)
-            slots.push_back({&value, r.type == 198});
-    return slots;
-}
-
 /// The dragon-fight hero with the weapon bones, models with bones, the dust
 /// and the hit chips; every actor knows how far the hero is, and every
 /// fourth frame each one's clip ends. The dragon and the ally look for the
@@ -248,7 +236,7 @@ void playOn(Stage& stage)
 const statussave::RecordWords& target()
 {
     static statussave::StatusFile file("status_bosses");
-    static const statussave::RecordWords words{file, stageRecords, propertySlots, build, playOn, playOn, 6};
+    static const statussave::RecordWords words{file, stageRecords, statussave::allSlots, build, playOn, playOn, 6};
     return words;
 }
 

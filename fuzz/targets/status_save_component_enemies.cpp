@@ -4,7 +4,7 @@
 // records, on a floor, with a hero among them. The input starts with the
 // enemies' int properties, as the level file would give them: a count byte,
 // then that many little-endian words laid over the records' properties in
-// order (each held within a million). The rest is read as
+// order. The rest is read as
 // "thorskstatus.sav" and applied as the game applies it when a stage is
 // continued; the enemies play a while (the hero walks among them and
 // strikes each once), the records are applied again as on a respawn, and
@@ -104,14 +104,12 @@ void playOn(Stage& stage)
 }
 
 /// The input's words go over the enemies' properties, in record order and
-/// round again, each within a million either way: the movement components
-/// take the distances, radii and speeds as floats and turn their sums back
-/// into ints. The enemies play; a respawn applies the records read before
+/// round again. The enemies play; a respawn applies the records read before
 /// to what is going, and they play on.
 const statussave::RecordWords& target()
 {
     static statussave::StatusFile file("status_component_enemies");
-    static const statussave::RecordWords words{file, stageRecords, statussave::boundedSlots, build, playOn, playOn, 120};
+    static const statussave::RecordWords words{file, stageRecords, statussave::allSlots, build, playOn, playOn, 120};
     return words;
 }
 

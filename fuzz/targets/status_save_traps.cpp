@@ -78,25 +78,15 @@ std::vector<fixtures::LevelWayPoint> stageWayPoints()
     };
 }
 
-/// Whether property index of a record of type is the damage of a blow the
-/// trap hands to others.
-bool isDamage(int type, size_t index)
-{
-    if (type == 27 || type == 33 || type == 34)
-        return index == 3;
-    return type == 46 && (index == 4 || index == 10);
-}
-
 /// The traps' properties the input's words go over, in record order and
-/// round again. A damage stays within a million either way: the actors
-/// that take the blows subtract it from their hit points as ints.
+/// round again.
 std::vector<statussave::PropertySlot> propertySlots(std::vector<fixtures::LevelActor>& records)
 {
     std::vector<statussave::PropertySlot> slots;
     // The traps' own records only: the breakables in their way keep theirs.
     for (fixtures::LevelActor& r : records)
         for (size_t i = 0; r.type != 9 && r.type != 28 && i < r.properties.size(); ++i)
-            slots.push_back({&r.properties[i], isDamage(r.type, i)});
+            slots.push_back({&r.properties[i]});
     return slots;
 }
 

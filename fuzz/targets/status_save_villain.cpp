@@ -132,13 +132,12 @@ void playOn(Stage& stage)
     stage.frames(30);
 }
 
-/// The input's words go over the rider's hit points, within a million either
-/// way: the blows and the scripts' damage are taken from them as ints. The
-/// fight goes on after the respawn.
+/// The input's words go over the rider's hit points. The fight goes on after
+/// the respawn.
 const statussave::RecordWords& target()
 {
     static statussave::StatusFile file("status_villain");
-    static const statussave::RecordWords words{file, stageRecords, statussave::boundedSlots, build, playOn, playOn, 1};
+    static const statussave::RecordWords words{file, stageRecords, statussave::allSlots, build, playOn, playOn, 1};
     return words;
 }
 

@@ -95,6 +95,9 @@ TEST_F(TimelineTest, ScaleStopsOrReversesTime)
     Timeline.setScale(-1.f);
     EXPECT_EQ((std::vector<s32>{300}), play({5200})) << "backwards below the start, no wrap";
     EXPECT_TRUE(Ends.empty());
+    // So far backwards that the time leaves the int range: it stays at its end.
+    Timeline.setScale(-1e30f);
+    EXPECT_EQ((std::vector<s32>{INT32_MIN}), play({5300}));
 }
 
 TEST_F(TimelineTest, FirstUpdateAfterAJumpOnlyReadsTheClock)

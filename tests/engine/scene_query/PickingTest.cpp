@@ -111,6 +111,33 @@ TEST(Picking, ScreenPointsOfNodesPickThoseNodesInBothLandscapeOrientations)
     EXPECT_EQ(seen[0], seen[1]);
 }
 
+TEST(Picking, PointsFarBeyondTheIntRangeOfTheScreenKeepTheirSideInEveryOrientation)
+{
+    const core::vector3df directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (video::E_ORTHO_ORIENTATION orientation : {video::EOO_0, video::EOO_90, video::EOO_270}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation);
+        PickScene s(orientation);
+        s.settle();
+        const core::position2d<s32> centre = s.Coll->getScreenCoordinatesFrom3DPosition(core::vector3df(0, 0, 0));
+        for (const core::vector3df& d : directions) {
+            SCOPED_TRACE(testing::Message() << d.X << " " << d.Y);
+            const core::position2d<s32> near = s.Coll->getScreenCoordinatesFrom3DPosition(d * 1000.f);
+            const core::position2d<s32> far = s.Coll->getScreenCoordinatesFrom3DPosition(d * 1e12f);
+            // Each coordinate lies beyond the nearer point's, on the same side of the centre.
+            const s64 pairs[2][2] = {{(s64)near.X - centre.X, (s64)far.X - centre.X},
+                                     {(s64)near.Y - centre.Y, (s64)far.Y - centre.Y}};
+            for (const auto& p : pairs) {
+                if (p[0] > 0)
+                    EXPECT_GE(p[1], p[0]);
+                else if (p[0] < 0)
+                    EXPECT_LE(p[1], p[0]);
+                else
+                    EXPECT_EQ(0, p[1]);
+            }
+        }
+    }
+}
+
 TEST(Picking, ScreenPositionsInvertRaysFromScreenPoints)
 {
     const core::position2d<s32> points[] = {{0, 0}, {240, 160}, {479, 319}, {17, 300}, {400, 21}, {123, 234}};

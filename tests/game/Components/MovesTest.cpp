@@ -326,6 +326,32 @@ TEST(RotatingMoves, PendulumSwingsBetweenItsExtremes)
     EXPECT_NEAR(-side, extremeX, 0.1f); // the same height on the other side
 }
 
+TEST(RotatingMoves, APendulumWithANegativeAmplitudeSwingsAsItsMagnitude)
+{
+    for (float amplitude : {0.5f, 2.0f}) {
+        SCOPED_TRACE(amplitude);
+        CActor_AISwayMove forward, backward;
+        CActor_AISwayMove::InitParam p;
+        p.pivot = vector3df(0, 10, 0);
+        p.axis = vector3df(0, 0, 1);
+        p.length = 10;
+        p.startAngle = 0.25f;
+        p.maxAngle = amplitude;
+        forward.Initialize(&p);
+        p.maxAngle = -amplitude;
+        backward.Initialize(&p);
+        EXPECT_FLOAT_EQ(forward.m_Param.maxAngle, backward.m_Param.maxAngle);
+        EXPECT_FLOAT_EQ(forward.m_fAcceleration, backward.m_fAcceleration);
+        EXPECT_FLOAT_EQ(forward.m_fMaxSpeed, backward.m_fMaxSpeed);
+        for (int frame = 0; frame < 40; ++frame) {
+            const IAIStateData a = run(forward, {60}), b = run(backward, {60});
+            ASSERT_TRUE(std::isfinite(b.values[3]) && std::isfinite(b.values[4])) << frame;
+            EXPECT_FLOAT_EQ(a.values[3], b.values[3]);
+            EXPECT_FLOAT_EQ(a.values[4], b.values[4]);
+        }
+    }
+}
+
 TEST(RotatingMoves, WaveAndRandomMoves)
 {
     struct Case {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -112,6 +114,48 @@ TEST(Patrol, TheFirstWalkTargetLiesAlongTheFacingWithinTheOuterHalfOfTheRadius)
         ASSERT_EQ(1u, owner.animations.size());
         EXPECT_EQ(11001, owner.animations[0]);
         EXPECT_TRUE(owner.loops[0]);
+    }
+}
+
+TEST(Patrol, TargetsComeFromFiniteNumbersOnly)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        vector3df start;
+        bool kept;
+    } cases[] = {
+        {"too far out for a float's square", {3e38f, 0, -3e38f}, false},
+        {"at infinity", {inf, 0, 0}, true},
+        {"not a number", {std::nanf(""), 0, 0}, true},
+    };
+    auto finite = [](const vector3df& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRandom random;
+        TestEnemy owner;
+        CActor_AITacticPatrol patrol;
+        CActor_AITacticPatrol::InitParam p;
+        p.startMode = 2;
+        p.radius = 1000;
+        p.start = c.start;
+        p.owner = &owner;
+        patrol.Initialize(&p);
+        ASSERT_EQ(CActor_AITacticPatrol::STATE_TURN, patrol.m_nState);
+        CActor_AITacticPatrolFast fast;
+        CActor_AITacticPatrolFast::InitParam f;
+        f.startMode = 1;
+        f.radius = 1000;
+        f.start = c.start;
+        f.owner = &owner;
+        fast.Initialize(&f);
+        ASSERT_EQ(CActor_AITacticPatrolFast::STATE_RUN, fast.m_nState);
+        for (const vector3df& target : {patrol.m_vWalkTarget, fast.m_vRunTarget}) {
+            EXPECT_TRUE(finite(target));
+            if (c.kept) {
+                EXPECT_EQ(vector3df(0, 0, 0), target) << "no target is picked from there";
+            }
+        }
     }
 }
 

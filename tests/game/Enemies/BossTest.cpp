@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 using namespace enemytest;
@@ -129,6 +130,29 @@ TEST(VillagerBoss, HitsWhileItRoarsChargesOrAimsOnlyThrowTheHeroBack)
         BossWorld b;
         b.boss.m_nEnemyState = state;
         EXPECT_FALSE(b.boss.IsAttackAble(0)) << state;
+    }
+}
+
+TEST(VillagerBoss, GuardAndLifeAtTheEndsOfTheIntRangeStayThere)
+{
+    struct Case {
+        const char* name;
+        int guard, life, damage;
+        int guardAfter, lifeAfter, state;
+    } cases[] = {
+        {"a blow on the fullest guard breaks it", INT_MAX, 100, 1, 0, 100, 18},
+        {"the most negative blow on the largest life", 0, INT_MAX, INT_MIN, INT_MIN, INT_MAX, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossWorld b;
+        b.boss.m_nEnemyState = 1;
+        b.boss.m_nGuard = c.guard;
+        b.boss.PROPERTY_SET(0, c.life);
+        EXPECT_TRUE(b.hit(1, c.damage));
+        EXPECT_EQ(c.guardAfter, b.boss.m_nGuard);
+        EXPECT_EQ(c.lifeAfter, b.boss.PROPERTY_GET(0));
+        EXPECT_EQ(c.state, b.boss.m_nEnemyState);
     }
 }
 

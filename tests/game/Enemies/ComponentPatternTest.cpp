@@ -8,6 +8,8 @@
 #include "CTavrixPhysicsGeom.h"
 #include "CVectorHelper.h"
 
+#include <climits>
+
 namespace componenttest {
 
 namespace {
@@ -125,6 +127,19 @@ TEST(ComponentPattern, EveryEnemyIsKnockedFlyingAndDefeatedByTheHitThatEndsIt)
          CEnemy_SkeletonMage::Defeated, 0, true, true},
         {"lightning witch, resting", 107, {10, 0, 2, -1, 0},
          [](CComponentEnemy& e, World&) { e.EnterState(CEnemy_WitchAttack::Rest); }, 10, true,
+         CEnemy_WitchAttack::Fly, CEnemy_WitchAttack::Defeated, 0, true, true},
+        // Lives at the bottom of the int range: the hit does not wrap them round.
+        {"cook, the lowest life", 120, {INT_MIN, 0, 2, -1, 0}, nothing, 1, true, CEnemy_Cook::Fly,
+         CEnemy_Cook::Defeated, 0, true, true},
+        {"cleaner, the lowest life", 122, {INT_MIN, 0, 2, -1, 0}, nothing, 1, true, CEnemy_Cleaner::Fly,
+         CEnemy_Cleaner::Defeated, 0, true, true},
+        {"porcupine, the lowest life", 189, {INT_MIN, 0, 2, -1, 0, 0, 0, 1000},
+         [](CComponentEnemy& e, World&) { e.EnterState(CEnemy_Hedegepig::Helpless); }, 1, true,
+         CEnemy_Hedegepig::Fly, CEnemy_Hedegepig::Defeated, 0, true, true},
+        {"swordsman, the lowest life", 160, {INT_MIN, 0, 2, -1, 0, 500, 500}, nothing, 1, true,
+         CEnemy_SkeletonSworder::Fly, CEnemy_SkeletonSworder::Defeated, 0, true, true},
+        {"lightning witch, the lowest life", 107, {INT_MIN, 0, 2, -1, 0},
+         [](CComponentEnemy& e, World&) { e.EnterState(CEnemy_WitchAttack::Rest); }, 1, true,
          CEnemy_WitchAttack::Fly, CEnemy_WitchAttack::Defeated, 0, true, true},
     };
     for (int mode : kFrameModes)

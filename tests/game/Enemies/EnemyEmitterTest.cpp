@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace enemytest;
 using zoz::core::vector3df;
 
@@ -81,6 +83,19 @@ TEST(EnemyEmitter, ASummonReleasesAtMostEightRunningToItsPoint)
     EXPECT_EQ(1, t.e.PROPERTY_GET(1));
     EXPECT_EQ(0, t.e.PROPERTY_GET(2));
     EXPECT_EQ(0, t.e.m_nEmitPhase);
+}
+
+TEST(EnemyEmitter, CountsAndHeightsAtTheEndsOfTheIntRangeStayThere)
+{
+    EmitWorld t;
+    t.e.PROPERTY_SET(1, INT_MAX);
+    t.e.m_vPosition.Y = 3.0e9f; // above the int range
+    // No actor of an unknown type can be made, however many are asked for.
+    t.summon({12345, INT_MAX, 52, 1, -1, 0});
+    std::vector<CActor_Enemy*> group = t.spawned();
+    ASSERT_EQ(1u, group.size());
+    EXPECT_EQ(52, group[0]->m_nType);
+    EXPECT_EQ(INT_MAX, t.e.PROPERTY_GET(1)) << "the release count stops at the top";
 }
 
 TEST(EnemyEmitter, TheGroupGoneIsReportedOnce)

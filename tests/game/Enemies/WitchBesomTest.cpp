@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace witchtest {
@@ -170,6 +171,19 @@ TEST(WitchBesom, AnEndlessAttackPauseHoldsAtTheTopOfTheIntRange)
         EXPECT_NE(CEnemy_WitchBesom::STATE_ATTACK, w.m_nState) << "she never attacks";
     }
     EXPECT_EQ(0x7FFFFFFF, w.m_nAttackTimer);
+}
+
+TEST(WitchBesom, AVolleyOfMoreApplesThanTheActorListHoldsEndsWhenTheListIsFull)
+{
+    Stage s;
+    fixtures::LevelActor r = besom();
+    r.properties[10] = INT_MAX;
+    CEnemy_WitchBesom& w = s.watched<CEnemy_WitchBesom>(r);
+    s.hero->m_vPosition.set(0, 1000, -1000);
+    w.EnterState(CEnemy_WitchBesom::STATE_ATTACK);
+    s.until(w, [&] { return w.m_nAnimTime >= 500 || w.m_nState != CEnemy_WitchBesom::STATE_ATTACK; });
+    EXPECT_EQ((int)CActorsManager::MAX_ACTORS, s.actors().m_nActorCount) << "every slot holds an apple or an actor";
+    EXPECT_GT(s.temps(9990), 1000);
 }
 
 TEST(WitchBesom, HerComponentsClipsMapToHerOwn)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -266,6 +267,35 @@ TEST(HeroCombat, DamageByDifficultyAndTheReaction)
             EXPECT_TRUE(w.hero.BeAttacked(&hit));
             EXPECT_EQ(100 - c.lifeLost, w.hero.m_nLife);
         }
+}
+
+TEST(HeroCombat, LifeAndDamageAtTheEndsOfTheIntRangeStayThere)
+{
+    struct Case {
+        const char* name;
+        int difficulty, life, damage;
+        bool survives;
+        int lifeAfter;
+    } cases[] = {
+        {"hard doubles the largest blow", 2, 100, INT_MAX, false, 0},
+        {"easy takes 10 off the most negative blow", 0, 100, INT_MIN, true, 90},
+        {"the most negative blow on the largest life", 1, INT_MAX, INT_MIN, true, INT_MAX},
+        {"a blow on the most negative life", 1, INT_MIN, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatWorld w;
+        SetSettingInt(w.game->m_Setting, SETTING_DIFFICULTY, c.difficulty);
+        w.hero.m_nLife = c.life;
+        w.hero.PROPERTY_SET(0, c.life);
+        ATTACK_PARAM hit;
+        hit.kind = 1;
+        hit.damage = c.damage;
+        EXPECT_EQ(c.survives, w.hero.BeAttacked(&hit));
+        EXPECT_EQ(c.lifeAfter, w.hero.m_nLife);
+        EXPECT_EQ(c.lifeAfter, w.hero.PROPERTY_GET(0));
+        EXPECT_EQ(c.survives ? HERO_STATE_HURT : HERO_STATE_DIE, w.hero.state);
+    }
 }
 
 TEST(HeroCombat, HitsThatAreDroppedAndTheFaint)

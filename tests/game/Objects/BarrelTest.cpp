@@ -4,6 +4,9 @@
 
 #include "CActor_Barrel.h"
 #include "ObjectTestWorld.h"
+#include "PickUpHelpers.h"
+
+#include <climits>
 
 using namespace objecttest;
 
@@ -49,6 +52,22 @@ TEST(Barrel, ThrowsAPickUpABounceAndBreaksWhenBothAwardsAreOut)
     EXPECT_EQ(expected, b.w.awards()) << "the heart, and nothing more for breaking";
     EXPECT_EQ(DESTROY_ACTOR_STATE_DESTROYED, b.barrel->m_nDestoryState);
     EXPECT_FALSE(b.barrel->IsActivate());
+}
+
+TEST(Barrel, AwardCountsAtTheTopOfTheIntRangeAreThrownOneABounce)
+{
+    for (int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        Barrels b(28, {100, kind, INT_MAX, kind, INT_MAX});
+        if (kind == 2) {
+            const int* totals = pickup::StageTotals(b.barrel);
+            ASSERT_NE(nullptr, totals);
+            EXPECT_EQ(INT_MAX, totals[3]) << "the stage's gift count stops at the top";
+        }
+        b.bounce();
+        EXPECT_EQ(std::vector<int>({kind}), b.w.awards());
+        EXPECT_TRUE(b.barrel->IsActivate()) << "more to come";
+    }
 }
 
 TEST(Barrel, AllAtOnceThrowsEverythingOnTheFirstBounce)

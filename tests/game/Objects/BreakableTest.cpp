@@ -7,6 +7,8 @@
 #include "CActor_DestoryAble.h"
 #include "ObjectTestWorld.h"
 
+#include <climits>
+
 using namespace objecttest;
 
 namespace {
@@ -54,6 +56,8 @@ TEST(Breakable, AHitShakesTheSurvivorAndAnEqualOrBiggerOneBreaksIt)
         {"kind 6 breaks to chips only", 30, 30, 6, false, 0, {}},
         {"kind 9 breaks to chips only", 30, 30, 9, false, 0, {}},
         {"kind 0 breaks without awards", 30, 30, 0, false, 0, {}},
+        {"hit points at the bottom of the int range", INT_MIN, 1, 1, false, 0, {10, 10, 31}},
+        {"the most negative damage keeps the top of the range", INT_MAX, INT_MIN, 1, true, INT_MAX, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

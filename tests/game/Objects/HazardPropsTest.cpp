@@ -8,7 +8,23 @@
 #include "CActor_Spike.h"
 #include "ObjectTestWorld.h"
 
+#include <climits>
+
 using namespace objecttest;
+
+namespace {
+
+/// The small carriages thrown so far.
+int Wheels(World& w)
+{
+    int n = 0;
+    for (int i = 0; i < w.actors().m_nActorCount; ++i)
+        if (CActorBase* a = w.actors().m_ppActors[i])
+            n += a->m_nType == 9992 ? 1 : 0;
+    return n;
+}
+
+} // namespace
 
 TEST(Spike, ReachAlongItsFacingAndItsHeight)
 {
@@ -164,27 +180,35 @@ TEST(CrashCarriage, CrashesNearTheHeroAndThrowsItsCarriagesOnTime)
     r.wayPoint = 0;
     CActor_CrashCarriage& carriage = w.one<CActor_CrashCarriage>(r, {target});
     World::inView(carriage);
-    auto wheels = [&w]() {
-        int n = 0;
-        for (int i = 0; i < w.actors().m_nActorCount; ++i)
-            if (CActorBase* a = w.actors().m_ppActors[i])
-                n += a->m_nType == 9992 ? 1 : 0;
-        return n;
-    };
     World::frame(carriage);
     EXPECT_EQ(CActor_CrashCarriage::STATE_IDLE, carriage.m_nState);
     w.hero->m_vPosition = vector3df(1499, 3000, 0); // the trigger measures across the ground only
     World::frame(carriage);
     EXPECT_EQ(CActor_CrashCarriage::STATE_CRASHING, carriage.m_nState);
-    EXPECT_EQ(1, wheels()) << "the first on the frame of the crash";
+    EXPECT_EQ(1, Wheels(w)) << "the first on the frame of the crash";
     for (int i = 0; i < 16; ++i)
         World::frame(carriage, 60.0f);
-    EXPECT_EQ(1, wheels()) << "16 x 60 ms: below 1000";
+    EXPECT_EQ(1, Wheels(w)) << "16 x 60 ms: below 1000";
     World::frame(carriage, 60.0f);
-    EXPECT_EQ(2, wheels()) << "17 x 60 = 1020";
+    EXPECT_EQ(2, Wheels(w)) << "17 x 60 = 1020";
     for (int i = 0; i < 50; ++i)
         World::frame(carriage, 60.0f);
-    EXPECT_EQ(3, wheels()) << "three in all";
+    EXPECT_EQ(3, Wheels(w)) << "three in all";
+}
+
+TEST(CrashCarriage, AnIntervalAtTheTopOfTheIntRangeIsReachedByItsTimer)
+{
+    World w;
+    fixtures::LevelActor r = Record(125, {0, 0, 0}, {0, 1500, 100, 2, INT_MAX, 0});
+    CActor_CrashCarriage& carriage = w.one<CActor_CrashCarriage>(r);
+    World::inView(carriage);
+    w.hero->m_vPosition = vector3df(0, 0, 0);
+    World::frame(carriage, 60.0f);
+    EXPECT_EQ(1, Wheels(w)) << "the first on the frame of the crash";
+    World::frame(carriage, 1.5e9f);
+    EXPECT_EQ(1, Wheels(w));
+    World::frame(carriage, 1.5e9f);
+    EXPECT_EQ(2, Wheels(w)) << "the timer stops at the top, which is the interval";
 }
 
 TEST(CrashCarriage, HurtsTheHeroOnEveryFrameOfContactEvenIdle)

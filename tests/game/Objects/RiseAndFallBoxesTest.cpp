@@ -6,29 +6,32 @@
 #include "CGameCamera.h"
 #include "PlatformTestWorld.h"
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 namespace platformtest {
 
 namespace {
 
-/// A group at height 2000 on the floor, boxes along +x, in the camera's view
-/// while `seen` is set. Properties: count, speed (units a second), pause (ms), repeat.
+/// A group at height 2000 (or `height`) on the floor, boxes along +x, in the
+/// camera's view while `seen` is set. Properties: count, speed (units a
+/// second), pause (ms), repeat.
 struct Row {
     World w;
     CActor_RiseAndFallPlat_Group& group;
     int seen = 1;
     CGameCamera::RouteNode node;
-    Row(int count, int speed, int pause, int repeat)
-        : group(w.one<CActor_RiseAndFallPlat_Group>(Facing(count, speed, pause, repeat)))
+    Row(int count, int speed, int pause, int repeat, int height = 2000)
+        : group(w.one<CActor_RiseAndFallPlat_Group>(Facing(count, speed, pause, repeat, height)))
     {
         node.visible = &seen;
         group.m_pCameraRouteNode[0] = &node;
     }
-    static fixtures::LevelActor Facing(int count, int speed, int pause, int repeat)
+    static fixtures::LevelActor Facing(int count, int speed, int pause, int repeat, int height)
     {
-        fixtures::LevelActor a = Record(118, {0, 2000, 0}, {0, 0, 0, count, speed, pause, repeat});
-        a.direction = {1000, 2000, 0};
+        fixtures::LevelActor a = Record(118, {0, height, 0}, {0, 0, 0, count, speed, pause, repeat});
+        a.direction = {1000, height, 0};
         return a;
     }
     void frame() { World::frame(group); }
@@ -72,6 +75,20 @@ TEST(RiseAndFallBoxes, ARowOfNoneOrMoreThanSixBoxesIsRefused)
             EXPECT_FLOAT_EQ(2000.0f - count * (1185 / count), r.group.BoxHeight(i)) << "sunk a full rise";
             EXPECT_EQ(box.node->getPosition(), box.body->m_vPosition);
             EXPECT_EQ(i == 0 ? CActor_RiseAndFallPlat::STATE_PAUSING : CActor_RiseAndFallPlat::STATE_IDLE, box.state);
+        }
+    }
+}
+
+TEST(RiseAndFallBoxes, ARowAtTheEndsOfTheIntRangeKeepsItsTopThere)
+{
+    for (int height : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(height);
+        Row r(2, INT_MAX, 0, 1, height);
+        EXPECT_EQ(height, r.group.m_nTop);
+        for (int f = 0; f < 40; ++f) {
+            r.frame();
+            for (float h : r.heights())
+                ASSERT_TRUE(std::isfinite(h)) << f;
         }
     }
 }

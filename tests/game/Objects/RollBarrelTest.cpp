@@ -8,6 +8,7 @@
 #include "PellixIphone.h"
 #include "SoundProbe.h"
 
+#include <climits>
 #include <filesystem>
 
 using namespace objecttest;
@@ -77,6 +78,30 @@ TEST(RollBarrelEmitter, ThrowsABarrelEachIntervalInBothFrameModes)
             World::frame(e, c.ms);
         EXPECT_EQ(2, TempBarrels(w));
     }
+}
+
+TEST(RollBarrelEmitter, ValuesAtTheEndsOfTheIntRangeStayThere)
+{
+    World w;
+    // Hit points at the bottom, interval and speed at the top.
+    fixtures::LevelActor emitter = Record(88, {0, 0, 0}, {INT_MIN, 0, 0, 0, 0, INT_MAX, INT_MAX, 10, 100});
+    emitter.wayPoint = 0;
+    w.load({emitter}, Path());
+    CActor_RollBarrelEmitter& e = w.at<CActor_RollBarrelEmitter>(0);
+    EXPECT_EQ(INT_MAX, e.m_Emitter.interval);
+    e.METHOD_ACTIVATE(1);
+    World::frame(e);
+    CActor_RollBarrel* barrel = nullptr;
+    for (int i = 0; i < w.actors().m_nActorCount && !barrel; ++i)
+        if (CActorBase* a = w.actors().m_ppActors[i])
+            if (a->m_bTempActor && a->m_nType == 9994)
+                barrel = dynamic_cast<CActor_RollBarrel*>(a);
+    ASSERT_NE(nullptr, barrel);
+    EXPECT_EQ(INT_MAX, barrel->m_nSpeed);
+    ATTACK_PARAM hit;
+    hit.damage = 1;
+    EXPECT_FALSE(barrel->BeAttacked(&hit)) << "breaks";
+    EXPECT_EQ(0, barrel->m_nHP);
 }
 
 TEST(RollBarrel, OwnHitPointsNoShakeAndAwardsUpToTheirMaximum)

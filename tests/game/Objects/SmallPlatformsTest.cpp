@@ -10,6 +10,7 @@
 #include "ISceneNode.h"
 #include "PlatformTestWorld.h"
 
+#include <climits>
 #include <vector>
 
 namespace platformtest {
@@ -156,6 +157,45 @@ TEST(StretchingPlank, SlidesOutShorterTheFirstTimeAndEachSlideEndsWithItsOversho
     EXPECT_EQ(CActor_CompandFlat::STATE_PAUSED_IN, plank.m_nState) << "a plank of kind 1 goes on for ever";
     slide(CActor_CompandFlat::STATE_PAUSED_IN);
     EXPECT_FLOAT_EQ(820.0f, slide(CActor_CompandFlat::STATE_OUT)) << "later slides are not shortened";
+}
+
+TEST(LiftingPillar, TheLargestSpeedInALongFrameRisesAtOnce)
+{
+    RideWorld r;
+    CActor_PlatformUpDown& pillar =
+        Shown<CActor_PlatformUpDown>(r, Record(171, {0, 1200, 0}, {0, 0, INT_MAX, INT_MAX, 0}));
+    World::frame(pillar, 100.0f);
+    ASSERT_EQ(CActor_PlatformUpDown::STATE_RISING, pillar.m_nState);
+    World::frame(pillar, 100.0f);
+    EXPECT_EQ(CActor_PlatformUpDown::STATE_TOP, pillar.m_nState);
+    EXPECT_FLOAT_EQ((float)INT_MAX, pillar.m_vOffset.Y) << "a step stops at the top of the int range";
+    for (int f = 0; f < 10; ++f)
+        World::frame(pillar, 100.0f);
+    EXPECT_EQ(CActor_PlatformUpDown::STATE_TOP, pillar.m_nState) << "the largest pause holds it there";
+}
+
+TEST(StretchingPlank, ExtremeSpeedsShorteningsAndPausesStayWithinTheIntRange)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> properties;
+        int state, distance;
+    } cases[] = {
+        // The first slide's limit is the top of the range, never passed.
+        {"the most negative shortening at the largest speed", {0, 1, INT_MAX, 120, INT_MIN},
+         CActor_CompandFlat::STATE_OUT, INT_MAX},
+        // Out at once, then the pause never ends.
+        {"the largest shortening and pause", {0, 1, 1000, INT_MAX, INT_MAX}, CActor_CompandFlat::STATE_PAUSED_OUT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RideWorld r;
+        CActor_CompandFlat& plank = Shown<CActor_CompandFlat>(r, AlongX(153, {0, 200, 0}, c.properties));
+        for (int f = 0; f < 40; ++f)
+            r.frame({&plank});
+        EXPECT_EQ(c.state, plank.m_nState);
+        EXPECT_EQ(c.distance, plank.m_nDistance);
+    }
 }
 
 TEST(StretchingPlank, AOneShotPlankSlidesOncePerActivationAndIgnoresActivationOnTheWay)

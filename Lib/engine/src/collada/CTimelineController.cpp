@@ -1,6 +1,7 @@
 #include "CTimelineController.h"
 
 #include "SColladaRecords.h"
+#include "zozFloatCast.h"
 
 #include <cmath>
 #include <strings.h>
@@ -45,8 +46,10 @@ void CTimelineController::update(u32 timeMs)
             }
         }
     }
-    // Read after the callback, which may have chosen another clip or time.
-    CurrentTime = (s32)(LocalTime * 1000.f);
+    // Read after the callback, which may have chosen another clip or time. A
+    // playback scale far beyond any clip's speed can carry the time past the
+    // int range: it stays at the range's end.
+    CurrentTime = core::checkedFloatToInt<s32>(LocalTime * 1000.f);
 }
 
 void CTimelineController::jumpTo(s32 timeMs)

@@ -46,6 +46,14 @@ const c8* const sBuiltInMaterialTypeNames[] = {
 namespace {
 // Frames a hardware buffer may go undrawn before it is released.
 constexpr u32 kHardwareBufferMaxUnusedFrames = 20000;
+
+// extent - v, held within the s32 range: a point projected far off the
+// screen keeps its side when the screen is turned.
+s32 mirrored(s32 extent, s32 v)
+{
+    const s64 m = (s64)extent - v;
+    return m > INT32_MAX ? INT32_MAX : m < INT32_MIN ? INT32_MIN : (s32)m;
+}
 } // namespace
 
 CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& screenSize)
@@ -479,16 +487,16 @@ void CNullDriver::Orientation3D_Internal2ScreenPos(s32& x, s32& y) const
     const s32 ox = x, oy = y;
     switch (getOrientation3D()) {
     case EOO_90:
-        x = h - oy;
+        x = mirrored(h, oy);
         y = ox;
         break;
     case EOO_180:
-        x = w - ox;
-        y = h - oy;
+        x = mirrored(w, ox);
+        y = mirrored(h, oy);
         break;
     case EOO_270:
         x = oy;
-        y = w - ox;
+        y = mirrored(w, ox);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "ISceneNode.h"
 #include "ITriangleSelector.h"
 #include "IVideoDriver.h"
+#include "zozFloatCast.h"
 
 #include <cfloat>
 #include <cmath>
@@ -118,8 +119,10 @@ core::position2d<s32> CSceneCollisionManager::getScreenCoordinatesFrom3DPosition
         return core::position2d<s32>(-10000, -10000);
     const f32 zDiv = transformed[3] == 0.f ? 1.f : 1.f / transformed[3];
 
-    s32 x = halfWidth + (s32)std::floor(0.5f + zDiv * (transformed[0] * halfWidth));
-    s32 y = halfHeight - (s32)std::floor(0.5f + halfHeight * (zDiv * transformed[1]));
+    // A point far off to the side of the view lands beyond the int range:
+    // it stays at the range's end.
+    s32 x = core::checkedFloatToInt<s32>((f64)halfWidth + std::floor(0.5f + zDiv * (transformed[0] * halfWidth)));
+    s32 y = core::checkedFloatToInt<s32>((f64)halfHeight - std::floor(0.5f + halfHeight * (zDiv * transformed[1])));
     Driver->Orientation3D_Internal2ScreenPos(x, y);
     return core::position2d<s32>(x, y);
 }
