@@ -193,8 +193,11 @@ bool CZipReader::scanLocalHeader(ScanCursor& cursor)
             cursor.moveTo(cursor.pos() + (get32(sig) == DATA_DESCRIPTOR_SIGNATURE ? 12 : 8));
     }
 
+    // Appended empty and then filled, so the names move instead of being copied.
+    const u32 before = FileList.size();
     FileList.push_back(SZipFileEntry());
-    FileList.getLast() = std::move(entry);
+    if (FileList.size() != before)
+        FileList.getLast() = std::move(entry);
     return true;
 }
 
@@ -205,10 +208,13 @@ void CZipReader::sortEntries()
         FileList.set_sorted(true);
         return;
     }
+    const auto keyOf = [this](u32 i) {
+        return SortKey{FileList[i].simpleFileName.c_str(), FileList[i].simpleFileName.size(), i};
+    };
     std::vector<SortKey> keys;
     keys.reserve(count);
     for (u32 i = 0; i < count; ++i)
-        keys.push_back(SortKey{FileList[i].simpleFileName.c_str(), FileList[i].simpleFileName.size(), i});
+        keys.push_back(keyOf(i));
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         const int c = a.compare(b);
         return c < 0 || (c == 0 && a.index < b.index);
@@ -220,11 +226,11 @@ void CZipReader::sortEntries()
         // Which of two equal names comes first decides which one a look-up
         // meets: the heap sort decides it, as it does for every archive.
         for (u32 i = 0; i < count; ++i)
-            keys[i] = SortKey{FileList[i].simpleFileName.c_str(), FileList[i].simpleFileName.size(), i};
+            keys[i] = keyOf(i);
         core::heapsort(keys.data(), s32(count));
     }
-    // Entry i goes to the place of the key that names it, one cycle of the
-    // permutation at a time, in place.
+    // Each entry moves to the place of its key, in place, one cycle of the
+    // permutation at a time.
     std::vector<u32> target(count);
     for (u32 i = 0; i < count; ++i)
         target[keys[i].index] = i;
