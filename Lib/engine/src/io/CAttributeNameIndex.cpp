@@ -88,7 +88,8 @@ void CAttributeNameIndex::add(const c8* name, u32 position)
 {
     if (!name)
         return;
-    if (2 * (size_t(Count) + 1) > Slots.size())
+    // At most three slots in eight used: a look-up then rarely probes past its first slot.
+    if (8 * (size_t(Count) + 1) > 3 * Slots.size())
         grow();
     const u32 length = u32(std::strlen(name));
     const u32 hash = hashName(name, length);
