@@ -163,6 +163,44 @@ TEST(Attributes, LookupsByNameInALargeListFindTheFirstOfEachName)
     a->drop();
 }
 
+TEST(Attributes, NamesOfEveryLengthThatDifferInOneByteAreToldApart)
+{
+    // For each length from 0 to 40 bytes a name, and the names that differ
+    // from it in one byte at each place (a letter or a byte above 127); each
+    // added twice, so that the first of each name answers.
+    std::vector<std::string> names;
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string base;
+        for (size_t k = 0; k < length; ++k)
+            base.push_back(char('a' + k % 26));
+        names.push_back(base);
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = at % 2 ? char(0xE9) : 'Z';
+            names.push_back(other);
+        }
+    }
+    CAttributes* a = new CAttributes();
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < names.size(); ++i)
+            a->addInt(names[i].c_str(), s32(i) + round * 100000);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(a->findAttribute(names[i].c_str()), s32(i)) << names[i];
+        EXPECT_EQ(a->getAttributeAsInt(names[i].c_str()), s32(i)) << names[i];
+    }
+    // One byte more or less than a held name is another name.
+    EXPECT_EQ(a->findAttribute(std::string(41, 'a').c_str()), -1);
+    EXPECT_EQ(a->findAttribute("abcdefghijklmnopqrstuvwxyzabcdefghijklmnZ"), -1);
+    const std::string shorter = names.back().substr(0, 39);
+    EXPECT_EQ(a->findAttribute(shorter.c_str()), s32(std::find(names.begin(), names.end(), shorter) - names.begin()));
+
+    // After a removal every name still finds its first attribute.
+    a->setAttribute(names[5].c_str(), (const c8*)nullptr);
+    EXPECT_EQ(a->getAttributeAsInt(names[5].c_str()), s32(5) + 100000);
+    EXPECT_EQ(a->findAttribute(names[6].c_str()), 5);
+    a->drop();
+}
+
 TEST(Attributes, SettersKeepTheKindAndRemoveWithNullTexts)
 {
     CAttributes* a = new CAttributes();

@@ -418,3 +418,134 @@ TEST(ZipReader, ManyStreamedEntriesEachFindTheirOwnSizes)
 }
 
 } // namespace
+
+namespace {
+
+/// What every entry of an archive reads as, through the reader over `file`.
+void expectEveryEntry(IReadFile* file, const ZipWriter& w, const char* label)
+{
+    CZipReader* zip = new CZipReader(file, false, false);
+    EXPECT_EQ(zip->getFileCount(), u32(w.entries.size())) << label;
+    for (const ZipEntry& e : w.entries) {
+        IReadFile* f = zip->openFile(e.name.c_str());
+        ASSERT_NE(f, nullptr) << label << ": " << e.name.size() << " byte name";
+        EXPECT_TRUE(iotest::readAll(f) == e.data) << label << ": " << e.name.substr(0, 40);
+        f->drop();
+    }
+    zip->drop();
+}
+
+TEST(ZipReader, EntriesOfEveryShapeAreFoundOnDiskInMemoryAndInsideAWindow)
+{
+    // Headers, names and data that straddle the ends of whatever blocks the
+    // scan reads the archive in: names up to the longest a header holds, data
+    // from nothing to far past a block, extra fields, and sizes in the local
+    // header or in a descriptor after the data (with and without its signature).
+    const size_t nameLengths[] = {1, 15, 16, 61, 4090, 65535};
+    const size_t dataSizes[] = {0, 1, 29, 4095, 4096, 4097, 70001};
+    ZipWriter w;
+    int n = 0;
+    for (size_t nameLength : nameLengths) {
+        for (size_t dataSize : dataSizes) {
+            std::string name = nameLength == 1 ? std::string(1, char('A' + n)) : std::to_string(n) + "/";
+            name.resize(nameLength, 'n');
+            std::string data(dataSize, '\0');
+            for (size_t k = 0; k < dataSize; ++k)
+                data[k] = char('a' + (k * 7 + size_t(n)) % 26);
+            ZipEntry& e = w.add(name, data, n % 3 == 1);
+            e.extra = std::string(size_t(n % 4) * 999, 'x');
+            e.dataDescriptor = n % 2 == 0;
+            e.descriptorSignature = n % 4 != 2;
+            ++n;
+        }
+    }
+    const std::string bytes = w.bytes();
+
+    IReadFile* memory = iotest::memoryFile(bytes);
+    expectEveryEntry(memory, w, "memory file");
+    memory->drop();
+
+    iotest::TempDir dir;
+    ASSERT_TRUE(fixtures::writeFileBytes(dir.file("shapes.bar"), bytes));
+    IReadFile* disk = createReadFile(dir.file("shapes.bar").c_str());
+    ASSERT_NE(disk, nullptr);
+    expectEveryEntry(disk, w, "plain file");
+    disk->drop();
+
+    // The archive as a window 1000 bytes into a larger file, as an archive
+    // stored inside another archive opens.
+    IReadFile* outer = iotest::memoryFile(std::string(1000, '#') + bytes + std::string(500, '#'));
+    outer->seek(1000);
+    IReadFile* window = createLimitReadFile("window", outer, long(bytes.size()));
+    outer->drop();
+    expectEveryEntry(window, w, "window");
+    window->drop();
+}
+
+/// An entry as the engine array's sort places it: by lookup name only.
+struct Placed {
+    core::stringc lookup;
+    core::stringc stored;
+    bool operator<(const Placed& other) const { return lookup < other.lookup; }
+};
+
+TEST(ZipReader, EntriesStandInTheOrderOfTheEngineArraySortAlsoWithRepeatedNames)
+{
+    // Which of two entries of one lookup name a look-up meets depends on how
+    // the sort placed them; the reader places them as core::array::sort does.
+    struct Case {
+        const char* what;
+        bool ignorePaths;
+        int count;
+        std::string (*name)(int i);
+    };
+    const Case cases[] = {
+        {"distinct names, shuffled, prefixes and bytes above 127", false, 700,
+         [](int i) {
+             const int k = (i * 389) % 700;
+             return std::string(k % 3 ? "d/" : "d/\xE9") + std::to_string(k) + std::string(size_t(k % 5), 'z');
+         }},
+        {"base names repeated in many folders", true, 600,
+         [](int i) { return "f" + std::to_string(i % 23) + "/b" + std::to_string((i * 7) % 11) + ".txt"; }},
+        {"one name, every entry", true, 300, [](int i) { return "dir" + std::to_string(i) + "/same.wav"; }},
+    };
+    for (const Case& c : cases) {
+        ZipWriter w;
+        core::array<Placed> expected;
+        for (int i = 0; i < c.count; ++i) {
+            const std::string name = c.name(i);
+            w.add(name, "data of " + name);
+            const size_t slash = name.rfind('/');
+            expected.push_back(Placed{(c.ignorePaths ? name.substr(slash + 1) : name).c_str(), name.c_str()});
+        }
+        expected.sort();
+        Reader r(w.bytes(), false, c.ignorePaths);
+        ASSERT_EQ(r.zip->getFileCount(), expected.size()) << c.what;
+        for (u32 i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(r.zip->getFileInfo(i)->simpleFileName, expected[i].lookup) << c.what << " at " << i;
+            EXPECT_EQ(r.zip->getFileInfo(i)->zipFileName, expected[i].stored) << c.what << " at " << i;
+        }
+        for (u32 i = 0; i < expected.size(); ++i) {
+            const s32 hit = expected.binary_search(expected[i]);
+            EXPECT_EQ(r.content(expected[i].lookup.c_str()), "data of " + std::string(expected[u32(hit)].stored.c_str()))
+                << c.what;
+        }
+    }
+}
+
+TEST(ZipReader, ArchivesOfMoreThan65535StreamedEntriesAreReadWhole)
+{
+    // The end record counts entries in 16 bits; the reader relies on the
+    // headers and the central records themselves.
+    const int count = 65536 + 2;
+    ZipWriter w;
+    w.entries.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        w.add("s/" + std::to_string(i), std::to_string(i % 97)).dataDescriptor = true;
+    Reader r(w.bytes(), false, false);
+    ASSERT_EQ(r.zip->getFileCount(), u32(count));
+    for (int i : {0, 65534, 65535, count - 1})
+        EXPECT_EQ(r.content(("s/" + std::to_string(i)).c_str()), std::to_string(i % 97)) << i;
+}
+
+} // namespace

@@ -11,13 +11,13 @@ void splitArchiveName(core::stringc& storedName, core::stringc& simpleName, core
     const s32 lastSlash = storedName.findLast('/');
     if (lastSlash > 0) {
         const s32 size = s32(storedName.size());
-        simpleName = storedName.subString(u32(lastSlash + 1), size - lastSlash - 1);
+        if (ignorePaths)
+            simpleName = storedName.subString(u32(lastSlash + 1), size - lastSlash - 1);
         path = storedName.subString(0, lastSlash + 1);
     } else {
-        simpleName = storedName;
         path = "";
     }
-    if (!ignorePaths)
+    if (!ignorePaths || lastSlash <= 0)
         simpleName = storedName;
 }
 

@@ -58,7 +58,7 @@ void CAttributes::rebuildIndex()
 {
     Index.clear();
     for (u32 i = 0; i < Attributes.size(); ++i)
-        Index.emplace(Attributes[i]->Name.c_str(), i);
+        Index.add(Attributes[i]->Name.c_str(), i);
 }
 
 IAttribute* CAttributes::getAttributeP(const c8* attributeName) const
@@ -79,7 +79,7 @@ void CAttributes::append(IAttribute* attribute)
     if (attribute) {
         Attributes.push_back(attribute);
         // A repeated name keeps pointing at its first attribute.
-        Index.emplace(attribute->Name.c_str(), Attributes.size() - 1);
+        Index.add(attribute->Name.c_str(), Attributes.size() - 1);
     }
 }
 
@@ -138,10 +138,7 @@ s32 CAttributes::findAttribute(const c8* attributeName)
 
 s32 CAttributes::indexOf(const c8* attributeName) const
 {
-    if (!attributeName)
-        return -1;
-    const auto found = Index.find(attributeName);
-    return found == Index.end() ? -1 : (s32)found->second;
+    return Index.find(attributeName);
 }
 
 // The kinds whose five operations differ only in their value type.

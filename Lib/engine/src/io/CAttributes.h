@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
-#include <unordered_map>
-
+#include "CAttributeNameIndex.h"
 #include "IAttributes.h"
 
 namespace zoz {
@@ -198,7 +196,7 @@ private:
     core::array<IAttribute*> Attributes;
     /// Position of the first attribute of each name, so that look-ups by
     /// name do not walk the list.
-    std::unordered_map<std::string, u32> Index;
+    CAttributeNameIndex Index;
     video::IVideoDriver* Driver;
 };
 

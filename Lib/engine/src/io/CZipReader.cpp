@@ -4,6 +4,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "CReadFile.h"
 #include "Crc32.h"
 #include "IFileSystem.h"
@@ -29,7 +34,86 @@ bool plausibleInflatedSize(u32 compressed, u32 uncompressed)
     return u64(uncompressed) <= u64(compressed) * 1032u + 1024u;
 }
 
+/// A lookup name and the entry's place in the scan, for sorting.
+struct SortKey {
+    const c8* name;
+    u32 length;
+    u32 index;
+
+    /// Byte by byte, each byte a signed value; a name that ends first is smaller.
+    int compare(const SortKey& other) const
+    {
+        const u32 n = std::min(length, other.length);
+        u32 i = 0;
+        for (; i + 8 <= n; i += 8) {
+            u64 a, b;
+            std::memcpy(&a, name + i, 8);
+            std::memcpy(&b, other.name + i, 8);
+            if (a != b)
+                break;
+        }
+        for (; i < n; ++i) {
+            const signed char a = static_cast<signed char>(name[i]);
+            const signed char b = static_cast<signed char>(other.name[i]);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return length < other.length ? -1 : (length > other.length ? 1 : 0);
+    }
+
+    bool operator<(const SortKey& other) const { return compare(other) < 0; }
+};
+
 } // namespace
+
+/// Reads the archive front to back through a block of memory, so that the
+/// scan of many small entries costs one read of the archive per block rather
+/// than several calls (each a system call on a plain file) per entry. The
+/// block grows while the scan reads on from its end and falls back to a page
+/// after a jump over a large entry, so that skipped data is not read.
+class ScanCursor {
+public:
+    explicit ScanCursor(IReadFile* file)
+        : File(file), Pos(file->getPos()), Start(Pos), Length(0), FillSize(MinFill), Block(new u8[MaxFill])
+    {
+    }
+
+    long pos() const { return Pos; }
+    void moveTo(long pos) { Pos = pos; }
+
+    /// The next `count` bytes (at most MaxFill), moving past them; null,
+    /// without moving, when the archive holds fewer.
+    const u8* take(u32 count)
+    {
+        if (Pos < Start || Pos + long(count) > Start + long(Length)) {
+            const bool onward = Pos >= Start && Pos <= Start + long(Length);
+            FillSize = onward ? std::min<u32>(FillSize * 2, MaxFill) : MinFill;
+            const u32 want = std::max(FillSize, count);
+            Start = Pos;
+            Length = 0;
+            if (want > MaxFill || !File->seek(Pos))
+                return 0;
+            const s32 got = File->read(Block.get(), want);
+            Length = got > 0 ? u32(got) : 0;
+            if (Length < count)
+                return 0;
+        }
+        const u8* p = Block.get() + (Pos - Start);
+        Pos += long(count);
+        return p;
+    }
+
+    static constexpr u32 MinFill = 4096;
+    static constexpr u32 MaxFill = 65536;
+
+private:
+    IReadFile* File;
+    long Pos;
+    long Start;  ///< archive position of the block's first byte
+    u32 Length;  ///< bytes of the archive in the block
+    u32 FillSize;
+    std::unique_ptr<u8[]> Block;
+};
 
 CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
     : File(file), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths), CentralRead(false), ArchiveSize(0)
@@ -39,9 +123,10 @@ CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
         return;
     File->grab();
     ArchiveSize = File->getSize();
-    while (scanLocalHeader()) {
+    ScanCursor cursor(File);
+    while (scanLocalHeader(cursor)) {
     }
-    FileList.sort();
+    sortEntries();
     CentralSizes.clear();
 }
 
@@ -51,11 +136,11 @@ CZipReader::~CZipReader()
         File->drop();
 }
 
-bool CZipReader::scanLocalHeader()
+bool CZipReader::scanLocalHeader(ScanCursor& cursor)
 {
-    const long headerPos = File->getPos();
-    u8 raw[30];
-    if (File->read(raw, 30) != 30)
+    const long headerPos = cursor.pos();
+    const u8* raw = cursor.take(30);
+    if (!raw)
         return false;
 
     SZipFileEntry entry;
@@ -75,43 +160,88 @@ bool CZipReader::scanLocalHeader()
     h.ExtraFieldLength = get16(raw + 28);
 
     // Name and extra field must lie inside the archive.
-    if (long(h.FilenameLength) + long(h.ExtraFieldLength) > ArchiveSize - File->getPos())
+    if (long(h.FilenameLength) + long(h.ExtraFieldLength) > ArchiveSize - cursor.pos())
         return false;
 
     if (h.FilenameLength) {
-        core::array<c8> name;
-        name.set_used(u32(h.FilenameLength) + 1);
-        if (File->read(name.pointer(), h.FilenameLength) != s32(h.FilenameLength))
+        const u8* name = cursor.take(h.FilenameLength);
+        if (!name)
             return false;
-        name[h.FilenameLength] = 0;
-        entry.zipFileName = name.const_pointer();
+        // The stored name ends at its first zero byte.
+        const void* zero = std::memchr(name, 0, h.FilenameLength);
+        const u32 length = zero ? u32(static_cast<const u8*>(zero) - name) : h.FilenameLength;
+        entry.zipFileName = core::stringc(reinterpret_cast<const c8*>(name), length);
     }
     extractFilename(&entry);
 
-    if (h.ExtraFieldLength && !File->seek(h.ExtraFieldLength, true))
-        return false;
+    cursor.moveTo(cursor.pos() + h.ExtraFieldLength);
 
     // Sizes written after the data: take them from the central directory.
     const bool descriptor = (h.GeneralBitFlag & 0x0008) != 0;
     if (descriptor && !readCentralSizes(u32(headerPos), h))
         return false;
 
-    const long dataPos = File->getPos();
+    const long dataPos = cursor.pos();
     if (dataPos > 0x7fffffffL || long(h.CompressedSize) > ArchiveSize - dataPos)
         return false;
     entry.fileDataPosition = s32(dataPos);
 
-    if (!File->seek(dataPos + long(h.CompressedSize)))
-        return false;
+    cursor.moveTo(dataPos + long(h.CompressedSize));
 
     if (descriptor) {
-        u8 sig[4];
-        if (File->read(sig, 4) == 4)
-            File->seek(get32(sig) == DATA_DESCRIPTOR_SIGNATURE ? 12 : 8, true);
+        if (const u8* sig = cursor.take(4))
+            cursor.moveTo(cursor.pos() + (get32(sig) == DATA_DESCRIPTOR_SIGNATURE ? 12 : 8));
     }
 
-    FileList.push_back(entry);
+    // Appended empty and then filled, so the names move instead of being copied.
+    const u32 before = FileList.size();
+    FileList.push_back(SZipFileEntry());
+    if (FileList.size() != before)
+        FileList.getLast() = std::move(entry);
     return true;
+}
+
+void CZipReader::sortEntries()
+{
+    const u32 count = FileList.size();
+    if (count < 2) {
+        FileList.set_sorted(true);
+        return;
+    }
+    const auto keyOf = [this](u32 i) {
+        return SortKey{FileList[i].simpleFileName.c_str(), FileList[i].simpleFileName.size(), i};
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (u32 i = 0; i < count; ++i)
+        keys.push_back(keyOf(i));
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        const int c = a.compare(b);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
+    bool repeated = false;
+    for (u32 i = 1; i < count && !repeated; ++i)
+        repeated = keys[i - 1].compare(keys[i]) == 0;
+    if (repeated) {
+        // Which of two equal names comes first decides which one a look-up
+        // meets: the heap sort decides it, as it does for every archive.
+        for (u32 i = 0; i < count; ++i)
+            keys[i] = keyOf(i);
+        core::heapsort(keys.data(), s32(count));
+    }
+    // Each entry moves to the place of its key, in place, one cycle of the
+    // permutation at a time.
+    std::vector<u32> target(count);
+    for (u32 i = 0; i < count; ++i)
+        target[keys[i].index] = i;
+    for (u32 i = 0; i < count; ++i) {
+        while (target[i] != i) {
+            const u32 j = target[i];
+            std::swap(FileList[i], FileList[j]);
+            std::swap(target[i], target[j]);
+        }
+    }
+    FileList.set_sorted(true);
 }
 
 bool CZipReader::readCentralSizes(u32 headerOffset, SZIPFileHeader& header)
@@ -137,6 +267,8 @@ bool CZipReader::readCentralSizes(u32 headerOffset, SZIPFileHeader& header)
                 cd.set_used(cdSize);
                 if (!cdSize || !File->seek(long(cdOffset)) || File->read(cd.pointer(), cdSize) != s32(cdSize))
                     break;
+                // Room for every record at once (a record takes 46 bytes at least).
+                CentralSizes.reallocate(cdSize / 46);
                 u32 p = 0;
                 while (p + 46 <= cdSize && get32(cd.const_pointer() + p) == CENTRAL_HEADER_SIGNATURE) {
                     const u8* c = cd.const_pointer() + p;
@@ -152,9 +284,20 @@ bool CZipReader::readCentralSizes(u32 headerOffset, SZIPFileHeader& header)
             }
         }
         File->seek(resume);
+        // One entry stands behind each record: room for them all at once
+        // spares the growing entry list its copies.
+        if (FileList.allocated_size() < CentralSizes.size())
+            FileList.reallocate(CentralSizes.size());
         // Sorted once, so each entry finds its record by halves: an archive of
-        // many data-descriptor entries opens in n log n, not n squared.
-        CentralSizes.sort();
+        // many data-descriptor entries opens in n log n, not n squared. Records
+        // usually stand in the order of their entries already.
+        bool ascending = true;
+        for (u32 i = 1; i < CentralSizes.size() && ascending; ++i)
+            ascending = CentralSizes[i - 1].offset < CentralSizes[i].offset;
+        if (ascending)
+            CentralSizes.set_sorted(true);
+        else
+            CentralSizes.sort();
     }
 
     SCentralSizes key = SCentralSizes();

@@ -9,6 +9,7 @@ namespace zoz {
 namespace io {
 
 class IFileSystem;
+class ScanCursor;
 
 /// The 30-byte local file header of a zip entry, as read.
 struct SZIPFileHeader {
@@ -63,7 +64,9 @@ public:
 
 protected:
     /// Reads one local header and its name; false at the end or at damage.
-    bool scanLocalHeader();
+    bool scanLocalHeader(ScanCursor& cursor);
+    /// Puts the entries in lookup-name order, the order the engine array's sort gives.
+    void sortEntries();
     /// Prepares the lookup name and directory part of an entry.
     void extractFilename(SZipFileEntry* entry);
     /// Sizes of the entry whose local header starts at `headerOffset`, from the central directory.
