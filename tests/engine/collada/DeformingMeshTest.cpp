@@ -2,6 +2,7 @@
 // the driver's process buffers, checked against hand-computed blends.
 
 #include "CColladaDatabase.h"
+#include "CColladaFactory.h"
 #include "CColladaDeformSupport.h"
 #include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
@@ -575,6 +576,85 @@ TEST_F(ModularTest, CategoriesAreEnumerationAttributes)
     ASSERT_EQ(1u, Mesh->getMeshBufferCount());
     EXPECT_EQ(4u, Mesh->getMeshBuffer(0)->getVertexCount());
     attributes->drop();
+}
+
+TEST_F(MorphTest, MeshInstancesGiveTheirNodesTheirRenderingLayer)
+{
+    fixtures::BdaeDocument d = modularDocument();
+    const struct {
+        const char* node;
+        int type;
+        const char* url;
+        int layer;
+    } cases[] = {
+        {"still", 3, "#sq", 2},
+        {"skinned", 2, "#legs", 5},
+        {"body", 11, nullptr, 7},
+    };
+    for (const auto& c : cases) {
+        if (!c.url) {
+            d.nodes[1].instances[0].layer = c.layer;
+            continue;
+        }
+        fixtures::BdaeNode n;
+        n.id = c.node;
+        n.instances.push_back(fixtures::instance(c.type, c.url));
+        n.instances.back().bindings.push_back({"", "", 0});
+        n.instances.back().layer = c.layer;
+        d.nodes.push_back(n);
+    }
+    Root = CColladaDatabase::constructScene(write("layers.bdae", d.bytes()).c_str(), false);
+    ASSERT_NE(nullptr, Root);
+    for (const auto& c : cases) {
+        scene::ISceneNode* own = Root->getSceneNodeFromUID(c.node);
+        ASSERT_NE(nullptr, own) << c.node;
+        ASSERT_EQ(1u, own->getChildren().size()) << c.node;
+        EXPECT_EQ(c.layer, (*own->getChildren().begin())->getRenderingLayer()) << c.node;
+    }
+}
+
+/// A body whose merged buffers never get storage: every rebuild stops at
+/// its first merged buffer.
+class NeverAllocatingBody : public scene::CColladaModularSkinnedMesh {
+public:
+    using CColladaModularSkinnedMesh::CColladaModularSkinnedMesh;
+    void neverAllocate() { StoragePolicy = ESP_NEVER_ALLOCATE; }
+};
+
+struct NeverAllocatingFactory : CColladaFactory {
+    scene::IColladaMesh* createModularSkin(const CColladaDatabase& database, const SInstanceModularSkin* instance,
+                                           IRootSceneNode* root) override
+    {
+        NeverAllocatingBody* body = new NeverAllocatingBody(database, instance, root, -1, true, nullptr);
+        body->neverAllocate();
+        return body;
+    }
+};
+
+TEST_F(MorphTest, ABodyThatNeverAllocatesLogsTheStorageItLacksAndLaysNothingOut)
+{
+    NeverAllocatingFactory factory;
+    Root = CColladaDatabase::constructScene(write("fixed.bdae", modularDocument().bytes()).c_str(), false, &factory);
+    ASSERT_NE(nullptr, Root);
+    CModularSkinnedMeshSceneNode* node = nullptr;
+    for (scene::ISceneNode* child : Root->getSceneNodeFromUID("body")->getChildren())
+        node = node ? node : dynamic_cast<CModularSkinnedMeshSceneNode*>(child);
+    ASSERT_NE(nullptr, node);
+    scene::CColladaModularSkinnedMesh* mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(node->getMesh());
+    ASSERT_NE(nullptr, mesh);
+    ASSERT_EQ(1u, mesh->getMeshBufferCount()) << "built while allocating as usual";
+    ASSERT_NE(nullptr, mesh->getMeshBuffer(0));
+
+    // Head B (three vertices of texture coordinates, three indices) and the
+    // legs: the first merged buffer needs 3 * 8 + 2 * 3 bytes and has none.
+    mesh->setCategoryModule(0, 1);
+    ASSERT_EQ(2u, mesh->getMeshBufferCount());
+    EXPECT_EQ(nullptr, mesh->getMeshBuffer(0));
+    EXPECT_EQ(nullptr, mesh->getMeshBuffer(1)) << "the rebuild stopped before the legs";
+    EXPECT_EQ(1, Logger->count("failed to allocate buffer of size 30 (max set to 0): CColladaModularSkinnedMesh"));
+    // A body without buffers still animates and registers.
+    Root->OnAnimate(40);
+    node->OnRegisterSceneNode();
 }
 
 } // namespace

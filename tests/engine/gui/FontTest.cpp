@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,63 @@ TEST_F(Font, XmlTexturesThatDoNotLoadFail)
         EXPECT_LE(font->getSpriteBank()->getTextureCount(), 1u) << texture;
         font->drop();
     }
+}
+
+// Glyph numbers at the ends of the 32-bit range: every sum of them (a line's
+// width, the text's height, the kerning, a glyph's place) is held to that
+// range instead of wrapping round.
+TEST_F(Font, SumsOfNumbersAtTheLimitsStayInRange)
+{
+    const s32 most = INT32_MAX, least = INT32_MIN;
+    bool loaded = false;
+    // W: underhang, overhang, width and height the largest; N: underhang and
+    // overhang the smallest, width -most; L: underhang the smallest, 4 wide.
+    CGUIFont* font = xmlFont("<Texture index=\"0\" filename=\"glyphs.png\" />\n"
+                             "<c c=\"W\" u=\"2147483647\" o=\"2147483647\" r=\"0,0,2147483647,2147483647\" />\n"
+                             "<c c=\"N\" u=\"-2147483648\" o=\"-2147483648\" r=\"2147483647,0,0,0\" />\n"
+                             "<c c=\"L\" u=\"-2147483648\" r=\"0,0,4,10\" />\n",
+                             &loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(font->getMaxHeight(), most);
+
+    const struct {
+        const wchar_t* text;
+        core::dimension2d<s32> size;
+    } dimensions[] = {
+        {L"W", {most, most}},
+        {L"WW\nW\rW", {most, most}},
+        {L"N", {0, most}},
+        {L"NNNN", {0, most}},
+        {L"WN", {0, most}}, // 3 most + 3 least + 1 = -2: the sum is taken whole
+    };
+    for (const auto& c : dimensions)
+        EXPECT_EQ(font->getDimension(c.text), c.size) << core::stringc(c.text).c_str();
+
+    EXPECT_EQ(font->getCharacterFromPos(L"WN", most), 0);
+    EXPECT_EQ(font->getCharacterFromPos(L"NW", 0), -1);
+
+    const wchar_t w = L'W', n = L'N';
+    font->setKerningWidth(most);
+    EXPECT_EQ(font->getKerningWidth(&w, &w), most);
+    EXPECT_EQ(font->getDimension(L"WWW"), core::dimension2d<s32>(most, most));
+    EXPECT_EQ(font->getDimension(L"LLL"), core::dimension2d<s32>(9, most)) << "least + 4 + most a glyph";
+    font->setKerningWidth(least);
+    EXPECT_EQ(font->getKerningWidth(&n, &n), least);
+
+    // Each L steps back by the smallest underhang: the second glyph stays at
+    // the left end of the range.
+    font->setKerningWidth(0);
+    font->draw(L"LL", core::recti(0, 0, 10, 10), video::SColor(0xffffffff));
+    ASSERT_EQ(driver->Calls.size(), 2u);
+    EXPECT_EQ(driver->Calls[0].dest.UpperLeftCorner, core::position2di(least, 0));
+    EXPECT_EQ(driver->Calls[1].dest.UpperLeftCorner, core::position2di(least, 0));
+
+    // Centring within the widest rectangle: half of its width, taken whole.
+    driver->Calls.clear();
+    font->draw(L"L", core::recti(least, least, most, most), video::SColor(0xffffffff), true, false);
+    ASSERT_EQ(driver->Calls.size(), 1u);
+    EXPECT_EQ(driver->Calls[0].dest.UpperLeftCorner, core::position2di(least, least));
+    font->drop();
 }
 
 namespace {

@@ -290,6 +290,18 @@ struct Working {
     float color[4];
 };
 
+/// A normal rounded to single precision, then normalised as the engine's
+/// vector does. The rounded components pass through memory the optimiser
+/// cannot see into: gcc 12 at -O2 and above otherwise multiplies two
+/// neighbouring components by the inverse length in one vector operation
+/// on their unrounded doubles, and the expected normal is off by one unit in
+/// the last place.
+core::vector3df normalizedSingle(const double* n)
+{
+    volatile float rounded[3] = {float(n[0]), float(n[1]), float(n[2])};
+    return core::vector3df(rounded[0], rounded[1], rounded[2]).normalize();
+}
+
 /// P0 (1 - t)² + P1 2t(1 - t) + P2 t², the colour with t clamped into [0, 1].
 Working blend(const Working& p0, const Working& p1, const Working& p2, double t)
 {
@@ -361,9 +373,7 @@ TEST(Quake3Level, PatchVerticesAreTheBlendOfTheirControlPoints)
             const std::string at = "vertex " + std::to_string(i) + "," + std::to_string(j);
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(std::floor(float(w.v[k]) + 0.5f), (&got.Pos.X)[k]) << at << " position " << k;
-            const core::vector3df normal =
-                core::vector3df(float(w.v[3]), float(w.v[4]), float(w.v[5])).normalize();
-            EXPECT_EQ(normal, got.Normal) << at;
+            EXPECT_EQ(normalizedSingle(&w.v[3]), got.Normal) << at;
             EXPECT_EQ(core::vector2df(float(w.v[6]), float(w.v[7])), got.TCoords) << at;
             EXPECT_EQ(core::vector2df(float(w.v[8]), float(w.v[9])), got.TCoords2) << at;
             EXPECT_EQ(video::SColor(byte(w.color[3]), byte(w.color[0]), byte(w.color[1]), byte(w.color[2])),

@@ -300,14 +300,14 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             break;
         }
         case SNodeInstance::MODULAR_SKIN: {
-            scene::IColladaMesh* skin = Factory->createModularSkin(
-                *this, reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get()), root);
+            const SInstanceModularSkin* in = reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get());
+            scene::IColladaMesh* skin = Factory->createModularSkin(*this, in, root);
             if (skin) {
                 built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
                 skin->drop();
             }
             if (built) {
-                // The layer is not part of the modular record: the node keeps its default.
+                built->setRenderingLayer(in->RenderingLayer);
                 if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(built))
                     meshNode->prepareMaterial();
                 built->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);

@@ -7,7 +7,9 @@
 #include "CRootSceneNode.h"
 #include "IVideoDriver.h"
 #include "SColladaRecords.h"
+#include "os.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace zoz {
@@ -54,8 +56,8 @@ CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const collada::CColladaDa
                                                        const collada::SInstanceModularSkin* instance,
                                                        collada::IRootSceneNode* root, s32 storageSetting,
                                                        bool useProcessBuffers, video::IVideoDriver* driver)
-    : IColladaSkinnedMesh(database), Instance(instance), Root(root), StoragePolicy(storageSetting == 0 ? 1 : 0),
-      Box(-1, -1, -1, 1, 1, 1), BoxStale(true)
+    : IColladaSkinnedMesh(database), StoragePolicy(storageSetting == 0 ? ESP_RENEW : ESP_GROW), Instance(instance),
+      Root(root), Box(-1, -1, -1, 1, 1, 1), BoxStale(true)
 {
     (void)useProcessBuffers;
     (void)driver;
@@ -245,7 +247,15 @@ void CColladaModularSkinnedMesh::updateBuffer(bool positionsInProcessBuffers)
         stride += color2 ? 4 : 0;
         const u32 vertexBytes = (vertices * stride + 3) & ~3u;
         const size_t needed = (size_t)vertexBytes + 2 * (size_t)indices;
-        if (StoragePolicy == 1 || merged.Storage.size() < needed) {
+        if (StoragePolicy == ESP_NEVER_ALLOCATE) {
+            if (merged.Storage.size() < needed) {
+                c8 line[96];
+                std::snprintf(line, sizeof(line), "failed to allocate buffer of size %u (max set to %u)", (u32)needed,
+                              (u32)merged.Storage.size());
+                os::Printer::log(line, "CColladaModularSkinnedMesh", ELL_ERROR);
+                return;
+            }
+        } else if (StoragePolicy == ESP_RENEW || merged.Storage.size() < needed) {
             std::vector<u8>().swap(merged.Storage);
             merged.Storage.resize(needed);
         }

@@ -59,6 +59,21 @@ public:
     void setCategoryModule(s32 slot, s32 module);
     const SModularMeshBuffer& getMergedBuffer(u32 i) const { return *Merged[i]; }
 
+protected:
+    /// How a rebuild obtains the storage of each merged buffer.
+    enum E_STORAGE_POLICY {
+        /// Reallocated only when too small.
+        ESP_GROW = 0,
+        /// Reallocated on every rebuild.
+        ESP_RENEW = 1,
+        /// Never allocated: a merged buffer whose storage is too small stops
+        /// the rebuild with a logged error.
+        ESP_NEVER_ALLOCATE = 2
+    };
+    /// Chosen from the constructor's setting; only a derived mesh selects
+    /// ESP_NEVER_ALLOCATE.
+    s32 StoragePolicy;
+
 private:
     void updateBuffer(bool positionsInProcessBuffers);
     void clearMerged();
@@ -70,7 +85,6 @@ private:
     core::array<s32> Current;
     core::array<IColladaSkinnedMesh*> Modules;
     core::array<SModularMeshBuffer*> Merged;
-    s32 StoragePolicy;
     core::aabbox3d<f32> Box;
     bool BoxStale;
 };

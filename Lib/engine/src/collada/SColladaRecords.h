@@ -392,6 +392,10 @@ struct SInstanceModularSkin {
     res::Ptr<SModularCategory> Categories;
     /// Slots beyond the categories (without a category record).
     s32 FurtherSlots;
+    /// Where other instances keep their material bindings; not read.
+    u32 Reserved[2];
+    /// Given to the built node, at the same place as in other instances.
+    s32 RenderingLayer;
 };
 
 struct SNodeInstance {
@@ -514,7 +518,7 @@ static_assert(sizeof(SInstanceEmitter) == 32, "emitter instance");
 static_assert(sizeof(SNode) == 80, "node record");
 static_assert(sizeof(SModularCategory) == 16, "modular skin category");
 static_assert(sizeof(SModularModule) == 8, "modular skin module");
-static_assert(sizeof(SInstanceModularSkin) == 12, "modular skin instance");
+static_assert(sizeof(SInstanceModularSkin) == 24, "modular skin instance");
 static_assert(sizeof(SBillboard) == 32, "billboard parameters");
 static_assert(sizeof(SVisualScene) == 16, "visual scene record");
 static_assert(sizeof(SCollada) == 124, "document root");

@@ -9,6 +9,8 @@
 #include "IVideoDriver.h"
 #include "os.h"
 
+#include <cstdint>
+
 namespace zoz {
 namespace gui {
 
@@ -17,6 +19,13 @@ namespace {
 /// Texture slots an XML description may name; a larger index is refused so
 /// that a hostile file cannot make the bank grow without bound.
 const s32 MaxTextureIndex = 256;
+
+/// Sums of a font's numbers (areas, rectangles, kerning) are taken in 64 bits
+/// and held to the 32-bit range of the results, so that every value a font
+/// file can hold measures and draws the same way instead of wrapping. Each
+/// term is at most four 32-bit numbers: a line would need 2^30 characters to
+/// leave the 64-bit range.
+s32 clampToS32(s64 value) { return (s32)core::clamp<s64>(value, INT32_MIN, INT32_MAX); }
 
 void useNearestFilters(video::ITexture* texture)
 {
@@ -180,7 +189,7 @@ bool CGUIFont::load(io::IXMLReader* xml)
             frame.textureNumber = (u32)texno;
             frame.rectNumber = SpriteBank->getPositions().size();
             SpriteBank->getPositions().push_back(r);
-            area.width = r.getWidth();
+            area.width = clampToS32((s64)r.LowerRightCorner.X - r.UpperLeftCorner.X);
 
             SGUISprite sprite;
             sprite.Frames.push_back(frame);
@@ -315,9 +324,17 @@ void CGUIFont::setMaxHeight()
     if (!SpriteBank)
         return;
     const core::array<core::rect<s32>>& rects = SpriteBank->getPositions();
-    for (u32 i = 0; i < rects.size(); ++i)
-        if (rects[i].getHeight() > MaxHeight)
-            MaxHeight = rects[i].getHeight();
+    for (u32 i = 0; i < rects.size(); ++i) {
+        const s32 height = clampToS32((s64)rects[i].LowerRightCorner.Y - rects[i].UpperLeftCorner.Y);
+        if (height > MaxHeight)
+            MaxHeight = height;
+    }
+}
+
+s64 CGUIFont::getAdvance(s32 area) const
+{
+    const SFontArea& a = Areas[area];
+    return (s64)a.underhang + a.width + a.overhang;
 }
 
 s32 CGUIFont::getAreaFromCharacter(wchar_t c) const
@@ -330,8 +347,7 @@ s32 CGUIFont::getAreaFromCharacter(wchar_t c) const
 
 core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 {
-    core::dimension2d<s32> dim(0, 0);
-    s32 line = 0;
+    s64 width = 0, height = 0, line = 0;
     for (const wchar_t* p = text; p && *p; ++p) {
         bool lineBreak = false;
         if (*p == L'\r') {
@@ -342,20 +358,18 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
             lineBreak = true;
         }
         if (lineBreak) {
-            dim.Height += MaxHeight;
-            if (line > dim.Width)
-                dim.Width = line;
+            height += MaxHeight;
+            width = core::max_(width, line);
             line = 0;
             continue;
         }
         const s32 a = getAreaFromCharacter(*p);
         if (a >= 0)
-            line += Areas[a].underhang + Areas[a].width + Areas[a].overhang + GlobalKerningWidth;
+            line += getAdvance(a) + GlobalKerningWidth;
     }
-    dim.Height += MaxHeight;
-    if (line > dim.Width)
-        dim.Width = line;
-    return dim;
+    height += MaxHeight;
+    width = core::max_(width, line);
+    return core::dimension2d<s32>(clampToS32(width), clampToS32(height));
 }
 
 void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter,
@@ -364,13 +378,13 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
     if (!Driver || !SpriteBank || !text)
         return;
 
-    core::position2d<s32> offset = position.UpperLeftCorner;
+    s64 x = position.UpperLeftCorner.X, y = position.UpperLeftCorner.Y;
     if (hcenter || vcenter) {
         const core::dimension2d<s32> d = getDimension(text);
         if (hcenter)
-            offset.X += (position.getWidth() - d.Width) >> 1;
+            x += ((s64)position.LowerRightCorner.X - position.UpperLeftCorner.X - d.Width) >> 1;
         if (vcenter)
-            offset.Y += (position.getHeight() - d.Height) >> 1;
+            y += ((s64)position.LowerRightCorner.Y - position.UpperLeftCorner.Y - d.Height) >> 1;
     }
 
     for (const wchar_t* p = text; *p; ++p) {
@@ -378,20 +392,21 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         if (a < 0)
             continue;
         const SFontArea& area = Areas[a];
-        offset.X += area.underhang;
-        SpriteBank->draw2DSprite(area.spriteno, offset, clip, color, 0, 0, true, false);
+        x += area.underhang;
+        SpriteBank->draw2DSprite(area.spriteno, core::position2d<s32>(clampToS32(x), clampToS32(y)), clip, color, 0,
+                                 0, true, false);
         if (p[1])
-            offset.X += area.width + area.overhang + GlobalKerningWidth;
+            x += (s64)area.width + area.overhang + GlobalKerningWidth;
     }
 }
 
 s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixel_x) const
 {
-    s32 x = 0;
+    s64 x = 0;
     for (s32 i = 0; text && text[i]; ++i) {
         const s32 a = getAreaFromCharacter(text[i]);
         if (a >= 0)
-            x += Areas[a].underhang + Areas[a].width + Areas[a].overhang;
+            x += getAdvance(a);
         if (pixel_x <= x)
             return i;
     }
@@ -400,7 +415,7 @@ s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixel_x) const
 
 s32 CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previousLetter) const
 {
-    s32 width = GlobalKerningWidth;
+    s64 width = GlobalKerningWidth;
     if (thisLetter) {
         const s32 a = getAreaFromCharacter(*thisLetter);
         if (a >= 0)
@@ -411,7 +426,7 @@ s32 CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previous
                 width += Areas[b].underhang;
         }
     }
-    return width;
+    return clampToS32(width);
 }
 
 u32 CGUIFont::getSpriteNoFromChar(const wchar_t* c) const

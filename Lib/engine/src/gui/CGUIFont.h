@@ -77,6 +77,8 @@ private:
 
     bool loadTexture(video::IImage* image, const c8* name);
     s32 getAreaFromCharacter(wchar_t c) const;
+    /// Underhang, width and overhang of an area, summed without wrapping.
+    s64 getAdvance(s32 area) const;
     void setMaxHeight();
     void useSpaceAsWrongCharacter();
     /// The texture name of an XML description, resolved against the
