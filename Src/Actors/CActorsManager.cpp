@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -176,6 +177,10 @@ CActorBase* CActorsManager::CreateTempActor(int id)
     actor->m_bTempActor = true;
     actor->m_nRemoveDelay = 1;
     actor->m_bNoCameraClip = false;
+    // One line a creation, so that a run's log names what play made.
+    char message[32];
+    std::snprintf(message, sizeof(message), "actor type %d made", id);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     return actor;
 }
 

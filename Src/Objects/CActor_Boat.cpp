@@ -32,6 +32,14 @@ bool hasPath(const IActor_AI* trace)
     return t && t->m_nCount > 0;
 }
 
+/// The path ran out: a one-way trace says so, a back-and-forth one has come
+/// to its far end, where it would pause before turning back.
+bool reachedEnd(const IActor_AI* trace, const IAIStateData& state)
+{
+    const CActor_AIDecidedTraceMove* t = dynamic_cast<const CActor_AIDecidedTraceMove*>(trace);
+    return state.flags[0] || (t && t->m_nCurrent >= t->m_nLast);
+}
+
 } // namespace
 
 CActor_Boat::CActor_Boat() : m_pTrace(IActor_AI::CreateActorAI(EAAI_DECIDED_TRACE_MOVE, nullptr)) {}
@@ -207,7 +215,8 @@ void CActor_Boat::UpdateState()
         if (!path.flags[1])
             m_vHeading = -m_vHeading;
         MovePassenger();
-        if (path.flags[0])
+        // The boat stays where its path ends: it does not sail back.
+        if (reachedEnd(m_pTrace, path))
             EnterState(STATE_ARRIVED);
         break;
     }

@@ -50,7 +50,6 @@ void CActor_PlatformRaft::Initialize()
     m_vStartPosition = m_vPosition;
     m_vBaseAxis = m_vDirectionPoint - recordPosition;
     m_vBaseAxis.normalize();
-    m_fRollFactor = 0.3f;
     m_fPushStep = (float)PROPERTY_GET(2);
     m_bPushRequestSent = false;
     m_vPushOffset = vector3df(0.0f, 0.0f, 0.0f);
@@ -59,16 +58,16 @@ void CActor_PlatformRaft::Initialize()
     UpdateRotateAndPosition();
 }
 
-void CActor_PlatformRaft::StartBuoyancy(float rollFactor)
+void CActor_PlatformRaft::StartBuoyancy()
 {
     if (!m_pBuoyancy)
         return;
-    // The roll factor takes the component's drift speed: a carrying raft
-    // drifts on along its axis.
+    // No drift: the raft only bobs, and goes anywhere only when the hero
+    // pushes it (the push offset).
     CActor_AIBuoyanceSystem::InitParam p;
     p.rest = m_vPosition;
     p.driftDirection = m_vAxis[0];
-    p.driftSpeed = rollFactor;
+    p.driftSpeed = 0.0f;
     p.waveAmplitude = kWaveAmplitude;
     p.wavePhase = CRandom::Random(0, kWavePeriod);
     p.wavePeriod = kWavePeriod;
@@ -96,8 +95,8 @@ void CActor_PlatformRaft::EnterState(int state)
 {
     m_nState = state;
     switch (state) {
-    case STATE_FLOATING: StartBuoyancy(0.0f); break;
-    case STATE_CARRYING: StartBuoyancy(m_fRollFactor); break;
+    case STATE_FLOATING:
+    case STATE_CARRYING: StartBuoyancy(); break;
     case STATE_HELD:
         m_vHeldPosition = m_vPosition;
         SetHeroThrashFlag(false);

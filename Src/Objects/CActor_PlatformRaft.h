@@ -50,7 +50,6 @@ public:
     /// What the hero reads while he pushes: [0] the current axis, [1] the
     /// push direction, at right angles to it.
     zoz::core::vector3df m_vAxis[2];
-    float m_fRollFactor = 0.3f;
     /// The hero stands on the negative side of the push direction.
     bool m_bPushSide = false;
     bool m_bPushRequestSent = false;
@@ -65,7 +64,8 @@ public:
     unsigned char m_bBeThrash = 0;
 
 private:
-    void StartBuoyancy(float rollFactor);
+    /// The bob on the wave, about the current position; the raft never drifts.
+    void StartBuoyancy();
     /// The bob's position after the frame's advance.
     zoz::core::vector3df AdvanceBuoyancy();
     void SetHeroThrashFlag(bool need);

@@ -1,6 +1,6 @@
 // The boat: a landing rocks it once a jump; a sailing boat sets off 4000 ms
 // after the first landing and sails its path carrying the hero and turning
-// him with its heading; a passive boat only takes him aboard; and the
+// him with its heading, and stays at the path's end; a passive boat only takes him aboard; and the
 // lapping sound plays while he is aboard.
 
 #include "CActor_Boat.h"
@@ -128,6 +128,34 @@ TEST(Boat, ItCarriesAndTurnsTheHeroRoundTheBend)
     EXPECT_NEAR(expected.X, offset.X, 1.0f);
     EXPECT_NEAR(expected.Z, offset.Z, 1.0f);
     EXPECT_NEAR(0, (short)(b.r.hero.moveHeading - (heading - (int)(turned * 10430.378f))), 300);
+}
+
+TEST(Boat, ASailingBoatArrivesAtItsPathsEndStaysThereAndLaterLandingsOnlyRockIt)
+{
+    Boat b(1);
+    b.land(0, 150);
+    b.r.hero.state = HERO_STATE_WAIT;
+    int frames = 0;
+    while (b.boat.m_nState != CActor_Boat::STATE_ARRIVED && frames++ < 600)
+        b.frame();
+    ASSERT_EQ(CActor_Boat::STATE_ARRIVED, b.boat.m_nState);
+    EXPECT_NEAR(3000.0f, b.boat.m_vPosition.X, 1.0f);
+    EXPECT_NEAR(-3000.0f, b.boat.m_vPosition.Z, 1.0f);
+    EXPECT_EQ(&b.boat, b.r.hero.groundActor) << "he arrives with it";
+    const vector3df end = b.boat.m_vPosition;
+    for (int f = 0; f < 100; ++f)
+        b.frame();
+    EXPECT_EQ(CActor_Boat::STATE_ARRIVED, b.boat.m_nState);
+    EXPECT_EQ(end, b.boat.m_vPosition) << "it does not sail back";
+
+    b.r.hero.state = HERO_STATE_JUMP;
+    b.r.hero.subState = 2;
+    b.frame();
+    EXPECT_EQ(CActor_Boat::STATE_ROCKING, b.boat.m_nState);
+    b.boat.m_bAnimEnded = 1;
+    b.frame();
+    EXPECT_EQ(CActor_Boat::STATE_ARRIVED, b.boat.m_nState) << "rocked, and still arrived";
+    EXPECT_EQ(end, b.boat.m_vPosition);
 }
 
 TEST(Boat, APassiveBoatNeverRocksOrSailsButTakesTheHeroAboard)

@@ -1,6 +1,6 @@
-// The raft: it carries the hero, asks him to push from near one of its long
-// edges ahead of its centre, moves a push step away from that edge for each
-// frame of his push, sinks and is gone when something stops it, and comes
+// The raft: it carries the hero without drifting, asks him to push from
+// near one of its long edges ahead of its centre, moves a push step away from
+// that edge for each frame of his push, sinks and is gone when something stops it, and comes
 // back at its start when a script asks.
 
 #include "CActor_PlatformRaft.h"
@@ -50,6 +50,9 @@ TEST(Raft, FloatsAtItsPlaceUntilBoardedThenCarriesTheHero)
         t.frame();
     EXPECT_NEAR(before.X, t.offset().X, 0.01f);
     EXPECT_NEAR(before.Z, t.offset().Z, 0.01f);
+    // Carrying him it only bobs: it goes nowhere until he pushes.
+    EXPECT_NEAR(0.0f, t.raft.m_vPosition.X, 0.01f);
+    EXPECT_NEAR(0.0f, t.raft.m_vPosition.Z, 0.01f);
     // On its deck, as it stood when he last found his ground; it bobs a few units a frame.
     EXPECT_EQ(&t.raft, t.r.hero.groundActor);
     EXPECT_NEAR(t.raft.m_vPosition.Y + PLATFORM_RAFT_SIZE.Y, t.r.hero.m_vPosition.Y, 10.0f);

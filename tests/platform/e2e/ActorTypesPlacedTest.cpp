@@ -1,11 +1,12 @@
 // Every actor type the factory builds a class for must be met in play: placed
 // by a stage of the sample bundle (its level file read with the game's level
 // reader out of the built bundle's data.bar) or made by a run-time path of
-// the game (kept below with the code that makes it). A type that is not met
-// fails.
+// the game, in a run that checks its log for it (MadeInPlay.h). A type that
+// is not met, or is said to be made by a run that does not check it, fails.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 
 #include "CFileSystem.h"
 #include "CGameObjectManager.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -23,49 +26,6 @@
 
 namespace campaigntest {
 
-/// The run-time ids a path of the game makes during play, and that path.
-const std::map<int, const char*> kMadeInPlay = {
-    {10, "CActor_Bonus::CreateAwardBouns (coins of crates, chests, barrels)"},
-    {27, "CActor_Emitter (rolling carriages)"},
-    {31, "CActor_Bonus::CreateAwardBouns (hearts)"},
-    {32, "CActor_Bonus::CreateAwardBouns (gifts)"},
-    {33, "CActor_Emitter (boulders)"},
-    {34, "CActor_Emitter (logs)"},
-    {44, "CActor_Bonus::CreateAwardBouns (lives)"},
-    {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)"},
-    {66, "CActor_Boss_QuibbetZuzzi (the witches he summons)"},
-    {139, "CActor_PlatformFloatEmitter"},
-    {140, "CActor_PlatformFloatEmitter"},
-    {200, "CBoss_Dragon (the stones the hero throws at it)"},
-    {202, "CActor_DropStoneEmitter"},
-    {208, "CActor_Boss_QuibbetZuzzi (his eggs)"},
-    {213, "CEnemy_WitchChain (the shackles a summoned one leaves)"},
-    {9979, "CBoss_WitchFly (her lava volleys)"},
-    {9980, "CActor_MiniActor (its figure)"},
-    {9981, "CEnemy_Cabinet (its scissor fans)"},
-    {9982, "CBoss_Elvaria (her afterimages)"},
-    {9983, "CEnemy_Wolf (the whirlwind of its howl)"},
-    {9984, "CEnemyAI_Range (the fire brand)"},
-    {9985, "CActor_GooseFire"},
-    {9986, "CActor_FireStoneEmitter"},
-    {9987, "CEnemy_Spider (its venom)"},
-    {9989, "CEnemy_WitchAttack and CActor_WeaponMother (spiral bolts)"},
-    {9990, "CEnemy_WitchBesom (apples)"},
-    {9992, "CActor_CrashCarriage (its wheels)"},
-    {9994, "CActor_RollBarrelEmitter"},
-    {9995, "CEnemyAI_Range (witch lights)"},
-    {9996, "CActor_FireBottleEmitter"},
-    {9997, "CEnemy_Pumpkin (its burst)"},
-    {9998, "CEnemy_VillagerFarmer (the dropped rake)"},
-    {9999, "CEnemyAI_Range (thrown stones)"},
-    {10000, "CActor_Boss_QuibbetZuzzi (his feathers)"},
-    {10001, "CActor_Boss_QuibbetZuzzi and CActor_EleCircle (flash bolts)"},
-    {10002, "CActor_Boss_QuibbetZuzzi (his electric ring)"},
-    {10003, "CEnemy_WitchStandMagic and CActor_Boss_QuibbetZuzzi (black balls)"},
-    {10004, "CActor_Boss_QuibbetZuzzi (his black hole)"},
-    {10005, "CActor_Boss_QuibbetZuzzi (his magic witches)"},
-};
-
 /// Run-time ids of the caster table that no caller of the game asks for:
 /// the unit tests build each through CreateTempActor (BossBoltsTest,
 /// ParabolaProjectilesTest), and no stage can place them.
@@ -73,6 +33,32 @@ const std::map<int, const char*> kMadeByNoPath = {
     {9988, "CActor_WeaponMother"},
     {9991, "IActor_WeaponFireBall"},
 };
+
+/// The whole text of a file.
+std::string textOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The runs whose tests check their logs for what they make: the tags the
+/// end-to-end tests' sources pass to expectMadeInPlay.
+std::set<std::string> checkingRuns()
+{
+    std::set<std::string> runs;
+    const std::regex call("expectMadeInPlay\\(m_log, \"([^\"]+)\"\\)");
+    const std::string dir = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string source = textOf(entry.path().string());
+        for (std::sregex_iterator it(source.begin(), source.end(), call), stop; it != stop; ++it)
+            runs.insert((*it)[1]);
+    }
+    return runs;
+}
 
 /// The ids of the `case` labels between two markers of the factory's source.
 std::set<int> caseIds(const std::string& source, const std::string& from, const std::string& to)
@@ -111,10 +97,7 @@ std::set<int> placedTypes(std::vector<int>& stages)
 
 TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlay)
 {
-    std::ifstream in(std::string(THORSK_SOURCE_DIR) + "/Src/Actors/CActorFactory.cpp");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
+    const std::string source = textOf(std::string(THORSK_SOURCE_DIR) + "/Src/Actors/CActorFactory.cpp");
     const std::set<int> levelTypes = caseIds(source, "CActorBase* newLevelActor", "default:");
     const std::set<int> runTimeIds = caseIds(source, "CActorBase::CreateTempActor(int id)", "default:");
     ASSERT_GT(levelTypes.size(), 200u) << "the level table was not found";
@@ -124,19 +107,32 @@ TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlay)
     const std::set<int> placed = placedTypes(stages);
     ASSERT_GE(stages.size(), 10u) << "the bundle's stages were not read";
 
+    std::map<int, const e2e::MadeInPlay*> made;
+    for (const e2e::MadeInPlay& m : e2e::madeInPlay())
+        made[m.type] = &m;
     std::set<int> all = levelTypes;
     all.insert(runTimeIds.begin(), runTimeIds.end());
     std::string unplaced;
     for (int type : all) {
-        if (!placed.count(type) && !kMadeInPlay.count(type) && !kMadeByNoPath.count(type))
+        if (!placed.count(type) && !made.count(type) && !kMadeByNoPath.count(type))
             unplaced += " " + std::to_string(type);
     }
     EXPECT_EQ("", unplaced) << "types no sample stage places and no run-time path makes";
-    for (const auto& [id, path] : kMadeInPlay)
-        EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << path << ") is not in the run-time table";
+    const std::set<std::string> runs = checkingRuns();
+    std::string unchecked;
+    for (const auto& [id, m] : made) {
+        EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << m->maker << ") is not in the run-time table";
+        if (*m->run)
+            EXPECT_TRUE(runs.count(m->run)) << id << " (" << m->maker << ") is said to be made by the run \""
+                                            << m->run << "\", whose test does not check its log for it";
+        else
+            unchecked += " " + std::to_string(id);
+    }
+    if (!unchecked.empty())
+        std::printf("made in play, not yet checked by a run:%s\n", unchecked.c_str());
     for (const auto& [id, name] : kMadeByNoPath) {
         EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << name << ") is not in the run-time table";
-        EXPECT_FALSE(placed.count(id) || kMadeInPlay.count(id))
+        EXPECT_FALSE(placed.count(id) || made.count(id))
             << id << " (" << name << ") is met elsewhere: take it off kMadeByNoPath";
     }
 }

@@ -1,7 +1,7 @@
 // Plays the built game headless through level 4 of the sample campaign with
 // the input script campaign/level4.txt, from a settings save of a player who
 // has reached the level: the level chooser's fourth slide starts stage 4,
-// whose raft carries the hero into its exit; stage 5 follows at once, and
+// whose raft the hero pushes into its exit; stage 5 follows at once, and
 // the hero opens its prison gate, wins its quick-time event and runs on into
 // its exit, which ends the level. Its result leads to the mini-game between
 // the levels (the run's first break: basketball), played to its result, and
@@ -29,7 +29,7 @@ using GL = fixtures::GuardsStageLayout;
 
 constexpr int kShotEvery = 60;
 /// The hero's states the run passes through.
-enum { RUN = 3, ROAR = 10 };
+enum { RUN = 3, ROAR = 10, PUSH = 34 };
 
 class CampaignLevel4 : public e2e::StagePlayTest {
 protected:
@@ -50,6 +50,10 @@ TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsThe
     EXPECT_EQ(GL::NEXT_STAGE, loads[2].stage);
     EXPECT_EQ((std::vector<int>{PL::STAGE, fixtures::SwampStageLayout::STAGE}), e2e::stagesLoaded(m_log));
     EXPECT_GT(m_log.find("font_thorsk_result"), loads[1].at) << "a level result opened before stage 5";
+
+    // Stage 4's hero pushes the raft down the river.
+    const std::vector<HeroStep> river = e2e::heroStepsInScene(m_log, loads, 0);
+    EXPECT_LT(e2e::findStep(river, 0, PUSH), river.size()) << "he never pushed the raft";
 
     // Stage 5's hero starts at its origin, roars at the switch and runs on
     // past the checkpoint (the exit's result shows the rest).
@@ -72,9 +76,9 @@ TEST_F(CampaignLevel4, TheRaftsExitLeadsStraightToTheGuardsStageWhoseExitEndsThe
     EXPECT_EQ(1, e2e::intAt(saved, 96)) << "mini-games unlocked";
     EXPECT_EQ(GL::NEXT_STAGE, e2e::intAt(saved, 372)) << "the entry's stage";
 
-    // Stage 4 on the raft, stage 5 among its traps, basketball's result and
-    // level 5's loading screen; then the saves.
-    for (int frame : {900, 1560, 3240, 3300})
+    // Stage 4 with the hero pushing the raft, stage 5 among its traps,
+    // basketball's result and level 5's loading screen; then the saves.
+    for (int frame : {780, 1560, 3240, 3300})
         expectGoldenShot(frame, "campaign-level4-" + std::to_string(frame));
     expectGoldenSaves("campaign-level4");
 

@@ -5,7 +5,8 @@
 // opens the prison gate; he runs through it past the traps and the castle
 // gate, crosses into a quick-time event and wins it with a tap, which opens
 // the sliding door and drops the cage that frees its ogre, and reaches the
-// checkpoint. The log must show the roar by the switch and a run unhurt;
+// checkpoint. The log must show the roar by the switch, a run unhurt and
+// the logs, the stones and the cage's coins made;
 // the checkpoint's status save must hold the switch flipped, the gate open,
 // the ogre freed and the cage opened, and the settings the cage's coins; the
 // screenshots must show every figure, the prison gate rising out of the
@@ -15,6 +16,7 @@
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
 #include "GuardsStage.h"
+#include "MadeInPlay.h"
 #include "SampleGuards.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,10 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     at += 20;
     EXPECT_EQ(3, e2e::intAt(status, at + 4)) << "the cage has not opened: the event was not won";
     EXPECT_EQ(0.0f, e2e::floatAt(status, at + 12)) << "the cage on the floor";
+
+    // The spiked logs, the falling stones and the cage's coins are made as
+    // he passes.
+    e2e::expectMadeInPlay(m_log, "guards");
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.

@@ -3,13 +3,14 @@
 // switched on in the information menu) into stage 4, the stage of the
 // platforms. There the hero stops on the moving platform, which carries him
 // over the pit; he runs on over the bounce pad, which throws him up, to the
-// river, stops on the raft and drifts down the river on it. The log must
-// show each ride and the bounce; the screenshots must show the hero on the
+// river, stops on the raft by its edge and pushes it down the river. The log
+// must show each ride, the bounce, the push and the floating boards made; the screenshots must show the hero on the
 // moving platform and on the raft, and the stage's other platforms; and
 // every file the game opened must be in the bundle.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "PlatformsStage.h"
 #include "SamplePlatforms.h"
 
@@ -31,7 +32,7 @@ using L = fixtures::PlatformsStageLayout;
 using C = fixtures::SamplePlatformColours;
 
 /// The hero's states the script goes through.
-enum { WAIT = 1, RUN = 3, JUMP = 6, DIE = 13, HURT = 15 };
+enum { WAIT = 1, RUN = 3, JUMP = 6, DIE = 13, HURT = 15, PUSH = 34 };
 
 /// The colour k as a face of a figure shows it, lit from some side: k
 /// scaled by 0.7 to 1.05, each channel within 10.
@@ -124,16 +125,22 @@ TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
     const size_t bounce = find(onPlatform, JUMP, [](const HeroStep& s) { return std::abs(s.x - L::BUMPER_X) < 400; });
     ASSERT_LT(bounce, hero.size()) << m_log;
     EXPECT_NEAR(0.0f, hero[bounce].y, 1.0f);
-    // He stops on the raft, its deck under the floor; when he steps on at
-    // the end it has drifted him more than 1000 down the river, still on
-    // its deck.
+    // He stops on the raft, its deck under the floor, and sets to push it
+    // where he stands. The raft stays where it floats until he pushes: his
+    // last strokes end more than 1000 down the river, still on its deck.
     const size_t onRaft = find(bounce, WAIT, [](const HeroStep& s) {
-        return s.x > L::RIVER_X0 && s.x < L::RAFT_X + 1000 && s.y < -20 && s.y > -300;
+        return s.x > L::RIVER_X0 && s.x < L::RAFT_X && s.y < -20 && s.y > -300;
     });
     ASSERT_LT(onRaft, hero.size()) << m_log;
+    const size_t push = e2e::findStep(hero, onRaft, PUSH);
+    ASSERT_LT(push, hero.size()) << m_log;
+    ASSERT_EQ(WAIT, hero[push - 1].state);
+    EXPECT_NEAR(hero[push - 1].x, hero[push].x, 1.0f) << "the raft drifted while he stood on it";
     const HeroStep& last = hero.back();
-    EXPECT_GT(last.x, hero[onRaft].x + 1000.0f);
+    EXPECT_EQ(PUSH, last.state);
+    EXPECT_GT(last.x, hero[push].x + 1000.0f);
     EXPECT_GT(last.y, -300.0f) << "not in the river";
+    e2e::expectMadeInPlay(m_log, "platforms");
     for (const HeroStep& step : hero) {
         // A step off an edge onto a deck below logs the drop's ground for
         // the frame before the deck takes him; he never stands down there.

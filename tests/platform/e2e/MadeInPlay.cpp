@@ -1,0 +1,66 @@
+#include "MadeInPlay.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+const std::vector<MadeInPlay>& madeInPlay()
+{
+    static const std::vector<MadeInPlay> table = {
+        {10, "CActor_Bonus::CreateAwardBouns (coins of crates, chests, barrels, cages)", "guards"},
+        {27, "CActor_Emitter (burning carriages)", ""},
+        {31, "CActor_Bonus::CreateAwardBouns (hearts)", ""},
+        {32, "CActor_Bonus::CreateAwardBouns (gifts)", ""},
+        {33, "CActor_Emitter (boulders)", ""},
+        {34, "CActor_Emitter (spiked logs)", "guards"},
+        {44, "CActor_Bonus::CreateAwardBouns (lives)", ""},
+        {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)", ""},
+        {66, "CActor_Boss_QuibbetZuzzi (the witches he summons)", ""},
+        {139, "CActor_PlatformFloatEmitter", "platforms"},
+        {140, "CActor_PlatformFloatEmitter", "platforms"},
+        {200, "CBoss_Dragon (the stones the hero throws at it)", ""},
+        {202, "CActor_DropStoneEmitter", "guards"},
+        {208, "CActor_Boss_QuibbetZuzzi (his eggs)", ""},
+        {213, "CEnemy_WitchChain (the shackles a summoned one leaves)", ""},
+        {9979, "CBoss_WitchFly (her lava volleys)", ""},
+        {9980, "CActor_MiniActor (its figure)", ""},
+        {9981, "CEnemy_Cabinet (its scissor fans)", ""},
+        {9982, "CBoss_Elvaria (her afterimages)", ""},
+        {9983, "CEnemy_Wolf (the whirlwind of its howl)", ""},
+        {9984, "CEnemyAI_Range (the fire brand)", ""},
+        {9985, "CActor_GooseFire (its line fire stones)", ""},
+        {9986, "CActor_FireStoneEmitter", ""},
+        {9987, "CEnemy_Spider (its venom)", ""},
+        {9989, "CEnemy_WitchAttack and CActor_WeaponMother (spiral bolts)", ""},
+        {9990, "CEnemy_WitchBesom (apples)", ""},
+        {9992, "CActor_CrashCarriage (its wheels)", ""},
+        {9994, "CActor_RollBarrelEmitter", ""},
+        {9995, "CEnemyAI_Range (witch lights)", ""},
+        {9996, "CActor_FireBottleEmitter", ""},
+        {9997, "CEnemy_Pumpkin (its burst)", ""},
+        {9998, "CEnemy_VillagerFarmer (the dropped rake)", ""},
+        {9999, "CEnemyAI_Range (thrown stones)", ""},
+        {10000, "CActor_Boss_QuibbetZuzzi (his feathers)", ""},
+        {10001, "CActor_Boss_QuibbetZuzzi and CActor_EleCircle (flash bolts)", ""},
+        {10002, "CActor_Boss_QuibbetZuzzi (his electric ring)", ""},
+        {10003, "CEnemy_WitchStandMagic and CActor_Boss_QuibbetZuzzi (black balls)", ""},
+        {10004, "CActor_Boss_QuibbetZuzzi (his black hole)", ""},
+        {10005, "CActor_Boss_QuibbetZuzzi (his magic witches)", ""},
+    };
+    return table;
+}
+
+void expectMadeInPlay(const std::string& log, const std::string& tag)
+{
+    int checked = 0;
+    for (const MadeInPlay& m : madeInPlay()) {
+        if (tag != m.run)
+            continue;
+        ++checked;
+        EXPECT_NE(std::string::npos, log.find("actor type " + std::to_string(m.type) + " made"))
+            << "the run made no " << m.type << " (" << m.maker << ")";
+    }
+    EXPECT_GT(checked, 0) << "no type is made by the run " << tag;
+}
+
+} // namespace e2e
