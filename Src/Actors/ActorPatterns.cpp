@@ -64,6 +64,17 @@ CActor_Hero* HeroOf(const CActorBase* actor)
     return actors ? actors->GetHero() : nullptr;
 }
 
+vector3df RecordDirection(const CActorBase* actor)
+{
+    const CGameObject_Actor* record = actor->m_pRecord;
+    if (!record)
+        return actor->m_vDirectionPoint - actor->m_vPosition;
+    // Differences of level coordinates may pass the int range: take them wide.
+    const int* p = record->m_Position;
+    const int* d = record->m_DirectionPoint;
+    return vector3df((float)((long long)d[0] - p[0]), (float)((long long)d[1] - p[1]), (float)((long long)d[2] - p[2]));
+}
+
 CGameObjectManager* LevelOf(const CActorBase* actor)
 {
     CAIManager* ai = aiOf(actor);

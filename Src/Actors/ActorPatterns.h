@@ -76,6 +76,10 @@ CTavrixPhysics* CollisionWorldOf(const CActorBase* actor);
 CGame* GameOf(const CActorBase* actor);
 /// The stage's way point with that id; null for an id out of range or without a stage.
 CGameObject_WayPoint* WayPointOf(const CActorBase* actor, int id);
+/// From the level record's position to its direction point (the facing the
+/// level gave the actor, wherever it has moved since); from the live
+/// position to the direction point for an actor without a record.
+zoz::core::vector3df RecordDirection(const CActorBase* actor);
 
 // ---------------------------------------------------------------------------
 // Models
