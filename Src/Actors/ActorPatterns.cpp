@@ -332,7 +332,7 @@ void RemoveBody(CActorBase* actor)
 // ---------------------------------------------------------------------------
 // Way points and movers
 
-SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit)
+SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit, EWayPointLoop loop)
 {
     SWayPointChain chain;
     for (CGameObject_WayPoint* w = first; w;) {
@@ -342,10 +342,12 @@ SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit)
         }
         chain.points.push_back(w);
         CGameObject_WayPoint* next = w->GetLinkWayPoint();
-        if (next && std::find(chain.points.begin(), chain.points.end(), next) != chain.points.end()) {
+        if (!chain.revisited && next
+            && std::find(chain.points.begin(), chain.points.end(), next) != chain.points.end()) {
             chain.revisited = true;
             chain.closed = next == first;
-            break;
+            if (loop == WAYPOINT_LOOP_STOPS)
+                break;
         }
         w = next;
     }

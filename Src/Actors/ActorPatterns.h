@@ -201,9 +201,18 @@ struct SWayPointChain {
     bool truncated = false;
 };
 
+/// How a reading treats a link back to a way point already read.
+enum EWayPointLoop {
+    /// The reading ends there: each way point is read once.
+    WAYPOINT_LOOP_STOPS,
+    /// The reading goes on round the loop again until the limit.
+    WAYPOINT_LOOP_GOES_ROUND,
+};
+
 /// Reads at most limit way points along their links from first, stopping at
-/// a null link, at a way point already read (a loop) or at the limit.
-SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit);
+/// a null link, at the limit, or (unless told to go round) at a way point
+/// already read. The loop flags tell of the first link back either way.
+SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit, EWayPointLoop loop = WAYPOINT_LOOP_STOPS);
 
 /// A way point's position as floats.
 zoz::core::vector3df WayPointPosition(const CGameObject_WayPoint* wayPoint);
