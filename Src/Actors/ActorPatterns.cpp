@@ -64,6 +64,17 @@ CActor_Hero* HeroOf(const CActorBase* actor)
     return actors ? actors->GetHero() : nullptr;
 }
 
+vector3df RecordDirection(const CActorBase* actor)
+{
+    const CGameObject_Actor* record = actor->m_pRecord;
+    if (!record)
+        return actor->m_vDirectionPoint - actor->m_vPosition;
+    // Differences of level coordinates may pass the int range: take them wide.
+    const int* p = record->m_Position;
+    const int* d = record->m_DirectionPoint;
+    return vector3df((float)((long long)d[0] - p[0]), (float)((long long)d[1] - p[1]), (float)((long long)d[2] - p[2]));
+}
+
 CGameObjectManager* LevelOf(const CActorBase* actor)
 {
     CAIManager* ai = aiOf(actor);
@@ -321,7 +332,7 @@ void RemoveBody(CActorBase* actor)
 // ---------------------------------------------------------------------------
 // Way points and movers
 
-SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit)
+SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit, EWayPointLoop loop)
 {
     SWayPointChain chain;
     for (CGameObject_WayPoint* w = first; w;) {
@@ -331,10 +342,12 @@ SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit)
         }
         chain.points.push_back(w);
         CGameObject_WayPoint* next = w->GetLinkWayPoint();
-        if (next && std::find(chain.points.begin(), chain.points.end(), next) != chain.points.end()) {
+        if (!chain.revisited && next
+            && std::find(chain.points.begin(), chain.points.end(), next) != chain.points.end()) {
             chain.revisited = true;
             chain.closed = next == first;
-            break;
+            if (loop == WAYPOINT_LOOP_STOPS)
+                break;
         }
         w = next;
     }

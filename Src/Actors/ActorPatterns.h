@@ -76,6 +76,10 @@ CTavrixPhysics* CollisionWorldOf(const CActorBase* actor);
 CGame* GameOf(const CActorBase* actor);
 /// The stage's way point with that id; null for an id out of range or without a stage.
 CGameObject_WayPoint* WayPointOf(const CActorBase* actor, int id);
+/// From the level record's position to its direction point (the facing the
+/// level gave the actor, wherever it has moved since); from the live
+/// position to the direction point for an actor without a record.
+zoz::core::vector3df RecordDirection(const CActorBase* actor);
 
 // ---------------------------------------------------------------------------
 // Models
@@ -197,9 +201,18 @@ struct SWayPointChain {
     bool truncated = false;
 };
 
+/// How a reading treats a link back to a way point already read.
+enum EWayPointLoop {
+    /// The reading ends there: each way point is read once.
+    WAYPOINT_LOOP_STOPS,
+    /// The reading goes on round the loop again until the limit.
+    WAYPOINT_LOOP_GOES_ROUND,
+};
+
 /// Reads at most limit way points along their links from first, stopping at
-/// a null link, at a way point already read (a loop) or at the limit.
-SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit);
+/// a null link, at the limit, or (unless told to go round) at a way point
+/// already read. The loop flags tell of the first link back either way.
+SWayPointChain ReadWayPointChain(CGameObject_WayPoint* first, int limit, EWayPointLoop loop = WAYPOINT_LOOP_STOPS);
 
 /// A way point's position as floats.
 zoz::core::vector3df WayPointPosition(const CGameObject_WayPoint* wayPoint);

@@ -43,7 +43,8 @@ void PlaceJumpingEnemy(CActor_Enemy* e, float shadowRange)
 {
     const bool inAir = e->m_nEnemyState == ENEMY_STATE_WALK;
     if (e->m_pSceneNode) {
-        const vector3df d = e->m_vDirectionPoint - e->m_vPosition;
+        // The model keeps the facing its level record gave it while it hops.
+        const vector3df d = RecordDirection(e);
         const int facing = CVectorHelper::DegreeFromCoordinate(d.X, d.Z);
         const double half = ((double)facing + 32768.0) * kPi / 65536.0;
         e->m_pSceneNode->setRotation(zoz::core::quaternion(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));

@@ -124,7 +124,10 @@ void CActor_FireBottle::LoadFireTrace(int wayPointId)
 {
     if (wayPointId < 0)
         return;
-    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, wayPointId), MAX_FIRE_POINTS);
+    // A looped chain is followed round again: the fire line always gets as
+    // many points as the links give, up to its limit.
+    const SWayPointChain chain
+        = ReadWayPointChain(WayPointOf(this, wayPointId), MAX_FIRE_POINTS, WAYPOINT_LOOP_GOES_ROUND);
     m_nFirePointCount = (int)chain.points.size();
     for (int i = 0; i < m_nFirePointCount; ++i)
         m_vFirePoints[i] = WayPointPosition(chain.points[i]);

@@ -3,6 +3,7 @@
 #include "ActorPatterns.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_Hero.h"
+#include "CActor_HeroCart.h"
 #include "CActor_HeroMulrow.h"
 #include "CGame.h"
 #include "CGameCamera.h"
@@ -253,8 +254,12 @@ void CActor_Heart::CheckFly()
     if (m_nType == TYPE_BREAD) {
         if (!near || !riding)
             return;
+        // Each riding hero speeds up its own way: the companion's speed-up,
+        // the cart's boost.
         if (CActor_HeroMulrow* mulrow = dynamic_cast<CActor_HeroMulrow*>(hero))
             mulrow->SpeedUp();
+        else if (CActor_HeroCart* cart = dynamic_cast<CActor_HeroCart*>(hero))
+            cart->METHOD_SETACCELERATE(1);
         SetActive(false);
         SetVisiable(false);
         pickup::ShowNode(m_pShadowNode, false);

@@ -67,7 +67,10 @@ void CActor_Platform::Initialize()
     EnterState(m_nStartsMoving ? STATE_FORWARD : STATE_REST);
     UpdateShadow();
 
-    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_POINTS);
+    // A looped route is followed round again up to the last slot; the
+    // platform shuttles between the first and the last point read.
+    const SWayPointChain chain
+        = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_POINTS, WAYPOINT_LOOP_GOES_ROUND);
     for (size_t i = 0; i < chain.points.size(); ++i) {
         m_vPoint[i] = WayPointPosition(chain.points[i]);
         m_nWait[i] = chain.points[i]->m_nParameter;

@@ -79,7 +79,7 @@ void CActor_WeaponDragonFireBall::SetVisiable(bool visible)
 
 void CActor_WeaponDragonFireBall::SetTarget(vector3df target, vector3df start, int type)
 {
-    m_nType = type;
+    m_nFlightType = type;
     m_fElapsed = 0.0f;
     m_bGroundFound = 0;
     m_vStart = start;
@@ -200,7 +200,7 @@ void CActor_WeaponDragonFireBall::Update()
         return;
     switch (m_nState) {
     case STATE_FLYING:
-        if (m_nType == TYPE_STRAIGHT)
+        if (m_nFlightType == TYPE_STRAIGHT)
             FlyStraight();
         else
             FlyArc();

@@ -37,7 +37,8 @@ public:
 
     int m_nState = STATE_GONE;
     int m_nStateFrames = 0;
-    int m_nType = TYPE_STRAIGHT;
+    /// How it flies (WEAPON_DRAGONFIRE_TYPE); its actor type is the base's, the dragon's.
+    int m_nFlightType = TYPE_STRAIGHT;
     zoz::scene::ISceneNode* m_pShadowNode = nullptr;
     float m_fFallSpeed = 0.0f;
     zoz::core::vector3df m_vGroundPoint;

@@ -190,14 +190,13 @@ void IActor_WeaponParabola::UpdateState()
         }
         if (m_bTrail && m_pTrail)
             m_pTrail->AddTrackPointWithNormal(m_vPosition, kUp);
-        const bool hit = CheckForAttack();
-        if (hit) {
+        if (CheckForAttack()) {
             ProcessAttacking();
             EnterState(STATE_ENDED);
         }
-        // A projectile that hit ends there: it does not come down as well
-        // in the same update.
-        if (!hit && m_vPosition.Y <= m_vTarget.Y) {
+        // A projectile that hit still comes down when it reached the
+        // target's height in the same update: its landing follows the end.
+        if (m_vPosition.Y <= m_vTarget.Y) {
             m_vPosition.Y = m_vTarget.Y + 10.0f;
             switch (m_nLandingKind) {
             case LAND_ENDS: EnterState(STATE_ENDED); break;
@@ -299,6 +298,10 @@ void IActor_WeaponApple::EnterState(int state)
         Launch(kAppleGravity);
         break;
     case STATE_LANDED:
+        // An apple that hit on its way down has ended first and taken its
+        // burn out of the scene: the burn it lands in must show.
+        if (m_Effect.pNode && !m_Effect.pNode->getParent())
+            props::AddToSceneRoot(m_Effect.pNode);
         if (m_Effect.pNode) {
             m_Effect.pNode->setPosition(m_vPosition);
             m_Effect.pNode->setVisible(true);

@@ -60,7 +60,8 @@ void CObject_FireTrace::LoadTrace(int wayPointId)
 {
     if (wayPointId < 0)
         return;
-    const SWayPointChain chain = ReadWayPointChain(wayPointOf(m_pGame, wayPointId), MAX_TRACE_POINTS);
+    const SWayPointChain chain
+        = ReadWayPointChain(wayPointOf(m_pGame, wayPointId), MAX_TRACE_POINTS, WAYPOINT_LOOP_GOES_ROUND);
     m_nTracePointCount = (int)chain.points.size();
     for (int i = 0; i < m_nTracePointCount; ++i)
         m_vTracePoints[i] = WayPointPosition(chain.points[(size_t)i]);

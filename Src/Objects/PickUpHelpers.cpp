@@ -49,14 +49,7 @@ void PlaceShadow(CActorBase* actor, zoz::scene::ISceneNode* shadow, float top, b
 
 vector3df FaceRecordDirection(CActorBase* actor)
 {
-    vector3df direction = actor->m_vDirectionPoint - actor->m_vPosition;
-    if (actor->m_pRecord) {
-        // The record's own points: the position may have moved since.
-        const int* p = actor->m_pRecord->m_Position;
-        const int* d = actor->m_pRecord->m_DirectionPoint;
-        direction = vector3df((float)((long long)d[0] - p[0]), (float)((long long)d[1] - p[1]),
-                              (float)((long long)d[2] - p[2]));
-    }
+    vector3df direction = RecordDirection(actor);
     if (direction.getLength() != 0.0f)
         direction.normalize();
     if (actor->m_pSceneNode) {

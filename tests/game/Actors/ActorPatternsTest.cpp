@@ -309,6 +309,7 @@ TEST(ActorPatterns, WayPointChainsAreReadWithinBoundsAndLoopsAreNoticed)
         int first, limit;
         std::vector<int> read;
         bool closed, revisited, truncated;
+        EWayPointLoop loop = WAYPOINT_LOOP_STOPS;
     };
     const Case cases[] = {
         {"an open chain", {point(0, 1), point(1, 2), point(2, -1)}, 0, 16, {0, 1, 2}, false, false, false},
@@ -319,13 +320,21 @@ TEST(ActorPatterns, WayPointChainsAreReadWithinBoundsAndLoopsAreNoticed)
         {"the limit", {point(0, 1), point(1, 2), point(2, 3), point(3, -1)}, 0, 2, {0, 1}, false, false, true},
         {"from the middle", {point(0, 1), point(1, 2), point(2, -1)}, 1, 16, {1, 2}, false, false, false},
         {"no first point", {point(0, -1)}, 5, 16, {}, false, false, false},
+        {"a closed loop read round", {point(0, 1), point(1, 2), point(2, 0)}, 0, 8, {0, 1, 2, 0, 1, 2, 0, 1}, true,
+         true, true, WAYPOINT_LOOP_GOES_ROUND},
+        {"a loop to the middle read round", {point(0, 1), point(1, 2), point(2, 1)}, 0, 6, {0, 1, 2, 1, 2, 1}, false,
+         true, true, WAYPOINT_LOOP_GOES_ROUND},
+        {"a point linked to itself read round", {point(0, 0)}, 0, 3, {0, 0, 0}, true, true, true,
+         WAYPOINT_LOOP_GOES_ROUND},
+        {"an open chain read round", {point(0, 1), point(1, -1)}, 0, 16, {0, 1}, false, false, false,
+         WAYPOINT_LOOP_GOES_ROUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PatternStage stage(c.wayPoints);
         CActorBase actor;
         actor.m_pAIManager = &stage.ai;
-        const SWayPointChain chain = ReadWayPointChain(WayPointOf(&actor, c.first), c.limit);
+        const SWayPointChain chain = ReadWayPointChain(WayPointOf(&actor, c.first), c.limit, c.loop);
         std::vector<int> read;
         for (CGameObject_WayPoint* w : chain.points)
             read.push_back((int)WayPointPosition(w).X / 100);

@@ -167,6 +167,24 @@ TEST(ComponentPattern, EveryEnemyIsKnockedFlyingAndDefeatedByTheHitThatEndsIt)
         }
 }
 
+TEST(ComponentPattern, ALevelLifeBelowOneBecomesOneButTheWolfKeepsItsOwn)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool clamps;
+    };
+    const Case cases[] = {{"cook", 120, true}, {"pig", 210, true}, {"cleaner", 122, true}, {"wolf", 211, false}};
+    for (const Case& c : cases)
+        for (int life : {-5, 0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " with life " + std::to_string(life));
+            World w;
+            w.floor();
+            CComponentEnemy& e = w.one<CComponentEnemy>(Record(c.type, {0, 0, 0}, {life, 0, 0, -1, 0, 0, 0}));
+            EXPECT_EQ(c.clamps && life < 1 ? 1 : life, e.Property(0));
+        }
+}
+
 TEST(ComponentPattern, ComponentRequestsPlayTheClipsEachClassMapsThemToAndNothingElse)
 {
     struct Case {

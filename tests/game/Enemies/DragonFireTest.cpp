@@ -149,7 +149,7 @@ TEST(DragonFire, TheRingOfArcsComesDownAroundTheHeroAtHisLevel)
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         const CActor_WeaponDragonFireBall* ball = d.m_pBalls[i];
-        EXPECT_EQ(CActor_WeaponDragonFireBall::TYPE_ARC, ball->m_nType);
+        EXPECT_EQ(CActor_WeaponDragonFireBall::TYPE_ARC, ball->m_nFlightType);
         EXPECT_FLOAT_EQ(0.0f, ball->m_vAim.Y) << "at the hero's ground";
         vector3df out = ball->m_vAim - head;
         out.Y = 0;
@@ -402,6 +402,7 @@ TEST(DragonFire, ALavaBallHurtsTheHeroEveryFrameItTouchesHim)
     for (const ATTACK_PARAM& hit : w.hero->hits) {
         EXPECT_EQ(10, hit.damage);
         EXPECT_EQ(&ball, hit.attacker);
+        EXPECT_EQ(198, hit.attacker->m_nType) << "the ball carries the dragon's actor type";
     }
     w.hero->attackable = false;
     const size_t before = w.hero->hits.size();

@@ -104,11 +104,13 @@ TEST(LightningWitch, TwoGroundWavesThenABoltThatHurtsTheHeroOnItsLineEveryUpdate
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nWaveCount == 2; }), 0);
         EXPECT_EQ(CEnemy_WitchAttack::Wave, witch.m_nState);
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Bolt; }), 0);
+        EXPECT_EQ(2, witch.m_nWaveCount) << "two waves, then the bolt";
         EXPECT_EQ(0u, strikes()) << "the waves are the spiral bolts' to deal";
         w.hero->hits.clear();
 
         // 500 ms into the cast the bolt strikes from her hand to the mark.
-        ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_bBoltActive != 0; }), 0);
+        const int untilStrike = w.stepUntil(witch, [&] { return witch.m_bBoltActive != 0; });
+        ASSERT_GT(untilStrike, 0);
         EXPECT_TRUE(witch.m_Bolt.pNode->isVisible());
         EXPECT_TRUE(witch.m_Patch.pNode->isVisible());
         EXPECT_EQ(witch.m_vTargetPoint + vector3df(0, 30, 0), witch.m_Patch.pNode->getPosition());
@@ -123,14 +125,14 @@ TEST(LightningWitch, TwoGroundWavesThenABoltThatHurtsTheHeroOnItsLineEveryUpdate
         w.hero->m_vPosition = vector3df(1500, 0, 2000);
         w.step(witch);
         EXPECT_EQ(3u, strikes());
-        // The bolt state lasts 3000 ms (from its start, the strike's update not counted).
+        // The bolt state lasts 3000 ms (from its start, the strike's update
+        // not counted): the updates after the one that entered it.
         const int ms = (int)w.ms();
         const int frames = w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Rest; });
-        EXPECT_GT(frames, 0);
+        EXPECT_EQ(3000 / ms + 1, untilStrike + 3 + frames);
         EXPECT_FALSE(witch.m_Bolt.pNode->isVisible());
         EXPECT_FALSE(witch.m_Patch.pNode->isVisible());
         EXPECT_EQ(0, witch.m_bBoltActive);
-        (void)ms;
         ASSERT_GT(w.stepUntil(witch, [&] { return witch.m_nState == CEnemy_WitchAttack::Drift; }), 3000 / ms - 1);
     }
 }

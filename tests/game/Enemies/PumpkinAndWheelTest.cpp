@@ -145,6 +145,39 @@ TEST(JumpingEnemies, APumpkinHopsFromWayPointToWayPointInBothFrameModes)
     }
 }
 
+TEST(JumpingEnemies, TheModelKeepsTheFacingOfItsRecordWhileItHopsAlongItsRoute)
+{
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<int> properties;
+    };
+    const Case cases[] = {{"pumpkin", kPumpkin, {3, 0, 0, 0, 0, 0, 0}}, {"wheel", kWheel, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The facing of a jumper that stands where its record put it.
+        Stage still;
+        CActor_Enemy& standing = still.watched<CActor_Enemy>(critterstest::Record(c.type, {0, 0, 0}, c.properties));
+        const zoz::core::quaternion facing = standing.m_pSceneNode->getRotation();
+        // The same record on a route that leads away from it and past its
+        // direction point's side.
+        Stage s;
+        CActor_Enemy& e = s.watched<CActor_Enemy>(OnChain(c.type, {0, 0, 0}, c.properties),
+                                                  Chain({{1000, 0, 0}, {-1200, 0, 0}}));
+        heroNearby(s);
+        for (int f = 0; f < 60; ++f) {
+            const zoz::core::quaternion q = e.m_pSceneNode->getRotation();
+            ASSERT_NEAR(facing.X, q.X, 1e-6f) << "frame " << f;
+            ASSERT_NEAR(facing.Y, q.Y, 1e-6f) << "frame " << f;
+            ASSERT_NEAR(facing.Z, q.Z, 1e-6f) << "frame " << f;
+            ASSERT_NEAR(facing.W, q.W, 1e-6f) << "frame " << f;
+            e.m_bAnimEnded = 1;
+            s.frames(e);
+        }
+        EXPECT_LT(e.m_vPosition.X, 900.0f) << "it hopped along its route";
+    }
+}
+
 TEST(JumpingEnemies, APumpkinAnswersHitsByItsModeAndBurstsIntoChips)
 {
     struct Case {

@@ -147,6 +147,18 @@ TEST(StandingEnemies, TheFireTraceCopiesAtMostSixteenPointsOfALongChainAndIgnore
     EXPECT_EQ(vector3df(15000, 0, 0), trace.m_vTracePoints[15]);
 }
 
+TEST(StandingEnemies, TheFireTraceCopiesALoopedChainRoundToSixteenPoints)
+{
+    World w;
+    w.load({}, {WayPoint(0, 0, 0, 1), WayPoint(1, 1000, 0, 2), WayPoint(2, 1000, 1000, 0)});
+    CObject_FireTrace trace(w.game.get());
+    trace.Init(0, 100);
+    ASSERT_EQ(16, trace.m_nTracePointCount);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(trace.m_vTracePoints[i % 3], trace.m_vTracePoints[i]) << i;
+    EXPECT_EQ(vector3df(1000, 0, -1000), trace.m_vTracePoints[14]);
+}
+
 TEST(StandingEnemies, TheWolfsHowlSendsAWhirlwindAlongItsPathThenItRests)
 {
     for (int mode : kFrameModes) {

@@ -76,6 +76,35 @@ TEST(Breakable, AHitShakesTheSurvivorAndAnEqualOrBiggerOneBreaksIt)
     }
 }
 
+TEST(Breakable, TheHitChipsFlyFromAPlaceSetByThePropsType)
+{
+    struct Case {
+        int type, kind;
+        /// Where the chips fly from, relative to the prop at (0, 0, 1000);
+        /// none for a type that shows none.
+        std::vector<vector3df> chips;
+    };
+    // The blow lands at z 1234.
+    const Case cases[] = {
+        {7, 1, {{0, 250, 1100}}},  {28, 1, {{0, 300, 1000}}}, {8, 1, {{0, 450, 1234}}},
+        {8, 2, {{0, 450, 1234}}},  {29, 1, {}},               {127, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " hit by kind " + std::to_string(c.kind));
+        World w;
+        Prop* p = placeProp(w, {100}, c.type);
+        ATTACK_PARAM hit = Blow(1, c.kind);
+        hit.z = 1234.0f;
+        ASSERT_TRUE(p->BeAttacked(&hit));
+        EXPECT_EQ(c.chips, w.chips());
+        for (int i = 42; i <= 57; ++i) {
+            const auto* chips = static_cast<Chips*>(w.fx->m_pParticles[i]);
+            if (!chips->played.empty())
+                EXPECT_EQ(c.kind == 2, chips->m_bAlternative) << "the other look for a kind 2 blow";
+        }
+    }
+}
+
 TEST(Breakable, TheShakeMovesOnlyTheNodeForSixFrames)
 {
     World w;

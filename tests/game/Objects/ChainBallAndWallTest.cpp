@@ -159,6 +159,10 @@ TEST(ClimbWall, AnInvisibleBoxWithItsEndsAlongTheWall)
     EXPECT_NEAR(1800.0f, std::fabs(wall.m_vEnd[0].Z - wall.m_vEnd[1].Z), 1.0f);
     ASSERT_NE(nullptr, wall.m_pPhysicsGeom);
     EXPECT_EQ(3, wall.m_pPhysicsGeom->m_nType);
+    EXPECT_EQ(1000.0f, wall.m_pPhysicsGeom->GetSizeX()) << "as wide as the wall";
+    EXPECT_EQ(3000.0f, wall.m_pPhysicsGeom->GetSizeY()) << "as high";
+    EXPECT_EQ(100.0f, wall.m_pPhysicsGeom->GetSizeZ()) << "100 deep";
+    EXPECT_EQ(vector3df(500, 0, 0), wall.m_pPhysicsGeom->m_vPosition);
     EXPECT_EQ(0x43, wall.m_pPhysicsGeom->m_nFlags & 0xFF);
     EXPECT_EQ(&wall, wall.m_pPhysicsGeom->m_pOwner);
     // It never shows; without a camera on it, it is not in view.

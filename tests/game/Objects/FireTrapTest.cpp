@@ -32,11 +32,15 @@ int FramesIn(CActorBase& actor, const int& state, int from, float ms)
     return -1;
 }
 
-/// A lamp thrown from from at the first of the way points.
-CActor_FireBottle* Lamp(World& w, vector3df from, const std::vector<std::array<int, 3>>& chain)
+/// A lamp thrown from from at the first of the way points (the last linked
+/// back to the first when looped).
+CActor_FireBottle* Lamp(World& w, vector3df from, const std::vector<std::array<int, 3>>& chain, bool looped = false)
 {
     AddFirePool(w);
-    w.load({}, Chain(chain));
+    std::vector<fixtures::LevelWayPoint> wayPoints = Chain(chain);
+    if (looped)
+        wayPoints.back().next = 0;
+    w.load({}, wayPoints);
     CActor_FireBottle* lamp = CActor_FireBottle::CreateTempFireBottle(w.game.get());
     if (!lamp)
         return nullptr;
@@ -240,6 +244,20 @@ TEST(FireBottle, OnAOnePointChainItBurnsOnlyWhereItLandsAndAHitOnTheHeroLeavesNo
     for (int f = 0; f < 20; ++f)
         World::frame(*hit);
     EXPECT_TRUE(BurningFires(v).empty());
+}
+
+TEST(FireBottle, OnALoopedChainTheFireRunsRoundUntilItHasLitSixteenPoints)
+{
+    World w;
+    CActor_FireBottle* lamp = Lamp(w, vector3df(-2000, 1000, 0), {{0, 0, 0}, {300, 0, 0}, {300, 0, 300}}, true);
+    ASSERT_NE(nullptr, lamp);
+    for (int f = 0; f < 1000 && !lamp->m_bLineFinished; ++f)
+        World::frame(*lamp);
+    ASSERT_TRUE(lamp->m_bLineFinished);
+    const std::vector<vector3df> fires = BurningFires(w);
+    ASSERT_EQ(16u, fires.size()) << "five times round and back at its first point";
+    EXPECT_EQ(vector3df(300, 0, -300), fires[14]);
+    EXPECT_EQ(vector3df(0, 0, 0), fires[15]);
 }
 
 TEST(DropStoneEmitter, DropsAStoneEveryPeriodPlusAFrameWhileOnAndSeen)

@@ -193,6 +193,29 @@ TEST(MovingPlatform, APlatformWithoutARouteStaysPutWithItsPassenger)
     }
 }
 
+TEST(MovingPlatform, ALoopedRouteIsRunRoundAndRoundBeforeThePlatformTurnsBack)
+{
+    // A triangle of way points whose last links back to the first; the
+    // platform moves from the start, without waits.
+    const std::vector<vector3df> corners = {{0, 300, 0}, {1000, 300, 0}, {1000, 300, -1000}};
+    RideWorld r;
+    CActor_Platform& p = r.w.one<CActor_Platform>(
+        OnPath(37, {0, 300, 0}, {0, 0, 1, 100}, 0),
+        {Point(0, {0, 300, 0}, 1), Point(1, {1000, 300, 0}, 2), Point(2, {1000, 300, 1000}, 0)});
+    World::inView(p);
+    std::vector<int> arrivals;
+    for (int f = 0; f < 100 && arrivals.size() < 6; ++f) {
+        const vector3df before = p.m_vPosition;
+        r.frame({&p});
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (p.m_vPosition.getDistanceFrom(corners[i]) < 0.5f && before.getDistanceFrom(corners[i]) >= 0.5f)
+                arrivals.push_back((int)i);
+    }
+    // Sixteen points read round the loop: it goes on past its first point.
+    EXPECT_EQ((std::vector<int>{1, 2, 0, 1, 2, 0}), arrivals);
+    EXPECT_EQ(15, p.m_nLastPoint);
+}
+
 TEST(MovingPlatform, ActivationPutsAWaitingPlatformBackAtRestButNotOneThatMovesFromTheStart)
 {
     for (int startsMoving : {0, 1}) {

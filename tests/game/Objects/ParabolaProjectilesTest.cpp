@@ -127,7 +127,7 @@ TEST(ParabolaProjectiles, AThrowUphillComesDownInItsFirstUpdate)
     EXPECT_LT(vector3df(brand->m_vPosition.X, 0, brand->m_vPosition.Z).getLength(), 707.0f);
 }
 
-TEST(ParabolaProjectiles, AHitInFlightEndsTheProjectileAndNothingComesDownAfterIt)
+TEST(ParabolaProjectiles, AHitInFlightEndsTheProjectileAndItsLandingInThatUpdateStillFollows)
 {
     // Each projectile starts on the hero and falls 5 below its start in its
     // first update: a hit and a landing in the same update.
@@ -135,15 +135,17 @@ TEST(ParabolaProjectiles, AHitInFlightEndsTheProjectileAndNothingComesDownAfterI
         const char* name;
         int id;
         bool attackable;
-        int state;      // after the first update
-        int heroHits;   // over the first update and 40 more
+        int state;     // after the first update
+        bool active;   // after the first update
+        float landedY; // the target's height + 10
+        bool landingHurts; // the apple's burn or the stone's blast reach the hero afterwards
     } cases[] = {
-        {"fire brand, hero hit", 9984, true, 4, 1},
-        {"fire brand, hero not attackable", 9984, false, 4, 0},
-        {"apple, hero hit", 9990, true, 4, 1},
-        {"apple, hero not attackable: it bursts", 9990, false, 3, 0},
-        {"lava stone, hero hit", 9986, true, 4, 1},
-        {"lava stone, hero not attackable: it explodes", 9986, false, 3, 0},
+        {"fire brand, hero hit", 9984, true, 4, false, 205, false},
+        {"fire brand, hero not attackable", 9984, false, 4, false, 205, false},
+        {"apple, hero hit: it still bursts", 9990, true, 3, false, 205, true},
+        {"apple, hero not attackable: it bursts", 9990, false, 3, true, 205, true},
+        {"lava stone, hero hit: it still explodes", 9986, true, 3, false, 210, true},
+        {"lava stone, hero not attackable: it explodes", 9986, false, 3, true, 210, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,29 +160,21 @@ TEST(ParabolaProjectiles, AHitInFlightEndsTheProjectileAndNothingComesDownAfterI
             p->InitForCreate(start, target, none);
         w.stageFrame();
         EXPECT_EQ(c.state, p->m_nState);
-        if (c.state == IActor_WeaponParabola::STATE_ENDED)
-            EXPECT_FALSE(p->IsActivate());
+        EXPECT_EQ(c.active, p->IsActivate() != 0);
+        EXPECT_EQ(c.landedY, p->m_vPosition.Y) << "set on the target's height";
+        if (c.attackable) {
+            ASSERT_FALSE(w.hero->hits.empty()) << "the hit in flight comes first";
+            EXPECT_EQ(0, w.hero->hits[0].kind);
+            EXPECT_EQ(10, w.hero->hits[0].damage);
+            EXPECT_EQ(p, w.hero->hits[0].attacker);
+        }
         // The apple lingers 100 frames and the stone's blast comes after
-        // 100 ms; an ended one does neither.
-        if (!c.attackable)
-            w.hero->attackable = true;
-        for (int i = 0; i < 40 && w.actors().m_nTempActorCount > 0; ++i) {
-            if (c.state == IActor_WeaponParabola::STATE_ENDED)
-                EXPECT_EQ(IActor_WeaponParabola::STATE_ENDED, p->m_nState);
+        // 100 ms; the brand has nothing after its landing.
+        w.hero->attackable = true;
+        const size_t flightHits = c.attackable ? 1 : 0;
+        for (int i = 0; i < 40 && w.actors().m_nTempActorCount > 0; ++i)
             w.stageFrame();
-        }
-        if (c.state == IActor_WeaponParabola::STATE_ENDED) {
-            ASSERT_EQ((size_t)c.heroHits, w.hero->hits.size());
-            for (const ATTACK_PARAM& hit : w.hero->hits) {
-                EXPECT_EQ(0, hit.kind);
-                EXPECT_EQ(10, hit.damage);
-                EXPECT_EQ(p, hit.attacker);
-            }
-        } else {
-            // Come down next to a hero who could not be hit: the burn or
-            // the blast reach him once he can be.
-            EXPECT_FALSE(w.hero->hits.empty());
-        }
+        EXPECT_EQ(c.landingHurts, w.hero->hits.size() > flightHits);
     }
 }
 

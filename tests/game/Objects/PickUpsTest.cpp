@@ -6,8 +6,12 @@
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_Heart.h"
+#include "CActor_HeroCart.h"
+#include "CActor_HeroMulrow.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace objecttest;
 
@@ -107,6 +111,38 @@ TEST(PickUps, LettersAndBreadAnswerOnlyARidingHero)
         EXPECT_EQ(c.taken, !p->IsActivate());
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(i == c.hudLetter, w.game->m_pGamePlay->m_pHUD->m_bLetter[i]) << i;
+    }
+}
+
+TEST(PickUps, BreadSpeedsUpEachRidingHeroItsOwnWay)
+{
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"the companion's speed-up", 116}, {"the cart's boost", 174}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::unique_ptr<CActor_Hero> rider;
+        if (c.type == 116)
+            rider.reset(new CActor_HeroMulrow);
+        else
+            rider.reset(new CActor_HeroCart);
+        rider->m_nType = c.type;
+        rider->m_nVariant = 1;
+        rider->m_pAIManager = w.ai;
+        rider->m_pGame = w.game.get();
+        CActor_Heart* bread = w.placePickUp(new CActor_Heart, 172, vector3df(0, 50, 400));
+        CActor_Hero* walker = w.actors().m_pHero;
+        w.actors().m_pHero = rider.get();
+        collect(w, bread);
+        w.actors().m_pHero = walker;
+        EXPECT_FALSE(bread->IsActivate()) << "eaten";
+        EXPECT_TRUE(rider->speedUpActive);
+        if (c.type == 116)
+            EXPECT_EQ(290.0f, rider->runSpeed);
+        else
+            EXPECT_GT(rider->boostTimer, 0.0f);
     }
 }
 

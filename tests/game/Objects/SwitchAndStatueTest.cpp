@@ -3,6 +3,7 @@
 // world.
 
 #include "CActor_StautePush.h"
+#include "DoorTestWorld.h"
 #include "ObjectTestWorld.h"
 
 using namespace objecttest;
@@ -37,6 +38,41 @@ TEST(SwitchTread, PressedByTheHeroOnItsEdgeAndReleasedAfterThePress)
     sw.EnterState(CActor_SwitchTread::STATE_UP);
     World::frame(sw);
     EXPECT_EQ(CActor_SwitchTread::STATE_UP, sw.m_nState) << "just outside";
+}
+
+TEST(SwitchTread, RunsItsActivateScriptAsItGoesDownAndItsDeactivateScriptAsItComesUp)
+{
+    // Each script marks property 5 of the switch: 1 for the press, 2 for
+    // the release; the test clears the mark after every frame.
+    World w;
+    fixtures::LevelActor tread = Record(175, {0, 0, 0}, {0, 0, 0, 0, 0, 0});
+    tread.events = {doortest::OwnEvent(4, 0), doortest::OwnEvent(5, 1)};
+    w.load({tread}, {},
+           {doortest::Script(0, {fixtures::ScriptLine::set(0, 0, 5, 1)}),
+            doortest::Script(1, {fixtures::ScriptLine::set(0, 0, 5, 2)})});
+    CActor_SwitchTread& sw = w.at<CActor_SwitchTread>(0);
+    w.listHero();
+    struct Step {
+        bool heroOn, clipEnds;
+        int state, mark;
+    };
+    const Step steps[] = {
+        {false, false, CActor_SwitchTread::STATE_UP, 0},         {true, false, CActor_SwitchTread::STATE_GOING_DOWN, 1},
+        {true, false, CActor_SwitchTread::STATE_GOING_DOWN, 0},  {true, true, CActor_SwitchTread::STATE_DOWN, 0},
+        {true, false, CActor_SwitchTread::STATE_DOWN, 0},        {false, false, CActor_SwitchTread::STATE_COMING_UP, 2},
+        {false, false, CActor_SwitchTread::STATE_COMING_UP, 0},  {false, true, CActor_SwitchTread::STATE_UP_AGAIN, 0},
+        {false, false, CActor_SwitchTread::STATE_UP_AGAIN, 0},   {true, false, CActor_SwitchTread::STATE_GOING_DOWN, 1},
+    };
+    int frame = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(frame++);
+        w.hero->m_vPosition = step.heroOn ? vector3df(0, 0, 0) : vector3df(5000, 0, 0);
+        sw.m_bAnimEnded = step.clipEnds ? 1 : 0;
+        World::frame(sw);
+        EXPECT_EQ(step.state, sw.m_nState);
+        EXPECT_EQ(step.mark, sw.PROPERTY_GET(5));
+        sw.PROPERTY_SET(5, 0);
+    }
 }
 
 TEST(SwitchTread, AStatuePushedOntoItKeepsItDown)
