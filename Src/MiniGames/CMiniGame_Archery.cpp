@@ -568,7 +568,7 @@ void CMiniGame_Archery::Render2D()
         RenderLevelBox();
     RenderClock((int)(m_fTimeLeft / 1000.0f));
     MiniGamePaintFrame(m_pHintSprite, 15, 405, 260, 255, 110, 110);
-    RenderScoreGroup(EnteredFromStage() ? m_nScore : m_nLevelPoints, m_nPointsNeeded, m_nLevel == 6);
+    RenderScoreGroup(EnteredFromStage() ? m_nScore : m_nLevelPoints, m_nPointsNeeded, m_nLevel == 6, true);
     if (m_bGameOver && m_nState != STATE_TRANSITION && m_pStringManager)
         m_pStringManager->DrawString(11, m_nLevel < 6 ? 1041 : 1150, 240, 160, 3);
 }

@@ -432,7 +432,7 @@ void CMiniGame_Dancing::Render2D()
         RenderLevelBox();
     RenderClock(m_nTimeLeft / 1000);
     MiniGamePaintFrame(m_pHintSprite, 1, 400, 260);
-    RenderScoreGroup(m_nScore, LevelScore(m_nLevel), m_nLevel == 5);
+    RenderScoreGroup(m_nScore, LevelScore(m_nLevel), m_nLevel == 5, false);
     if (strings) {
         if (m_nState == STATE_TIME_UP_LAST)
             strings->DrawString(11, 1150, 240, 160, 1);
