@@ -323,12 +323,14 @@ void CMiniGame_Dancing::UpdateState(float dt)
             if (m_nWaitClock > kWaitAfterLastNoteMs) {
                 m_nResult = RESULT_NONE;
                 EnterState(STATE_RESULT);
+                break;
             }
-            // Every note is in: a press during the wait asks for no note and is ignored.
-            break;
         }
+        // A press during the wait after the last note is judged against the
+        // next record of the sequence, so a wrong extra press still fails the
+        // turn; once all six records are used a press asks for nothing.
         const int button = PressedButton();
-        if (button < 0)
+        if (button < 0 || m_nNoteIndex >= MAX_NOTES)
             break;
         SNote& note = m_Notes[m_nNoteIndex];
         note.pressTime = (float)m_nTurnClock;

@@ -58,12 +58,6 @@ protected:
         Up(f.upX, f.upY);
         Frame(court);
     }
-    void Close()
-    {
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
-    }
 };
 
 TEST_F(BasketballTest, OnlyAQuickUpwardFlickThatStartedOnTheBallThrowsIt)
