@@ -405,6 +405,11 @@ void CMiniGame_Archery::UpdateBow()
                 AimAt(move->x, move->y);
         }
         if (m_bAiming && queue->isUnClicked(m_pAimTouch)) {
+            // Where the finger leaves the screen is the last aim of the draw.
+            static const zoz::core::rect<int> lowerPart(-100000, kAimRow + 1, 100000, 100000);
+            const CMouseEventManager::TouchEvent* lift = queue->isRegionUnClicked(&lowerPart, m_pAimTouch);
+            if (lift && aims)
+                AimAt(lift->x, lift->y);
             m_bAiming = false;
             m_pAimTouch = nullptr;
             if (m_nState == STATE_DRAWING)
