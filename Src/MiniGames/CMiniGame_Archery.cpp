@@ -405,6 +405,11 @@ void CMiniGame_Archery::UpdateBow()
                 AimAt(move->x, move->y);
         }
         if (m_bAiming && queue->isUnClicked(m_pAimTouch)) {
+            // Where the finger leaves the screen is the last aim of the draw.
+            static const zoz::core::rect<int> lowerPart(-100000, kAimRow + 1, 100000, 100000);
+            const CMouseEventManager::TouchEvent* lift = queue->isRegionUnClicked(&lowerPart, m_pAimTouch);
+            if (lift && aims)
+                AimAt(lift->x, lift->y);
             m_bAiming = false;
             m_pAimTouch = nullptr;
             if (m_nState == STATE_DRAWING)
@@ -568,7 +573,7 @@ void CMiniGame_Archery::Render2D()
         RenderLevelBox();
     RenderClock((int)(m_fTimeLeft / 1000.0f));
     MiniGamePaintFrame(m_pHintSprite, 15, 405, 260, 255, 110, 110);
-    RenderScoreGroup(EnteredFromStage() ? m_nScore : m_nLevelPoints, m_nPointsNeeded, m_nLevel == 6);
+    RenderScoreGroup(EnteredFromStage() ? m_nScore : m_nLevelPoints, m_nPointsNeeded, m_nLevel == 6, true);
     if (m_bGameOver && m_nState != STATE_TRANSITION && m_pStringManager)
         m_pStringManager->DrawString(11, m_nLevel < 6 ? 1041 : 1150, 240, 160, 3);
 }

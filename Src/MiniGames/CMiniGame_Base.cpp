@@ -216,11 +216,11 @@ void CMiniGame_Base::RenderClock(int seconds)
     PaintHostNumber(seconds, 8, 280, true, false);
 }
 
-void CMiniGame_Base::RenderScoreGroup(int points, int needed, bool lastLevel)
+void CMiniGame_Base::RenderScoreGroup(int points, int needed, bool lastLevel, bool rightAlignedScore)
 {
     ASprite* hud = m_pGame ? m_pGame->GetSprite(14) : nullptr;
     if (EnteredFromStage()) {
-        PaintHostNumber(points, 447 - 14 * MiniGameDigitCount(points), 280, false, true);
+        PaintHostNumber(points, 447 - 14 * MiniGameDigitCount(points), 280, false, rightAlignedScore);
         return;
     }
     // The mark that stands for the last level's target counts as two characters.

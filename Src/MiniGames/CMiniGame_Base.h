@@ -80,10 +80,11 @@ public:
     void RenderLevelBox();
     /// The clock icon and the seconds left as minutes and seconds.
     void RenderClock(int seconds);
-    /// Entered from a stage the score alone; from the menus the points, a
-    /// slash and the points needed (on the last level a mark in their place),
-    /// ending near the right edge.
-    void RenderScoreGroup(int points, int needed, bool lastLevel);
+    /// Entered from a stage the score alone (printed from 14 pixels a digit
+    /// left of the edge, 7 more when right-aligned); from the menus the
+    /// points, a slash and the points needed (on the last level a mark in
+    /// their place), ending near the right edge.
+    void RenderScoreGroup(int points, int needed, bool lastLevel, bool rightAlignedScore);
     /// The session's digits at full opacity; returns the x after the last.
     int PaintHostNumber(int value, int x, int y, bool asTime, bool rightAligned);
 

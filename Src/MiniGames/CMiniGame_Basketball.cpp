@@ -703,7 +703,7 @@ void CMiniGame_Basketball::Render2D()
     RenderClock(m_Ball.m_nTimeLeft / 1000);
     MiniGamePaintFrame(m_pHintSprite, 16, 390, 260, 255, 110, 110);
     const int level = m_Ball.m_nLevel;
-    RenderScoreGroup(m_Ball.m_nScore, g_LevelInfo[level >= 0 && level < 7 ? level : 0].pointsNeeded, level > 5);
+    RenderScoreGroup(m_Ball.m_nScore, g_LevelInfo[level >= 0 && level < 7 ? level : 0].pointsNeeded, level > 5, false);
     if (m_pStringManager) {
         if (m_Ball.m_nBallState == CMiniGame_Actor_Ball::STATE_TIME_UP_LAST)
             m_pStringManager->DrawString(11, 1150, 240, 160, 1);

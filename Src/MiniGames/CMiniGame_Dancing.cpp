@@ -323,12 +323,14 @@ void CMiniGame_Dancing::UpdateState(float dt)
             if (m_nWaitClock > kWaitAfterLastNoteMs) {
                 m_nResult = RESULT_NONE;
                 EnterState(STATE_RESULT);
+                break;
             }
-            // Every note is in: a press during the wait asks for no note and is ignored.
-            break;
         }
+        // A press during the wait after the last note is judged against the
+        // next record of the sequence, so a wrong extra press still fails the
+        // turn; once all six records are used a press asks for nothing.
         const int button = PressedButton();
-        if (button < 0)
+        if (button < 0 || m_nNoteIndex >= MAX_NOTES)
             break;
         SNote& note = m_Notes[m_nNoteIndex];
         note.pressTime = (float)m_nTurnClock;
@@ -432,7 +434,7 @@ void CMiniGame_Dancing::Render2D()
         RenderLevelBox();
     RenderClock(m_nTimeLeft / 1000);
     MiniGamePaintFrame(m_pHintSprite, 1, 400, 260);
-    RenderScoreGroup(m_nScore, LevelScore(m_nLevel), m_nLevel == 5);
+    RenderScoreGroup(m_nScore, LevelScore(m_nLevel), m_nLevel == 5, false);
     if (strings) {
         if (m_nState == STATE_TIME_UP_LAST)
             strings->DrawString(11, 1150, 240, 160, 1);

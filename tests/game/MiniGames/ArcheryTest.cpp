@@ -99,6 +99,50 @@ TEST_F(ArcheryTest, OnlyADragInTheLowerScreenBehindTheBowDrawsIt)
     EXPECT_TRUE(RunUntil(range, [&] { return range->m_nState == A::STATE_FLIGHT; }, 4));
 }
 
+TEST_F(ArcheryTest, TheArrowLeavesTowardsWhereTheFingerIsLifted)
+{
+    // The launch direction of a drag from the bow that moves to moveX and
+    // is lifted at (liftX, liftRow), its last move and its lift in frames of their own.
+    auto launch = [&](int moveX, int liftX, int liftRow) {
+        A* range = OpenRange();
+        EXPECT_NE(nullptr, range);
+        if (!range)
+            return zoz::core::vector3df();
+        Down(240, 250);
+        Frame(range);
+        Move(moveX, 290);
+        Frame(range);
+        Up(liftX, liftRow);
+        Frame(range);
+        EXPECT_EQ(1, range->m_nShots);
+        const zoz::core::vector3df direction = range->m_vLaunchDir;
+        Close();
+        return direction;
+    };
+    const zoz::core::vector3df straight = launch(240, 240, 290);
+    const zoz::core::vector3df aside300 = launch(300, 300, 290);
+    const zoz::core::vector3df aside180 = launch(180, 180, 290);
+    // Drags aside turn the shot to either side.
+    EXPECT_LT((aside300.X - straight.X) * (aside180.X - straight.X), -0.001f);
+    const struct {
+        const char* what;
+        int moveX, liftX, liftRow;
+        zoz::core::vector3df expected;
+    } cases[] = {
+        { "lifted to the right of the last move", 240, 300, 290, aside300 },
+        { "lifted to the left of the last move", 240, 180, 290, aside180 },
+        { "lifted back where the drag began", 300, 240, 290, straight },
+        // Lifted in front of the bow, the finger no longer aims: the last move holds.
+        { "lifted in front of the bow", 300, 240, 205, aside300 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const zoz::core::vector3df direction = launch(c.moveX, c.liftX, c.liftRow);
+        EXPECT_FLOAT_EQ(c.expected.X, direction.X);
+        EXPECT_FLOAT_EQ(c.expected.Z, direction.Z);
+    }
+}
+
 TEST_F(ArcheryTest, ADrawToARowScoresWhatItsPathMeetsOnTheTarget)
 {
     // The target stands still at the centre of the range; the arrow's path
@@ -123,37 +167,55 @@ TEST_F(ArcheryTest, ADrawToARowScoresWhatItsPathMeetsOnTheTarget)
             EXPECT_EQ(A::STATE_HIT, range->m_nState);
             EXPECT_TRUE(RunUntil(range, [&] { return range->m_nState == A::STATE_READY; }, 20));
         }
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 
 TEST_F(ArcheryTest, FiftyPointsOpenTheNextLevelWithMoreTimeOnlyFromTheMenus)
 {
     const struct {
+        int level;
         bool fromStage;
-        float added;
-    } cases[] = { { false, 10000 }, { true, 0 } };
+        int next;         ///< the level after 50 points
+        int added;        ///< ms added, shown in seconds by the time award
+        int depth, speed; ///< the next level's target
+    } cases[] = {
+        { 0, false, 1, 10000, 0, 20 },    { 0, true, 1, 0, 0, 20 },         { 2, false, 3, 20000, -200, 20 },
+        { 3, true, 4, 0, -400, 10 },      { 5, false, 6, 20000, -600, 10 },
+        // The last level opens no other: its points only count.
+        { 6, false, 6, 0, -600, 10 },
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fromStage ? "from a stage" : "from the menus");
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.fromStage ? " from a stage" : " from the menus"));
         A* range = OpenRange(c.fromStage);
         ASSERT_NE(nullptr, range);
+        if (c.level > 0) {
+            range->EnterLevel(c.level);
+            ASSERT_TRUE(RunUntil(range, [&] { return range->m_nState == A::STATE_READY; }, 40));
+        }
         const float before = range->m_fTimeLeft;
         range->m_nLevelPoints = 50;
         Frame(range);
-        EXPECT_EQ(1, range->m_nLevel);
-        EXPECT_EQ(A::STATE_TRANSITION, range->m_nState);
-        EXPECT_FLOAT_EQ((float)(int)before + c.added, range->m_fTimeLeft);
-        EXPECT_EQ(0, range->m_nLevelPoints);
-        EXPECT_EQ(20, range->m_nTargetSpeed);
-        EXPECT_EQ(!c.fromStage, host->m_bLevelUpActive);
-        EXPECT_EQ(!c.fromStage, host->m_TimeAward.active);
+        EXPECT_EQ(c.next, range->m_nLevel);
+        const bool rises = c.next != c.level;
+        EXPECT_EQ(rises ? A::STATE_TRANSITION : A::STATE_READY, range->m_nState);
+        if (rises) {
+            EXPECT_FLOAT_EQ((float)(int)before + c.added, range->m_fTimeLeft);
+            EXPECT_EQ(0, range->m_nLevelPoints);
+        } else {
+            EXPECT_FLOAT_EQ(before - 30.0f, range->m_fTimeLeft);
+        }
+        EXPECT_EQ(c.depth, range->m_nTargetZ);
+        EXPECT_EQ(c.speed, range->m_nTargetSpeed);
+        EXPECT_EQ(c.added > 0, host->m_bLevelUpActive);
+        EXPECT_EQ(c.added > 0, host->m_TimeAward.active);
+        if (c.added > 0) {
+            EXPECT_EQ(c.added / 1000, host->m_TimeAward.value);
+            EXPECT_EQ(zoz::core::vector3df(30, 270, 0), host->m_TimeAward.start);
+        }
         // A second's pause, in which the time stands, then the next arrow.
         EXPECT_TRUE(RunUntil(range, [&] { return range->m_nState == A::STATE_READY; }, 40));
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 
@@ -177,9 +239,7 @@ TEST_F(ArcheryTest, TheTimeRunningOutEndsTheGameAndTheLastLevelCompletesItsAchie
         while (!range->IsGameOver() && questions < 100)
             ++questions;
         EXPECT_EQ(40, questions);
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 

@@ -66,9 +66,7 @@ TEST_F(BalanceTest, TheSwingGrowsWithTheLevelsFactors)
         const float half = float(crossings.back() - crossings[1]) / float(crossings.size() - 2);
         EXPECT_NEAR(c.halfSwingFrames, half, 1.5f);
         EXPECT_EQ(CMiniGame_Actor_Hero::STATE_WAITING, ride->m_pHero->m_nState);
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 
@@ -191,9 +189,7 @@ TEST_F(BalanceTest, ALevelSurvivedEntersTheNextFromTheMenusButEndsTheGameFromASt
             // A second between levels, then he rides on.
             EXPECT_TRUE(RunUntil(ride, [&] { return ride->m_pHero->m_nState == CMiniGame_Actor_Hero::STATE_RIDING; }, 40));
         }
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 

@@ -1,9 +1,11 @@
-// The basketball game: which touches and flicks throw the ball, what a
+// The basketball game: which touches and flicks throw the ball, how the
+// hoop sways, how the slope, the board and the rim bounce the ball, what a
 // basket is, how the levels rise one ready ball at a time, and the end.
 
 #include "MiniGameTestWorld.h"
 
 #include "CAchievementManager.h"
+#include "CActor_AIMoves.h"
 #include "CMiniGame_Basketball.h"
 #include "SettingBlock.h"
 
@@ -57,12 +59,6 @@ protected:
         }
         Up(f.upX, f.upY);
         Frame(court);
-    }
-    void Close()
-    {
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
     }
 };
 
@@ -187,6 +183,101 @@ TEST_F(BasketballTest, TheLevelRisesOneReadyBallAtATime)
             EXPECT_EQ(s.rises && !c.fromStage, host->m_bLevelUpActive);
         }
         Close();
+    }
+}
+
+TEST_F(BasketballTest, TheHoopSwaysBackOncePastTwoHundredAndFiveEitherSide)
+{
+    CMiniGame_Basketball* court = OpenCourt();
+    ASSERT_NE(nullptr, court);
+    CMiniGame_Actor_Basket& basket = court->m_Basket;
+    const struct {
+        float z, speed, dt;
+        float zAfter, speedAfter;
+    } cases[] = {
+        { 0, 26, 100, 2.6f, 26 },          { 200, 26, 100, 202.6f, 26 },   { 203, 26, 100, 205.6f, -26 },
+        { 205, 26, 0, 205, 26 },           { -203, -52, 50, -205.6f, 52 }, { -205, -26, 0, -205, -26 },
+        { 205.6f, -26, 100, 203, -26 },    { -200, -26, 100, -202.6f, -26 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.z << " at " << c.speed);
+        basket.m_vPosition.Z = c.z;
+        basket.m_fSpeed = c.speed;
+        basket.Update(c.dt);
+        // Past the bound the hoop turns back from where it got to.
+        EXPECT_NEAR(c.zAfter, basket.m_vPosition.Z, 1e-3f);
+        EXPECT_FLOAT_EQ(c.speedAfter, basket.m_fSpeed);
+    }
+}
+
+TEST_F(BasketballTest, TheSlopeTheBoardAndTheRimBounceABallThatRunsIntoThem)
+{
+    enum Part { SLOPE, BOARD, RIM };
+    using V = zoz::core::vector3df;
+    // The hoop at (-150, 450, 0), so the board faces the thrower at x 60 and
+    // the rim runs 110 around the hoop; the slope rises at 45 degrees through
+    // the origin. A case that bounces restarts the flight from the ball (the
+    // rim first puts the ball back where it was) with a new direction and speed.
+    const struct {
+        const char* what;
+        Part part;
+        V ball, velocity;
+        bool bounces;
+        V direction;
+        float speed;
+    } cases[] = {
+        { "falling onto the slope", SLOPE, { 0, 80, 0 }, { 0, -1, 0 }, true, { -1, 0, 0 }, 0.7f },
+        { "just within the slope's reach", SLOPE, { 0, 84.5f, 0 }, { 0, -1, 0 }, true, { -1, 0, 0 }, 0.7f },
+        { "just beyond the slope's reach", SLOPE, { 0, 85.2f, 0 }, { 0, -1, 0 }, false, {}, 0 },
+        { "barely leaving the slope", SLOPE, { 0, 80, 0 }, { 0, 0.01f, 0 }, true, { -0.4472136f, 0.8944272f, 0 }, 0.007f },
+        { "leaving the slope", SLOPE, { 0, 80, 0 }, { 0, 0.03f, 0 }, false, {}, 0 },
+        { "square onto the board", BOARD, { 20, 450, 0 }, { 1, 0, 0 }, true, { -1, 0, 0 }, 0.4f },
+        { "onto the board's corner", BOARD, { 20, 750, 200 }, { 3, 4, 0 }, true, { -0.6f, 0.8f, 0 }, 2.0f },
+        { "beside the board", BOARD, { 20, 450, 201 }, { 1, 0, 0 }, false, {}, 0 },
+        { "above the board", BOARD, { 20, 751, 0 }, { 1, 0, 0 }, false, {}, 0 },
+        { "short of the board", BOARD, { -1, 450, 0 }, { 1, 0, 0 }, false, {}, 0 },
+        { "behind the board", BOARD, { 121, 450, 0 }, { 1, 0, 0 }, false, {}, 0 },
+        { "barely leaving the board", BOARD, { 20, 450, 0 }, { -0.005f, 1, 0 }, true, { -0.0149983f, 0.9998875f, 0 }, 0.4000005f },
+        { "leaving the board", BOARD, { 20, 450, 0 }, { -0.02f, 1, 0 }, false, {}, 0 },
+        { "falling onto the rim", RIM, { -260, 480, 0 }, { 0, -1, 0 }, true, { 0, 1, 0 }, 0.7f },
+        { "beyond the rim's reach", RIM, { -260, 511, 0 }, { 0, -1, 0 }, false, {}, 0 },
+        { "into the rim from inside", RIM, { -70, 450, 0 }, { 0.5f, 0, 0 }, true, { -1, 0, 0 }, 0.35f },
+        { "into the rim, barely", RIM, { -260, 480, 0 }, { 1, -0.03f, 0 }, true, { 0.99955f, 0.029987f, 0 }, 0.7003149f },
+        { "glancing off the rim", RIM, { -260, 480, 0 }, { 1, -0.01f, 0 }, true, { 0.999872f, -0.015998f, 0 }, 1.000128f },
+    };
+    CMiniGame_Basketball* court = OpenCourt();
+    ASSERT_NE(nullptr, court);
+    Ball& ball = court->m_Ball;
+    CMiniGame_Actor_Basket& basket = court->m_Basket;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        basket.m_vPosition = V(-150, 450, 0);
+        basket.m_vSlopePoint = V(0, 0, 0);
+        basket.SetCurrentAnimation(0, true);
+        const V previous = c.ball - V(2, -10, 0);
+        ball.m_vPosition2 = previous;
+        ball.m_vPosition = c.ball;
+        ball.m_pFlight->m_Param.speed = -1.0f;
+        ball.m_pFlight->m_vVelocity = c.velocity;
+        const bool bounced = c.part == SLOPE   ? ball.ProcessCollide_DeclineFlat()
+                             : c.part == BOARD ? ball.ProcessCollide_Flat()
+                                               : ball.ProcessCollide_Ring();
+        EXPECT_EQ(c.bounces, bounced);
+        const CActor_AIParabolaMove::InitParam& restart = ball.m_pFlight->m_Param;
+        if (!c.bounces) {
+            EXPECT_FLOAT_EQ(-1.0f, restart.speed);
+            EXPECT_EQ(c.ball, ball.m_vPosition);
+            continue;
+        }
+        const V from = c.part == RIM ? previous : c.ball;
+        EXPECT_EQ(from, ball.m_vPosition);
+        EXPECT_EQ(from, restart.start);
+        EXPECT_NEAR(c.direction.X, restart.direction.X, 1e-5f);
+        EXPECT_NEAR(c.direction.Y, restart.direction.Y, 1e-5f);
+        EXPECT_NEAR(c.direction.Z, restart.direction.Z, 1e-5f);
+        EXPECT_NEAR(c.speed, restart.speed, 1e-5f);
+        // The rim rings: the hoop plays its hit clip.
+        EXPECT_EQ(c.part == RIM ? 1 : 0, basket.GetCurrentAnimation());
     }
 }
 

@@ -1,6 +1,7 @@
 // The dancing game: the demonstration's timing, the sequences, how a turn
 // is judged and scored, the levels and their time, the end, and presses
-// after the last note of a dance (ignored, and never read past the notes).
+// after the last note of a dance (judged against the records left, never
+// read past them).
 
 #include "MiniGameTestWorld.h"
 
@@ -33,12 +34,6 @@ protected:
         MiniGameWorld::TearDown();
     }
     D* OpenDance(bool fromStage = false) { return Open<D>(MINIGAME_TYPE_DANCING, fromStage); }
-    void Close()
-    {
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
-    }
     /// The centre of a button.
     static int ButtonX(int button) { return 100 + 90 * button; }
     /// A tap on a button: down in the next frame (of dt ms), up in the one after.
@@ -259,30 +254,50 @@ TEST_F(DancingTest, TimeUpEndsTheGameAndTheLastLevelCompletesItsAchievement)
     }
 }
 
-// A press after the last note of a dance asks for no note: it is ignored,
-// at every level, and nothing is read past the six notes of a sequence (a
-// six-note dance has no record after its last note).
-TEST_F(DancingTest, APressAfterTheLastNoteIsIgnored)
+// A press in the wait after the last note of a dance is judged against the
+// next of the six records of the sequence: a wrong one fails the turn and a
+// right one waits on. Once the six records are used (at once in a six-note
+// dance) a press is ignored, and nothing is read past them.
+TEST_F(DancingTest, APressAfterTheLastNoteIsJudgedAgainstTheRecordsLeft)
 {
-    for (int level : { 0, 2, 4, 5 }) {
-        SCOPED_TRACE(level);
+    const struct {
+        int level;
+        int rightExtras; ///< right presses after the last note
+        bool thenWrong;  ///< then one wrong press
+        int result;
+        int score;
+    } cases[] = {
+        { 0, 0, true, D::RESULT_WRONG, 0 },    { 0, 1, true, D::RESULT_WRONG, 0 },
+        { 0, 2, false, D::RESULT_PERFECT, 30 }, { 2, 0, true, D::RESULT_WRONG, 0 },
+        { 2, 1, false, D::RESULT_PERFECT, 30 }, { 4, 0, false, D::RESULT_PERFECT, 30 },
+        { 5, 0, false, D::RESULT_PERFECT, 30 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.rightExtras << " right extra presses"
+                                        << (c.thenWrong ? " and a wrong one" : ""));
         D* dance = OpenDance();
         ASSERT_NE(nullptr, dance);
-        dance->m_nLevel = level;
+        dance->m_nLevel = c.level;
         dance->EnterState(D::STATE_NEW_SEQUENCE);
         ASSERT_TRUE(ToTurn(dance));
-        const int notes = D::NoteCount(level);
-        for (int k = 0; k < notes; ++k)
+        const int notes = D::NoteCount(c.level);
+        for (int k = 0; k < notes + c.rightExtras; ++k)
             Press(dance, Expected(dance), 10.0f);
-        ASSERT_EQ(notes, dance->m_nNoteIndex);
-        // Every button in turn during the wait after the last note.
-        for (int button = 0; button < 4; ++button)
-            Press(dance, button, 10.0f);
-        EXPECT_EQ(notes, dance->m_nNoteIndex);
-        EXPECT_EQ(D::STATE_TURN, dance->m_nState);
+        EXPECT_EQ(notes + c.rightExtras, dance->m_nNoteIndex);
+        if (c.thenWrong) {
+            Press(dance, (Expected(dance) + 1) % 4, 10.0f);
+        } else {
+            ASSERT_EQ(D::MAX_NOTES, dance->m_nNoteIndex);
+            // Every button in turn once no record is left.
+            for (int button = 0; button < 4; ++button)
+                Press(dance, button, 10.0f);
+            EXPECT_EQ(D::MAX_NOTES, dance->m_nNoteIndex);
+            EXPECT_EQ(D::STATE_TURN, dance->m_nState);
+        }
         RunUntil(dance, [&] { return dance->m_nState == D::STATE_RESULT; }, 100, 10.0f);
-        EXPECT_EQ(D::RESULT_PERFECT, dance->m_nResult);
-        EXPECT_EQ(30, dance->m_nScore);
+        EXPECT_EQ(D::STATE_RESULT, dance->m_nState);
+        EXPECT_EQ(c.result, dance->m_nResult);
+        EXPECT_EQ(c.score, dance->m_nScore);
         Close();
     }
 }

@@ -78,9 +78,7 @@ TEST_F(MiniGameHostTest, FromTheMenusTheDescriptionComesAtOnceFromAStageAfterSix
         Tap(240, 160);
         HostFrame();
         EXPECT_EQ(CGameMiniGame::STATE_COUNTDOWN, host->m_nMiniGameState);
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 
@@ -98,9 +96,7 @@ TEST_F(MiniGameHostTest, TheCountdownLastsEightyCountsTwoAFrameInMode0)
         }
         EXPECT_EQ(mode == 1 ? 80 : 40, frames);
         EXPECT_EQ(CGameMiniGame::STATE_PLAYING, host->m_nMiniGameState);
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 
@@ -126,9 +122,7 @@ TEST_F(MiniGameHostTest, TheTimeLimitWarnsTwoSecondsAheadAndEndsTheSessionBackWh
         host->RenderPrivateData();
         EXPECT_TRUE(host->m_bStop);
         EXPECT_EQ(fromStage ? 1u : 2u, host->m_nExitCode);
-        game->m_pMiniGame = nullptr;
-        delete host;
-        host = nullptr;
+        Close();
     }
 }
 

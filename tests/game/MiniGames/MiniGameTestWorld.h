@@ -104,6 +104,14 @@ protected:
         return dynamic_cast<T*>(host->m_pMiniGame);
     }
 
+    /// Deletes the session and its game, and leaves the game object without one.
+    void Close()
+    {
+        game->m_pMiniGame = nullptr;
+        delete host;
+        host = nullptr;
+    }
+
     /// One frame of the game as the session plays it: the game's update and
     /// the scene's with dt, the scene drawn (which moves the cameras), then
     /// the touch queue cleared.

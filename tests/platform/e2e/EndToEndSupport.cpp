@@ -179,6 +179,15 @@ std::vector<HeroStep> heroStepsInScene(const std::string& log, const std::vector
     return heroSteps(log.substr(loads[i].at, to - loads[i].at));
 }
 
+bool archeryRange(const Picture& p)
+{
+    const int blue = p.count(0, 60, 480, 230, [](const Rgb& c) { return c.b > 120 && c.r < 70 && c.g < 100; });
+    const int bow = p.count(40, 190, 440, 250, [](const Rgb& c) {
+        return c.r > 150 && c.g > 100 && c.b < 90 && c.r > c.b + 80;
+    });
+    return blue > 800 && bow > 500;
+}
+
 std::vector<std::string> basketballBreakLines(const std::string& next)
 {
     return {

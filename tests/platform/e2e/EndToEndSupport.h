@@ -191,6 +191,10 @@ Picture readPicture(const std::string& path);
 /// Writes RGB pixels as a PNG; false where it cannot.
 bool writePicture(const std::string& path, const Picture& picture);
 
+/// Archery being played: the target's blue ring somewhere along the range,
+/// and the bow's wood before the camera.
+bool archeryRange(const Picture& p);
+
 /// Within `tolerance` of the colour on every channel (the screen keeps 5 or
 /// 6 bits).
 bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance = 12);

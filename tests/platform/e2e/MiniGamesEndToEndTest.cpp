@@ -128,14 +128,7 @@ TEST_F(MiniGamesEndToEnd, ArcheryHitsTheTargetTwiceAndEndsInItsResult)
            { "archery state 2, level 0, score 0", "archery state 4, level 0, score 0",
              "archery state 5, level 0, score 10", "archery state 5, level 0, score 20",
              "mini-game 1 report: level 0 of 7, 2 points" },
-           [](const Picture& p) {
-               // The target's blue ring somewhere along the range, and the bow's wood before the camera.
-               const int blue = p.count(0, 60, 480, 230, [](const Rgb& c) { return c.b > 120 && c.r < 70 && c.g < 100; });
-               const int bow = p.count(40, 190, 440, 250, [](const Rgb& c) {
-                   return c.r > 150 && c.g > 100 && c.b < 90 && c.r > c.b + 80;
-               });
-               return blue > 800 && bow > 500;
-           } });
+           e2e::archeryRange });
 }
 
 TEST_F(MiniGamesEndToEnd, DancingPlaysAPerfectTurnAndAWrongOneAndEndsInItsResult)
