@@ -37,6 +37,8 @@ public:
     void GetAIStateData(IAIStateData* out) override;
     /// Back to the first point; the back-and-forth trips turn the path round.
     void Reset() override;
+    /// False when the first way point was negative or named no way point.
+    bool HasPath() const { return m_nCount > 0; }
 
     InitParam m_Param;
     CGameObject_WayPoint* m_Points[MAX_POINTS] = {};

@@ -249,5 +249,7 @@ private:
     void FireBall(int index, const zoz::core::vector3df& target, const zoz::core::vector3df& start, int type);
     void LayBurningPatch(const zoz::core::vector3df& at, const zoz::core::vector3df& segmentDirection);
     void UpdateLaserNodes();
+    /// The sweep is over: the recovery (sub-state 2, animation 33), the beam's sound off.
+    void EndLaserSweep();
     bool IsHeroHurtableOnFeet() const;
 };

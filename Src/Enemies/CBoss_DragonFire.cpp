@@ -210,6 +210,13 @@ void CBoss_Dragon::LayBurningPatch(const vector3df& at, const vector3df& segment
     m_nNextPatch = (m_nNextPatch + 1) % PATCH_COUNT;
 }
 
+void CBoss_Dragon::EndLaserSweep()
+{
+    m_nSubState = 2;
+    SetCurrentAnimation(33, false);
+    StopSound(SOUND_LASER);
+}
+
 void CBoss_Dragon::ProcessState_FlyLaser()
 {
     UpdateLaserNodes();
@@ -217,8 +224,12 @@ void CBoss_Dragon::ProcessState_FlyLaser()
     const float factor = GetCurFrameUseTimeScaleFactor();
     switch (m_nSubState) {
     case 0:
-        if (!m_pLaserStart)
+        // Without route nodes around the hero there is nothing to sweep: the
+        // dragon recovers at once instead of aiming for ever.
+        if (!m_pLaserStart) {
+            EndLaserSweep();
             break;
+        }
         m_nTargetHeading = HeadingTo(m_pLaserStart->position());
         Turn(3000);
         if (m_nHeading == m_nTargetHeading && IsAnimationEnd()) {
@@ -237,9 +248,7 @@ void CBoss_Dragon::ProcessState_FlyLaser()
         if ((m_nAnimTime >= 1301 && m_nAnimTime <= 1399) || (m_nAnimTime >= 2701 && m_nAnimTime <= 2799))
             PlaySound(SOUND_FLY);
         if (!m_pLaserCurrent) {
-            m_nSubState = 2;
-            SetCurrentAnimation(33, false);
-            StopSound(SOUND_LASER);
+            EndLaserSweep();
             break;
         }
         SRouteNode* following = Step(m_pLaserCurrent, m_nSweepDirection, 1);
@@ -249,9 +258,7 @@ void CBoss_Dragon::ProcessState_FlyLaser()
         if ((p - following->position()).dotProduct(p - m_pLaserCurrent->position()) >= 0.0f) {
             m_pLaserCurrent = following;
             if (m_pLaserCurrent == m_pLaserEnd) {
-                m_nSubState = 2;
-                SetCurrentAnimation(33, false);
-                StopSound(SOUND_LASER);
+                EndLaserSweep();
                 break;
             }
             const float overshoot = (p - following->position()).getLength();

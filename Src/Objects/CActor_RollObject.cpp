@@ -292,7 +292,14 @@ void CActor_RollObject::SetEffect(int id, bool on)
         if (!m_pRollSmoke)
             if (CSpecialFXManager* fx = EffectsOf(this))
                 m_pRollSmoke = fx->GetRollSmokeParticle();
-    } else if (m_pRollSmoke) {
+    } else {
+        StopRollSmoke();
+    }
+}
+
+void CActor_RollObject::StopRollSmoke()
+{
+    if (m_pRollSmoke) {
         m_pRollSmoke->Stop();
         m_pRollSmoke = nullptr;
     }
@@ -346,10 +353,7 @@ void CActor_RollObject::SetState(int state, int p)
             SetCurrentAnimation(1, true);
             MakeObstacle();
             InitiaForCameraClip();
-            if (m_pRollSmoke) {
-                m_pRollSmoke->Stop();
-                m_pRollSmoke = nullptr;
-            }
+            StopRollSmoke();
             if (p != 1) {
                 props::StopSound(kCarriageRollSound);
                 props::PlaySound(kCarriageCrashSound);
@@ -378,6 +382,12 @@ void CActor_RollObject::LeavePath()
     m_bMoving = false;
     m_bStopRequested = false;
     SetActive(false);
+    // A carriage that retires after sinking takes its rolling loop and its
+    // smoke with it.
+    if (IsCarriage()) {
+        props::StopSound(kCarriageRollSound);
+        StopRollSmoke();
+    }
     if (m_pEmitter) {
         CActor_Emitter* emitter = m_pEmitter;
         m_pEmitter = nullptr;

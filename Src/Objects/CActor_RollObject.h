@@ -132,6 +132,8 @@ private:
     void BackToStart();
     /// Rolling, moving and stop request cleared, inactive, out of its emitter.
     void LeavePath();
+    /// The held roll smoke stops and goes back to the effects manager.
+    void StopRollSmoke();
     void ParkFires();
     void ShowFires();
     void MoveFires();

@@ -58,6 +58,11 @@ void CActor_WeaponWindmil::InitForCreate(int wayPointId, float speed)
         m_pTraceAI->Initialize(&p);
     }
     SetCurrentAnimation(0, true);
+    // A way point that starts no path leaves nothing to travel: the wind is
+    // over at once rather than standing at the origin for ever.
+    const auto* trace = dynamic_cast<const CActor_AIDecidedTraceMove*>(m_pTraceAI);
+    if (!trace || !trace->HasPath())
+        End();
 }
 
 aabbox3df* CActor_WeaponWindmil::GetAttackBox()

@@ -56,13 +56,28 @@ void CObject_FireTrace::Init(int wayPointId, int)
     m_nNextPuff = 0;
 }
 
+void CObject_FireTrace::GoOut()
+{
+    for (CSFX_FireTailParticle* puff : m_pPuffs)
+        puff->Stop();
+    m_bFinished = 1;
+}
+
 void CObject_FireTrace::LoadTrace(int wayPointId)
 {
-    if (wayPointId < 0)
+    // Without a chain to run along the fire is out at once, so that its
+    // owner stops updating it instead of lighting puffs at the origin.
+    if (wayPointId < 0) {
+        GoOut();
         return;
+    }
     const SWayPointChain chain
         = ReadWayPointChain(wayPointOf(m_pGame, wayPointId), MAX_TRACE_POINTS, WAYPOINT_LOOP_GOES_ROUND);
     m_nTracePointCount = (int)chain.points.size();
+    if (m_nTracePointCount == 0) {
+        GoOut();
+        return;
+    }
     for (int i = 0; i < m_nTracePointCount; ++i)
         m_vTracePoints[i] = WayPointPosition(chain.points[(size_t)i]);
     m_bFinished = 0;
@@ -86,9 +101,7 @@ void CObject_FireTrace::Update(int ms)
     IAIStateData state;
     m_pMover->GetAIStateData(&state);
     if (state.flags[0]) {
-        for (CSFX_FireTailParticle* puff : m_pPuffs)
-            puff->Stop();
-        m_bFinished = 1;
+        GoOut();
         return;
     }
     CSFX_FireTailParticle* head = m_pPuffs[m_nNextPuff];

@@ -26,7 +26,8 @@ public:
     /// argument has no effect.
     void Init(int wayPointId, int);
     /// Copies at most 16 points of the chain from the way point and starts
-    /// the mover along it (2000, once to the end); nothing for a negative id.
+    /// the mover along it (2000, once to the end); a negative id, or one
+    /// that names no way point, leaves the fire out.
     void LoadTrace(int wayPointId);
     /// The fire starts over from the kept way point.
     void Reset();
@@ -46,4 +47,8 @@ public:
     zoz::core::vector3df m_vTracePoints[MAX_TRACE_POINTS];
     int m_nTracePointCount = 0;
     unsigned char m_bFinished = 0;
+
+private:
+    /// All puffs stopped and the fire finished.
+    void GoOut();
 };

@@ -322,6 +322,19 @@ void CGamePad::Update()
     }
 }
 
+const CMouseEventManager::TouchEvent* CGamePad::HeldFingerIn(const PAD_INFO* pad) const
+{
+    if (pad->tracking)
+        return nullptr;
+    const CMouseEventManager::TouchEvent* move = m_pGame->m_pMouseEventManager->isRegionMoved(&pad->touchArea);
+    if (!move)
+        return nullptr;
+    for (const Button& button : m_Button)
+        if (button.touch == move->pTouch)
+            return nullptr;
+    return move;
+}
+
 void CGamePad::UpdatePad_8()
 {
     PAD_INFO* pad = m_pPad8;
@@ -330,13 +343,15 @@ void CGamePad::UpdatePad_8()
     CMouseEventManager* touches = m_pGame->m_pMouseEventManager;
 
     const CMouseEventManager::TouchEvent* down = touches->isRegionClicked(&pad->screenArea);
-    if (down && !pad->active && !m_bButtonTouched) {
-        pad->touch = down->pTouch;
+    const CMouseEventManager::TouchEvent* held = down ? nullptr : HeldFingerIn(pad);
+    if ((down || held) && !pad->active && !m_bButtonTouched) {
+        const CMouseEventManager::TouchEvent* finger = down ? down : held;
+        pad->touch = finger->pTouch;
         pad->tracking = true;
-        if (touches->isRegionClicked(&pad->touchArea)) {
+        if (held || touches->isRegionClicked(&pad->touchArea)) {
             pad->active = true;
-            pad->touchX = down->x;
-            pad->touchY = down->y;
+            pad->touchX = finger->x;
+            pad->touchY = finger->y;
             Measure(pad);
             PressDirection(pad, kPad8DeadZone);
         }
@@ -367,13 +382,15 @@ void CGamePad::UpdatePad_D()
     CMouseEventManager* touches = m_pGame->m_pMouseEventManager;
 
     const CMouseEventManager::TouchEvent* down = touches->isRegionClicked(&pad->screenArea);
-    if (down && !pad->active && !m_bButtonTouched) {
-        if (touches->isRegionClicked(&pad->touchArea))
+    const CMouseEventManager::TouchEvent* held = down ? nullptr : HeldFingerIn(pad);
+    if ((down || held) && !pad->active && !m_bButtonTouched) {
+        const CMouseEventManager::TouchEvent* finger = down ? down : held;
+        if (held || touches->isRegionClicked(&pad->touchArea))
             pad->active = true;
         pad->tracking = true;
-        pad->touch = down->pTouch;
-        pad->touchX = down->x;
-        pad->touchY = down->y;
+        pad->touch = finger->pTouch;
+        pad->touchX = finger->x;
+        pad->touchY = finger->y;
     }
 
     const CMouseEventManager::TouchEvent* move = touches->isMoved(pad->touch);

@@ -6,6 +6,7 @@
 // the frame into logical keys: 10 up, 11 left, 12 right, 13 down from the
 // direction control, 1 to 3 from the buttons through the touch pad.
 
+#include "CMouseEventManager.h"
 #include "rect.h"
 
 class ASprite;
@@ -112,6 +113,11 @@ private:
     void PlaceButton(int index, int offset, int left, int top, int right, int bottom, int drawX, int drawY);
     void PressButton(int number, void* touch);
     void LiftButton(int number);
+    /// The newest move in the control's touch area of a finger that neither
+    /// the idle control nor a button follows: a finger that went down while
+    /// the controls were held (an iris, a cinematic, a hint) or let go of,
+    /// and that the platform still reports as held.
+    const CMouseEventManager::TouchEvent* HeldFingerIn(const PAD_INFO* pad) const;
     /// Deflection from the origin to the touch position.
     static void Measure(PAD_INFO* pad);
     /// Presses the keys of the deflection's direction when it is longer than the dead zone.

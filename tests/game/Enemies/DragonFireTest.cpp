@@ -282,6 +282,32 @@ TEST(DragonFire, TheSweepRunsAlongTheRouteToTheNodesPastTheHero)
     EXPECT_EQ(CBoss_Dragon::STATE_FLY_WAIT, d.m_nState);
 }
 
+TEST(DragonFire, WithNoRouteAroundTheHeroTheLaserAimGivesUpAndTheDragonWaitsAgain)
+{
+    struct Case {
+        const char* what;
+        int routePoints;
+        bool hero;
+    } cases[] = {{"no route", 0, true}, {"no hero to find nodes around", 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Figures figures;
+        Arena a(w, vector3df(0, 1500, 0), DragonLife{}, {}, c.routePoints);
+        CBoss_Dragon& d = *a.dragon;
+        if (!c.hero)
+            d.m_pHero = nullptr;
+        d.m_nAirAttackCountdown = 1000;
+        d.SetState(CBoss_Dragon::STATE_FLY_LASER);
+        for (int f = 0; f < 60 && d.m_nState == CBoss_Dragon::STATE_FLY_LASER; ++f) {
+            EndClip(d);
+            a.frames(1);
+        }
+        EXPECT_EQ(CBoss_Dragon::STATE_FLY_WAIT, d.m_nState);
+        EXPECT_TRUE(w.hero->hits.empty());
+    }
+}
+
 TEST(DragonFire, APillarStopsALavaBallAndAFallenBallBurnsItsSpotForThirtyFrames)
 {
     struct Case {

@@ -159,6 +159,27 @@ TEST(StandingEnemies, TheFireTraceCopiesALoopedChainRoundToSixteenPoints)
     EXPECT_EQ(vector3df(1000, 0, -1000), trace.m_vTracePoints[14]);
 }
 
+TEST(StandingEnemies, AFireTraceWithoutAChainIsOutAtOnceAndBurnsNothingAtTheOrigin)
+{
+    for (int wayPoint : {-1, 7}) {
+        SCOPED_TRACE(wayPoint);
+        World w;
+        w.load({}, Path(3));
+        CObject_FireTrace trace(w.game.get());
+        std::vector<Puff*> puffs = fakePuffs(trace);
+        w.hero->m_vPosition = vector3df(0, 0, 0);
+        trace.Init(wayPoint, 100);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(trace.IsActive());
+            trace.Update((int)w.ms());
+            trace.Reset();
+        }
+        for (Puff* p : puffs)
+            EXPECT_TRUE(p->played.empty());
+        EXPECT_TRUE(w.hero->hits.empty());
+    }
+}
+
 TEST(StandingEnemies, TheWolfsHowlSendsAWhirlwindAlongItsPathThenItRests)
 {
     for (int mode : kFrameModes) {
@@ -266,6 +287,33 @@ TEST(StandingEnemies, TheWhirlwindTravelsItsChainOnceAndHitsTheHeroAtMostOnce)
             w.stageFrame();
             EXPECT_TRUE(w.temps(9983).empty()) << "retired by the actors manager";
         }
+}
+
+TEST(StandingEnemies, AWolfWithoutAPathLeavesNoWhirlwindsBehindItsHowls)
+{
+    for (int wayPoint : {-1, 7}) {
+        SCOPED_TRACE(wayPoint);
+        World w;
+        w.floor();
+        fixtures::LevelActor r = Record(211, {0, 0, 0}, {10, 0, 1, -1, 0, 1500, 0});
+        r.wayPoint = wayPoint;
+        CEnemy_Wolf& wolf = w.one<CEnemy_Wolf>(r, Path(3, 5000));
+        World::inView(wolf);
+        // The hero waits near the origin, within the howl's reach but out of the wolf's.
+        w.hero->m_vPosition = vector3df(0, 0, 1000);
+        int howls = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            const int before = wolf.m_nState;
+            w.step(wolf);
+            howls += before != CEnemy_Wolf::Howl && wolf.m_nState == CEnemy_Wolf::Howl;
+            const std::vector<CActorBase*> winds = w.temps(9983);
+            ASSERT_LE(winds.size(), 1u) << "frame " << frame;
+            for (CActorBase* wind : winds)
+                EXPECT_EQ(CActor_WeaponWindmil::STATE_ENDED, dynamic_cast<CActor_WeaponWindmil*>(wind)->m_nState);
+        }
+        EXPECT_GT(howls, 2);
+        EXPECT_TRUE(w.hero->hits.empty());
+    }
 }
 
 TEST(StandingEnemies, TheCleanerHurtsTheHeroWhoRunsIntoItAndFliesOffWithItsRewardsAfterItsClip)

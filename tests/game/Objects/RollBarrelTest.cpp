@@ -3,13 +3,10 @@
 // stands on, and the end of its path.
 
 #include "CActor_RollBarrel.h"
-#include "CPellixManager.h"
+#include "ObjectSoundTest.h"
 #include "ObjectTestWorld.h"
-#include "PellixIphone.h"
-#include "SoundProbe.h"
 
 #include <climits>
-#include <filesystem>
 
 using namespace objecttest;
 
@@ -173,30 +170,9 @@ TEST(RollBarrel, BreaksAtTheEndOfItsPathWithoutAwards)
 namespace {
 
 // The real sound manager, with the roll sound written where it reads it.
-class RollSound : public ::testing::Test {
+class RollSound : public ObjectSoundTest {
 protected:
-    void SetUp() override
-    {
-        oldCwd = std::filesystem::current_path();
-        char pattern[] = "/tmp/thorsk_rollsound_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
-        std::filesystem::current_path(dir);
-        testsupport::SoundProbe::reset();
-        testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[371]);
-        sound.reset(new CPellixManager);
-        sound->m_bSoundEnabled = true;
-        sound->Init();
-    }
-    void TearDown() override
-    {
-        sound.reset();
-        pellix::PellixIphone::DestroyPellixEngine();
-        std::filesystem::current_path(oldCwd);
-        std::filesystem::remove_all(dir);
-    }
-    std::unique_ptr<CPellixManager> sound;
-    std::filesystem::path oldCwd, dir;
+    void SetUp() override { StartSounds({371}); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "CActor_Emitter.h"
 #include "CActor_RollObject.h"
 #include "CActorClasses.h"
+#include "ObjectSoundTest.h"
 #include "TrapTestSupport.h"
 
 #include <cmath>
@@ -460,6 +461,48 @@ TEST(RollObject, AStoppedCarriageIsOneSolidBoxAndComesBackStoppedFromItsRecord)
 
 // ---------------------------------------------------------------------------
 // Emitter
+
+namespace {
+
+// The real sound manager, with the carriage's rolling loop written where it reads it.
+class CarriageSound : public objecttest::ObjectSoundTest {
+protected:
+    void SetUp() override { StartSounds({363}); }
+};
+
+} // namespace
+
+TEST_F(CarriageSound, ACarriageThatRetiresAfterSinkingTakesItsRollingLoopAndSmokeWithIt)
+{
+    for (bool thrown : {false, true}) {
+        SCOPED_TRACE(thrown ? "thrown" : "placed");
+        World w;
+        AddFirePool(w);
+        CActor_RollObject* carriage = nullptr;
+        if (thrown) {
+            CActor_Emitter& emitter = EmitterOn(w, 0, 4000, 1, 10);
+            emitter.AddNewActorByType(0);
+            std::vector<CActor_RollObject*> rollers = TempActors<CActor_RollObject>(w, CActor_RollObject::TYPE_CARRIAGE);
+            ASSERT_EQ(1u, rollers.size());
+            carriage = rollers[0];
+        } else {
+            carriage = &Placed(w, CActor_RollObject::TYPE_CARRIAGE, 0, 4000, kThreePoints);
+            carriage->METHOD_ACTIVATE(1);
+            carriage->METHOD_ACTIVATE(0); // this pass is its last
+        }
+        ISfxParticle* smoke = carriage->m_pRollSmoke;
+        ASSERT_NE(nullptr, smoke);
+        EXPECT_TRUE(smoke->m_bPlaying);
+        EXPECT_TRUE(sound->IsSoundPlaying(363));
+        for (int f = 0; f < 40 && carriage->IsActivate(); ++f)
+            World::frame(*carriage);
+        ASSERT_FALSE(carriage->IsActivate());
+        sound->Update(0.0f);
+        EXPECT_FALSE(sound->IsSoundPlaying(363));
+        EXPECT_FALSE(smoke->m_bPlaying);
+        EXPECT_EQ(nullptr, carriage->m_pRollSmoke);
+    }
+}
 
 TEST(RollerEmitter, ADrawPicksAKindByWeightWithOneOutcomeMoreForTheFirstAndOneForNone)
 {

@@ -370,6 +370,49 @@ TEST_F(GamePadTest, UpdateWaitsForHintsCinematicsAndTheBlackScreen)
     actors.m_pHero = &hero;
 }
 
+TEST_F(GamePadTest, AFingerThatWentDownWhileTheControlsWereHeldIsTakenUpByItsMoves)
+{
+    game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
+    struct Move { int x, y; std::set<int> keys; };
+    struct Case { int layout; int x, y; std::vector<Move> moves; };
+    const Case cases[] = {
+        // The eight-way pad measures from its centre at once.
+        {CGamePad::LAYOUT_PAD8, 58, 258, {{100, 258, {12}}, {58, 200, {10}}}},
+        // The stick settles where the finger rests, then follows it.
+        {CGamePad::LAYOUT_STICK, 60, 250, {{60, 250, {}}, {60, 200, {10}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        makePad(c.layout);
+        // The finger lands while the stage's opening iris holds the controls.
+        game->m_pBlackScreen->m_nProgress = 1;
+        touches()->PadTouchEvent(c.x, c.y, finger(1));
+        touches()->PadMoveEvent(c.x, c.y, finger(1));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+        game->m_pBlackScreen->m_nProgress = 2;
+        for (const Move& m : c.moves) {
+            touches()->PadMoveEvent(m.x, m.y, finger(1));
+            frame();
+            EXPECT_EQ(m.keys, heldKeys()) << m.x << "," << m.y;
+        }
+        touches()->PadUntouchEvent(c.x, c.y, finger(1));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+
+        // A finger that holds a button is left to it when it slides over the control.
+        touches()->PadTouchEvent(440, 230, finger(2));
+        frame();
+        touches()->PadMoveEvent(c.x, c.y, finger(2));
+        frame();
+        touches()->PadMoveEvent(c.x + 40, c.y, finger(2));
+        frame();
+        EXPECT_EQ(std::set<int>{2}, heldKeys());
+        touches()->PadUntouchEvent(c.x + 40, c.y, finger(2));
+        frame();
+    }
+}
+
 TEST_F(GamePadTest, CleanLetsGoOfPadAndButtonsOneAndTwo)
 {
     makePad(CGamePad::LAYOUT_PAD8);
