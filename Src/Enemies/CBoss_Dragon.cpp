@@ -623,8 +623,11 @@ void CBoss_Dragon::UpdatePhases()
         break;
     case PHASE_FINISH:
         if (m_bHandDone[0] && m_bHandDone[1]) {
-            OnDestroyed(3);
+            // Beaten, it fights no more: whatever attack was under way gives
+            // way to idling before the defeat's script takes over.
             m_nPhase = PHASE_BEATEN;
+            SetState(STATE_GROUND_IDLE);
+            OnDestroyed(3);
         }
         break;
     default: break;
@@ -838,7 +841,7 @@ void CBoss_Dragon::UpdateState()
 void CBoss_Dragon::ProcessState_GroundWait()
 {
     const float d = m_fDistanceToHero;
-    if (m_pHero && m_pHero->state == HERO_STATE_DIE) {
+    if ((m_pHero && m_pHero->state == HERO_STATE_DIE) || m_nPhase == PHASE_BEATEN) {
         m_bWalkPending = 0;
         SetState(STATE_GROUND_IDLE);
     } else if (m_nPhase <= PHASE_GROUND) {
@@ -964,6 +967,9 @@ void CBoss_Dragon::ProcessState_GroundIdle()
     } else if (m_nCurAnimation != 0 && IsAnimationEnd()) {
         SetCurrentAnimation(0, true);
     }
+    // A beaten dragon only turns to watch the hero.
+    if (m_nPhase == PHASE_BEATEN)
+        return;
     int limit = 30 + CRandom::Random(20);
     if (props::FrameMode(this) == 1)
         limit *= 2;

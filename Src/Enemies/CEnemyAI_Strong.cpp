@@ -186,6 +186,15 @@ void CEnemyAI_StrongBoss::FootstepDust()
 
 void CEnemyAI_StrongBoss::CheckAttackToHero(CActorBase* target) { chargeHit(m_pEnemy, target); }
 
+void CEnemyAI_StrongBoss::NextRound(int arg)
+{
+    const CEnemy_StrongBoss* boss = dynamic_cast<const CEnemy_StrongBoss*>(m_pEnemy);
+    if (boss && boss->m_bDestroyed)
+        m_pEnemy->SetEnemyState(ENEMY_STATE_IDLE, 0);
+    else
+        m_pEnemy->SetEnemyState(ENEMY_STATE_ATTACK, arg);
+}
+
 void CEnemyAI_StrongBoss::UpdateBossAttackLine()
 {
     CActor_Enemy* e = m_pEnemy;
@@ -244,7 +253,7 @@ void CEnemyAI_StrongBoss::UpdateEnemyState()
     switch (e->m_nEnemyState) {
     case ENEMY_STATE_IDLE:
         if (e->IsAnimationEnd()) {
-            e->SetEnemyState(ENEMY_STATE_ATTACK, 0);
+            NextRound(0);
             m_nChargeMode = m_nChargeMode == 0 ? 1 : 0;
         }
         break;
@@ -302,7 +311,7 @@ void CEnemyAI_StrongBoss::UpdateEnemyState()
                 e->SetEnemyState(ENEMY_STATE_DIZZY, 0);
             } else {
                 m_nChargeMode = 0;
-                e->SetEnemyState(ENEMY_STATE_ATTACK, 0);
+                NextRound(0);
                 m_nDizzyCount = 0;
             }
         }
@@ -322,7 +331,7 @@ void CEnemyAI_StrongBoss::UpdateEnemyState()
         if (e->IsAnimationEnd()) {
             if (m_nChargeMode == 0) {
                 m_nChargeMode = 1;
-                e->SetEnemyState(ENEMY_STATE_ATTACK, 1);
+                NextRound(1);
             } else {
                 e->SetEnemyState(ENEMY_STATE_DIZZY, 0);
             }
@@ -331,7 +340,7 @@ void CEnemyAI_StrongBoss::UpdateEnemyState()
     case ENEMY_STATE_GUARD_BROKEN:
         if (e->IsAnimationEnd()) {
             m_nChargeMode = 0;
-            e->SetEnemyState(ENEMY_STATE_ATTACK, 0);
+            NextRound(0);
         }
         break;
     default: break;

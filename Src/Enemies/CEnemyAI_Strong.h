@@ -50,4 +50,6 @@ public:
 
 private:
     void FootstepDust();
+    /// The roar that starts the next round of attacks; a destroyed boss idles instead.
+    void NextRound(int arg);
 };

@@ -158,6 +158,7 @@ bool CEnemy_StrongBoss::BeAttacked(ATTACK_PARAM* hit)
     }
     if (Property(0) <= 0) {
         PROPERTY_SET(0, 1);
+        m_bDestroyed = true;
         zoz::os::Printer::log("villager boss destroyed", zoz::ELL_INFORMATION);
         EVENT_ONDESTROYED();
         if (m_nDizzyShowCount != -1 && m_pDizzyNode)
@@ -414,6 +415,7 @@ void CEnemy_StrongBoss::Load(void* buffer, int* size)
         RegisterBody(200, 500, 200);
         m_nGuard = 0;
         m_bInView = 0;
+        m_bDestroyed = false;
     }
     SetVisiable(false);
     SetActive(false);

@@ -59,6 +59,8 @@ public:
     CSfxTrailSceneNode* m_pChargeTrail = nullptr;
     zoz::scene::ISceneNode* m_pTraceNode = nullptr;
     int m_nChargeTrailPhase = -1;
+    /// Its destroyed event has run: it starts no more attacks.
+    bool m_bDestroyed = false;
 
 private:
     void EffectsOff();

@@ -91,6 +91,32 @@ TEST(DragonBoss, TheFightRunsItsPhasesAndEndsEachWithItsScript)
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6}), a.events());
 }
 
+TEST(DragonBoss, ABeatenDragonStopsFightingAHeroWhoStays)
+{
+    // Near enough for its hip attack, its swing, and its volleys.
+    for (float distance : {500.0f, 1500.0f, 5000.0f}) {
+        SCOPED_TRACE(distance);
+        World w;
+        Figures figures;
+        Arena a(w, vector3df(0, 0, 0));
+        CBoss_Dragon& d = *a.dragon;
+        a.frames(1);
+        d.m_nPhase = CBoss_Dragon::PHASE_FINISH;
+        d.SetState(CBoss_Dragon::STATE_GROUND_ATTACK);
+        d.m_bHandDone[0] = d.m_bHandDone[1] = 1;
+        a.hero(vector3df(0, 0, distance));
+        a.frames(1);
+        ASSERT_EQ(CBoss_Dragon::PHASE_BEATEN, d.m_nPhase);
+        for (int f = 0; f < 300; ++f) {
+            EXPECT_EQ(CBoss_Dragon::STATE_GROUND_IDLE, d.m_nState) << "frame " << f;
+            EndClip(d);
+            a.frames(1);
+        }
+        EXPECT_TRUE(w.hero->hits.empty());
+        EXPECT_EQ(100, w.hero->m_nLife);
+    }
+}
+
 TEST(DragonBoss, ThePhasesSetUpTheCameraOnceOutsideCinematics)
 {
     World w;

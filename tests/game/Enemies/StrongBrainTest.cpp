@@ -280,4 +280,29 @@ TEST(StrongBossBrain, AHurtOrABrokenGuardPicksTheNextCharge)
     }
 }
 
+TEST(StrongBossBrain, ADestroyedBossStartsNoMoreAttacks)
+{
+    // Idle, dizzy, hurt or with its guard broken, each of which would lead
+    // back to the roar and the next charge.
+    for (int state : {1, 9, 12, 18}) {
+        SCOPED_TRACE(state);
+        BossWorld b;
+        b.boss.PROPERTY_SET(0, 0);
+        b.boss.m_nEnemyState = state;
+        ATTACK_PARAM hit;
+        hit.kind = 1;
+        hit.damage = 10;
+        EXPECT_FALSE(b.boss.BeAttacked(&hit));
+        EXPECT_EQ(1, b.boss.PROPERTY_GET(0));
+        b.boss.clipEnded = true;
+        b.boss.changes.clear();
+        b.frames(30);
+        ASSERT_FALSE(b.boss.changes.empty());
+        for (const StateChange& c : b.boss.changes)
+            EXPECT_TRUE(c.state == 1 || c.state == 9) << "entered " << c.state;
+        EXPECT_EQ(1, b.boss.m_nEnemyState);
+        EXPECT_EQ(0, b.boss.m_nSpeed);
+    }
+}
+
 } // namespace
