@@ -425,7 +425,11 @@ int CTavrixPhysics::Move(vector3df& position, const vector3df& delta, CActorBase
             const vector3df a = record.actorNormal;
             const float m = (record.actorPoint - e).dotProduct(a) + kPushOut;
             t = t + a * m;
-            if (_IntersectActorsTestLine(s, t, 2, 0, record.actorGeom->m_pOwner, &record))
+            // Pushed off a body, the target may lie back past the start (a
+            // body that came down on the mover throws it out on the far side):
+            // it never goes through the stage on the way.
+            if (_IntersectActorsTestLine(s, t, 2, 0, record.actorGeom->m_pOwner, &record)
+                || _IntersectGroundTestLine(s, t, 2, 0, nullptr, nullptr))
                 t = s;
         }
     }

@@ -70,6 +70,8 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
     // Stage boxes and cylinders: a box covering x 45..55, z -100..100.
     const PhysBody box{3, 0x43, 0, 50, 40, 0, 5, 50, 100};
     const PhysBody pillar{4, 0x43, 0, 42, 40, 6, 1, 50, 0};
+    // A body come down on the mover, whose push-out points back through the wall behind it.
+    const PhysBody onTop{4, 0x43, 0, 0, 40, 0, 60, 100, 0};
 
     const MoveCase cases[] = {
         {"flat", {{collisiontest::Floor(-100, -100, 100, 100)}, {}}, {0, 0, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 0},
@@ -85,6 +87,9 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
          {44.5f, 0, 10}, 0},
         {"along a box, another body in the way", {{collisiontest::Floor(-200, -200, 200, 200)}, {box, pillar}},
          {40, 0, 0}, {20, 0, 10}, true, 2, {40, 0, 0}, 0},
+        {"off a body it stands in, never through the wall behind",
+         {{collisiontest::Floor(-200, -200, 200, 200), WallFacingMinusX(50, -200, 200)}, {onTop}}, {40, 0, 0},
+         {-10, 0, 0}, true, 2, {40, 0, 0}, 0},
         {"kind 1 half a unit up", {{kindOne}, {}}, {0, -0.5f, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 1},
         {"kind 1 a unit and a half up", {{kindOne}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},
         {"kind 4 a unit and a half up", {{kindFour}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},
