@@ -53,13 +53,15 @@ bool CCameraSceneNode::isAncestor(const scene::ISceneNode* node) const
 
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* node)
 {
-    // An ancestor outlives the camera; holding it would keep the tree alive.
-    if (node && !isAncestor(node))
+    // The camera itself or an ancestor outlives the camera's hold on its
+    // target; holding either would keep the tree alive.
+    const bool heldByTree = node && (node == this || isAncestor(node));
+    if (node && !heldByTree)
         node->grab();
     if (TargetNode && !TargetHeldByTree)
         TargetNode->drop();
     TargetNode = node;
-    TargetHeldByTree = node && isAncestor(node);
+    TargetHeldByTree = heldByTree;
 }
 
 const c8* CCameraSceneNode::getUID() const
