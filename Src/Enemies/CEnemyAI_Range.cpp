@@ -2,9 +2,9 @@
 
 #include "CActor_Enemy.h"
 #include "CPellixManager.h"
+#include "SaturatingMath.h"
 #include "quaternion.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,8 +27,7 @@ void CEnemyAI_Range::Init(void*, int mode)
     CActor_Enemy* e = m_pEnemy;
     e->m_fChaseRadius = (float)e->Property(6);
     // The pause comes from the level file: held within the int range.
-    const long long interval = (long long)e->Property(7) * 15;
-    m_nThrowInterval = interval > INT_MAX ? INT_MAX : interval < INT_MIN ? INT_MIN : (int)interval;
+    m_nThrowInterval = SaturatingMul(e->Property(7), 15);
     m_nThrowTimer = 0;
     e->SetEnemyState(ENEMY_STATE_ASLEEP, 0);
     m_nThrowMode = mode;

@@ -7,6 +7,7 @@
 #include "CAIManager.h"
 #include "CBackGround.h"
 #include "CEnemy_CabinetScissor.h"
+#include "SaturatingMath.h"
 #include "CGameObjects.h"
 #include "CPellixManager.h"
 #include "CSpecialFXManager.h"
@@ -371,8 +372,7 @@ bool CEnemy_Cabinet::IsAttackAble(ATTACKTER_TYPE)
 bool CEnemy_Cabinet::BeAttacked(ATTACK_PARAM* hit)
 {
     EnterState(STATE_HURT);
-    const long long left = (long long)m_nLife - (hit ? hit->damage : 0);
-    m_nLife = left > INT_MAX ? INT_MAX : left < INT_MIN ? INT_MIN : (int)left;
+    m_nLife = SaturatingSub(m_nLife, hit ? hit->damage : 0);
     PROPERTY_SET(0, m_nLife);
     if (m_nLife > 0)
         return true;

@@ -3,6 +3,7 @@
 #include "ActorPatterns.h"
 #include "CActor_RollObject.h"
 #include "CRandom.h"
+#include "SaturatingMath.h"
 
 #include <climits>
 
@@ -10,13 +11,6 @@ namespace {
 
 const int kRollerTypes[CActor_Emitter::KIND_COUNT] = {CActor_RollObject::TYPE_CARRIAGE,
                                                       CActor_RollObject::TYPE_BOULDER, CActor_RollObject::TYPE_LOG};
-
-/// a + b, held within the ints; the weights come from the level file.
-int saturatedSum(int a, int b)
-{
-    const long long sum = (long long)a + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : (int)sum;
-}
 
 } // namespace
 
@@ -37,8 +31,8 @@ void CActor_Emitter::ReadEntry(int first)
     if (kind < 0 || kind >= KIND_COUNT)
         return;
     const int weight = PROPERTY_GET(first + 4);
-    m_nWeight[kind] = saturatedSum(m_nWeight[kind], weight);
-    m_nTotalWeight = saturatedSum(m_nTotalWeight, weight);
+    m_nWeight[kind] = SaturatingAdd(m_nWeight[kind], weight);
+    m_nTotalWeight = SaturatingAdd(m_nTotalWeight, weight);
     m_nSpeed[kind] = PROPERTY_GET(first + 1);
     m_nDamage[kind] = PROPERTY_GET(first + 2);
     m_nWayPoint[kind] = PROPERTY_GET(first + 3);
