@@ -24,6 +24,7 @@
 
 #include "DragonStage.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "PrincessStage.h"
 #include "SampleBosses.h"
 
@@ -207,6 +208,7 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
 
     // The fight's music and sounds are heard, and nothing clips.
     expectSoundInScenes({"menus", "stage 20"}, 300.0);
+    e2e::expectMadeInPlay(m_log, "dragon");
 }
 
 TEST_F(DragonDeath, TheHeroKilledInTheOpenComesBackToTheDragonFightingInTheAir)
@@ -334,6 +336,7 @@ TEST_F(PrincessDefeat, ThePrincessLosesFourBoutsToTheHeroHidingFromHerAfterimage
     EXPECT_GT(hearts, 1);
     EXPECT_EQ(0, inScene(pictures.back(), princess));
     EXPECT_EQ(0, inScene(pictures.back(), heart));
+    e2e::expectMadeInPlay(m_log, "princess");
 }
 
 TEST_F(PrincessDeath, TheHeroKilledByThePrincessComesBackToHerBoutStartedOver)

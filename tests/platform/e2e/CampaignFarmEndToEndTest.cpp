@@ -6,6 +6,7 @@
 // screenshots must show the farm's figures and the barrel on its way.
 
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "FarmStage.h"
 #include "SampleFarm.h"
 
@@ -97,6 +98,7 @@ TEST_F(Farm, TheStartScriptRollsTheBarrelAndSendsOutTheEmittersBand)
     EXPECT_GT(std::abs(columns.front() - columns.back()), 40) << "the bonus barrel is not seen rolling";
 
     expectGoldenShot(720, "campaign-farm-720");
+    e2e::expectMadeInPlay(m_log, "farm");
 }
 
 } // namespace campaignfarm

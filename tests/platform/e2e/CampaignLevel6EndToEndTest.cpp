@@ -15,6 +15,7 @@
 #include "CompanionStage.h"
 #include "ComponentStage.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "SettingsSaveBuilder.h"
 #include "TownStage.h"
 #include "WitchesStage.h"
@@ -106,6 +107,7 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
 
     // The music and sounds of each scene are heard, and nothing clips.
     expectSoundInScenes({"menus", "stage 8"}, 300.0);
+    e2e::expectMadeInPlay(m_log, "level6");
 }
 
 class CompanionDeath : public e2e::StagePlayTest {

@@ -14,6 +14,7 @@
 
 #include "ComponentStage.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "SampleComponentEnemies.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ TEST_F(ComponentEndToEnd, TheHeroGetsThroughTheStageOfTheComponentDrivenEnemies)
     EXPECT_GT(witches, 2) << "the witch is never seen";
     EXPECT_GT(skeletons, 5) << "the skeletons are never seen";
     EXPECT_GT(fires, 1) << "no fire is ever seen";
+    e2e::expectMadeInPlay(m_log, "component");
 }
 
 } // namespace componentrun

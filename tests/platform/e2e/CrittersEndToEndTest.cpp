@@ -13,6 +13,7 @@
 
 #include "CrittersStage.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "SampleCritters.h"
 #include "TestPaths.h"
 
@@ -159,6 +160,7 @@ TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpoi
     EXPECT_GT(batClose, 3000) << "the bat never came down to the hero";
     EXPECT_GT(figures, 100) << "no figure rose from a rat hole";
     EXPECT_EQ(0, shown.front().figures) << "a figure up before the challenge ran";
+    e2e::expectMadeInPlay(m_log, "critters");
 }
 
 } // namespace crittersrun

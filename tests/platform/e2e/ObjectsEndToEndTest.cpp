@@ -12,6 +12,7 @@
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "ObjectsStage.h"
 #include "SampleObjects.h"
 
@@ -241,6 +242,7 @@ TEST_F(ObjectsEndToEnd, TheHeroBreaksACrateCollectsCoinsAndAHeartOpensTheChestAn
     // The title's music and the stage's music and sounds are heard, and
     // nothing clips.
     expectSoundInScenes({"menus", "stage 1"}, 300.0);
+    e2e::expectMadeInPlay(m_log, "objects");
 }
 
 } // namespace objectsrun

@@ -10,6 +10,7 @@
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,7 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
     int32_t checkpoint = -1;
     status.read(reinterpret_cast<char*>(&checkpoint), sizeof(checkpoint));
     EXPECT_EQ(kCheckpointNode, checkpoint);
+    e2e::expectMadeInPlay(m_log, "stage");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 // the game opened must be in the bundle.
 
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "WitchesStage.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST_F(WitchesEndToEnd, TheHeroRunsPastEveryEnemyBreaksTheShackleWitchsChainAndF
     ASSERT_GT(shackleWitchSeen.size(), 10u);
     for (size_t i = shackleWitchSeen.size() - 10; i < shackleWitchSeen.size(); ++i)
         EXPECT_EQ(0, shackleWitchSeen[i]) << "the flung shackle witch is still there in picture " << i;
+    e2e::expectMadeInPlay(m_log, "witches");
 }
 
 } // namespace witchesrun
