@@ -27,7 +27,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {9981, "CEnemy_Cabinet (its scissor fans)", ""},
         {9982, "CBoss_Elvaria (her afterimages)", ""},
         {9983, "CEnemy_Wolf (the whirlwind of its howl)", ""},
-        {9984, "CEnemyAI_Range (the fire brand)", ""},
+        {9984, "CEnemyAI_Range (the fire brand)", "witchfly"},
         {9985, "CActor_GooseFire (its line fire stones)", ""},
         {9986, "CActor_FireStoneEmitter", ""},
         {9987, "CEnemy_Spider (its venom)", ""},
