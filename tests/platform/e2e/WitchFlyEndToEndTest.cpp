@@ -234,13 +234,6 @@ protected:
     WitchFlyLoss() : StagePlayTest("witchfly-loss-e2e", "witchfly/lose-to-witches.txt", 5) {}
 };
 
-/// The game-over question: its two plates side by side.
-bool gameOverQuestion(const Picture& p)
-{
-    auto plate = [](const Rgb& c) { return c.r > 210 && c.g > 195 && c.b > 150 && c.b < 185; };
-    return p.count(115, 160, 200, 205, plate) > 2000 && p.count(285, 160, 370, 205, plate) > 2000;
-}
-
 TEST_F(WitchFlyLoss, ALavaVolleyBeatsTheHeroAtTheEndWallAndTheGameOversContinueStartsAgain)
 {
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
@@ -268,7 +261,7 @@ TEST_F(WitchFlyLoss, ALavaVolleyBeatsTheHeroAtTheEndWallAndTheGameOversContinueS
     bool asked = false;
     ASSERT_TRUE(eachShot([&](Picture&& p) {
         const int hearts = e2e::hudHearts(p);
-        if (!before.empty() && gameOverQuestion(p))
+        if (!before.empty() && e2e::yesNoQuestion(p))
             asked = true;
         else if (!before.empty() || (inStage(p) && hearts > 0))
             (asked ? after : before).push_back(hearts);
