@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -419,6 +420,11 @@ bool CActor_Hero::BeAttacked(ATTACK_PARAM* hit)
     m_nLife = SaturatingSub(m_nLife, damage);
     PROPERTY_SET(0, SaturatingSub(PROPERTY_GET(0), damage));
     play(kHurtSound);
+    // One line a blow taken, so that a run's log names who hurt the hero.
+    char message[64];
+    std::snprintf(message, sizeof(message), "hero hit by actor type %d, life %d",
+                  hit->attacker ? hit->attacker->m_nType : -1, std::max(m_nLife, 0));
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     if (m_nLife <= 0) {
         m_nLife = 0;
         PROPERTY_SET(0, 0);

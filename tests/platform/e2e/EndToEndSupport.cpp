@@ -531,6 +531,13 @@ int hudHearts(const Picture& p)
     return p.count(75, 20, 185, 60, [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 80; });
 }
 
+bool creamPlate(const Rgb& c) { return c.r > 210 && c.g > 195 && c.b > 150 && c.b < 185; }
+
+bool yesNoQuestion(const Picture& p)
+{
+    return p.count(115, 160, 200, 205, creamPlate) > 2000 && p.count(285, 160, 370, 205, creamPlate) > 2000;
+}
+
 float floatAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
     const int32_t bits = intAt(bytes, offset);

@@ -203,6 +203,12 @@ bool like(const Rgb& c, const fixtures::BdaeColor& k, int tolerance = 12);
 /// the hero has, the more of it.
 int hudHearts(const Picture& p);
 
+/// The cream of the menus' plates.
+bool creamPlate(const Rgb& c);
+/// A yes / no question (the game-over's, the pause menu's): its two plates
+/// side by side.
+bool yesNoQuestion(const Picture& p);
+
 /// The folder of the kept images and files, tests/platform/e2e/golden/.
 std::string goldenDir();
 /// Where a mismatch leaves what the run made and the diff image: golden-out/

@@ -32,16 +32,8 @@ using S = fixtures::SampleStageLayout;
 /// The hero's states the script goes through.
 enum { HERO_WAIT = 1, HERO_RUN = 3, HERO_DIE = 13, HERO_HURT = 15 };
 
-bool creamPlate(const Rgb& c) { return c.r > 210 && c.g > 195 && c.b > 150 && c.b < 185; }
-
 /// The pause menu: the plate of its first item, top left.
-bool pauseMenu(const Picture& p) { return p.count(10, 70, 215, 95, creamPlate) > 3000; }
-
-/// A yes / no question: its two plates side by side.
-bool question(const Picture& p)
-{
-    return p.count(115, 160, 200, 205, creamPlate) > 2000 && p.count(285, 160, 370, 205, creamPlate) > 2000;
-}
+bool pauseMenu(const Picture& p) { return p.count(10, 70, 215, 95, e2e::creamPlate) > 3000; }
 
 
 class GameOverEndToEnd : public e2e::StagePlayTest {
@@ -91,7 +83,7 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
     ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (pauseMenu(p) && firstPause < 0)
             firstPause = index;
-        if (question(p)) {
+        if (e2e::yesNoQuestion(p)) {
             // A question after the pause menu, apart from the one before it.
             if (firstPause >= 0 && index > lastQuestion + 1)
                 ++questions;

@@ -11,16 +11,26 @@
 // past the fights must hold the hero unhurt and the flying witch beaten
 // where she fell out of sight; the screenshots must show the bosses and
 // their fire bolts and no boss left at the end; and every file the game
-// opened must be in the bundle.
+// opened must be in the bundle. The beaten bosses leave a gift and a life
+// that the hero flies through, counted in the settings.
+//
+// A second script shares the way in and lets the hero fly on without a
+// throw: at the end wall the lava caster, zigzagging short of it, beats him
+// with two balls of a volley, the hearts on the HUD going half and then
+// all; the level chooser's start leaves no life to spare, so the game-over
+// question follows, and its continue starts the level again with his hearts
+// and four lives.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
+#include "SettingsSaveBuilder.h"
 #include "WitchFlyStage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -35,7 +45,7 @@ using L = fixtures::WitchFlyStageLayout;
 using C = fixtures::WitchFlyColours;
 
 /// The hero's states in the flying stage.
-enum { FLY = 35, THROW_APPLE = 44 };
+enum { DIE = 13, FLY = 35, THROW_APPLE = 44 };
 /// The witch boss's ranks and states.
 enum { LAVA_CASTER = 0, STRIKER = 1, BOLT_CASTER = 2 };
 enum { WAIT = 0, FLY_TO_START = 1, RISE_AWAY = 2, PATROL = 3, CAST = 4, HURT = 5, DYING = 6, REMOVED = 7 };
@@ -102,12 +112,20 @@ bool boss(const Rgb& c) { return c.r > 140 && c.g < 70 && c.b > 50 && c.b < 140 
 /// additively, pale over the sky, and are counted in the log instead).
 bool fire(const Rgb& c) { return e2e::like(c, C::FIRE, 25); }
 
-/// How many times the log shows the model loaded: once for every actor
-/// that loads it.
-int loads(const std::string& log, const std::string& model)
+/// A screenshot of the stage in play: its lower half mostly the floor's
+/// green chequer.
+bool inStage(const Picture& p)
+{
+    return p.count(0, 220, 480, 320, [](const Rgb& c) { return c.g > 110 && c.g > c.r + 15 && c.g > c.b + 15; })
+        > 15000;
+}
+
+/// How many times the log holds `text` (a model loaded once for every actor
+/// that loads it, a blow once for every hit).
+int occurrences(const std::string& log, const std::string& text)
 {
     int n = 0;
-    for (size_t at = log.find(model); at != std::string::npos; at = log.find(model, at + 1))
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
         ++n;
     return n;
 }
@@ -179,12 +197,20 @@ TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsEachWitchBossAndTheFlyingWitch)
     EXPECT_EQ(0, e2e::intAt(status, 220 + 32 + 4));
     EXPECT_NEAR(witches.flying.back().x, e2e::floatAt(status, 220 + 32 + 8), 1.0f);
 
+    // The beaten lava caster leaves a gift and the bolt caster a life, and
+    // the hero flies through both: the settings count the stage's gift and
+    // the life (the level chooser's start has none to spare).
+    e2e::expectMadeInPlay(m_log, "witchfly");
+    const std::vector<uint8_t> settings = settingsSave();
+    ASSERT_EQ(size_t{fixtures::SettingsSaveBuilder::kSize}, settings.size());
+    EXPECT_EQ(1, settings[105 + L::STAGE]) << "the stage's gift";
+    EXPECT_EQ(1, e2e::intAt(settings, 12)) << "lives";
+
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's green chequer.
     std::vector<Picture> pictures;
-    auto floor = [](const Rgb& c) { return c.g > 110 && c.g > c.r + 15 && c.g > c.b + 15; };
     ASSERT_TRUE(eachShot([&](Picture&& p) {
-        if (p.count(0, 220, 480, 320, floor) > 15000)
+        if (inStage(p))
             pictures.push_back(std::move(p));
     }));
     ASSERT_GT(pictures.size(), 40u);
@@ -197,10 +223,65 @@ TEST_F(WitchFlyEndToEnd, TheFlyingHeroBeatsEachWitchBossAndTheFlyingWitch)
     EXPECT_GT(fireSeen, 2) << "no fire bolt is ever seen";
     // Every finished lava cast let a volley of thirteen balls go, every
     // bolt cast two cones of twelve.
-    EXPECT_EQ(13 * finishedCasts(lavaCaster), loads(m_log, "Loaded mesh: actors/laveball.bdae"));
-    EXPECT_EQ(24 * finishedCasts(boltCaster), loads(m_log, "Loaded mesh: actors/eff_fire.bdae"));
+    EXPECT_EQ(13 * finishedCasts(lavaCaster), occurrences(m_log, "Loaded mesh: actors/laveball.bdae"));
+    EXPECT_EQ(24 * finishedCasts(boltCaster), occurrences(m_log, "Loaded mesh: actors/eff_fire.bdae"));
     // All three gone, none is left to be seen.
     EXPECT_EQ(0, pictures.back().count(0, 0, 480, 250, boss));
+}
+
+class WitchFlyLoss : public e2e::StagePlayTest {
+protected:
+    WitchFlyLoss() : StagePlayTest("witchfly-loss-e2e", "witchfly/lose-to-witches.txt", 5) {}
+};
+
+TEST_F(WitchFlyLoss, ALavaVolleyBeatsTheHeroAtTheEndWallAndTheGameOversContinueStartsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+
+    // The only blows he takes are the lava caster's balls, two of them, and
+    // they beat him where he has stopped at the end wall; the continue
+    // brings him back flying at the route's start.
+    EXPECT_EQ(2, occurrences(m_log, "hero hit by")) << m_log;
+    EXPECT_EQ(2, occurrences(m_log, "hero hit by actor type 9979,"));
+    EXPECT_NE(std::string::npos, m_log.find("hero hit by actor type 9979, life 0"));
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    const size_t death = e2e::findStep(hero, 0, DIE);
+    ASSERT_LT(death + 1, hero.size()) << m_log;
+    EXPECT_GT(hero[death].x, (float)L::BOSS_ROUTE_X1);
+    EXPECT_EQ(FLY, hero[death + 1].state);
+    EXPECT_NEAR(0.0f, hero[death + 1].x, 1.0f);
+    const WitchLog witches = witchLog(m_log);
+    EXPECT_TRUE(has(statesOf(witches.bosses.at(LAVA_CASTER)), CAST));
+    EXPECT_FALSE(has(statesOf(witches.bosses.at(LAVA_CASTER)), DYING));
+
+    // The pictures in the stage: the hero's hearts, half of them gone with
+    // the first ball and none left after the second; then the game-over
+    // question; then the level begun again with his hearts back.
+    std::vector<int> before, after;
+    bool asked = false;
+    ASSERT_TRUE(eachShot([&](Picture&& p) {
+        const int hearts = e2e::hudHearts(p);
+        if (!before.empty() && e2e::yesNoQuestion(p))
+            asked = true;
+        else if (!before.empty() || (inStage(p) && hearts > 0))
+            (asked ? after : before).push_back(hearts);
+    }));
+    EXPECT_TRUE(asked) << "no game-over question";
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    const int full = after.back();
+    EXPECT_GT(full, 100);
+    auto seen = [&](int hearts) {
+        return std::any_of(before.begin(), before.end(), [&](int h) { return std::abs(h - hearts) < 10; });
+    };
+    EXPECT_TRUE(seen(full)) << "the stage's start shows other hearts than the continue's";
+    EXPECT_TRUE(seen(full / 2)) << "the first ball took no half of his hearts";
+    EXPECT_EQ(0, before.back());
+
+    // The settings: the continue's four lives of the middle difficulty.
+    const std::vector<uint8_t> settings = settingsSave();
+    ASSERT_EQ(size_t{fixtures::SettingsSaveBuilder::kSize}, settings.size());
+    EXPECT_EQ(4, e2e::intAt(settings, 12)) << "lives";
 }
 
 } // namespace witchflyrun
