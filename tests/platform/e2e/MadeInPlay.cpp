@@ -22,7 +22,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {202, "CActor_DropStoneEmitter", "guards"},
         {208, "CActor_Boss_QuibbetZuzzi (his eggs)", ""},
         {213, "CEnemy_WitchChain (the shackles a summoned one leaves)", ""},
-        {9979, "CBoss_WitchFly (her lava volleys)", ""},
+        {9979, "CBoss_WitchFly (her lava volleys)", "witchfly"},
         {9980, "CActor_MiniActor (its figure)", "critters"},
         {9981, "CEnemy_Cabinet (its scissor fans)", "witches"},
         {9982, "CBoss_Elvaria (her afterimages)", "princess"},
