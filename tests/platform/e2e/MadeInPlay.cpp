@@ -21,7 +21,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {200, "CBoss_Dragon (the stones the hero throws at it)", ""},
         {202, "CActor_DropStoneEmitter", "guards"},
         {208, "CActor_Boss_QuibbetZuzzi (his eggs)", ""},
-        {213, "CEnemy_WitchChain (the shackles a summoned one leaves)", ""},
+        {213, "CEnemy_WitchChain (the shackles a summoned one leaves)", "villain-phases"},
         {9979, "CBoss_WitchFly (her lava volleys)", ""},
         {9980, "CActor_MiniActor (its figure)", ""},
         {9981, "CEnemy_Cabinet (its scissor fans)", ""},
