@@ -451,6 +451,14 @@ void CActor_Boss_QuibbetZuzzi::ReleaseSummon(CActorBase* witch)
             slot.Reset();
 }
 
+void CActor_Boss_QuibbetZuzzi::LogSummonState(const CActorBase* witch, int type, int state)
+{
+    char line[96];
+    std::snprintf(line, sizeof(line), "summoned witch %d state %d at %.0f %.0f %.0f", type, state,
+                  witch->m_vPosition.X, witch->m_vPosition.Y, witch->m_vPosition.Z);
+    zoz::os::Printer::log(line, zoz::ELL_INFORMATION);
+}
+
 bool CActor_Boss_QuibbetZuzzi::SummonsPending()
 {
     bool pending = false;

@@ -143,6 +143,9 @@ public:
     /// A witch he summoned has begun to die: the villain of her stage, when
     /// there is one, empties every summon slot that holds her.
     static void ReleaseSummon(CActorBase* witch);
+    /// One log line a state change of a witch he summoned (`type` her actor
+    /// type), so that a run's log shows how his summons fought.
+    static void LogSummonState(const CActorBase* witch, int type, int state);
     /// The world position of a bone, or his position without it.
     zoz::core::vector3df BonePosition(int bone) const;
 

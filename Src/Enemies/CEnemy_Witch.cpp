@@ -137,6 +137,8 @@ void CEnemy_Witch::SetEnemyState(int state, int arg)
 {
     m_nPrevEnemyState = m_nEnemyState;
     m_nEnemyState = state;
+    if (m_bSummoned)
+        CActor_Boss_QuibbetZuzzi::LogSummonState(this, m_nType, state);
     switch (state) {
     case ENEMY_STATE_IDLE:
     case ENEMY_STATE_TURN: SetCurrentAnimation(CLIP_IDLE, true); break;

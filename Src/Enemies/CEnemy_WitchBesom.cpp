@@ -296,6 +296,8 @@ void CEnemy_WitchBesom::StartDeath()
 void CEnemy_WitchBesom::EnterState(int state, void* arg)
 {
     m_nState = state;
+    if (m_bSummoned)
+        CActor_Boss_QuibbetZuzzi::LogSummonState(this, m_nType, state);
     switch (state) {
     case STATE_IDLE_FLOURISH: CActorBase::SetCurrentAnimation(9, false); break;
     case STATE_IDLE_LOOK: CActorBase::SetCurrentAnimation(8, false); break;

@@ -625,6 +625,8 @@ void CEnemy_WitchChain::StartDeath()
 void CEnemy_WitchChain::EnterState(int state, void* arg)
 {
     m_nState = state;
+    if (m_bSummoned)
+        CActor_Boss_QuibbetZuzzi::LogSummonState(this, m_nType, state);
     switch (state) {
     case STATE_PATROL:
         StartPatrol();

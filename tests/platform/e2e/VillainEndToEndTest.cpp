@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -83,6 +84,10 @@ bool tapPrompt(const Rgb& c) { return like(c, {90, 203, 82, 255}, 16); }
 bool dimFloor(const Rgb& c) { return like(c, {41, 52, 41, 255}, 6) || like(c, {41, 48, 33, 255}, 6); }
 /// The arena's floor chequer, as the screen shows it.
 bool arenaFloor(const Rgb& c) { return like(c, {120, 150, 110, 255}, 12) || like(c, {135, 165, 125, 255}, 12); }
+
+bool arenaShown(const Picture& p) { return p.count(0, 200, 480, 320, arenaFloor) > 5000; }
+/// The credits: the stage dimmed behind them.
+bool creditsShown(const Picture& p) { return !arenaShown(p) && p.count(0, 170, 480, 320, dimFloor) > 3000; }
 
 class VillainFight : public e2e::StagePlayTest {
 protected:
@@ -153,10 +158,10 @@ TEST_F(VillainFight, TwoEggsThrownBackBeatTheGooseRiderAndTheCreditsFollow)
     int credits = 0, prompts = 0;
     bool last = false;
     eachShot([&](Picture&& p) {
-        const bool arena = p.count(0, 200, 480, 320, arenaFloor) > 5000;
-        // The credits: the stage dimmed behind them, their prompt to tap
-        // blinking in green at the foot of the screen.
-        const bool dimmed = !arena && p.count(0, 170, 480, 320, dimFloor) > 3000;
+        const bool arena = arenaShown(p);
+        // The credits, their prompt to tap blinking in green at the foot of
+        // the screen.
+        const bool dimmed = creditsShown(p);
         last = dimmed;
         credits += dimmed ? 1 : 0;
         prompts += dimmed && p.count(160, 255, 320, 295, tapPrompt) > 100 ? 1 : 0;
@@ -244,6 +249,88 @@ TEST_F(VillainDefeat, HisVolleysKillTheHeroWhoComesBackAtTheCheckpointWithFullLi
     EXPECT_GT(first, 100) << "no hearts at the start";
     EXPECT_LT(beforeDeath, first / 2) << "his life nearly gone";
     EXPECT_GE(last, first * 9 / 10) << "full life again";
+    e2e::expectMadeInPlay(m_log, "villain-defeat");
+}
+
+/// The summoned witches' lines of a verbose log: actor type and state.
+std::vector<std::pair<int, int>> summonSteps(const std::string& log)
+{
+    std::vector<std::pair<int, int>> steps;
+    const std::regex line("summoned witch ([0-9]+) state ([0-9]+) at");
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        steps.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    return steps;
+}
+
+class VillainPhases : public e2e::StagePlayTest {
+protected:
+    VillainPhases() : StagePlayTest("villain-phases-e2e", "villain/villain-phases.txt", kShotEvery) {}
+};
+
+TEST_F(VillainPhases, HisSummonsFallTheChainIsThrownAndAnEggOfHisSecondPhaseBeatsHim)
+{
+    enum { BROOM_WITCH = 103, GROUND_WITCH = 66, CHAIN_WITCH = 104 };
+    enum { BROOM_HURT = 8, BROOM_DYING = 9, GROUND_DIE = 13, CHAIN_HURT = 10, CHAIN_DYING = 11 };
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+    e2e::expectMadeInPlay(m_log, "villain-phases");
+
+    // His states in order: the first phase's attack, hurt by the one egg
+    // thrown back, three summons each watched until its witches fall, then
+    // the second phase, and his death in it.
+    std::vector<std::pair<int, int>> states;
+    for (const VillainStep& s : villainSteps(m_log))
+        if (!s.attack)
+            states.push_back({s.value, s.phase});
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {8, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0},
+                                                       {3, 0}, {2, 0}, {3, 0}, {1, 1}, {9, 1}, {10, 1}};
+    EXPECT_EQ(expected, states) << m_log;
+    EXPECT_NE(std::string::npos, m_log.find("villain state 9 phase 1 life 0 ")) << m_log;
+    const size_t event = m_log.find("villain event 1");
+    ASSERT_NE(std::string::npos, event) << m_log;
+    EXPECT_LT(event, m_log.find("villain command 1")) << m_log;
+
+    // Each summon's witches: a broom witch and a ground witch twice, then
+    // the chain witch; the hero beats every one of them.
+    int brooms = 0, grounds = 0, chains = 0;
+    for (const auto& [type, state] : summonSteps(m_log)) {
+        brooms += type == BROOM_WITCH && state == 0 ? 1 : 0;
+        grounds += type == GROUND_WITCH && state == GROUND_DIE ? 1 : 0;
+        chains += type == CHAIN_WITCH && state == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(2, brooms);
+    EXPECT_EQ(2, grounds) << "both ground witches fall";
+    EXPECT_EQ(1, chains);
+    const std::vector<std::pair<int, int>> steps = summonSteps(m_log);
+    const auto count = [&](int type, int state) {
+        return std::count(steps.begin(), steps.end(), std::make_pair(type, state));
+    };
+    EXPECT_EQ(2, count(BROOM_WITCH, BROOM_DYING));
+    EXPECT_GE(count(BROOM_WITCH, BROOM_HURT), 2);
+    EXPECT_EQ(1, count(CHAIN_WITCH, CHAIN_HURT));
+    EXPECT_EQ(1, count(CHAIN_WITCH, CHAIN_DYING));
+
+    // The chain witch leaves her shackles as she falls; the hero picks them
+    // up and throws them before the second phase begins; later he picks
+    // up an egg and throws it back.
+    const size_t shackles = m_log.find("actor type 213 made");
+    ASSERT_NE(std::string::npos, shackles) << m_log;
+    const size_t pick = m_log.find("hero state 23 ", shackles), thrown = m_log.find("hero state 25 ", shackles);
+    const size_t phase1 = m_log.find("villain state 1 phase 1 ");
+    ASSERT_NE(std::string::npos, phase1) << m_log;
+    EXPECT_LT(pick, thrown);
+    EXPECT_LT(thrown, phase1);
+    const size_t egg = m_log.find("hero state 25 ", phase1);
+    EXPECT_LT(egg, m_log.find("villain state 9 phase 1 ")) << m_log;
+
+    // He fights to the end: the arena all along, the credits at the end.
+    int arena = 0;
+    bool last = false;
+    eachShot([&](Picture&& p) {
+        arena += arenaShown(p) ? 1 : 0;
+        last = creditsShown(p);
+    });
+    EXPECT_GT(arena, 200);
+    EXPECT_TRUE(last) << "the run ends in the credits";
 }
 
 } // namespace villainrun
