@@ -9,8 +9,11 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "PropSupport.h"
+#include "os.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using zoz::core::vector3df;
 
@@ -141,10 +144,21 @@ void CActor_Boat::UpdateRotateAndPosition()
         m_Passenger.Carry(m_vAnchor - m_vPrevAnchor, 0);
 }
 
+void CActor_Boat::LogState(const char* what) const
+{
+    // One line a change, so that a run's log shows the rides.
+    char message[96];
+    std::snprintf(message, sizeof(message), "boat mode %d %s at %.0f %.0f %.0f", m_nMode, what, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
+}
+
 void CActor_Boat::EnterState(int state)
 {
     m_nPrevState = m_nState;
     m_nState = state;
+    const std::string what = "state " + std::to_string(state);
+    LogState(what.c_str());
     switch (state) {
     case STATE_ROCKING:
         m_nRockTimer = 0;
@@ -171,6 +185,7 @@ void CActor_Boat::UpdatePassenger()
             m_bLoopSoundPlaying = true;
         }
         m_Passenger.hero = hero;
+        LogState("boarded");
     }
     const bool landing = hero->state == HERO_STATE_JUMP && (hero->subState == 0 || hero->subState == 2);
     if (!landing) {

@@ -32,6 +32,8 @@ public:
     /// Carries the passenger along the sailed move and turn.
     void MovePassenger();
     void EnterState(int state);
+    /// Logs the boat's mode, what it does and where.
+    void LogState(const char* what) const;
 
     int m_nMode = MODE_ROCKING;
     int m_nState = STATE_WAITING;

@@ -13,9 +13,12 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "os.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 using zoz::core::vector3df;
 
@@ -64,9 +67,21 @@ void CActor_Ogres::Initialize()
         EnterState(STATE_ROUSED);
         SetActive(false);
         break;
-    case MODE_STATIC: SetCurrentAnimation(7, true); break;
+    case MODE_STATIC:
+        SetCurrentAnimation(7, true);
+        LogState("stands");
+        break;
     default: break;
     }
+}
+
+void CActor_Ogres::LogState(const char* what) const
+{
+    // One line a change, so that a run's log shows what each ogre did.
+    char message[96];
+    std::snprintf(message, sizeof(message), "ogre mode %d %s at %.0f %.0f %.0f", m_nMode, what, m_vPosition.X,
+                  m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
 }
 
 void CActor_Ogres::UpdateRotateAndPosition()
@@ -85,6 +100,8 @@ void CActor_Ogres::EnterState(int state)
 {
     const int previous = m_nState;
     m_nState = state;
+    const std::string what = "state " + std::to_string(state);
+    LogState(what.c_str());
     static const bool kLooped[10] = {true, false, true, false, true, false, false, false, false, false};
     if (state >= 0 && state <= 9)
         SetCurrentAnimation(state, kLooped[state]);

@@ -77,6 +77,8 @@ public:
     unsigned char m_SaveRecord[SAVE_SIZE] = {};
 
 private:
+    /// Logs the ogre's mode, what it does and where.
+    void LogState(const char* what) const;
     /// One update of a straight walk to target; true on arrival (the ogre then stands on it).
     bool WalkTo(const zoz::core::vector3df& target);
     /// The part of the walk between the two points already behind the ogre,

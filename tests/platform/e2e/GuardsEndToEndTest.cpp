@@ -4,11 +4,14 @@
 // guards the way. There the hero roars at the prison switch, whose script
 // opens the prison gate; he runs through it past the traps and the castle
 // gate, crosses into a quick-time event and wins it with a tap, which opens
-// the sliding door and drops the cage that frees its ogre, and reaches the
-// checkpoint. The log must show the roar by the switch, a run unhurt and
-// the logs, the stones and the cage's coins made;
+// the sliding door, drops the cage that frees its ogre and the one whose
+// small ogre steps out, and sets boulders rolling along the far wall; he
+// reaches the checkpoint and roars by the ogres at the end. The log must show the roar by the switch, a run unhurt and
+// the logs, the stones, the boulders, the carriages and both cages' coins
+// made, and the ogres by the end standing, waiting and walking once he
+// roars by them;
 // the checkpoint's status save must hold the switch flipped, the gate open,
-// the ogre freed and the cage opened, and the settings the cage's coins; the
+// the ogre freed and both cages opened, and the settings their coins; the
 // screenshots must show every figure, the prison gate rising out of the
 // way, the castle gate moving, and the traps firing;
 // and every file the game opened must be in the bundle.
@@ -50,6 +53,8 @@ bool floorStone(const Rgb& c)
 struct Drawn {
     const char* what;
     fixtures::BdaeColor colour;
+    /// The rolling boulder turns its faces to the light and shows darker.
+    int tolerance = 12;
 };
 const Drawn kFigures[] = {
     {"switch lever", C::LEVER}, {"switch post", C::SWITCH_POST},
@@ -58,7 +63,7 @@ const Drawn kFigures[] = {
     {"cage", C::CAGE}, {"fire pit", C::PIT},
     {"blade trap", C::BLADE}, {"sliding spear", C::SPEAR},
     {"short spear", C::SHORT_SPEAR}, {"falling stone", C::STONE},
-    {"spiked log", C::LOG},
+    {"spiked log", C::LOG}, {"boulder", C::BOULDER, 25},
 };
 constexpr size_t kFigureCount = sizeof(kFigures) / sizeof(kFigures[0]);
 
@@ -95,7 +100,7 @@ Shown shownIn(const Picture& p)
                 continue;
             const Rgb c = p.at(x, y);
             for (size_t i = 0; i < kFigureCount; ++i)
-                if (like(c, kFigures[i].colour)) {
+                if (like(c, kFigures[i].colour, kFigures[i].tolerance)) {
                     ++s.figures[i].pixels;
                     s.figures[i].lowest = std::max(s.figures[i].lowest, y);
                     break;
@@ -133,15 +138,16 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     }
 
     // The status save of the checkpoint: its route node; the hero's life
-    // and coins (the cage's three); then after the hero's record (32 bytes)
-    // the switch's {0, flipped, its position}, the prison gate's {0, open,
-    // 0, 0, 0}, the caged ogre's {0, state, position} (freed: not 1) and the
-    // cage's {0, open, position on the floor}: the event was won.
+    // and coins (the two cages' three each); then after the hero's record
+    // (32 bytes) the switch's {0, flipped, its position}, the prison gate's
+    // {0, open, 0, 0, 0}, the caged ogre's {0, state, position} (freed: not
+    // 1), the cage's and the free-ogre cage's {0, open, position on the
+    // floor}: the event was won.
     const std::vector<uint8_t> status = statusSave();
-    ASSERT_GE(status.size(), 220u + 32 + 4 * 20);
+    ASSERT_GE(status.size(), 220u + 32 + 5 * 20);
     EXPECT_EQ(L::CHECKPOINT_NODE, e2e::intAt(status, 0));
     EXPECT_EQ(100, e2e::intAt(status, 4));
-    EXPECT_EQ(3, e2e::intAt(status, 8));
+    EXPECT_EQ(6, e2e::intAt(status, 8));
     size_t at = 220 + 32;
     EXPECT_EQ(2, e2e::intAt(status, at + 4)) << "the switch is not flipped";
     EXPECT_EQ((float)L::SWITCH_X, e2e::floatAt(status, at + 8));
@@ -153,10 +159,41 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     at += 20;
     EXPECT_EQ(3, e2e::intAt(status, at + 4)) << "the cage has not opened: the event was not won";
     EXPECT_EQ(0.0f, e2e::floatAt(status, at + 12)) << "the cage on the floor";
+    // The free-ogre cage's record comes after those of the traps.
+    for (at += 20; at + 20 <= status.size(); at += 4)
+        if (e2e::floatAt(status, at + 8) == (float)L::FREE_CAGE_X &&
+            e2e::floatAt(status, at + 16) == (float)L::FREE_CAGE_Z)
+            break;
+    ASSERT_LE(at + 20, status.size()) << "no record of the free-ogre cage";
+    EXPECT_EQ(3, e2e::intAt(status, at + 4)) << "the free-ogre cage has not opened";
+    EXPECT_EQ(0.0f, e2e::floatAt(status, at + 12)) << "the free-ogre cage on the floor";
 
-    // The spiked logs, the falling stones and the cage's coins are made as
-    // he passes.
+    // The spiked logs, the falling stones and the cages' coins are made as
+    // he passes, and the boulders and the burning carriages once the event
+    // is won.
     e2e::expectMadeInPlay(m_log, "guards");
+
+    // The ogres by the end: the static figure stands from the start and
+    // the catapult waits in place; roused by the roar at the end, the
+    // walker leaves its home point, walks and waits at its far point.
+    auto ogre = [&](int mode, const std::string& what, float x, size_t from = 0) {
+        char at[32];
+        std::snprintf(at, sizeof(at), " at %.0f 0 %d", x, mode == 1 ? L::CATAPULT_Z
+                                                         : mode == 10 ? L::STATIC_OGRE_Z
+                                                                      : L::WALKER_Z);
+        return m_log.find("ogre mode " + std::to_string(mode) + " " + what + at, from);
+    };
+    EXPECT_NE(std::string::npos, ogre(10, "stands", L::STATIC_OGRE_X));
+    EXPECT_NE(std::string::npos, ogre(1, "state 7", L::CATAPULT_X)) << "the catapult never waited";
+    EXPECT_EQ(std::string::npos, m_log.find("ogre mode 1 state 2")) << "the catapult walked";
+    const size_t roused = ogre(0, "state 1", L::WALKER_X0);
+    ASSERT_NE(std::string::npos, roused) << "the roar never roused the walker";
+    const size_t endRoar = m_log.find("hero state 10 at ", m_log.find("hero state 10 at ") + 1);
+    ASSERT_NE(std::string::npos, endRoar) << "no roar by the ogres";
+    EXPECT_GT(roused, endRoar) << "roused before the roar by it";
+    const size_t walks = ogre(0, "state 2", L::WALKER_X0, roused);
+    EXPECT_NE(std::string::npos, walks) << "the walker never set off";
+    EXPECT_NE(std::string::npos, ogre(0, "state 7", L::WALKER_X1, walks)) << "the walker never reached its far point";
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.

@@ -8,10 +8,10 @@ const std::vector<MadeInPlay>& madeInPlay()
 {
     static const std::vector<MadeInPlay> table = {
         {10, "CActor_Bonus::CreateAwardBouns (coins of crates, chests, barrels, cages)", "guards"},
-        {27, "CActor_Emitter (burning carriages)", ""},
+        {27, "CActor_Emitter (burning carriages)", "guards"},
         {31, "CActor_Bonus::CreateAwardBouns (hearts)", "objects"},
         {32, "CActor_Bonus::CreateAwardBouns (gifts)", "witchfly"},
-        {33, "CActor_Emitter (boulders)", ""},
+        {33, "CActor_Emitter (boulders)", "guards"},
         {34, "CActor_Emitter (spiked logs)", "guards"},
         {44, "CActor_Bonus::CreateAwardBouns (lives)", "witchfly"},
         {62, "CRat_Emitter::CreateEnemys (the rats of rat emitters and holes)", "stage"},

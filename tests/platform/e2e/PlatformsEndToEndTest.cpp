@@ -3,8 +3,11 @@
 // switched on in the information menu) into stage 4, the stage of the
 // platforms. There the hero stops on the moving platform, which carries him
 // over the pit; he runs on over the bounce pad, which throws him up, to the
-// river, stops on the raft by its edge and pushes it down the river. The log
-// must show each ride, the bounce, the push and the floating boards made; the screenshots must show the hero on the
+// river, stops on the raft by its edge and pushes it down the river; off it
+// he jumps over a lotus leaf into the passive boat and on into the sailing
+// boat, which carries him to its path's end. The log must show each ride,
+// the bounce, the push, both boats boarded, the sailing boat's voyage and
+// the floating boards made; the screenshots must show the hero on the
 // moving platform and on the raft, and the stage's other platforms; and
 // every file the game opened must be in the bundle.
 
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -136,10 +140,36 @@ TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
     ASSERT_LT(push, hero.size()) << m_log;
     ASSERT_EQ(WAIT, hero[push - 1].state);
     EXPECT_NEAR(hero[push - 1].x, hero[push].x, 1.0f) << "the raft drifted while he stood on it";
-    const HeroStep& last = hero.back();
-    EXPECT_EQ(PUSH, last.state);
+    size_t lastPush = push;
+    for (size_t i = push; i < hero.size() && hero[i].state == PUSH; ++i)
+        lastPush = i;
+    const HeroStep& last = hero[lastPush];
     EXPECT_GT(last.x, hero[push].x + 1000.0f);
     EXPECT_GT(last.y, -300.0f) << "not in the river";
+
+    // Off the raft he jumps over a lotus leaf into the passive boat, which
+    // takes him aboard and neither rocks nor moves; then into the sailing
+    // boat, which rocks, sets off after its pause and arrives at its path's
+    // end, where his last jump starts: it carried him the path's length.
+    auto boat = [&](int mode, const std::string& what, size_t from = 0) {
+        return m_log.find("boat mode " + std::to_string(mode) + " " + what, from);
+    };
+    const size_t passive = boat(1, "boarded");
+    ASSERT_NE(std::string::npos, passive) << "never aboard the passive boat";
+    EXPECT_EQ(std::string::npos, boat(1, "state")) << "the passive boat rocked or moved";
+    const size_t sailing = boat(2, "boarded", passive);
+    ASSERT_NE(std::string::npos, sailing) << "never aboard the sailing boat";
+    const size_t rocks = boat(2, "state 1", sailing), sails = boat(2, "state 3", rocks);
+    EXPECT_NE(std::string::npos, sails) << "the sailing boat never set off";
+    char arrived[64];
+    std::snprintf(arrived, sizeof(arrived), "state 4 at %d -200 %d", L::SAIL_X, L::SAIL_Z1);
+    EXPECT_NE(std::string::npos, boat(2, arrived, sails)) << "the sailing boat never reached its path's end";
+    ASSERT_GE(hero.size(), 2u);
+    const HeroStep &inBoat = hero[hero.size() - 2], &jump = hero.back();
+    EXPECT_EQ(WAIT, inBoat.state);
+    EXPECT_EQ(JUMP, jump.state);
+    EXPECT_NEAR(inBoat.x, jump.x, 5.0f);
+    EXPECT_NEAR((float)(L::SAIL_Z1 - L::SAIL_Z0), jump.z - inBoat.z, 5.0f) << "the boat did not carry him";
     e2e::expectMadeInPlay(m_log, "platforms");
     for (const HeroStep& step : hero) {
         // A step off an edge onto a deck below logs the drop's ground for
