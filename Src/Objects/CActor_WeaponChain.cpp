@@ -48,6 +48,18 @@ quaternion turnAbout(const vector3df& axis, float angle)
     return q;
 }
 
+/// Where a throw at the boss aims: the middle of his body box, which rides
+/// well above his position (the goose's feet); aimed at the position itself
+/// the arc passes under the body and could never shackle him.
+vector3df BodyAim(CActor_Boss_QuibbetZuzzi* boss)
+{
+    const aabbox3df* body = boss->GetBeAttackBox();
+    if (body && body->MinEdge.X <= body->MaxEdge.X && body->MinEdge.Y <= body->MaxEdge.Y
+        && body->MinEdge.Z <= body->MaxEdge.Z)
+        return body->getCenter();
+    return boss->m_vPosition;
+}
+
 HUD* HudOf(const CActorBase* actor)
 {
     CGame* game = GameOf(actor);
@@ -238,7 +250,7 @@ void CActor_WeaponChain::EnterState(int state)
         m_vChainPoint = m_vThrowStart;
         CActor_Boss_QuibbetZuzzi* boss = m_pBoss.Get();
         if (m_nThrowToTarget && boss) {
-            m_vAimTarget = boss->m_vPosition;
+            m_vAimTarget = BodyAim(boss);
         } else {
             const CActor_Hero* hero = Hero();
             const vector3df from = hero ? hero->m_vPosition : m_vPosition;
@@ -345,7 +357,7 @@ void CActor_WeaponChain::UpdateFlying()
     m_vThrowStart = HandPosition();
     CActor_Boss_QuibbetZuzzi* boss = m_pBoss.Get();
     if (m_nThrowToTarget && boss)
-        m_vAimTarget = boss->m_vPosition;
+        m_vAimTarget = BodyAim(boss);
     AimThrow();
     bool finished = true;
     vector3df head = m_vPosition;
@@ -354,17 +366,15 @@ void CActor_WeaponChain::UpdateFlying()
         head = m_pParabola->m_vPosition;
     }
     BuildFlyingChain(head);
-    if (finished) {
-        EnterState(STATE_REELING);
-        return;
-    }
     if (head != m_vPrevHead)
         m_vHeadDirection = props::UnitOrZero(head - m_vPrevHead);
     m_vPosition = head;
     UpdateRotateAndPosition();
+    // The last step is tested too: a throw aimed at the body's middle ends
+    // inside it, and its final step is the one that crosses a thin body.
     const bool locked = CheckIfLockBoss() != 0;
     m_vPrevHead = head;
-    if (locked)
+    if (locked || finished)
         EnterState(STATE_REELING);
 }
 

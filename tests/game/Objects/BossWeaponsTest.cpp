@@ -593,20 +593,25 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
     struct Case {
         const char* name;
         float ms;
-        float depth; // of the body box along the throw
+        vector3df body;  // the body box's middle, from the boss's position
+        vector3df size;  // of the body box; z lies along the throw
     };
     const Case cases[] = {
-        {"a deep body at 30 ms", 30, 400},
-        {"a deep body at 60 ms", 60, 400},
+        {"a deep body at 30 ms", 30, {0, 0, 200}, {400, 800, 400}},
+        {"a deep body at 60 ms", 60, {0, 0, 200}, {400, 800, 400}},
         // Thinner than a frame's step: only the step's segment can meet it.
-        {"a thin body at 60 ms", 60, 20},
+        {"a thin body at 60 ms", 60, {0, 0, 200}, {400, 800, 20}},
+        // As the goose rider carries it: 300 over his position, its lower
+        // edge above the hand the chain leaves from.
+        {"a body high over the goose at 30 ms", 30, {0, 300, 0}, {100, 200, 100}},
+        {"a body high over the goose at 60 ms", 60, {0, 300, 0}, {100, 200, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stage s(c.ms);
-        // The boss stands 3000 ahead; his body lies 200 before him.
-        const vector3df at(0, 600, -3000);
-        CActor_Boss_QuibbetZuzzi* boss = Boss(s, at, vector3df(0, 600, -2800), vector3df(400, 800, c.depth));
+        // The boss flies 3000 ahead.
+        const vector3df at(0, c.body.Y > 0 ? 300 : 600, -3000);
+        CActor_Boss_QuibbetZuzzi* boss = Boss(s, at, at + c.body, c.size);
         const aabbox3df body = *boss->GetBeAttackBox();
         CActor_WeaponChain* chain = LyingChain(s, boss);
         PickUp(s, chain);
@@ -643,11 +648,12 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
         ASSERT_EQ(CActor_WeaponChain::STATE_REELING, chain->m_nState);
         EXPECT_EQ(7, boss->m_nState) << "shackled";
         EXPECT_EQ(boss, chain->m_pHoldBoss.Get());
-        if (c.depth < 100) {
+        if (c.size.Z < 100) {
             EXPECT_FALSE(body.isPointInside(before));
             EXPECT_FALSE(body.isPointInside(after));
         }
-        EXPECT_EQ(at + vector3df(0, 400, 0), chain->m_vReelTarget);
+        // Aimed at the middle of his body, reeled from 400 above it.
+        EXPECT_EQ(body.getCenter() + vector3df(0, 400, 0), chain->m_vReelTarget);
         // Reeled in to the hand at 4 a ms, the boss dragged by each step.
         const vector3df bossStart = boss->m_vPosition;
         int reeling = 0;
