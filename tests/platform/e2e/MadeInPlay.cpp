@@ -44,7 +44,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {10001, "CActor_Boss_QuibbetZuzzi and CActor_EleCircle (flash bolts)", "villain-defeat"},
         {10002, "CActor_Boss_QuibbetZuzzi (his electric ring)", "villain-defeat"},
         {10003, "CEnemy_WitchStandMagic and CActor_Boss_QuibbetZuzzi (black balls)", "villain-defeat"},
-        {10004, "CActor_Boss_QuibbetZuzzi (his black hole)", ""},
+        {10004, "CActor_Boss_QuibbetZuzzi (his black hole)", "villain-phases"},
         {10005, "CActor_Boss_QuibbetZuzzi (his magic witches)", "villain-defeat"},
     };
     return table;

@@ -267,7 +267,7 @@ protected:
     VillainPhases() : StagePlayTest("villain-phases-e2e", "villain/villain-phases.txt", kShotEvery) {}
 };
 
-TEST_F(VillainPhases, HisSummonsFallTheChainIsThrownAndAnEggOfHisSecondPhaseBeatsHim)
+TEST_F(VillainPhases, HisSummonsFallHisChainsHoldHimAndAnEggOfHisLastPhaseBeatsHim)
 {
     enum { BROOM_WITCH = 103, GROUND_WITCH = 66, CHAIN_WITCH = 104 };
     enum { BROOM_HURT = 8, BROOM_DYING = 9, GROUND_DIE = 13, CHAIN_HURT = 10, CHAIN_DYING = 11 };
@@ -275,52 +275,88 @@ TEST_F(VillainPhases, HisSummonsFallTheChainIsThrownAndAnEggOfHisSecondPhaseBeat
     e2e::expectMadeInPlay(m_log, "villain-phases");
 
     // His states in order: the first phase's attack, hurt by the one egg
-    // thrown back, three summons each watched until its witches fall, then
-    // the second phase, and his death in it.
+    // thrown back; three summons each watched until its witches fall, the
+    // last ending in his chains; the second phase's attack and its three
+    // summons, again ending in his chains; the last phase's big light and
+    // attack, and his death in it.
     std::vector<std::pair<int, int>> states;
     for (const VillainStep& s : villainSteps(m_log))
         if (!s.attack)
             states.push_back({s.value, s.phase});
-    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {8, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0},
-                                                       {3, 0}, {2, 0}, {3, 0}, {1, 1}, {9, 1}, {10, 1}};
+    const std::vector<std::pair<int, int>> expected = {
+        {0, 0}, {1, 0}, {8, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {3, 0}, {2, 0}, {3, 0}, {7, 0}, {3, 0}, {1, 1},
+        {2, 1}, {3, 1}, {2, 1}, {3, 1}, {2, 1}, {3, 1}, {7, 1}, {3, 1}, {5, 2}, {1, 2}, {9, 2}, {10, 2}};
     EXPECT_EQ(expected, states) << m_log;
-    EXPECT_NE(std::string::npos, m_log.find("villain state 9 phase 1 life 0 ")) << m_log;
-    const size_t event = m_log.find("villain event 1");
+    // Each time his chains held him, his quick-time script ran: back to
+    // the places saved, then 50 off in the first phase and 30 in the second;
+    // the last phase's first big light ran its script, his ring.
+    const size_t locked = m_log.find("villain event 0\n");
+    ASSERT_NE(std::string::npos, locked) << m_log;
+    EXPECT_NE(std::string::npos, m_log.find("villain command 0\n", locked));
+    EXPECT_LT(m_log.find("villain command 4\n", locked), m_log.find("villain state 3 phase 0 life 50 ", locked));
+    const size_t lockedLater = m_log.find("villain event 3\n");
+    ASSERT_NE(std::string::npos, lockedLater) << m_log;
+    EXPECT_LT(m_log.find("villain command 5\n", lockedLater),
+              m_log.find("villain state 3 phase 1 life 20 ", lockedLater));
+    const size_t bigLight = m_log.find("villain event 2\n");
+    ASSERT_NE(std::string::npos, bigLight) << m_log;
+    EXPECT_LT(m_log.find("villain state 5 phase 2 "), bigLight);
+    EXPECT_NE(std::string::npos, m_log.find("villain command 2\n", bigLight));
+    // His big light brought him down to the floor.
+    for (const VillainStep& s : villainSteps(m_log))
+        if (!s.attack && s.value == 1 && s.phase == 2)
+            EXPECT_LT(s.y, 100.0f) << "landed";
+    EXPECT_NE(std::string::npos, m_log.find("villain state 9 phase 2 ")) << m_log;
+    const size_t event = m_log.find("villain event 1\n");
     ASSERT_NE(std::string::npos, event) << m_log;
-    EXPECT_LT(event, m_log.find("villain command 1")) << m_log;
+    EXPECT_LT(event, m_log.find("villain command 1\n", event)) << m_log;
 
     // Each summon's witches: a broom witch and a ground witch twice, then
-    // the chain witch; the hero beats every one of them.
+    // the chain witch; in the second phase a broom witch and two ground
+    // witches twice, then the chain witch. The hero beats every one.
     int brooms = 0, grounds = 0, chains = 0;
     for (const auto& [type, state] : summonSteps(m_log)) {
         brooms += type == BROOM_WITCH && state == 0 ? 1 : 0;
         grounds += type == GROUND_WITCH && state == GROUND_DIE ? 1 : 0;
         chains += type == CHAIN_WITCH && state == 0 ? 1 : 0;
     }
-    EXPECT_EQ(2, brooms);
-    EXPECT_EQ(2, grounds) << "both ground witches fall";
-    EXPECT_EQ(1, chains);
+    EXPECT_EQ(4, brooms);
+    EXPECT_EQ(6, grounds) << "every ground witch falls";
+    EXPECT_EQ(2, chains);
     const std::vector<std::pair<int, int>> steps = summonSteps(m_log);
     const auto count = [&](int type, int state) {
         return std::count(steps.begin(), steps.end(), std::make_pair(type, state));
     };
-    EXPECT_EQ(2, count(BROOM_WITCH, BROOM_DYING));
-    EXPECT_GE(count(BROOM_WITCH, BROOM_HURT), 2);
-    EXPECT_EQ(1, count(CHAIN_WITCH, CHAIN_HURT));
-    EXPECT_EQ(1, count(CHAIN_WITCH, CHAIN_DYING));
+    EXPECT_EQ(4, count(BROOM_WITCH, BROOM_DYING));
+    EXPECT_GE(count(BROOM_WITCH, BROOM_HURT), 4);
+    EXPECT_EQ(2, count(CHAIN_WITCH, CHAIN_HURT));
+    EXPECT_EQ(2, count(CHAIN_WITCH, CHAIN_DYING));
 
-    // The chain witch leaves her shackles as she falls; the hero picks them
-    // up and throws them before the second phase begins; later he picks
-    // up an egg and throws it back.
-    const size_t shackles = m_log.find("actor type 213 made");
-    ASSERT_NE(std::string::npos, shackles) << m_log;
-    const size_t pick = m_log.find("hero state 23 ", shackles), thrown = m_log.find("hero state 25 ", shackles);
-    const size_t phase1 = m_log.find("villain state 1 phase 1 ");
-    ASSERT_NE(std::string::npos, phase1) << m_log;
-    EXPECT_LT(pick, thrown);
-    EXPECT_LT(thrown, phase1);
-    const size_t egg = m_log.find("hero state 25 ", phase1);
-    EXPECT_LT(egg, m_log.find("villain state 9 phase 1 ")) << m_log;
+    // Each chain witch leaves her shackles as she falls; the hero picks
+    // them up and throws them, and they hold him before his next phase.
+    size_t from = 0;
+    for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        const size_t shackles = m_log.find("actor type 213 made", from);
+        ASSERT_NE(std::string::npos, shackles) << m_log;
+        const size_t pick = m_log.find("hero state 23 ", shackles), thrown = m_log.find("hero state 25 ", pick);
+        const size_t held = m_log.find("villain state 7 phase " + std::to_string(phase) + " ", shackles);
+        const size_t next = m_log.find("villain state 1 phase " + std::to_string(phase + 1) + " ");
+        const size_t big = m_log.find("villain state 5 phase 2 ");
+        EXPECT_LT(pick, thrown);
+        EXPECT_LT(thrown, held);
+        EXPECT_LT(held, phase == 0 ? next : big);
+        from = held;
+    }
+    // His lightning struck the hero; his black hole came in the last phase
+    // before the egg the hero threw beat him.
+    EXPECT_NE(std::string::npos, m_log.find("hero hit by actor type 10001,")) << m_log;
+    const size_t hole = m_log.find("actor type 10004 made");
+    ASSERT_NE(std::string::npos, hole) << m_log;
+    EXPECT_LT(m_log.find("villain state 5 phase 2 "), hole);
+    const size_t egg = m_log.find("hero state 25 ", hole);
+    EXPECT_LT(egg, m_log.find("villain state 9 phase 2 ")) << m_log;
+    EXPECT_EQ(std::string::npos, m_log.find("hero state 13 ")) << "the hero never fell";
 
     // He fights to the end: the arena all along, the credits at the end.
     int arena = 0;
@@ -329,7 +365,7 @@ TEST_F(VillainPhases, HisSummonsFallTheChainIsThrownAndAnEggOfHisSecondPhaseBeat
         arena += arenaShown(p) ? 1 : 0;
         last = creditsShown(p);
     });
-    EXPECT_GT(arena, 200);
+    EXPECT_GT(arena, 400);
     EXPECT_TRUE(last) << "the run ends in the credits";
 }
 
