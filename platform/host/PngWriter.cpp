@@ -35,6 +35,12 @@ bool writePng(const std::string& path, const uint8_t* rgba, int width, int heigh
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are written many times a second in headless runs: the
+    // fastest deflate level with one cheap row filter keeps that from
+    // costing more than drawing the pictures, and the flat colours of a
+    // rendered frame still pack well.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = rgba + static_cast<size_t>(y) * width * 4;
