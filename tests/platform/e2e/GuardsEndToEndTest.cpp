@@ -6,10 +6,13 @@
 // gate, crosses into a quick-time event and wins it with a tap, which opens
 // the sliding door, drops the cage that frees its ogre and the one whose
 // small ogre steps out, and sets boulders rolling along the far wall; he
-// reaches the checkpoint and roars by the ogres at the end. The log must show the roar by the switch, a run unhurt and
-// the logs, the stones, the boulders, the carriages and both cages' coins
-// made, and the ogres by the end standing, waiting and walking once he
-// roars by them;
+// reaches the checkpoint and roars by the ogres at the end, and the walking
+// ogre comes to him and throws him high; he lands behind it. The log must
+// show the roar by the switch, a run unhurt and on the floor but for the
+// throw, the logs, the stones, the boulders, the carriages and both cages'
+// coins made, the ogres by the end standing and waiting, and the walker
+// walking once he roars by it, then getting ready, carrying and throwing
+// him;
 // the checkpoint's status save must hold the switch flipped, the gate open,
 // the ogre freed and both cages opened, and the settings their coins; the
 // screenshots must show every figure, the prison gate rising out of the
@@ -41,7 +44,7 @@ using L = fixtures::GuardsStageLayout;
 using C = fixtures::SampleGuardColours;
 
 /// The hero's states the script goes through.
-enum { WAIT = 1, RUN = 3, ROAR = 10, DIE = 13, HURT = 15 };
+enum { WAIT = 1, RUN = 3, JUMP = 6, ROAR = 10, DIE = 13, HURT = 15 };
 
 /// The floor's chequer, as the screen shows its two browns.
 bool floorStone(const Rgb& c)
@@ -119,8 +122,9 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
 
     // The hero in the log: he roars short of the switch, before the gate,
-    // then runs through the gate and stands past the checkpoint, never
-    // lower than the floor and never hurt.
+    // then runs through the gate and stands past the checkpoint, on the
+    // floor but for the one jump the walking ogre throws him into, and
+    // never hurt.
     const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
     const size_t roar = e2e::findStep(hero, 0, ROAR);
     ASSERT_LT(roar, hero.size()) << m_log;
@@ -131,8 +135,13 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     EXPECT_LT(hero[run].x, L::PRISON_X);
     EXPECT_EQ(WAIT, hero.back().state);
     EXPECT_GT(hero.back().x, L::CHECKPOINT_X);
-    for (const HeroStep& step : hero) {
-        EXPECT_NEAR(0.0f, step.y, 1.0f) << "at x " << step.x;
+    const size_t thrown = e2e::findStep(hero, run, JUMP);
+    ASSERT_LT(thrown + 1, hero.size()) << "the hero was never thrown, or never came down";
+    for (size_t i = 0; i < hero.size(); ++i) {
+        const HeroStep& step = hero[i];
+        if (i != thrown) {
+            EXPECT_NEAR(0.0f, step.y, 1.0f) << "at x " << step.x;
+        }
         EXPECT_NE(HURT, step.state) << "at x " << step.x;
         EXPECT_NE(DIE, step.state) << "at x " << step.x;
     }
@@ -193,7 +202,35 @@ TEST_F(GuardsEndToEnd, TheHeroOpensTheGateByItsSwitchPassesTheTrapsAndWinsTheQui
     EXPECT_GT(roused, endRoar) << "roused before the roar by it";
     const size_t walks = ogre(0, "state 2", L::WALKER_X0, roused);
     EXPECT_NE(std::string::npos, walks) << "the walker never set off";
-    EXPECT_NE(std::string::npos, ogre(0, "state 7", L::WALKER_X1, walks)) << "the walker never reached its far point";
+    const size_t arrived = ogre(0, "state 7", L::WALKER_X1, walks);
+    ASSERT_NE(std::string::npos, arrived) << "the walker never reached its far point";
+
+    // There the hero, who stands still beside its far point, is in its
+    // reach: it gets ready, carries and throws him, in the frame in which
+    // he is lifted 500 off the floor into a jump.
+    const size_t ready = ogre(0, "state 9", L::WALKER_X1, arrived);
+    ASSERT_NE(std::string::npos, ready) << "the walker never got ready to carry";
+    const size_t carries = ogre(0, "state 4", L::WALKER_X1, ready);
+    ASSERT_NE(std::string::npos, carries) << "the walker never carried";
+    const size_t throws = ogre(0, "state 5", L::WALKER_X1, carries);
+    ASSERT_NE(std::string::npos, throws) << "the walker never threw the hero";
+    const size_t lifted = m_log.rfind("hero state 6 at ", throws);
+    ASSERT_NE(std::string::npos, lifted);
+    EXPECT_GT(lifted, carries);
+    EXPECT_EQ(std::string::npos, m_log.substr(lifted, throws - lifted).find("game frame"))
+        << "the throw and the hero's jump in different frames";
+    EXPECT_EQ(WAIT, hero[thrown - 1].state) << "thrown while not standing still";
+    EXPECT_NEAR(500.0f, hero[thrown].y, 1.0f) << "not lifted 500 off the floor";
+    // The throw sends him straight up from the ogre, far higher than a
+    // jump of his own (40 frames from the floor back to standing): he
+    // comes down where it stands, but for the way he steered back in the
+    // air, onto the floor behind it, and stands.
+    const HeroStep& landed = hero[thrown + 1];
+    EXPECT_EQ(WAIT, landed.state);
+    EXPECT_GT(landed.frame - hero[thrown].frame, 50) << "not thrown high";
+    EXPECT_NEAR((float)L::WALKER_Z, landed.z, 1.0f) << "not thrown from where the ogre stands";
+    // Out of its reach: its body is 270 about its centre, his box 70 deep.
+    EXPECT_LT(landed.x, L::WALKER_X1 - 270 - 70) << "he came down on the ogre";
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.
