@@ -10,7 +10,9 @@
 #include "CVectorHelper.h"
 #include "HUD.h"
 #include "ISceneNode.h"
+#include "os.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 using zoz::core::vector3df;
@@ -87,6 +89,11 @@ void CEnemy_VillagerFarmer::PutOnGround()
 
 void CEnemy_VillagerFarmer::SetEnemyState(int state, int arg)
 {
+    // One line a change, so that a run's log shows how the farmer went.
+    char message[96];
+    std::snprintf(message, sizeof(message), "farmer state %d style %d life %d at %.0f %.0f %.0f", state, arg,
+                  Property(0), m_vPosition.X, m_vPosition.Y, m_vPosition.Z);
+    zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
     switch (state) {
     case ENEMY_STATE_IDLE:
         m_nPrevEnemyState = m_nEnemyState;

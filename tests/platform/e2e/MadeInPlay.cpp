@@ -38,7 +38,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {9995, "CEnemyAI_Range (witch lights)", ""},
         {9996, "CActor_FireBottleEmitter", "level6"},
         {9997, "CEnemy_Pumpkin (its burst)", "witches"},
-        {9998, "CEnemy_VillagerFarmer (the dropped rake)", ""},
+        {9998, "CEnemy_VillagerFarmer (the dropped rake)", "stage"},
         {9999, "CEnemyAI_Range (thrown stones)", "farm"},
         {10000, "CActor_Boss_QuibbetZuzzi (his feathers)", "villain-defeat"},
         {10001, "CActor_Boss_QuibbetZuzzi and CActor_EleCircle (flash bolts)", "villain-defeat"},

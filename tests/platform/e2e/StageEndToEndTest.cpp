@@ -3,10 +3,12 @@
 // which loads step by step, opens with its cinematic (black bars, a dialogue
 // line, the hero walked past the checkpoint into the trigger) and then
 // follows the hero with the game camera. Then the hero runs along the stage,
-// drops off the plateau's edge and jumps. The screenshots must show the bars,
-// the dialogue window, the stage's ground and sky and the hero; the log must
-// show the hero's run, fall and jump; the status save must hold the
-// checkpoint.
+// drops off the plateau's edge and jumps, veers towards the farmer and roars
+// him away: the farmer flies off, drops his rake and vanishes. The
+// screenshots must show the bars, the dialogue window, the stage's ground and
+// sky, the hero and the rake lying on the ground; the log must show the
+// hero's run, fall, jump and roar and the farmer's flight, his rake and his
+// end; the status save must hold the checkpoint.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
@@ -48,6 +50,9 @@ bool redBox(const Rgb& c) { return c.r > 150 && c.g < 90 && c.b < 90; }
 bool heroOrange(const Rgb& c) { return c.r > 180 && c.g > 100 && c.g < 150 && c.b < 90; }
 /// The dialogue window of the sample sprites: a violet tile in the lower left.
 bool violet(const Rgb& c) { return c.b > 100 && c.r > 60 && c.g < c.b - 30; }
+/// The straw-yellow shaft of the farmer's rake (the roar button's yellow is
+/// redder).
+bool rakeYellow(const Rgb& c) { return c.r > 190 && c.g > 165 && c.g <= c.r && c.r - c.g < 45 && c.b < 60; }
 
 /// Rows of black bars at the top of the picture (measured across its middle).
 int barRows(const Picture& p)
@@ -138,6 +143,10 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
     EXPECT_GT(last.count(0, 200, 480, 280, ground), 480 * 80 / 2);
     EXPECT_GT(last.count(180, 100, 300, 320, heroOrange), 2000);
     EXPECT_LT(last.count(kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3], redBox), 20);
+    // The farmer's rake lies flat on the ground ahead and left of the hero;
+    // none of it stands up into the picture above the ground.
+    EXPECT_GT(last.count(130, 195, 190, 250, rakeYellow), 60);
+    EXPECT_EQ(0, last.count(0, 60, 400, 195, rakeYellow));
 
     // The hero in the log: he stands on the plateau where the cinematic left
     // him, runs (state 3) along the stage, drops off the plateau's edge into
@@ -167,6 +176,18 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
     EXPECT_GT(hero[jump + 1].x, hero[jump].x + 500);
     EXPECT_EQ(1, hero.back().state);
     EXPECT_GT(hero.back().x, hero[run].x + 3000);
+
+    // Landed, he roars (state 10) at the farmer running at him: the farmer
+    // is scared (11), flies off (15, then 13 in its flight style 1), lets
+    // his rake fall (16), which is made then, lands (13 in style 4) and
+    // ends as scared to death (19).
+    const size_t roar = find(jump + 1, 10);
+    ASSERT_LT(roar, hero.size()) << m_log;
+    EXPECT_GT(m_log.find("farmer state 11 "), m_log.find("hero state 10 at")) << "scared before the roar";
+    e2e::expectLinesInOrder(m_log,
+                            {"farmer state 4 ", "hero state 10 at", "farmer state 11 ", "farmer state 15 ",
+                             "farmer state 13 style 1 ", "farmer state 16 ", "actor type 9998 made",
+                             "farmer state 13 style 4 ", "farmer state 19 "});
 
     // The camera saved the status when the cinematic left the hero by the
     // checkpoint: the save starts with the checkpoint's route node.
