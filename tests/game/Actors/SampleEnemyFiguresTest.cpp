@@ -15,6 +15,7 @@
 #include "MCColladaFactory.h"
 #include "SampleEnemies.h"
 #include "SampleStage.h"
+#include "VillainStage.h"
 
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("thorsk-enemies-" + std::to_string(::getpid()));
         std::map<std::string, std::string> files = fixtures::sampleStageEnemies();
         files.merge(fixtures::sampleEnemyFigures());
+        files.merge(fixtures::sampleVillainFigures());
         for (const auto& [name, bytes] : files) {
             const std::filesystem::path path = dir / name;
             std::filesystem::create_directories(path.parent_path());
@@ -167,6 +169,7 @@ TEST_F(SampleEnemyFigures, AttackClipsCoverTheirFramesAndNoOtherClipReachesThem)
         {"Actors/Villager_2_anim.bdae", {{2, 147, 149}}, false},
         {"Actors/Villager_3_anim.bdae", {{6, 90, 106}, {1, 400, 515}}, false},
         {"Actors/Villager_boss_anim.bdae", {{1, 400, 515}}, true},
+        {"Actors/enemy_witch_anim.bdae", {{1, 106, 110}, {1, 120, 125}}, false},
     };
     for (const auto& f : figures) {
         SCOPED_TRACE(f.file);

@@ -10,8 +10,10 @@
 #include "CTavrixPhysics.h"
 #include "DungeonStage.h"
 #include "EndToEndSupport.h"
+#include "MadeInPlay.h"
 #include "SettingsSaveBuilder.h"
 #include "SwampStage.h"
+#include "VillainStage.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,15 @@ TEST_F(CampaignLevel5Run, TheChoosersFifthSlideStartsTheSwampAndItsResultLeadsTo
     // counts the three letters gathered in place of the bonus.
     expectGoldenShot(930, "campaign-level5-930");
     expectGoldenShot(1080, "campaign-level5-1080");
+    // The witch on foot beside the route casts at the rider as he comes:
+    // her three lights skim the ground toward him, ahead on the right.
+    const e2e::Picture cast = e2e::readPicture(m_shots + "/frame-000960.png");
+    ASSERT_TRUE(cast.ok);
+    EXPECT_GT(cast.count(240, 160, 480, 320,
+                         [](const e2e::Rgb& c) { return e2e::like(c, fixtures::SampleVillainColours::WITCH_LIGHT, 45); }),
+              200)
+        << "no witch lights ahead";
+    e2e::expectMadeInPlay(m_log, "campaign-level5");
 }
 
 /// Level 10 the same way: the dungeon is its only stage.

@@ -35,7 +35,7 @@ const std::vector<MadeInPlay>& madeInPlay()
         {9990, "CEnemy_WitchBesom (apples)", "witches"},
         {9992, "CActor_CrashCarriage (its wheels)", "level6"},
         {9994, "CActor_RollBarrelEmitter", "objects"},
-        {9995, "CEnemyAI_Range (witch lights)", ""},
+        {9995, "CEnemyAI_Range (witch lights)", "campaign-level5"},
         {9996, "CActor_FireBottleEmitter", "level6"},
         {9997, "CEnemy_Pumpkin (its burst)", "witches"},
         {9998, "CEnemy_VillagerFarmer (the dropped rake)", "stage"},
