@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,8 +127,7 @@ TEST(ActorTypes, EveryTypeOfTheFactoryIsPlacedOrMadeInPlay)
         else
             unchecked += " " + std::to_string(id);
     }
-    if (!unchecked.empty())
-        std::printf("made in play, not yet checked by a run:%s\n", unchecked.c_str());
+    EXPECT_EQ("", unchecked) << "types said to be made in play that no run makes";
     for (const auto& [id, name] : kMadeByNoPath) {
         EXPECT_TRUE(runTimeIds.count(id)) << id << " (" << name << ") is not in the run-time table";
         EXPECT_FALSE(placed.count(id) || made.count(id))

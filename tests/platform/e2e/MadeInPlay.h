@@ -14,7 +14,7 @@ struct MadeInPlay {
     /// The path of the game that makes it.
     const char* maker;
     /// The tag of the run that makes it (the run checks its log with
-    /// expectMadeInPlay(m_log, tag)); empty while no run checks it yet.
+    /// expectMadeInPlay(m_log, tag)); an entry no run checks fails.
     const char* run;
 };
 
