@@ -16,8 +16,16 @@ struct BundleArchives {
     std::map<std::string, fixtures::ZipWriter> archives;
     /// The bundle folder, for content that lives outside the archives.
     std::filesystem::path dir;
+    /// Every name added so far, by archive, in lower case as the game looks
+    /// them up, with the content it was given.
+    std::map<std::string, std::map<std::string, std::string>> added;
+    /// Names given two different contents: the game would load one or the
+    /// other depending on the archive's order.
+    std::string clashes;
 
-    /// Adds an entry to an archive (deflated when that makes it smaller).
+    /// Adds an entry to an archive (deflated when that makes it smaller). A
+    /// name added again with the same content is skipped; with other content
+    /// it is noted in `clashes`, which make_bundle reports as a failure.
     void add(const std::string& archive, const std::string& name, const std::string& data);
 };
 

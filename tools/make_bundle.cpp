@@ -1,6 +1,8 @@
 // Writes the sample bundle: the read-only data folder that the game plays
 // when started with --bundle. It holds the six resource archives the
 // start-up mounts, filled by the bundle parts of tools/ (see BundleParts.h).
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <system_error>
 
@@ -23,6 +25,14 @@ RegisterBundlePart::RegisterBundlePart(const char* name, BundlePart part)
 
 void BundleArchives::add(const std::string& archive, const std::string& name, const std::string& data)
 {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+    const auto [it, fresh] = added[archive].emplace(key, data);
+    if (!fresh) {
+        if (it->second != data)
+            clashes += " " + archive + ":" + name;
+        return;
+    }
     archives[archive].add(name, data, data.size() > 64);
 }
 
@@ -47,6 +57,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "make_bundle: the %s part failed\n", name.c_str());
             return 1;
         }
+    }
+    if (!bundle.clashes.empty()) {
+        std::fprintf(stderr, "make_bundle: names given two different contents:%s\n", bundle.clashes.c_str());
+        return 1;
     }
     for (const auto& [name, zip] : bundle.archives) {
         const std::filesystem::path path = bundle.dir / name;
