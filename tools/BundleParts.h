@@ -17,8 +17,8 @@ struct BundleArchives {
     /// The bundle folder, for content that lives outside the archives.
     std::filesystem::path dir;
     /// Every name added so far, by archive, in lower case as the game looks
-    /// them up, with the content it was given.
-    std::map<std::string, std::map<std::string, std::string>> added;
+    /// them up, with a hash of the content it was given.
+    std::map<std::string, std::map<std::string, size_t>> added;
     /// Names given two different contents: the game would load one or the
     /// other depending on the archive's order.
     std::string clashes;

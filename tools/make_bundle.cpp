@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 
 #include "BundleParts.h"
@@ -27,9 +28,9 @@ void BundleArchives::add(const std::string& archive, const std::string& name, co
 {
     std::string key = name;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return (char)std::tolower(c); });
-    const auto [it, fresh] = added[archive].emplace(key, data);
+    const auto [it, fresh] = added[archive].emplace(key, std::hash<std::string>()(data));
     if (!fresh) {
-        if (it->second != data)
+        if (it->second != std::hash<std::string>()(data))
             clashes += " " + archive + ":" + name;
         return;
     }

@@ -53,11 +53,7 @@ quaternion turnAbout(const vector3df& axis, float angle)
 /// the arc passes under the body and could never shackle him.
 vector3df BodyAim(CActor_Boss_QuibbetZuzzi* boss)
 {
-    const aabbox3df* body = boss->GetBeAttackBox();
-    if (body && body->MinEdge.X <= body->MaxEdge.X && body->MinEdge.Y <= body->MaxEdge.Y
-        && body->MinEdge.Z <= body->MaxEdge.Z)
-        return body->getCenter();
-    return boss->m_vPosition;
+    return boss->m_pPhysicsGeom ? boss->GetBeAttackBox()->getCenter() : boss->m_vPosition;
 }
 
 HUD* HudOf(const CActorBase* actor)
