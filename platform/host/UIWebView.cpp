@@ -6,7 +6,21 @@
 #include "RunLoop.h"
 
 #include <litehtml.h>
+#include <litehtml/el_anchor.h>
+#include <litehtml/el_base.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_link.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_script.h>
+#include <litehtml/el_style.h>
+#include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
+#include <litehtml/el_title.h>
+#include <litehtml/el_tr.h>
 
 // Pictures of the pages: PNG and JPEG, decoded by functions private to this file.
 #define STB_IMAGE_STATIC
@@ -27,6 +41,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <strings.h>
 
 namespace host {
 
@@ -69,44 +84,90 @@ pre { white-space: pre; font-family: monospace; }
 br { display: block; }
 )";
 
-// A table cell whose column and row spans keep within HTML's own limits
-// (1000 columns, 65534 rows): the layout builds a grid column by column,
-// so a span of billions would take memory and time without end. Smaller
-// values pass as written.
+/// True for the attribute names that give a table cell's spans.
+bool isSpanName(const char* name)
+{
+    return name && (strcasecmp(name, "colspan") == 0 || strcasecmp(name, "rowspan") == 0);
+}
+
+// A table cell whose spans are read as HTML reads them, before the layout
+// sees them: the layout takes any number the text starts with, and a span
+// below one (a leading minus, or zero) makes it reach for columns and rows
+// before the table's first, while a span of billions builds a grid that
+// wide. The layout gets the cell's span within 1..1000 columns and
+// 1..65534 rows.
 class SpanLimitedCell : public litehtml::el_td {
 public:
     using litehtml::el_td::el_td;
 
     void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
     {
-        unsigned long limit = 0;
-        if (name && val && std::strcmp(name, "colspan") == 0)
-            limit = 1000;
-        else if (name && val && std::strcmp(name, "rowspan") == 0)
-            limit = 65534;
-        if (limit == 0) {
+        if (!val || !isSpanName(name)) {
             litehtml::el_td::set_attr(name, val);
             return;
         }
-        // The leading digits, as the layout reads them, saturated.
-        const char* s = val;
-        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
-            ++s;
-        if (*s == '+')
-            ++s;
-        unsigned long value = 0;
-        bool digits = false;
-        for (; *s >= '0' && *s <= '9'; ++s) {
-            digits = true;
-            value = value > limit ? value : value * 10 + unsigned(*s - '0');
-        }
-        if (!digits || value <= limit) {
-            litehtml::el_td::set_attr(name, val);
-            return;
-        }
-        litehtml::el_td::set_attr(name, std::to_string(limit).c_str());
+        const bool rows = strcasecmp(name, "rowspan") == 0;
+        int span = UIWebView::cellSpan(val, rows);
+        // A row span of zero reaches down to the last row; the layout cuts
+        // a span at the table's last row, so the largest span says that.
+        if (rows && span == 0)
+            span = UIWebView::kMaxRowSpan;
+        litehtml::el_td::set_attr(name, std::to_string(span).c_str());
     }
 };
+
+// Any other element: spans belong to table cells alone, but the layout reads
+// them from whatever element a style sheet makes a table cell. An element
+// given span attributes keeps its own kind and drops them.
+template <class Element>
+class SpanlessElement : public Element {
+public:
+    using Element::Element;
+
+    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
+    {
+        if (!isSpanName(name))
+            Element::set_attr(name, val);
+    }
+};
+
+template <class Element>
+std::shared_ptr<litehtml::element> makeSpanless(const std::shared_ptr<litehtml::document>& doc)
+{
+    return std::make_shared<SpanlessElement<Element>>(doc);
+}
+
+/// The element a tag makes, of the kind the layout makes for it, without spans.
+std::shared_ptr<litehtml::element> spanlessElement(const char* tag, const std::shared_ptr<litehtml::document>& doc)
+{
+    using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);
+    struct Kind {
+        const char* tag;
+        Make make;
+    };
+    static const Kind kinds[] = {
+        {"br", makeSpanless<litehtml::el_break>},
+        {"p", makeSpanless<litehtml::el_para>},
+        {"img", makeSpanless<litehtml::el_image>},
+        {"table", makeSpanless<litehtml::el_table>},
+        {"link", makeSpanless<litehtml::el_link>},
+        {"title", makeSpanless<litehtml::el_title>},
+        {"a", makeSpanless<litehtml::el_anchor>},
+        {"tr", makeSpanless<litehtml::el_tr>},
+        {"style", makeSpanless<litehtml::el_style>},
+        {"base", makeSpanless<litehtml::el_base>},
+        {"body", makeSpanless<litehtml::el_body>},
+        {"div", makeSpanless<litehtml::el_div>},
+        {"script", makeSpanless<litehtml::el_script>},
+        {"font", makeSpanless<litehtml::el_font>},
+    };
+    for (const Kind& kind : kinds)
+        if (std::strcmp(tag, kind.tag) == 0)
+            return kind.make(doc);
+    // Any other tag, a list item with spans among them (its numbering then
+    // counts it as the layout's plain elements do).
+    return std::make_shared<SpanlessElement<litehtml::html_tag>>(doc);
+}
 
 /// Deepest nesting of elements a page may have (as deep as the widespread
 /// browsers' parsers build trees), and of tables within tables: the layout
@@ -514,11 +575,16 @@ struct UIWebView::Page : public litehtml::document_container {
 
     void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width, height); }
 
-    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map& attributes,
                                                       const std::shared_ptr<litehtml::document>& doc) override
     {
-        if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
+        if (!tag)
+            return nullptr;
+        if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
             return std::make_shared<SpanLimitedCell>(doc);
+        for (const auto& attribute : attributes)
+            if (isSpanName(attribute.first.c_str()))
+                return spanlessElement(tag, doc);
         return nullptr;
     }
 
@@ -802,6 +868,30 @@ void UIWebView::renderPage(std::vector<uint8_t>& rgba) const
     Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
     litehtml::position clip(0, 0, width, height);
     m_page->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+}
+
+int UIWebView::cellSpan(const char* value, bool rows)
+{
+    // HTML's rules for parsing non-negative integers: leading white space,
+    // an optional sign, then digits; a minus passes only before a value of
+    // zero. Digits beyond the limit saturate.
+    const long limit = rows ? kMaxRowSpan : kMaxColSpan;
+    const char* s = value ? value : "";
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+        ++s;
+    const bool minus = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return 1;
+    long span = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        span = std::min(span * 10 + (*s - '0'), limit + 1);
+    if (minus && span != 0)
+        return 1;
+    if (span == 0 && !rows)
+        return 1;
+    return static_cast<int>(std::min(span, limit));
 }
 
 std::string UIWebView::resolveURL(const std::string& base, const std::string& relative)

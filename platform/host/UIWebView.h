@@ -78,6 +78,13 @@ public:
     /// Draws the page at the view's size into `rgba` (top row first, opaque).
     void renderPage(std::vector<uint8_t>& rgba) const;
 
+    /// A table cell's span as HTML reads its colspan (`rows` false) or
+    /// rowspan value: a non-negative integer, 1 when the value is none;
+    /// columns 1 to 1000 (0 gives 1), rows 0 (to the last row) to 65534.
+    static int cellSpan(const char* value, bool rows);
+    static const int kMaxColSpan = 1000;
+    static const int kMaxRowSpan = 65534;
+
     /// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
     static std::string resolveURL(const std::string& base, const std::string& relative);
 

@@ -114,6 +114,97 @@ TEST_F(WebViewTest, TableSpansKeepWithinTheirLimits)
     }
 }
 
+TEST(WebViewSpans, SpansReadAsHtmlReadsThem)
+{
+    // A non-negative integer after white space and an optional sign; no
+    // number gives 1; columns 1 to 1000, rows 0 to 65534.
+    struct Case {
+        const char* value;
+        int colspan;
+        int rowspan;
+    } cases[] = {
+        {"3", 3, 3},
+        {" \t\n\r\f+3", 3, 3},
+        {"7x", 7, 7},
+        {"2.9", 2, 2},
+        {"0x10", 1, 0},
+        {"0", 1, 0},
+        {"-0", 1, 0},
+        {"+0", 1, 0},
+        {"-1", 1, 1},
+        {"-99999999999999", 1, 1},
+        {"- 1", 1, 1},
+        {"+-1", 1, 1},
+        {"", 1, 1},
+        {"   ", 1, 1},
+        {"x", 1, 1},
+        {"\v3", 1, 1},
+        {"1000", 1000, 1000},
+        {"1001", 1000, 1001},
+        {"65534", 1000, 65534},
+        {"65535", 1000, 65534},
+        {"4294967297", 1000, 65534},
+        {"99999999999999999999", 1000, 65534},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::UIWebView::cellSpan(c.value, false), c.colspan) << "colspan=\"" << c.value << "\"";
+        EXPECT_EQ(host::UIWebView::cellSpan(c.value, true), c.rowspan) << "rowspan=\"" << c.value << "\"";
+    }
+}
+
+TEST_F(WebViewTest, CellsWithSpansBelowOneLoad)
+{
+    // Spans of zero or below reach before the table's first row or column
+    // (far enough before it, out of the memory mapped); spans belong to table
+    // cells only, whatever else a style sheet makes a cell. Each page loads
+    // and shows its cells.
+    struct Case {
+        const char* page;
+        const char* text;
+    } cases[] = {
+        {"<table><tr><td rowspan=-99999999999999>c</td></tr></table>", "c"},
+        {"<table><tr><td colspan=-1>a</td><td>b</td></tr></table>", "ab"},
+        {"<table><tr><td colspan=0>a</td></tr><tr><td>b</td></tr></table>", "ab"},
+        {"<table><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "abc"},
+        {"<table><tr><th ROWSPAN=-2000000000 COLSPAN=-2000000000>a</th></tr></table>", "a"},
+        {"<div style=\"display:table\"><div style=\"display:table-row\"><div style=\"display:table-cell\" "
+         "rowspan=-2000000000>a</div><span style=\"display:table-cell\" colspan=-2000000000>b</span>"
+         "</div></div>",
+         "ab"},
+        {"<ul style=\"display:table\"><li style=\"display:table-cell\" rowspan=-2000000000>a</li></ul>", "a"},
+    };
+    for (const Case& c : cases) {
+        m_delegate.events.clear();
+        m_view.loadHTMLString(c.page, "file:///pages/spans.htm");
+        EXPECT_EQ(m_delegate.events.back(), "finish") << c.page;
+        EXPECT_EQ(m_view.pageText(), c.text) << c.page;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+    }
+}
+
+TEST_F(WebViewTest, ElementsGivenSpansKeepTheirKind)
+{
+    write("style.css", "p { color: #00ff00; }");
+    m_view.loadHTMLString("<link rel=\"stylesheet\" href=\"style.css\" colspan=2>"
+                          "<style rowspan=2>body { background: #c00000; margin: 0; }</style>"
+                          "<div colspan=3><a href=\"next.htm\" rowspan=2 colspan=2>next</a></div>"
+                          "<script colspan=2>hidden</script><p rowspan=9>MMMM</p>",
+                          "file://" + m_dir + "/page.htm");
+    EXPECT_EQ(m_view.pageText(), "nextMMMM");
+    EXPECT_EQ(m_view.links(), std::vector<std::string>{"file://" + m_dir + "/next.htm"});
+    host::CGRect box;
+    EXPECT_TRUE(m_view.linkBox("file://" + m_dir + "/next.htm", box));
+    std::vector<uint8_t> rgba;
+    m_view.renderPage(rgba);
+    EXPECT_EQ(pixel(rgba, 300, 470), (std::vector<uint8_t>{0xc0, 0, 0})) << "the page's own style";
+    size_t green = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x)
+            green += pixel(rgba, x, y)[1] > 0x80 && pixel(rgba, x, y)[0] < 0x80;
+    EXPECT_GT(green, 20u) << "the linked style sheet";
+}
+
 TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
 {
     for (const char* size : {"2147483647", "-2147483648", "99999999999999999999"}) {
