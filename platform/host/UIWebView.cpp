@@ -90,83 +90,119 @@ bool isSpanName(const char* name)
     return name && (strcasecmp(name, "colspan") == 0 || strcasecmp(name, "rowspan") == 0);
 }
 
-// A table cell whose spans are read as HTML reads them, before the layout
-// sees them: the layout takes any number the text starts with, and a span
-// below one (a leading minus, or zero) makes it reach for columns and rows
-// before the table's first, while a span of billions builds a grid that
-// wide. The layout gets the cell's span within 1..1000 columns and
-// 1..65534 rows.
-class SpanLimitedCell : public litehtml::el_td {
-public:
-    using litehtml::el_td::el_td;
-
-    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
-    {
-        if (!val || !isSpanName(name)) {
-            litehtml::el_td::set_attr(name, val);
-            return;
-        }
-        const bool rows = strcasecmp(name, "rowspan") == 0;
-        int span = UIWebView::cellSpan(val, rows);
-        // A row span of zero reaches down to the last row; the layout cuts
-        // a span at the table's last row, so the largest span says that.
-        if (rows && span == 0)
-            span = UIWebView::kMaxRowSpan;
-        litehtml::el_td::set_attr(name, std::to_string(span).c_str());
-    }
-};
-
-// Any other element: spans belong to table cells alone, but the layout reads
-// them from whatever element a style sheet makes a table cell. An element
-// given span attributes keeps its own kind and drops them.
-template <class Element>
-class SpanlessElement : public Element {
-public:
-    using Element::Element;
-
-    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
-    {
-        if (!isSpanName(name))
-            Element::set_attr(name, val);
-    }
-};
-
-template <class Element>
-std::shared_ptr<litehtml::element> makeSpanless(const std::shared_ptr<litehtml::document>& doc)
+/// True for an attribute the layout reads as a number and must not take as
+/// written: spans, and the number a list starts from.
+bool isCheckedName(const char* name)
 {
-    return std::make_shared<SpanlessElement<Element>>(doc);
+    return isSpanName(name) || (name && strcasecmp(name, "start") == 0);
 }
 
-/// The element a tag makes, of the kind the layout makes for it, without spans.
-std::shared_ptr<litehtml::element> spanlessElement(const char* tag, const std::shared_ptr<litehtml::document>& doc)
+/// Columns that spans of a page's cells may add beyond the cells themselves.
+/// The layout keeps a table as a full grid of rows times columns, so one
+/// line of cells spanning 1000 columns each followed by a thousand rows
+/// would fill gigabytes; spans together add no more than one cell of the
+/// widest span could.
+const int kSpareColumnsPerPage = UIWebView::kMaxColSpan - 1;
+
+/// Farthest a list's numbering may start from zero: the layout writes a
+/// roman number with one letter for every thousand, without end.
+const int kMaxListStart = 100000;
+
+/// The number a list starts from as HTML reads the value (an integer after
+/// white space, 1 when there is none), within the limit.
+int listStart(const char* value)
 {
-    using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);
+    const char* s = value;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+        ++s;
+    const bool minus = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return 1;
+    long start = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        start = std::min<long>(start * 10 + (*s - '0'), kMaxListStart);
+    return static_cast<int>(minus ? -start : start);
+}
+
+// An element whose numeric attributes are read as HTML reads them before
+// the layout sees them. The layout takes any number a span or a list start
+// begins with: a span below one (a leading minus, or zero) makes it reach
+// for columns and rows before the table's first, a span of billions builds
+// a grid that wide, and a list starting in the billions gets roman numbers
+// of millions of letters. Table cells get their spans within 1..1000
+// columns (and the page's spare columns) and 1..65534 rows; any other
+// element drops spans, which belong to table cells alone though the layout
+// reads them from whatever element a style sheet makes a cell.
+template <class Element>
+class CheckedElement : public Element {
+public:
+    CheckedElement(const std::shared_ptr<litehtml::document>& doc, bool cell, int* spareColumns)
+        : Element(doc), m_cell(cell), m_spareColumns(spareColumns)
+    {
+    }
+
+    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
+    {
+        if (!val || !isCheckedName(name)) {
+            Element::set_attr(name, val);
+        } else if (!isSpanName(name)) {
+            Element::set_attr(name, std::to_string(listStart(val)).c_str());
+        } else if (m_cell) {
+            const bool rows = strcasecmp(name, "rowspan") == 0;
+            int span = UIWebView::cellSpan(val, rows);
+            if (rows && span == 0) {
+                // Zero reaches down to the last row; the layout cuts a span
+                // at the table's last row, so the largest span says that.
+                span = UIWebView::kMaxRowSpan;
+            } else if (!rows) {
+                const int extra = std::min(span - 1, *m_spareColumns);
+                *m_spareColumns -= extra;
+                span = 1 + extra;
+            }
+            Element::set_attr(name, std::to_string(span).c_str());
+        }
+    }
+
+private:
+    bool m_cell;
+    int* m_spareColumns;
+};
+
+template <class Element>
+std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::document>& doc, int* spareColumns)
+{
+    return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns);
+}
+
+/// The element a tag makes, of the kind the layout makes for it, with its
+/// numbers checked.
+std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
+                                                  int* spareColumns)
+{
+    if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
+        return std::make_shared<CheckedElement<litehtml::el_td>>(doc, true, spareColumns);
+    using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*);
     struct Kind {
         const char* tag;
         Make make;
     };
     static const Kind kinds[] = {
-        {"br", makeSpanless<litehtml::el_break>},
-        {"p", makeSpanless<litehtml::el_para>},
-        {"img", makeSpanless<litehtml::el_image>},
-        {"table", makeSpanless<litehtml::el_table>},
-        {"link", makeSpanless<litehtml::el_link>},
-        {"title", makeSpanless<litehtml::el_title>},
-        {"a", makeSpanless<litehtml::el_anchor>},
-        {"tr", makeSpanless<litehtml::el_tr>},
-        {"style", makeSpanless<litehtml::el_style>},
-        {"base", makeSpanless<litehtml::el_base>},
-        {"body", makeSpanless<litehtml::el_body>},
-        {"div", makeSpanless<litehtml::el_div>},
-        {"script", makeSpanless<litehtml::el_script>},
-        {"font", makeSpanless<litehtml::el_font>},
+        {"br", makeChecked<litehtml::el_break>},   {"p", makeChecked<litehtml::el_para>},
+        {"img", makeChecked<litehtml::el_image>},  {"table", makeChecked<litehtml::el_table>},
+        {"link", makeChecked<litehtml::el_link>},  {"title", makeChecked<litehtml::el_title>},
+        {"a", makeChecked<litehtml::el_anchor>},   {"tr", makeChecked<litehtml::el_tr>},
+        {"style", makeChecked<litehtml::el_style>}, {"base", makeChecked<litehtml::el_base>},
+        {"body", makeChecked<litehtml::el_body>},  {"div", makeChecked<litehtml::el_div>},
+        {"script", makeChecked<litehtml::el_script>}, {"font", makeChecked<litehtml::el_font>},
     };
     for (const Kind& kind : kinds)
         if (std::strcmp(tag, kind.tag) == 0)
-            return kind.make(doc);
-    // Any other tag, a list item with spans among them (its numbering then
-    // counts it as the layout's plain elements do).
-    return std::make_shared<SpanlessElement<litehtml::html_tag>>(doc);
+            return kind.make(doc, spareColumns);
+    // Any other tag; a list item given such attributes becomes one of the
+    // layout's plain elements.
+    return makeChecked<litehtml::html_tag>(doc, spareColumns);
 }
 
 /// Deepest nesting of elements a page may have (as deep as the widespread
@@ -341,6 +377,8 @@ struct UIWebView::Page : public litehtml::document_container {
     std::map<std::string, Image> images;
     std::string clicked;
     std::vector<litehtml::position> clips;
+    /// Columns the page's cell spans may still add.
+    int spareColumns = kSpareColumnsPerPage;
 
     static litehtml::context& context()
     {
@@ -581,10 +619,10 @@ struct UIWebView::Page : public litehtml::document_container {
         if (!tag)
             return nullptr;
         if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
-            return std::make_shared<SpanLimitedCell>(doc);
+            return checkedElement(tag, doc, &spareColumns);
         for (const auto& attribute : attributes)
-            if (isSpanName(attribute.first.c_str()))
-                return spanlessElement(tag, doc);
+            if (isCheckedName(attribute.first.c_str()))
+                return checkedElement(tag, doc, &spareColumns);
         return nullptr;
     }
 

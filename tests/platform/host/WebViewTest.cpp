@@ -205,6 +205,60 @@ TEST_F(WebViewTest, ElementsGivenSpansKeepTheirKind)
     EXPECT_GT(green, 20u) << "the linked style sheet";
 }
 
+TEST_F(WebViewTest, SpansTogetherAddAtMostOneWidestSpanOfColumns)
+{
+    // The layout keeps a table as rows times columns: a line of cells each
+    // spanning 1000 columns over a thousand rows would fill gigabytes. The
+    // link stands past the columns the spans made: as far as after one
+    // span of 1000, and as far with every later span cut to one column.
+    auto linkLeft = [this](const std::string& cells) {
+        m_view.loadHTMLString("<table><tr>" + cells + "<td><a href=\"x.htm\">x</a></td></tr></table>",
+                              "file:///pages/wide.htm");
+        host::CGRect box;
+        EXPECT_TRUE(m_view.linkBox("file:///pages/x.htm", box)) << cells;
+        return box.origin.x;
+    };
+    const float oneSpan = linkLeft("<td colspan=1000></td><td></td><td></td>");
+    EXPECT_GT(oneSpan, 1000.0f) << "a span of 1000 columns is kept";
+    EXPECT_EQ(linkLeft("<td colspan=1000></td><td colspan=1000></td><td colspan=3></td>"), oneSpan);
+    EXPECT_EQ(linkLeft("<td colspan=400></td><td colspan=601></td><td colspan=1000></td>"), oneSpan);
+}
+
+TEST_F(WebViewTest, ListsStartWithinTheirLimit)
+{
+    // A list's number is drawn before its item, left of the list's padding:
+    // a start beyond the limit draws the same number as the limit itself
+    // (roman numbers would gain a letter for every thousand).
+    auto markerInk = [this](const std::string& style, const std::string& start) {
+        m_view.loadHTMLString("<body style=\"margin:0\"><ol style=\"padding-left:200px; list-style-type:" + style +
+                                  "\" start=\"" + start + "\"><li>x</li></ol></body>",
+                              "file:///pages/list.htm");
+        EXPECT_EQ(m_delegate.events.back(), "finish") << start;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+        size_t ink = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                ink += pixel(rgba, x, y) != std::vector<uint8_t>{255, 255, 255};
+        return ink;
+    };
+    struct Case {
+        const char* style;
+        const char* start;
+        const char* same;
+    } cases[] = {
+        {"decimal", "2147483647", "100000"},
+        {"decimal", "99999999999999999999", "100000"},
+        {"decimal", "-2147483647", "-100000"},
+        {"decimal", " +7", "7"},
+        {"decimal", "x", "1"},
+        {"lower-roman", "2147483000", "100000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(markerInk(c.style, c.start), markerInk(c.style, c.same)) << c.style << " " << c.start;
+    EXPECT_GT(markerInk("decimal", "100000"), markerInk("decimal", "1")) << "the number is drawn";
+}
+
 TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
 {
     for (const char* size : {"2147483647", "-2147483648", "99999999999999999999"}) {
