@@ -53,7 +53,9 @@ std::vector<std::string> ThorskFuzzSeeds()
         const std::string v = n;
         seeds.push_back("<img src=\"RES/a.png\" width=" + v + " height=" + v + "><table border=" + v + " cellpadding=" + v +
                         " cellspacing=" + v + " width=" + v + "%><tr><td colspan=" + v + " rowspan=" + v + " width=" + v +
-                        ">c</td></tr></table><font size=" + v + ">f</font><hr size=" + v + " width=" + v + ">");
+                        ">c</td></tr></table><font size=" + v + ">f</font><hr size=" + v + " width=" + v + ">" +
+                        "<div style=\"display:table\"><p style=\"display:table-cell\" colspan=" + v + " rowspan=" + v +
+                        ">p</p></div><ol start=" + v + " style=\"list-style-type:lower-roman\"><li>a<li>b</ol>");
         seeds.push_back("<style>p { border: " + v + "px solid red; font-size: " + v + "px; margin: " + v +
                         "px; padding: -" + v + "px; width: " + v + "%; height: " + v + "em; line-height: " + v +
                         "; color: #" + v + "; }</style><p>styled</p><p style=\"font-size:" + v + "pt\">inline</p>");
