@@ -388,6 +388,32 @@ bool CTavrixPhysics::CastDown(bool meshesOnly, bool verticalTest, float x, float
 // ---------------------------------------------------------------------------
 // Collide-and-slide
 
+bool CTavrixPhysics::CrossesWall(const vector3df& start, const vector3df& end) const
+{
+    // Each mesh answers its nearest crossing; past a floor the walk goes on
+    // from just beyond it, so a wall behind a floor is still found. The
+    // walk is bounded: a segment crosses few triangles of a stage.
+    const float kBeyond = 0.01f;
+    const int kMaxCrossings = 64;
+    for (const CTavrixPhysicsMesh* mesh : m_MeshList) {
+        vector3df from = start;
+        for (int crossing = 0; crossing < kMaxCrossings && !SamePoint(from, end); ++crossing) {
+            _TavrixIntersect_Segment segment;
+            segment.Set(from, end);
+            _TavrixIntersect_Info hit;
+            float distance = 0.0f;
+            if (!mesh->IsIntersectSegment(segment, distance, &hit))
+                break;
+            if ((double)hit.levelNormal.Y < kWallNormalY)
+                return true;
+            if (distance + kBeyond >= segment.length)
+                break;
+            from = segment.start + segment.dir * (distance + kBeyond);
+        }
+    }
+    return false;
+}
+
 int CTavrixPhysics::Move(vector3df& position, const vector3df& delta, CActorBase* actor, int* kind,
                          vector3df* normal, _TavrixIntersect_Info* info, bool onGround, float climb,
                          float drop) const
@@ -415,22 +441,38 @@ int CTavrixPhysics::Move(vector3df& position, const vector3df& delta, CActorBase
     }
     _TavrixIntersect_Info& record = *info;
 
+    // Set when the target falls back to the start: the move is blocked.
+    bool refused = false;
     if (_IntersectTestLine(false, s, e, 2, 0, actor, &record)) {
         if (record.levelGeom) {
             e = t = record.levelPoint + vector3df(0.0f, kStepRaise * record.levelNormal.Y, 0.0f);
-            if ((double)record.levelNormal.Y < kWallNormalY && _IntersectGroundTestLine(s, t, 2, 0, nullptr, &record))
+            if ((double)record.levelNormal.Y < kWallNormalY && _IntersectGroundTestLine(s, t, 2, 0, nullptr, &record)) {
                 t = s;
+                refused = true;
+            }
         }
         if (record.actorGeom) {
             const vector3df a = record.actorNormal;
             const float m = (record.actorPoint - e).dotProduct(a) + kPushOut;
             t = t + a * m;
+            refused = false;
             // Pushed off a body, the target may lie back past the start (a
             // body that came down on the mover throws it out on the far side):
-            // it never goes through the stage on the way.
-            if (_IntersectActorsTestLine(s, t, 2, 0, record.actorGeom->m_pOwner, &record)
-                || _IntersectGroundTestLine(s, t, 2, 0, nullptr, nullptr))
+            // it never goes through a wall of the stage on the way. Floors
+            // crossed on the way stop nothing: the ground under the target
+            // decides, as for any move.
+            if (_IntersectActorsTestLine(s, t, 2, 0, record.actorGeom->m_pOwner, &record) || CrossesWall(s, t)) {
                 t = s;
+                refused = true;
+            }
+        }
+    }
+    if (refused) {
+        // In the air the ground probe below would accept the raised start as
+        // a target reached: a blocked mover stays where it was.
+        if (!onGround) {
+            position = p0;
+            return 2;
         }
     }
 

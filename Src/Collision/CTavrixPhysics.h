@@ -105,6 +105,9 @@ private:
     bool IsListed(const CTavrixPhysicsGeom* body) const;
     bool IsLevelMesh(const CTavrixPhysicsGeom* body) const;
     bool BestGround(float x, float z, float top, float* height, int* kind, zoz::core::vector3df* normal) const;
+    /// Whether the segment crosses a wall or overhang of the stage meshes (a
+    /// triangle whose normal is not turned upward); floors do not count.
+    bool CrossesWall(const zoz::core::vector3df& start, const zoz::core::vector3df& end) const;
 };
 
 /// The record Move uses when its caller passes none.

@@ -138,6 +138,16 @@ bool CEnemy_StrongBoss::IsAttackAble(ATTACKTER_TYPE)
     }
 }
 
+void CEnemy_StrongBoss::PROPERTY_SET(int index, int value)
+{
+    CActor_Enemy::PROPERTY_SET(index, value);
+    // Every way a life comes back passes here: a script's property command,
+    // the status load's revival. Hurts only lower the life and the
+    // destruction itself sets 1, so neither clears the mark.
+    if (index == 0 && value >= 2)
+        m_bDestroyed = false;
+}
+
 void CEnemy_StrongBoss::Rebound()
 {
     if (CActor_Hero* hero = dynamic_cast<CActor_Hero*>(m_pTarget))
@@ -415,7 +425,6 @@ void CEnemy_StrongBoss::Load(void* buffer, int* size)
         RegisterBody(200, 500, 200);
         m_nGuard = 0;
         m_bInView = 0;
-        m_bDestroyed = false;
     }
     SetVisiable(false);
     SetActive(false);

@@ -27,6 +27,9 @@ public:
     /// The box of the current frame of the boss's rows; null past frame 1170.
     zoz::core::aabbox3df* GetAttackBox() override;
     bool IsAttackAble(ATTACKTER_TYPE who) override;
+    /// A life set to 2 or more (by a level script or a status load) brings a
+    /// destroyed boss back to the fight; 1 is what a destroyed boss keeps.
+    void PROPERTY_SET(int index, int value) override;
     void Render() override {}
     void Update() override;
     void UpdateRotateAndPosition() override;
@@ -59,7 +62,8 @@ public:
     CSfxTrailSceneNode* m_pChargeTrail = nullptr;
     zoz::scene::ISceneNode* m_pTraceNode = nullptr;
     int m_nChargeTrailPhase = -1;
-    /// Its destroyed event has run: it starts no more attacks.
+    /// Its destroyed event has run: it starts no more attacks until its life
+    /// is given back.
     bool m_bDestroyed = false;
 
 private:

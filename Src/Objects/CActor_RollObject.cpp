@@ -92,6 +92,12 @@ CActor_RollObject::~CActor_RollObject()
         fire = nullptr;
     }
     props::ReleaseNode(m_pShadowNode);
+    // A carriage deleted while it rolls takes its share of the loop and its
+    // smoke with it. Once the effects manager is gone, so is the smoke.
+    StopRollLoop();
+    if (EffectsOf(this))
+        StopRollSmoke();
+    m_pRollSmoke = nullptr;
     // A roller still held by its emitter leaves it, so the slot never points
     // at a deleted actor.
     if (m_pEmitter)
@@ -299,10 +305,39 @@ void CActor_RollObject::SetEffect(int id, bool on)
 
 void CActor_RollObject::StopRollSmoke()
 {
-    if (m_pRollSmoke) {
+    if (m_pRollSmoke && !SmokeHeldByAnother())
         m_pRollSmoke->Stop();
-        m_pRollSmoke = nullptr;
+    m_pRollSmoke = nullptr;
+}
+
+bool CActor_RollObject::SmokeHeldByAnother() const
+{
+    const CActorsManager* actors = ActorsManagerOf(this);
+    for (int i = 0; actors && actors->m_ppActors && i < actors->m_nActorCount; ++i) {
+        // Released actors are cleared from the list as they go.
+        const CActor_RollObject* other = dynamic_cast<const CActor_RollObject*>(actors->m_ppActors[i]);
+        if (other && other != this && other->m_pRollSmoke == m_pRollSmoke)
+            return true;
     }
+    return false;
+}
+
+void CActor_RollObject::StartRollLoop()
+{
+    if (m_bRollLoopHeld)
+        return;
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->PlaySoundRef(kCarriageRollSound, true, 0.0f);
+    m_bRollLoopHeld = true;
+}
+
+void CActor_RollObject::StopRollLoop()
+{
+    if (!m_bRollLoopHeld)
+        return;
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->StopSoundRef(kCarriageRollSound, false, 0.0f);
+    m_bRollLoopHeld = false;
 }
 
 void CActor_RollObject::SetActive(bool on)
@@ -340,7 +375,7 @@ void CActor_RollObject::SetState(int state, int p)
                 m_pRollSmoke = fx->GetRollSmokeParticle();
             if (m_pRollSmoke)
                 m_pRollSmoke->Play(m_vPosition + vector3df(0.0f, 1500.0f, -1000.0f), vector3df(0, 0, 0), true);
-            props::PlaySound(kCarriageRollSound, true);
+            StartRollLoop();
         }
         if (IsLog())
             m_bLogSoundEnabled = true;
@@ -355,7 +390,7 @@ void CActor_RollObject::SetState(int state, int p)
             InitiaForCameraClip();
             StopRollSmoke();
             if (p != 1) {
-                props::StopSound(kCarriageRollSound);
+                StopRollLoop();
                 props::PlaySound(kCarriageCrashSound);
             }
         } else {
@@ -385,7 +420,7 @@ void CActor_RollObject::LeavePath()
     // A carriage that retires after sinking takes its rolling loop and its
     // smoke with it.
     if (IsCarriage()) {
-        props::StopSound(kCarriageRollSound);
+        StopRollLoop();
         StopRollSmoke();
     }
     if (m_pEmitter) {
@@ -410,7 +445,7 @@ void CActor_RollObject::Reinit()
     if (IsCarriage())
         RemoveBody(this);
     props::StopSound(kLogRollSound);
-    props::StopSound(kCarriageRollSound);
+    StopRollLoop();
     SetState(ROLL_OBJECT_STATE_STOPPED, 1);
     m_bStopRequested = true;
     if (m_nPlacement == PLACED_IN_LEVEL) {

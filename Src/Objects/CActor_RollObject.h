@@ -112,6 +112,9 @@ public:
     bool m_bStoppedAtEnd = false;
     bool m_bLogSoundEnabled = false;
     bool m_bLogSoundPlaying = false;
+    /// The carriage holds one share of the rolling loop, which every roller
+    /// and burning barrel playing it shares: the loop stops with the last share.
+    bool m_bRollLoopHeld = false;
 
     zoz::core::aabbox3df m_AttackBox;
     /// Borrowed from the effects manager.
@@ -132,8 +135,15 @@ private:
     void BackToStart();
     /// Rolling, moving and stop request cleared, inactive, out of its emitter.
     void LeavePath();
-    /// The held roll smoke stops and goes back to the effects manager.
+    /// The held roll smoke stops and goes back to the effects manager; the
+    /// pool's smoke that another roller holds too is only let go.
     void StopRollSmoke();
+    /// Takes a share of the rolling loop, starting it, unless it holds one.
+    void StartRollLoop();
+    /// Gives back its share of the rolling loop, if it holds one.
+    void StopRollLoop();
+    /// Whether another roller of the stage holds the same smoke.
+    bool SmokeHeldByAnother() const;
     void ParkFires();
     void ShowFires();
     void MoveFires();

@@ -72,6 +72,19 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
     const PhysBody pillar{4, 0x43, 0, 42, 40, 6, 1, 50, 0};
     // A body come down on the mover, whose push-out points back through the wall behind it.
     const PhysBody onTop{4, 0x43, 0, 0, 40, 0, 60, 100, 0};
+    // A roof sloping over the way along the box, ending at x 44 short of it:
+    // an upward-facing sheet whose low edge (z 0, y 30) lies under the raised
+    // start, rising to 70 at z 10. The move's own segment passes beside it;
+    // the way from the start to the target pushed off the box crosses it.
+    PhysMesh roof;
+    roof.quad({0, 30, 0}, {0, 70, 10}, {44, 70, 10}, {44, 30, 0});
+    // One mesh: an upward-facing sheet rising from y 20 at x 40 to 60 at x
+    // 50, then the wall at x 50: pushed off onTop, the way back crosses the
+    // sheet before the wall.
+    PhysMesh sheetThenWall = WallFacingMinusX(50, -200, 200);
+    sheetThenWall.quad({40, 20, -200}, {40, 20, 200}, {50, 60, 200}, {50, 60, -200});
+    // A platform floor at 20 over the way of a jump along the box.
+    const PhysMesh platform = collisiontest::Floor(0, -100, 100, 100, 20);
 
     const MoveCase cases[] = {
         {"flat", {{collisiontest::Floor(-100, -100, 100, 100)}, {}}, {0, 0, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 0},
@@ -90,6 +103,21 @@ TEST(CollideAndSlide, MovesAgainstTheStage)
         {"off a body it stands in, never through the wall behind",
          {{collisiontest::Floor(-200, -200, 200, 200), WallFacingMinusX(50, -200, 200)}, {onTop}}, {40, 0, 0},
          {-10, 0, 0}, true, 2, {40, 0, 0}, 0},
+        {"off a body it stands in, never through a wall behind a floor",
+         {{collisiontest::Floor(-200, -200, 200, 200), sheetThenWall}, {onTop}}, {40, 0, 0}, {-10, 0, 0}, true, 2,
+         {40, 0, 0}, -2},
+        {"off a body it stands in, in the air, never through the wall behind",
+         {{collisiontest::Floor(-200, -200, 200, 200), WallFacingMinusX(50, -200, 200)}, {onTop}}, {40, 0, 0},
+         {-10, 0, 0}, false, 2, {40, 0, 0}, -2},
+        {"along a wall, the way back blocked, in the air",
+         {{collisiontest::Floor(-200, -200, 200, 200), post, WallFacingMinusX(50, -200, 200)}, {}}, {40, 0, 0},
+         {20, 0, 10}, false, 2, {40, 0, 0}, -2},
+        {"along a box, a floor overhead dipping under the raised start",
+         {{collisiontest::Floor(-200, -200, 200, 200), roof}, {box}}, {40, 0, 0}, {20, 0, 10}, true, 0,
+         {44.5f, 0, 10}, 0},
+        {"along a box in the air, up through a platform floor",
+         {{collisiontest::Floor(-200, -200, 200, 200), platform}, {box}}, {40, -30, 0}, {20, 20, 10}, false, 0,
+         {44.5f, 60.5f, 10}, 0},
         {"kind 1 half a unit up", {{kindOne}, {}}, {0, -0.5f, 0}, {10, 0, 0}, true, 0, {10, 0, 0}, 1},
         {"kind 1 a unit and a half up", {{kindOne}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},
         {"kind 4 a unit and a half up", {{kindFour}, {}}, {0, -1.5f, 0}, {10, 0, 0}, true, 2, {0, -1.5f, 0}, 0},

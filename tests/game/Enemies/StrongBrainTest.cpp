@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 using namespace enemytest;
 using zoz::core::vector3df;
 
@@ -302,6 +305,73 @@ TEST(StrongBossBrain, ADestroyedBossStartsNoMoreAttacks)
             EXPECT_TRUE(c.state == 1 || c.state == 9) << "entered " << c.state;
         EXPECT_EQ(1, b.boss.m_nEnemyState);
         EXPECT_EQ(0, b.boss.m_nSpeed);
+    }
+}
+
+TEST(StrongBossBrain, ALifeGivenBackToADestroyedBossBringsTheFightBack)
+{
+    // A status record of the given life, at the origin.
+    auto record = [](int life) {
+        std::vector<unsigned char> bytes(20, 0);
+        std::memcpy(bytes.data(), &life, sizeof life);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(BossWorld&)> then;
+        bool fights;
+    };
+    const Case cases[] = {
+        {"the level script sets its life",
+         [](BossWorld& b) {
+             CGameObject_Actor object;
+             object.m_pActor = &b.boss;
+             object.SetMyProperty(0, 60);
+             object.m_pActor = nullptr;
+         },
+         true},
+        {"a status load with life", [&](BossWorld& b) {
+             std::vector<unsigned char> bytes = record(60);
+             int size = 20;
+             b.boss.Load(bytes.data(), &size);
+         },
+         true},
+        {"the level script sets the life of 1 it has", [](BossWorld& b) { b.boss.PROPERTY_SET(0, 1); }, false},
+        {"a status load with life 1", [&](BossWorld& b) {
+             std::vector<unsigned char> bytes = record(1);
+             int size = 20;
+             b.boss.Load(bytes.data(), &size);
+         },
+         false},
+        {"a hurt that spends its life again", [](BossWorld& b) {
+             ATTACK_PARAM hit;
+             hit.kind = 1;
+             hit.damage = 10;
+             b.boss.m_nEnemyState = 1;
+             EXPECT_TRUE(b.boss.BeAttacked(&hit));
+             EXPECT_GE(0, b.boss.PROPERTY_GET(0));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossWorld b;
+        b.boss.PROPERTY_SET(0, 0);
+        b.boss.m_nEnemyState = 1;
+        ATTACK_PARAM hit;
+        hit.kind = 1;
+        hit.damage = 10;
+        EXPECT_FALSE(b.boss.BeAttacked(&hit));
+        ASSERT_TRUE(b.boss.m_bDestroyed);
+        c.then(b);
+        b.boss.m_nEnemyState = 1;
+        b.boss.clipEnded = true;
+        b.boss.changes.clear();
+        b.frames(30);
+        bool attacked = false;
+        for (const StateChange& change : b.boss.changes)
+            attacked = attacked || change.state == 5;
+        EXPECT_EQ(c.fights, attacked);
     }
 }
 

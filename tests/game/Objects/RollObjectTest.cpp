@@ -48,13 +48,14 @@ CActor_RollObject& Placed(World& w, int type, int kind, int speed, const std::ve
     return w.one<CActor_RollObject>(r, Chain(points, {}, parameters));
 }
 
-/// A roller emitter whose first entry throws kind on the chain "WayPoint4".
+/// A roller emitter whose first entry throws kind on the chain "WayPoint4",
+/// rolling the chain in roll kind rollKind.
 CActor_Emitter& EmitterOn(World& w, int kind, int speed, int period, int weight,
-                          const std::vector<std::array<int, 3>>& points = kThreePoints)
+                          const std::vector<std::array<int, 3>>& points = kThreePoints, int rollKind = 0)
 {
     std::vector<std::string> names(points.size(), "");
     names[0] = "WayPoint4";
-    w.load({Record(46, {0, 0, 0}, {0, period, kind, speed, 5, 4, weight, 0, -1, 0, 0, 0, 0, 0})},
+    w.load({Record(46, {0, 0, 0}, {0, period, kind, speed, 5, 4, weight, rollKind, -1, 0, 0, 0, 0, 0})},
            Chain(points, names));
     return w.at<CActor_Emitter>(0);
 }
@@ -501,6 +502,82 @@ TEST_F(CarriageSound, ACarriageThatRetiresAfterSinkingTakesItsRollingLoopAndSmok
         EXPECT_FALSE(sound->IsSoundPlaying(363));
         EXPECT_FALSE(smoke->m_bPlaying);
         EXPECT_EQ(nullptr, carriage->m_pRollSmoke);
+    }
+}
+
+namespace {
+
+/// Deletes a run-time actor and closes its place in the stage's list, as the
+/// actors manager does with one that has ended.
+void DeleteTempActor(World& w, CActorBase* actor)
+{
+    CActorsManager& a = w.actors();
+    for (int i = a.m_nLevelActorCount; i < a.m_nActorCount; ++i) {
+        if (a.m_ppActors[i] != actor)
+            continue;
+        delete actor;
+        --a.m_nTempActorCount;
+        --a.m_nActorCount;
+        for (int j = i; j < a.m_nActorCount; ++j)
+            a.m_ppActors[j] = a.m_ppActors[j + 1];
+        a.m_ppActors[a.m_nActorCount] = nullptr;
+        return;
+    }
+    ADD_FAILURE() << "not a run-time actor of the stage";
+}
+
+} // namespace
+
+TEST_F(CarriageSound, ACarriageThatEndsLeavesTheLoopAndSmokeOfOneStillRolling)
+{
+    enum End { RETIRES, CRASHES, DELETED };
+    struct Case {
+        const char* name;
+        int rollKind;
+        End end;
+    };
+    const Case cases[] = {
+        {"retires after sinking", 0, RETIRES},
+        {"crashes at the end of its path", 2, CRASHES},
+        {"is deleted while rolling", 0, DELETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        AddFirePool(w);
+        CActor_Emitter& emitter = EmitterOn(w, 0, 4000, 1, 10, kThreePoints, c.rollKind);
+        emitter.AddNewActorByType(0);
+        emitter.AddNewActorByType(0);
+        std::vector<CActor_RollObject*> rollers = TempActors<CActor_RollObject>(w, CActor_RollObject::TYPE_CARRIAGE);
+        ASSERT_EQ(2u, rollers.size());
+        CActor_RollObject* first = rollers[0];
+        CActor_RollObject* second = rollers[1];
+        // The pool has one roll smoke: the second carriage took it over.
+        ISfxParticle* smoke = second->m_pRollSmoke;
+        ASSERT_NE(nullptr, smoke);
+        EXPECT_TRUE(sound->IsSoundPlaying(363));
+        switch (c.end) {
+        case RETIRES:
+            for (int f = 0; f < 40 && first->IsActivate(); ++f)
+                World::frame(*first);
+            ASSERT_FALSE(first->IsActivate());
+            break;
+        case CRASHES:
+            for (int f = 0; f < 40 && first->m_nState != CActor_RollObject::ROLL_OBJECT_STATE_STOPPED; ++f)
+                World::frame(*first);
+            ASSERT_EQ(CActor_RollObject::ROLL_OBJECT_STATE_STOPPED, first->m_nState);
+            break;
+        case DELETED: DeleteTempActor(w, first); break;
+        }
+        sound->Update(0.0f);
+        EXPECT_TRUE(sound->IsSoundPlaying(363));
+        EXPECT_TRUE(smoke->m_bPlaying);
+        EXPECT_EQ(smoke, second->m_pRollSmoke);
+        // The last one rolling takes them with it, even deleted while it rolls.
+        DeleteTempActor(w, second);
+        sound->Update(0.0f);
+        EXPECT_FALSE(sound->IsSoundPlaying(363));
+        EXPECT_FALSE(smoke->m_bPlaying);
     }
 }
 
