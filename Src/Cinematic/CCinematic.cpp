@@ -1,6 +1,9 @@
 #include "CCinematic.h"
 
 #include "CLevelFileReader.h"
+#include "LevelValues.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -13,7 +16,7 @@ const int kCountLimit = 1 << 24;
 
 } // namespace
 
-bool CCinematic::LoadFromFile(CLevelFileReader& reader)
+bool CCinematic::LoadFromFile(CLevelFileReader& reader, int position)
 {
     int threadCount = 0;
     if (!reader.ReadInt(m_nID) || !reader.ReadInt(m_nLength)
@@ -40,6 +43,14 @@ bool CCinematic::LoadFromFile(CLevelFileReader& reader)
                 for (int& a : command.args)
                     if (!reader.ReadInt(a))
                         return false;
+                // Arguments are points, times, ids and property values: all
+                // held within the level bounds, one warning for each moved.
+                for (size_t n = 0; n < command.args.size(); ++n) {
+                    char field[64];
+                    std::snprintf(field, sizeof(field), "thread %u key frame %d opcode %d argument %u",
+                                  (unsigned)(&thread - m_Threads.data()), key.frame, command.opcode, (unsigned)n);
+                    command.args[n] = reader.Parameter(command.args[n], "cinematic", position, field);
+                }
             }
         }
         thread.latestFrames.reserve(thread.keys.size());

@@ -42,7 +42,7 @@ public:
     explicit CCinematic(CCinematicManager* manager) : m_pManager(manager) {}
 
     /// Reads one cinematic record of the level file.
-    bool LoadFromFile(CLevelFileReader& reader);
+    bool LoadFromFile(CLevelFileReader& reader, int position = 0);
 
     /// Takes its actors and the camera over and runs from frame 0.
     void Start();

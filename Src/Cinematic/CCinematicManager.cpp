@@ -26,7 +26,7 @@ bool CCinematicManager::LoadFromFile(CLevelFileReader& reader)
     m_pCinematicBlack->m_pCinematicManager = this;
     for (int i = 0; i < m_nReserved; ++i) {
         std::unique_ptr<CCinematic> cinematic(new CCinematic(this));
-        if (!cinematic->LoadFromFile(reader)) {
+        if (!cinematic->LoadFromFile(reader, i)) {
             ReleaseCinematics();
             return false;
         }

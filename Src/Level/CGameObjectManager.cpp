@@ -13,6 +13,7 @@
 #include "CLevelFileReader.h"
 #include "CNDSFile.h"
 #include "CRandom.h"
+#include "LevelValues.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,16 @@ bool CGameObjectManager::LoadFromMemory(const unsigned char* data, size_t size, 
     bool ok = reader.ReadInt(unused) && reader.ReadCount(elementCount, kElementHeaderSize, kCountLimit, "element");
     for (int i = 0; ok && i < elementCount; ++i)
         ok = LoadElement(reader);
+    // The way point an actor record names is looked up once the file's last
+    // way-point table is known.
+    if (ok && m_pActors) {
+        const int wayPoints = m_pWayPoints ? m_pWayPoints->GetCount() : 0;
+        for (int i = 0; i < m_pActors->GetCount(); ++i) {
+            CGameObject_Actor* record = m_pActors->Get(i);
+            record->m_nWayPointID
+                = CheckLevelWayPointId(record->m_nWayPointID, wayPoints, reader.FileName(), "actor record", i, "way-point id");
+        }
+    }
     if (!ok) {
         ReleaseManager();
         if (m_pCinematicManager)
@@ -114,6 +125,28 @@ bool checkCount(CLevelFileReader& reader, int count, size_t minSize, int limit, 
     return true;
 }
 
+// The words of a plain line that reach an object as values: a method call's
+// parameter count and parameters, and the constant a property is set to.
+// Conditions compare as read.
+void holdScriptLineValues(const CLevelFileReader& reader, int script, int lineIndex, _ExportDefine_Script_Line& line)
+{
+    int* w = line.w;
+    if ((unsigned)w[0] >> 16 != 0 || w[4] != 0)
+        return;
+    char record[48];
+    std::snprintf(record, sizeof(record), "script %d line", script);
+    char field[32];
+    if (w[3] == 0) {
+        w[5] = ClampLevelValue(w[5], 0, 16, reader.FileName(), record, lineIndex, "parameter count");
+        for (int i = 6; i < _ExportDefine_Script_Line::WORDS; ++i) {
+            std::snprintf(field, sizeof(field), "parameter %d", i - 6);
+            w[i] = reader.Parameter(w[i], record, lineIndex, field);
+        }
+    } else if (w[3] == 2) {
+        w[6] = reader.Parameter(w[6], record, lineIndex, "property value");
+    }
+}
+
 } // namespace
 
 bool CGameObjectManager::loadActors(CLevelFileReader& reader, int count)
@@ -123,7 +156,7 @@ bool CGameObjectManager::loadActors(CLevelFileReader& reader, int count)
     std::unique_ptr<CGameObjectManager_Actor> table(new CGameObjectManager_Actor);
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CGameObject_Actor> record(new CGameObject_Actor);
-        if (!record->LoadFromFile(reader))
+        if (!record->LoadFromFile(reader, i))
             return false;
         record->m_pManager = this;
         table->m_Entries.push_back(std::move(record));
@@ -156,10 +189,16 @@ bool CGameObjectManager::loadWayPoints(CLevelFileReader& reader, int count)
     std::unique_ptr<CGameObjectManager_WayPoint> table(new CGameObjectManager_WayPoint);
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CGameObject_WayPoint> wp(new CGameObject_WayPoint);
-        if (!wp->LoadFromFile(reader))
+        if (!wp->LoadFromFile(reader, i))
             return false;
         wp->m_pManager = this;
         table->m_Entries.push_back(std::move(wp));
+    }
+    // A next id names a way point of this table or none, so that it keeps
+    // its meaning wherever it is carried.
+    for (int i = 0; i < count; ++i) {
+        int& next = table->m_Entries[(size_t)i]->m_nNextID;
+        next = CheckLevelWayPointId(next, count, reader.FileName(), "way point", i, "next id");
     }
     // Every way point named as another's next one records that one as its previous.
     for (int i = 0; i < count; ++i) {
@@ -178,7 +217,7 @@ bool CGameObjectManager::loadTriggers(CLevelFileReader& reader, int count)
     std::unique_ptr<CGameObjectManager_Trigger> table(new CGameObjectManager_Trigger);
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CGameObject_Trigger> trigger(new CGameObject_Trigger);
-        if (!trigger->LoadFromFile(reader))
+        if (!trigger->LoadFromFile(reader, i))
             return false;
         table->m_Entries.push_back(std::move(trigger));
     }
@@ -201,6 +240,11 @@ bool CGameObjectManager::loadAreas(CLevelFileReader& reader, int count)
             return false;
         area->points[0][2] = NegateLevelZ(area->points[0][2]);
         area->points[1][2] = NegateLevelZ(area->points[1][2]);
+        static const char* const kField[2][3] = {{"point 0 x", "point 0 y", "point 0 z"},
+                                                 {"point 1 x", "point 1 y", "point 1 z"}};
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 3; ++k)
+                area->points[p][k] = reader.Coordinate(area->points[p][k], "area", i, kField[p][k]);
         table->m_Entries.push_back(std::move(area));
     }
     m_pAreas = std::move(table);
@@ -282,10 +326,12 @@ bool CGameObjectManager::loadScripts(CLevelFileReader& reader, int count)
             || !reader.ReadCount(lineCount, _ExportDefine_Script_Line::SIZE, kCountLimit, "script line"))
             return false;
         script->lines.resize((size_t)lineCount);
-        for (_ExportDefine_Script_Line& line : script->lines)
-            for (int& w : line.w)
+        for (size_t n = 0; n < script->lines.size(); ++n) {
+            for (int& w : script->lines[n].w)
                 if (!reader.ReadInt(w))
                     return false;
+            holdScriptLineValues(reader, script->id, (int)n, script->lines[n]);
+        }
         table->m_Entries[(size_t)script->id] = std::move(script);
     }
     for (const std::unique_ptr<_GameScript>& script : table->m_Entries)

@@ -6,6 +6,7 @@
 #include "CLevelFileReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,7 +43,7 @@ long long axisDistance(float a, int centre)
 // ---------------------------------------------------------------------------
 // Actor records
 
-bool CGameObject_Actor::LoadFromFile(CLevelFileReader& reader)
+bool CGameObject_Actor::LoadFromFile(CLevelFileReader& reader, int position)
 {
     int eventCount = 0, propertyCount = 0;
     if (!reader.ReadInt(m_nID) || !reader.ReadInt(m_nTypeID) || !readInts(reader, m_Position, 3)
@@ -65,6 +66,19 @@ bool CGameObject_Actor::LoadFromFile(CLevelFileReader& reader)
         return false;
     m_Position[2] = NegateLevelZ(m_Position[2]);
     m_DirectionPoint[2] = NegateLevelZ(m_DirectionPoint[2]);
+    static const char* const kPositionField[3] = {"position x", "position y", "position z"};
+    static const char* const kDirectionField[3] = {"direction point x", "direction point y", "direction point z"};
+    for (int k = 0; k < 3; ++k) {
+        m_Position[k] = reader.Coordinate(m_Position[k], "actor record", position, kPositionField[k]);
+        m_DirectionPoint[k] = reader.Coordinate(m_DirectionPoint[k], "actor record", position, kDirectionField[k]);
+    }
+    // No property of any actor class needs more than the value bound: its
+    // sums and conversions then stay defined wherever the class uses it.
+    for (size_t i = 0; i < m_Properties.size(); ++i) {
+        char field[32];
+        std::snprintf(field, sizeof(field), "property %u", (unsigned)i);
+        m_Properties[i] = reader.Parameter(m_Properties[i], "actor record", position, field);
+    }
     return true;
 }
 
@@ -166,7 +180,7 @@ void CGameObject_ActorsGroup::runEmptiedScript()
 // ---------------------------------------------------------------------------
 // Way points
 
-bool CGameObject_WayPoint::LoadFromFile(CLevelFileReader& reader)
+bool CGameObject_WayPoint::LoadFromFile(CLevelFileReader& reader, int position)
 {
     int pointCount = 0;
     if (!reader.ReadInt(m_nID) || !readInts(reader, m_Position, 3) || !reader.ReadInt(m_nNextID)
@@ -182,6 +196,15 @@ bool CGameObject_WayPoint::LoadFromFile(CLevelFileReader& reader)
     m_Position[2] = NegateLevelZ(m_Position[2]);
     for (Point& p : m_Points)
         p.v[3] = NegateLevelZ(p.v[3]);
+    static const char* const kPositionField[3] = {"x", "y", "z"};
+    for (int k = 0; k < 3; ++k)
+        m_Position[k] = reader.Coordinate(m_Position[k], "way point", position, kPositionField[k]);
+    for (size_t i = 0; i < m_Points.size(); ++i)
+        for (int k = 1; k < 4; ++k) {
+            char field[32];
+            std::snprintf(field, sizeof(field), "point %u word %d", (unsigned)i, k);
+            m_Points[i].v[k] = reader.Coordinate(m_Points[i].v[k], "way point", position, field);
+        }
     return true;
 }
 
@@ -208,12 +231,18 @@ CGameObject_WayPoint* CGameObject_WayPoint::GetPreWayPoint() const
 // ---------------------------------------------------------------------------
 // Triggers
 
-bool CGameObject_Trigger::LoadFromFile(CLevelFileReader& reader)
+bool CGameObject_Trigger::LoadFromFile(CLevelFileReader& reader, int position)
 {
     if (!reader.ReadInt(m_nID) || !reader.ReadInt(m_nShape) || !readInts(reader, m_Center, 3)
         || !readInts(reader, m_Size, 3) || !reader.ReadInt(m_nDisabled))
         return false;
     m_Center[2] = NegateLevelZ(m_Center[2]);
+    static const char* const kCentreField[3] = {"centre x", "centre y", "centre z"};
+    static const char* const kSizeField[3] = {"size a", "size b", "size c"};
+    for (int k = 0; k < 3; ++k) {
+        m_Center[k] = reader.Coordinate(m_Center[k], "trigger", position, kCentreField[k]);
+        m_Size[k] = reader.Coordinate(m_Size[k], "trigger", position, kSizeField[k]);
+    }
     return true;
 }
 

@@ -29,7 +29,9 @@ public:
     CGameObject_Actor() { m_nObjectKind = GAME_OBJECT_ACTOR; }
 
     enum { FIXED_SIZE = 56 };
-    bool LoadFromFile(CLevelFileReader& reader);
+    /// Reads the record at position in its element. Coordinates and
+    /// properties are held within the level bounds (LevelValues.h).
+    bool LoadFromFile(CLevelFileReader& reader, int position = 0);
 
     /// Forwarded to the actor when one was created from the record.
     void ExecuteMethod(int method, int count, int* params) override;
@@ -89,7 +91,9 @@ public:
         int v[4] = {0, 0, 0, 0};
     };
 
-    bool LoadFromFile(CLevelFileReader& reader);
+    /// Reads the way point at position in its element; its coordinates and
+    /// those of its points are held within the world bound.
+    bool LoadFromFile(CLevelFileReader& reader, int position = 0);
     /// 0: enables (p0 non-zero) or disables the way point.
     void ExecuteMethod(int method, int count, int* params) override;
     CGameObject_WayPoint* GetLinkWayPoint() const;
@@ -111,7 +115,9 @@ public:
     CGameObject_Trigger() { m_nObjectKind = GAME_OBJECT_TRIGGER; }
 
     enum { RECORD_SIZE = 36 };
-    bool LoadFromFile(CLevelFileReader& reader);
+    /// Reads the trigger at position in its element; its centre and sizes
+    /// are held within the world bound.
+    bool LoadFromFile(CLevelFileReader& reader, int position = 0);
     /// 0: enables (p0 non-zero) or disables the trigger.
     void ExecuteMethod(int method, int count, int* params) override;
     bool IsPointInTrigger(const zoz::core::vector3df* p) const;

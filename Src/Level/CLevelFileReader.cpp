@@ -1,6 +1,7 @@
 #include "CLevelFileReader.h"
 
 #include "CNDSFile.h"
+#include "LevelValues.h"
 #include "os.h"
 
 #include <climits>
@@ -100,4 +101,14 @@ bool CLevelFileReader::Fail(const char* problem)
         zoz::os::Printer::log(message.c_str(), m_sFileName.c_str(), zoz::ELL_ERROR);
     }
     return false;
+}
+
+int CLevelFileReader::Coordinate(int value, const char* record, int index, const char* field) const
+{
+    return ClampLevelCoordinate(value, m_sFileName.c_str(), record, index, field);
+}
+
+int CLevelFileReader::Parameter(int value, const char* record, int index, const char* field) const
+{
+    return ClampLevelParameter(value, m_sFileName.c_str(), record, index, field);
 }

@@ -35,6 +35,13 @@ public:
     /// Records the first problem, logs it and makes every later read fail.
     bool Fail(const char* problem);
     bool Failed() const { return m_bFailed; }
+    const char* FileName() const { return m_sFileName.c_str(); }
+
+    /// A level point's coordinate held within the world bound, a property or
+    /// parameter within the value bound; each value moved is logged with the
+    /// file name, the record and the field.
+    int Coordinate(int value, const char* record, int index, const char* field) const;
+    int Parameter(int value, const char* record, int index, const char* field) const;
     const std::string& Problem() const { return m_sProblem; }
 
 private:

@@ -9,6 +9,7 @@
 #include "CVectorHelper.h"
 #include "ISceneNode.h"
 #include "PropSupport.h"
+#include "SaturatingMath.h"
 
 #include <cmath>
 #include <cstring>
@@ -117,7 +118,9 @@ void CActor_Platform::UpdatePosition()
     if (!HasRoute())
         return;
     if (m_nState == STATE_WAIT) {
-        m_nWaitTimer = (int)((float)m_nWaitTimer + m_fFrameTime);
+        // A way point's wait may outlast the int range of ms: the timer
+        // stops at its top.
+        m_nWaitTimer = FloatToInt((float)m_nWaitTimer + m_fFrameTime);
         if ((float)m_nWaitTimer >= (float)m_nWait[m_nCurPoint] * kWaitUnitMs) {
             if (m_nPrevState == STATE_FORWARD || m_nPrevState == STATE_BACKWARD) {
                 const int next = m_nPrevState == STATE_FORWARD ? STATE_BACKWARD : STATE_FORWARD;

@@ -16,6 +16,7 @@
 #include "CGamePad.h"
 #include "CSpecialFXManager.h"
 #include "CTavrixPhysics.h"
+#include "LevelValues.h"
 #include "LevelWriter.h"
 #include "PhysicsWriter.h"
 
@@ -157,6 +158,24 @@ TEST(Cinematic, CameraAndActorMoveLinearlyBetweenKeys)
     EXPECT_FALSE(w.cinematics().IsCinematicRun()); // stopped at its length
     EXPECT_FALSE(actor.m_bInCinematic);
     EXPECT_EQ(1, actor.ends);
+}
+
+TEST(Cinematic, PositionsAtTheEndsOfTheIntRangeAreHeldAtTheLevelBound)
+{
+    // The actor is put on the ground at a point as far out as a file can
+    // give, then walks to the opposite corner in four frames.
+    LevelCinematic c;
+    c.length = 10;
+    c.threads = {{0, 2, {{0, {{11, {1}}, {0, {INT_MAX, 0, INT_MIN}}}},
+                         {4, {{11, {0}}, {0, {INT_MIN, INT_MAX, INT_MAX}}}}}}};
+    World w(LevelWriter().actors({walker()}).cinematics({c}).application({}));
+    w.cinematics().StartCinematic(0, false, true, false, false);
+    const float b = (float)LEVEL_WORLD_BOUND;
+    w.frame(); // at (b, 0, b) (z negated on load), then a quarter of the way
+    EXPECT_EQ(vector3df(b / 2, b / 4, b / 2), w.actors[0]->m_vPosition);
+    for (int f = 0; f < 4; ++f)
+        w.frame();
+    EXPECT_EQ(vector3df(-b, b, -b), w.actors[0]->m_vPosition);
 }
 
 TEST(Cinematic, SkipRunsTheRemainingCommandsOnce)

@@ -6,6 +6,7 @@
 #include "CritterStage.h"
 #include "CEnemyAI_Range.h"
 #include "CEnemy_Witch.h"
+#include "LevelValues.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,11 @@ TEST(GroundWitch, EachStateDoesItsEntryAction)
     EXPECT_EQ(nullptr, w.m_pPhysicsGeom);
 }
 
-TEST(GroundWitch, AThrowPauseAtTheTopOfTheIntRangeHoldsThere)
+TEST(GroundWitch, AThrowPauseAtTheTopOfTheIntRangeIsTheLongestALevelGives)
 {
     Stage s;
     CEnemy_Witch& w = s.watched<CEnemy_Witch>(Record(kWitch, {0, 0, 0}, {5, 0, 0, 0, 0, 0, 3000, 0x7FFFFFFF}));
-    EXPECT_EQ(0x7FFFFFFF, static_cast<CEnemyAI_Range*>(w.m_pEnemyAI)->m_nThrowInterval);
+    EXPECT_EQ(LEVEL_VALUE_BOUND * 15, static_cast<CEnemyAI_Range*>(w.m_pEnemyAI)->m_nThrowInterval);
 }
 
 TEST(GroundWitch, HerRecordBringsALivingWitchBackToItsPlace)

@@ -6,6 +6,8 @@
 #include "CritterStage.h"
 #include "CActor_AITactics.h"
 #include "CEnemy_WitchBesom.h"
+#include "LevelValues.h"
+#include "SaturatingMath.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +165,10 @@ TEST(WitchBesom, AnEndlessAttackPauseHoldsAtTheTopOfTheIntRange)
     r.properties[9] = 0x7FFFFFFF;
     r.properties[11] = 0x7FFFFFFF;
     CEnemy_WitchBesom& w = s.watched<CEnemy_WitchBesom>(r);
-    EXPECT_EQ(0x7FFFFFFF, w.m_nAttackInterval);
+    // A level file holds the pause at the level bound; the witch herself
+    // takes any int.
+    EXPECT_EQ(FramesToMs(LEVEL_VALUE_BOUND), w.m_nAttackInterval);
+    w.m_nAttackInterval = w.m_nAttackTimer = 0x7FFFFFFF;
     s.hero->m_vPosition.set(0, 1000, -1000);
     for (int i = 0; i < 100; ++i) {
         w.m_bAnimEnded = 1;

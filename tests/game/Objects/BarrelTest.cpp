@@ -3,6 +3,7 @@
 // roll of a barrel smashed by a blow.
 
 #include "CActor_Barrel.h"
+#include "LevelValues.h"
 #include "ObjectTestWorld.h"
 #include "PickUpHelpers.h"
 
@@ -62,7 +63,7 @@ TEST(Barrel, AwardCountsAtTheTopOfTheIntRangeAreThrownOneABounce)
         if (kind == 2) {
             const int* totals = pickup::StageTotals(b.barrel);
             ASSERT_NE(nullptr, totals);
-            EXPECT_EQ(INT_MAX, totals[3]) << "the stage's gift count stops at the top";
+            EXPECT_EQ(2 * LEVEL_VALUE_BOUND, totals[3]) << "each count is held at the level bound";
         }
         b.bounce();
         EXPECT_EQ(std::vector<int>({kind}), b.w.awards());

@@ -129,6 +129,9 @@ TEST(FireStoneEmitter, AnIntervalNearTheLargestIntNeverWrapsItsClock)
     CActor_FireStoneEmitter& e = Emitter(w, {0, 10, 0, INT_MAX, 0});
     World::frame(e, 60.0f);
     ASSERT_EQ(1u, Stones(w).size());
+    // The level file gives an interval up to the level bound; the clock
+    // itself takes any int.
+    e.m_Clock.interval = INT_MAX;
     e.m_Clock.timer = INT_MAX - 30;
     World::frame(e, 60.0f);
     EXPECT_EQ(INT_MAX, e.m_Clock.timer);

@@ -6,6 +6,7 @@
 #include "CActor_CrashCarriage.h"
 #include "CActor_FireBarrel.h"
 #include "CActor_Spike.h"
+#include "LevelValues.h"
 #include "ObjectTestWorld.h"
 
 #include <climits>
@@ -205,6 +206,10 @@ TEST(CrashCarriage, AnIntervalAtTheTopOfTheIntRangeIsReachedByItsTimer)
     w.hero->m_vPosition = vector3df(0, 0, 0);
     World::frame(carriage, 60.0f);
     EXPECT_EQ(1, Wheels(w)) << "the first on the frame of the crash";
+    // A level file holds the interval at the level bound; the carriage
+    // itself takes any int.
+    EXPECT_EQ(LEVEL_VALUE_BOUND, carriage.m_nInterval);
+    carriage.m_nInterval = INT_MAX;
     World::frame(carriage, 1.5e9f);
     EXPECT_EQ(1, Wheels(w));
     World::frame(carriage, 1.5e9f);

@@ -6,6 +6,7 @@
 #include "CActor_Platform.h"
 #include "PlatformTestWorld.h"
 
+#include <climits>
 #include <vector>
 
 namespace platformtest {
@@ -87,6 +88,24 @@ TEST(MovingPlatform, AWaitOfZeroSendsThePlatformBackOnTheNextFrame)
         r.frame({&p});
         EXPECT_NEAR(x, p.m_vPosition.X, 0.001f);
     }
+}
+
+TEST(MovingPlatform, AWaitAtTheTopOfTheIntRangeHoldsItsTimerThere)
+{
+    // A way point's wait is a level value of any size (its word also holds
+    // camera route flags): the longest waits outlast the int range of ms.
+    RideWorld r;
+    CActor_Platform& p = r.w.one<CActor_Platform>(OnPath(37, {0, 300, 0}, {0, 0, 1, 100}, 0),
+                                                  {Point(0, {0, 300, 0}, 1), Point(1, {180, 300, 0}, -1, INT_MAX)});
+    World::inView(p);
+    for (int f = 0; f < 3 && p.m_nState != CActor_Platform::STATE_WAIT; ++f)
+        r.frame({&p});
+    ASSERT_EQ(CActor_Platform::STATE_WAIT, p.m_nState);
+    p.m_nWaitTimer = INT_MAX - 10; // after some 25 days at the far end
+    for (int f = 0; f < 3; ++f)
+        r.frame({&p});
+    EXPECT_EQ(CActor_Platform::STATE_WAIT, p.m_nState);
+    EXPECT_EQ(INT_MAX, p.m_nWaitTimer);
 }
 
 TEST(MovingPlatform, TheHeroStepsOffAndBackOnAndOnlyStandingStillMakesHimAPassengerAgain)

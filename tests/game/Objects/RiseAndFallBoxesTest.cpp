@@ -4,6 +4,7 @@
 
 #include "CActor_RiseAndFallPlat_Group.h"
 #include "CGameCamera.h"
+#include "LevelValues.h"
 #include "PlatformTestWorld.h"
 
 #include <climits>
@@ -79,12 +80,12 @@ TEST(RiseAndFallBoxes, ARowOfNoneOrMoreThanSixBoxesIsRefused)
     }
 }
 
-TEST(RiseAndFallBoxes, ARowAtTheEndsOfTheIntRangeKeepsItsTopThere)
+TEST(RiseAndFallBoxes, ARowAtTheEndsOfTheIntRangeKeepsItsTopAtTheLevelBound)
 {
     for (int height : {INT_MAX, INT_MIN}) {
         SCOPED_TRACE(height);
         Row r(2, INT_MAX, 0, 1, height);
-        EXPECT_EQ(height, r.group.m_nTop);
+        EXPECT_EQ(height > 0 ? LEVEL_VALUE_BOUND : -LEVEL_VALUE_BOUND, r.group.m_nTop);
         for (int f = 0; f < 40; ++f) {
             r.frame();
             for (float h : r.heights())

@@ -3,6 +3,8 @@
 // stands on, and the end of its path.
 
 #include "CActor_RollBarrel.h"
+#include "LevelValues.h"
+#include "SaturatingMath.h"
 #include "ObjectSoundTest.h"
 #include "ObjectTestWorld.h"
 
@@ -77,7 +79,7 @@ TEST(RollBarrelEmitter, ThrowsABarrelEachIntervalInBothFrameModes)
     }
 }
 
-TEST(RollBarrelEmitter, ValuesAtTheEndsOfTheIntRangeStayThere)
+TEST(RollBarrelEmitter, ValuesAtTheEndsOfTheIntRangeAreHeldAtTheLevelBound)
 {
     World w;
     // Hit points at the bottom, interval and speed at the top.
@@ -85,7 +87,7 @@ TEST(RollBarrelEmitter, ValuesAtTheEndsOfTheIntRangeStayThere)
     emitter.wayPoint = 0;
     w.load({emitter}, Path());
     CActor_RollBarrelEmitter& e = w.at<CActor_RollBarrelEmitter>(0);
-    EXPECT_EQ(INT_MAX, e.m_Emitter.interval);
+    EXPECT_EQ(FramesToMs(LEVEL_VALUE_BOUND), e.m_Emitter.interval);
     e.METHOD_ACTIVATE(1);
     World::frame(e);
     CActor_RollBarrel* barrel = nullptr;
@@ -94,7 +96,7 @@ TEST(RollBarrelEmitter, ValuesAtTheEndsOfTheIntRangeStayThere)
             if (a->m_bTempActor && a->m_nType == 9994)
                 barrel = dynamic_cast<CActor_RollBarrel*>(a);
     ASSERT_NE(nullptr, barrel);
-    EXPECT_EQ(INT_MAX, barrel->m_nSpeed);
+    EXPECT_EQ(LEVEL_VALUE_BOUND, barrel->m_nSpeed);
     ATTACK_PARAM hit;
     hit.damage = 1;
     EXPECT_FALSE(barrel->BeAttacked(&hit)) << "breaks";

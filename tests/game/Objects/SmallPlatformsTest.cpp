@@ -8,6 +8,8 @@
 #include "CActor_PlatformUpDown.h"
 #include "CTavrixPhysicsGeom.h"
 #include "ISceneNode.h"
+#include "LevelValues.h"
+#include "SaturatingMath.h"
 #include "PlatformTestWorld.h"
 
 #include <climits>
@@ -168,7 +170,8 @@ TEST(LiftingPillar, TheLargestSpeedInALongFrameRisesAtOnce)
     ASSERT_EQ(CActor_PlatformUpDown::STATE_RISING, pillar.m_nState);
     World::frame(pillar, 100.0f);
     EXPECT_EQ(CActor_PlatformUpDown::STATE_TOP, pillar.m_nState);
-    EXPECT_FLOAT_EQ((float)INT_MAX, pillar.m_vOffset.Y) << "a step stops at the top of the int range";
+    // The speed is held at the level bound: one frame's step.
+    EXPECT_FLOAT_EQ((float)FloatToInt((float)LEVEL_VALUE_BOUND / 66.6667f * 100.0f), pillar.m_vOffset.Y);
     for (int f = 0; f < 10; ++f)
         World::frame(pillar, 100.0f);
     EXPECT_EQ(CActor_PlatformUpDown::STATE_TOP, pillar.m_nState) << "the largest pause holds it there";
@@ -191,6 +194,11 @@ TEST(StretchingPlank, ExtremeSpeedsShorteningsAndPausesStayWithinTheIntRange)
         SCOPED_TRACE(c.name);
         RideWorld r;
         CActor_CompandFlat& plank = Shown<CActor_CompandFlat>(r, AlongX(153, {0, 200, 0}, c.properties));
+        // A level file holds these at the level bound; the plank itself
+        // takes any int.
+        plank.m_nSpeed = c.properties[2];
+        plank.m_nPause = c.properties[3];
+        plank.m_nFirstShortening = c.properties[4];
         for (int f = 0; f < 40; ++f)
             r.frame({&plank});
         EXPECT_EQ(c.state, plank.m_nState);
