@@ -35,7 +35,127 @@ namespace {
 zoz::scene::ISceneNode* loadModel(const char*, void*) { return new fixtures::ClipModel; }
 zoz::u32 clock(void* stage) { return static_cast<Stage*>(stage)->now; }
 
+struct LevelEdit {
+    unsigned slot;
+    int value;
+};
+/// The edits of the LevelEdits alive now.
+std::vector<LevelEdit> g_levelEdits;
+
+int wordAt(const fixtures::Bytes& bytes, size_t at)
+{
+    return at + 4 <= bytes.size() ? readInt(bytes.data() + at) : 0;
+}
+
+/// The offsets of the level file's designer-set values (see LevelEdits).
+/// The file is one the fixture writer made, so its counts are sound; the
+/// walk stops at a cinematic element, whose layout it does not follow.
+std::vector<size_t> levelValueOffsets(const fixtures::Bytes& level)
+{
+    std::vector<size_t> slots;
+    auto take = [&](size_t from, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            slots.push_back(from + 4 * i);
+    };
+    const int elements = wordAt(level, 4);
+    size_t at = 8;
+    for (int e = 0; e < elements && at + 12 <= level.size(); ++e) {
+        const int kind = wordAt(level, at);
+        const int count = wordAt(level, at + 4);
+        at += 12;
+        for (int r = 0; r < count && at < level.size(); ++r) {
+            switch (kind) {
+            case 0: { // actor record
+                const size_t events = (size_t)wordAt(level, at + 44), properties = (size_t)wordAt(level, at + 48);
+                take(at + 8, 9);  // position, direction point, active, way-point id and parameter
+                take(at + 52, 1); // first animation
+                take(at + 56, 4 * events + properties);
+                at += 56 + 16 * events + 4 * properties;
+                break;
+            }
+            case 2: { // way point
+                const size_t points = (size_t)wordAt(level, at + 60);
+                take(at + 4, 4);  // position, next id
+                take(at + 52, 2); // disabled, parameter
+                take(at + 64, 4 * points);
+                at += 64 + 16 * points;
+                break;
+            }
+            case 3: // trigger
+                take(at + 4, 8);
+                at += 36;
+                break;
+            case 1: at += 396; break;
+            case 4: at += 28; break;
+            case 5: at += 36; break;
+            case 9: at += 6 + (level.size() >= at + 6 ? (size_t)(level[at + 4] | level[at + 5] << 8) : 0); break;
+            case 10: at += 8 + 88 * (size_t)wordAt(level, at + 4); break;
+            default: r = count; break;
+            }
+        }
+        if (kind == 6)
+            break;
+        if (kind == 7)
+            at += 260;
+    }
+    return slots;
+}
+
+/// The level file with the edits alive now applied.
+fixtures::Bytes editedLevel(const fixtures::Bytes& level)
+{
+    if (g_levelEdits.empty())
+        return level;
+    fixtures::Bytes out = level;
+    const std::vector<size_t> slots = levelValueOffsets(out);
+    if (slots.empty())
+        return out;
+    for (const LevelEdit& edit : g_levelEdits) {
+        const size_t at = slots[edit.slot % slots.size()];
+        if (at + 4 > out.size())
+            continue;
+        for (int i = 0; i < 4; ++i)
+            out[at + (size_t)i] = uint8_t((uint32_t)edit.value >> (8 * i));
+    }
+    return out;
+}
+
 } // namespace
+
+LevelEdits::LevelEdits(const uint8_t* data, size_t size) : rest(data), restSize(size)
+{
+    g_levelEdits.clear();
+    if (size == 0)
+        return;
+    const size_t count = data[0];
+    size_t at = 1;
+    for (size_t i = 0; i < count && at + 6 <= size; ++i, at += 6)
+        g_levelEdits.push_back({(unsigned)(data[at] | data[at + 1] << 8), readInt(data + at + 2)});
+    rest = data + at;
+    restSize = size - at;
+}
+
+LevelEdits::~LevelEdits() { g_levelEdits.clear(); }
+
+std::vector<std::string> withLevelEditSeeds(const std::vector<std::string>& seeds)
+{
+    std::vector<std::string> out;
+    for (const std::string& seed : seeds)
+        out.push_back(std::string(1, '\0') + seed);
+    if (seeds.empty())
+        return out;
+    for (uint32_t value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
+        std::string edits(1, char(255));
+        for (unsigned slot = 0; slot < 255; ++slot) {
+            edits += char(slot & 0xFF);
+            edits += char(slot >> 8);
+            for (int i = 0; i < 4; ++i)
+                edits += char(value >> (8 * i));
+        }
+        out.push_back(edits + seeds.front());
+    }
+    return out;
+}
 
 zoz::core::aabbox3df* Hero::GetBeAttackBox()
 {
@@ -91,8 +211,9 @@ Stage::~Stage()
     CAchievementManager::Destroy();
 }
 
-bool Stage::load(const fixtures::Bytes& level, size_t routeNodes)
+bool Stage::load(const fixtures::Bytes& designed, size_t routeNodes)
 {
+    const fixtures::Bytes level = editedLevel(designed);
     if (!db().LoadFromMemory(level.data(), level.size(), "Design.lev"))
         return false;
     CActorsManager& list = actors();

@@ -162,6 +162,32 @@ private:
     FuzzScratchFolder m_folder;
 };
 
+/// Edits of the level values at the start of a stage target's input: a
+/// count byte, then that many little-endian {slot (16 bits), value (32
+/// bits)} pairs. The slots are every value of the level file a designer
+/// sets, in file order: each actor record's position, direction point,
+/// active flag, way-point id and parameter, first animation, its events'
+/// ints and its properties; each way point's position, next id, disabled
+/// flag, parameter and points; each trigger's shape, centre, size and
+/// disabled flag. A slot number wraps round their count, so any edit lands
+/// somewhere and the whole int range reaches every slot. While one lives,
+/// every Stage::load applies its edits to the level file before reading it.
+class LevelEdits {
+public:
+    LevelEdits(const uint8_t* data, size_t size);
+    ~LevelEdits();
+    LevelEdits(const LevelEdits&) = delete;
+    LevelEdits& operator=(const LevelEdits&) = delete;
+
+    /// The rest of the input, behind the edits.
+    const uint8_t* rest;
+    size_t restSize;
+};
+
+/// The target's seeds behind no edits, and its first seed behind edits that
+/// set every slot (up to 255) to 0, -1 and the ends of the int range.
+std::vector<std::string> withLevelEditSeeds(const std::vector<std::string>& seeds);
+
 /// Builds the target's stage: its effects, its level; false when it does not load.
 typedef std::function<bool(Stage&)> Build;
 /// What a target plays on a stage.

@@ -7,6 +7,10 @@
 // net is switched on, another struck, a ring of lightning, a strike at the
 // hero, black balls and a black hole are made and play out around the hero,
 // the records are applied again as on a respawn, and the stage plays on.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -130,8 +134,11 @@ statussave::StatusFile& file()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     if (size < WORD_BYTES)
         return 0;
     const Words words = wordsOf(data);
@@ -141,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const statussave::Saves saves =
@@ -178,3 +185,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(words);
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

@@ -9,6 +9,10 @@
 // continued; the enemies play a while (the hero walks among them and
 // strikes each once), the records are applied again as on a respawn, and
 // they play on.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -115,10 +119,13 @@ const statussave::RecordWords& target()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(target().seeds()); }

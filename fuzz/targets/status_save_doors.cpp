@@ -8,6 +8,10 @@
 // continued. The objects then run frames with their clips ending, the stage
 // plays on (roars, commands, drops, a quick-time event), the records are
 // applied again as on a respawn, and the hero meets the objects.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -208,8 +212,11 @@ const uint8_t kSeedProperties[kPropertyBytes] = {101, 0, 5, 3, 2, 1, 1, 0};
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     const Properties properties = readProperties(data, size);
     const size_t skip = size < kPropertyBytes ? size : kPropertyBytes;
     statussave::replay(
@@ -221,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const std::string prefix(reinterpret_cast<const char*>(kSeedProperties), kPropertyBytes);
@@ -247,3 +254,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(std::string(1, '\x01'));
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

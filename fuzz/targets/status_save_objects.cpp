@@ -5,6 +5,10 @@
 // applied as the game applies it when a stage is continued, the objects run
 // a few frames, the records are applied again as on a respawn, and the
 // objects run on.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -122,8 +126,11 @@ statussave::StatusFile& file()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     statussave::replay(file(), data, size, build, [](Stage& stage) {
         statussave::playAndRespawn(stage, playOn);
         // What came back is played with again: the hero bounces on the
@@ -146,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const statussave::Saves saves = statussave::saves(file(), build, playOn);
@@ -160,3 +167,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(std::string(1, '\x01'));
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

@@ -8,6 +8,10 @@
 // read as "thorskstatus.sav" and applied as the game applies it when a stage
 // is continued. The stage then plays on, the records are applied again as on
 // a respawn, every object is switched on and the stage plays on.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -135,8 +139,11 @@ statussave::StatusFile& file()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    size_t size = edits.restSize;
     int choices[CHOICES];
     std::memcpy(choices, kDefaults, sizeof choices);
     if (size >= kPrefix) {
@@ -161,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const statussave::Saves saves =
@@ -184,3 +191,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(std::string(1, '\x01'));
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

@@ -7,6 +7,10 @@
 // and applied as the game applies it when a stage is continued; the throwers
 // then throw, their stones and balls fly, hit and end, the records are
 // applied again as on a respawn, and the stage plays on.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -86,8 +90,11 @@ const int kSeedProperties[PROPERTY_INTS] = {30, 49, 500, 120, 15, 0, 800, 0, 10,
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     if (size < PROPERTY_BYTES)
         return 0;
     int properties[PROPERTY_INTS];
@@ -105,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const statussave::Saves saves =
@@ -128,3 +135,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(props);
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

@@ -11,6 +11,10 @@
 // continued, the stage plays on (the puzzle lit and turned, the ball burst,
 // the trunk and stone shattered, the hero on the swing and the rope), the
 // records are applied again as on a respawn, and the stage plays on again.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -142,8 +146,11 @@ const size_t kPropertyBytes = 4 * PROPERTY_COUNT;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     if (size < kPropertyBytes)
         return 0;
     std::array<int, PROPERTY_COUNT> properties;
@@ -159,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds()
+static std::vector<std::string> designedSeeds()
 {
     std::vector<std::string> seeds;
     const statussave::Saves saves =
@@ -182,3 +189,5 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(props);
     return seeds;
 }
+
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(designedSeeds()); }

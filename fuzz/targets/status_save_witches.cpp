@@ -7,6 +7,10 @@
 // "thorskstatus.sav" and applied as the game applies it when a stage is
 // continued. The enemies run a few frames and are hit, the records are
 // applied again as on a respawn, and they run on with the hero among them.
+//
+// The input opens with edits of the level file's values (statussave::LevelEdits), which
+// reach every position, direction point, way point, id and property of the stage;
+// the rest of the input follows them as described.
 
 #include "FuzzTarget.h"
 #include "StatusSaveStage.h"
@@ -133,10 +137,13 @@ const statussave::LeadingInts<PROPERTIES>& target()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
+    const statussave::LevelEdits edits(input, inputSize);
+    const uint8_t* data = edits.rest;
+    const size_t size = edits.restSize;
     target().replay(data, size);
     return 0;
 }
 
-std::vector<std::string> ThorskFuzzSeeds() { return target().seeds(); }
+std::vector<std::string> ThorskFuzzSeeds() { return statussave::withLevelEditSeeds(target().seeds()); }
