@@ -40,7 +40,9 @@ void CActor_AIDecidedTraceMove::Initialize(IAIInitParam* param)
     m_nWait = 0;
     m_bForward = 1;
     readChain();
-    m_bFinished = 0;
+    // A trace that cannot move is over from the start, so that its owner
+    // ends, arrives or retires instead of waiting for an end that never comes.
+    m_bFinished = IsStuck() ? 1 : 0;
 }
 
 void CActor_AIDecidedTraceMove::readChain()
@@ -86,9 +88,12 @@ void CActor_AIDecidedTraceMove::finishStep(const vector3df& previous, float s, c
 
 void CActor_AIDecidedTraceMove::Update(int ms)
 {
-    // Without a path there is nothing to follow.
-    if (m_nCount == 0)
+    // Without a path or a forward speed there is nothing to follow: the trace
+    // stays where it is and stays finished.
+    if (IsStuck()) {
+        m_bFinished = 1;
         return;
+    }
     if (m_Param.tripType == TRIP_STRAIGHT_LEGS) {
         updateStraightLegs(ms);
         return;

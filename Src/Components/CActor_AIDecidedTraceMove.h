@@ -39,6 +39,10 @@ public:
     void Reset() override;
     /// False when the first way point was negative or named no way point.
     bool HasPath() const { return m_nCount > 0; }
+    /// True when the trace can never get anywhere: it has no path, or its
+    /// speed does not carry it forward (0, below 0 or not a number). Such a
+    /// trace reports itself finished whatever its trip type.
+    bool IsStuck() const { return !HasPath() || !(m_Param.speed > 0.0f); }
 
     InitParam m_Param;
     CGameObject_WayPoint* m_Points[MAX_POINTS] = {};

@@ -48,7 +48,10 @@ void CActor_EvilFish::Initialize()
     m_nTriggerDistance = PROPERTY_GET(1);
     m_nLeapDelay = PROPERTY_GET(2);
     m_fArc = (float)PROPERTY_GET(3);
-    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_TARGETS);
+    // Its way point and up to three more along the links; a ring of way
+    // points is followed round again until the four are read.
+    const SWayPointChain chain
+        = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_TARGETS, WAYPOINT_LOOP_GOES_ROUND);
     m_nTargetCount = (int)chain.points.size();
     for (int i = 0; i < m_nTargetCount; ++i)
         m_vTargets[i] = WayPointPosition(chain.points[(size_t)i]);

@@ -13,8 +13,10 @@
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
 #include "PropSupport.h"
+#include "os.h"
 
 #include <climits>
+#include <cstdio>
 
 using zoz::core::aabbox3df;
 using zoz::core::vector3df;
@@ -231,7 +233,7 @@ void CEnemy_WitchBesom::ThrowVolley()
 {
     m_pTarget = GetHeroActor();
     GetAttackBox();
-    const int apples = Property(10);
+    const int apples = ApplesPerVolley(Property(10), "broom witch", m_nLoggedVolley);
     const int spread = wholePart((double)Property(11) * 50.0);
     const vector3df aim = m_pTarget ? m_pTarget->m_vPosition : m_vPosition;
     for (int i = 0; i < apples; ++i) {
@@ -239,11 +241,24 @@ void CEnemy_WitchBesom::ThrowVolley()
         const float r = (float)CRandom::Random(0, spread);
         const vector3df from = m_AttackBox.getCenter();
         float param[9] = {from.X, from.Y, from.Z, aim.X, aim.Y, aim.Z, r, r / 3.0f, r};
-        // The count comes from the level file: once the actor list is full
-        // no further apple can be made.
+        // Once the actor list is full no further apple can be made.
         if (!CreateCaster(TEMP_ID_APPLE, param))
             break;
     }
+}
+
+int CEnemy_WitchBesom::ApplesPerVolley(int asked, const char* who, int& lastLogged)
+{
+    if (asked <= MAX_VOLLEY_APPLES)
+        return asked;
+    if (asked != lastLogged) {
+        lastLogged = asked;
+        char message[128];
+        std::snprintf(message, sizeof(message), "%s asks for %d apples a volley; throwing %d", who, asked,
+                      (int)MAX_VOLLEY_APPLES);
+        zoz::os::Printer::log(message, zoz::ELL_WARNING);
+    }
+    return MAX_VOLLEY_APPLES;
 }
 
 // ---------------------------------------------------------------------------

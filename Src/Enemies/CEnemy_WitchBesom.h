@@ -30,6 +30,17 @@ public:
         STATE_REMOVED = 10,
     };
     enum { ATTACK_FRAMES = 1841, TEMP_ID_APPLE = 9990 };
+    /// The most apples one volley throws, whatever count the level asks for.
+    /// The game's largest single volleys hold twelve (the dragon's lava
+    /// balls, a ring of bolts); the summoned witch throws two. Each apple
+    /// holds an actor slot for its flight and 100 frames after it, so a few
+    /// witches' volleys stay far below the actor list's 1024 slots and leave
+    /// room for coins and other projectiles.
+    enum { MAX_VOLLEY_APPLES = 12 };
+
+    /// The apples per volley the level asks for, held to MAX_VOLLEY_APPLES;
+    /// a clamp is logged once for each count asked.
+    static int ApplesPerVolley(int asked, const char* who, int& lastLogged);
 
     CEnemy_WitchBesom();
     ~CEnemy_WitchBesom() override;
@@ -85,6 +96,8 @@ public:
     int m_nAttackInterval = 0;
     int m_nAttackTimer = 0;
     int m_bSummoned = 0;
+    /// The last too large volley count that was logged.
+    int m_nLoggedVolley = 0;
 
 private:
     void StartPatrol();

@@ -1,6 +1,7 @@
 #include "CEnemy_WitchStand.h"
 
 #include "ActorPatterns.h"
+#include "CEnemy_WitchBesom.h"
 #include "CActor_AIDecidedTraceMove.h"
 #include "CActor_AITactics.h"
 #include "CActor_Hero.h"
@@ -88,7 +89,8 @@ void CEnemy_WitchStand::Init()
         m_pSceneNode->setScale(vector3df(kScale, kScale, kScale));
     LoadShadow();
     m_nAlertDistance = Property(6);
-    m_nAppleCount = Property(9);
+    int logged = 0;
+    m_nAppleCount = CEnemy_WitchBesom::ApplesPerVolley(Property(9), "flying witch", logged);
     m_nAppleSpread = Property(10);
     ResetInterval();
     // The hit-point field says whether she has been touched yet.
@@ -217,7 +219,10 @@ void CEnemy_WitchStand::UpdateState()
 void CEnemy_WitchStand::MoveFly()
 {
     const IAIStateData route = StepBrain(m_pRouteAI);
-    m_vPosition = route.vec(0);
+    // Without a route she stays where she waits; the route is over at once.
+    const auto* trace = dynamic_cast<const CActor_AIDecidedTraceMove*>(m_pRouteAI);
+    if (trace && trace->HasPath())
+        m_vPosition = route.vec(0);
     if (m_pTarget)
         RotateToAim(m_pTarget->m_vPosition);
     if (route.flags[0])
@@ -236,8 +241,7 @@ void CEnemy_WitchStand::ThrowApples()
         const float r = (float)CRandom::Random(0, spread);
         float record[9] = {hand.X, hand.Y, hand.Z, aim.X, aim.Y, aim.Z, r, r / 3.0f, r};
         CActorBase* apple = CreateCaster(TEMP_ID_APPLE, record);
-        // The count comes from the level file: once the actor list is full
-        // no further apple can be made.
+        // Once the actor list is full no further apple can be made.
         if (!apple)
             break;
         if (apple->m_pSceneNode)

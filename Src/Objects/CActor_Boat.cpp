@@ -88,19 +88,20 @@ void CActor_Boat::Initialize()
     case 2: m_nMode = MODE_PASSIVE; break;
     default: m_nMode = MODE_ROCKING; break;
     }
+    m_vHeading = m_vDirectionPoint - m_vPosition;
     if (m_nMode == MODE_SAILING)
         StartTrace();
     // A sailing boat stands on its path from the start, heading the way it
-    // will sail; without a path it keeps to its record.
+    // will sail; without a path, or a path it cannot sail, it keeps the
+    // heading of its record.
     if (m_nMode == MODE_SAILING && hasPath(m_pTrace)) {
         IAIStateData path;
         m_pTrace->GetAIStateData(&path);
         m_vPosition = path.vec(0);
         m_pTrace->Update(60);
         m_pTrace->GetAIStateData(&path);
-        m_vHeading = path.vec(6);
-    } else {
-        m_vHeading = m_vDirectionPoint - m_vPosition;
+        if (path.vec(6).getLengthSQ() != 0.0f)
+            m_vHeading = path.vec(6);
     }
     m_bPathStarted = false;
     m_vHeading.normalize();
@@ -218,17 +219,19 @@ void CActor_Boat::UpdateState()
         break;
     case STATE_SAILING2:
     case STATE_SAILING: {
-        if (!hasPath(m_pTrace))
+        if (!m_pTrace)
             break;
         m_pTrace->Update((int)m_fFrameTime);
         IAIStateData path;
         m_pTrace->GetAIStateData(&path);
         m_vPrevPosition = m_vPosition;
-        m_vPosition = path.vec(0);
         m_vPrevHeading = m_vHeading;
-        m_vHeading = path.vec(6);
-        if (!path.flags[1])
-            m_vHeading = -m_vHeading;
+        // A boat without a path stays where it is; one that cannot sail its
+        // path keeps its heading. Either has arrived at once.
+        if (hasPath(m_pTrace))
+            m_vPosition = path.vec(0);
+        if (path.vec(6).getLengthSQ() != 0.0f)
+            m_vHeading = path.flags[1] ? path.vec(6) : -path.vec(6);
         MovePassenger();
         // The boat stays where its path ends: it does not sail back.
         if (reachedEnd(m_pTrace, path))

@@ -51,20 +51,23 @@ void CActor_EleNet::InitEle()
 {
     for (SSfx3DSprite& bolt : m_Bolts)
         props::ReleaseNode(bolt.pNode);
-    // A ring of way points whose last links back to the first ends there:
-    // the ring closes itself through the neighbour rule below.
-    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_CORNERS);
+    // The corners follow the links until there is none or the net is full; a
+    // ring of way points is read round again until then.
+    const SWayPointChain chain
+        = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_CORNERS, WAYPOINT_LOOP_GOES_ROUND);
     m_nCornerCount = (int)chain.points.size();
     for (int i = 0; i < m_nCornerCount; ++i)
         m_Corners[i] = WayPointPosition(chain.points[(size_t)i]);
     // Every ordered pair of corners that are not neighbours on the ring, as
-    // many as there are bolts (ten corners and more would give over 64).
+    // many as there are bolts (ten corners and more would give over 64). Two
+    // corners on one spot (a ring read round again) span no bolt: it would
+    // have no direction to draw or to test the hero against.
     const int n = m_nCornerCount;
     m_nDiagonalCount = 0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n && m_nDiagonalCount < MAX_DIAGONALS; ++j) {
             const int apart = std::abs(i - j);
-            if (apart == 0 || apart == 1 || apart == n - 1)
+            if (apart == 0 || apart == 1 || apart == n - 1 || m_Corners[i] == m_Corners[j])
                 continue;
             m_Diagonals[m_nDiagonalCount++] = Diagonal{m_Corners[i], m_Corners[j]};
         }

@@ -58,10 +58,17 @@ void CActor_WeaponWindmil::InitForCreate(int wayPointId, float speed)
         m_pTraceAI->Initialize(&p);
     }
     SetCurrentAnimation(0, true);
-    // A way point that starts no path leaves nothing to travel: the wind is
-    // over at once rather than standing at the origin for ever.
+    // The wind stands on its path's first point from the start. A trace that
+    // cannot move (no path, or no forward speed) is finished at once: the wind
+    // is over rather than standing still for ever.
+    IAIStateData data;
+    data.flags[0] = 1;
+    if (m_pTraceAI)
+        m_pTraceAI->GetAIStateData(&data);
     const auto* trace = dynamic_cast<const CActor_AIDecidedTraceMove*>(m_pTraceAI);
-    if (!trace || !trace->HasPath())
+    if (trace && trace->HasPath())
+        m_vPosition = m_vPrevPosition = data.vec(0);
+    if (data.flags[0])
         End();
 }
 
@@ -113,6 +120,7 @@ void CActor_WeaponWindmil::Update()
 {
     UpdateState();
     CActorBase::UpdateRotateAndPosition();
+    // An ended wind stays hidden for the frames the manager keeps it.
     if (m_pSceneNode)
-        m_pSceneNode->setVisible(true);
+        m_pSceneNode->setVisible(m_nState != STATE_ENDED);
 }

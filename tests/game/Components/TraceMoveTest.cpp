@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -228,6 +230,48 @@ TEST(TraceMove, InitialisingAgainRestartsThePath)
     EXPECT_EQ(0, m->m_Param.counter1);
     EXPECT_EQ(0, m->m_nCurrent);
     expectAt(vector3df(100, 0, 0), step(*m, 100), "restarted", 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TraceMove, ATraceThatCannotMoveReportsFinishedWhateverItsTrip)
+{
+    Route r({{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int first;
+        float speed;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"a path and a forward speed", 0, 0.5f, false},
+        {"no path", -1, 50.0f, true},
+        {"a first way point that names none", 7, 50.0f, true},
+        {"speed 0", 0, 0.0f, true},
+        {"a speed below 0", 0, -50.0f, true},
+        {"a speed that is not a number", 0, nan, true},
+        {"no path and speed 0", -1, 0.0f, true},
+    };
+    for (const Case& c : cases)
+        for (int trip = 0; trip <= 4; ++trip) {
+            SCOPED_TRACE(std::string(c.what) + ", trip " + std::to_string(trip));
+            auto m = r.move(trip, c.speed, c.first);
+            IAIStateData d;
+            m->GetAIStateData(&d);
+            EXPECT_EQ(c.stuck ? 1 : 0, d.flags[0]) << "as soon as it is set up";
+            for (int i = 0; i < 3; ++i)
+                d = step(*m, 100);
+            EXPECT_EQ(c.stuck ? 1 : 0, d.flags[0]);
+            if (c.stuck && c.first == 0) {
+                expectAt(vector3df(0, 0, 0), d, "it stays on its first point", trip);
+            }
+            if (!c.stuck) {
+                EXPECT_GT(d.values[0], 0.0f) << "it moves along its path";
+            }
+        }
 }
 
 } // namespace

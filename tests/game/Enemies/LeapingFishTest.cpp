@@ -1,11 +1,13 @@
 // The leaping fish: what wakes it, its leaps from way point to way point
-// (landing exactly on each, cycling through at most four), its dip and the
-// delay before the next leap, in both frame modes; it hurts the hero only
-// in the air, and a fish placed without a way point stays under.
+// (landing exactly on each, cycling through at most four, a ring followed
+// round again), its dip and the delay before the next leap, in both frame
+// modes; it hurts the hero only in the air, and a fish placed without a way
+// point stays under.
 
 #include "CActor_EvilFish.h"
 #include "CritterStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,11 +20,11 @@ const int kTrigger = 2000, kDelay = 600;
 
 /// A fish at the origin, woken within 2000, under for 600 ms, leaping the
 /// way points given.
-CActor_EvilFish& Fish(Stage& s, const std::vector<std::array<int, 3>>& targets, int wayPoint = 0)
+CActor_EvilFish& Fish(Stage& s, const std::vector<std::array<int, 3>>& targets, int wayPoint = 0, int lastLink = -1)
 {
     fixtures::LevelActor r = Record(199, {0, 0, 0}, {0, kTrigger, kDelay, 50});
     r.wayPoint = wayPoint;
-    return s.watched<CActor_EvilFish>(r, Chain(targets));
+    return s.watched<CActor_EvilFish>(r, Chain(targets, lastLink));
 }
 
 } // namespace
@@ -87,17 +89,24 @@ TEST(LeapingFish, LandsExactlyOnEachWayPointInTurnAndDipsBeforeTheNextLeap)
         std::vector<std::array<int, 3>> wayPoints;
         /// The x of each landing, in order.
         std::vector<float> landings;
+        /// Where the last way point links: -1 nowhere, 0 back to the first.
+        int lastLink;
     } cases[] = {
-        {{{800, 0, 0}}, {800, 800, 800}},
-        {{{800, 0, 0}, {1600, 100, 0}, {2400, 0, 0}}, {800, 1600, 2400, 800}},
+        {{{800, 0, 0}}, {800, 800, 800}, -1},
+        {{{800, 0, 0}, {1600, 100, 0}, {2400, 0, 0}}, {800, 1600, 2400, 800}, -1},
         // Only the first four of a longer chain.
-        {{{800, 0, 0}, {1600, 0, 0}, {2400, 0, 0}, {3200, 0, 0}, {4000, 0, 0}}, {800, 1600, 2400, 3200, 800}},
+        {{{800, 0, 0}, {1600, 0, 0}, {2400, 0, 0}, {3200, 0, 0}, {4000, 0, 0}}, {800, 1600, 2400, 3200, 800}, -1},
+        // A ring is followed round again until four points are read.
+        {{{800, 0, 0}, {1600, 100, 0}, {2400, 0, 0}}, {800, 1600, 2400, 800, 800, 1600}, 0},
+        {{{800, 0, 0}, {1600, 0, 0}}, {800, 1600, 800, 1600, 800}, 0},
     };
     for (int mode : kFrameModes)
         for (const Case& c : cases) {
-            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(c.wayPoints.size()) + " way points");
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(c.wayPoints.size()) + " way points"
+                         + (c.lastLink >= 0 ? " in a ring" : ""));
             Stage s(mode);
-            CActor_EvilFish& fish = Fish(s, c.wayPoints);
+            CActor_EvilFish& fish = Fish(s, c.wayPoints, 0, c.lastLink);
+            EXPECT_EQ(c.lastLink >= 0 ? 4 : std::min<int>(4, (int)c.wayPoints.size()), fish.m_nTargetCount);
             s.hero->m_vPosition = vector3df(0, 0, 1500);
             for (float x : c.landings) {
                 s.until(fish, [&] { return fish.m_nState == CActor_EvilFish::STATE_LEAPING; });

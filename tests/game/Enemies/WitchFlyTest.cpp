@@ -14,13 +14,19 @@
 #include "CBoss_WitchFly.h"
 #include "CEnemy_WitchStand.h"
 #include "CVectorHelper.h"
+#include "ILogger.h"
 #include "SFX_TrailSceneNode.h"
+#include "os.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace witchflytest {
 namespace {
@@ -442,6 +448,72 @@ TEST(FlyingWitch, WithoutApplesOrWakingByHerselfSheKeepsToTheRules)
         EXPECT_EQ(CEnemy_WitchStand::STATE_WAIT, w.m_nState);
         EXPECT_EQ(1, w.m_nLife) << "not knocked away";
         EXPECT_TRUE(w.m_pSceneNode->isVisible()) << "always drawn";
+    }
+}
+
+/// Keeps the log lines written while it lives.
+struct LogLines : zoz::ILogger {
+    zoz::ILogger* previous = zoz::os::Printer::Logger;
+    std::vector<std::string> lines;
+    LogLines() { zoz::os::Printer::Logger = this; }
+    ~LogLines() override { zoz::os::Printer::Logger = previous; }
+    zoz::ELOG_LEVEL getLogLevel() const override { return zoz::ELL_INFORMATION; }
+    void setLogLevel(zoz::ELOG_LEVEL) override {}
+    void log(const zoz::c8* text, zoz::ELOG_LEVEL) override { lines.push_back(text); }
+    void log(const zoz::c8* text, const zoz::c8*, zoz::ELOG_LEVEL) override { lines.push_back(text); }
+    void log(const wchar_t*, const wchar_t*, zoz::ELOG_LEVEL) override {}
+    void log(const wchar_t*, zoz::ELOG_LEVEL) override {}
+};
+
+TEST(FlyingWitch, HerVolleyThrowsTheApplesTheLevelAsksForUpToTwelve)
+{
+    const struct {
+        int asked, thrown;
+        bool logged;
+    } cases[] = {{2, 2, false}, {12, 12, false}, {40, 12, true}, {INT_MAX, 12, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        LogLines log;
+        Stage s;
+        CEnemy_WitchStand& w = s.watched<CEnemy_WitchStand>(stand(20, c.asked), standRoute());
+        const bool logged = std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+            return line.find(std::to_string(c.asked) + " apples a volley") != std::string::npos;
+        });
+        EXPECT_EQ(c.logged, logged);
+        s.hero->m_vPosition = vector3df(0, 5000, -1000);
+        s.until(w, [&] { return w.m_nState != CEnemy_WitchStand::STATE_WAIT; }, 5);
+        ASSERT_EQ(CEnemy_WitchStand::STATE_CAST, w.m_nState);
+        s.until(w, [&] { return s.temps(CEnemy_WitchStand::TEMP_ID_APPLE) > 0; }, 40);
+        EXPECT_EQ(c.thrown, s.temps(CEnemy_WitchStand::TEMP_ID_APPLE));
+    }
+}
+
+TEST(FlyingWitch, WithARouteSheCannotFlySheStopsWhereSheWaits)
+{
+    const struct {
+        const char* what;
+        int wayPoint, speed;
+        vector3df at;
+    } cases[] = {
+        {"no route", -1, 200, {1000, 5000, 0}},
+        {"a way point that names none", 7, 200, {1000, 5000, 0}},
+        {"speed 0", 0, 0, {0, 5000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage s;
+        fixtures::LevelActor r = stand();
+        r.position = {1000, 5000, 0};
+        r.wayPoint = c.wayPoint;
+        r.properties[8] = c.speed;
+        CEnemy_WitchStand& w = s.watched<CEnemy_WitchStand>(r, standRoute());
+        EXPECT_EQ(c.at, w.m_vPosition);
+        s.hero->m_vPosition = c.at + vector3df(0, 0, -1000);
+        s.until(w, [&] { return w.m_nState != CEnemy_WitchStand::STATE_WAIT; }, 5);
+        ASSERT_EQ(CEnemy_WitchStand::STATE_CAST, w.m_nState);
+        s.frames(w, 3);
+        EXPECT_EQ(CEnemy_WitchStand::STATE_STOPPED, w.m_nState);
+        EXPECT_EQ(c.at, w.m_vPosition) << "she stays where she waited";
     }
 }
 

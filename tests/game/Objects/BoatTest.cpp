@@ -158,6 +158,45 @@ TEST(Boat, ASailingBoatArrivesAtItsPathsEndStaysThereAndLaterLandingsOnlyRockIt)
     EXPECT_EQ(end, b.boat.m_vPosition);
 }
 
+TEST(Boat, ASailingBoatThatCannotSailArrivesWhereItStandsWhenItSetsOff)
+{
+    struct Case {
+        const char* what;
+        int wayPoint;
+        int speed;
+    };
+    const Case cases[] = {
+        {"speed 0", 0, 0},
+        {"a speed below 0", 0, -250},
+        {"no path", -1, 250},
+        {"a way point that names none", 7, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RideWorld r;
+        fixtures::LevelActor record = OnPath(90, {500, 0, 0}, {0, 1, c.speed}, c.wayPoint);
+        record.direction = {500, 0, 1000};
+        CActor_Boat& boat = r.w.one<CActor_Boat>(record, Boat::Path());
+        World::frame(boat, r.ms());
+        const vector3df start = boat.m_vPosition;
+        EXPECT_EQ(vector3df(c.wayPoint == 0 ? 0.0f : 500.0f, 0, 0), start);
+        // The record's heading, 1000 along z in the file, which stores z reversed.
+        EXPECT_NEAR(-1.0f, boat.m_vHeading.Z, 1e-4f);
+        r.place(boat.m_vPosition + vector3df(100, 0, 0), HERO_STATE_JUMP, 2);
+        r.frame({&boat});
+        ASSERT_EQ(CActor_Boat::STATE_ROCKING, boat.m_nState);
+        r.hero.state = HERO_STATE_WAIT;
+        int frames = 0;
+        while (boat.m_nState == CActor_Boat::STATE_ROCKING && frames++ < 100)
+            r.frame({&boat});
+        ASSERT_EQ(CActor_Boat::STATE_SAILING, boat.m_nState) << "it sets off after 4000 ms";
+        r.frame({&boat});
+        EXPECT_EQ(CActor_Boat::STATE_ARRIVED, boat.m_nState) << "and has arrived at once";
+        EXPECT_EQ(start, boat.m_vPosition);
+        EXPECT_NEAR(-1.0f, boat.m_vHeading.Z, 1e-4f) << "heading as it was";
+    }
+}
+
 TEST(Boat, APassiveBoatNeverRocksOrSailsButTakesTheHeroAboard)
 {
     Boat b(2);

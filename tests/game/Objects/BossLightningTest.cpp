@@ -336,7 +336,9 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
     const Case cases[] = {
         {"triangle", 3, false, 3, 0},
         {"square", 4, false, 4, 4},
-        {"closed square", 4, true, 4, 4},
+        // A ring is read round again up to sixteen corners; the corners that
+        // meet on one spot span no bolt.
+        {"closed square", 4, true, 16, 64},
         {"pentagon", 5, false, 5, 10},
         {"nine corners", 9, false, 9, 54},
         {"ten corners give 70, the net holds 64", 10, false, 10, 64},
@@ -348,6 +350,8 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
         World w;
         auto& net = w.one<CActor_EleNet>(NetRecord(), Polygon(c.corners, c.closed));
         EXPECT_EQ(c.readCorners, net.m_nCornerCount);
+        for (int k = c.corners; k < net.m_nCornerCount; ++k)
+            EXPECT_EQ(net.m_Corners[k % c.corners], net.m_Corners[k]) << "corner " << k;
         ASSERT_EQ(c.diagonals, net.m_nDiagonalCount);
         EXPECT_EQ((size_t)(1 + c.diagonals), w.models.size()) << "the strike bolt and one bolt a diagonal";
         EXPECT_EQ(CActor_EleNet::STATE_DARK, net.m_nState);
@@ -357,7 +361,8 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
         for (int i = 0; i < net.m_nCornerCount && k < net.m_nDiagonalCount; ++i)
             for (int j = 0; j < net.m_nCornerCount && k < net.m_nDiagonalCount; ++j) {
                 const int apart = std::abs(i - j);
-                if (apart == 0 || apart == 1 || apart == net.m_nCornerCount - 1)
+                if (apart == 0 || apart == 1 || apart == net.m_nCornerCount - 1
+                    || net.m_Corners[i] == net.m_Corners[j])
                     continue;
                 EXPECT_EQ(net.m_Corners[i], net.m_Diagonals[k].first) << k;
                 EXPECT_EQ(net.m_Corners[j], net.m_Diagonals[k].second) << k;
@@ -370,6 +375,7 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
             EXPECT_EQ(net.m_Diagonals[d].second, bolt->getPosition());
             EXPECT_FLOAT_EQ((net.m_Diagonals[d].first - net.m_Diagonals[d].second).getLength() / 800.0f,
                             bolt->getScale().Z);
+            EXPECT_GT(bolt->getScale().Z, 0.0f) << "every bolt spans two spots";
         }
     }
     World w;

@@ -161,18 +161,40 @@ TEST(FloatingBoard, WaterRingsStartASecondAfterTheHeroComesNear)
     EXPECT_EQ(0, b.rings());
 }
 
-TEST(FloatingBoard, ABoardWithoutAPathFloatsWhereItStarted)
+TEST(FloatingBoard, ABoardWithoutAPathOrSpeedEndsItsDriftWhereItStarted)
 {
-    RideWorld r;
-    CActor_PlatformFloat& board = r.w.one<CActor_PlatformFloat>(Record(140, {3000, 200, 0}, {0, 0, 500}));
-    r.place(vector3df(3050, 200, 0));
-    for (int f = 0; f < 30; ++f)
-        r.frame({&board});
-    ASSERT_EQ(CActor_PlatformFloat::STATE_DRIFTING, board.m_nState);
-    EXPECT_FLOAT_EQ(3000.0f, board.m_vPosition.X);
-    EXPECT_EQ(&board, r.hero.groundActor);
-    ASSERT_NE(nullptr, board.m_pPhysicsGeom);
-    EXPECT_FLOAT_EQ(3100.0f, board.m_pPhysicsGeom->m_vPosition.X) << "the second kind's body sits 100 along x";
+    // Boarded, a board that cannot drift has come to the end of its path at
+    // once: it floats on at its start or sinks, as its end mode says.
+    struct Case {
+        const char* what;
+        int wayPoint;
+        int speed;
+        int endMode;
+        int state;
+    };
+    const Case cases[] = {
+        {"no path, floats on", -1, 500, 1, CActor_PlatformFloat::STATE_FLOATING},
+        {"no path, sinks", -1, 500, 0, CActor_PlatformFloat::STATE_GONE},
+        {"a way point that names none", 7, 500, 1, CActor_PlatformFloat::STATE_FLOATING},
+        {"drift speed 0", 0, 0, 1, CActor_PlatformFloat::STATE_FLOATING},
+        {"drift speed below 0", 0, -500, 0, CActor_PlatformFloat::STATE_GONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RideWorld r;
+        CActor_PlatformFloat& board = r.w.one<CActor_PlatformFloat>(
+            OnPath(140, {3000, 200, 0}, {0, c.endMode, c.speed}, c.wayPoint), {Point(0, {3000, 200, 0}, -1)});
+        r.place(vector3df(3050, 200, 0));
+        for (int f = 0; f < 30; ++f)
+            r.frame({&board});
+        EXPECT_EQ(c.state, board.m_nState);
+        if (c.state != CActor_PlatformFloat::STATE_FLOATING)
+            continue;
+        EXPECT_FLOAT_EQ(3000.0f, board.m_vPosition.X);
+        EXPECT_EQ(&board, r.hero.groundActor);
+        ASSERT_NE(nullptr, board.m_pPhysicsGeom);
+        EXPECT_FLOAT_EQ(3100.0f, board.m_pPhysicsGeom->m_vPosition.X) << "the second kind's body sits 100 along x";
+    }
 }
 
 TEST(FloatingBoard, TheEmitterMakesBoardsOfItsKindsAtItsIntervalOnceSwitchedOn)
@@ -231,6 +253,41 @@ TEST(FloatingBoard, AnEmittedBoardThatSankLeavesTheActorList)
     for (int f = 0; f < 40; ++f)
         w.stageFrame({&emitter});
     EXPECT_TRUE(RunTimeBoards(w).empty());
+}
+
+TEST(FloatingBoard, EveryEmittedBoardSinksAndLeavesTheListWhateverItsPathAndSpeed)
+{
+    struct Case {
+        const char* what;
+        int wayPoint;
+        int speed;
+    };
+    const Case cases[] = {
+        {"a short path", 0, 500},
+        {"no path", -1, 500},
+        {"a way point that names none", 7, 500},
+        {"drift speed 0", 0, 0},
+        {"drift speed below 0", 0, -500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.floor();
+        // A board every 120 ms: two frames.
+        auto& emitter =
+            w.one<CActor_PlatformFloatEmitter>(OnPath(141, {0, 200, 0}, {0, 0, c.speed, 120}, c.wayPoint), River(600));
+        emitter.METHOD_ACTIVATE(1);
+        size_t most = 0;
+        for (int f = 0; f < 600; ++f) {
+            w.stageFrame({&emitter});
+            most = std::max(most, RunTimeBoards(w).size());
+        }
+        EXPECT_LE(most, 20u) << "boards do not pile up";
+        emitter.METHOD_ACTIVATE(0);
+        for (int f = 0; f < 40; ++f)
+            w.stageFrame({&emitter});
+        EXPECT_TRUE(RunTimeBoards(w).empty()) << "every board sank and was retired";
+    }
 }
 
 } // namespace platformtest
