@@ -39,6 +39,8 @@ void CActor_AIDecidedTraceMove::Initialize(IAIInitParam* param)
     m_Param.counter0 = m_Param.counter1 = m_Param.elapsed = 0;
     m_nWait = 0;
     m_bForward = 1;
+    m_vPosition = m_Param.origin;
+    m_vLegOffset = m_vMoveDirection = vector3df(0.0f, 0.0f, 0.0f);
     readChain();
     // A trace that cannot move is over from the start, so that its owner
     // ends, arrives or retires instead of waiting for an end that never comes.
@@ -181,8 +183,7 @@ void CActor_AIDecidedTraceMove::Reset()
         }
     }
     m_nCurrent = m_nFirst;
-    if (m_nCount > 0)
-        m_vPosition = point(m_nFirst);
+    m_vPosition = m_nCount > 0 ? point(m_nFirst) : m_Param.origin;
 }
 
 void CActor_AIDecidedTraceMove::GetAIStateData(IAIStateData* out)

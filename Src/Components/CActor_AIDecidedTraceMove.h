@@ -29,6 +29,9 @@ public:
         /// Units per 500 ms; units per millisecond for straight legs.
         float speed = 0.0f;
         int tripType = TRIP_ONE_WAY;
+        /// Where a trace without a path stands: its owner's position, so that
+        /// an owner that takes the trace's position stays where it is.
+        zoz::core::vector3df origin;
     };
 
     void Initialize(IAIInitParam* param) override;

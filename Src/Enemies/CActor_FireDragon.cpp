@@ -53,6 +53,7 @@ void CActor_FireDragon::EnterState(int state)
         if (m_pTraceAI) {
             CActor_AIDecidedTraceMove::InitParam path;
             path.game = GameOf(this);
+            path.origin = m_vPosition;
             path.firstWayPoint = m_nWayPointId;
             path.speed = m_fSpeed;
             path.tripType = CActor_AIDecidedTraceMove::TRIP_STRAIGHT_LEGS;

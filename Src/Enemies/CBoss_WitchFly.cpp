@@ -255,6 +255,7 @@ void CBoss_WitchFly::EnterState(int state, void* restart)
         if (restart && *static_cast<unsigned char*>(restart)) {
             CActor_AIDecidedTraceMove::InitParam route;
             route.game = GameOf(this);
+            route.origin = m_vPosition;
             route.firstWayPoint = m_nWayPoint;
             route.speed = m_fSpeed;
             route.tripType = CActor_AIDecidedTraceMove::TRIP_STRAIGHT_LEGS;

@@ -168,6 +168,7 @@ void CEnemy_WitchStand::UpdateState()
             EnterState(STATE_CAST);
             CActor_AIDecidedTraceMove::InitParam route;
             route.game = GameOf(this);
+            route.origin = m_vPosition;
             route.firstWayPoint = m_nWayPoint;
             route.speed = (float)Property(8) / 200.0f;
             route.tripType = CActor_AIDecidedTraceMove::TRIP_STRAIGHT_LEGS;
@@ -219,10 +220,8 @@ void CEnemy_WitchStand::UpdateState()
 void CEnemy_WitchStand::MoveFly()
 {
     const IAIStateData route = StepBrain(m_pRouteAI);
-    // Without a route she stays where she waits; the route is over at once.
-    const auto* trace = dynamic_cast<const CActor_AIDecidedTraceMove*>(m_pRouteAI);
-    if (trace && trace->HasPath())
-        m_vPosition = route.vec(0);
+    // Without a route the trace stands where she waited and is over at once.
+    m_vPosition = route.vec(0);
     if (m_pTarget)
         RotateToAim(m_pTarget->m_vPosition);
     if (route.flags[0])

@@ -55,6 +55,7 @@ void CActor_Boat::StartTrace()
         return;
     CActor_AIDecidedTraceMove::InitParam path;
     path.game = GameOf(this);
+    path.origin = m_vPosition;
     path.firstWayPoint = m_nWayPoint;
     path.speed = (float)m_nSailSpeed;
     path.tripType = CActor_AIDecidedTraceMove::TRIP_BACK_AND_FORTH_PAUSED;

@@ -113,6 +113,7 @@ void CActor_PlatformFloat::EnterState(int state)
         if (m_pTrace) {
             CActor_AIDecidedTraceMove::InitParam path;
             path.game = GameOf(this);
+            path.origin = m_vPosition;
             path.firstWayPoint = m_nWayPoint;
             path.speed = (float)m_nDriftSpeed;
             path.tripType = CActor_AIDecidedTraceMove::TRIP_ONE_WAY;

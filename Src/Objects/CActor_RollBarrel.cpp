@@ -66,6 +66,7 @@ void CActor_RollBarrel::StartPath()
         return;
     CActor_AIDecidedTraceMove::InitParam path;
     path.game = GameOf(this);
+    path.origin = m_vPosition;
     path.firstWayPoint = m_nWayPoint;
     path.speed = (float)m_nSpeed;
     m_pPathAI->Initialize(&path);

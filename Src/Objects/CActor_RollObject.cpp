@@ -95,6 +95,7 @@ CActor_RollObject::~CActor_RollObject()
     // A carriage deleted while it rolls takes its share of the loop and its
     // smoke with it. Once the effects manager is gone, so is the smoke.
     StopRollLoop();
+    StopLogLoop();
     if (EffectsOf(this))
         StopRollSmoke();
     m_pRollSmoke = nullptr;
@@ -340,13 +341,22 @@ void CActor_RollObject::StopRollLoop()
     m_bRollLoopHeld = false;
 }
 
+void CActor_RollObject::StopLogLoop()
+{
+    if (!m_bLogSoundPlaying)
+        return;
+    if (CPellixManager* pellix = CPellixManager::GetPellix())
+        pellix->StopSoundRef(kLogRollSound, false, 0.0f);
+    m_bLogSoundPlaying = false;
+}
+
 void CActor_RollObject::SetActive(bool on)
 {
     CActorBase::SetActive(on);
-    if (IsLog() && m_bLogSoundPlaying) {
-        props::StopSound(kLogRollSound);
-        m_bLogSoundPlaying = false;
-    }
+    // A log switched off gives back its share of the loop; the other logs
+    // still rolling keep it playing.
+    if (IsLog())
+        StopLogLoop();
     // The actors manager deletes a run-time roller once it is off; its body
     // must not outlive it in the collision world.
     if (!on && m_nPlacement == PLACED_AT_RUN_TIME)
@@ -444,7 +454,7 @@ void CActor_RollObject::Reinit()
 {
     if (IsCarriage())
         RemoveBody(this);
-    props::StopSound(kLogRollSound);
+    StopLogLoop();
     StopRollLoop();
     SetState(ROLL_OBJECT_STATE_STOPPED, 1);
     m_bStopRequested = true;
@@ -714,9 +724,7 @@ void CActor_RollObject::UpdateForSound()
             pellix->PlaySoundRef(kLogRollSound, true, 0.0f);
         m_bLogSoundPlaying = true;
     } else if (m_bLogSoundPlaying && (outOfReach || !m_bLogSoundEnabled)) {
-        if (pellix)
-            pellix->StopSoundRef(kLogRollSound, false, 0.0f);
-        m_bLogSoundPlaying = false;
+        StopLogLoop();
     }
 }
 

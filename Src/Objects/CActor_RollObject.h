@@ -142,6 +142,8 @@ private:
     void StartRollLoop();
     /// Gives back its share of the rolling loop, if it holds one.
     void StopRollLoop();
+    /// Gives back its share of the log's rolling loop, if it holds one.
+    void StopLogLoop();
     /// Whether another roller of the stage holds the same smoke.
     bool SmokeHeldByAnother() const;
     void ParkFires();

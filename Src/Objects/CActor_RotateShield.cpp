@@ -66,6 +66,7 @@ void CActor_RotateShield::InitData()
     if (m_bHasRoute && m_pRouteAI) {
         CActor_AIDecidedTraceMove::InitParam route;
         route.game = GameOf(this);
+        route.origin = m_vPosition;
         route.firstWayPoint = m_nWayPoint;
         route.speed = (float)PROPERTY_GET(3);
         route.tripType = CActor_AIDecidedTraceMove::TRIP_BACK_AND_FORTH;

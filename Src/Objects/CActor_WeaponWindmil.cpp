@@ -52,6 +52,7 @@ void CActor_WeaponWindmil::InitForCreate(int wayPointId, float speed)
     if (m_pTraceAI) {
         CActor_AIDecidedTraceMove::InitParam p;
         p.game = GameOf(this);
+        p.origin = m_vPosition;
         p.firstWayPoint = wayPointId;
         p.speed = speed;
         p.tripType = CActor_AIDecidedTraceMove::TRIP_ONE_WAY;

@@ -43,7 +43,8 @@ struct Route {
     }
     ~Route() { game->m_pAIManager = nullptr; }
 
-    std::unique_ptr<CActor_AIDecidedTraceMove> move(int trip, float speed, int first = 0)
+    std::unique_ptr<CActor_AIDecidedTraceMove> move(int trip, float speed, int first = 0,
+                                                    vector3df origin = vector3df(0, 0, 0))
     {
         std::unique_ptr<CActor_AIDecidedTraceMove> m(static_cast<CActor_AIDecidedTraceMove*>(
             IActor_AI::CreateActorAI(EAAI_DECIDED_TRACE_MOVE, nullptr)));
@@ -52,6 +53,7 @@ struct Route {
         p.firstWayPoint = first;
         p.speed = speed;
         p.tripType = trip;
+        p.origin = origin;
         m->Initialize(&p);
         return m;
     }
@@ -258,7 +260,9 @@ TEST(TraceMove, ATraceThatCannotMoveReportsFinishedWhateverItsTrip)
     for (const Case& c : cases)
         for (int trip = 0; trip <= 4; ++trip) {
             SCOPED_TRACE(std::string(c.what) + ", trip " + std::to_string(trip));
-            auto m = r.move(trip, c.speed, c.first);
+            // The owner stands away from the path's first point.
+            const vector3df owner(300, 40, -700);
+            auto m = r.move(trip, c.speed, c.first, owner);
             IAIStateData d;
             m->GetAIStateData(&d);
             EXPECT_EQ(c.stuck ? 1 : 0, d.flags[0]) << "as soon as it is set up";
@@ -267,6 +271,12 @@ TEST(TraceMove, ATraceThatCannotMoveReportsFinishedWhateverItsTrip)
             EXPECT_EQ(c.stuck ? 1 : 0, d.flags[0]);
             if (c.stuck && c.first == 0) {
                 expectAt(vector3df(0, 0, 0), d, "it stays on its first point", trip);
+            }
+            if (c.stuck && c.first != 0) {
+                expectAt(owner, d, "without a path it stands where its owner stands", trip);
+                m->Reset();
+                m->GetAIStateData(&d);
+                expectAt(owner, d, "and goes back there", trip);
             }
             if (!c.stuck) {
                 EXPECT_GT(d.values[0], 0.0f) << "it moves along its path";

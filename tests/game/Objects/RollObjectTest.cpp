@@ -581,6 +581,54 @@ TEST_F(CarriageSound, ACarriageThatEndsLeavesTheLoopAndSmokeOfOneStillRolling)
     }
 }
 
+namespace {
+
+// The real sound manager, with the logs' rolling loop written where it reads it.
+class LogSound : public objecttest::ObjectSoundTest {
+protected:
+    void SetUp() override { StartSounds({366}); }
+};
+
+} // namespace
+
+TEST_F(LogSound, ALogThatEndsLeavesTheLoopOfOneStillRolling)
+{
+    enum End { STARTS_OVER, SWITCHED_OFF, DELETED };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    const Case cases[] = {{"starts over", STARTS_OVER}, {"is switched off", SWITCHED_OFF}, {"is deleted", DELETED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        CActor_Emitter& emitter = EmitterOn(w, 2, 4000, 1, 10);
+        emitter.AddNewActorByType(2);
+        emitter.AddNewActorByType(2);
+        std::vector<CActor_RollObject*> logs = TempActors<CActor_RollObject>(w, CActor_RollObject::TYPE_LOG);
+        ASSERT_EQ(2u, logs.size());
+        // Both roll within reach of the hero: each holds a share of the loop.
+        w.hero->m_vPosition = logs[0]->m_vPosition;
+        for (CActor_RollObject* log : logs) {
+            log->m_fDistanceToHero = 100.0f;
+            log->UpdateForSound();
+        }
+        sound->Update(0.0f);
+        ASSERT_TRUE(sound->IsSoundPlaying(366));
+        switch (c.end) {
+        case STARTS_OVER: logs[0]->Reinit(); break;
+        case SWITCHED_OFF: logs[0]->SetActive(false); break;
+        case DELETED: DeleteTempActor(w, logs[0]); break;
+        }
+        sound->Update(0.0f);
+        EXPECT_TRUE(sound->IsSoundPlaying(366)) << "the other log still rolls";
+        // The last one takes the loop with it, even deleted while it rolls.
+        DeleteTempActor(w, logs[1]);
+        sound->Update(0.0f);
+        EXPECT_FALSE(sound->IsSoundPlaying(366));
+    }
+}
+
 TEST(RollerEmitter, ADrawPicksAKindByWeightWithOneOutcomeMoreForTheFirstAndOneForNone)
 {
     CActor_Emitter emitter;
