@@ -6,7 +6,7 @@
 #include "CritterStage.h"
 #include "CActor_AITactics.h"
 #include "CEnemy_WitchBesom.h"
-#include "ILogger.h"
+#include "LogCapture.h"
 #include "LevelValues.h"
 #include "SaturatingMath.h"
 #include "os.h"
@@ -182,26 +182,6 @@ TEST(WitchBesom, AnEndlessAttackPauseHoldsAtTheTopOfTheIntRange)
     EXPECT_EQ(0x7FFFFFFF, w.m_nAttackTimer);
 }
 
-/// Keeps the log lines written while it lives.
-struct LogLines : zoz::ILogger {
-    zoz::ILogger* previous = zoz::os::Printer::Logger;
-    std::vector<std::string> lines;
-    LogLines() { zoz::os::Printer::Logger = this; }
-    ~LogLines() override { zoz::os::Printer::Logger = previous; }
-    zoz::ELOG_LEVEL getLogLevel() const override { return zoz::ELL_INFORMATION; }
-    void setLogLevel(zoz::ELOG_LEVEL) override {}
-    void log(const zoz::c8* text, zoz::ELOG_LEVEL) override { lines.push_back(text); }
-    void log(const zoz::c8* text, const zoz::c8*, zoz::ELOG_LEVEL) override { lines.push_back(text); }
-    void log(const wchar_t*, const wchar_t*, zoz::ELOG_LEVEL) override {}
-    void log(const wchar_t*, zoz::ELOG_LEVEL) override {}
-    size_t count(const std::string& part) const
-    {
-        size_t n = 0;
-        for (const std::string& line : lines)
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-};
 
 TEST(WitchBesom, AVolleyThrowsTheApplesTheLevelAsksForUpToTwelve)
 {
@@ -215,7 +195,7 @@ TEST(WitchBesom, AVolleyThrowsTheApplesTheLevelAsksForUpToTwelve)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
-        LogLines log;
+        testsupport::LogCapture log;
         Stage s;
         fixtures::LevelActor r = besom();
         r.properties[10] = c.asked;
@@ -224,12 +204,12 @@ TEST(WitchBesom, AVolleyThrowsTheApplesTheLevelAsksForUpToTwelve)
         w.EnterState(CEnemy_WitchBesom::STATE_ATTACK);
         s.until(w, [&] { return w.m_nAnimTime >= 500 || w.m_nState != CEnemy_WitchBesom::STATE_ATTACK; });
         EXPECT_EQ(c.thrown, s.temps(9990));
-        EXPECT_EQ(c.logged ? 1u : 0u, log.count("apples a volley")) << "the clamp is logged";
+        EXPECT_EQ(c.logged ? 1 : 0, log.count("apples a volley")) << "the clamp is logged";
         // A second volley of the same count is not logged again.
         w.EnterState(CEnemy_WitchBesom::STATE_ATTACK);
         s.until(w, [&] { return w.m_nAnimTime >= 500 || w.m_nState != CEnemy_WitchBesom::STATE_ATTACK; });
         EXPECT_EQ(2 * c.thrown, s.temps(9990));
-        EXPECT_EQ(c.logged ? 1u : 0u, log.count("apples a volley"));
+        EXPECT_EQ(c.logged ? 1 : 0, log.count("apples a volley"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "CCinematic.h"
 #include "LevelFixtures.h"
 #include "LevelValues.h"
+#include "LogCapture.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +21,7 @@ namespace {
 
 const int B = LEVEL_WORLD_BOUND;
 
-/// Keeps the log lines written while it lives.
-class LogCapture : public zoz::ILogger {
-public:
-    LogCapture() : m_pPrevious(zoz::os::Printer::Logger) { zoz::os::Printer::Logger = this; }
-    ~LogCapture() override { zoz::os::Printer::Logger = m_pPrevious; }
-    zoz::ELOG_LEVEL getLogLevel() const override { return zoz::ELL_INFORMATION; }
-    void setLogLevel(zoz::ELOG_LEVEL) override {}
-    void log(const char* text, zoz::ELOG_LEVEL) override { lines.push_back(text); }
-    void log(const char* text, const char* hint, zoz::ELOG_LEVEL) override
-    {
-        lines.push_back(std::string(text) + " | " + (hint ? hint : ""));
-    }
-    void log(const wchar_t*, const wchar_t*, zoz::ELOG_LEVEL) override {}
-    void log(const wchar_t*, zoz::ELOG_LEVEL) override {}
-
-    int count(const std::string& part) const
-    {
-        return (int)std::count_if(lines.begin(), lines.end(),
-                                  [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-    std::vector<std::string> lines;
-
-private:
-    zoz::ILogger* m_pPrevious;
-};
+using testsupport::LogCapture;
 
 LevelWriter ExtremeLevel()
 {
