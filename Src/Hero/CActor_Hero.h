@@ -331,6 +331,10 @@ public:
     int attackTime = 0;
     int comboQueued = 0;
     int comboHit = 0;
+    /// The current punch's own forward speed, before the approach to the
+    /// target and the hit-stop's slowing are added: the third punch eases off
+    /// from it, so the approach of one frame never carries into the next.
+    float punchSpeed = 0.0f;
     int comboSoundPending = 0;
     int faceTargetRequest = 0;
     unsigned char dashHeld = 0;
@@ -698,6 +702,14 @@ protected:
     void EndTrail(bool right);
     /// The combo's body; again runs it once more for the next punch.
     void ProcessHit(bool again);
+    /// The third punch may follow: the punch just thrown (the second) hit
+    /// and its hit-stop still runs. The first punch's hit-stop can outlast
+    /// the start of the second, so the count alone does not tell.
+    bool CanChainThirdPunch() const;
+    /// The speed a punch adds to close in on its target: a share of the
+    /// distance left beyond the punch's own speed, at most the approach cap,
+    /// and nothing for a target that is not in front of the hero.
+    float ApproachSpeed(float ownSpeed, float ts) const;
     /// The attack of the current state with the attack box's centre.
     void FillHeroAttack(ATTACK_PARAM& attack, const zoz::core::aabbox3df& box);
 };

@@ -700,6 +700,25 @@ void CActor_Hero::FillHeroAttack(ATTACK_PARAM& attack, const zoz::core::aabbox3d
 
 void CActor_Hero::ProcessState_Hit() { ProcessHit(false); }
 
+bool CActor_Hero::CanChainThirdPunch() const { return comboHit != 0 && slowDownFrames != 0; }
+
+float CActor_Hero::ApproachSpeed(float ownSpeed, float ts) const
+{
+    if (!attackTarget || !attackTarget->IsActivate())
+        return 0.0f;
+    const zoz::core::vector3df toTarget = attackTarget->m_vPosition - curPosition;
+    // A target the hero has passed (or stands beside) is not chased: the
+    // move goes along the heading, away from it.
+    const zoz::core::vector3df heading = CVectorHelper::Vec3FromDegreeAndLen(1.0f, moveHeading & 0xFFFF);
+    if (toTarget.X * heading.X + toTarget.Z * heading.Z <= 0.0f)
+        return 0.0f;
+    const float distance = toTarget.getLength();
+    if (!(ownSpeed < distance))
+        return 0.0f;
+    // A share of the distance left, so the approach alone never overshoots.
+    return std::min((distance - ownSpeed) / (IsFastFrameMode() ? 12.0f : 6.0f), hurtPushSpeed * ts);
+}
+
 void CActor_Hero::ProcessHit(bool again)
 {
     const float ts = GetCurFrameUseTimeScaleFactor();
@@ -752,24 +771,20 @@ void CActor_Hero::ProcessHit(bool again)
                 m_pTimeline->setScale(slowDownFrames == 0 ? 1.0f : comboIndex == 2 ? 0.1f : 0.3f);
         }
     }
-    // Forward motion of the punch.
+    // Forward motion of the punch: its own pace, then the approach to the
+    // target on top. The third punch eases off from its own pace, not from
+    // last frame's speed, which held last frame's approach as well.
     switch (comboIndex) {
-    case 0: speed = attackTime >= 80 && attackTime <= 200 ? 50 * ts : 0; break;
-    case 1: speed = attackTime >= 80 && attackTime <= 200 ? 60 * ts : 0; break;
+    case 0: punchSpeed = attackTime >= 80 && attackTime <= 200 ? 50 * ts : 0; break;
+    case 1: punchSpeed = attackTime >= 80 && attackTime <= 200 ? 60 * ts : 0; break;
     default:
         if (attackTime < 200)
-            speed = 40 * ts;
+            punchSpeed = 40 * ts;
         else
-            speed = std::max(speed - 10 * ts, 0.0f);
+            punchSpeed = std::max(punchSpeed - 10 * ts, 0.0f);
         break;
     }
-    if (attackTarget && attackTarget->IsActivate()) {
-        const float distance = (attackTarget->m_vPosition - curPosition).getLength();
-        if (speed < distance) {
-            const float step = std::min((distance - speed) / (IsFastFrameMode() ? 12.0f : 6.0f), hurtPushSpeed * ts);
-            speed += step;
-        }
-    }
+    speed = punchSpeed + ApproachSpeed(punchSpeed, ts);
     if (m_pTimeline)
         speed *= m_pTimeline->getScale();
     // The point after which the next punch may start early.
@@ -792,7 +807,7 @@ void CActor_Hero::ProcessHit(bool again)
             if (comboIndex == 0)
                 comboIndex = 1;
             else if (comboIndex == 1)
-                comboIndex = slowDownFrames != 0 ? 2 : 0;
+                comboIndex = CanChainThirdPunch() ? 2 : 0;
             else
                 comboIndex = 0;
         } else {

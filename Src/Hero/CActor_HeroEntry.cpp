@@ -247,6 +247,7 @@ void CActor_Hero::EnterHit()
     attackTime = 0;
     comboQueued = 0;
     comboHit = 0;
+    punchSpeed = 0;
     dirHoldTime = 0;
     // The trail of the attack that ends.
     if (state == HERO_STATE_HIT) {

@@ -32,7 +32,7 @@ void CActor_Hero::StartPunch()
 {
     if (attackTime < 400) {
         ++comboIndex;
-        if (comboIndex == 2 && slowDownFrames == 0)
+        if (comboIndex == 2 && !CanChainThirdPunch())
             comboIndex = 0;
         if (comboIndex > 2)
             comboIndex = 0;

@@ -12,6 +12,9 @@
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
 #include "CGamePlay.h"
+#include "CTavrixPhysics.h"
+#include "CVectorHelper.h"
+#include "FloorMesh.h"
 #include "ITimelineController.h"
 #include "LevelWriter.h"
 #include "Memory.h"
@@ -44,7 +47,9 @@ public:
     std::set<int> held, pressed;
     bool clipEnded = false;
     std::vector<int> animations;
+    CTavrixPhysics* world = nullptr;
 
+    CTavrixPhysics* GetCollisionWorld() override { return world ? world : CActor_Hero::GetCollisionWorld(); }
     bool IsKeyHold(int key) override { return held.count(key) != 0; }
     bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
     float GetStickAngle() override { return -1.0f; }
@@ -464,6 +469,212 @@ TEST(HeroCombat, AMissedSecondPunchRestartsTheCombo)
     w.hero.clipEnded = true;
     w.frame();
     EXPECT_EQ(HERO_STATE_WAIT, w.hero.state);
+}
+
+// The third punch needs the second to have hit: the hit-stop still counting
+// when the chain comes may be the first punch's, which outlasts the start of
+// the second. Both ways into the next punch, from the punch itself and from
+// Wait, follow the same rule.
+TEST(HeroCombat, TheThirdPunchFollowsOnlyASecondThatHit)
+{
+    struct Case {
+        const char* name;
+        bool fromWait;
+        int secondHit;
+        int hitStopLeft;
+        int nextPunch; // comboIndex of the punch that starts
+    };
+    const Case cases[] = {
+        {"chain, second hit, its hit-stop runs", false, 1, 5, 2},
+        {"chain, second missed, the first's hit-stop runs", false, 0, 5, 0},
+        {"chain, second hit, hit-stop over", false, 1, 0, 0},
+        {"from Wait, second hit, its hit-stop runs", true, 1, 5, 2},
+        {"from Wait, second missed, the first's hit-stop runs", true, 0, 5, 0},
+        {"from Wait, second hit, hit-stop over", true, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatWorld w;
+        w.hero.state = c.fromWait ? HERO_STATE_WAIT : HERO_STATE_HIT;
+        w.hero.comboIndex = 1;
+        w.hero.comboHit = c.secondHit;
+        w.hero.slowDownFrames = c.hitStopLeft;
+        w.hero.attackTime = c.fromWait ? 100 : 340;
+        w.hero.pressed = {1};
+        w.at(0);
+        w.frame();
+        EXPECT_EQ(HERO_STATE_HIT, w.hero.state);
+        EXPECT_EQ(c.nextPunch, w.hero.comboIndex);
+        ASSERT_FALSE(w.hero.animations.empty());
+        EXPECT_EQ(c.nextPunch == 2 ? 6 : 4, w.hero.animations.back());
+    }
+}
+
+// What a punch of the combo hits: anything, except in the second punch when
+// the case has it miss. It stands for whatever is in reach; the hero never
+// aims at it.
+class PunchBag : public Dummy {
+public:
+    const CActor_Hero* hero = nullptr;
+    bool secondHits = true;
+    PunchBag()
+    {
+        m_bVisible = false;
+        body = zoz::core::aabbox3df(-100000, -100000, -100000, 100000, 100000, 100000);
+    }
+    bool IsAttackAble(ATTACKTER_TYPE) override { return hero->comboIndex != 1 || secondHits; }
+};
+
+// The actor the punches aim at. Its body lies out of reach, so only the bag
+// is hit. A dying one (the first punch killed it) can no longer be hit but
+// is still active.
+class AimedAt : public Dummy {
+public:
+    bool dying = false;
+    AimedAt() { body = zoz::core::aabbox3df(0, 100000, 0, 1, 100001, 1); }
+    bool IsAttackAble(ATTACKTER_TYPE) override { return !dying; }
+};
+
+enum class Aim { Ahead, Passed, Dying, None };
+
+struct ComboCase {
+    const char* name;
+    Aim aim;
+    bool secondHits;
+    int fpsMode;
+    float frameMs;
+    int punches;       // punches thrown before the combo starts over
+    float distance[3]; // distance each punch carries the hero along his heading
+};
+
+struct ComboRun {
+    int punches = 0;
+    float distance[3] = {};
+    float fastest = 0;  // the largest speed of a frame, per 15 Hz frame (speed / ts)
+    float furthest = 0; // the furthest the hero got along his heading
+};
+
+// Where each punch's clip starts on the timeline, so that its attack row
+// (frames 188, 224 and 244) comes about 200 ms into the punch: the first
+// punch's hit-stop then still runs when the second reaches its chain point.
+int punchClipStart(int animation)
+{
+    switch (animation) {
+    case 4: return 6066;
+    case 5: return 7266;
+    default: return 7933;
+    }
+}
+
+const float kAimAhead = 600;
+const float kAimBehind = -400;
+
+// The hero holds the hit button on a flat floor, facing +z; he aims at the
+// case's actor and throws punches until the combo starts over.
+ComboRun holdTheHitButton(const ComboCase& c)
+{
+    ComboRun run;
+    CombatWorld w(c.fpsMode);
+    CTavrixPhysics world{nullptr};
+    const fixtures::Bytes floor = fixtures::PhysicsFile({Floor(-10000, -10000, 10000, 10000)}, {}).bytes();
+    EXPECT_EQ(0, world.LoadPhysicsFromMemory(floor.data(), floor.size(), 0, 0));
+    CombatHero& hero = w.hero;
+    hero.world = &world;
+    hero.m_fFrameTime = c.frameMs;
+    const float ts = hero.GetCurFrameUseTimeScaleFactor();
+    const int step = (int)c.frameMs;
+
+    PunchBag* bag = new PunchBag;
+    bag->hero = &hero;
+    bag->secondHits = c.secondHits;
+    w.addActors({bag});
+    const zoz::core::vector3df forward = CVectorHelper::Vec3FromDegreeAndLen(1.0f, 0x8000);
+    AimedAt* aim = nullptr;
+    if (c.aim != Aim::None) {
+        aim = new AimedAt;
+        aim->dying = c.aim == Aim::Dying;
+        if (aim->dying)
+            aim->m_nLife = 0;
+        aim->m_vPosition = forward * (c.aim == Aim::Passed ? kAimBehind : kAimAhead);
+        // The heading toward it that a punch's start turns the hero to.
+        aim->m_nAngleToHero = 0;
+        w.addActors({aim});
+    }
+
+    hero.m_vPosition = hero.curPosition = zoz::core::vector3df(0, 0, 0);
+    hero.PutOnGround();
+    hero.m_nRotY = hero.moveHeading = hero.targetHeading = 0x8000;
+    hero.comboIndex = 0;
+    hero.comboSoundPending = 1;
+    hero.SetState(HERO_STATE_HIT);
+    hero.attackTarget = aim;
+    hero.held = {1};
+    hero.pressed = {1};
+    for (int frame = 0; frame < 200; ++frame) {
+        hero.m_nAnimTime += step;
+        w.at(punchClipStart(hero.m_nCurAnimation) + hero.m_nAnimTime);
+        hero.clipEnded = hero.m_nAnimTime >= 1000;
+        const float before = hero.curPosition.dotProduct(forward);
+        hero.UpdateControlInfo();
+        hero.UpdateState();
+        hero.UpdateSlowDown();
+        hero.MoveHero();
+        hero.pressed.clear();
+        EXPECT_EQ(HERO_STATE_HIT, hero.state);
+        if (hero.state != HERO_STATE_HIT)
+            break;
+        // The combo starts over with a first punch: the case is done.
+        if (hero.comboIndex == 0 && hero.animations.size() > 1)
+            break;
+        run.punches = (int)hero.animations.size();
+        const float along = hero.curPosition.dotProduct(forward);
+        run.distance[std::min(hero.comboIndex, 2)] += along - before;
+        run.fastest = std::max(run.fastest, hero.speed / ts);
+        run.furthest = std::max(run.furthest, along);
+    }
+    return run;
+}
+
+// Holding the hit button: the distance each punch carries the hero, whether
+// he aims at an actor ahead, one he has passed, one the first punch killed
+// or at nothing, with the second punch hitting or missing, in both frame
+// modes. The approach to the aimed-at actor adds to a punch's own lunge at
+// most the approach cap (40 per 15 Hz frame), never builds up from frame to
+// frame, never takes the hero past an actor ahead and never carries him on
+// away from one behind; a missed second punch ends the combo.
+TEST(HeroCombat, TheDistanceEachPunchCarriesTheHero)
+{
+    const ComboCase cases[] = {
+        {"ahead, second hits, 66 ms", Aim::Ahead, true, 0, 66.6667f, 3, {146, 232.37, 220.99}},
+        {"ahead, second misses, 66 ms", Aim::Ahead, false, 0, 66.6667f, 2, {146, 330.16, 0}},
+        {"passed, second hits, 66 ms", Aim::Passed, true, 0, 66.6667f, 3, {30, 78, 157}},
+        {"passed, second misses, 66 ms", Aim::Passed, false, 0, 66.6667f, 2, {30, 120, 0}},
+        {"dying, second hits, 66 ms", Aim::Dying, true, 0, 66.6667f, 3, {146, 232.37, 220.99}},
+        {"dying, second misses, 66 ms", Aim::Dying, false, 0, 66.6667f, 2, {146, 330.16, 0}},
+        {"none, second hits, 66 ms", Aim::None, true, 0, 66.6667f, 3, {30, 78, 157}},
+        {"none, second misses, 66 ms", Aim::None, false, 0, 66.6667f, 2, {30, 120, 0}},
+        {"ahead, second hits, 30 ms", Aim::Ahead, true, 1, 30.0f, 3, {198.45, 251.69, 162.18}},
+        {"ahead, second misses, 30 ms", Aim::Ahead, false, 1, 30.0f, 2, {198.45, 291.46, 0}},
+        {"passed, second hits, 30 ms", Aim::Passed, true, 1, 30.0f, 3, {74.25, 108, 128.7}},
+        {"passed, second misses, 30 ms", Aim::Passed, false, 1, 30.0f, 2, {74.25, 108, 0}},
+        {"dying, second hits, 30 ms", Aim::Dying, true, 1, 30.0f, 3, {198.45, 251.69, 162.18}},
+        {"dying, second misses, 30 ms", Aim::Dying, false, 1, 30.0f, 2, {198.45, 291.46, 0}},
+        {"none, second hits, 30 ms", Aim::None, true, 1, 30.0f, 3, {74.25, 108, 128.7}},
+        {"none, second misses, 30 ms", Aim::None, false, 1, 30.0f, 2, {74.25, 108, 0}},
+    };
+    for (const ComboCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ComboRun run = holdTheHitButton(c);
+        EXPECT_EQ(c.punches, run.punches);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(c.distance[i], run.distance[i], 0.5f) << "punch " << i + 1;
+        // The fastest punch's own lunge (60) and the approach cap (40).
+        EXPECT_LE(run.fastest, 100.01f);
+        // He ends beside an actor ahead: only a punch's own lunge, never the
+        // approach, may take him a step past it.
+        if (c.aim == Aim::Ahead || c.aim == Aim::Dying)
+            EXPECT_LT(run.furthest, kAimAhead + 20);
+    }
 }
 
 TEST(HeroCombat, ThePunchTurnsTowardTheBestTarget)

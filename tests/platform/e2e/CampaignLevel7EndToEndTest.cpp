@@ -5,13 +5,13 @@
 // by the villager boss's ring for its charges and beats it in its dizzy spell
 // after the charge round the ring, then runs into the exit, which brings
 // stage 12, the princess's bout, at once. He beats her through her four
-// bouts, jumps off the block's edge and runs into the strip along the far
-// wall, which brings the palace (stage 25) at once; he runs it into its exit,
-// which ends the level: its result, tapped through to the mini-game between
-// the levels. The log must show the three scenes in that order, both bosses
-// beaten in their stages and no level result before the palace's end; a
-// screenshot of each stage and of the result must match the kept images, and
-// the saves at the end the kept files.
+// bouts, then runs and jumps from before the block into the strip along the
+// far wall, which brings the palace (stage 25) at once; he runs it into its
+// exit, which ends the level: its result, tapped through to the mini-game
+// between the levels. The log must show the three scenes in that order, both
+// bosses beaten in their stages and no level result before the palace's end;
+// a screenshot of each stage and of the result must match the kept images,
+// and the saves at the end the kept files.
 
 #include "EndToEndSupport.h"
 #include "FarmStage.h"
