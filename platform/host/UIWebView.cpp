@@ -108,21 +108,33 @@ const int kSpareColumnsPerPage = UIWebView::kMaxColSpan - 1;
 /// roman number with one letter for every thousand, without end.
 const int kMaxListStart = 100000;
 
+/// An integer as HTML reads an attribute's value: leading white space, an
+/// optional sign, then digits, whose magnitude saturates at `limit`; false
+/// when no digit follows.
+bool readHtmlInteger(const char* value, long limit, bool& minus, long& magnitude)
+{
+    const char* s = value ? value : "";
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+        ++s;
+    minus = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return false;
+    magnitude = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        magnitude = std::min(magnitude * 10 + (*s - '0'), limit);
+    return true;
+}
+
 /// The number a list starts from as HTML reads the value (an integer after
 /// white space, 1 when there is none), within the limit.
 int listStart(const char* value)
 {
-    const char* s = value;
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
-        ++s;
-    const bool minus = *s == '-';
-    if (*s == '-' || *s == '+')
-        ++s;
-    if (*s < '0' || *s > '9')
-        return 1;
+    bool minus = false;
     long start = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        start = std::min<long>(start * 10 + (*s - '0'), kMaxListStart);
+    if (!readHtmlInteger(value, kMaxListStart, minus, start))
+        return 1;
     return static_cast<int>(minus ? -start : start);
 }
 
@@ -914,17 +926,10 @@ int UIWebView::cellSpan(const char* value, bool rows)
     // an optional sign, then digits; a minus passes only before a value of
     // zero. Digits beyond the limit saturate.
     const long limit = rows ? kMaxRowSpan : kMaxColSpan;
-    const char* s = value ? value : "";
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
-        ++s;
-    const bool minus = *s == '-';
-    if (*s == '-' || *s == '+')
-        ++s;
-    if (*s < '0' || *s > '9')
-        return 1;
+    bool minus = false;
     long span = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        span = std::min(span * 10 + (*s - '0'), limit + 1);
+    if (!readHtmlInteger(value, limit + 1, minus, span))
+        return 1;
     if (minus && span != 0)
         return 1;
     if (span == 0 && !rows)
