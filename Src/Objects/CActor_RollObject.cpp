@@ -323,32 +323,35 @@ bool CActor_RollObject::SmokeHeldByAnother() const
     return false;
 }
 
-void CActor_RollObject::StartRollLoop()
+namespace {
+
+// A looping sound that several rollers share counts its plays: each roller
+// takes one share while it rolls and gives back only the one it holds.
+void takeLoopShare(bool& held, int sound)
 {
-    if (m_bRollLoopHeld)
+    if (held)
         return;
     if (CPellixManager* pellix = CPellixManager::GetPellix())
-        pellix->PlaySoundRef(kCarriageRollSound, true, 0.0f);
-    m_bRollLoopHeld = true;
+        pellix->PlaySoundRef(sound, true, 0.0f);
+    held = true;
 }
 
-void CActor_RollObject::StopRollLoop()
+void giveLoopShare(bool& held, int sound)
 {
-    if (!m_bRollLoopHeld)
+    if (!held)
         return;
     if (CPellixManager* pellix = CPellixManager::GetPellix())
-        pellix->StopSoundRef(kCarriageRollSound, false, 0.0f);
-    m_bRollLoopHeld = false;
+        pellix->StopSoundRef(sound, false, 0.0f);
+    held = false;
 }
 
-void CActor_RollObject::StopLogLoop()
-{
-    if (!m_bLogSoundPlaying)
-        return;
-    if (CPellixManager* pellix = CPellixManager::GetPellix())
-        pellix->StopSoundRef(kLogRollSound, false, 0.0f);
-    m_bLogSoundPlaying = false;
-}
+} // namespace
+
+void CActor_RollObject::StartRollLoop() { takeLoopShare(m_bRollLoopHeld, kCarriageRollSound); }
+
+void CActor_RollObject::StopRollLoop() { giveLoopShare(m_bRollLoopHeld, kCarriageRollSound); }
+
+void CActor_RollObject::StopLogLoop() { giveLoopShare(m_bLogSoundPlaying, kLogRollSound); }
 
 void CActor_RollObject::SetActive(bool on)
 {
@@ -714,18 +717,14 @@ void CActor_RollObject::FollowSmoke()
 
 void CActor_RollObject::UpdateForSound()
 {
-    CPellixManager* pellix = CPellixManager::GetPellix();
     CActor_Hero* hero = HeroOf(this);
     const float dy = hero ? std::fabs(hero->m_vPosition.Y - m_vPosition.Y) : 0.0f;
     const bool inReach = hero && m_fDistanceToHero < 4000.0f && dy < 1000.0f;
     const bool outOfReach = !hero || m_fDistanceToHero > 4000.0f || dy > 1000.0f;
-    if (m_bLogSoundEnabled && inReach && !m_bLogSoundPlaying) {
-        if (pellix)
-            pellix->PlaySoundRef(kLogRollSound, true, 0.0f);
-        m_bLogSoundPlaying = true;
-    } else if (m_bLogSoundPlaying && (outOfReach || !m_bLogSoundEnabled)) {
+    if (m_bLogSoundEnabled && inReach)
+        takeLoopShare(m_bLogSoundPlaying, kLogRollSound);
+    else if (outOfReach || !m_bLogSoundEnabled)
         StopLogLoop();
-    }
 }
 
 void CActor_RollObject::Update()
