@@ -95,8 +95,7 @@ void CActor_Barrel::Initialize()
     // A gift in a barrel counts in the stage's gifts.
     for (int award : {1, 3})
         if (PROPERTY_GET(award) == 2)
-            if (int* totals = pickup::StageTotals(this))
-                totals[3] = SaturatingAdd(totals[3], PROPERTY_GET(award + 1));
+            pickup::AddToStageTotal(this, 3, PROPERTY_GET(award + 1));
     AddNodeToScene();
     UpdateRotateAndPosition();
     m_nThrown = 0;

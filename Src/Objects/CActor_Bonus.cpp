@@ -109,8 +109,7 @@ void CActor_Bonus::Initialize()
 {
     CActorBase::Initialize();
     Init();
-    if (int* totals = pickup::StageTotals(this))
-        ++totals[0];
+    pickup::AddToStageTotal(this, 0, 1);
     m_nPhase = PHASE_IDLE;
     m_nCollectMode = 0;
     UpdateRotateAndPosition();

@@ -277,8 +277,7 @@ void CActor_Vase::Initialize()
     // A gift in a vase counts in the stage's gifts.
     for (int award : {1, 3})
         if (PROPERTY_GET(award) == 2)
-            if (int* totals = pickup::StageTotals(this))
-                totals[3] += PROPERTY_GET(award + 1);
+            pickup::AddToStageTotal(this, 3, PROPERTY_GET(award + 1));
 }
 
 void CActor_Vase::IntactBody() { props::AddBoxBody(this, m_vPosition, 100.0f, 5500.0f, 100.0f, BODY_FLAGS_SOLID); }

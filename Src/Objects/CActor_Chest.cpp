@@ -46,8 +46,7 @@ void CActor_Chest::Initialize()
         const int kind = PROPERTY_GET(1 + 2 * award);
         const int count = PROPERTY_GET(2 + 2 * award);
         if (kind == kGiftAward) {
-            if (int* totals = pickup::StageTotals(this))
-                totals[3] += count;
+            pickup::AddToStageTotal(this, 3, count);
         } else if (kind == kCoinAward) {
             m_nCoinSlot = award;
             m_nCoinsLeft = count;

@@ -59,8 +59,7 @@ void CActor_Gift::Initialize()
     m_nCollectMode = 0;
     SetCurAnimaByState();
     pickup::JumpToRandomTime(this);
-    if (int* totals = pickup::StageTotals(this))
-        ++totals[3];
+    pickup::AddToStageTotal(this, 3, 1);
     createSparkle();
 }
 

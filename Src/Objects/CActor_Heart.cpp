@@ -102,8 +102,7 @@ void CActor_Heart::Initialize()
     SetCurAnimaByState();
     pickup::JumpToRandomTime(this);
     if (m_nType == TYPE_LIFE)
-        if (int* totals = pickup::StageTotals(this))
-            ++totals[1];
+        pickup::AddToStageTotal(this, 1, 1);
     InitEffect();
 }
 

@@ -16,6 +16,7 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "SaturatingMath.h"
 
 using zoz::core::vector3df;
 
@@ -118,6 +119,12 @@ int* StageTotals(CActorBase* actor)
     CGame* game = GameOf(actor);
     const int stage = CurrentStage(actor);
     return game && stage >= 0 ? game->m_pStageTotals[stage] : nullptr;
+}
+
+void AddToStageTotal(CActorBase* actor, int field, int amount)
+{
+    if (int* totals = StageTotals(actor))
+        totals[field] = SaturatingAdd(totals[field], amount);
 }
 
 int* StageTaken(CActorBase* actor)

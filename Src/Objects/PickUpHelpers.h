@@ -53,6 +53,10 @@ zoz::core::vector3df PointNearScreen(const zoz::core::position2di& screen, const
 /// record {coins, lives, -, gifts, -}; null without a game or a stage.
 int* StageTotals(CActorBase* actor);
 int* StageTaken(CActorBase* actor);
+/// Adds `amount` to field `field` of the current stage's totals record,
+/// saturating at the ends of the int range: the amounts come from level
+/// properties, and a stage may hold many actors that each add one.
+void AddToStageTotal(CActorBase* actor, int field, int amount);
 /// The current stage's index, -1 without a stage.
 int CurrentStage(CActorBase* actor);
 

@@ -2,15 +2,21 @@
 
 #include "ObjectTestWorld.h"
 
+#include "CActor_Barrel.h"
 #include "CActor_Bonus.h"
+#include "CActor_Cart.h"
+#include "CActor_Chest.h"
 #include "CActor_Gift.h"
 #include "CActor_GiftCircle.h"
 #include "CActor_Heart.h"
 #include "CActor_HeroCart.h"
 #include "CActor_HeroMulrow.h"
 
+#include "PickUpHelpers.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace objecttest;
@@ -177,6 +183,28 @@ TEST(PickUps, AStagesGiftFlagWaitsForItsLastGiftAndThrownGiftsCount)
             gifts[i]->SetUnable();
             EXPECT_EQ(c.flagAfter[i], w.game->m_Setting[SETTING_STAGE_GIFTS + c.stage] != 0) << i;
         }
+    }
+}
+
+TEST(PickUps, GiftsInContainersAddUpToTheTopOfTheIntRangeAndNoFurther)
+{
+    // Each container holds two gift awards of the largest count a level
+    // keeps; 65 of them ask for more gifts than an int holds.
+    struct Case {
+        const char* name;
+        int type;
+        int firstProperty;
+    };
+    const Case cases[] = {{"barrels", 28, 100}, {"chests", 35, 0}, {"vases", 128, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<fixtures::LevelActor> records(
+            65, Record(c.type, {0, 0, 0}, {c.firstProperty, 2, INT_MAX, 2, INT_MAX}));
+        w.load(records);
+        const int* totals = pickup::StageTotals(w.actors().FindActor(0));
+        ASSERT_NE(nullptr, totals);
+        EXPECT_EQ(INT_MAX, totals[3]);
     }
 }
 
