@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,111 @@ bool isTable(const litehtml::element::ptr& element)
     return display == litehtml::display_table || display == litehtml::display_inline_table;
 }
 
+/// Most cells the layout may build for the tables of a page together. It
+/// keeps every table as a full grid of its rows times its widest row, so one
+/// row of a thousand cells above a few hundred kilobytes of empty rows would
+/// fill gigabytes; a quarter of a million cells is far more than a page
+/// shows on a screen.
+const long long kMaxTableCellsPerPage = 250000;
+
+bool isRowGroup(litehtml::style_display display)
+{
+    return display == litehtml::display_table_row_group || display == litehtml::display_table_header_group ||
+           display == litehtml::display_table_footer_group;
+}
+
+/// A span attribute as the layout reads it once the page's cells have been
+/// checked: digits, or none.
+long long spanOf(const litehtml::element::ptr& cell, const char* name)
+{
+    const char* value = cell->get_attr(name);
+    return value ? std::max(std::atoll(value), 1LL) : 1;
+}
+
+/// At least as many cells as the layout's grid of `table` holds: its rows
+/// times its widest row, widened by every cell that reaches into later rows
+/// (such a cell moves the cells of those rows to the right).
+long long tableCells(const litehtml::element::ptr& table)
+{
+    long long rows = 0, widest = 0, reaching = 0;
+    auto addRow = [&](const litehtml::element::ptr& row) {
+        ++rows;
+        long long width = 0;
+        for (size_t i = 0, n = row->get_children_count(); i < n; ++i) {
+            const litehtml::element::ptr cell = row->get_child(static_cast<int>(i));
+            if (!cell || cell->get_display() != litehtml::display_table_cell)
+                continue;
+            const long long columns = spanOf(cell, "colspan");
+            width += columns;
+            if (spanOf(cell, "rowspan") > 1)
+                reaching += columns;
+        }
+        widest = std::max(widest, width);
+    };
+    for (size_t i = 0, n = table->get_children_count(); i < n; ++i) {
+        const litehtml::element::ptr child = table->get_child(static_cast<int>(i));
+        if (!child)
+            continue;
+        if (child->get_display() == litehtml::display_table_row) {
+            addRow(child);
+        } else if (isRowGroup(child->get_display())) {
+            for (size_t j = 0, m = child->get_children_count(); j < m; ++j) {
+                const litehtml::element::ptr row = child->get_child(static_cast<int>(j));
+                if (row && row->get_display() == litehtml::display_table_row)
+                    addRow(row);
+            }
+        }
+    }
+    return rows * (widest + reaching);
+}
+
+/// True when the grids of the page's tables together hold no more cells than
+/// the limit, walked without recursion.
+bool withinTableLimits(const litehtml::element::ptr& root)
+{
+    long long cells = 0;
+    std::vector<litehtml::element::ptr> pending;
+    if (root)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        const litehtml::element::ptr element = pending.back();
+        pending.pop_back();
+        if (isTable(element)) {
+            cells += tableCells(element);
+            if (cells > kMaxTableCellsPerPage)
+                return false;
+        }
+        for (size_t i = 0, n = element->get_children_count(); i < n; ++i)
+            if (const litehtml::element::ptr child = element->get_child(static_cast<int>(i)))
+                pending.push_back(child);
+    }
+    return true;
+}
+
+// The page's root element. The layout builds its tables' grids when the
+// root is initialised, once the page's styles have made its rows and cells:
+// the root measures them first and leaves a page whose grids would be too
+// large uninitialised, never to be laid out.
+class CheckedRoot : public CheckedElement<litehtml::html_tag> {
+public:
+    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, bool* tablesTooLarge)
+        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns), m_tablesTooLarge(tablesTooLarge)
+    {
+    }
+
+    void init() override
+    {
+        if (!withinTableLimits(shared_from_this())) {
+            *m_tablesTooLarge = true;
+            return;
+        }
+        CheckedElement<litehtml::html_tag>::init();
+    }
+
+private:
+    bool* m_tablesTooLarge;
+};
+
 /// True when no element lies deeper than the limits, walked without recursion.
 bool withinNestingLimits(const litehtml::element::ptr& root)
 {
@@ -391,6 +497,8 @@ struct UIWebView::Page : public litehtml::document_container {
     std::vector<litehtml::position> clips;
     /// Columns the page's cell spans may still add.
     int spareColumns = kSpareColumnsPerPage;
+    /// Set when the page's tables would make grids too large to lay out.
+    bool tablesTooLarge = false;
 
     static litehtml::context& context()
     {
@@ -630,6 +738,8 @@ struct UIWebView::Page : public litehtml::document_container {
     {
         if (!tag)
             return nullptr;
+        if (std::strcmp(tag, "html") == 0)
+            return std::make_shared<CheckedRoot>(doc, &spareColumns, &tablesTooLarge);
         if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
             return checkedElement(tag, doc, &spareColumns);
         for (const auto& attribute : attributes)
@@ -794,6 +904,10 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     page->width = static_cast<int>(bounds().size.width);
     page->height = static_cast<int>(bounds().size.height);
     page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
+    if (page->tablesTooLarge) {
+        failLoad("page's tables too large: " + url);
+        return;
+    }
     if (page->document && !withinNestingLimits(page->document->root())) {
         failLoad("page nested too deeply: " + url);
         return;

@@ -297,6 +297,55 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
     }
 }
 
+// The layout keeps each table as a full grid of its rows times its widest
+// row, whatever the page writes: a page whose tables together would hold
+// more than a quarter of a million cells is refused before it is laid out,
+// whether its cells and rows are table tags or elements styled as such.
+TEST_F(WebViewTest, PagesWhoseTablesMakeTooLargeAGridAreRefused)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string styled = "<style>u{display:table} b{display:table-row} i{display:table-cell}</style>";
+    struct Case {
+        const char* what;
+        std::string page;
+        bool loads;
+    } cases[] = {
+        {"a thousand cells over 249 empty rows", "<table><tr>" + repeat("<td>", 1000) + repeat("<tr>", 249) + "</table>",
+         true},
+        {"a thousand cells over 250 empty rows", "<table><tr>" + repeat("<td>", 1000) + repeat("<tr>", 250) + "</table>",
+         false},
+        {"a cell of a thousand columns over 300 rows",
+         "<table><tr><td colspan=1000>wide" + repeat("<tr><td>", 300) + "</table>", false},
+        {"cells reaching down push the rows' cells right",
+         "<table><tr>" + repeat("<td rowspan=2>", 500) + "<tr>" + repeat("<td>", 500) + repeat("<tr>", 249) +
+             "</table>",
+         false},
+        {"two tables that fit apart, not together",
+         repeat("<table><tr>" + repeat("<td>", 500) + repeat("<tr>", 299) + "</table>", 2), false},
+        {"rows of two row groups", "<table><tbody><tr>" + repeat("<td>", 1000) + "</tbody><tbody>" +
+                                       repeat("<tr>", 300) + "</tbody></table>",
+         false},
+        {"elements styled as a table", styled + "<u><b>" + repeat("<i></i>", 1000) + "</b>" + repeat("<b></b>", 300) + "</u>",
+         false},
+        {"elements styled as rows and cells without a table",
+         styled + "<b>" + repeat("<i></i>", 1000) + "</b>" + repeat("<b></b>", 300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_delegate.events.clear();
+        m_view.loadHTMLString(c.page + "<p>after</p>", "file:///pages/grid.htm");
+        ASSERT_FALSE(m_delegate.events.empty());
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail");
+        if (c.loads)
+            EXPECT_NE(m_view.pageText().find("after"), std::string::npos);
+    }
+}
+
 TEST_F(WebViewTest, ScriptsNeverRun)
 {
     m_view.loadHTMLString("<script>var page = 'abcdef'; document.write('<p>written</p>');</script><p>plain</p>",
