@@ -5,6 +5,7 @@
 #include "NSURLConnection.h"
 #include "RunLoop.h"
 
+#include <gumbo.h>
 #include <litehtml.h>
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
@@ -34,8 +35,11 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <csetjmp>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -335,6 +339,174 @@ public:
 private:
     bool* m_tablesTooLarge;
 };
+
+/// Most elements, words and spaces a page may make. The layout keeps about a
+/// kilobyte for each and more for an element, and the parser reopens the
+/// open formatting elements in every new block, so a page of a few
+/// kilobytes can ask for millions; a page a screen shows holds far fewer.
+const size_t kMaxPageBoxes = 50000;
+
+/// Bytes the parser may hold at once for a page, beyond a few times its
+/// text: its tree, the copies of texts and attributes, the errors it notes.
+const size_t kParserBaseBytes = 32u << 20;
+const size_t kParserBytesPerInputByte = 4;
+
+/// What a page's parse makes: its elements, words and spaces, and the depth
+/// of its tree.
+struct PageShape {
+    size_t boxes = 0;
+    int depth = 0;
+};
+
+// The parser's memory for one page: every block it holds is on a list, so
+// that all of them go at once, without walking its tree (whose freeing
+// recurses once for every level), and a budget it may not exceed: past it
+// the parse is abandoned from inside the allocator. The parser is C and
+// keeps no state outside the blocks, so abandoning it loses nothing.
+struct ParserMemory {
+    struct Block {
+        Block* prev;
+        Block* next;
+        size_t size;
+        alignas(std::max_align_t) unsigned char data[1];
+    };
+    Block* blocks = nullptr;
+    size_t used = 0;
+    size_t budget = 0;
+    std::jmp_buf overrun;
+
+    static void* allocate(void* userdata, size_t size)
+    {
+        ParserMemory& memory = *static_cast<ParserMemory*>(userdata);
+        if (size > memory.budget - memory.used)
+            std::longjmp(memory.overrun, 1);
+        Block* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + size));
+        if (!block)
+            std::longjmp(memory.overrun, 1);
+        block->prev = nullptr;
+        block->next = memory.blocks;
+        block->size = size;
+        if (memory.blocks)
+            memory.blocks->prev = block;
+        memory.blocks = block;
+        memory.used += size;
+        return block->data;
+    }
+
+    static void deallocate(void* userdata, void* pointer)
+    {
+        if (!pointer)
+            return;
+        ParserMemory& memory = *static_cast<ParserMemory*>(userdata);
+        Block* block = reinterpret_cast<Block*>(static_cast<unsigned char*>(pointer) - offsetof(Block, data));
+        (block->prev ? block->prev->next : memory.blocks) = block->next;
+        if (block->next)
+            block->next->prev = block->prev;
+        memory.used -= block->size;
+        std::free(block);
+    }
+
+    void releaseAll()
+    {
+        while (blocks) {
+            Block* next = blocks->next;
+            std::free(blocks);
+            blocks = next;
+        }
+        used = 0;
+    }
+};
+
+/// Runs of white space and of other characters in a text: the words and
+/// spaces the layout makes of it.
+size_t textRuns(const char* text)
+{
+    size_t runs = 0;
+    bool space = false;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        const bool isSpace = *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r' || *c == '\f';
+        if (c == text || isSpace != space)
+            ++runs;
+        space = isSpace;
+    }
+    return runs;
+}
+
+/// Counts what the tree holds, walked without recursion.
+PageShape shapeOf(const GumboNode* root)
+{
+    PageShape shape;
+    std::vector<std::pair<const GumboNode*, int>> pending;
+    if (root)
+        pending.push_back({root, 1});
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back().first;
+        const int depth = pending.back().second;
+        pending.pop_back();
+        shape.depth = std::max(shape.depth, depth);
+        if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            ++shape.boxes;
+            const GumboVector& children = node->v.element.children;
+            for (unsigned int i = 0; i < children.length; ++i)
+                pending.push_back({static_cast<const GumboNode*>(children.data[i]), depth + 1});
+        } else if (node->type != GUMBO_NODE_DOCUMENT) {
+            shape.boxes += std::max<size_t>(textRuns(node->v.text.text), 1);
+        }
+    }
+    return shape;
+}
+
+/// Most start tags of formatting elements (bold, links, fonts and their
+/// like) a page may hold. The parser keeps those still open in a list that
+/// it searches for each new one, so its time grows with the square of
+/// their number: fifty thousand take it most of a minute.
+const size_t kMaxFormattingTags = 2000;
+
+/// The start tags of formatting elements in the text, counted wherever they
+/// stand (in comments and scripts too, which only counts more).
+size_t formattingTags(const char* html)
+{
+    static const char* const kFormatting[] = {"a",    "b",     "big", "code",   "em", "font", "i",
+                                              "nobr", "s",     "small", "strike", "strong", "tt", "u"};
+    size_t count = 0;
+    for (const char* c = std::strchr(html, '<'); c; c = std::strchr(c + 1, '<')) {
+        const char* name = c + 1;
+        size_t length = 0;
+        while (std::isalnum(static_cast<unsigned char>(name[length])))
+            ++length;
+        for (const char* tag : kFormatting)
+            if (length == std::strlen(tag) && strncasecmp(name, tag, length) == 0) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+/// Parses the page as the layout's parser will and measures the tree it
+/// builds; false when the page holds more formatting tags than the parser
+/// can take in time or its parse needed more memory than the budget.
+bool measurePage(const char* html, PageShape& shape)
+{
+    if (formattingTags(html) > kMaxFormattingTags)
+        return false;
+    const size_t length = std::strlen(html);
+    ParserMemory memory;
+    memory.budget = kParserBaseBytes + std::min(length, (SIZE_MAX - kParserBaseBytes) / kParserBytesPerInputByte) *
+                                           kParserBytesPerInputByte;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = ParserMemory::allocate;
+    options.deallocator = ParserMemory::deallocate;
+    options.userdata = &memory;
+    bool parsed = false;
+    if (setjmp(memory.overrun) == 0) {
+        const GumboOutput* output = gumbo_parse_with_options(&options, html, length);
+        shape = shapeOf(output ? output->root : nullptr);
+        parsed = true;
+    }
+    memory.releaseAll();
+    return parsed;
+}
 
 /// True when no element lies deeper than the limits, walked without recursion.
 bool withinNestingLimits(const litehtml::element::ptr& root)
@@ -903,6 +1075,18 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     page->base = url;
     page->width = static_cast<int>(bounds().size.width);
     page->height = static_cast<int>(bounds().size.height);
+    // The page is parsed once to be measured: the layout's time and memory
+    // grow with its elements and words, and faster than twofold with its
+    // depth, so a page too large or too deep is refused before it is built.
+    PageShape shape;
+    if (!measurePage(html.c_str(), shape) || shape.boxes > kMaxPageBoxes) {
+        failLoad("page too large: " + url);
+        return;
+    }
+    if (shape.depth > kMaxElementDepth) {
+        failLoad("page nested too deeply: " + url);
+        return;
+    }
     page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
     if (page->tablesTooLarge) {
         failLoad("page's tables too large: " + url);

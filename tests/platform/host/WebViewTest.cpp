@@ -297,6 +297,47 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
     }
 }
 
+// Pages whose parse makes more than the layout can hold are refused before
+// the layout builds anything: too many elements, words and spaces, a tree
+// deep enough to overflow the layout's recursion, or a parse that outgrows
+// its memory. The parser reopens the formatting elements a block closed in
+// every new block, so a few kilobytes can make a great many elements.
+TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    std::string formatting;
+    for (int i = 0; i < 500; ++i)
+        formatting += "<b id=" + std::to_string(i) + ">";
+    struct Case {
+        const char* what;
+        std::string page;
+        bool loads;
+    } cases[] = {
+        {"24,000 paragraphs of a word", repeat("<p>word", 24000), true},
+        {"26,000 paragraphs of a word", repeat("<p>word", 26000), false},
+        {"50,001 words", repeat("a ", 25000) + "a", false},
+        {"100 blocks each reopening 500 formatting elements",
+         "<p>" + formatting + "</p>" + repeat("<div>x</div>", 100), false},
+        {"20,000 blocks each reopening 500 formatting elements",
+         "<p>" + formatting + "</p>" + repeat("<div>x</div>", 20000), false},
+        {"40,000 nested blocks", repeat("<div>", 40000), false},
+        {"2,000 links", repeat("<a href=x>link</a> ", 2000), true},
+        {"2,001 links", repeat("<a href=x>link</a> ", 2001), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_delegate.events.clear();
+        m_view.loadHTMLString(c.page, "file:///pages/large.htm");
+        ASSERT_FALSE(m_delegate.events.empty());
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail");
+    }
+}
+
 // The layout keeps each table as a full grid of its rows times its widest
 // row, whatever the page writes: a page whose tables together would hold
 // more than a quarter of a million cells is refused before it is laid out,
