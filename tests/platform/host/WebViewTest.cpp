@@ -19,6 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// `text` written `times` times over.
+std::string repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 struct Recorder : host::UIWebViewDelegate {
     std::vector<std::string> events;
     bool allowClicks = true;
@@ -304,12 +313,6 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
 // every new block, so a few kilobytes can make a great many elements.
 TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
 {
-    auto repeat = [](const std::string& text, int times) {
-        std::string out;
-        for (int i = 0; i < times; ++i)
-            out += text;
-        return out;
-    };
     std::string formatting;
     for (int i = 0; i < 500; ++i)
         formatting += "<b id=" + std::to_string(i) + ">";
@@ -344,12 +347,6 @@ TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
 // whether its cells and rows are table tags or elements styled as such.
 TEST_F(WebViewTest, PagesWhoseTablesMakeTooLargeAGridAreRefused)
 {
-    auto repeat = [](const std::string& text, int times) {
-        std::string out;
-        for (int i = 0; i < times; ++i)
-            out += text;
-        return out;
-    };
     const std::string styled = "<style>u{display:table} b{display:table-row} i{display:table-cell}</style>";
     struct Case {
         const char* what;
