@@ -351,11 +351,19 @@ const size_t kMaxPageBoxes = 50000;
 const size_t kParserBaseBytes = 32u << 20;
 const size_t kParserBytesPerInputByte = 4;
 
-/// What a page's parse makes: its elements, words and spaces, and the depth
-/// of its tree.
+/// Most levels the page's elements, words and spaces may stand below the
+/// root, summed over all of them. The layout looks each of a box's styles
+/// up through all its ancestors, so its time grows with this sum: a
+/// thousand boxes twenty deep make 20,000, five thousand nested five hundred
+/// deep over a million.
+const unsigned long long kMaxPageDepthSum = 1000000;
+
+/// What a page's parse makes: its elements, words and spaces, the depth of
+/// its tree and the sum of their depths.
 struct PageShape {
     size_t boxes = 0;
     int depth = 0;
+    unsigned long long depthSum = 0;
 };
 
 // The parser's memory for one page: every block it holds is on a list, so
@@ -444,14 +452,17 @@ PageShape shapeOf(const GumboNode* root)
         const int depth = pending.back().second;
         pending.pop_back();
         shape.depth = std::max(shape.depth, depth);
+        size_t boxes = 0;
         if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
-            ++shape.boxes;
+            boxes = 1;
             const GumboVector& children = node->v.element.children;
             for (unsigned int i = 0; i < children.length; ++i)
                 pending.push_back({static_cast<const GumboNode*>(children.data[i]), depth + 1});
         } else if (node->type != GUMBO_NODE_DOCUMENT) {
-            shape.boxes += std::max<size_t>(textRuns(node->v.text.text), 1);
+            boxes = std::max<size_t>(textRuns(node->v.text.text), 1);
         }
+        shape.boxes += boxes;
+        shape.depthSum += static_cast<unsigned long long>(boxes) * static_cast<unsigned long long>(depth);
     }
     return shape;
 }
@@ -508,7 +519,15 @@ bool measurePage(const char* html, PageShape& shape)
     return parsed;
 }
 
-/// True when no element lies deeper than the limits, walked without recursion.
+/// Most work the layout may take for a page: the levels each element stands
+/// below the root, doubled for every table around it, summed over the
+/// page. Laying a box out walks its ancestors, and a table lays each of its
+/// cells out more than once, so a few thousand boxes a few hundred deep
+/// within tables in tables took seconds.
+const unsigned long long kMaxLayoutWork = 4000000;
+
+/// True when no element lies deeper than the limits and the layout's work
+/// stays within its own, walked without recursion.
 bool withinNestingLimits(const litehtml::element::ptr& root)
 {
     struct Level {
@@ -516,12 +535,16 @@ bool withinNestingLimits(const litehtml::element::ptr& root)
         int depth, tables;
     };
     std::vector<Level> pending;
+    unsigned long long work = 0;
     if (root)
         pending.push_back({root, 1, isTable(root) ? 1 : 0});
     while (!pending.empty()) {
         const Level level = pending.back();
         pending.pop_back();
         if (level.depth > kMaxElementDepth || level.tables > kMaxTableDepth)
+            return false;
+        work += static_cast<unsigned long long>(level.depth) << level.tables;
+        if (work > kMaxLayoutWork)
             return false;
         const size_t count = level.element->get_children_count();
         for (size_t i = 0; i < count; ++i) {
@@ -1079,7 +1102,7 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     // grow with its elements and words, and faster than twofold with its
     // depth, so a page too large or too deep is refused before it is built.
     PageShape shape;
-    if (!measurePage(html.c_str(), shape) || shape.boxes > kMaxPageBoxes) {
+    if (!measurePage(html.c_str(), shape) || shape.boxes > kMaxPageBoxes || shape.depthSum > kMaxPageDepthSum) {
         failLoad("page too large: " + url);
         return;
     }

@@ -308,9 +308,11 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
 
 // Pages whose parse makes more than the layout can hold are refused before
 // the layout builds anything: too many elements, words and spaces, a tree
-// deep enough to overflow the layout's recursion, or a parse that outgrows
-// its memory. The parser reopens the formatting elements a block closed in
-// every new block, so a few kilobytes can make a great many elements.
+// deep enough to overflow the layout's recursion or too deep for its time,
+// or a parse that outgrows its memory. The parser reopens the formatting
+// elements a block closed in every new block, so a few kilobytes can make a
+// great many elements. A page whose layout would take too long is refused
+// before it is laid out.
 TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
 {
     std::string formatting;
@@ -331,6 +333,12 @@ TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
         {"40,000 nested blocks", repeat("<div>", 40000), false},
         {"2,000 links", repeat("<a href=x>link</a> ", 2000), true},
         {"2,001 links", repeat("<a href=x>link</a> ", 2001), false},
+        // Each box's styles are looked up through all its ancestors.
+        {"thirteen towers of 400 nested blocks", repeat(repeat("<div>", 400) + repeat("</div>", 400), 13), false},
+        // A table lays its cells out more than once, and tables in tables
+        // more often still.
+        {"paragraphs in three nested tables", repeat("<table><tr><td>", 3) + repeat("<p>word ", 200), true},
+        {"400 nested blocks in nine nested tables", repeat("<table><tr><td>", 9) + repeat("<div>", 400) + "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
