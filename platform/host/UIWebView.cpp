@@ -293,53 +293,6 @@ long long tableCells(const litehtml::element::ptr& table)
     return rows * (widest + reaching);
 }
 
-/// True when the grids of the page's tables together hold no more cells than
-/// the limit, walked without recursion.
-bool withinTableLimits(const litehtml::element::ptr& root)
-{
-    long long cells = 0;
-    std::vector<litehtml::element::ptr> pending;
-    if (root)
-        pending.push_back(root);
-    while (!pending.empty()) {
-        const litehtml::element::ptr element = pending.back();
-        pending.pop_back();
-        if (isTable(element)) {
-            cells += tableCells(element);
-            if (cells > kMaxTableCellsPerPage)
-                return false;
-        }
-        for (size_t i = 0, n = element->get_children_count(); i < n; ++i)
-            if (const litehtml::element::ptr child = element->get_child(static_cast<int>(i)))
-                pending.push_back(child);
-    }
-    return true;
-}
-
-// The page's root element. The layout builds its tables' grids when the
-// root is initialised, once the page's styles have made its rows and cells:
-// the root measures them first and leaves a page whose grids would be too
-// large uninitialised, never to be laid out.
-class CheckedRoot : public CheckedElement<litehtml::html_tag> {
-public:
-    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, bool* tablesTooLarge)
-        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns), m_tablesTooLarge(tablesTooLarge)
-    {
-    }
-
-    void init() override
-    {
-        if (!withinTableLimits(shared_from_this())) {
-            *m_tablesTooLarge = true;
-            return;
-        }
-        CheckedElement<litehtml::html_tag>::init();
-    }
-
-private:
-    bool* m_tablesTooLarge;
-};
-
 /// Most elements, words and spaces a page may make. The layout keeps about a
 /// kilobyte for each and more for an element, and the parser reopens the
 /// open formatting elements in every new block, so a page of a few
@@ -526,9 +479,11 @@ bool measurePage(const char* html, PageShape& shape)
 /// within tables in tables took seconds.
 const unsigned long long kMaxLayoutWork = 4000000;
 
-/// True when no element lies deeper than the limits and the layout's work
-/// stays within its own, walked without recursion.
-bool withinNestingLimits(const litehtml::element::ptr& root)
+/// Why the styled tree of a page is too much to lay out, or null: an element
+/// deeper than the limits, more layout work than its own limit, or tables
+/// whose grids together hold more cells than theirs. Walked without
+/// recursion.
+const char* layoutLimitBroken(const litehtml::element::ptr& root)
 {
     struct Level {
         litehtml::element::ptr element;
@@ -536,16 +491,22 @@ bool withinNestingLimits(const litehtml::element::ptr& root)
     };
     std::vector<Level> pending;
     unsigned long long work = 0;
+    long long cells = 0;
     if (root)
         pending.push_back({root, 1, isTable(root) ? 1 : 0});
     while (!pending.empty()) {
         const Level level = pending.back();
         pending.pop_back();
         if (level.depth > kMaxElementDepth || level.tables > kMaxTableDepth)
-            return false;
+            return "page nested too deeply";
         work += static_cast<unsigned long long>(level.depth) << level.tables;
         if (work > kMaxLayoutWork)
-            return false;
+            return "page nested too deeply";
+        if (isTable(level.element)) {
+            cells += tableCells(level.element);
+            if (cells > kMaxTableCellsPerPage)
+                return "page's tables too large";
+        }
         const size_t count = level.element->get_children_count();
         for (size_t i = 0; i < count; ++i) {
             const litehtml::element::ptr child = level.element->get_child(static_cast<int>(i));
@@ -553,8 +514,31 @@ bool withinNestingLimits(const litehtml::element::ptr& root)
                 pending.push_back({child, level.depth + 1, level.tables + (isTable(child) ? 1 : 0)});
         }
     }
-    return true;
+    return nullptr;
 }
+
+// The page's root element. The layout builds its tables' grids and lays the
+// page out only once the root is initialised, after the page's styles have
+// made its rows and cells and every element's kind: the root measures the
+// styled tree first and leaves a page that is too much to lay out
+// uninitialised, with the reason, never to be laid out.
+class CheckedRoot : public CheckedElement<litehtml::html_tag> {
+public:
+    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, const char** refusal)
+        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns), m_refusal(refusal)
+    {
+    }
+
+    void init() override
+    {
+        *m_refusal = layoutLimitBroken(shared_from_this());
+        if (!*m_refusal)
+            CheckedElement<litehtml::html_tag>::init();
+    }
+
+private:
+    const char** m_refusal;
+};
 
 bool readFileLimited(const std::string& path, std::string& data)
 {
@@ -692,8 +676,8 @@ struct UIWebView::Page : public litehtml::document_container {
     std::vector<litehtml::position> clips;
     /// Columns the page's cell spans may still add.
     int spareColumns = kSpareColumnsPerPage;
-    /// Set when the page's tables would make grids too large to lay out.
-    bool tablesTooLarge = false;
+    /// Why the page's styled tree is too much to lay out, or null.
+    const char* refusal = nullptr;
 
     static litehtml::context& context()
     {
@@ -934,7 +918,7 @@ struct UIWebView::Page : public litehtml::document_container {
         if (!tag)
             return nullptr;
         if (std::strcmp(tag, "html") == 0)
-            return std::make_shared<CheckedRoot>(doc, &spareColumns, &tablesTooLarge);
+            return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal);
         if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
             return checkedElement(tag, doc, &spareColumns);
         for (const auto& attribute : attributes)
@@ -1111,12 +1095,8 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
         return;
     }
     page->document = litehtml::document::createFromUTF8(html.c_str(), page.get(), &Page::context());
-    if (page->tablesTooLarge) {
-        failLoad("page's tables too large: " + url);
-        return;
-    }
-    if (page->document && !withinNestingLimits(page->document->root())) {
-        failLoad("page nested too deeply: " + url);
+    if (page->refusal) {
+        failLoad(std::string(page->refusal) + ": " + url);
         return;
     }
     if (page->document)
