@@ -48,7 +48,7 @@ const MenuText kTexts[] = {
     { 1, { "Restart level", "Recommencer", "Neustart", "Ricomincia", "Reiniciar" } },
     { 3, { "Help", "Aide", "Hilfe", "Aiuto", "Ayuda" } },
     { 4, { "Title screen", "Ecran titre", "Titelbild", "Schermata iniziale", "Pantalla de titulo" } },
-    { 13, { "More games", "Autres jeux", "Mehr Spiele", "Altri giochi", "Mas juegos" } },
+    { 13, { "Our games", "Autres jeux", "Mehr Spiele", "Piu giochi", "Mas juegos" } },
     { 16, { "Game over", "Partie terminee", "Spiel vorbei", "Fine del gioco", "Fin del juego" } },
     { 34, { "Tap for the mini-game", "Touchez pour le mini-jeu", "Tippen zum Minispiel", "Tocca per il minigioco",
             "Toca para el minijuego" } },
@@ -61,7 +61,7 @@ const MenuText kTexts[] = {
     { 63, { "Dancing", "Danse", "Tanzen", "Ballo", "Baile" } },
     { 64, { "Archery", "Tir a l'arc", "Bogenschiessen", "Tiro con l'arco", "Tiro con arco" } },
     { 66, { "Level", "Niveau", "Level", "Livello", "Nivel" } },
-    { 81, { "Level clear", "Niveau termine", "Level geschafft", "Livello completato", "Nivel superado" } },
+    { 81, { "Level clear", "Niveau fini", "Geschafft!", "Completato!", "Superado!" } },
     { 82, { "Results", "Resultats", "Ergebnis", "Risultati", "Resultados" } },
     { 87, { "Layout", "Disposition", "Anordnung", "Disposizione", "Disposicion" } },
     { 95, { "Playlists", "Listes", "Playlists", "Playlist", "Listas" } },
@@ -72,8 +72,8 @@ const MenuText kTexts[] = {
             "Ricominciare il livello?", "Reiniciar el nivel?" } },
     { 100, { "Leave for the title screen?", "Retourner a l'ecran titre ?", "Zum Titelbild?",
              "Tornare alla schermata iniziale?", "Volver a la pantalla de titulo?" } },
-    { 104, { "Credits", "Credits", "Mitwirkende", "Riconoscimenti", "Creditos" } },
-    { 105, { "Achievements", "Succes", "Erfolge", "Obiettivi", "Logros" } },
+    { 104, { "Credits", "Credits", "Abspann", "Crediti", "Creditos" } },
+    { 105, { "Trophies", "Succes", "Erfolge", "Obiettivi", "Logros" } },
     { 116, { "Checkpoint", "Point de controle", "Kontrollpunkt", "Checkpoint", "Punto de control" } },
     { 117, { "Go back to the last checkpoint?", "Revenir au dernier point de controle ?",
              "Zum letzten Kontrollpunkt?", "Tornare all'ultimo checkpoint?", "Volver al ultimo punto de control?" } },
@@ -129,11 +129,23 @@ const char* const kAchievementNames[14] = {
     "Dancer", "Hoop shooter", "Boss bane", "Collector", "Explorer", "Champion", "All-rounder",
 };
 
-/// The help pages (pack 23): texts 0-6, then the titles of the last three pages.
+/// The help pages (pack 23), by index: the text over the pad and the stick
+/// (0), the texts below them (1 the stick's, 2 the pad's), the texts under
+/// the context button (3) and the hit button (4), the texts of the last three
+/// pages (5 coins, 6 gestures, 7 hearts) and their titles (8 gestures,
+/// 9 hearts, 10 coins).
 const char* const kHelp[11] = {
-    "Move with the pad on the left.", "Or steer with the stick.", "Slide your finger to move.",
-    "Tap A to jump.", "Tap B to attack.", "Collect coins: every hundred is a life.",
-    "Follow the marks on the screen.", "Coins", "Hearts", "Gestures", "Good luck!",
+    "Move with the pad on the left.",
+    "Or steer with the stick.",
+    "Or slide a finger.",
+    "Tap USE by a switch to work it.",
+    "Tap HIT to attack and JUMP to jump.",
+    "Collect coins: every hundred is a life.",
+    "Follow the marks on the screen.",
+    "Each heart is a hit you can take.",
+    "Gestures",
+    "Hearts",
+    "Coins",
 };
 
 /// The names of the level chooser's eleven levels.
@@ -163,11 +175,11 @@ void addMenuStrings(int language, std::map<int, fixtures::StringPackDesc>& packs
     fixtures::StringPackDesc& achievements = packs[22];
     achievements.resize(29, fixtures::utf16(""));
     for (int n = 0; n < 14; ++n) {
-        achievements[static_cast<size_t>(n)] = fixtures::utf16(std::string("Achievement: ") + kAchievementNames[n]);
+        achievements[static_cast<size_t>(n)] = fixtures::utf16(kAchievementNames[n]);
         achievements[static_cast<size_t>(14 + n)] =
             fixtures::utf16("Earned as " + std::string(kAchievementNames[n]) + ".");
     }
-    achievements[28] = fixtures::utf16("Achievement unlocked");
+    achievements[28] = fixtures::utf16("Trophy won");
     fixtures::StringPackDesc& help = packs[23];
     for (const char* text : kHelp)
         help.push_back(fixtures::utf16(text));

@@ -148,20 +148,24 @@ std::vector<FrameArt> menu1()
         f.push_back({ 75 + i, 0, 320, plates(kPlayListItems, i) });
 
     // Achievements: the panel with its arrows; the press glow of an arrow.
-    f.push_back({ 91, 0, 320, { over(Look::Panel, 100, 40, 476, 250), over(Look::ArrowLeft, 130, 122, 190, 172),
+    // The panel holds the picture, the name below it and the description
+    // below the name.
+    f.push_back({ 91, 0, 320, { over(Look::Panel, 100, 40, 476, 292), over(Look::ArrowLeft, 130, 122, 190, 172),
                                 over(Look::ArrowRight, 390, 124, 450, 174) } });
     f.push_back({ 129, 0, 0, { over(Look::KnobLit, 0, 0, 40, 40) } });
 
     // Control layout: the reset and done plates, painted at x 65 and 245.
     f.push_back({ 130, 65, 15, { over(Look::Plate, 88, 4, 205, 58) } });
 
-    // Level results and the game-over screen: the dark backing.
-    f.push_back({ 20, 0, 320, { over(Look::Panel, 60, 30, 420, 290) } });
+    // Level results and the game-over screen: the dark backing, wide enough
+    // for the results' right column and the coin count at its top right.
+    f.push_back({ 20, 0, 320, { over(Look::Panel, 40, 38, 476, 300) } });
     f.push_back({ 36, 0, 320, { over(Look::Banner, 0, 0, 480, 50) } });
     // The loading screen's title strip.
     f.push_back({ 92, 0, 0, { over(Look::Banner, 0, 0, 480, 50) } });
-    // An achievement notice, painted at (-44, 300).
-    f.push_back({ 51, -44, 300, { over(Look::Banner, 110, 40, 370, 100) } });
+    // An achievement notice, painted at (-44, 300): the banner under its
+    // title (right-aligned at x 477), picture (at (257, 56)) and name.
+    f.push_back({ 51, -44, 300, { over(Look::Banner, 234, 6, 480, 128) } });
     return f;
 }
 
@@ -473,7 +477,7 @@ std::vector<FrameArt> achievements()
     static const char* const kNumbers[15] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "?" };
     std::vector<FrameArt> f;
     for (int k = 0; k < 15; ++k)
-        f.push_back({ k, 271, 118, { over(Look::Trophy, 250, 104, 330, 184, kNumbers[k == 14 ? 14 : k]) } });
+        f.push_back({ k, 271, 118, { over(Look::Trophy, 258, 98, 322, 162, kNumbers[k == 14 ? 14 : k]) } });
     return f;
 }
 

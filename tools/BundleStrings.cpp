@@ -1,6 +1,7 @@
 // The sample bundle's string tables, one per language: a few menu words in
 // pack 0 (translated for the Latin languages, English elsewhere), the intro
-// movie's subtitles in pack 5 and the achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
+// movie's subtitles in pack 5, the sample stage's dialogue lines in pack 2
+// and the achievement notices of pack 22 (ids 0x5800 to 0x580C), in English.
 
 #include "BundleArt.h"
 #include "BundleMenuStrings.h"
@@ -30,6 +31,13 @@ const char* const kAchievements[13] = {
     "Dancer", "Hoop shooter", "Boss bane", "Collector", "Explorer", "Champion",
 };
 
+/// What the speakers of the sample stage's cinematics say (pack 2; the
+/// opening cinematic's rock speaks line 0). A line is one page of the
+/// dialogue box: at most three lines of its width.
+const char* const kDialogue[1] = {
+    "The rock: Welcome, hero! Climb the slope, and mind the farmer's rake.",
+};
+
 bool writeStrings(BundleArchives& bundle)
 {
     for (int language = 0; language < 8; ++language) {
@@ -39,7 +47,9 @@ bool writeStrings(BundleArchives& bundle)
         for (int line = 0; line < 12; ++line)
             packs[5].push_back(utf16(bundlemovies::subtitleLine(language, line)));
         for (const char* name : kAchievements)
-            packs[22].push_back(utf16(std::string("Achievement: ") + name));
+            packs[22].push_back(utf16(name));
+        for (const char* line : kDialogue)
+            packs[2].push_back(utf16(line));
         bundlemenus::addMenuStrings(language, packs);
         bundle.add("strings.bar", std::string("strings/") + kFiles[language] + ".bar",
                    bundleart::bytesToString(fixtures::makeStringTable(packs)));

@@ -27,6 +27,7 @@
 #include "CTextureManager.h"
 #include "GameMenus.h"
 #include "IFileSystem.h"
+#include "StringManager.h"
 
 #include <gtest/gtest.h>
 
@@ -345,5 +346,131 @@ TEST_F(ScreenFit, TheHudAndEveryMenuOfAStageDrawOnScreen)
         play->EnterGameMenu(-1, 0);
         play->Resume();
         Frames(2);
+    }
+}
+
+namespace {
+
+/// How a screen draws a text of the bundle: a single string by id, a page by
+/// id (wrapped, up to 20 lines), or a page of a copy of the string with a
+/// line limit of its own (the dialogue box and the achievement notice).
+enum class Form { String, Page, LimitedPage };
+
+/// A text as a screen draws it, and the box of its art it must stay in.
+struct TextCase {
+    const char* name;
+    int slot;
+    int id;
+    int x, y, anchor;
+    Form form;
+    int width;       ///< wrap width of a page
+    int lineSpacing; ///< the font slot's line spacing while drawn; -1 as it is
+    int maxLines;    ///< lines the screen shows of a page
+    Rect box;
+};
+
+std::string narrow(const wchar_t* text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out += *text < 128 ? char(*text) : '?';
+    return out;
+}
+
+} // namespace
+
+// Each text of the bundle drawn where its screen draws it, with the bundle's
+// font for the slot, in each of the Latin languages: every glyph lies in the
+// box of art that holds the text (a plate, a panel, a banner, the free part of
+// a panel beside its pictures), and a page keeps to the lines its screen shows.
+TEST_F(ScreenFit, EveryBundleTextFitsTheBoxItIsDrawnIn)
+{
+    std::vector<TextCase> cases;
+    // The information menu's labels on their plates, plain and highlighted.
+    const int infoIds[4] = { 1129, 1027, 1128, 1037 }, infoY[4] = { 104, 138, 171, 205 };
+    const Rect infoPlates[4] = { Rect(3, 64, 131, 98), Rect(3, 103, 131, 134), Rect(3, 139, 131, 168),
+                                 Rect(3, 173, 131, 201) };
+    for (int i = 0; i < 4; ++i)
+        for (int slot : { 4, 2 })
+            cases.push_back({ "information label", slot, infoIds[i], 76, infoY[i], 3, Form::String, 0, -1, 1,
+                              infoPlates[i] });
+    // The help pages in their panel (143, 72)-(474, 316): the text above the
+    // pad and the stick between the arrows, the texts below the pictures
+    // left of the page number, the titles between the arrows.
+    cases.push_back({ "help: above the pad", 1, 23552, 300, 120, 1, Form::Page, 180, 6, 20, Rect(200, 76, 405, 168) });
+    for (int id : { 23553, 23554 })
+        cases.push_back({ "help: below the pad", 1, id, 295, 295, 1, Form::Page, 240, -1, 20, Rect(147, 272, 428, 314) });
+    for (int id : { 23555, 23556 })
+        cases.push_back({ "help: below a button", 1, id, 305, 195, 1, Form::Page, 240, -1, 20, Rect(147, 180, 428, 314) });
+    for (int id : { 23560, 23561, 23562 })
+        cases.push_back({ "help: title", 1, id, 304, 120, 1, Form::String, 0, -1, 1, Rect(200, 76, 405, 150) });
+    for (int id : { 23557, 23558, 23559 })
+        cases.push_back({ "help: text", 1, id, 305, 225, 3, Form::Page, 240, -1, 20, Rect(147, 150, 428, 314) });
+    // The achievements screen's panel (100, 40)-(476, 292): the name below
+    // the picture, the description below the name. The notice's banner
+    // (234, 6)-(480, 128): its title above the picture, the name right of it.
+    for (int n = 0; n < 14; ++n) {
+        cases.push_back({ "achievement name", 4, 0x5800 + n, 297, 187, 1, Form::String, 0, 5, 1,
+                          Rect(104, 164, 472, 212) });
+        cases.push_back({ "achievement description", 4, 0x580E + n, 297, 270, 3, Form::Page, 280, 5, 20,
+                          Rect(104, 214, 472, 288) });
+        if (n < 13)
+            cases.push_back({ "achievement notice: name", 4, 0x5800 + n, 309, 104, 6, Form::LimitedPage, 171, -1, 4,
+                              Rect(309, 38, 480, 128) });
+    }
+    cases.push_back({ "achievement notice: title", 0, 0x581C, 477, 39, 10, Form::String, 0, -1, 1,
+                      Rect(236, 4, 480, 36) });
+    // The level result's titles and prompts in its panel (40, 38)-(476, 300),
+    // the title left of the coin count at the panel's top right.
+    cases.push_back({ "result: title", 10, 1105, 310, 80, 1, Form::String, 0, -1, 1, Rect(44, 42, 380, 110) });
+    for (int id : { 1058, 1059 })
+        cases.push_back({ "result: prompt", 4, id, 310, 270, 1, Form::String, 0, 4, 1, Rect(44, 230, 472, 296) });
+    // The opening cinematic's line in the dialogue box (6, 226)-(474, 318),
+    // right of the speaker's portrait, on one page.
+    cases.push_back({ "dialogue: the opening line", 1, 0x800, 120, 250, 4, Form::LimitedPage, 300, -1, 3,
+                      Rect(100, 228, 472, 316) });
+
+    StringManager* strings = game->m_pStringManager;
+    for (int language = 0; language < 5; ++language) {
+        strings->LoadString(language);
+        strings->m_nLanguage = language;
+        strings->RefreshPacks(language);
+        for (const TextCase& c : cases) {
+            const wchar_t* text = strings->GetString(c.id);
+            SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language) + ": \"" + narrow(text) + "\"");
+            ASSERT_NE(nullptr, text);
+            EXPECT_NE(L'\0', text[0]);
+            const int spacing = strings->GetFontLineSpace(c.slot);
+            if (c.lineSpacing >= 0)
+                strings->SetFontLineSpace(c.slot, c.lineSpacing);
+            Take();
+            driver.draws.clear();
+            driver.names.clear();
+            int lines = 1;
+            if (c.form == Form::String) {
+                strings->DrawString(c.slot, c.id, c.x, c.y, c.anchor);
+            } else if (c.form == Form::Page) {
+                lines = strings->DrawPage(c.slot, c.id, c.x, c.y, c.anchor, c.width);
+            } else {
+                std::wstring copy(text);
+                lines = strings->DrawPage(c.slot, &copy[0], c.x, c.y, 0, 20, -1, c.anchor, c.width, -1, false,
+                                          true, true);
+            }
+            strings->SetFontLineSpace(c.slot, spacing);
+            EXPECT_LE(lines, c.maxLines);
+            int glyphs = 0;
+            for (size_t i = 0; i < driver.draws.size() && i < driver.names.size(); ++i) {
+                if (driver.draws[i].rect || driver.names[i].find("font") == std::string::npos)
+                    continue;
+                const spritetest::Box b = spritetest::boxOf(driver.draws[i]);
+                ++glyphs;
+                EXPECT_TRUE(b.l >= c.box.UpperLeftCorner.X - 2 && b.r <= c.box.LowerRightCorner.X + 2 &&
+                            b.t >= c.box.UpperLeftCorner.Y - 2 && b.b <= c.box.LowerRightCorner.Y + 2)
+                    << "a glyph at (" << b.l << ", " << b.t << ")-(" << b.r << ", " << b.b << ")";
+            }
+            EXPECT_GT(glyphs, 0);
+            driver.draws.clear();
+            driver.names.clear();
+        }
     }
 }
