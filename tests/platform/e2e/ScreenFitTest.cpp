@@ -28,11 +28,13 @@
 #include "GameMenus.h"
 #include "IFileSystem.h"
 #include "StringManager.h"
+#include "CGameMenuBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -356,7 +358,12 @@ namespace {
 /// line limit of its own (the dialogue box and the achievement notice).
 enum class Form { String, Page, LimitedPage };
 
-/// A text as a screen draws it, and the box of its art it must stay in.
+/// A frame of a game sprite painted where a screen paints it.
+struct Art {
+    int sprite, frame, x, y;
+};
+
+/// A text as a screen draws it, the art under it and the pictures beside it.
 struct TextCase {
     const char* name;
     int slot;
@@ -366,7 +373,8 @@ struct TextCase {
     int width;       ///< wrap width of a page
     int lineSpacing; ///< the font slot's line spacing while drawn; -1 as it is
     int maxLines;    ///< lines the screen shows of a page
-    Rect box;
+    Art holder;      ///< the piece of this frame under the text's middle holds it
+    std::vector<Art> beside; ///< pictures the text must leave clear
 };
 
 std::string narrow(const wchar_t* text)
@@ -377,59 +385,80 @@ std::string narrow(const wchar_t* text)
     return out;
 }
 
+bool overlaps(const spritetest::Box& a, const Drawn& b)
+{
+    return std::min(a.r, b.r) - std::max(a.l, b.l) > 2 && std::min(a.b, b.b) - std::max(a.t, b.t) > 2;
+}
+
 } // namespace
 
 // Each text of the bundle drawn where its screen draws it, with the bundle's
-// font for the slot, in each of the Latin languages: every glyph lies in the
-// box of art that holds the text (a plate, a panel, a banner, the free part of
-// a panel beside its pictures), and a page keeps to the lines its screen shows.
+// font for the slot, in each of the Latin languages, over the art its screen
+// paints there: the piece of art under the text's middle (a plate, a panel, a
+// banner) holds every glyph, no glyph runs into the other pieces of that
+// frame or the pictures beside the text, and a page keeps to the lines its
+// screen shows.
 TEST_F(ScreenFit, EveryBundleTextFitsTheBoxItIsDrawnIn)
 {
     std::vector<TextCase> cases;
     // The information menu's labels on their plates, plain and highlighted.
     const int infoIds[4] = { 1129, 1027, 1128, 1037 }, infoY[4] = { 104, 138, 171, 205 };
-    const Rect infoPlates[4] = { Rect(3, 64, 131, 98), Rect(3, 103, 131, 134), Rect(3, 139, 131, 168),
-                                 Rect(3, 173, 131, 201) };
     for (int i = 0; i < 4; ++i)
         for (int slot : { 4, 2 })
             cases.push_back({ "information label", slot, infoIds[i], 76, infoY[i], 3, Form::String, 0, -1, 1,
-                              infoPlates[i] });
-    // The help pages in their panel (143, 72)-(474, 316): the text above the
-    // pad and the stick between the arrows, the texts below the pictures
-    // left of the page number, the titles between the arrows.
-    cases.push_back({ "help: above the pad", 1, 23552, 300, 120, 1, Form::Page, 180, 6, 20, Rect(200, 76, 405, 168) });
-    for (int id : { 23553, 23554 })
-        cases.push_back({ "help: below the pad", 1, id, 295, 295, 1, Form::Page, 240, -1, 20, Rect(147, 272, 428, 314) });
-    for (int id : { 23555, 23556 })
-        cases.push_back({ "help: below a button", 1, id, 305, 195, 1, Form::Page, 240, -1, 20, Rect(147, 180, 428, 314) });
+                              { 8, 121, 0, 320 }, {} });
+    // The help pages in their panel, clear of the arrows and each page's
+    // pictures (frames of the HUD sprite).
+    const Art helpPanel{ 8, 89, 17, 335 };
+    const std::vector<Art> arrows = { { 16, 8, 150, 92 }, { 16, 10, 420, 92 } };
+    const auto with = [&](std::vector<Art> pictures) {
+        pictures.insert(pictures.end(), arrows.begin(), arrows.end());
+        return pictures;
+    };
+    const std::vector<Art> pad = with({ { 14, 52, 255, 270 } }), stick = with({ { 14, 0, 255, 290 }, { 14, 1, 275, 262 } });
+    for (const std::vector<Art>* pictures : { &pad, &stick })
+        cases.push_back({ "help: above the pad", 1, 23552, 300, 120, 1, Form::Page, 180, 6, 20, helpPanel, *pictures });
+    cases.push_back({ "help: below the pad", 1, 23554, 295, 295, 1, Form::Page, 240, -1, 20, helpPanel, pad });
+    cases.push_back({ "help: below the stick", 1, 23553, 295, 295, 1, Form::Page, 240, -1, 20, helpPanel, stick });
+    cases.push_back({ "help: below the context button", 1, 23555, 305, 195, 1, Form::Page, 240, -1, 20, helpPanel,
+                      with({ { 14, 6, 275, 165 } }) });
+    cases.push_back({ "help: below the hit button", 1, 23556, 305, 195, 1, Form::Page, 240, -1, 20, helpPanel,
+                      with({ { 14, 2, 275, 165 } }) });
     for (int id : { 23560, 23561, 23562 })
-        cases.push_back({ "help: title", 1, id, 304, 120, 1, Form::String, 0, -1, 1, Rect(200, 76, 405, 150) });
+        cases.push_back({ "help: title", 1, id, 304, 120, 1, Form::String, 0, -1, 1, helpPanel, arrows });
     for (int id : { 23557, 23558, 23559 })
-        cases.push_back({ "help: text", 1, id, 305, 225, 3, Form::Page, 240, -1, 20, Rect(147, 150, 428, 314) });
-    // The achievements screen's panel (100, 40)-(476, 292): the name below
-    // the picture, the description below the name. The notice's banner
-    // (234, 6)-(480, 128): its title above the picture, the name right of it.
+        cases.push_back({ "help: text", 1, id, 305, 225, 3, Form::Page, 240, -1, 20, helpPanel, arrows });
+    // The achievements screen: name and description in the panel, clear of
+    // its arrows and of the picture; the notice: its title and the name on
+    // its banner, clear of the picture.
     for (int n = 0; n < 14; ++n) {
-        cases.push_back({ "achievement name", 4, 0x5800 + n, 297, 187, 1, Form::String, 0, 5, 1,
-                          Rect(104, 164, 472, 212) });
+        const std::vector<Art> pictures = { { 18, n, 271, 118 }, { 18, 14, 271, 118 } };
+        cases.push_back({ "achievement name", 4, 0x5800 + n, 297, 187, 1, Form::String, 0, 5, 1, { 8, 91, 0, 320 },
+                          pictures });
         cases.push_back({ "achievement description", 4, 0x580E + n, 297, 270, 3, Form::Page, 280, 5, 20,
-                          Rect(104, 214, 472, 288) });
+                          { 8, 91, 0, 320 }, pictures });
         if (n < 13)
             cases.push_back({ "achievement notice: name", 4, 0x5800 + n, 309, 104, 6, Form::LimitedPage, 171, -1, 4,
-                              Rect(309, 38, 480, 128) });
+                              { 8, 51, -44, 300 }, { { 18, n, 257, 56 } } });
     }
     cases.push_back({ "achievement notice: title", 0, 0x581C, 477, 39, 10, Form::String, 0, -1, 1,
-                      Rect(236, 4, 480, 36) });
-    // The level result's titles and prompts in its panel (40, 38)-(476, 300),
-    // the title left of the coin count at the panel's top right.
-    cases.push_back({ "result: title", 10, 1105, 310, 80, 1, Form::String, 0, -1, 1, Rect(44, 42, 380, 110) });
+                      { 8, 51, -44, 300 }, { { 18, 0, 257, 56 } } });
+    // The level result's title and prompts in its panel, clear of the coin
+    // count at its top right.
+    const std::vector<Art> coins = { { 14, 10, 385, 58 }, { 14, 20, 420, 58 } };
+    cases.push_back({ "result: title", 10, 1105, 310, 80, 1, Form::String, 0, -1, 1, { 8, 20, 0, 320 }, coins });
     for (int id : { 1058, 1059 })
-        cases.push_back({ "result: prompt", 4, id, 310, 270, 1, Form::String, 0, 4, 1, Rect(44, 230, 472, 296) });
-    // The opening cinematic's line in the dialogue box (6, 226)-(474, 318),
-    // right of the speaker's portrait, on one page.
+        cases.push_back({ "result: prompt", 4, id, 310, 270, 1, Form::String, 0, 4, 1, { 8, 20, 0, 320 }, coins });
+    // The opening cinematic's line on one page of the dialogue window, clear
+    // of the speaker's portrait.
     cases.push_back({ "dialogue: the opening line", 1, 0x800, 120, 250, 4, Form::LimitedPage, 300, -1, 3,
-                      Rect(100, 228, 472, 316) });
+                      { 15, 90, 10, 320 }, { { 15, 30, 42, 290 } } });
 
+    const auto paint = [&](const Art& art) {
+        Take();
+        PaintMenuFrame(game->GetSprite(art.sprite), art.frame, art.x, art.y);
+        return Take();
+    };
     StringManager* strings = game->m_pStringManager;
     for (int language = 0; language < 5; ++language) {
         strings->LoadString(language);
@@ -438,14 +467,19 @@ TEST_F(ScreenFit, EveryBundleTextFitsTheBoxItIsDrawnIn)
         for (const TextCase& c : cases) {
             const wchar_t* text = strings->GetString(c.id);
             SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language) + ": \"" + narrow(text) + "\"");
-            ASSERT_NE(nullptr, text);
-            EXPECT_NE(L'\0', text[0]);
+            ASSERT_TRUE(text && text[0]);
+            const std::vector<Drawn> holder = paint(c.holder);
+            ASSERT_FALSE(holder.empty());
+            std::vector<Drawn> beside;
+            for (const Art& art : c.beside) {
+                const std::vector<Drawn> drawn = paint(art);
+                beside.insert(beside.end(), drawn.begin(), drawn.end());
+            }
+
             const int spacing = strings->GetFontLineSpace(c.slot);
             if (c.lineSpacing >= 0)
                 strings->SetFontLineSpace(c.slot, c.lineSpacing);
             Take();
-            driver.draws.clear();
-            driver.names.clear();
             int lines = 1;
             if (c.form == Form::String) {
                 strings->DrawString(c.slot, c.id, c.x, c.y, c.anchor);
@@ -458,19 +492,68 @@ TEST_F(ScreenFit, EveryBundleTextFitsTheBoxItIsDrawnIn)
             }
             strings->SetFontLineSpace(c.slot, spacing);
             EXPECT_LE(lines, c.maxLines);
-            int glyphs = 0;
-            for (size_t i = 0; i < driver.draws.size() && i < driver.names.size(); ++i) {
-                if (driver.draws[i].rect || driver.names[i].find("font") == std::string::npos)
-                    continue;
-                const spritetest::Box b = spritetest::boxOf(driver.draws[i]);
-                ++glyphs;
-                EXPECT_TRUE(b.l >= c.box.UpperLeftCorner.X - 2 && b.r <= c.box.LowerRightCorner.X + 2 &&
-                            b.t >= c.box.UpperLeftCorner.Y - 2 && b.b <= c.box.LowerRightCorner.Y + 2)
-                    << "a glyph at (" << b.l << ", " << b.t << ")-(" << b.r << ", " << b.b << ")";
-            }
-            EXPECT_GT(glyphs, 0);
+            std::vector<spritetest::Box> glyphs;
+            for (size_t i = 0; i < driver.draws.size() && i < driver.names.size(); ++i)
+                if (!driver.draws[i].rect && driver.names[i].find("font") != std::string::npos)
+                    glyphs.push_back(spritetest::boxOf(driver.draws[i]));
             driver.draws.clear();
             driver.names.clear();
+            ASSERT_FALSE(glyphs.empty());
+
+            // The piece under the middle of the text holds it.
+            spritetest::Box all = glyphs[0];
+            for (const spritetest::Box& g : glyphs)
+                all = { std::min(all.l, g.l), std::min(all.t, g.t), std::max(all.r, g.r), std::max(all.b, g.b) };
+            const float mx = (all.l + all.r) / 2, my = (all.t + all.b) / 2;
+            const auto piece = std::find_if(holder.rbegin(), holder.rend(), [&](const Drawn& d) {
+                return d.l <= mx && mx <= d.r && d.t <= my && my <= d.b;
+            });
+            ASSERT_NE(holder.rend(), piece) << "no art under the text's middle (" << mx << ", " << my << ")";
+            for (const spritetest::Box& g : glyphs) {
+                const std::string at = "a glyph at (" + std::to_string(int(g.l)) + ", " + std::to_string(int(g.t)) +
+                                       ")-(" + std::to_string(int(g.r)) + ", " + std::to_string(int(g.b)) + ")";
+                EXPECT_TRUE(g.l >= piece->l - 2 && g.r <= piece->r + 2 && g.t >= piece->t - 2 && g.b <= piece->b + 2)
+                    << at << " outside " << describe(*piece);
+                for (const Drawn& d : holder) {
+                    const bool under = d.l <= piece->l && piece->r <= d.r && d.t <= piece->t && piece->b <= d.b;
+                    if (&d != &*piece && !under) {
+                        EXPECT_FALSE(overlaps(g, d)) << at << " over " << describe(d);
+                    }
+                }
+                for (const Drawn& d : beside) {
+                    EXPECT_FALSE(overlaps(g, d)) << at << " over " << describe(d);
+                }
+            }
         }
+    }
+}
+
+// The help names the on-screen buttons by the words play shows on them
+// (JUMP and HIT on the play buttons, USE on the context button): the pages of
+// the context button and of the hit button name theirs, and no page asks for
+// a tap on a button named by a letter.
+TEST_F(ScreenFit, TheHelpNamesTheButtonsAsPlayShowsThem)
+{
+    const auto words = [&](int id) {
+        std::vector<std::string> out(1);
+        for (const wchar_t* c = game->m_pStringManager->GetString(id); c && *c; ++c) {
+            if (std::iswalpha(wint_t(*c)))
+                out.back() += char(std::towupper(wint_t(*c)));
+            else if (!out.back().empty())
+                out.emplace_back();
+        }
+        return out;
+    };
+    const auto names = [&](int id, const char* word) {
+        const std::vector<std::string> w = words(id);
+        return std::count(w.begin(), w.end(), word) > 0;
+    };
+    EXPECT_TRUE(names(23555, "USE"));
+    EXPECT_TRUE(names(23556, "HIT"));
+    EXPECT_TRUE(names(23556, "JUMP"));
+    for (int id = 23552; id <= 23562; ++id) {
+        const std::vector<std::string> w = words(id);
+        for (size_t i = 0; i + 1 < w.size(); ++i)
+            EXPECT_FALSE(w[i] == "TAP" && w[i + 1].size() == 1) << id << ": tap " << w[i + 1];
     }
 }
