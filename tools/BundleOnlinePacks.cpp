@@ -131,20 +131,22 @@ bool WriteResources(BundleArchives& bundle)
     // Frames 8 to 11, the back and go buttons of the screens' bottom bar and
     // their pressed looks, carry their own placement at the bar's corners,
     // (12, 251) and (406, 251), as screens paint them at (0, 0) and take
-    // their touch regions from the frames' sizes: plates with an arrow, below
-    // the numbered cells of the atlas.
+    // their touch regions from the frames' sizes: plates with an arrow under
+    // a clear band where the bar's captions sit, below the numbered cells of
+    // the atlas.
     for (int f = 8; f < 12; ++f) {
-        const int w = 60, h = 56, cx = (f - 8) * 64, cy = 316;
+        const int w = 60, h = 56, band = 14, cx = (f - 8) * 64, cy = 316;
         const bool pressed = f % 2 == 1, back = f < 10;
-        menuArt.fill(cx, cy, w, h, pressed ? Rgba8{120, 170, 230, 255} : Rgba8{50, 90, 150, 255});
-        menuArt.frame(cx, cy, w, h, Rgba8{255, 255, 255, 255});
-        menuArt.frame(cx + 1, cy + 1, w - 2, h - 2, Rgba8{255, 255, 255, 255});
+        const int top = cy + band, middle = top + (h - band) / 2;
+        menuArt.fill(cx, top, w, h - band, pressed ? Rgba8{120, 170, 230, 255} : Rgba8{50, 90, 150, 255});
+        menuArt.frame(cx, top, w, h - band, Rgba8{255, 255, 255, 255});
+        menuArt.frame(cx + 1, top + 1, w - 2, h - band - 2, Rgba8{255, 255, 255, 255});
         // An arrow pointing left (back) or right (go), 28 pixels long.
         for (int i = 0; i < 14; ++i) {
             const int x = back ? cx + 16 + i : cx + w - 17 - i;
-            menuArt.fill(x, cy + h / 2 - i, 1, 2 * i + 1, Rgba8{255, 255, 255, 255});
+            menuArt.fill(x, middle - i, 1, 2 * i + 1, Rgba8{255, 255, 255, 255});
         }
-        menuArt.fill(back ? cx + 30 : cx + 16, cy + h / 2 - 4, 14, 9, Rgba8{255, 255, 255, 255});
+        menuArt.fill(back ? cx + 30 : cx + 16, middle - 4, 14, 9, Rgba8{255, 255, 255, 255});
         menu.modules[size_t(f)] = {cx, cy, w, h};
         fixtures::OnlineSpriteFrame& frame = menu.frames[size_t(f)];
         frame.modules = {{f, back ? 12 : 406, 251, 0}};
