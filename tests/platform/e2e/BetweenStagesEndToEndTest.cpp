@@ -44,7 +44,7 @@ bool objectsStage(const Picture& p)
 /// The result board of a level or a mini-game: its gold frame's left edge.
 bool resultBoard(const Picture& p)
 {
-    return p.count(60, 50, 65, 270, [](const Rgb& c) { return c.r > 170 && c.g > 140 && c.b < 130; }) > 500;
+    return p.count(40, 50, 45, 270, [](const Rgb& c) { return c.r > 170 && c.g > 140 && c.b < 130; }) > 500;
 }
 
 /// The level result's prompt for the mini-game, green on the board's foot.

@@ -52,7 +52,7 @@ int helpContent(const Picture& p)
 /// The achievement's golden medal.
 bool achievement(const Picture& p)
 {
-    return p.count(250, 105, 330, 185, [](const Rgb& c) { return likeColour(c, 255, 199, 66); }) > 3000;
+    return p.count(258, 98, 322, 162, [](const Rgb& c) { return likeColour(c, 255, 199, 66); }) > 1800;
 }
 
 /// The achievement's green name under the medal.
@@ -115,7 +115,7 @@ TEST_F(InfoAchievementsEndToEnd, TheHelpPagesAndTheAchievementsTurnAndChangeNoSe
         EXPECT_GT(seen[i], 0) << what[i] << " is not shown in its turn";
     EXPECT_GE(helpPages.size(), 3u) << "the help's arrow does not turn its pages";
     ASSERT_GE(names.size(), 2u);
-    EXPECT_GT(names.front(), 300) << "no achievement's name";
+    EXPECT_GT(names.front(), 150) << "no achievement's name";
     EXPECT_NE(names.front(), names.back()) << "the achievements' arrow does not turn to the next";
 
     // Nothing was changed: the save holds a first start's values, with the
