@@ -528,6 +528,24 @@ TEST_F(ScreenFit, EveryBundleTextFitsTheBoxItIsDrawnIn)
     }
 }
 
+// The level result's coin count at its panel's top right (the coin, the
+// sign and two digits, as the result paints them) lies on the panel.
+TEST_F(ScreenFit, TheResultsCoinCountLiesOnItsPanel)
+{
+    Take();
+    PaintMenuFrame(game->GetSprite(8), 20, 0, 320);
+    const std::vector<Drawn> panel = Take();
+    ASSERT_FALSE(panel.empty());
+    const Art count[] = { { 14, 10, 385, 58 }, { 14, 20, 420, 58 }, { 14, 22 + 9, 440, 58 }, { 14, 22 + 9, 455, 58 } };
+    for (const Art& art : count) {
+        PaintMenuFrame(game->GetSprite(art.sprite), art.frame, art.x, art.y);
+        for (const Drawn& d : Take())
+            EXPECT_TRUE(std::any_of(panel.begin(), panel.end(), [&](const Drawn& p) {
+                return p.l <= d.l && d.r <= p.r && p.t <= d.t && d.b <= p.b;
+            })) << "frame " << art.frame << ": " << describe(d) << " off the panel";
+    }
+}
+
 // The help names the on-screen buttons by the words play shows on them
 // (JUMP and HIT on the play buttons, USE on the context button): the pages of
 // the context button and of the hit button name theirs, and no page asks for
