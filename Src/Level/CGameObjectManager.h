@@ -7,6 +7,7 @@
 
 #include "CGameObjectContainers.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,8 @@ public:
     void RecordLevelCleared(int nextStage);
     /// True when the level-entry snapshot was taken in the level of stage.
     bool HasEntryStatusOfLevel(int stage) const;
+    /// No level-entry snapshot until the next stage load takes one.
+    void ForgetEntryStatus() { std::fill(m_EntryStatus, m_EntryStatus + SNAPSHOT_INTS, 0); }
     /// The current progress snapshot from the live game, leaving the
     /// level-entry snapshot alone (every checkpoint's status save).
     void CaptureCurrentStatus();
