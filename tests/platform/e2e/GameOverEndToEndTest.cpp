@@ -138,4 +138,34 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
     EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
 }
 
+class GameOverNoContinue : public e2e::StagePlayTest {
+protected:
+    GameOverNoContinue() : StagePlayTest("game-over-no-continue", "stage/game-over-no-continue.txt", 20) {}
+};
+
+// The game over answered "No", then the title's continue: the level entered
+// at stage 1 starts again there, and the hero lives on.
+TEST_F(GameOverNoContinue, TheTitlesContinueRestartsTheStageTheLevelWasEnteredAtWithALivingHero)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+    const std::string stage = "stage " + std::to_string(L::STAGE) + " loading step 5";
+    const size_t again = e2e::expectLinesInOrder(m_log, {stage, "game state 1", "game state 2", stage});
+    ASSERT_NE(std::string::npos, again);
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "the level's first stage instead";
+
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    const size_t death = e2e::findStep(hero, 0, HERO_DIE);
+    ASSERT_LT(death + 1, hero.size()) << "no game over, or nothing after it";
+    for (size_t i = death + 1; i < hero.size(); ++i)
+        EXPECT_NE(HERO_DIE, hero[i].state) << "dead again at frame " << hero[i].frame;
+    EXPECT_EQ(HERO_WAIT, hero.back().state);
+    EXPECT_NEAR(0.0f, hero.back().x, 1.0f);
+
+    // The status save restarted from stage 1's entry: a living hero there.
+    const std::vector<uint8_t> status = statusSave();
+    ASSERT_GE(status.size(), 28u);
+    EXPECT_GE(e2e::intAt(status, 4), 1);
+    EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
+}
+
 } // namespace betweenstagestest
