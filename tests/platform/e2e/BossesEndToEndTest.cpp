@@ -185,9 +185,11 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
             EXPECT_NE(GROUND_HURT, s.state) << "hurt at frame " << s.frame;
             EXPECT_NE(FLY_HURT, s.state) << "hurt at frame " << s.frame;
         }
-    for (const HeroStep& h : e2e::heroSteps(m_log))
-        if (h.frame > beaten)
+    for (const HeroStep& h : e2e::heroSteps(m_log)) {
+        if (h.frame > beaten) {
             EXPECT_NE(HURT_HIP, h.state) << "burnt at frame " << h.frame;
+        }
+    }
 
     // The hero picked a stone up and threw it for every blow.
     int picks = 0, throws = 0;
