@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "CAIManager.h"
 #include "CAchievementManager.h"
+#include "CActorsManager.h"
 #include "CBlackScreen.h"
 #include "CCinematicManager.h"
 #include "CDevice.h"
@@ -29,6 +30,7 @@
 #include "IVideoDriver.h"
 #include "Memory.h"
 #include "PellixSoundManager.h"
+#include "SettingBlock.h"
 #include "StringManager.h"
 #include "TTimer.h"
 #include "os.h"
@@ -379,6 +381,9 @@ void CGame::OnSessionStopped(unsigned int code, int arg)
                 m_nLoadStage = level->m_nDeferredStage;
                 m_nLoadEntry = level->m_nDeferredEntry;
             }
+            // The break may be left for the title: the clear is kept before
+            // it starts, so that a continue starts the next level.
+            RecordLevelCleared(m_nLoadStage);
             DeleteStateSession(state);
             int unlocked = readSettingInt(m_Setting, kSettingMiniGamesUnlocked) + 1;
             const int maximum = readSettingInt(m_Setting, kSettingMiniGamesMax);
@@ -438,6 +443,30 @@ void CGame::OnSessionStopped(unsigned int code, int arg)
         break;
     default:
         break;
+    }
+}
+
+void CGame::RecordLevelCleared(int nextStage)
+{
+    if (nextStage < 0 || nextStage >= STAGE_COUNT)
+        return;
+    if (!m_bCheatOpened) {
+        const int level = GetLevelIDFromStageID(nextStage);
+        if (level > GetSettingInt(m_Setting, SETTING_REACHED_LEVEL))
+            SetSettingInt(m_Setting, SETTING_REACHED_LEVEL, level);
+    }
+    SetSettingInt(m_Setting, SETTING_STAGE, nextStage);
+    CGameObjectManager* db = levelDatabase(m_pAIManager);
+    if (db)
+        db->RecordLevelCleared(nextStage);
+    SaveSetting();
+    // The status save restarts from the level-entry snapshot, which now
+    // names the next level's first stage; the blocks of the stage just left
+    // are never read back then.
+    CActorsManager* actors = m_pAIManager ? m_pAIManager->m_pActorsManager : nullptr;
+    if (db && actors) {
+        actors->m_nLevelEntry = 1;
+        actors->SaveStatusToFile();
     }
 }
 

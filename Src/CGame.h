@@ -214,6 +214,10 @@ public:
 private:
     /// Reacts to the stop of the current state's session.
     void OnSessionStopped(unsigned int code, int arg);
+    /// A level ends and the break between the levels follows: the reached
+    /// level, the stage to go on from and a status save that restarts at
+    /// nextStage are kept at once, should the break be left for the title.
+    void RecordLevelCleared(int nextStage);
     /// Deletes the session of a state and nulls its pointer. The session
     /// whose frame is running (it re-entered its own state) is only taken
     /// out of its slot; it is deleted when its frame has returned.

@@ -89,7 +89,8 @@ public:
     void METHOD_ACTIVATE(int command) override;
     /// The body box's bounds.
     zoz::core::aabbox3df* GetBeAttackBox() override;
-    bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
+    /// Until he falls dead: a dying or removed villain is no one's target.
+    bool IsAttackAble(ATTACKTER_TYPE) override { return m_nState != STATE_DIE && m_nState != STATE_REMOVED; }
     void Render() override {}
     void Update() override;
     void UpdateRotateAndPosition() override;

@@ -639,11 +639,9 @@ void CBoss_Dragon::OnDestroyed(int n)
     char message[48];
     std::snprintf(message, sizeof(message), "dragon event %d", n);
     zoz::os::Printer::log(message, zoz::ELL_INFORMATION);
-    for (CActor_WeaponDragonFireBall* ball : m_pBalls)
-        if (ball) {
-            ball->SetVisiable(false);
-            ball->SetActive(false);
-        }
+    // A stopped ball is never updated out of its landing, so its spot would
+    // burn on for good: the spots and patches go out with the balls.
+    PutOutFire();
     const int script = GetEventScriptID(0, 8 + n, nullptr);
     if (script != -1)
         runScript(script);
@@ -1110,7 +1108,7 @@ aabbox3df* CBoss_Dragon::GetAttackBox()
 
 int CBoss_Dragon::CheckBeAttached(aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack)
 {
-    if (!box || !attack)
+    if (!box || !attack || m_nPhase == PHASE_BEATEN)
         return 0;
     if (m_nState == STATE_FLY_HURT || m_nState == STATE_GROUND_HURT || m_nState == STATE_GROUND_FLY_AWAY
         || (m_nState == STATE_GROUND_AIR_DIVE && m_nSubState == 1))
@@ -1236,6 +1234,13 @@ void CBoss_Dragon::METHOD_ACTIVATE(int n)
 
 void CBoss_Dragon::DisableAllFireAndLaser()
 {
+    PutOutFire();
+    SetState(IsFlyingState() ? STATE_FLY_WAIT : STATE_GROUND_IDLE);
+    RearmAirAttack();
+}
+
+void CBoss_Dragon::PutOutFire()
+{
     for (int i = 0; i < BALL_COUNT; ++i) {
         if (m_pBalls[i]) {
             m_pBalls[i]->SetActive(false);
@@ -1248,8 +1253,6 @@ void CBoss_Dragon::DisableAllFireAndLaser()
         if (patch.effect)
             patch.effect->Stop();
     }
-    SetState(IsFlyingState() ? STATE_FLY_WAIT : STATE_GROUND_IDLE);
-    RearmAirAttack();
 }
 
 void CBoss_Dragon::Save(void* buffer, int* size)

@@ -87,7 +87,9 @@ public:
     void METHOD_ACTIVATE(int n) override;
     /// The melee box of the current animation frame, or null between the frames that hurt.
     zoz::core::aabbox3df* GetAttackBox() override;
-    bool IsAttackAble(ATTACKTER_TYPE) override { return true; }
+    /// Until it is beaten: then no blow reaches it and the hero's blows
+    /// no longer turn him towards it.
+    bool IsAttackAble(ATTACKTER_TYPE) override { return m_nPhase != PHASE_BEATEN; }
     bool IsEnemy() override { return true; }
     void SetUpActor() override;
     /// Draws the laser beam while it sweeps.
@@ -114,12 +116,16 @@ public:
     /// shorter way round between them.
     void DecideApprochHeroRoute();
     /// Tests an attack box against the hands, the toes and the body: 0 no
-    /// hit (also in the states that take none), part + 1 for a part, 5 for the body.
+    /// hit (also in the states that take none and once beaten), part + 1
+    /// for a part, 5 for the body.
     int CheckBeAttached(zoz::core::aabbox3df* box, CActorBase* attacker, ATTACK_PARAM* attack);
     /// The hero's death: every ball, spot and patch out, the dragon back to waiting.
     void DisableAllFireAndLaser();
-    /// A phase event: the balls out and the level script of key 8 + n run.
+    /// A phase event: the balls, their landing spots and the burning
+    /// patches out, and the level script of key 8 + n run.
     void OnDestroyed(int n);
+    /// Every lava ball hidden and stopped, every landing spot and burning patch out.
+    void PutOutFire();
     void UpdateYOffset();
     void UpdateGroundPosition();
     void LoadMultiAnimator(int id);

@@ -495,15 +495,49 @@ void CGameObjectManager::CaptureCurrentStatus()
 void CGameObjectManager::SaveStatus()
 {
     CaptureCurrentStatus();
-    if (!IsFirstStageOfLevel(m_nCurrentStage))
+    // A level entered at a later stage (from the level chooser's grid) has
+    // its entry there: a restart must never find an empty snapshot.
+    if (!IsFirstStageOfLevel(m_nCurrentStage) && HasEntryStatusOfLevel(m_nCurrentStage))
         return;
     for (int i = 0; i < SNAPSHOT_INTS; ++i)
         m_EntryStatus[i] = m_CurrentStatus[i];
+    KeepEntryStatusInSettings();
+}
+
+void CGameObjectManager::KeepEntryStatusInSettings()
+{
     // The settings keep the level's entry, saved with them: the next start
     // of the game carries its coins, lives and stage.
     if (CGame* game = CGame::GetGame())
         for (int i = 0; i < SNAPSHOT_INTS; ++i)
             SetSettingInt(game->m_Setting, SETTING_CARRIED_STATUS + 4 * i, m_EntryStatus[i]);
+}
+
+bool CGameObjectManager::HasEntryStatusOfLevel(int stage) const
+{
+    CGame* game = CGame::GetGame();
+    if (!game)
+        return false;
+    // One never taken is all zeros.
+    bool taken = false;
+    for (int v : m_EntryStatus)
+        taken = taken || v != 0;
+    const int level = game->GetLevelIDFromStageID(stage);
+    return taken && level >= 0 && game->GetLevelIDFromStageID(m_EntryStatus[5]) == level;
+}
+
+void CGameObjectManager::RecordLevelCleared(int nextStage)
+{
+    CaptureCurrentStatus();
+    for (int i = 0; i < SNAPSHOT_INTS; ++i)
+        m_EntryStatus[i] = m_CurrentStatus[i];
+    // The next level starts as a stage load would start it: the hero with
+    // his starting life, nothing of the new level collected yet.
+    if (CActorBase* hero = FindHero())
+        m_EntryStatus[0] = hero->PROPERTY_GET(0) >= 1 ? hero->PROPERTY_GET(0) : 100;
+    m_EntryStatus[2] = m_EntryStatus[4] = 0;
+    m_EntryStatus[5] = nextStage;
+    KeepEntryStatusInSettings();
 }
 
 void CGameObjectManager::LoadStatus(int fromEntry)
@@ -512,8 +546,9 @@ void CGameObjectManager::LoadStatus(int fromEntry)
         for (int i = 0; i < SNAPSHOT_INTS; ++i)
             m_CurrentStatus[i] = m_EntryStatus[i];
     const int* s = m_CurrentStatus;
+    // A snapshot of a hero with no life left would kill him on his first frame.
     if (CActorBase* hero = FindHero())
-        hero->m_nLife = s[0];
+        hero->m_nLife = s[0] >= 1 ? s[0] : 1;
     CGame* game = CGame::GetGame();
     if (!game)
         return;

@@ -7,6 +7,7 @@
 
 #include "CGameObjectContainers.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,14 +64,27 @@ public:
     int Update(float frameTime);
     void Render();
     /// The current progress snapshot from the live game; on the first stage
-    /// of a level it also becomes the level-entry snapshot, which the
+    /// of a level, or on a later one when no level-entry snapshot of its
+    /// level was taken, it also becomes the level-entry snapshot, which the
     /// settings block keeps a copy of. Taken once, when a stage has loaded.
     virtual void SaveStatus();
-    /// Applies the current snapshot, first replaced by the level-entry one when fromEntry is set.
+    /// Applies the current snapshot, first replaced by the level-entry one
+    /// when fromEntry is set; the hero comes back with a life of at least 1.
     virtual void LoadStatus(int fromEntry);
+    /// The level of the current stage is cleared and the next level starts
+    /// at nextStage: its level-entry snapshot holds the coins and lives now,
+    /// the hero's starting life and that stage, and the settings block
+    /// keeps a copy of it.
+    void RecordLevelCleared(int nextStage);
+    /// True when the level-entry snapshot was taken in the level of stage.
+    bool HasEntryStatusOfLevel(int stage) const;
+    /// No level-entry snapshot until the next stage load takes one.
+    void ForgetEntryStatus() { std::fill(m_EntryStatus, m_EntryStatus + SNAPSHOT_INTS, 0); }
     /// The current progress snapshot from the live game, leaving the
     /// level-entry snapshot alone (every checkpoint's status save).
     void CaptureCurrentStatus();
+    /// Copies the level-entry snapshot into the settings block.
+    void KeepEntryStatusInSettings();
 
     /// The first actor whose record has a hero type, or null.
     CActorBase* FindHero() const;

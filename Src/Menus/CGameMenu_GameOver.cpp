@@ -114,8 +114,12 @@ int CGameMenu_GameOver::UpdatePadEvent()
             SetSettingInt(block, SETTING_LIVES, difficulty == 0 ? 5 : difficulty == 1 ? 4 : 2);
         }
         m_bExit = true;
-        if (db)
+        if (db) {
+            // The level begins anew with these: its entry is taken again
+            // when its stage has loaded, whichever stage it was entered at.
+            db->ForgetEntryStatus();
             db->SetLoadScene(db->m_CurrentStatus[5], 0, true);
+        }
     } else if (no) {
         PlayMenuSound(MENU_SOUND_CONFIRM);
         if (db)

@@ -376,6 +376,43 @@ TEST(DragonBoss, TheHerosDeathPutsOutItsFireAndSendsItWaiting)
     EXPECT_EQ(CBoss_Dragon::STATE_GROUND_ATTACK, a.dragon->m_nState) << "and he is within a swing";
 }
 
+TEST(DragonBoss, APhaseEndPutsOutTheLandingSpotsAndBurningPatchesWithTheBalls)
+{
+    // A ball that came down at the hero's level burns its spot while the
+    // ball lies in its landing; the end of the air phase stops that ball.
+    World w;
+    Figures figures;
+    Arena a(w, vector3df(0, 1500, 0), DragonLife{100, 10, 100, 100});
+    CBoss_Dragon& d = *a.dragon;
+    d.m_nAirAttackCountdown = 1000; // no volley of its own meanwhile
+    a.hero(vector3df(4000, 0, 0));
+    CActor_WeaponDragonFireBall& ball = *d.m_pBalls[0];
+    ball.SetTarget(vector3df(4000, 0, 0), vector3df(0, 1500, 0), CActor_WeaponDragonFireBall::TYPE_STRAIGHT);
+    for (int f = 0; f < 200 && ball.IsVisiable(); ++f)
+        a.frames(1);
+    ASSERT_EQ(1, d.m_Spots[0].flag);
+    d.m_Patches[3].active = 1;
+    d.m_Patches[3].position = vector3df(-4000, 0, 0);
+    d.m_Patches[3].timer = 0;
+    a.hero(vector3df(0, 0, 6000));
+    Ready(a);
+    ASSERT_NE(0, a.strike(-1, 100));
+    a.frames(1);
+    ASSERT_EQ(CBoss_Dragon::PHASE_GROUND, d.m_nPhase);
+    EXPECT_FALSE(ball.IsActivate());
+    EXPECT_EQ(0, d.m_Spots[0].flag);
+    EXPECT_EQ(0, d.m_Patches[3].active);
+    // Walked onto either, the hero is not burnt.
+    w.hero->states.clear();
+    w.hero->m_nLife = 100;
+    for (const vector3df& at : {d.m_Spots[0].position, d.m_Patches[3].position}) {
+        a.hero(at);
+        d.CheckHeroHurtFeet();
+    }
+    EXPECT_EQ(100, w.hero->m_nLife);
+    EXPECT_TRUE(w.hero->states.empty());
+}
+
 TEST(DragonBoss, ItsRecordRestartsTheFightInThePhaseOfItsStage)
 {
     struct Case {

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -118,10 +119,10 @@ protected:
         return calls;
     }
     /// Loads stage 8 through every step; what the last step reported.
-    int loadStage()
+    int loadStage(int stage = 8)
     {
         int result = 0;
-        ai->StartLoad(8, 0);
+        ai->StartLoad(stage, 0);
         loadSteps(result);
         return result;
     }
@@ -333,6 +334,59 @@ TEST_F(StageLoadTest, TheLevelEntrySnapshotIsTakenOnlyWhenTheLevelsFirstStageLoa
     EXPECT_EQ(10, setting(SETTING_COINS));
     EXPECT_EQ(3, setting(SETTING_LIVES));
     EXPECT_EQ(0, savedInts(216, 1)[0]);
+}
+
+TEST_F(StageLoadTest, ALevelEnteredAtALaterStageRestartsThereWithALivingHero)
+{
+    // Stage 10 is the second stage of stage 8's level; it is entered first
+    // (from the level chooser's grid), no entry of its level taken before.
+    fsys::create_directories(dir + "/Stage/Stage10");
+    fsys::copy_file(dir + "/Stage/Stage8/Design.lev", dir + "/Stage/Stage10/Design.lev");
+    ASSERT_NE(game->GetStageIDFromLevelID(game->GetLevelIDFromStageID(10)), 10);
+    ASSERT_EQ(game->GetLevelIDFromStageID(8), game->GetLevelIDFromStageID(10));
+    struct Case {
+        const char* name;
+        std::function<void()> restore;
+    };
+    const Case cases[] = {
+        {"the game over's yes", [this] { db().LoadStatus(1); }},
+        {"the pause menu's restart", [this] { db().LoadStatus(1); }},
+        {"the game over's no, then continue",
+         [this] {
+             actors().m_nLevelEntry = 1;
+             actors().SaveStatusToFile();
+             setSetting(SETTING_COINS, 0);
+             setSetting(SETTING_LIVES, 0);
+             ASSERT_TRUE(actors().LoadStatusFromFile(0));
+             ASSERT_EQ(10, actors().m_Current[5]) << "the title's continue";
+             game->m_nPlayMode = 1;
+             ASSERT_EQ(0, loadStage(actors().m_Current[5]));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(db().m_EntryStatus, db().m_EntryStatus + CGameObjectManager::SNAPSHOT_INTS, 0);
+        game->m_nPlayMode = 0;
+        setSetting(SETTING_COINS, 21);
+        setSetting(SETTING_LIVES, 3);
+        ASSERT_EQ(0, loadStage(10));
+        EXPECT_EQ(10, db().m_EntryStatus[5]) << "the level's entry is where it was entered";
+        // Everything lost: no life, no lives left.
+        setSetting(SETTING_LIVES, 0);
+        db().m_pHero->m_nLife = 0;
+        c.restore();
+        EXPECT_EQ(10, db().m_CurrentStatus[5]);
+        EXPECT_EQ(21, setting(SETTING_COINS));
+        EXPECT_EQ(3, setting(SETTING_LIVES));
+        ASSERT_NE(nullptr, db().m_pHero);
+        EXPECT_GE(db().m_pHero->m_nLife, 1);
+    }
+
+    // A snapshot without life, however it came, restores a living hero.
+    std::fill(db().m_EntryStatus, db().m_EntryStatus + CGameObjectManager::SNAPSHOT_INTS, 0);
+    db().m_EntryStatus[5] = 10;
+    db().LoadStatus(1);
+    EXPECT_EQ(1, db().m_pHero->m_nLife);
 }
 
 TEST_F(StageLoadTest, ALoadedGameCarriesTheCoinsLivesAndStageOfTheLastLevelEntry)

@@ -1,4 +1,5 @@
 #include "GameLoopFixture.h"
+#include "CActorsManager.h"
 
 #include "CGameMiniGame.h"
 #include "CGameObjectManager.h"
@@ -8,6 +9,7 @@
 #include "GameMenus.h"
 #include "CNDSFile.h"
 #include "Memory.h"
+#include "SettingBlock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -179,9 +181,10 @@ TEST_F(GameLoopTest, StageBreaksTurnThroughTheUnlockedMiniGames)
         Enter(2);
         std::remove(savePath);
         StopCurrent(10);
-        // The save is written only when the break unlocked a mini-game.
+        // The save is written at the level's end, which it keeps, whether
+        // or not the break unlocked a mini-game.
         std::ifstream save(savePath, std::ios::binary);
-        EXPECT_EQ(c.newlyUnlocked, save.is_open());
+        EXPECT_TRUE(save.is_open());
         if (save.is_open()) {
             unsigned char block[CGame::SETTING_SIZE] = {};
             save.read(reinterpret_cast<char*>(block), sizeof(block));
@@ -232,6 +235,46 @@ TEST_F(GameLoopTest, StageBreakTakesTheHeldBackStageAndEntry)
     StopCurrent(10);
     EXPECT_EQ(17, game->m_nLoadStage);
     EXPECT_EQ(3, game->m_nLoadEntry);
+}
+
+TEST_F(GameLoopTest, ALevelsEndKeepsItsClearForAContinueAfterTheBreakIsLeftForTheTitle)
+{
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+    SetSettingInt(SETTING_REACHED_LEVEL, 1);
+    Enter(2);
+    ASSERT_NE(nullptr, db->m_pApplication);
+    ASSERT_EQ(1, game->GetLevelIDFromStageID(db->m_nCurrentStage));
+    SetSettingInt(SETTING_COINS, 37);
+    SetSettingInt(SETTING_LIVES, 4);
+    const int next = game->GetStageIDFromLevelID(2);
+    db->m_pApplication->m_nDeferredStage = next;
+    db->m_pApplication->m_nDeferredEntry = 0;
+    StopCurrent(10);
+    ASSERT_EQ(GAMESTATE_MINIGAME, game->m_nState);
+
+    // The settings save names the next level as reached and its stage as
+    // the one to go on from, before the break is played.
+    char savePath[1024];
+    CNDSFile::GetSaveFilePath("thorsksave.sav", savePath, sizeof(savePath));
+    std::ifstream save(savePath, std::ios::binary);
+    ASSERT_TRUE(save.is_open());
+    unsigned char block[CGame::SETTING_SIZE] = {};
+    save.read(reinterpret_cast<char*>(block), sizeof(block));
+    EXPECT_EQ(2, GetSettingInt(block, SETTING_REACHED_LEVEL));
+    EXPECT_EQ(next, GetSettingInt(block, SETTING_STAGE));
+
+    // The break left from its pause menu for the title, the title's
+    // continue reads the next level's stage, with the coins and lives the
+    // level ended with.
+    RunUntilRunning();
+    StopCurrent(11);
+    EXPECT_EQ(GAMESTATE_SELECT, game->m_nState);
+    ASSERT_TRUE(actors->LoadStatusFromFile(0));
+    EXPECT_EQ(next, actors->m_Current[5]);
+    EXPECT_EQ(37, actors->m_Current[1]);
+    EXPECT_EQ(4, actors->m_Current[3]);
+    EXPECT_GE(actors->m_Current[0], 1) << "a living hero";
 }
 
 TEST_F(GameLoopTest, AHeldBackChangeIntoAnotherLevelPlaysAMiniGameBetweenTheLevels)

@@ -47,9 +47,9 @@ using C = fixtures::SampleBossColours;
 constexpr int kShotEvery = 10;
 
 /// The hero's states the scripts go through.
-enum { WAIT = 1, DIE = 13, HURT = 15, PICK_WEAPON = 23, WEAPON_ATTACK = 25 };
+enum { WAIT = 1, DIE = 13, HURT = 15, PICK_WEAPON = 23, WEAPON_ATTACK = 25, HURT_HIP = 41 };
 /// The dragon's: waiting in the air; its phases.
-enum { FLY_WAIT = 15, PHASE_AIR = 0, PHASE_BEATEN = 4 };
+enum { GROUND_HURT = 6, FLY_WAIT = 15, FLY_HURT = 16, PHASE_AIR = 0, PHASE_BEATEN = 4 };
 /// The princess's.
 enum { WAIT_PRINCESS = 0, LEAP = 5, CHARGE = 8, GROUND_POUND = 9, TIRED = 10, HURT_PRINCESS = 12, EMIT = 13, DASH = 14, DYING = 16,
        GONE = 19 };
@@ -178,6 +178,18 @@ TEST_F(DragonDefeat, StonesThrownFromBehindThePillarsBeatTheDragon)
     for (const BossStep& s : dragon.steps)
         beatenPhase = beatenPhase || (s.stage == PHASE_BEATEN && s.frame >= beaten);
     EXPECT_TRUE(beatenPhase) << "the dragon never in its beaten phase";
+    // Beaten, it takes no more blows (no hurt reaction), and no ground it
+    // set burning throws the hero once the fight is over.
+    for (const BossStep& s : dragon.steps)
+        if (s.frame > beaten) {
+            EXPECT_NE(GROUND_HURT, s.state) << "hurt at frame " << s.frame;
+            EXPECT_NE(FLY_HURT, s.state) << "hurt at frame " << s.frame;
+        }
+    for (const HeroStep& h : e2e::heroSteps(m_log)) {
+        if (h.frame > beaten) {
+            EXPECT_NE(HURT_HIP, h.state) << "burnt at frame " << h.frame;
+        }
+    }
 
     // The hero picked a stone up and threw it for every blow.
     int picks = 0, throws = 0;

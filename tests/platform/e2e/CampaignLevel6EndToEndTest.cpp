@@ -92,12 +92,12 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
     const size_t miniGame = m_log.find(kMiniGameState, loads[3].at);
     EXPECT_NE(std::string::npos, miniGame) << "no mini-game after the level's result";
 
-    // The mini-game between the levels is counted; the level unlocks once it
-    // is over (the run quits before).
+    // The mini-game between the levels is counted; the level's end has kept
+    // its clear before the break (the run quits during it): level 7 reached.
     const std::vector<uint8_t> saved = settingsSave();
     ASSERT_EQ(size_t{fixtures::SettingsSaveBuilder::kSize}, saved.size());
     EXPECT_EQ(1, e2e::intAt(saved, 96)) << "mini-games played between levels";
-    EXPECT_EQ(6, e2e::intAt(saved, 88)) << "reached level";
+    EXPECT_EQ(7, e2e::intAt(saved, 88)) << "reached level";
 
     // Stage 8 at the shackle witch, stage 10 among its enemies, the town's
     // street, the companion's lane with a loaf ahead, and the level's result.

@@ -24,6 +24,8 @@ using e2e::HeroStep;
 using WL = fixtures::WitchFlyStageLayout;
 
 constexpr int kShotEvery = 30;
+/// Level 10's first stage, the dungeon, which follows the break.
+constexpr int kNextLevelStage = 15;
 
 class CampaignLevel9 : public e2e::StagePlayTest {
 protected:
@@ -64,12 +66,12 @@ TEST_F(CampaignLevel9, TheWitchesBeatenTheTiltedFlightTakesTheSideGateToStageTwo
     EXPECT_NEAR(0.0f, run.front().x, 1.0f);
     EXPECT_NE(std::string::npos, e2e::expectLinesInOrder(m_log, {"font_thorsk_result", "game state 9"}, loads[1].at));
 
-    // The level is not over before its mini-game: still level 9, entered at
-    // stage 13.
+    // The level's end keeps its clear before its mini-game: level 10
+    // reached, its first stage the entry to go on from.
     const std::vector<uint8_t> saved = settingsSave();
     ASSERT_EQ(size_t{fixtures::SettingsSaveBuilder::kSize}, saved.size());
-    EXPECT_EQ(9, e2e::intAt(saved, 88)) << "reached level";
-    EXPECT_EQ(WL::STAGE, e2e::intAt(saved, 372)) << "the entry's stage";
+    EXPECT_EQ(10, e2e::intAt(saved, 88)) << "reached level";
+    EXPECT_EQ(kNextLevelStage, e2e::intAt(saved, 372)) << "the entry's stage";
 
     // The bosses ahead, the hero leaning into the turn to the gate, stage 2
     // with its bat and the level's result; then the saves.

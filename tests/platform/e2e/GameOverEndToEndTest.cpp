@@ -2,17 +2,17 @@
 // 1 from the level chooser (no life to spare), a run up the route, the
 // pause menu's restart from the checkpoint, then a death under the rolling
 // barrels, the game-over question and its continue, which starts the level
-// again from its first stage. The log must show the hero back at the
-// route's start without dying, hurt by the barrels until he dies, and then
-// at stage 0's start and on its plateau after its opening; the screenshots
-// must show the pause menu, its question, the game-over question, and full
-// health after the continue; the settings and status saves must hold what
-// the continue gives: full health, no coins, the difficulty's four lives.
+// again from the stage it was entered at. The log must show the hero back
+// at the route's start without dying, hurt by the barrels until he dies,
+// and then at stage 1's start again, alive; the screenshots must show the
+// pause menu, its question, the game-over question, and the health the
+// stage starts with after the continue; the settings and status saves must
+// hold what the continue gives: the stage's starting health, no coins, the
+// difficulty's four lives, stage 1.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
 #include "ObjectsStage.h"
-#include "SampleStage.h"
 #include "SettingsSaveBuilder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,6 @@ using e2e::HeroStep;
 using e2e::Picture;
 using e2e::Rgb;
 using L = fixtures::ObjectsStageLayout;
-using S = fixtures::SampleStageLayout;
 
 /// The hero's states the script goes through.
 enum { HERO_WAIT = 1, HERO_RUN = 3, HERO_DIE = 13, HERO_HURT = 15 };
@@ -66,17 +65,18 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
     EXPECT_EQ(3, hurt);
     EXPECT_GT(hero[death].x, (float)L::CHEST_X - 500);
     EXPECT_LT(hero[death].x, (float)L::DITCH_X0);
-    // The continue: stage 0 from its start, whose opening brings him onto
-    // its plateau at the trigger.
+    // The continue: stage 1, where the level was entered, from its start;
+    // he stands there alive.
     const HeroStep& again = hero[death + 1];
     EXPECT_EQ(HERO_WAIT, again.state);
     EXPECT_NEAR(0.0f, again.x, 1.0f);
     EXPECT_NEAR(0.0f, again.z, 1.0f);
-    EXPECT_NEAR((float)S::TRIGGER_X, hero.back().x, (float)S::TRIGGER_HALF);
-    EXPECT_NEAR((float)S::SLOPE_TOP, hero.back().y, 1.0f);
+    EXPECT_EQ(HERO_WAIT, hero.back().state);
+    EXPECT_NEAR(0.0f, hero.back().x, 1.0f);
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "the level's first stage instead";
 
     // The pictures, in this order: the pause menu, its question, the
-    // game-over question; the health two hearts at the start and full at
+    // game-over question; the health two hearts at the start and again at
     // the end.
     std::vector<int> heartsSeen;
     int index = 0, firstPause = -1, questions = 0, lastQuestion = -2;
@@ -103,38 +103,69 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
             break;
         }
     EXPECT_GT(first, 100) << "no hearts at the start";
-    EXPECT_GE(heartsSeen.back(), first * 2) << "the continue does not give full health";
+    EXPECT_EQ(first, heartsSeen.back()) << "the continue does not give the stage's starting health";
 
     // The settings: a first start's but for the game begun (the fresh-start
-    // flag cleared, the device's language taken), the four lives of the
-    // middle difficulty that the continue gives, and the level's entry kept
-    // for the next start: full health, no coins, four lives, stage 0's two
-    // enemies, stage 0.
+    // flag cleared, the device's language taken, stage 1 last started), the
+    // four lives of the middle difficulty that the continue gives, and the
+    // level's entry taken again for the next start: stage 1's starting
+    // health, no coins, four lives, stage 1's two enemies, stage 1.
     const std::vector<uint8_t> want = fixtures::SettingsSaveBuilder()
                                           .firstRunDefaults()
                                           .byte(24, 0)
                                           .languageFromDevice(0)
+                                          .int32(4, L::STAGE)
                                           .lives(4)
-                                          .int32(352, 100)
+                                          .int32(352, 40)
                                           .carriedCoins(0)
                                           .carriedLives(4)
-                                          .int32(368, 2)
-                                          .carriedStage(0)
+                                          .int32(360, 2)
+                                          .carriedStage(L::STAGE)
                                           .bytes();
     const std::vector<uint8_t> settings = settingsSave();
     ASSERT_EQ(want.size(), settings.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(int(want[i]), int(settings[i])) << "settings byte " << i;
 
-    // The status save of stage 0's checkpoint, which its opening walks him
-    // past: its node, full health, no coins, four lives, stage 0.
+    // The status save of stage 1's start: no checkpoint passed, its
+    // starting health, no coins, four lives, stage 1.
     const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 28u);
-    EXPECT_EQ(S::CHECKPOINT_NODE, e2e::intAt(status, 0));
-    EXPECT_EQ(100, e2e::intAt(status, 4));
+    EXPECT_EQ(0, e2e::intAt(status, 0));
+    EXPECT_EQ(40, e2e::intAt(status, 4));
     EXPECT_EQ(0, e2e::intAt(status, 8));
     EXPECT_EQ(4, e2e::intAt(status, 16));
-    EXPECT_EQ(S::STAGE, e2e::intAt(status, 24));
+    EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
+}
+
+class GameOverNoContinue : public e2e::StagePlayTest {
+protected:
+    GameOverNoContinue() : StagePlayTest("game-over-no-continue", "stage/game-over-no-continue.txt", 20) {}
+};
+
+// The game over answered "No", then the title's continue: the level entered
+// at stage 1 starts again there, and the hero lives on.
+TEST_F(GameOverNoContinue, TheTitlesContinueRestartsTheStageTheLevelWasEnteredAtWithALivingHero)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+    const std::string stage = "stage " + std::to_string(L::STAGE) + " loading step 5";
+    const size_t again = e2e::expectLinesInOrder(m_log, {stage, "game state 1", "game state 2", stage});
+    ASSERT_NE(std::string::npos, again);
+    EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "the level's first stage instead";
+
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    const size_t death = e2e::findStep(hero, 0, HERO_DIE);
+    ASSERT_LT(death + 1, hero.size()) << "no game over, or nothing after it";
+    for (size_t i = death + 1; i < hero.size(); ++i)
+        EXPECT_NE(HERO_DIE, hero[i].state) << "dead again at frame " << hero[i].frame;
+    EXPECT_EQ(HERO_WAIT, hero.back().state);
+    EXPECT_NEAR(0.0f, hero.back().x, 1.0f);
+
+    // The status save restarted from stage 1's entry: a living hero there.
+    const std::vector<uint8_t> status = statusSave();
+    ASSERT_GE(status.size(), 28u);
+    EXPECT_GE(e2e::intAt(status, 4), 1);
+    EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
 }
 
 } // namespace betweenstagestest
