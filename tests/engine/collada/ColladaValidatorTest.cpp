@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -281,7 +282,9 @@ const Case cases[] = {
          return d;
      },
      [](SCollada& d, uint32_t sharing, bool damage) {
-         u8* zeros = reinterpret_cast<u8*>(d.Lights[0].Parameters.get());
+         // The block's address as a number: reached through the light's
+         // 4-byte offset slot, the compiler would take the slot for the block.
+         u8* zeros = reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(d.Lights[0].Parameters.get()));
          STextureList* list = const_cast<STextureList*>(d.Effects[0].Diffuse.textures());
          list->Count = BLOCK;
          list->Items.set(zeros);
