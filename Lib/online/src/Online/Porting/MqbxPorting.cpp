@@ -199,9 +199,11 @@ int Mqbx_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator)
     const bool found = FindField(text, n, separator, start, length);
     if (!found)
         length = 0;
-    char* copy = new char[length + 1]();
-    if (length)
-        std::memcpy(copy, text + start, length);
+    // The field's characters, then its terminator.
+    char* copy = new char[length + 1];
+    for (size_t i = 0; i < length; ++i)
+        copy[i] = text[start + i];
+    copy[length] = '\0';
     if (out)
         *out = copy;
     else
