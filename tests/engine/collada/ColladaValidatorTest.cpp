@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -282,9 +281,7 @@ const Case cases[] = {
          return d;
      },
      [](SCollada& d, uint32_t sharing, bool damage) {
-         // The block's address as a number: reached through the light's
-         // 4-byte offset slot, the compiler would take the slot for the block.
-         u8* zeros = reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(d.Lights[0].Parameters.get()));
+         u8* zeros = reinterpret_cast<u8*>(d.Lights[0].Parameters.get());
          STextureList* list = const_cast<STextureList*>(d.Effects[0].Diffuse.textures());
          list->Count = BLOCK;
          list->Items.set(zeros);
@@ -296,10 +293,8 @@ const Case cases[] = {
              e.Surfaces.count = BLOCK;
              e.Surfaces.items.set(zeros);
          }
-         if (damage) {
-             const u32 past = 0x7fffffff;
-             std::memcpy(zeros + 28 * (BLOCK / 2), &past, 4);
-         }
+         if (damage)
+             list->Items.get()[BLOCK / 2].Sampler.Offset = 0x7fffffff;
      },
      TOO_MUCH_LOAD, BAD_LIBRARY_INDEX},
     {"materials share an effect's texture list",
