@@ -201,7 +201,11 @@ int CGameSelect::InitiaState()
     m_pLoadingSprite = m_pGame ? m_pGame->GetSprite(kSpriteHud2) : nullptr;
     if (!m_pCurMenu) {
         const bool noLanguage = m_pGame && m_pGame->m_pDevice && m_pGame->m_pDevice->m_bUnsupportedLanguage;
-        m_pCurMenu = CreateTitleMenu(this, noLanguage ? GAMEMENU_LANGUAGE : GAMEMENU_MAIN);
+        // The language menu's number stands apart from the other menus'.
+        GAMEMENU_TYPE first = GAMEMENU_MAIN;
+        if (noLanguage)
+            first = GAMEMENU_LANGUAGE;
+        m_pCurMenu = CreateTitleMenu(this, first);
         if (m_pCurMenu)
             m_pCurMenu->Initialize();
     }

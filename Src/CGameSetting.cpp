@@ -147,6 +147,17 @@ int CheckedSettingInt(int offset, int value, const char* source)
     return value;
 }
 
+int CheckedStageTotal(int field, int loaded, int placed, const char* source)
+{
+    if (loaded >= 0 && loaded <= placed)
+        return loaded;
+    char message[128];
+    std::snprintf(message, sizeof(message), "stage total %d out of range (%d, the stage places %d), keeping %d", field,
+                  loaded, placed, placed);
+    zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
+    return placed;
+}
+
 void CGame::GetSetting()
 {
     CNDSFile file;

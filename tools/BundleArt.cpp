@@ -96,8 +96,12 @@ bool Canvas::glyph(int codePoint, int x, int y, float pixelHeight, fixtures::Rgb
     if (!f.ok || !stbtt_FindGlyphIndex(&f.info, codePoint))
         return false;
     const float scale = stbtt_ScaleForPixelHeight(&f.info, pixelHeight);
-    int w, h, xoff, yoff;
+    // The size and offsets are left unset when no bitmap is made (a blank
+    // glyph or a zero scale): nothing to draw then.
+    int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* bitmap = stbtt_GetCodepointBitmap(&f.info, scale, scale, codePoint, &w, &h, &xoff, &yoff);
+    if (!bitmap)
+        return true;
     const int baseline = y + ascent(pixelHeight, bold);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {

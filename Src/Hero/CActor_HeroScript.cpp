@@ -102,11 +102,13 @@ void CActor_Hero::Load(void* buffer, int* size)
         if (game && state != HERO_STATE_DIE)
             SetSettingInt(game->m_Setting, SETTING_LIVES,
                           CheckedSettingInt(SETTING_LIVES, getWord(in, 3), CActorsManager::STATUS_FILE));
+        // The stage's totals were counted from its records as they were set
+        // up: a saved total takes no value they could not have given.
         if (int* totals = currentTotals(m_pAIManager, game)) {
-            totals[0] = getWord(in, 4);
-            totals[1] = getWord(in, 6);
-            totals[3] = getWord(in, 5);
-            totals[2] = getWord(in, 7);
+            const int words[4] = {4, 6, 7, 5};
+            for (int field = 0; field < 4; ++field)
+                totals[field] = CheckedStageTotal(field, getWord(in, words[field]), totals[field],
+                                                  CActorsManager::STATUS_FILE);
         }
         if (game)
             SetSettingInt(game->m_Setting, SETTING_COINS,

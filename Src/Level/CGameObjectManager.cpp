@@ -559,8 +559,8 @@ void CGameObjectManager::LoadStatus(int fromEntry)
     // Stage ids of a status save were checked when it was read.
     if (s[5] >= 0 && s[5] < CGame::STAGE_COUNT) {
         if (int* totals = game->m_pStageTotals[s[5]]) {
-            totals[3] = s[2];
-            totals[2] = s[4];
+            totals[3] = CheckedStageTotal(3, s[2], totals[3], CActorsManager::STATUS_FILE);
+            totals[2] = CheckedStageTotal(2, s[4], totals[2], CActorsManager::STATUS_FILE);
         }
         m_nCurrentStage = s[5];
     }

@@ -50,7 +50,7 @@ bool CLevelFileReader::Skip(size_t count)
 
 bool CLevelFileReader::ReadInt(int& value)
 {
-    unsigned char b[4];
+    unsigned char b[4] = {};
     if (!ReadBytes(b, 4))
         return false;
     value = (int)((unsigned)b[0] | (unsigned)b[1] << 8 | (unsigned)b[2] << 16 | (unsigned)b[3] << 24);
@@ -59,7 +59,7 @@ bool CLevelFileReader::ReadInt(int& value)
 
 bool CLevelFileReader::ReadUnsignedShort(unsigned short& value)
 {
-    unsigned char b[2];
+    unsigned char b[2] = {};
     if (!ReadBytes(b, 2))
         return false;
     value = (unsigned short)(b[0] | b[1] << 8);

@@ -51,17 +51,18 @@ void CActor_EleNet::InitEle()
 {
     for (SSfx3DSprite& bolt : m_Bolts)
         props::ReleaseNode(bolt.pNode);
-    // The corners follow the links until there is none or the net is full; a
-    // ring of way points is read round again until then.
-    const SWayPointChain chain
-        = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_CORNERS, WAYPOINT_LOOP_GOES_ROUND);
+    // The corners follow the links until there is none, the net is full or
+    // the links come back to a corner already read: a ring of way points
+    // gives each corner once, and closes itself through the neighbour rule
+    // below, so no bolt runs along a side.
+    const SWayPointChain chain = ReadWayPointChain(WayPointOf(this, m_nWayPoint), MAX_CORNERS);
     m_nCornerCount = (int)chain.points.size();
     for (int i = 0; i < m_nCornerCount; ++i)
         m_Corners[i] = WayPointPosition(chain.points[(size_t)i]);
     // Every ordered pair of corners that are not neighbours on the ring, as
     // many as there are bolts (ten corners and more would give over 64). Two
-    // corners on one spot (a ring read round again) span no bolt: it would
-    // have no direction to draw or to test the hero against.
+    // way points on one spot span no bolt: it would have no direction to
+    // draw or to test the hero against.
     const int n = m_nCornerCount;
     m_nDiagonalCount = 0;
     for (int i = 0; i < n; ++i)

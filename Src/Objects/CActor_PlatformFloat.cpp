@@ -162,13 +162,18 @@ void CActor_PlatformFloat::UpdateState()
         break;
     case STATE_DRIFTING: {
         const vector3df previous = m_vPosition;
-        // A board without a path floats where it started.
+        // A board without a path drifts nowhere: it bobs where it started.
         const CActor_AIDecidedTraceMove* trace = dynamic_cast<CActor_AIDecidedTraceMove*>(m_pTrace);
         const vector3df along = trace && trace->m_nCount > 0 ? path.vec(0) : m_vStartPosition;
         m_vPrevPosition = previous;
         m_vPosition = along + (bob.vec(0) - m_vStartPosition);
         CarryAndDip(previous);
-        if (path.flags[0])
+        // A board the level places without a path, or without a speed to
+        // drift along it, has no end of its path to come to: it floats where
+        // it is and carries the hero. An emitted board that cannot drift ends
+        // at once and sinks, so that such boards do not pile up.
+        const bool hasNoEnd = !m_bTempActor && trace && trace->IsStuck();
+        if (path.flags[0] && !hasNoEnd)
             EnterState(m_nEndMode == 0 ? STATE_SINKING : STATE_FLOATING);
         UpdateWaterRings();
         break;

@@ -172,8 +172,9 @@ TEST(PellixEngine, GroupAndMasterGains)
         const float gain = h.internal()->GetEffectiveGroupGain(2);
         EXPECT_LE(gain, previous) << step;
         previous = gain;
-        if (step == 15)
+        if (step == 15) {
             EXPECT_GT(gain, 0.0f);
+        }
     }
     EXPECT_FLOAT_EQ(0.0f, previous);
 }

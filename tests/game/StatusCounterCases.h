@@ -22,3 +22,23 @@ inline std::ostream& operator<<(std::ostream& out, const StatusCounterCase& c)
 {
     return out << c.coins << " coins, " << c.lives << " lives";
 }
+
+// A stage's pick-up total read back from a status save, beside what the
+// stage's records placed, and what the total then holds: a value from 0 to
+// what was placed, else what was placed (logged).
+struct StatusTotalCase {
+    int loaded, placed;
+    int want;
+    bool logged;
+};
+
+inline const StatusTotalCase kStatusTotalCases[] = {
+    {0, 4, 0, false},          {3, 4, 3, false},        {4, 4, 4, false},         {5, 4, 4, true},
+    {-5, 4, 4, true},          {-1, 0, 0, true},        {INT32_MAX, 4, 4, true},  {INT32_MIN, 4, 4, true},
+    {0, 0, 0, false},
+};
+
+inline std::ostream& operator<<(std::ostream& out, const StatusTotalCase& c)
+{
+    return out << c.loaded << " loaded, " << c.placed << " placed";
+}

@@ -356,8 +356,9 @@ TEST_F(PickerScreenTest, PickedPhotoIsUploadedOrReplacesACustomAvatar)
         EXPECT_EQ(pPicBuf, nullptr) << c.what << ": the picture is let go once sent or dropped";
         EXPECT_EQ(sentIds(), c.ids) << c.what;
         for (const auto& r : sentRequests()) {
-            if (r.id == 102)
+            if (r.id == 102) {
                 EXPECT_EQ(r.fields.at("d"), "c3") << c.what;
+            }
             if (r.id == 71) {
                 EXPECT_EQ(r.method, "POST");
                 EXPECT_EQ(r.fields.at("d").substr(0, 12), "\"iVBORw0KGgo") << c.what << ": '\"' and a PNG in Base64";

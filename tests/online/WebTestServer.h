@@ -36,7 +36,7 @@ struct WebReply {
     std::string bytes;    ///< written to the connection as they stand
     bool hold = false;    ///< answer nothing; keep the connection open
     bool closeAt = false; ///< close the connection without answering
-    std::vector<size_t> splits; ///< write the bytes in pieces ending at these offsets
+    std::vector<size_t> splits{}; ///< write the bytes in pieces ending at these offsets
 };
 
 /// A key and a self-signed certificate made for one test (by the openssl

@@ -48,6 +48,7 @@ public:
     {
         switch (constructor) {
         case EM4CONST_NOTHING:
+        default: // a kind outside the list builds nothing either
             definitelyIdentityMatrix = false;
             break;
         case EM4CONST_COPY:

@@ -152,10 +152,12 @@ core::quaternion aboutZ(f32 degrees)
 
 std::vector<uint8_t> quaternionBytes(std::initializer_list<core::quaternion> qs)
 {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes(qs.size() * 16);
+    size_t at = 0;
     for (const core::quaternion& q : qs) {
         const float f[4] = {q.X, q.Y, q.Z, q.W};
-        bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(f), reinterpret_cast<const uint8_t*>(f) + 16);
+        std::memcpy(bytes.data() + at, f, 16);
+        at += 16;
     }
     return bytes;
 }

@@ -293,10 +293,8 @@ const Case cases[] = {
              e.Surfaces.count = BLOCK;
              e.Surfaces.items.set(zeros);
          }
-         if (damage) {
-             const u32 past = 0x7fffffff;
-             std::memcpy(zeros + 28 * (BLOCK / 2), &past, 4);
-         }
+         if (damage)
+             list->Items.get()[BLOCK / 2].Sampler.Offset = 0x7fffffff;
      },
      TOO_MUCH_LOAD, BAD_LIBRARY_INDEX},
     {"materials share an effect's texture list",

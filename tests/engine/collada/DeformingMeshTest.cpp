@@ -167,6 +167,39 @@ TEST_F(MorphTest, TargetThatCannotBeBlendedIsSkipped)
     EXPECT_FLOAT_EQ(0.5f * 4, xy[3]);
 }
 
+TEST_F(MorphTest, NormalsOfATypeThatCannotBeReadAddNothing)
+{
+    // Relative, the up target (normals z 3) whole, the right one (z 5) at
+    // half: the mesh whose normal stream has a type no reader knows adds
+    // no normal, whether it starts the blend or is added to it.
+    const struct {
+        const char* what;
+        u32 entry;
+        float nz;
+    } cases[] = {
+        {"the base", 0, 3 + 2.5f},
+        {"the up target", 1, 1 + 2.5f},
+        {"the right target", 2, 1 + 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene::CColladaMorphingMesh* mesh = build(1, {1, 2}, {1, 0.5f});
+        ASSERT_NE(nullptr, mesh);
+        ASSERT_NE(nullptr, mesh->getEntryMesh(c.entry));
+        auto* arrays =
+            static_cast<video::S3DVertexComponentArrays*>(mesh->getEntryMesh(c.entry)->getMeshBuffer(0)->getVertices());
+        ASSERT_NE(nullptr, arrays->Normal.Pointer);
+        arrays->Normal.Type = 7;
+        std::vector<float> xy, nz;
+        morphed(mesh, xy, nz);
+        ASSERT_EQ(4u, nz.size());
+        for (u32 v = 0; v < 4; ++v)
+            EXPECT_FLOAT_EQ(c.nz, nz[v]) << "vertex " << v;
+        Root->drop();
+        Root = nullptr;
+    }
+}
+
 TEST_F(MorphTest, RegistrationAsksForKeptStorageThenDrawTakesAScratchBuffer)
 {
     scene::CColladaMorphingMesh* mesh = build(0, {1}, {0.5f});

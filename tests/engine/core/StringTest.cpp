@@ -184,7 +184,9 @@ TEST(String, ConversionBetweenCharacterTypes)
     EXPECT_EQ((wchar_t)'a', wide[0]);
     EXPECT_EQ((wchar_t)-23, wide[1]);
 
-    const wchar_t text[] = {L'A', (wchar_t)0x141, (wchar_t)0x1FF, 0};
+    // Static: GCC 12 at -O3 takes this short local array for unset once the
+    // conversion loop is inlined and vectorised.
+    static const wchar_t text[] = {L'A', (wchar_t)0x141, (wchar_t)0x1FF, 0};
     const stringc narrow(text);
     EXPECT_EQ('A', narrow[0]);
     EXPECT_EQ('A', narrow[1]);

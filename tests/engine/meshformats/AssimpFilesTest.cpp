@@ -140,9 +140,10 @@ TEST(AssimpFiles, ExportedStlAndObjReadBackWithTheSameTriangles)
         for (size_t i = 0; i < got.size(); ++i)
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(got[i][k], expected[i][k], 1e-5) << i << " " << k;
-        if (isObj || is3ds) // the exported library's diffuse colour reaches the buffer
+        if (isObj || is3ds) { // the exported library's diffuse colour reaches the buffer
             EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getMaterial().getDiffuseColor(),
                       video::SColor(255, 127, 63, 255));
+        }
         mesh->drop();
     }
     assimp.release(scene);

@@ -460,8 +460,9 @@ TEST(B3dLoader, RefusesOrLimitsChunksThatDoNotFit)
         RecordingLogger log;
         scene::CSkinnedMesh* mesh = fx.loadBytes(c.bytes());
         EXPECT_EQ(mesh != nullptr, c.loads);
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(log.Lines, std::vector<std::string>{c.line});
+        }
         if (mesh) {
             for (u32 i = 0; i < mesh->getMeshBuffers().size(); ++i)
                 for (u32 k = 0; k < buffer(mesh, i)->Indices.size(); ++k)

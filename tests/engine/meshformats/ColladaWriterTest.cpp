@@ -246,8 +246,9 @@ TEST(ColladaMeshWriter, BuffersShareTheArraysAndNumberTheirOwnEntries)
         for (int i = 0; i < int(c.mesh->getMeshBufferCount()); ++i)
             p.push_back(pText(text, i));
         EXPECT_EQ(p, c.p);
-        if (c.counts.size() == 3)
+        if (c.counts.size() == 3) {
             EXPECT_EQ(text.find("TexCoord1"), std::string::npos);
+        }
         if (c.p.empty()) {
             EXPECT_NE(text.find("count=\"0\">\r\t\t\t\t\t</float_array>"), std::string::npos);
             EXPECT_EQ(text.find("<triangles"), std::string::npos);

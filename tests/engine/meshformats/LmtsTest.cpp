@@ -192,8 +192,9 @@ TEST(LmtsLoader, TexturePaths)
         scene::IAnimatedMesh* mesh = fx.load(f);
         ASSERT_TRUE(mesh);
         EXPECT_EQ(lbuf(mesh, 0)->Material.getTexture(0), *c.found ? fx.made(c.found) : nullptr);
-        if (!*c.found)
+        if (!*c.found) {
             EXPECT_EQ(log.Lines, std::vector<std::string>{"1 LMTS WARNING: Texture does not exist: " + fx.Dir + "/none.png"});
+        }
         mesh->drop();
     }
 }

@@ -377,8 +377,9 @@ TEST(My3dLoader, HostileCountsAndIndices)
         scene::IAnimatedMesh* mesh = fx.load(c.file);
         ASSERT_EQ(mesh != nullptr, c.loads);
         EXPECT_EQ(lbuf(mesh, 0)->getVertexCount(), c.vertices);
-        if (std::string(c.what) == "texture face index past its vertices")
+        if (std::string(c.what) == "texture face index past its vertices") {
             EXPECT_EQ(lbuf(mesh, 0)->Vertices[0].TCoords, core::vector2df(0, 0));
+        }
         mesh->drop();
     }
     // A vertex count past the data.

@@ -336,8 +336,9 @@ TEST(ObjLoader, TextureStatements)
         video::ITexture* t = fx.Driver->Made[fx.texture(c.asked)];
         ASSERT_TRUE(t);
         EXPECT_EQ(m.getTexture(c.layer), t);
-        if (c.type != video::EMT_SOLID)
+        if (c.type != video::EMT_SOLID) {
             EXPECT_EQ(m.getMaterialType(), c.type);
+        }
         EXPECT_EQ(t->getWrapS() == video::ETW_CLAMP && t->getWrapT() == video::ETW_CLAMP, c.clamped);
         EXPECT_EQ(m.getDiffuseColor(), video::SColor(127, 255, 255, 255)); // white, alpha kept
         EXPECT_EQ(buf(mesh, 0)->Vertices[0].Color, video::SColor(127, 255, 255, 255));

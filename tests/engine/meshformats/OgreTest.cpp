@@ -185,9 +185,10 @@ TEST(OgreLoader, SubMeshesIndicesAndCoordinateSets)
             EXPECT_EQ(indicesOf(b), c.indices[i]) << i;
             EXPECT_EQ(b->getVertexType(), c.type);
         }
-        if (c.type == video::EVT_2TCOORDS)
+        if (c.type == video::EVT_2TCOORDS) {
             EXPECT_EQ(static_cast<TwoCoordsBuffer*>(mesh->getMesh(0)->getMeshBuffer(0))->Vertices[2].TCoords2,
                       core::vector2df(1, 0.5f));
+        }
         mesh->drop();
     }
 }

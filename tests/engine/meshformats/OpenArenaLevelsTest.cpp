@@ -160,8 +160,9 @@ TEST(OpenArenaLevels, EveryFaceLandsInABufferAndEveryEntityIsRead)
         u32 worlds = 0;
         for (u32 i = 0; i < list.size(); ++i) {
             worlds += list[i].name == "worldspawn";
-            if (i)
+            if (i) {
                 EXPECT_FALSE(list[i] < list[i - 1]) << name;
+            }
         }
         EXPECT_EQ(worlds, 1u) << name;
         fx.Smgr->getMeshCache()->removeMesh(mesh);

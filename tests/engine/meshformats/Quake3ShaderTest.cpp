@@ -87,8 +87,10 @@ TEST(Quake3Script, ShaderByNameReadsItsFolderScriptOnce)
     scene::CQ3LevelMesh* level = new scene::CQ3LevelMesh(fs, nullptr);
     ASSERT_NE(level->getShader(1), nullptr);
     EXPECT_STREQ(level->getShader(1)->name.c_str(), "common/caulk");
-    EXPECT_STREQ(level->getShader(0u)->name.c_str(), "noshader");
-    EXPECT_EQ(level->getShader(65536), level->getShader(0u));
+    // Index 0 through the const interface: a literal 0 would also name a file.
+    const scene::CQ3LevelMesh* byIndex = level;
+    EXPECT_STREQ(byIndex->getShader(0u)->name.c_str(), "noshader");
+    EXPECT_EQ(level->getShader(65536), byIndex->getShader(0u));
     EXPECT_EQ(level->getShader(2), nullptr);
 
     const q3::SShader* concrete = level->getShader("textures\\base_wall\\concrete", false);

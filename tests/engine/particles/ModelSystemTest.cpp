@@ -160,8 +160,9 @@ TEST(ModelSystemTest, BirthsFollowTheRateAndTheCap)
         const f32 age = n ? s.Sys->Particles[0].age : 0.f;
         s.Sys->update(t);
         EXPECT_EQ(s.Sys->Particles.size(), n);
-        if (n)
+        if (n) {
             EXPECT_EQ(s.Sys->Particles[0].age, age);
+        }
     }
 }
 

@@ -114,10 +114,12 @@ TEST(DynamicMeshBufferTest, VertexTypeConversions)
         EXPECT_EQ(vb->getType(), c.to);
         EXPECT_EQ((*vb)[0].Pos, core::vector3d<f32>(1, 2, 3));
         EXPECT_EQ((*vb)[0].TCoords, core::vector2d<f32>(0.5f, 0.75f));
-        if (c.tcoords2X >= 0)
+        if (c.tcoords2X >= 0) {
             EXPECT_EQ(static_cast<video::S3DVertex2TCoords&>((*vb)[0]).TCoords2.X, c.tcoords2X);
-        if (c.tangentX >= 0)
+        }
+        if (c.tangentX >= 0) {
             EXPECT_EQ(static_cast<video::S3DVertexTangents&>((*vb)[0]).Tangent.X, c.tangentX);
+        }
         // Widening again gives zero added fields.
         vb->setType(video::EVT_STANDARD);
         vb->setType(video::EVT_TANGENTS);

@@ -73,8 +73,9 @@ TEST(OctTreeTriangleSelector, FindsEveryTriangleThePlainSelectorHasNearBoxesAndL
         std::vector<core::triangle3df> out(8192);
         s32 n = 0;
         octree.getTriangles(out.data(), 8192, n, box);
-        if (expected.size() < 500)
+        if (expected.size() < 500) {
             EXPECT_LT(n, 8192 / 2);
+        }
     }
 
     const core::line3df lines[] = {

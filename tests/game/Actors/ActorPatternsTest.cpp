@@ -181,8 +181,9 @@ TEST(ActorPatterns, TheHeroIsHitOnlyWhenTouchedAndAttackable)
         hero.hurts = c.hurts;
         EXPECT_EQ(c.answer, HitHeroIfTouching(&hero, c.box, &attacker, c.attackerKind, 8, 25));
         ASSERT_EQ(c.hits, hero.hits.size());
-        if (c.attackerKind >= 0 && c.hasBody && c.answer != HERO_CONTACT_NONE)
+        if (c.attackerKind >= 0 && c.hasBody && c.answer != HERO_CONTACT_NONE) {
             EXPECT_EQ(std::vector<int>{c.attackerKind}, hero.asked);
+        }
         if (c.hits) {
             EXPECT_EQ(8, hero.hits[0].kind);
             EXPECT_EQ(25, hero.hits[0].damage);

@@ -181,8 +181,9 @@ TEST(Buoyancy, APushSinksTheRaftWhichOscillatesWithFourFifthsOfTheSpeedUntilItFl
     for (int frame = 0; frame < 20000 && r.raft->m_nState != CActor_AIBuoyanceSystem::STATE_FLOATING; ++frame) {
         r.raft->Update(10);
         r.raft->GetAIStateData(&d);
-        if (r.raft->m_nState != CActor_AIBuoyanceSystem::STATE_FLOATING)
+        if (r.raft->m_nState != CActor_AIBuoyanceSystem::STATE_FLOATING) {
             EXPECT_EQ(0, d.flags[0]);
+        }
         deepest = std::min(deepest, d.values[1]);
         if (r.raft->m_nState != state && r.raft->m_nState != CActor_AIBuoyanceSystem::STATE_FLOATING)
             starts.push_back(r.raft->m_pBob->m_Param.initialSpeed);

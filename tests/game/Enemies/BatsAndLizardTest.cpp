@@ -425,8 +425,9 @@ TEST(Lizard, EachSituationLeadsToItsNextStateInBothFrameModes)
             s.frames(lizard);
             EXPECT_EQ(c.next, lizard.m_nState);
             EXPECT_EQ(c.next != CEnemy_Lizard::STATE_GONE, lizard.IsActivate());
-            if (!s.seen)
+            if (!s.seen) {
                 EXPECT_EQ(before, lizard.m_vPosition) << "a lizard out of view stands still";
+            }
         }
 }
 

@@ -307,8 +307,9 @@ TEST(DragonBoss, ItsPartsTakeHitsExceptWhileItIsOutOfReach)
         EXPECT_EQ(c.answer, answer);
         EXPECT_EQ(c.answer ? life - 10 : life, d.m_nLife);
         EXPECT_EQ(c.stateAfter, d.m_nState);
-        if (c.animation >= 0)
+        if (c.animation >= 0) {
             EXPECT_EQ(c.animation, d.m_nCurAnimation);
+        }
     }
 }
 

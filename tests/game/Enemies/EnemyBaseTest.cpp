@@ -60,8 +60,9 @@ TEST_F(BaseFixture, AHitHurtsWhileLifeRemainsAndTheKindPicksTheDeath)
         EXPECT_EQ(c.lifeAfter, e.PROPERTY_GET(0));
         EXPECT_EQ(c.awards, w.awards());
         EXPECT_EQ(c.countDefeat, e.m_bCountDefeat);
-        if (c.hurt)
+        if (c.hurt) {
             EXPECT_EQ(0.0f, e.m_fHurtTime);
+        }
     }
 }
 

@@ -69,8 +69,9 @@ void checkSecondDeath(const char* name, std::vector<int> properties, int firstKi
     }
     EXPECT_FALSE(flew) << name;
     EXPECT_EQ(19, e.m_nEnemyState) << name;
-    if (groundSmoke)
+    if (groundSmoke) {
         EXPECT_TRUE(e.m_bDieSmokeDone) << name;
+    }
 }
 
 TEST(EnemyRevival, ARevivedEnemyDiesAgainOnTheGroundWithItsSmoke)

@@ -199,8 +199,9 @@ TEST(LeapingFish, HurtsTheHeroItTouchesOnlyWhileLeaping)
             EXPECT_EQ(10, s.hero->hits[0].damage);
             EXPECT_EQ(&fish, s.hero->hits[0].attacker);
         }
-        if (c.state == CActor_EvilFish::STATE_LEAPING)
+        if (c.state == CActor_EvilFish::STATE_LEAPING) {
             EXPECT_EQ(std::vector<int>{1}, s.hero->asked) << "asked as attacker kind 1";
+        }
     }
 }
 

@@ -171,8 +171,9 @@ TEST(LightningWitch, SheRepelsHitsWhileDriftingIgnoresStompsAndVanishesUnderAKin
         EXPECT_EQ(c.stateAfter, witch.m_nState);
         EXPECT_EQ(c.lifeAfter, witch.Property(0));
         EXPECT_EQ(c.heroThrown ? 1u : 0u, w.hero->states.size());
-        if (c.heroThrown)
+        if (c.heroThrown) {
             EXPECT_EQ(19, w.hero->states[0].state);
+        }
         EXPECT_EQ(c.rewards, w.awards().size());
         w.stepUntil(witch, [&] { return !witch.IsActivate(); }, 20000);
         EXPECT_EQ(c.defeats, w.defeats());

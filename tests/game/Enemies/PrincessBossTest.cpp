@@ -215,8 +215,9 @@ TEST(PrincessBoss, ATiredPhaseEndsAfterSevenSecondsOrAHundredDamageAndIsLostOnly
         p.EnterState(CBoss_Elvaria::STATE_TIRED);
         int frames = 0;
         for (int blow : c.blows) {
-            if (p.m_nState == CBoss_Elvaria::STATE_HURT)
+            if (p.m_nState == CBoss_Elvaria::STATE_HURT) {
                 EXPECT_TRUE(b.until(CBoss_Elvaria::STATE_TIRED, 40));
+            }
             b.hit(blow);
             b.frames(1);
             ++frames;
@@ -498,8 +499,9 @@ TEST(PrincessAfterimage, ItFliesStraightPastItsTargetNearTheHeroAndEndsOnHimOrTh
         EXPECT_LE(ended, c.lastGone);
         EXPECT_FALSE(clone->IsActivate());
         EXPECT_EQ(c.hitsHero, !w.hero->hits.empty());
-        if (c.hitsHero)
+        if (c.hitsHero) {
             EXPECT_EQ(10, w.hero->hits[0].damage);
+        }
     }
 }
 

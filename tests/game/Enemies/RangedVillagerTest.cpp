@@ -145,8 +145,9 @@ TEST(RangedVillager, TheSaveRecordRefreshesOnlyTheLifeAndRevivesLivingVillagers)
         u.v.Load(record, &size);
         EXPECT_EQ(c.revived, u.v.IsActivate()) << c.life;
         EXPECT_EQ(c.revived ? c.life : 0, u.v.PROPERTY_GET(0)) << c.life;
-        if (c.revived)
+        if (c.revived) {
             EXPECT_EQ(vector3df(1, 2, 3), u.v.m_vPosition);
+        }
     }
 }
 

@@ -106,10 +106,12 @@ TEST(RollingBoulder, EachSituationLeadsToItsNextStateInBothFrameModes)
                 EXPECT_TRUE(Shown(boulder.m_pBurstNode));
             }
             EXPECT_EQ(c.next != CActor_QuibbetStone::STATE_GONE, boulder.IsActivate());
-            if (c.next == CActor_QuibbetStone::STATE_GONE)
+            if (c.next == CActor_QuibbetStone::STATE_GONE) {
                 EXPECT_FALSE(Shown(boulder.m_pBurstNode));
-            if (c.next == CActor_QuibbetStone::STATE_SCARED)
+            }
+            if (c.next == CActor_QuibbetStone::STATE_SCARED) {
                 EXPECT_EQ(13, boulder.m_nEnemyState);
+            }
         }
 }
 

@@ -223,10 +223,11 @@ TEST(ShackleWitch, TheCatchUsesTheWholeLineThroughTheShacklesLastTwoPoints)
         w.UpdateAttackAim();
         EXPECT_EQ(c.caught, w.m_nState == CEnemy_WitchChain::STATE_TAUT) << c.name;
         EXPECT_EQ(c.caught, !s.hero->states.empty()) << c.name;
-        if (c.caught)
+        if (c.caught) {
             EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(w.m_vPosition.X - c.hero.X, w.m_vPosition.Z - c.hero.Z),
                       s.hero->states.back().b)
                 << c.name << ": bound facing her";
+        }
     }
 }
 

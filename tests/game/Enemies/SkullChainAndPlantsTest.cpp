@@ -255,8 +255,9 @@ TEST(WalkingPlant, EachDeathStyleFliesItsOwnWay)
         EXPECT_EQ(c.speed, plant.m_nSpeed) << c.what;
         EXPECT_EQ(c.flySpeed, plant.m_fFlySpeed) << c.what;
         EXPECT_EQ(c.flyMax, plant.m_fFlyMaxSpeed) << c.what;
-        if (c.flySpeed != 0)
+        if (c.flySpeed != 0) {
             EXPECT_EQ(100 + c.flyHeightAbove, plant.m_fFlyHeight) << c.what;
+        }
         EXPECT_EQ(c.clipWhenDead, plant.m_bClipWhenDead) << c.what;
         EXPECT_EQ(c.dieCollide, plant.m_bDieCollide) << c.what;
         EXPECT_EQ(nullptr, plant.m_pPhysicsGeom) << c.what;

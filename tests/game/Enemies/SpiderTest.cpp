@@ -169,8 +169,9 @@ TEST(Spider, EachSituationLeadsToItsNextStateInBothFrameModes)
             EXPECT_EQ(c.next == CEnemy_Spider::STATE_GONE ? 1 : 0, s.game->m_pGamePlay->m_nEnemyDefeated);
             const bool bursting = c.next >= CEnemy_Spider::STATE_BURSTING;
             EXPECT_EQ(!bursting, spider.IsAttackAble(0));
-            if (bursting)
+            if (bursting) {
                 EXPECT_TRUE(s.awards().empty()) << "no reward";
+            }
         }
 }
 
@@ -362,8 +363,9 @@ TEST(SpiderShot, EndsOnTheHeroOnTheGroundOrFarPastItsTarget)
         }
         EXPECT_EQ(c.hits, s.hero->hits.size());
         ASSERT_EQ(CEnemy_SpiderSilk::STATE_GONE, shot.m_nState);
-        if (!c.hits && c.hero.X > 0)
+        if (!c.hits && c.hero.X > 0) {
             EXPECT_GT(shot.m_vPosition.X, c.hero.X + 100) << "on through the hero";
+        }
         if (c.hits) {
             EXPECT_EQ(0, s.hero->hits[0].kind);
             EXPECT_EQ(10, s.hero->hits[0].damage);
@@ -372,10 +374,12 @@ TEST(SpiderShot, EndsOnTheHeroOnTheGroundOrFarPastItsTarget)
             s.stageFrame();
             EXPECT_EQ(1u, s.hero->hits.size());
         }
-        if (c.floor)
+        if (c.floor) {
             EXPECT_LE(shot.m_vPosition.Y, 0.0f);
-        if (c.hero.X < 0)
+        }
+        if (c.hero.X < 0) {
             EXPECT_GT(shot.m_vPosition.getDistanceFrom(c.hero), 2000.0f);
+        }
         s.stageFrame();
         EXPECT_EQ(0, s.temps(9987)) << "retired and deleted";
     }

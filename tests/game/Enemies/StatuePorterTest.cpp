@@ -288,8 +288,9 @@ TEST(CabinetScissor, APairFliesItsArcAndVanishesOnTheHeroOnTheGroundOrAtItsEndWh
             }
             EXPECT_EQ(CEnemy_CabinetScissor::Gone, pair->m_nState);
             EXPECT_EQ((size_t)c.hits, w.hero->hits.size());
-            if (!c.hits)
+            if (!c.hits) {
                 EXPECT_NEAR(600.0f, highest, 40.0f) << "500 over the line at its middle";
+            }
             EXPECT_EQ(c.pastTheEnd, pair->m_vPosition.X > 2000.0f);
         }
 }

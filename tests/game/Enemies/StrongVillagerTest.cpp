@@ -70,8 +70,9 @@ TEST(StrongVillager, TheAttackTableHas133RowsThroughTheGivenKeyRows)
     for (int i = 0; i < t.Rows(); ++i) {
         EXPECT_FLOAT_EQ(2.47657f, t.scale[i][2]);
         EXPECT_LE(t.rotate[i][3], 0.0f);
-        if (i >= 17)
+        if (i >= 17) {
             EXPECT_FLOAT_EQ(20.5516f, t.position[i][2]);
+        }
     }
 }
 

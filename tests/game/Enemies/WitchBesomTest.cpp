@@ -99,8 +99,9 @@ TEST(WitchBesom, SheNoticesChasesThrowsVolleysIsHurtAndDiesInBothFrameModes)
         for (const Step& st : steps) {
             s.hero->m_vPosition = st.hero;
             EXPECT_EQ(st.next, nextState(s, w, st.clipEnds)) << st.situation << ", mode " << mode;
-            if (st.clip >= 0)
+            if (st.clip >= 0) {
                 EXPECT_EQ(st.clip, w.m_nCurAnimation) << st.situation << ", mode " << mode;
+            }
         }
         // The volley: two apples once the clip reaches 500 ms.
         while (w.m_nAnimTime < 500 && w.m_nState == CEnemy_WitchBesom::STATE_ATTACK) {

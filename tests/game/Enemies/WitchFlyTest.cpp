@@ -249,8 +249,9 @@ TEST(WitchFlyBoss, ARankOneWitchStrikesTheNetsSheFliesNearAndNeverCasts)
             if (near) {
                 ++strikes;
                 EXPECT_EQ(&net, w.m_StruckNet.Get());
-                if (w.m_nState == CBoss_WitchFly::STATE_PATROL)
+                if (w.m_nState == CBoss_WitchFly::STATE_PATROL) {
                     EXPECT_EQ(3, w.m_nCurAnimation);
+                }
             }
         }
         EXPECT_FALSE(cast);

@@ -172,8 +172,9 @@ TEST_F(HudTest, AHundredCoinsMakeALifeCappedAtNinetyNine)
         for (const Drawn& d : drawn())
             if (d.y == 72 && d.frame >= 22)
                 lives.push_back(d);
-        if (i < 9)
+        if (i < 9) {
             EXPECT_EQ((std::vector<Drawn>{{23, 110, 72}, {23, 127, 72}}), lives) << i;
+        }
     }
     EXPECT_FALSE(hud->m_bLivesGrow);
     EXPECT_EQ((std::vector<Drawn>{{23, 110, 72}, {24, 127, 72}}), lives);
@@ -226,8 +227,9 @@ TEST_F(HudTest, APanelHintLastsSixtyTwoFramesAndChains)
     while (hud->m_nHintType == 16 && frames < 200) {
         hud->RenderHintAnim();
         ++frames;
-        if (frames == 61)
+        if (frames == 61) {
             ASSERT_TRUE(hud->m_bHintActive);
+        }
     }
     EXPECT_EQ(62, frames);
     // The end of hint 16 raises hint 37 at once.

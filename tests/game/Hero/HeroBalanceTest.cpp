@@ -476,8 +476,9 @@ TEST(HeroBalance, ThePassageIsEnteredFromTheMarkedRouteNodes)
         EXPECT_EQ(entered ? 1 : 0, s.hero.balanceHintFlag);
         EXPECT_EQ(entered ? &s.route[c.nodeA] : nullptr, s.hero.balanceNodeA);
         EXPECT_EQ(entered ? &s.route[c.nodeB] : nullptr, s.hero.balanceNodeB);
-        if (c.state != HERO_STATE_HURT)
+        if (c.state != HERO_STATE_HURT) {
             EXPECT_EQ(c.ledge ? 1 : 0, s.hero.balanceKind);
+        }
     }
 }
 

@@ -672,8 +672,9 @@ TEST(HeroCombat, TheDistanceEachPunchCarriesTheHero)
         EXPECT_LE(run.fastest, 100.01f);
         // He ends beside an actor ahead: only a punch's own lunge, never the
         // approach, may take him a step past it.
-        if (c.aim == Aim::Ahead || c.aim == Aim::Dying)
+        if (c.aim == Aim::Ahead || c.aim == Aim::Dying) {
             EXPECT_LT(run.furthest, kAimAhead + 20);
+        }
     }
 }
 
@@ -773,8 +774,9 @@ TEST(HeroCombat, TheStrikeOutFlingsBackAndLands)
     while (w.hero.subState == 0 && frames++ < 100) {
         w.frame();
         highest = std::max(highest, w.hero.bodyHeight);
-        if (w.hero.subState == 0)
+        if (w.hero.subState == 0) {
             EXPECT_LT(w.hero.speed, 0.0f) << "flung backwards";
+        }
     }
     EXPECT_GT(highest, 100.0f);
     EXPECT_EQ(1, w.hero.subState);

@@ -128,8 +128,9 @@ TEST(HeroEffects, PunchTrailsStartAndEndByAnimationTime)
         EXPECT_EQ(nullptr, trail);
         EXPECT_TRUE(started->m_bFadeOut) << "the ribbon is told to finish";
         EXPECT_EQ(-1, w.hero.trailSlot[c.slot]);
-        if (c.slot == 3)
+        if (c.slot == 3) {
             EXPECT_EQ(-1, w.hero.trailSlot[4]);
+        }
         w.game->m_pSFXManager = nullptr;
     }
 }

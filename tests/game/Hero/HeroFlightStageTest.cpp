@@ -448,8 +448,9 @@ TEST(HeroCapture, ThreePressesWhileTheChainIsTautBreakFreeIntoTheWhirl)
         EXPECT_EQ(c.presses, s.hero.shakeCount) << "presses go on counting";
         if (c.state == HERO_STATE_WHIRL)
             EXPECT_EQ(CEnemy_WitchChain::STATE_SWUNG, witch->m_nState) << "swung round him";
-        else if (witch)
+        else if (witch) {
             EXPECT_EQ(c.witchState, witch->m_nState);
+        }
     }
 }
 

@@ -323,8 +323,9 @@ TEST(HeroGround, ReleasedDashRunsOutElevenFrames)
         while (w.hero.state == HERO_STATE_DASH && frames < 20) {
             w.frame();
             ++frames;
-            if (w.hero.state == HERO_STATE_DASH)
+            if (w.hero.state == HERO_STATE_DASH) {
                 EXPECT_EQ(140.0f - 25, w.hero.speed);
+            }
         }
         EXPECT_EQ(12, frames);
         EXPECT_EQ(direction ? HERO_STATE_RUN : HERO_STATE_DASHSTOP, w.hero.state);

@@ -142,8 +142,9 @@ TEST(HeroHurt, TheBurningSeatHopLandsByWhatIsUnderIt)
         EXPECT_EQ(c.state, w.hero.state);
         EXPECT_EQ(c.stomps, under.kinds);
         EXPECT_GE(lowest, -190.0f);
-        if (c.state == HERO_STATE_JUMP)
+        if (c.state == HERO_STATE_JUMP) {
             EXPECT_EQ(1, w.hero.jumpBounce);
+        }
     }
 }
 

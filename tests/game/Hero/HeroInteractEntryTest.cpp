@@ -260,8 +260,9 @@ TEST(HeroInteractEntry, ThrowsAimAtTheBossOfTheirKind)
             EXPECT_EQ(2, state) << "thrown";
             EXPECT_EQ(200.0f, throwSpeed);
         }
-        if (c.toTarget == 1 && c.weaponType != 213)
+        if (c.toTarget == 1 && c.weaponType != 213) {
             EXPECT_EQ(boss, target);
+        }
         if (c.aims) {
             EXPECT_EQ(CVectorHelper::DegreeFromCoordinate(0, 5000) & 0xFFFF, w.hero.targetHeading);
         } else {

@@ -145,10 +145,12 @@ TEST(HeroInteract, WhichObjectStartsWhichState)
         w.hero.pressMask = c.attack ? HERO_INPUT_ATTACK : 0;
         EXPECT_EQ(c.answer, w.hero.CheckHoldChest());
         EXPECT_EQ(c.state, w.hero.state);
-        if (c.kind == 1 && c.attack)
+        if (c.kind == 1 && c.attack) {
             EXPECT_EQ(1, chest.m_State.state);
-        if (c.kind == 2)
+        }
+        if (c.kind == 2) {
             EXPECT_EQ(CActor_PrisonSwitch::STATE_IDLE, sw.m_nState);
+        }
     }
 }
 

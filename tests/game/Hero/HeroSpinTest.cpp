@@ -115,8 +115,9 @@ TEST(HeroSpin, EveryFrameHitsAndTheFinishingSpinNeedsTheHitStop)
         w.frame();
         w.hero.pressed = {};
         EXPECT_EQ(withVictim ? 2 : 0, w.hero.comboIndex);
-        if (withVictim)
+        if (withVictim) {
             EXPECT_EQ(2, w.victim->hits) << "every spin frame hits again";
+        }
         // Ordered early, the finishing spin waits for 866.67 ms of the spin.
         w.hero.m_nAnimTime = 800;
         w.frame(66);

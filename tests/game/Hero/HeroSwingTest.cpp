@@ -168,8 +168,9 @@ TEST(HeroSwing, AFallingHeroCatchesASwingPointSwingingNarrowerThanThirtyDegreesO
         s.hero.MoveHero();
         EXPECT_EQ(c.stateAfter, s.hero.state);
         EXPECT_EQ(c.stateAfter == HERO_STATE_JUMP ? previous : actor, s.hero.swingActor);
-        if (c.stateAfter == HERO_STATE_SWING)
+        if (c.stateAfter == HERO_STATE_SWING) {
             EXPECT_EQ(previous, s.hero.lastSwingActor);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "SettingBlock.h"
 
 #include "../StatusCounterCases.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,22 +103,23 @@ TEST(HeroStatusBlock, WritesEightLittleEndianWordsAndReadsThemBack)
     SetSettingInt(w.game->m_Setting, SETTING_COINS, 42);
     SetSettingInt(w.game->m_Setting, SETTING_LIVES, 5);
     int* t = w.totals();
-    t[0] = 10, t[1] = 11, t[2] = 12, t[3] = -13;
+    t[0] = 10, t[1] = 11, t[2] = 12, t[3] = 13;
 
     unsigned char block[40];
     std::memset(block, 0xEE, sizeof block);
     int size = 0;
     w.hero.Save(block, &size);
     EXPECT_EQ(32, size);
-    EXPECT_EQ((std::vector<int>{77, 42, -13, 5, 10, -13, 11, 12}), words(block));
+    EXPECT_EQ((std::vector<int>{77, 42, 13, 5, 10, 13, 11, 12}), words(block));
     EXPECT_EQ(0x4D, block[0]);
     EXPECT_EQ(0xEE, block[32]) << "writes past its 32 bytes";
 
-    // Everything changes, then the block puts it back.
+    // Everything changes, then the block puts it back: the totals of a
+    // stage whose records were counted again stand above the saved ones.
     w.hero.m_nLife = 1;
     SetSettingInt(w.game->m_Setting, SETTING_COINS, 0);
     SetSettingInt(w.game->m_Setting, SETTING_LIVES, 0);
-    t[0] = t[1] = t[2] = t[3] = 0;
+    t[0] = 20, t[1] = 22, t[2] = 24, t[3] = 26;
     size = 0;
     w.hero.Load(block, &size);
     EXPECT_EQ(32, size);
@@ -127,7 +129,34 @@ TEST(HeroStatusBlock, WritesEightLittleEndianWordsAndReadsThemBack)
     EXPECT_EQ(10, t[0]);
     EXPECT_EQ(11, t[1]);
     EXPECT_EQ(12, t[2]);
-    EXPECT_EQ(-13, t[3]);
+    EXPECT_EQ(13, t[3]);
+}
+
+TEST(HeroStatusBlock, StageTotalsOutsideWhatTheStagePlacedAreLoggedAndKept)
+{
+    for (const StatusTotalCase& c : kStatusTotalCases) {
+        for (int field = 0; field < 4; ++field) {
+            SCOPED_TRACE(testing::Message() << c << ", field " << field);
+            HeroWorld w;
+            int* t = w.totals();
+            // Each other field holds what was placed and is loaded as such.
+            for (int f = 0; f < 4; ++f)
+                t[f] = f == field ? c.placed : 7;
+            const int wordOfField[4] = {4, 6, 7, 5};
+            int values[8] = {50, 0, 7, 0, 7, 7, 7, 7};
+            values[wordOfField[field]] = c.loaded;
+            if (field == 3)
+                values[2] = c.loaded;
+            unsigned char block[32];
+            std::memcpy(block, values, sizeof block);
+            testsupport::LogCapture log;
+            int size = 0;
+            w.hero.Load(block, &size);
+            for (int f = 0; f < 4; ++f)
+                EXPECT_EQ(f == field ? c.want : 7, t[f]) << "field " << f;
+            EXPECT_EQ(c.logged ? 1 : 0, log.count("stage total")) << testing::PrintToString(log.lines);
+        }
+    }
 }
 
 TEST(HeroStatusBlock, SizePassDeathFadeDyingAndInactiveHeroes)

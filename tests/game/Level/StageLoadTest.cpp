@@ -15,6 +15,7 @@
 #include "os.h"
 
 #include "../StatusCounterCases.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +424,33 @@ TEST_F(StageLoadTest, SnapshotCountersOutsideTheSettingsRangesFallBackToTheirFir
             db().LoadStatus(fromEntry);
             EXPECT_EQ(c.wantCoins, setting(SETTING_COINS)) << fromEntry;
             EXPECT_EQ(c.wantLives, setting(SETTING_LIVES)) << fromEntry;
+        }
+    }
+}
+
+TEST_F(StageLoadTest, SnapshotStageTotalsOutsideWhatTheStagePlacedAreLoggedAndKept)
+{
+    for (const StatusTotalCase& c : kStatusTotalCases) {
+        for (int fromEntry : {0, 1}) {
+            // Snapshot int 2 is the stage's gifts (total 3), int 4 its enemies (total 2).
+            for (int which : {2, 4}) {
+                SCOPED_TRACE(testing::Message() << c << ", snapshot int " << which << ", entry " << fromEntry);
+                const int field = which == 2 ? 3 : 2;
+                if (!game->m_pStageTotals[8])
+                    game->m_pStageTotals[8] = new int[4]();
+                int* totals = game->m_pStageTotals[8];
+                totals[2] = totals[3] = 5;
+                totals[field] = c.placed;
+                int* snapshot = fromEntry ? db().m_EntryStatus : db().m_CurrentStatus;
+                snapshot[2] = snapshot[4] = 5;
+                snapshot[which] = c.loaded;
+                snapshot[5] = 8;
+                testsupport::LogCapture log;
+                db().LoadStatus(fromEntry);
+                EXPECT_EQ(c.want, totals[field]);
+                EXPECT_EQ(5, totals[field == 3 ? 2 : 3]) << "the other total";
+                EXPECT_EQ(c.logged ? 1 : 0, log.count("stage total")) << testing::PrintToString(log.lines);
+            }
         }
     }
 }

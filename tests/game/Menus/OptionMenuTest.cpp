@@ -69,8 +69,9 @@ TEST_F(OptionMenuTest, DraggingASliderClampsStoresAndSavesOnRelease)
         EXPECT_EQ(c.value, menu->m_nSliderValue[c.slider]);
         EXPECT_EQ(c.stored, SettingInt(settings[c.slider]));
         EXPECT_EQ(105 + c.value, menu->m_rcKnob[c.slider].UpperLeftCorner.X);
-        if (c.value == 0)
+        if (c.value == 0) {
             EXPECT_EQ(menu->m_rcKnobHome[c.slider], menu->m_rcKnob[c.slider]);
+        }
         EXPECT_FALSE(std::filesystem::exists("thorsksave.sav")); // not before the release
 
         Up(x + c.dx, y, &finger);

@@ -203,8 +203,9 @@ TEST_F(PauseMenuTest, ConfirmationsActOnYesAndComeBackOnNo)
         }
         EXPECT_EQ(c.exits, Menu() == nullptr);
         EXPECT_EQ(c.respawn, hero.m_bRespawnOnBlack);
-        if (!c.mini) // restarting from the checkpoint ends the ogre challenge
+        if (!c.mini) { // restarting from the checkpoint ends the ogre challenge
             EXPECT_EQ(!c.respawn, play->m_bOgreGame);
+        }
         EXPECT_EQ(c.respawn || c.stageChange, game->m_pBlackScreen->m_nState == BLACK_STATE_CLOSE);
         EXPECT_EQ(c.stageChange, Objects()->m_bLoadScene != 0);
         if (c.stageChange) {

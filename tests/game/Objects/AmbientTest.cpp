@@ -76,9 +76,10 @@ TEST(Catkins, OnlyThirtyMillisecondFramesLetThemDriftAtAll)
         EXPECT_EQ(c.playing, catkins.m_pCatkins->m_bPlaying);
         EXPECT_EQ(c.playing && c.type != 222, catkins.m_pCatkins->m_bTinted);
         EXPECT_EQ(c.type == 256 && c.playing ? 2 : 0, catkins.m_pCatkins->m_nTintMode);
-        if (c.playing)
+        if (c.playing) {
             EXPECT_STREQ(c.type == 222 ? "sfx/particle_leafb.tga" : "sfx/particle_catkins.tga",
                          catkins.m_pCatkins->m_szTextureName[1]);
+        }
         // Their camera clip runs only while they run.
         catkins.m_bInView = 1;
         World::frame(catkins);

@@ -221,8 +221,9 @@ TEST(BoltMother, EmitsRingsOfTwelveAtItsIntervalUntilItsLifetime)
                 ringsAt.push_back(mother->m_nTime);
                 bolts = now;
             }
-            if (mother->m_nState == CActor_WeaponMother::STATE_FLYING)
+            if (mother->m_nState == CActor_WeaponMother::STATE_FLYING) {
                 EXPECT_EQ(vector3df(2.0f * (float)mother->m_nTime, 500, 0), mother->m_vPosition);
+            }
         }
         EXPECT_EQ(c.ringsAt, ringsAt);
         EXPECT_EQ(CActor_WeaponMother::STATE_ENDED, mother->m_nState);

@@ -12,7 +12,10 @@
 #include "ObjectTestWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace bossflashtest {
 
@@ -116,8 +119,9 @@ TEST(LightningFlash, WithoutGroundTheMarkerSitsAtTheFootAndNoBurstStarts)
     flash->Active_Init({0, 0, 0}, {0, 0, 0}, 0, 0, FLASHELE_TYPE_HERO);
     for (int u = 0; u < 40 && flash->m_nState != FLASHELE_FINISHED; ++u) {
         World::frame(*flash);
-        if (flash->m_nState == FLASHELE_WARNING)
+        if (flash->m_nState == FLASHELE_WARNING) {
             EXPECT_EQ(vector3df(0, 300, 0), flash->m_Marker.pNode->getPosition());
+        }
     }
     EXPECT_EQ(FLASHELE_FINISHED, flash->m_nState);
     EXPECT_FALSE(flash->m_bGroundEffect);
@@ -336,9 +340,9 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
     const Case cases[] = {
         {"triangle", 3, false, 3, 0},
         {"square", 4, false, 4, 4},
-        // A ring is read round again up to sixteen corners; the corners that
-        // meet on one spot span no bolt.
-        {"closed square", 4, true, 16, 64},
+        // A ring's corners are read once: its last links back to the first.
+        {"closed square", 4, true, 4, 4},
+        {"closed pentagon", 5, true, 5, 10},
         {"pentagon", 5, false, 5, 10},
         {"nine corners", 9, false, 9, 54},
         {"ten corners give 70, the net holds 64", 10, false, 10, 64},
@@ -350,8 +354,6 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
         World w;
         auto& net = w.one<CActor_EleNet>(NetRecord(), Polygon(c.corners, c.closed));
         EXPECT_EQ(c.readCorners, net.m_nCornerCount);
-        for (int k = c.corners; k < net.m_nCornerCount; ++k)
-            EXPECT_EQ(net.m_Corners[k % c.corners], net.m_Corners[k]) << "corner " << k;
         ASSERT_EQ(c.diagonals, net.m_nDiagonalCount);
         EXPECT_EQ((size_t)(1 + c.diagonals), w.models.size()) << "the strike bolt and one bolt a diagonal";
         EXPECT_EQ(CActor_EleNet::STATE_DARK, net.m_nState);
@@ -386,6 +388,55 @@ TEST(ElectricNet, EveryPairOfCornersThatAreNotNeighboursIsADiagonalUpToSixtyFour
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(expected[k].first, square.m_Diagonals[k].first);
         EXPECT_EQ(expected[k].second, square.m_Diagonals[k].second);
+    }
+}
+
+TEST(ElectricNet, BoltsSpanThePolygonsDiagonalsEachFromBothEndsAndNeverASide)
+{
+    // Checked against the corners' places, not their order in the net: the
+    // midpoint of a side of a regular polygon lies on its inner circle, the
+    // midpoint of a diagonal strictly inside it.
+    struct Case {
+        const char* name;
+        int corners;
+        bool closed;
+        int bolts;
+    };
+    const Case cases[] = {
+        {"square", 4, false, 4}, {"square ring", 4, true, 4},   {"pentagon", 5, false, 10},
+        {"pentagon ring", 5, true, 10}, {"hexagon ring", 6, true, 18}, {"triangle ring", 3, true, 0},
+    };
+    // A bolt by its two ends, first then second.
+    using Bolt = std::array<float, 6>;
+    auto bolt = [](const vector3df& a, const vector3df& b) { return Bolt{a.X, a.Y, a.Z, b.X, b.Y, b.Z}; };
+    std::map<int, std::set<Bolt>> boltsByCorners;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        const std::vector<fixtures::LevelWayPoint> points = Polygon(c.corners, c.closed);
+        auto& net = w.one<CActor_EleNet>(NetRecord(), points);
+        ASSERT_EQ(c.bolts, net.m_nDiagonalCount);
+        const double inner = 2000 * std::cos(3.14159265358979 / c.corners);
+        std::set<Bolt> bolts;
+        for (int k = 0; k < net.m_nDiagonalCount; ++k) {
+            const CActor_EleNet::Diagonal& d = net.m_Diagonals[k];
+            int ends = 0;
+            for (const fixtures::LevelWayPoint& p : points) {
+                const vector3df corner((float)p.position[0], (float)p.position[1], (float)p.position[2]);
+                ends += (corner == d.first ? 1 : 0) + (corner == d.second ? 1 : 0);
+            }
+            EXPECT_EQ(2, ends) << "bolt " << k << " runs from corner to corner";
+            const vector3df mid = (d.first + d.second) * 0.5f;
+            EXPECT_LT(std::hypot(mid.X, mid.Z), inner - 50) << "bolt " << k << " lies on a side";
+            EXPECT_TRUE(bolts.insert(bolt(d.first, d.second)).second) << "bolt " << k << " drawn twice one way";
+        }
+        for (int k = 0; k < net.m_nDiagonalCount; ++k)
+            EXPECT_EQ(1u, bolts.count(bolt(net.m_Diagonals[k].second, net.m_Diagonals[k].first)))
+                << "bolt " << k << " is drawn from its other end too";
+        const auto known = boltsByCorners.emplace(c.corners, bolts);
+        if (!known.second) {
+            EXPECT_EQ(known.first->second, bolts) << "a ring gives the bolts of the open chain of its corners";
+        }
     }
 }
 
@@ -546,8 +597,9 @@ TEST(BlackBall, APlainBallFallsSwellsRollsAtTheHeroAndShrinksAwayInBothFrameMode
         while (ball->m_nState == BLACKBALL_SWELL && swell < 500) {
             World::frame(*ball, ms);
             ++swell;
-            if (ball->m_nState == BLACKBALL_SWELL)
+            if (ball->m_nState == BLACKBALL_SWELL) {
                 EXPECT_FLOAT_EQ(100.0f * ball->m_fScale, ball->m_pPhysicsGeom->GetSizeX());
+            }
         }
         EXPECT_EQ(c.swell, swell);
         EXPECT_EQ(2.5f, ball->m_fScale);

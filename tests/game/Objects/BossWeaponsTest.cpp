@@ -642,8 +642,9 @@ TEST(ShackleChain, AThrowThatCrossesTheBossShacklesAndReelsHimInThenStartsTheQui
             ThrowFrame(s);
             after = chain->m_vPosition;
             ++flying;
-            if (chain->m_nState == CActor_WeaponChain::STATE_FLYING)
+            if (chain->m_nState == CActor_WeaponChain::STATE_FLYING) {
                 EXPECT_GT(chain->m_pChain->RingCount(), 1);
+            }
         }
         ASSERT_EQ(CActor_WeaponChain::STATE_REELING, chain->m_nState);
         EXPECT_EQ(7, boss->m_nState) << "shackled";
@@ -792,11 +793,12 @@ TEST(FeatherDart, RisesFliesToTheMovedAimSticksForASecondAndIsGone)
             ++frames;
             EXPECT_LE(feather->m_vPosition.Y, lastY) << "a flat throw only falls";
             lastY = feather->m_vPosition.Y;
-            if (feather->m_nState == CActor_WeaponPlume::LIFE_FLYING)
+            if (feather->m_nState == CActor_WeaponPlume::LIFE_FLYING) {
                 EXPECT_NEAR(0.0f,
                             (feather->m_vPosition + vector3df(0, 100, 0) - feather->GetAttackBox()->getCenter())
                                 .getLength(),
                             0.01f);
+            }
         }
         ASSERT_EQ(CActor_WeaponPlume::LIFE_STUCK, feather->m_nState);
         EXPECT_EQ(0.0f, feather->m_vPosition.Y) << "in the ground";

@@ -99,8 +99,9 @@ TEST(Breakable, TheHitChipsFlyFromAPlaceSetByThePropsType)
         EXPECT_EQ(c.chips, w.chips());
         for (int i = 42; i <= 57; ++i) {
             const auto* chips = static_cast<Chips*>(w.fx->m_pParticles[i]);
-            if (!chips->played.empty())
+            if (!chips->played.empty()) {
                 EXPECT_EQ(c.kind == 2, chips->m_bAlternative) << "the other look for a kind 2 blow";
+            }
         }
     }
 }

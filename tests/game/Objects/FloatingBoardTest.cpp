@@ -161,23 +161,25 @@ TEST(FloatingBoard, WaterRingsStartASecondAfterTheHeroComesNear)
     EXPECT_EQ(0, b.rings());
 }
 
-TEST(FloatingBoard, ABoardWithoutAPathOrSpeedEndsItsDriftWhereItStarted)
+TEST(FloatingBoard, ALevelBoardWithoutAPathOrSpeedFloatsWhereItStartedAndAnEmittedOneSinks)
 {
-    // Boarded, a board that cannot drift has come to the end of its path at
-    // once: it floats on at its start or sinks, as its end mode says.
+    // A board the level places has no end of a path to come to when it has
+    // no path or no speed: boarded, it bobs at its start and carries the
+    // hero, whatever its end mode. The same board emitted ends at once and
+    // sinks, hero or no hero.
     struct Case {
         const char* what;
         int wayPoint;
         int speed;
         int endMode;
-        int state;
     };
     const Case cases[] = {
-        {"no path, floats on", -1, 500, 1, CActor_PlatformFloat::STATE_FLOATING},
-        {"no path, sinks", -1, 500, 0, CActor_PlatformFloat::STATE_GONE},
-        {"a way point that names none", 7, 500, 1, CActor_PlatformFloat::STATE_FLOATING},
-        {"drift speed 0", 0, 0, 1, CActor_PlatformFloat::STATE_FLOATING},
-        {"drift speed below 0", 0, -500, 0, CActor_PlatformFloat::STATE_GONE},
+        {"no path, sinks at the end", -1, 500, 0},
+        {"no path, floats on at the end", -1, 500, 1},
+        {"a way point that names none", 7, 500, 0},
+        {"drift speed 0", 0, 0, 0},
+        {"drift speed 0, floats on at the end", 0, 0, 1},
+        {"drift speed below 0", 0, -500, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,15 +187,29 @@ TEST(FloatingBoard, ABoardWithoutAPathOrSpeedEndsItsDriftWhereItStarted)
         CActor_PlatformFloat& board = r.w.one<CActor_PlatformFloat>(
             OnPath(140, {3000, 200, 0}, {0, c.endMode, c.speed}, c.wayPoint), {Point(0, {3000, 200, 0}, -1)});
         r.place(vector3df(3050, 200, 0));
-        for (int f = 0; f < 30; ++f)
+        for (int f = 0; f < 60; ++f) {
             r.frame({&board});
-        EXPECT_EQ(c.state, board.m_nState);
-        if (c.state != CActor_PlatformFloat::STATE_FLOATING)
-            continue;
-        EXPECT_FLOAT_EQ(3000.0f, board.m_vPosition.X);
-        EXPECT_EQ(&board, r.hero.groundActor);
+            ASSERT_EQ(CActor_PlatformFloat::STATE_DRIFTING, board.m_nState) << "frame " << f;
+            EXPECT_FLOAT_EQ(3000.0f, board.m_vPosition.X);
+            EXPECT_NEAR(200.0f, board.m_vPosition.Y, 61.0f) << "bobbing at most 60 either way";
+            ASSERT_EQ(&board, r.hero.groundActor) << "frame " << f;
+        }
+        EXPECT_TRUE(board.IsActivate());
         ASSERT_NE(nullptr, board.m_pPhysicsGeom);
         EXPECT_FLOAT_EQ(3100.0f, board.m_pPhysicsGeom->m_vPosition.X) << "the second kind's body sits 100 along x";
+
+        CActor_PlatformFloat* emitted = CActor_PlatformFloat::CreateTempPlatform(r.w.game.get(), 140);
+        ASSERT_NE(nullptr, emitted);
+        vector3df at(6000, 200, 0);
+        emitted->InitForCreate(at, c.wayPoint, c.speed);
+        r.place(vector3df(6050, 200, 0));
+        int frames = 0;
+        while (emitted->m_nState != CActor_PlatformFloat::STATE_GONE && frames < 30) {
+            r.frame({emitted});
+            ++frames;
+        }
+        EXPECT_EQ(CActor_PlatformFloat::STATE_GONE, emitted->m_nState) << "the emitted board sank";
+        EXPECT_FALSE(emitted->IsActivate());
     }
 }
 
@@ -232,8 +248,9 @@ TEST(FloatingBoard, TheEmitterMakesBoardsOfItsKindsAtItsIntervalOnceSwitchedOn)
         const long second = std::count(kinds.begin(), kinds.end(), 140);
         EXPECT_EQ(c.second, second > 0);
         EXPECT_EQ(c.first, second < 40);
-        if (c.first && c.second)
+        if (c.first && c.second) {
             EXPECT_NEAR(20, second, 10) << "even odds";
+        }
         emitter.METHOD_ACTIVATE(0);
         for (int f = 0; f < 30; ++f)
             w.stageFrame({&emitter});

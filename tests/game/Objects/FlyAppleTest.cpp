@@ -105,8 +105,9 @@ TEST(FlyApple, FliesStraightUntilItsTimeRunsOutInBothFrameModes)
         while (a.apple.m_nState == CActor_WeaponFlyApple::FLYAPPLE_FLYING && u < 1000) {
             World::frame(a.apple, c.ms);
             ++u;
-            if (u == 1)
+            if (u == 1) {
                 EXPECT_NEAR(800.0f * c.ms / 66.6667f, a.apple.m_vPosition.X, 0.01f) << "800 a 15 Hz frame";
+            }
         }
         EXPECT_EQ(c.lastUpdate, u);
         EXPECT_NEAR(800.0f * c.ms / 66.6667f * u, a.apple.m_vPosition.X, 0.5f);

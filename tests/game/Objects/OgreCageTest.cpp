@@ -322,8 +322,9 @@ TEST(OgreChallenge, AScoreOfAHundredAndFiftyWhenTheCountdownEndsDropsTheCageThat
         hud.Update();
         EXPECT_EQ(!c.won, hud.m_bOgreActive) << "a lost challenge starts over";
         EXPECT_EQ(c.won ? 0 : 100, hud.m_nOgreSeconds);
-        if (!c.won)
+        if (!c.won) {
             EXPECT_EQ(0, hud.m_nOgreScore);
+        }
         EXPECT_EQ(c.won ? Cage::STATE_FALLING : Cage::STATE_WAITING, cage.m_nState);
         for (int i = 0; i < 80; ++i)
             s.frame({&cage, &ogre});

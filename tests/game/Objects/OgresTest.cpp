@@ -84,8 +84,9 @@ TEST(Ogres, ARoarWithinFifteenHundredRousesAnOgreAtHome)
         const int before = o.ogre->m_nState;
         o.roar();
         EXPECT_EQ(c.state, o.ogre->m_nState);
-        if (c.mode == O::MODE_CAGED)
+        if (c.mode == O::MODE_CAGED) {
             EXPECT_EQ(before, o.ogre->m_nState) << "a caged ogre waits inactive and hears nothing";
+        }
     }
     // A static figure roused plays the clip once and holds it: it has no states to leave it.
     Ogre o(O::MODE_STATIC);

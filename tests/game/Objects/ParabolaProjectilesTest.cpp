@@ -200,8 +200,9 @@ TEST(ParabolaProjectiles, ALyingProjectileBlinksForThreeSecondsAndEnds)
     for (const Step& s : steps) {
         World::frame(*p, (float)s.ms);
         EXPECT_EQ(s.state, p->m_nState) << s.lyingTime;
-        if (s.state == IActor_WeaponParabola::STATE_LYING)
+        if (s.state == IActor_WeaponParabola::STATE_LYING) {
             EXPECT_EQ(s.lyingTime, p->m_nLyingTime);
+        }
         EXPECT_EQ(s.visible, p->IsVisiable()) << s.lyingTime;
     }
     EXPECT_FALSE(p->IsActivate());

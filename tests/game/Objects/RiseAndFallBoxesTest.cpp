@@ -128,8 +128,9 @@ TEST(RiseAndFallBoxes, TheRowBecomesAStaircaseOfWholeStepsAndStopsWithoutRepeat)
     EXPECT_GE(levels[1], levels[2]);
     const std::vector<float> heights = r.heights();
     for (int i = 0; i < 3; ++i)
-        if (r.group.m_pBoxes[i]->state != CActor_RiseAndFallPlat::STATE_RISING)
+        if (r.group.m_pBoxes[i]->state != CActor_RiseAndFallPlat::STATE_RISING) {
             EXPECT_FLOAT_EQ(2000.0f - 1185 + 395 * levels[i], heights[i]) << "box " << i << " stands on a whole step";
+        }
     for (int f = 0; f < 100; ++f)
         r.frame();
     EXPECT_EQ(heights, r.heights()) << "the row stands still for the rest of the level";

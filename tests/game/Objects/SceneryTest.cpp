@@ -113,8 +113,9 @@ TEST(Scenery, ADeckShowsWithinTenThousandOfTheHeroAndTheBarrierAndTheBossFigureK
         w.hero->m_vPosition = vector3df(c.distance, 0, 0);
         World::frame(deck);
         EXPECT_EQ(c.visible, deck.IsVisiable());
-        if (c.type == 2)
+        if (c.type == 2) {
             EXPECT_EQ(c.visible ? 1 : 0, deck.m_bInView) << "its body counts in queries only while in view";
+        }
     }
 }
 

@@ -278,8 +278,9 @@ TEST(SinkingBoard, IsSolidUntilItsFirstWarningEndsAndOpenForItsOpenTime)
         EXPECT_EQ(states[f] != CActor_Board::STATE_OPEN, solid[f]);
         EXPECT_EQ(states[f] == CActor_Board::STATE_WARNING, sand[f]);
         // The hero finds his ground before the board updates: on it unless it was open.
-        if (f > 0)
+        if (f > 0) {
             EXPECT_EQ(states[f - 1] != CActor_Board::STATE_OPEN, standing[f]);
+        }
     }
 }
 

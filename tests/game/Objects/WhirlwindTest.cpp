@@ -64,8 +64,9 @@ TEST(Whirlwind, ItIsDrawnOnlyWhileItTravelsAndNeverAtTheOrigin)
                 break;
             ended = ended || wind->m_nState == CActor_WeaponWindmil::STATE_ENDED;
             EXPECT_EQ(!ended, wind->m_pSceneNode->isVisible()) << "frame " << f;
-            if (wind->m_pSceneNode->isVisible())
+            if (wind->m_pSceneNode->isVisible()) {
                 EXPECT_GE(wind->m_vPosition.X, 1000.0f) << "frame " << f;
+            }
         }
         EXPECT_TRUE(ended);
         EXPECT_TRUE(Spawned<CActor_WeaponWindmil>(w).empty()) << "retired by the actors manager";

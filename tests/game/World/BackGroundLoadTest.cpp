@@ -138,8 +138,9 @@ TEST_F(BackGroundLoad, TheCartHerosPlanarShadowIsNeverCulled)
         ASSERT_EQ(0, bg.LoadBackGroundFromGameObjectManager(L::STAGE));
         bg.InitializeAll();
         EXPECT_EQ(scene::EAC_FRUSTUM_BOX, bg.m_pSceneNode->getAutomaticCulling());
-        if (c.cart)
+        if (c.cart) {
             EXPECT_EQ(scene::EAC_OFF, cart.fakeShadow->getAutomaticCulling());
+        }
         EXPECT_EQ(nullptr, plain.fakeShadow);
         bg.ReleaseBackGround();
         actors.m_pHero = nullptr;

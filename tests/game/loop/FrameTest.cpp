@@ -205,7 +205,6 @@ TEST_F(GameLoopTest, PauseAndResumeInTheMenus)
 {
     Enter(1);
     StartMusicAndEffect(game);
-    CPellixManager* sound = game->m_pPellixManager;
     const int updates = testsupport::SoundProbe::steps();
     game->Pause();
     EXPECT_TRUE(game->m_bPaused);

@@ -49,8 +49,9 @@ TEST_F(GamePlayTest, TheStageLoadsBehindItsScreenAndStartsOnATap)
             game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
         game->OnMainLoop();
         ++frames;
-        if (!play->m_bLoadFinished)
+        if (!play->m_bLoadFinished) {
             EXPECT_TRUE(play->m_bLoading) << frames;
+        }
     }
     ASSERT_TRUE(play->m_bLoadFinished);
     // Well over seven frames: the level file, the scenes and every actor

@@ -113,9 +113,10 @@ TEST_F(SoundStartTest, SoundManagerTakesTheSavedSettings)
         const float effects = c.effects / 100.0f, master = c.master / 100.0f;
         EXPECT_EQ(c.soundOn ? c.music : 0, sound->GetMusicVolume());
         EXPECT_EQ(c.soundOn ? int(master * master * 100.0f) : 0, sound->GetMasterVolume());
-        if (c.soundOn)
+        if (c.soundOn) {
             EXPECT_EQ(int(effects * effects * 100.0f),
                       int(pellix::PellixEngine::GetPellixEngine()->GetGroupGain(2) * 100.0f));
+        }
         PellixSoundManager* player = PellixSoundManager::GetInstance();
         ASSERT_NE(nullptr, player);
         EXPECT_EQ(c.playerPaused ? 1 : 0, testsupport::SoundProbe::library().m_pauseCount);

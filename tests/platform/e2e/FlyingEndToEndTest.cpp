@@ -57,8 +57,9 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
     EXPECT_EQ(FLY, hero.front().state);
     std::vector<HeroStep> throws;
     for (size_t i = 0; i < hero.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(hero[i].x, hero[i - 1].x) << "the flight stopped at x " << hero[i].x;
+        }
         EXPECT_NEAR(0.0f, hero[i].z, 1.0f) << "off the route at x " << hero[i].x;
         if (hero[i].state == THROW_APPLE) {
             throws.push_back(hero[i]);
@@ -70,8 +71,9 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
     for (int k = 0; k < L::CRATES; ++k) {
         const float crateX = (float)(L::CRATE_X0 + k * L::CRATE_STEP);
         EXPECT_LT(throws[k].x, crateX - 2000) << "throw " << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(throws[k].x, crateX - L::CRATE_STEP) << "throw " << k << " passed the crate before";
+        }
     }
 
     // The status save of the checkpoint: its route node; the hero's life

@@ -174,8 +174,9 @@ TEST_F(PlatformsEndToEnd, TheHeroRidesThePlatformBouncesOnThePadAndRidesTheRaft)
     for (const HeroStep& step : hero) {
         // A step off an edge onto a deck below logs the drop's ground for
         // the frame before the deck takes him; he never stands down there.
-        if (step.state != JUMP)
+        if (step.state != JUMP) {
             EXPECT_GT(step.y, -300.0f) << "the hero fell at x " << step.x;
+        }
         EXPECT_NE(HURT, step.state) << "at x " << step.x;
         EXPECT_NE(DIE, step.state) << "at x " << step.x;
     }

@@ -304,8 +304,9 @@ TEST_F(VillainPhases, HisSummonsFallHisChainsHoldHimAndAnEggOfHisLastPhaseBeatsH
     EXPECT_NE(std::string::npos, m_log.find("villain command 2\n", bigLight));
     // His big light brought him down to the floor.
     for (const VillainStep& s : villainSteps(m_log))
-        if (!s.attack && s.value == 1 && s.phase == 2)
+        if (!s.attack && s.value == 1 && s.phase == 2) {
             EXPECT_LT(s.y, 100.0f) << "landed";
+        }
     EXPECT_NE(std::string::npos, m_log.find("villain state 9 phase 2 ")) << m_log;
     const size_t event = m_log.find("villain event 1\n");
     ASSERT_NE(std::string::npos, event) << m_log;

@@ -301,8 +301,9 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
         m_delegate.events.clear();
         m_view.loadHTMLString(c.page, "file:///pages/nested.htm");
         EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail") << c.page.substr(0, 40);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(m_view.pageText(), "inside");
+        }
     }
 }
 
@@ -387,8 +388,9 @@ TEST_F(WebViewTest, PagesWhoseTablesMakeTooLargeAGridAreRefused)
         m_view.loadHTMLString(c.page + "<p>after</p>", "file:///pages/grid.htm");
         ASSERT_FALSE(m_delegate.events.empty());
         EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail");
-        if (c.loads)
+        if (c.loads) {
             EXPECT_NE(m_view.pageText().find("after"), std::string::npos);
+        }
     }
 }
 

@@ -98,8 +98,9 @@ TEST_F(MovieTest, EachUiTypeShowsItsControlsPausesTheGameAndItsEndResumesIt)
         // the movie's pictures are presented.
         for (int i = 0; i < 400 && m_nMoviePlayState == 2; ++i) {
             tick();
-            if (m_nMoviePlayState == 2)
+            if (m_nMoviePlayState == 2) {
                 ASSERT_EQ(m_app->gameFrames(), frames) << c.uiType;
+            }
         }
         ASSERT_EQ(m_nMoviePlayState, 0) << c.uiType;
         EXPECT_GT(view()->context()->presentCount(), presents + 10) << c.uiType;

@@ -94,8 +94,9 @@ protected:
         controller._gamelanguage = 0;
         controller.getDefaultDocumentsPath();
         controller.saveAllResToDocumentsFolder();
-        if (controller.b_running_first_time)
+        if (controller.b_running_first_time) {
             ASSERT_TRUE(controller.makeHTMLFromBoundle((m_bundle / "response_EN.txt").string()));
+        }
     }
 
     /// Runs one update pass on its own thread and raises the notice when the

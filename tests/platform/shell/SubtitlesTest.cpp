@@ -243,8 +243,9 @@ TEST_F(SubtitlesTest, WideTextsBecomeUtf8OrNothing)
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(WideToUtf8(c.text.c_str(), out), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, c.utf8);
+        }
     }
 }
 

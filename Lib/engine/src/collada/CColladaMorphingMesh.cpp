@@ -175,9 +175,12 @@ void CColladaMorphingMesh::morph(u32 i)
                         o[k] = p[k] * w;
                 }
             }
+            // A normal stream of a type that cannot be read gives no
+            // direction: it counts as (0, 0, 0) rather than as what the
+            // stack held.
             if (normals)
                 for (u32 v = first; v < end; ++v) {
-                    f32 n[3];
+                    f32 n[3] = {0.f, 0.f, 0.f};
                     collada::readNormal(in, v, n);
                     f32* o = collada::outputAt(out.Normal, v);
                     for (int k = 0; k < 3; ++k)
@@ -195,7 +198,7 @@ void CColladaMorphingMesh::morph(u32 i)
         }
         if (normals && in.Normal.Pointer)
             for (u32 v = first; v < end; ++v) {
-                f32 n[3];
+                f32 n[3] = {0.f, 0.f, 0.f};
                 collada::readNormal(in, v, n);
                 f32* o = collada::outputAt(out.Normal, v);
                 for (int k = 0; k < 3; ++k)

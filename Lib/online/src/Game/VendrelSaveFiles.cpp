@@ -83,10 +83,11 @@ class File {
 public:
     File(const char* name, const char* mode)
     {
-        char path[1024];
+        char path[sizeof m_path] = {};
         if (VDRGetSaveFilePath(path, name) > 0)
             m_handle = Mqbx_API_FILE_OPEN(path, mode);
-        std::strncpy(m_path, path, sizeof m_path - 1);
+        // Kept for messages; the path always fits, being made in a buffer of its size.
+        std::snprintf(m_path, sizeof m_path, "%s", path);
     }
     ~File() { Close(); }
     File(const File&) = delete;

@@ -63,10 +63,10 @@ void TamblorWebComponent::SetURL(const char* url)
     if (!slashes)
         return;
     const char* host = slashes + 2;
-    const char* pathStart = std::strchr(host, '/');
-    const size_t hostLength = pathStart ? size_t(pathStart - host) : std::strlen(host);
+    // The host runs to the first slash, which starts the path, or to the end.
+    const size_t hostLength = std::strcspn(host, "/");
     m_host = NewCopy(host, hostLength);
-    m_path = Mqbx_API_STRNEW(pathStart ? pathStart : "");
+    m_path = Mqbx_API_STRNEW(host + hostLength);
     // The scheme and the port are part of the setting: "https://" is HTTP
     // over TLS (port 443), "http://" plain HTTP (port 80), and "host:port"
     // picks another port. Whether plain HTTP may be used is decided once

@@ -27,18 +27,20 @@ bool FindField(const char* text, int n, char separator, size_t& start, size_t& l
 {
     if (!text || n < 0)
         return false;
+    // Runs of characters up to the separator or the end of the text; a zero
+    // separator is the end of the text itself, which no field lies beyond.
+    const char stops[2] = {separator, '\0'};
     size_t pos = 0;
     for (int field = 0; field < n; ++field) {
-        const char* next = std::strchr(text + pos, separator);
-        if (!next) {
-            g_fieldCharactersScanned += pos + std::strlen(text + pos) + 1;
+        const size_t run = std::strcspn(text + pos, stops);
+        if (text[pos + run] == '\0') {
+            g_fieldCharactersScanned += pos + run + 1;
             return false;
         }
-        pos = size_t(next - text) + 1;
+        pos += run + 1;
     }
-    const char* end = std::strchr(text + pos, separator);
     start = pos;
-    length = end ? size_t(end - (text + pos)) : std::strlen(text + pos);
+    length = std::strcspn(text + pos, stops);
     g_fieldCharactersScanned += start + length + 1;
     return true;
 }
@@ -197,9 +199,11 @@ int Mqbx_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator)
     const bool found = FindField(text, n, separator, start, length);
     if (!found)
         length = 0;
-    char* copy = new char[length + 1]();
-    if (length)
-        std::memcpy(copy, text + start, length);
+    // The field's characters, then its terminator.
+    char* copy = new char[length + 1];
+    for (size_t i = 0; i < length; ++i)
+        copy[i] = text[start + i];
+    copy[length] = '\0';
     if (out)
         *out = copy;
     else
