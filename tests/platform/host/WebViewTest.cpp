@@ -359,14 +359,16 @@ TEST_F(WebViewTest, HostilePagesEndWithinTheDeadlineWhileFramesGoOn)
         const char* what;
         std::string page;
         Outcome outcome;
+        /// Pixels of the picture's green a shown page draws at least.
+        size_t green = 0;
     } cases[] = {
         {"styles matched through a hundred nested blocks",
          "<style>nope div div div div div{color:red}</style>" + repeat("<div>", 100) + "x", Fails},
-        {"a huge word in huge letters", "<p style=\"font-size:200px\">" + std::string(100000, 'W') + "</p>", Either},
+        {"a huge word in huge letters", "<p style=\"font-size:200px\">" + std::string(100000, 'W') + "</p>", Shown},
         {"100,000 nested blocks", repeat("<div>", 100000), Fails},
         {"one tag of 20,000 attributes", "<p" + attributes + ">x</p>", Fails},
-        {"a picture drawn a million pixels tall", "<img src=\"big.png\" width=30000 height=1000000>", Shown},
-        {"one picture named with 370 queries", queries, Shown},
+        {"a picture drawn a million pixels tall", "<img src=\"big.png\" width=30000 height=1000000>", Shown, 100000},
+        {"one picture named with 370 queries", queries, Shown, 370 * 90},
         {"forty nested tables", repeat("<table><tr><td>", 40) + "deep", Fails},
         {"24,000 paragraphs of a word", repeat("<p>word", 24000), Either},
         {"thirteen towers of 400 nested blocks", repeat(repeat("<div>", 400) + repeat("</div>", 400), 13), Either},
@@ -439,14 +441,14 @@ TEST_F(WebViewTest, HostilePagesEndWithinTheDeadlineWhileFramesGoOn)
             continue;
         }
         EXPECT_EQ(m_view.pageURL(), url);
-        if (c.outcome == Shown) {
+        if (c.green > 0) {
             // Drawn from the shown page's own picture.
             std::vector<uint8_t> rgba;
             m_view.renderPage(rgba);
             size_t green = 0;
             for (size_t i = 0; i + 3 < rgba.size(); i += 4)
                 green += rgba[i] == 0 && rgba[i + 1] == 200 && rgba[i + 2] == 0;
-            EXPECT_GE(green, 30000u) << "every address of the one picture shows it";
+            EXPECT_GE(green, c.green) << "the picture is drawn wherever the page places it";
         }
         m_view.loadRequest(before);
         runUntilLoaded();
@@ -456,7 +458,8 @@ TEST_F(WebViewTest, HostilePagesEndWithinTheDeadlineWhileFramesGoOn)
 }
 
 // Ordinary pages are shown with their links where they are drawn: a page
-// of eight layout tables in one another and the catalogue pages of the
+// of eight layout tables in one another holding 450 words and the
+// catalogue pages of the
 // sample bundle, with their style sheet and banner.
 TEST_F(WebViewTest, OrdinaryPagesAreShownWithTheirLinks)
 {
@@ -474,7 +477,7 @@ TEST_F(WebViewTest, OrdinaryPagesAreShownWithTheirLinks)
     std::ofstream(core / "free.htm", std::ios::binary) << parts[2];
     const std::string at = "file://" + core.string() + "/";
     std::ofstream(core / "tables.htm", std::ios::binary)
-        << repeat("<table><tr><td>", 8) + repeat("word ", 450) + "<a href=\"games.htm\">games</a>";
+        << repeat("<table><tr><td>" + repeat("word ", 56), 8) + "<a href=\"games.htm\">games</a>";
 
     struct Case {
         const char* page;
