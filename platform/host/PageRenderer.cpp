@@ -1057,51 +1057,82 @@ const char kAnswerMagic[] = "THORSK-PAGE-ANSWER-1\n";
 
 } // namespace
 
-bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
+struct LaidOutPage::Layout {
+    PageLayout page;
+};
+
+LaidOutPage::LaidOutPage() : m_layout(new Layout()) {}
+LaidOutPage::~LaidOutPage() = default;
+
+std::unique_ptr<LaidOutPage> LaidOutPage::layOut(const PageRequest& request, std::string& error)
 {
     if (request.width <= 0 || request.width > kMaxPageWidth || request.height <= 0 ||
         request.height > kMaxPictureHeight) {
         error = "view size out of range";
-        return false;
+        return nullptr;
     }
-    PageLayout page;
+    std::unique_ptr<LaidOutPage> laidOut(new LaidOutPage());
+    PageLayout& page = laidOut->m_layout->page;
     page.base = request.base;
     page.width = request.width;
     page.height = request.height;
     const std::string path = filePath(request.base);
     if (!path.empty()) {
         std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
+        const std::filesystem::path folder =
+            std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
         if (!ec)
             page.folder = folder.string();
     }
     int depth = 0;
     if (!measurePage(request.html.c_str(), depth)) {
         error = "page too large";
-        return false;
+        return nullptr;
     }
     if (depth > kMaxElementDepth) {
         error = "page nested too deeply";
-        return false;
+        return nullptr;
     }
     page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context());
     if (page.refusal) {
         error = page.refusal;
-        return false;
+        return nullptr;
     }
+    if (page.document)
+        page.document->render(request.width);
+    return laidOut;
+}
+
+int LaidOutPage::contentHeight() const
+{
+    const PageLayout& page = m_layout->page;
+    return page.document ? std::max(page.document->height(), 0) : 0;
+}
+
+void LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
+{
+    rgba.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 255);
+    PageLayout& page = m_layout->page;
+    if (!page.document || width <= 0 || height <= 0)
+        return;
+    Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
+    litehtml::position clip(0, 0, width, height);
+    page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+}
+
+bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
+{
+    const std::unique_ptr<LaidOutPage> laidOut = LaidOutPage::layOut(request, error);
+    if (!laidOut)
+        return false;
     out = RenderedPage();
     out.width = request.width;
-    if (page.document) {
-        page.document->render(request.width);
-        out.contentHeight = std::max(page.document->height(), 0);
-    }
+    out.contentHeight = laidOut->contentHeight();
     out.height = std::min(std::max(out.contentHeight, request.height), kMaxPictureHeight);
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
+    laidOut->draw(out.rgba, out.width, out.height);
+    const PageLayout& page = laidOut->m_layout->page;
     if (!page.document || !page.document->root())
         return true;
-    Canvas canvas{&out.rgba, out.width, out.height, litehtml::position(0, 0, out.width, out.height)};
-    litehtml::position clip(0, 0, out.width, out.height);
-    page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
     litehtml::tstring text;
     page.document->root()->get_text(text);
     out.text = collapsedText(text);

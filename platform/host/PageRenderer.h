@@ -7,6 +7,7 @@
 // answer it writes; both ends of that exchange are here.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ struct PageRequest {
     std::string base;
     int width = 0;
     int height = 0;
+};
+
+/// A page laid out, to be drawn: the renderer's two steps apart.
+class LaidOutPage {
+public:
+    ~LaidOutPage();
+    /// Null, with the reason, for a page refused before its layout.
+    static std::unique_ptr<LaidOutPage> layOut(const PageRequest& request, std::string& error);
+    int contentHeight() const;
+    /// Draws the top `width` x `height` pixels of the page into `rgba` (white first).
+    void draw(std::vector<uint8_t>& rgba, int width, int height) const;
+
+private:
+    friend bool layOutPage(const PageRequest& request, RenderedPage& page, std::string& error);
+    LaidOutPage();
+    struct Layout;
+    std::unique_ptr<Layout> m_layout;
 };
 
 /// Lays `request`'s page out and draws it. Files are read only from the
