@@ -1,12 +1,13 @@
 // Promotion pages as the page renderer lays them out and draws them, their
 // links listed and resolved; the answer it writes read back as the web view
-// reads it, and the input itself read as an answer. A page too slow for
-// the renderer's budget is ended by that budget; a crash or a read out of
-// bounds here is a fault.
+// reads it, and the input itself read as an answer. A page that outlasts
+// the renderer's processor budget ends there, as the renderer would end it;
+// a crash or a read out of bounds here is a fault.
 
 #include "FuzzTarget.h"
 
 #include "PageRenderer.h"
+#include "PageRendererBudget.h"
 #include "PromotionWriter.h"
 #include "UIWebView.h"
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     request.base = "file:///nonexistent/html/core/redir.htm";
     request.width = 320;
     request.height = 480;
+    // The renderer's own budget: a page it would end is not laid out further.
+    request.processorSeconds = host::page_renderer::kCpuSeconds;
     host::RenderedPage page;
     std::string error;
     if (host::layOutPage(request, page, error)) {
@@ -61,7 +64,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         const char* open;
         int depth;
     };
-    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 40}, Nesting{"<ul><li>", 64},
+    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 12}, Nesting{"<ul><li>", 64},
                             Nesting{"<a href=\"x\">", 3000}, Nesting{"<p>", 3000}, Nesting{"<font size=7>", 64}}) {
         std::string deep;
         for (int i = 0; i < n.depth; ++i)

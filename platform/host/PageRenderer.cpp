@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -47,6 +48,34 @@
 namespace host {
 
 namespace {
+
+/// Processor time this thread has used, in nanoseconds.
+int64_t threadProcessorNanos()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+/// A page's own bound on the processor time of its parse and layout, looked
+/// at every 64th time it is asked (the clock costs a system call).
+struct ProcessorBudget {
+    /// This thread's processor time at which the page is over; 0 for no bound.
+    int64_t deadline = 0;
+    unsigned asked = 0;
+    bool expired = false;
+
+    bool over()
+    {
+        if (deadline == 0 || (++asked & 63) != 0)
+            return expired;
+        expired = expired || threadProcessorNanos() > deadline;
+        return expired;
+    }
+};
+
+/// Thrown from the layout's calls into the page when its budget is spent.
+struct PageOverBudget {};
 
 const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -172,9 +201,23 @@ int listStart(const char* value)
 template <class Element>
 class CheckedElement : public Element {
 public:
-    CheckedElement(const std::shared_ptr<litehtml::document>& doc, bool cell, int* spareColumns)
-        : Element(doc), m_cell(cell), m_spareColumns(spareColumns)
+    CheckedElement(const std::shared_ptr<litehtml::document>& doc, bool cell, int* spareColumns, ProcessorBudget* time)
+        : Element(doc), m_cell(cell), m_spareColumns(spareColumns), m_time(time)
     {
+    }
+
+    // Matching the page's styles and laying its boxes out spend the page's
+    // time: both run without calls into the page otherwise.
+    using Element::select;
+    int select(const litehtml::css_selector& selector, bool apply_pseudo) override
+    {
+        spend();
+        return Element::select(selector, apply_pseudo);
+    }
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        spend();
+        return Element::render(x, y, max_width, second_pass);
     }
 
     void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
@@ -200,24 +243,33 @@ public:
     }
 
 private:
+    void spend()
+    {
+        if (m_time && m_time->over())
+            throw PageOverBudget();
+    }
+
     bool m_cell;
     int* m_spareColumns;
+    ProcessorBudget* m_time;
 };
 
 template <class Element>
-std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::document>& doc, int* spareColumns)
+std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::document>& doc, int* spareColumns,
+                                               ProcessorBudget* time)
 {
-    return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns);
+    return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns, time);
 }
 
 /// The element a tag makes, of the kind the layout makes for it, with its
 /// numbers checked.
 std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
-                                                  int* spareColumns)
+                                                  int* spareColumns, ProcessorBudget* time)
 {
     if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
-        return std::make_shared<CheckedElement<litehtml::el_td>>(doc, true, spareColumns);
-    using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*);
+        return std::make_shared<CheckedElement<litehtml::el_td>>(doc, true, spareColumns, time);
+    using Make =
+        std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*, ProcessorBudget*);
     struct Kind {
         const char* tag;
         Make make;
@@ -233,10 +285,9 @@ std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::sh
     };
     for (const Kind& kind : kinds)
         if (std::strcmp(tag, kind.tag) == 0)
-            return kind.make(doc, spareColumns);
-    // Any other tag; a list item given such attributes becomes one of the
-    // layout's plain elements.
-    return makeChecked<litehtml::html_tag>(doc, spareColumns);
+            return kind.make(doc, spareColumns, time);
+    // Any other tag, a list item too, is one of the layout's plain elements.
+    return makeChecked<litehtml::html_tag>(doc, spareColumns, time);
 }
 
 /// Deepest nesting of elements a page may have (as deep as the widespread
@@ -331,12 +382,13 @@ struct ParserMemory {
     Block* blocks = nullptr;
     size_t used = 0;
     size_t budget = 0;
+    ProcessorBudget* time = nullptr;
     std::jmp_buf overrun;
 
     static void* allocate(void* userdata, size_t size)
     {
         ParserMemory& memory = *static_cast<ParserMemory*>(userdata);
-        if (size > memory.budget - memory.used)
+        if (size > memory.budget - memory.used || (memory.time && memory.time->over()))
             std::longjmp(memory.overrun, 1);
         Block* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + size));
         if (!block)
@@ -410,10 +462,11 @@ bool parseWithin(ParserMemory& memory, const GumboOptions& options, const char* 
 
 /// Parses the page as the layout's parser will and measures the depth of the
 /// tree it builds; false when its parse needed more memory than the budget.
-bool measurePage(const char* html, int& depth)
+bool measurePage(const char* html, ProcessorBudget& time, int& depth)
 {
     const size_t length = std::strlen(html);
     ParserMemory memory;
+    memory.time = &time;
     memory.budget = kParserBaseBytes + std::min(length, (SIZE_MAX - kParserBaseBytes) / kParserBytesPerInputByte) *
                                            kParserBytesPerInputByte;
     GumboOptions options = kGumboDefaultOptions;
@@ -465,8 +518,9 @@ const char* layoutLimitBroken(const litehtml::element::ptr& root)
 // uninitialised, with the reason, never to be laid out.
 class CheckedRoot : public CheckedElement<litehtml::html_tag> {
 public:
-    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, const char** refusal)
-        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns), m_refusal(refusal)
+    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, const char** refusal,
+                ProcessorBudget* time)
+        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns, time), m_refusal(refusal)
     {
     }
 
@@ -639,6 +693,14 @@ struct PageLayout : public litehtml::document_container {
     int spareColumns = kSpareColumnsPerPage;
     /// Why the page's styled tree is too much to lay out, or null.
     const char* refusal = nullptr;
+    mutable ProcessorBudget time;
+
+    /// Every call of the layout into the page spends some of its time.
+    void spend() const
+    {
+        if (time.over())
+            throw PageOverBudget();
+    }
 
     static litehtml::context& context()
     {
@@ -673,6 +735,7 @@ struct PageLayout : public litehtml::document_container {
     litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style, unsigned int decoration,
                                    litehtml::font_metrics* fm) override
     {
+        spend();
         auto* font = new Font();
         const stbtt_fontinfo* info = fontInfo();
         const float px = static_cast<float>(std::max(1, std::min(size, 200)));
@@ -700,6 +763,7 @@ struct PageLayout : public litehtml::document_container {
 
     int text_width(const char* text, litehtml::uint_ptr hFont) override
     {
+        spend();
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = fontInfo();
         if (!info || !font)
@@ -716,6 +780,7 @@ struct PageLayout : public litehtml::document_container {
     void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
                    const litehtml::position& pos) override
     {
+        spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = fontInfo();
@@ -760,15 +825,21 @@ struct PageLayout : public litehtml::document_container {
 
     int pt_to_px(int pt) const override
     {
+        spend();
         // Sizes in points from a page can be any int: the pixels stay within int.
         const long long px = static_cast<long long>(pt) * 96 / 72;
         return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, px)));
     }
-    int get_default_font_size() const override { return 16; }
+    int get_default_font_size() const override
+    {
+        spend();
+        return 16;
+    }
     const char* get_default_font_name() const override { return "DejaVu Sans"; }
 
     void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override
     {
+        spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const int side = std::max(2, marker.pos.width / 2);
         fill(canvas,
@@ -779,6 +850,7 @@ struct PageLayout : public litehtml::document_container {
 
     void load_image(const char* src, const char* baseurl, bool) override
     {
+        spend();
         const std::string url = resolve(src, baseurl);
         const std::string path = filePath(url);
         if (path.empty() || images.count(path))
@@ -809,6 +881,7 @@ struct PageLayout : public litehtml::document_container {
 
     void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override
     {
+        spend();
         const Image* image = imageOf(src, baseurl);
         sz.width = image ? image->width : 0;
         sz.height = image ? image->height : 0;
@@ -816,6 +889,7 @@ struct PageLayout : public litehtml::document_container {
 
     void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override
     {
+        spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const litehtml::position saved = canvas.clip;
         canvas.clip = intersect(canvas.clip, bg.clip_box);
@@ -854,6 +928,7 @@ struct PageLayout : public litehtml::document_container {
     void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& box,
                       bool) override
     {
+        spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         auto shown = [](const litehtml::border& b) {
             return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
@@ -883,6 +958,7 @@ struct PageLayout : public litehtml::document_container {
 
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override
     {
+        spend();
         for (char& c : text) {
             if (tt == litehtml::text_transform_uppercase && c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
@@ -893,6 +969,7 @@ struct PageLayout : public litehtml::document_container {
 
     void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
     {
+        spend();
         const std::string resolved = resolvePageURL(baseurl.empty() ? base : baseurl, url);
         if (!readOwnFile(resolved, text))
             text.clear();
@@ -909,25 +986,28 @@ struct PageLayout : public litehtml::document_container {
             clips.pop_back();
     }
 
-    void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width, height); }
+    void get_client_rect(litehtml::position& client) const override
+    {
+        spend();
+        client = litehtml::position(0, 0, width, height);
+    }
 
-    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map& attributes,
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
                                                       const std::shared_ptr<litehtml::document>& doc) override
     {
+        spend();
         if (!tag)
             return nullptr;
+        // Every element is of our own kinds: their numbers are checked and
+        // their styles and layout spend the page's time.
         if (std::strcmp(tag, "html") == 0)
-            return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal);
-        if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
-            return checkedElement(tag, doc, &spareColumns);
-        for (const auto& attribute : attributes)
-            if (isCheckedName(attribute.first.c_str()))
-                return checkedElement(tag, doc, &spareColumns);
-        return nullptr;
+            return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal, &time);
+        return checkedElement(tag, doc, &spareColumns, &time);
     }
 
     void get_media_features(litehtml::media_features& media) const override
     {
+        spend();
         media.type = litehtml::media_type_screen;
         media.width = width;
         media.height = height;
@@ -1084,22 +1164,29 @@ std::unique_ptr<LaidOutPage> LaidOutPage::layOut(const PageRequest& request, std
         if (!ec)
             page.folder = folder.string();
     }
+    if (request.processorSeconds > 0)
+        page.time.deadline = threadProcessorNanos() + static_cast<int64_t>(request.processorSeconds * 1e9);
     int depth = 0;
-    if (!measurePage(request.html.c_str(), depth)) {
-        error = "page too large";
+    if (!measurePage(request.html.c_str(), page.time, depth)) {
+        error = page.time.expired ? "page over its processor budget" : "page too large";
         return nullptr;
     }
     if (depth > kMaxElementDepth) {
         error = "page nested too deeply";
         return nullptr;
     }
-    page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context());
-    if (page.refusal) {
-        error = page.refusal;
+    try {
+        page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context());
+        if (page.refusal) {
+            error = page.refusal;
+            return nullptr;
+        }
+        if (page.document)
+            page.document->render(request.width);
+    } catch (const PageOverBudget&) {
+        error = "page over its processor budget";
         return nullptr;
     }
-    if (page.document)
-        page.document->render(request.width);
     return laidOut;
 }
 
@@ -1109,15 +1196,20 @@ int LaidOutPage::contentHeight() const
     return page.document ? std::max(page.document->height(), 0) : 0;
 }
 
-void LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
+bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
 {
     rgba.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 255);
     PageLayout& page = m_layout->page;
     if (!page.document || width <= 0 || height <= 0)
-        return;
+        return true;
     Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
     litehtml::position clip(0, 0, width, height);
-    page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+    try {
+        page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+    } catch (const PageOverBudget&) {
+        return false;
+    }
+    return true;
 }
 
 bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
@@ -1129,7 +1221,10 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
     out.width = request.width;
     out.contentHeight = laidOut->contentHeight();
     out.height = std::min(std::max(out.contentHeight, request.height), kMaxPictureHeight);
-    laidOut->draw(out.rgba, out.width, out.height);
+    if (!laidOut->draw(out.rgba, out.width, out.height)) {
+        error = "page over its processor budget";
+        return false;
+    }
     const PageLayout& page = laidOut->m_layout->page;
     if (!page.document || !page.document->root())
         return true;

@@ -19,6 +19,10 @@ struct PageBox {
     int y = 0;
     int width = 0;
     int height = 0;
+    /// Processor time the parse and layout may take in this thread, in
+    /// seconds, past which the page fails as over its budget; 0 for none of
+    /// its own (the renderer's process keeps a budget of its own). Not sent.
+    double processorSeconds = 0;
 };
 
 struct PageLink {
@@ -56,6 +60,10 @@ struct PageRequest {
     std::string base;
     int width = 0;
     int height = 0;
+    /// Processor time the parse and layout may take in this thread, in
+    /// seconds, past which the page fails as over its budget; 0 for none of
+    /// its own (the renderer's process keeps a budget of its own). Not sent.
+    double processorSeconds = 0;
 };
 
 /// A page laid out, to be drawn: the renderer's two steps apart.
@@ -65,8 +73,9 @@ public:
     /// Null, with the reason, for a page refused before its layout.
     static std::unique_ptr<LaidOutPage> layOut(const PageRequest& request, std::string& error);
     int contentHeight() const;
-    /// Draws the top `width` x `height` pixels of the page into `rgba` (white first).
-    void draw(std::vector<uint8_t>& rgba, int width, int height) const;
+    /// Draws the top `width` x `height` pixels of the page into `rgba` (white
+    /// first); false when the page's processor budget ran out on the way.
+    bool draw(std::vector<uint8_t>& rgba, int width, int height) const;
 
 private:
     friend bool layOutPage(const PageRequest& request, RenderedPage& page, std::string& error);
