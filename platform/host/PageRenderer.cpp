@@ -261,6 +261,34 @@ std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::d
     return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns, time);
 }
 
+using Make =
+    std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*, ProcessorBudget*);
+struct Kind {
+    const char* tag;
+    Make make;
+};
+/// The tags the layout makes elements of kinds of their own for, but cells.
+const Kind kKinds[] = {
+    {"br", makeChecked<litehtml::el_break>},   {"p", makeChecked<litehtml::el_para>},
+    {"img", makeChecked<litehtml::el_image>},  {"table", makeChecked<litehtml::el_table>},
+    {"link", makeChecked<litehtml::el_link>},  {"title", makeChecked<litehtml::el_title>},
+    {"a", makeChecked<litehtml::el_anchor>},   {"tr", makeChecked<litehtml::el_tr>},
+    {"style", makeChecked<litehtml::el_style>}, {"base", makeChecked<litehtml::el_base>},
+    {"body", makeChecked<litehtml::el_body>},  {"div", makeChecked<litehtml::el_div>},
+    {"script", makeChecked<litehtml::el_script>}, {"font", makeChecked<litehtml::el_font>},
+};
+
+/// True for the tags the layout makes elements of kinds of their own for.
+bool hasOwnKind(const char* tag)
+{
+    if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
+        return true;
+    for (const Kind& kind : kKinds)
+        if (std::strcmp(tag, kind.tag) == 0)
+            return true;
+    return false;
+}
+
 /// The element a tag makes, of the kind the layout makes for it, with its
 /// numbers checked.
 std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
@@ -268,25 +296,11 @@ std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::sh
 {
     if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
         return std::make_shared<CheckedElement<litehtml::el_td>>(doc, true, spareColumns, time);
-    using Make =
-        std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*, ProcessorBudget*);
-    struct Kind {
-        const char* tag;
-        Make make;
-    };
-    static const Kind kinds[] = {
-        {"br", makeChecked<litehtml::el_break>},   {"p", makeChecked<litehtml::el_para>},
-        {"img", makeChecked<litehtml::el_image>},  {"table", makeChecked<litehtml::el_table>},
-        {"link", makeChecked<litehtml::el_link>},  {"title", makeChecked<litehtml::el_title>},
-        {"a", makeChecked<litehtml::el_anchor>},   {"tr", makeChecked<litehtml::el_tr>},
-        {"style", makeChecked<litehtml::el_style>}, {"base", makeChecked<litehtml::el_base>},
-        {"body", makeChecked<litehtml::el_body>},  {"div", makeChecked<litehtml::el_div>},
-        {"script", makeChecked<litehtml::el_script>}, {"font", makeChecked<litehtml::el_font>},
-    };
-    for (const Kind& kind : kinds)
+    for (const Kind& kind : kKinds)
         if (std::strcmp(tag, kind.tag) == 0)
             return kind.make(doc, spareColumns, time);
-    // Any other tag, a list item too, is one of the layout's plain elements.
+    // Any other tag; a list item given such attributes becomes one of the
+    // layout's plain elements.
     return makeChecked<litehtml::html_tag>(doc, spareColumns, time);
 }
 
@@ -992,17 +1006,25 @@ struct PageLayout : public litehtml::document_container {
         client = litehtml::position(0, 0, width, height);
     }
 
-    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map& attributes,
                                                       const std::shared_ptr<litehtml::document>& doc) override
     {
         spend();
         if (!tag)
             return nullptr;
-        // Every element is of our own kinds: their numbers are checked and
-        // their styles and layout spend the page's time.
+        // The elements of the kinds the layout makes for their tags are of
+        // our own kinds, as is any given numbers to check: their numbers are
+        // checked and their styles and layout spend the page's time. Others
+        // (a list item keeps the layout's own kind, which numbers it) are
+        // the layout's.
         if (std::strcmp(tag, "html") == 0)
             return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal, &time);
-        return checkedElement(tag, doc, &spareColumns, &time);
+        if (hasOwnKind(tag))
+            return checkedElement(tag, doc, &spareColumns, &time);
+        for (const auto& attribute : attributes)
+            if (isCheckedName(attribute.first.c_str()))
+                return checkedElement(tag, doc, &spareColumns, &time);
+        return nullptr;
     }
 
     void get_media_features(litehtml::media_features& media) const override
