@@ -321,7 +321,10 @@ void EAGLView::drawView()
         switch (game->m_nState) {
         case GAMESTATE_KPB:
             if (!isKPBRunning) {
-                createKPB(KPBLanguage(gameLanguage(game)));
+                // A view closed before the state could end (its start page
+                // failed at once) is not opened again while the state ends.
+                if (!game->m_pKPB || !game->m_pKPB->m_bStop)
+                    createKPB(KPBLanguage(gameLanguage(game)));
             } else if (paintKPB()) {
                 releaseKPB();
                 if (game->m_pKPB)

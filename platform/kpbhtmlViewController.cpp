@@ -357,11 +357,16 @@ void kpbhtmlViewController::webViewDidFinishLoad(host::UIWebView* webView)
             button->sendTouchUpInside();
 }
 
-void kpbhtmlViewController::webViewDidFailLoadWithError(host::UIWebView*, const std::string& error)
+void kpbhtmlViewController::webViewDidFailLoadWithError(host::UIWebView* webView, const std::string& error)
 {
     if (m_pageSpinner)
         m_pageSpinner->stopAnimating();
     host::logf(host::LOG_INFO, "promotion page not loaded: %s", error.c_str());
+    // The page before stays shown with its links; with none (the start page
+    // failed) the view would be empty with no way out, so it closes back to
+    // the menus as its quit link does.
+    if (webView && webView->pageURL().empty())
+        quitKpbHtml();
 }
 
 bool kpbhtmlViewController::webViewShouldStartLoadWithRequest(host::UIWebView* webView, const std::string& url,

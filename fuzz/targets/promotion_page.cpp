@@ -1,40 +1,39 @@
-// Promotion pages as the web view shows them: laid out, drawn, their links
-// listed and resolved, and a tap in the middle of the page.
+// Promotion pages as the page renderer lays them out and draws them, their
+// links listed and resolved; the answer it writes read back as the web view
+// reads it, and the input itself read as an answer. A page that outlasts
+// the renderer's processor budget ends there, as the renderer would end it;
+// a crash or a read out of bounds here is a fault.
 
 #include "FuzzTarget.h"
 
+#include "PageRenderer.h"
+#include "PageRendererBudget.h"
 #include "PromotionWriter.h"
 #include "UIWebView.h"
 
-namespace {
-
-/// Lets the page itself load and refuses every link, so nothing is read or fetched.
-struct PageOnly : host::UIWebViewDelegate {
-    bool webViewShouldStartLoadWithRequest(host::UIWebView*, const std::string&,
-                                           host::UIWebViewNavigationType type) override
-    {
-        return type == host::UIWebViewNavigationTypeOther && !tapped;
-    }
-    bool tapped = false;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string html(reinterpret_cast<const char*>(data), size);
-    PageOnly delegate;
-    host::UIWebView view;
-    view.setDelegate(&delegate);
-    view.loadHTMLString(html, "file:///nonexistent/html/core/redir.htm");
-    std::vector<uint8_t> picture;
-    view.renderPage(picture);
-    for (const std::string& link : view.links())
-        host::UIWebView::resolveURL("http://promotion.invalid/redir/a/b.htm?x=1", link);
-    view.pageText();
-    delegate.tapped = true;
-    view.tapAt(host::CGPoint{160.0f, 100.0f});
-    view.stopLoading();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    host::PageRequest request;
+    request.html = bytes;
+    request.base = "file:///nonexistent/html/core/redir.htm";
+    request.width = 320;
+    request.height = 480;
+    // The renderer's own budget: a page it would end is not laid out further.
+    request.processorSeconds = host::page_renderer::kCpuSeconds;
+    host::RenderedPage page;
+    std::string error;
+    if (host::layOutPage(request, page, error)) {
+        for (const host::PageLink& link : page.links)
+            host::UIWebView::resolveURL("http://promotion.invalid/redir/a/b.htm?x=1", link.url);
+        host::RenderedPage read;
+        if (!host::decodeRenderedPage(host::encodeRenderedPage(page), request.width, read) ||
+            read.rgba != page.rgba || read.links.size() != page.links.size() || read.text != page.text)
+            __builtin_trap();
+    }
+    host::RenderedPage answer;
+    host::decodeRenderedPage(bytes, 320, answer);
+    host::decodePageRequest(bytes, request);
     return 0;
 }
 
@@ -65,7 +64,7 @@ std::vector<std::string> ThorskFuzzSeeds()
         const char* open;
         int depth;
     };
-    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 40}, Nesting{"<ul><li>", 64},
+    for (const Nesting n : {Nesting{"<div>", 64}, Nesting{"<b>", 64}, Nesting{"<table><tr><td>", 6}, Nesting{"<table><tr><td>", 12}, Nesting{"<ul><li>", 64},
                             Nesting{"<a href=\"x\">", 3000}, Nesting{"<p>", 3000}, Nesting{"<font size=7>", 64}}) {
         std::string deep;
         for (int i = 0; i < n.depth; ++i)

@@ -1,10 +1,13 @@
 #pragma once
 
-// A small web view: it shows HTML pages laid out by litehtml and drawn into
-// a picture with the system font. It loads HTML texts, file addresses and
-// http or https addresses; every load, the view's own and a tapped link's,
-// is first offered to the delegate, which may refuse it. No page script
-// ever runs: evaluating an expression always answers an empty text.
+// A small web view: it shows HTML pages laid out and drawn into a picture,
+// once a page, by the page renderer, a process of its own held to a budget
+// (PageRendererBudget.h). It loads HTML texts, file addresses and http or
+// https addresses; every load, the view's own and a tapped link's, is first
+// offered to the delegate, which may refuse it. While a page renders the
+// view stays loading and shows the page before; a page the renderer does
+// not finish fails its load. No page script ever runs: evaluating an
+// expression always answers an empty text.
 
 #include "UIView.h"
 
@@ -14,6 +17,8 @@
 #include <vector>
 
 namespace host {
+
+struct RenderedPage;
 
 enum UIWebViewNavigationType {
     UIWebViewNavigationTypeLinkClicked = 0,
@@ -75,8 +80,13 @@ public:
     bool tapAt(CGPoint point);
     void touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event) override;
 
-    /// Draws the page at the view's size into `rgba` (top row first, opaque).
+    /// The page's picture at the view's size into `rgba` (top row first,
+    /// opaque): a copy of the picture its render drew, white without a page.
     void renderPage(std::vector<uint8_t>& rgba) const;
+
+    /// True while the renderer lays a page out; its process id, or -1.
+    bool isRendering() const;
+    int rendererProcess() const;
 
     /// A table cell's span as HTML reads its colspan (`rows` false) or
     /// rowspan value: a non-negative integer, 1 when the value is none;
@@ -88,21 +98,27 @@ public:
     /// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
     static std::string resolveURL(const std::string& base, const std::string& relative);
 
-    struct Page;
-
 private:
     void startLoad(const std::string& url, const std::string& html, bool haveHtml);
+    /// Hands the page to the renderer.
     void finishLoad(const std::string& url, const std::string& html);
+    /// Looks for the renderer's end (waiting for it, within the deadline,
+    /// when `wait`), and ends it at the deadline.
+    void pollRender(bool wait);
+    void finishRender(int status);
+    void failRender(const std::string& reason);
     void failLoad(const std::string& error);
 
     UIWebViewDelegate* m_delegate = nullptr;
-    std::unique_ptr<Page> m_page;
+    std::unique_ptr<RenderedPage> m_page;
     std::string m_pageURL;
     bool m_loading = false;
     /// Counts loads, so that a late answer of a replaced load is dropped.
     uint64_t m_loadSerial = 0;
     struct Fetch;
     std::unique_ptr<Fetch> m_fetch;
+    struct Render;
+    std::unique_ptr<Render> m_render;
 };
 
 } // namespace host

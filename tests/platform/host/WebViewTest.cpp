@@ -2,7 +2,10 @@
 // of a load, refused loads, failing loads, links and taps, no script, and
 // the drawn page (backgrounds, text, pictures).
 
+#include "HostClock.h"
 #include "PngJpegFixtures.h"
+#include "RunLoop.h"
+#include "TestPaths.h"
 #include "UIWebView.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace webviewtest {
 
@@ -39,7 +45,12 @@ struct Recorder : host::UIWebViewDelegate {
     }
     void webViewDidStartLoad(host::UIWebView*) override { events.push_back("start"); }
     void webViewDidFinishLoad(host::UIWebView*) override { events.push_back("finish"); }
-    void webViewDidFailLoadWithError(host::UIWebView*, const std::string&) override { events.push_back("fail"); }
+    void webViewDidFailLoadWithError(host::UIWebView*, const std::string& error) override
+    {
+        events.push_back("fail");
+        lastError = error;
+    }
+    std::string lastError;
 };
 
 class WebViewTest : public ::testing::Test {
@@ -281,19 +292,16 @@ TEST_F(WebViewTest, SizesInPointsAtTheExtremesLoad)
 
 TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
 {
-    auto nested = [](const std::string& open, int depth) {
-        std::string page;
-        for (int i = 0; i < depth; ++i)
-            page += open;
-        return page + "inside";
-    };
+    // The layout recurses once a level of the tree: a page deeper than 512
+    // levels is refused; tables in tables are laid out like any other
+    // nesting.
+    auto nested = [](const std::string& open, int depth) { return repeat(open, depth) + "inside"; };
     struct Case {
         std::string page;
         bool loads;
     } cases[] = {
         {nested("<table><tr><td>", 10), true},
-        {nested("<div style=\"display:table\">", 10) + nested("<table><tr><td>", 1), false},
-        {nested("<table><tr><td>", 40), false},
+        {repeat("<div style=\"display:table\">", 10) + nested("<table><tr><td>", 1), true},
         {nested("<b>", 500), true},
         {nested("<div>", 600), false},
     };
@@ -307,46 +315,223 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
     }
 }
 
-// Pages whose parse makes more than the layout can hold are refused before
-// the layout builds anything: too many elements, words and spaces, a tree
-// deep enough to overflow the layout's recursion or too deep for its time,
-// or a parse that outgrows its memory. The parser reopens the formatting
-// elements a block closed in every new block, so a few kilobytes can make a
-// great many elements. A page whose layout would take too long is refused
-// before it is laid out.
-TEST_F(WebViewTest, PagesTooLargeOrTooDeepToBuildAreRefused)
+/// A 1024 x 1024 picture of one colour.
+fixtures::Bytes squarePng(uint8_t r, uint8_t g, uint8_t b)
 {
-    std::string formatting;
-    for (int i = 0; i < 500; ++i)
-        formatting += "<b id=" + std::to_string(i) + ">";
+    fixtures::Bytes rgb;
+    for (int i = 0; i < 1024 * 1024; ++i) {
+        rgb.push_back(r);
+        rgb.push_back(g);
+        rgb.push_back(b);
+    }
+    return fixtures::makePng(1024, 1024, rgb, fixtures::PngOptions());
+}
+
+/// Resident memory of this process in bytes.
+size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Pages a server could send to stop the game, each loaded as a linked page
+// after an ordinary one through a view on a run loop of real time, as in a
+// window. The renderer lays each out in a process of its own: the frames
+// go on at their pace while it works, and the load ends within the
+// renderer's deadline, shown or failed, its process gone. A failed page
+// leaves the page before shown with its links, and nothing of this
+// process's memory grows.
+TEST_F(WebViewTest, HostilePagesEndWithinTheDeadlineWhileFramesGoOn)
+{
+    const fixtures::Bytes png = squarePng(0, 200, 0);
+    std::ofstream(fs::path(m_dir) / "big.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::string attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes += " a" + std::to_string(i) + "=x";
+    std::string queries;
+    for (int i = 1; i <= 370; ++i)
+        queries += "<img src=\"big.png?" + std::to_string(i) + "\" width=10 height=10> ";
+    enum Outcome { Shown, Fails, Either };
     struct Case {
         const char* what;
         std::string page;
-        bool loads;
+        Outcome outcome;
+        /// Pixels of the picture's green a shown page draws at least.
+        size_t green = 0;
     } cases[] = {
-        {"24,000 paragraphs of a word", repeat("<p>word", 24000), true},
-        {"26,000 paragraphs of a word", repeat("<p>word", 26000), false},
-        {"50,001 words", repeat("a ", 25000) + "a", false},
-        {"100 blocks each reopening 500 formatting elements",
-         "<p>" + formatting + "</p>" + repeat("<div>x</div>", 100), false},
-        {"20,000 blocks each reopening 500 formatting elements",
-         "<p>" + formatting + "</p>" + repeat("<div>x</div>", 20000), false},
-        {"40,000 nested blocks", repeat("<div>", 40000), false},
-        {"2,000 links", repeat("<a href=x>link</a> ", 2000), true},
-        {"2,001 links", repeat("<a href=x>link</a> ", 2001), false},
-        // Each box's styles are looked up through all its ancestors.
-        {"thirteen towers of 400 nested blocks", repeat(repeat("<div>", 400) + repeat("</div>", 400), 13), false},
-        // A table lays its cells out more than once, and tables in tables
-        // more often still.
-        {"paragraphs in three nested tables", repeat("<table><tr><td>", 3) + repeat("<p>word ", 200), true},
-        {"400 nested blocks in nine nested tables", repeat("<table><tr><td>", 9) + repeat("<div>", 400) + "x", false},
+        {"styles matched through a hundred nested blocks",
+         "<style>nope div div div div div{color:red}</style>" + repeat("<div>", 100) + "x", Fails},
+        {"a huge word in huge letters", "<p style=\"font-size:200px\">" + std::string(100000, 'W') + "</p>", Shown},
+        {"100,000 nested blocks", repeat("<div>", 100000), Fails},
+        {"one tag of 20,000 attributes", "<p" + attributes + ">x</p>", Fails},
+        {"a picture drawn a million pixels tall", "<img src=\"big.png\" width=30000 height=1000000>", Shown, 100000},
+        {"one picture named with 370 queries", queries, Shown, 370 * 90},
+        {"forty nested tables", repeat("<table><tr><td>", 40) + "deep", Fails},
+        {"24,000 paragraphs of a word", repeat("<p>word", 24000), Either},
+        {"thirteen towers of 400 nested blocks", repeat(repeat("<div>", 400) + repeat("</div>", 400), 13), Either},
+        {"a thousand cells over 250 empty rows", "<table><tr>" + repeat("<td>", 1000) + repeat("<tr>", 250) + "</table>",
+         Fails},
     };
+
+    host::MonotonicClock clock;
+    host::RunLoop loop(clock);
+    ASSERT_EQ(host::RunLoop::mainRunLoop(), &loop);
+    int64_t lastFrame = clock.nowMicros(), longestGap = 0;
+    int frames = 0;
+    auto frame = host::NSTimer::scheduledTimerWithTimeInterval(
+        0.01,
+        [&] {
+            const int64_t now = clock.nowMicros();
+            longestGap = std::max(longestGap, now - lastFrame);
+            lastFrame = now;
+            ++frames;
+        },
+        true);
+    auto runUntilLoaded = [&] {
+        const int64_t started = clock.nowMicros();
+        while (m_view.isLoading() && clock.nowMicros() - started < 10000000) {
+            loop.runDue();
+            usleep(500);
+        }
+        return clock.nowMicros() - started;
+    };
+    const std::string before = write("before.htm", "<p>Before</p><p><a href=\"quit.htm\">back</a></p>");
+    m_view.loadRequest(before);
+    runUntilLoaded();
+    ASSERT_EQ(m_delegate.events.back(), "finish");
+
+    const size_t memoryBefore = residentBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string url = write("hostile.htm", c.page);
         m_delegate.events.clear();
-        m_view.loadHTMLString(c.page, "file:///pages/large.htm");
-        ASSERT_FALSE(m_delegate.events.empty());
-        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail");
+        m_view.loadRequest(url);
+        frames = 0;
+        longestGap = 0;
+        lastFrame = clock.nowMicros();
+        pid_t renderer = -1;
+        const int64_t started = clock.nowMicros();
+        while (m_view.isLoading() && clock.nowMicros() - started < 10000000) {
+            loop.runDue();
+            if (m_view.rendererProcess() > 0)
+                renderer = m_view.rendererProcess();
+            usleep(500);
+        }
+        const int64_t took = clock.nowMicros() - started;
+        ASSERT_FALSE(m_view.isLoading());
+        ASSERT_GT(renderer, 0) << "the page went to the renderer";
+        EXPECT_FALSE(m_view.isRendering());
+        EXPECT_EQ(kill(renderer, 0), -1) << "the renderer's process is gone";
+        EXPECT_LE(took, 2300000) << "the load ended at the deadline";
+        EXPECT_LT(longestGap, 200000) << "the frames went on";
+        EXPECT_GE(frames, static_cast<int>(took / 10000 / 3));
+        ASSERT_GE(m_delegate.events.size(), 2u);
+        EXPECT_EQ(m_delegate.events[1], "start");
+        const std::string ended = m_delegate.events.back();
+        if (c.outcome != Either) {
+            EXPECT_EQ(ended, c.outcome == Shown ? "finish" : "fail") << m_delegate.lastError;
+        }
+        if (ended == "fail") {
+            EXPECT_EQ(m_view.pageURL(), before);
+            EXPECT_EQ(m_view.pageText(), "Beforeback");
+            EXPECT_EQ(m_view.links(), std::vector<std::string>{"file://" + m_dir + "/quit.htm"});
+            continue;
+        }
+        EXPECT_EQ(m_view.pageURL(), url);
+        if (c.green > 0) {
+            // Drawn from the shown page's own picture.
+            std::vector<uint8_t> rgba;
+            m_view.renderPage(rgba);
+            size_t green = 0;
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+                green += rgba[i] == 0 && rgba[i + 1] == 200 && rgba[i + 2] == 0;
+            EXPECT_GE(green, c.green) << "the picture is drawn wherever the page places it";
+        }
+        m_view.loadRequest(before);
+        runUntilLoaded();
+    }
+    frame->invalidate();
+    EXPECT_LT(residentBytes(), memoryBefore + (64u << 20)) << "the pages' layouts stayed out of this process";
+}
+
+// Ordinary pages are shown with their links where they are drawn: a page
+// of eight layout tables in one another holding 450 words and the
+// catalogue pages of the
+// sample bundle, with their style sheet and banner.
+TEST_F(WebViewTest, OrdinaryPagesAreShownWithTheirLinks)
+{
+    const fs::path core = fs::path(m_dir) / "core";
+    fs::create_directories(core);
+    fs::copy(fs::path(THORSK_BINARY_DIR) / "bundle/html/core", core, fs::copy_options::recursive);
+    std::ifstream in(fs::path(THORSK_BINARY_DIR) / "bundle/response_EN.txt", std::ios::binary);
+    const std::string response((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> parts;
+    for (size_t at = 0, next; (next = response.find("<SEPARATOR>", at)) != std::string::npos; at = next + 11)
+        parts.push_back(response.substr(at, next - at));
+    parts.push_back(response.substr(response.rfind("<SEPARATOR>") + 11));
+    ASSERT_GE(parts.size(), 3u) << "the bundle's catalogue pages";
+    std::ofstream(core / "games.htm", std::ios::binary) << parts[1];
+    std::ofstream(core / "free.htm", std::ios::binary) << parts[2];
+    const std::string at = "file://" + core.string() + "/";
+    std::ofstream(core / "tables.htm", std::ios::binary)
+        << repeat("<table><tr><td>" + repeat("word ", 56), 8) + "<a href=\"games.htm\">games</a>";
+
+    struct Case {
+        const char* page;
+        const char* heading;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"games.htm", "Games from the makers of Thorsk", {at + "free.htm", "http://www.thorsk.invalid/redir/back"}},
+        {"free.htm", "Free to try", {at + "games.htm"}},
+        {"tables.htm", "word word", {at + "games.htm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_delegate.events.clear();
+        m_view.loadRequest(at + c.page);
+        ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+        EXPECT_NE(m_view.pageText().find(c.heading), std::string::npos) << m_view.pageText();
+        EXPECT_EQ(m_view.links(), c.links);
+        for (const std::string& link : c.links) {
+            host::CGRect box;
+            ASSERT_TRUE(m_view.linkBox(link, box)) << link;
+            EXPECT_GT(box.size.width, 10.0f);
+            EXPECT_GT(box.size.height, 5.0f);
+            // A tap on the link is offered as its click.
+            m_delegate.allowClicks = false;
+            m_delegate.events.clear();
+            EXPECT_TRUE(m_view.tapAt(host::CGPoint{box.origin.x + 2, box.origin.y + box.size.height / 2}));
+            EXPECT_EQ(m_delegate.events, std::vector<std::string>{"click " + link});
+        }
+        EXPECT_GT(m_view.contentHeight(), 40);
+    }
+}
+
+// A page reads files from its own folder and below it only: a style sheet
+// or a picture named outside it, through ".." or a link, is not read.
+TEST_F(WebViewTest, APageReadsOnlyTheFilesOfItsOwnFolder)
+{
+    fs::create_directories(fs::path(m_dir) / "pages/inner");
+    write("outside.css", "body { background: #c00000; }");
+    write("pages/inner/inside.css", "p { color: #00c000; font-size: 40px; }");
+    fs::create_symlink(fs::path(m_dir) / "outside.css", fs::path(m_dir) / "pages/linked.css");
+    for (const char* sheet : {"../outside.css", "linked.css", "/etc/passwd"}) {
+        const std::string page = write("pages/page.htm", std::string("<link rel=\"stylesheet\" href=\"") + sheet +
+                                                             "\"><link rel=\"stylesheet\" href=\"inner/inside.css\">"
+                                                             "<p>MMMM</p>");
+        m_view.loadRequest(page);
+        ASSERT_EQ(m_delegate.events.back(), "finish");
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+        EXPECT_EQ(pixel(rgba, 300, 470), (std::vector<uint8_t>{255, 255, 255})) << sheet;
+        size_t green = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 160; ++x)
+                green += pixel(rgba, x, y) == std::vector<uint8_t>{0, 0xc0, 0};
+        EXPECT_GT(green, 50u) << "the sheet within the folder is read";
     }
 }
 

@@ -237,6 +237,55 @@ TEST_F(PromotionViewTest, SecondPageLoadStartsTheUpdateWithItsNotice)
     EXPECT_EQ(installed, "body { background: #000000; }");
 }
 
+// A page the renderer does not finish fails its load: linked from the
+// start page, the start page stays shown with its links; as the start page
+// itself, the view closes back to the menus as its quit link would, since an
+// empty view has no way out.
+TEST_F(PromotionViewTest, PagesTheRendererCannotFinishFailTheirLoad)
+{
+    const std::string hostile = std::string(600, ' ') + [] {
+        std::string deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += "<div>";
+        return deep;
+    }();
+    fixtures::PromotionResponse bundled;
+    bundled.pageNames = {"games.htm"};
+    bundled.pages = {hostile};
+    bundled.packageVersion = "2.1";
+    writeText(fs::path(m_dir) / "response_EN.txt", bundled.text());
+    showPages();
+    const std::string start = kpb_html_webView->pageURL();
+    tapLink("file://" + PlatformFolderWithSlash(m_dir) + "html/core/games.htm");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_FALSE(kpb_html_webView->isLoading());
+    EXPECT_EQ(controller()->webview_load_times, 1) << "the linked page never finished";
+    EXPECT_EQ(kpb_html_webView->pageURL(), start);
+    EXPECT_FALSE(controller()->b_dont_parse);
+    tapLink(std::string(kQuit) + "/back");
+    EXPECT_TRUE(controller()->b_dont_parse) << "the page before is shown with its quit link";
+    for (int i = 0; i < 20 && game()->m_nState == GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT);
+
+    // The start page itself.
+    writeText(fs::path(m_dir) / "html/core/redir.htm", hostile);
+    game()->EnterState(GAMESTATE_KPB, 0, 0);
+    ASSERT_TRUE(runFrame());
+    controller()->waitForBackgroundWork();
+    for (int i = 0; i < 40 && game()->m_nState == GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_EQ(controller()->webview_load_times, 0);
+    EXPECT_TRUE(controller()->b_dont_parse);
+    EXPECT_EQ(kpb_html_webView, nullptr);
+    EXPECT_EQ(game()->m_nState, GAMESTATE_SELECT);
+    EXPECT_FALSE(isKPBRunning);
+    EXPECT_FALSE(view()->isHidden());
+}
+
 TEST_F(PromotionViewTest, LinkFilterAnswers)
 {
     showPages();

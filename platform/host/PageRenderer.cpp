@@ -1,0 +1,1432 @@
+#include "PageRenderer.h"
+
+#include <gumbo.h>
+#include <litehtml.h>
+#include <litehtml/el_anchor.h>
+#include <litehtml/el_base.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_link.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_script.h>
+#include <litehtml/el_style.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_title.h>
+#include <litehtml/el_tr.h>
+
+// Pictures of the pages: PNG and JPEG, decoded by functions private to this file.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+// The glyph functions, private to this file as to the labels' (same font data).
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <strings.h>
+
+namespace host {
+
+namespace {
+
+/// Processor time this thread has used, in nanoseconds.
+int64_t threadProcessorNanos()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+/// A page's own bound on the processor time of its parse and layout, looked
+/// at every 64th time it is asked (the clock costs a system call).
+struct ProcessorBudget {
+    /// This thread's processor time at which the page is over; 0 for no bound.
+    int64_t deadline = 0;
+    unsigned asked = 0;
+    bool expired = false;
+
+    bool over()
+    {
+        if (deadline == 0 || (++asked & 63) != 0)
+            return expired;
+        expired = expired || threadProcessorNanos() > deadline;
+        return expired;
+    }
+};
+
+/// Thrown from the layout's calls into the page when its budget is spent.
+struct PageOverBudget {};
+
+const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// The system font (the labels' too), read once; null when it cannot be read.
+const stbtt_fontinfo* fontInfo()
+{
+    static std::vector<unsigned char> data;
+    static stbtt_fontinfo info;
+    static bool tried = false;
+    static bool ok = false;
+    if (!tried) {
+        tried = true;
+        if (FILE* f = std::fopen(kFontPath, "rb")) {
+            unsigned char buffer[65536];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                data.insert(data.end(), buffer, buffer + n);
+            std::fclose(f);
+        }
+        ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+    }
+    return ok ? &info : nullptr;
+}
+
+/// Largest picture side in pixels.
+const int kMaxImageSide = 4096;
+
+// The elements' default look, before the page's own style sheets.
+const char kMasterStyle[] = R"(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, nav, section, article { display: block; }
+head, script, style, title, link, meta, base, noscript, template { display: none; }
+li { display: list-item; }
+body { margin: 8px; }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold; }
+h4, h5, h6 { margin: 1.12em 0; font-weight: bold; }
+p, blockquote, ul, ol, dl { margin: 1em 0; }
+ul, ol { padding-left: 40px; }
+ul { list-style-type: disc; }
+ol { list-style-type: decimal; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, address { font-style: italic; }
+u, ins { text-decoration: underline; }
+a:link { color: #0000ee; text-decoration: underline; }
+center { text-align: center; }
+img { display: inline-block; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+tr { display: table-row; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
+hr { border: 1px inset; margin: .5em auto; }
+pre { white-space: pre; font-family: monospace; }
+br { display: block; }
+)";
+
+/// True for the attribute names that give a table cell's spans.
+bool isSpanName(const char* name)
+{
+    return name && (strcasecmp(name, "colspan") == 0 || strcasecmp(name, "rowspan") == 0);
+}
+
+/// True for an attribute the layout reads as a number and must not take as
+/// written: spans, and the number a list starts from.
+bool isCheckedName(const char* name)
+{
+    return isSpanName(name) || (name && strcasecmp(name, "start") == 0);
+}
+
+/// Columns that spans of a page's cells may add beyond the cells themselves.
+/// The layout keeps a table as a full grid of rows times columns, so one
+/// line of cells spanning 1000 columns each followed by a thousand rows
+/// would fill gigabytes; spans together add no more than one cell of the
+/// widest span could.
+const int kSpareColumnsPerPage = kMaxColSpan - 1;
+
+/// Farthest a list's numbering may start from zero: the layout writes a
+/// roman number with one letter for every thousand, without end.
+const int kMaxListStart = 100000;
+
+/// An integer as HTML reads an attribute's value: leading white space, an
+/// optional sign, then digits, whose magnitude saturates at `limit`; false
+/// when no digit follows.
+bool readHtmlInteger(const char* value, long limit, bool& minus, long& magnitude)
+{
+    const char* s = value ? value : "";
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f')
+        ++s;
+    minus = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return false;
+    magnitude = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        magnitude = std::min(magnitude * 10 + (*s - '0'), limit);
+    return true;
+}
+
+/// The number a list starts from as HTML reads the value (an integer after
+/// white space, 1 when there is none), within the limit.
+int listStart(const char* value)
+{
+    bool minus = false;
+    long start = 0;
+    if (!readHtmlInteger(value, kMaxListStart, minus, start))
+        return 1;
+    return static_cast<int>(minus ? -start : start);
+}
+
+// An element whose numeric attributes are read as HTML reads them before
+// the layout sees them. The layout takes any number a span or a list start
+// begins with: a span below one (a leading minus, or zero) makes it reach
+// for columns and rows before the table's first, a span of billions builds
+// a grid that wide, and a list starting in the billions gets roman numbers
+// of millions of letters. Table cells get their spans within 1..1000
+// columns (and the page's spare columns) and 1..65534 rows; any other
+// element drops spans, which belong to table cells alone though the layout
+// reads them from whatever element a style sheet makes a cell.
+template <class Element>
+class CheckedElement : public Element {
+public:
+    CheckedElement(const std::shared_ptr<litehtml::document>& doc, bool cell, int* spareColumns, ProcessorBudget* time)
+        : Element(doc), m_cell(cell), m_spareColumns(spareColumns), m_time(time)
+    {
+    }
+
+    // Matching the page's styles and laying its boxes out spend the page's
+    // time: both run without calls into the page otherwise.
+    using Element::select;
+    int select(const litehtml::css_selector& selector, bool apply_pseudo) override
+    {
+        spend();
+        return Element::select(selector, apply_pseudo);
+    }
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        spend();
+        return Element::render(x, y, max_width, second_pass);
+    }
+
+    void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
+    {
+        if (!val || !isCheckedName(name)) {
+            Element::set_attr(name, val);
+        } else if (!isSpanName(name)) {
+            Element::set_attr(name, std::to_string(listStart(val)).c_str());
+        } else if (m_cell) {
+            const bool rows = strcasecmp(name, "rowspan") == 0;
+            int span = htmlCellSpan(val, rows);
+            if (rows && span == 0) {
+                // Zero reaches down to the last row; the layout cuts a span
+                // at the table's last row, so the largest span says that.
+                span = kMaxRowSpan;
+            } else if (!rows) {
+                const int extra = std::min(span - 1, *m_spareColumns);
+                *m_spareColumns -= extra;
+                span = 1 + extra;
+            }
+            Element::set_attr(name, std::to_string(span).c_str());
+        }
+    }
+
+private:
+    void spend()
+    {
+        if (m_time && m_time->over())
+            throw PageOverBudget();
+    }
+
+    bool m_cell;
+    int* m_spareColumns;
+    ProcessorBudget* m_time;
+};
+
+template <class Element>
+std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::document>& doc, int* spareColumns,
+                                               ProcessorBudget* time)
+{
+    return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns, time);
+}
+
+using Make =
+    std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*, ProcessorBudget*);
+struct Kind {
+    const char* tag;
+    Make make;
+};
+/// The tags the layout makes elements of kinds of their own for, but cells.
+const Kind kKinds[] = {
+    {"br", makeChecked<litehtml::el_break>},   {"p", makeChecked<litehtml::el_para>},
+    {"img", makeChecked<litehtml::el_image>},  {"table", makeChecked<litehtml::el_table>},
+    {"link", makeChecked<litehtml::el_link>},  {"title", makeChecked<litehtml::el_title>},
+    {"a", makeChecked<litehtml::el_anchor>},   {"tr", makeChecked<litehtml::el_tr>},
+    {"style", makeChecked<litehtml::el_style>}, {"base", makeChecked<litehtml::el_base>},
+    {"body", makeChecked<litehtml::el_body>},  {"div", makeChecked<litehtml::el_div>},
+    {"script", makeChecked<litehtml::el_script>}, {"font", makeChecked<litehtml::el_font>},
+};
+
+/// True for the tags the layout makes elements of kinds of their own for.
+bool hasOwnKind(const char* tag)
+{
+    if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
+        return true;
+    for (const Kind& kind : kKinds)
+        if (std::strcmp(tag, kind.tag) == 0)
+            return true;
+    return false;
+}
+
+/// The element a tag makes, of the kind the layout makes for it, with its
+/// numbers checked.
+std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
+                                                  int* spareColumns, ProcessorBudget* time)
+{
+    if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
+        return std::make_shared<CheckedElement<litehtml::el_td>>(doc, true, spareColumns, time);
+    for (const Kind& kind : kKinds)
+        if (std::strcmp(tag, kind.tag) == 0)
+            return kind.make(doc, spareColumns, time);
+    // Any other tag; a list item given such attributes becomes one of the
+    // layout's plain elements.
+    return makeChecked<litehtml::html_tag>(doc, spareColumns, time);
+}
+
+/// Deepest nesting of elements a page may have (as deep as the widespread
+/// browsers' parsers build trees): the layout builds, styles and lays out
+/// its tree by recursion, one level of the stack for every level of the
+/// tree, so a deeper page would overflow the stack rather than end in the
+/// renderer's budget.
+const int kMaxElementDepth = 512;
+
+bool isTable(const litehtml::element::ptr& element)
+{
+    const litehtml::style_display display = element->get_display();
+    return display == litehtml::display_table || display == litehtml::display_inline_table;
+}
+
+/// Most cells the layout may build for the tables of a page together. It
+/// keeps every table as a full grid of its rows times its widest row, so one
+/// row of a thousand cells above a few hundred kilobytes of empty rows would
+/// fill gigabytes; a quarter of a million cells is far more than a page
+/// shows on a screen.
+const long long kMaxTableCellsPerPage = 250000;
+
+bool isRowGroup(litehtml::style_display display)
+{
+    return display == litehtml::display_table_row_group || display == litehtml::display_table_header_group ||
+           display == litehtml::display_table_footer_group;
+}
+
+/// A span attribute as the layout reads it once the page's cells have been
+/// checked: digits, or none.
+long long spanOf(const litehtml::element::ptr& cell, const char* name)
+{
+    const char* value = cell->get_attr(name);
+    return value ? std::max(std::atoll(value), 1LL) : 1;
+}
+
+/// At least as many cells as the layout's grid of `table` holds: its rows
+/// times its widest row, widened by every cell that reaches into later rows
+/// (such a cell moves the cells of those rows to the right).
+long long tableCells(const litehtml::element::ptr& table)
+{
+    long long rows = 0, widest = 0, reaching = 0;
+    auto addRow = [&](const litehtml::element::ptr& row) {
+        ++rows;
+        long long width = 0;
+        for (size_t i = 0, n = row->get_children_count(); i < n; ++i) {
+            const litehtml::element::ptr cell = row->get_child(static_cast<int>(i));
+            if (!cell || cell->get_display() != litehtml::display_table_cell)
+                continue;
+            const long long columns = spanOf(cell, "colspan");
+            width += columns;
+            if (spanOf(cell, "rowspan") > 1)
+                reaching += columns;
+        }
+        widest = std::max(widest, width);
+    };
+    for (size_t i = 0, n = table->get_children_count(); i < n; ++i) {
+        const litehtml::element::ptr child = table->get_child(static_cast<int>(i));
+        if (!child)
+            continue;
+        if (child->get_display() == litehtml::display_table_row) {
+            addRow(child);
+        } else if (isRowGroup(child->get_display())) {
+            for (size_t j = 0, m = child->get_children_count(); j < m; ++j) {
+                const litehtml::element::ptr row = child->get_child(static_cast<int>(j));
+                if (row && row->get_display() == litehtml::display_table_row)
+                    addRow(row);
+            }
+        }
+    }
+    return rows * (widest + reaching);
+}
+
+/// Bytes the parser may hold at once for a page, beyond a few times its
+/// text: its tree, the copies of texts and attributes, the errors it notes.
+const size_t kParserBaseBytes = 32u << 20;
+const size_t kParserBytesPerInputByte = 4;
+
+
+// The parser's memory for one page: every block it holds is on a list, so
+// that all of them go at once, without walking its tree (whose freeing
+// recurses once for every level), and a budget it may not exceed: past it
+// the parse is abandoned from inside the allocator. The parser is C and
+// keeps no state outside the blocks, so abandoning it loses nothing.
+struct ParserMemory {
+    struct Block {
+        Block* prev;
+        Block* next;
+        size_t size;
+        alignas(std::max_align_t) unsigned char data[1];
+    };
+    Block* blocks = nullptr;
+    size_t used = 0;
+    size_t budget = 0;
+    ProcessorBudget* time = nullptr;
+    std::jmp_buf overrun;
+
+    static void* allocate(void* userdata, size_t size)
+    {
+        ParserMemory& memory = *static_cast<ParserMemory*>(userdata);
+        if (size > memory.budget - memory.used || (memory.time && memory.time->over()))
+            std::longjmp(memory.overrun, 1);
+        Block* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + size));
+        if (!block)
+            std::longjmp(memory.overrun, 1);
+        block->prev = nullptr;
+        block->next = memory.blocks;
+        block->size = size;
+        if (memory.blocks)
+            memory.blocks->prev = block;
+        memory.blocks = block;
+        memory.used += size;
+        return block->data;
+    }
+
+    static void deallocate(void* userdata, void* pointer)
+    {
+        if (!pointer)
+            return;
+        ParserMemory& memory = *static_cast<ParserMemory*>(userdata);
+        Block* block = reinterpret_cast<Block*>(static_cast<unsigned char*>(pointer) - offsetof(Block, data));
+        (block->prev ? block->prev->next : memory.blocks) = block->next;
+        if (block->next)
+            block->next->prev = block->prev;
+        memory.used -= block->size;
+        std::free(block);
+    }
+
+    void releaseAll()
+    {
+        while (blocks) {
+            Block* next = blocks->next;
+            std::free(blocks);
+            blocks = next;
+        }
+        used = 0;
+    }
+};
+
+/// The depth of the tree, walked without recursion.
+int depthOf(const GumboNode* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const GumboNode*, int>> pending;
+    if (root)
+        pending.push_back({root, 1});
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back().first;
+        const int depth = pending.back().second;
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            const GumboVector& children = node->v.element.children;
+            for (unsigned int i = 0; i < children.length; ++i)
+                pending.push_back({static_cast<const GumboNode*>(children.data[i]), depth + 1});
+        }
+    }
+    return deepest;
+}
+
+/// The parse within `memory`'s budget; false when the budget ran out. Only
+/// the parser's own blocks change between the jump's setting and its
+/// taking, so nothing of this function's is left unknown after the jump.
+bool parseWithin(ParserMemory& memory, const GumboOptions& options, const char* html, size_t length, int& depth)
+{
+    if (setjmp(memory.overrun) != 0)
+        return false;
+    const GumboOutput* output = gumbo_parse_with_options(&options, html, length);
+    depth = depthOf(output ? output->root : nullptr);
+    return true;
+}
+
+/// Parses the page as the layout's parser will and measures the depth of the
+/// tree it builds; false when its parse needed more memory than the budget.
+bool measurePage(const char* html, ProcessorBudget& time, int& depth)
+{
+    const size_t length = std::strlen(html);
+    ParserMemory memory;
+    memory.time = &time;
+    memory.budget = kParserBaseBytes + std::min(length, (SIZE_MAX - kParserBaseBytes) / kParserBytesPerInputByte) *
+                                           kParserBytesPerInputByte;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = ParserMemory::allocate;
+    options.deallocator = ParserMemory::deallocate;
+    options.userdata = &memory;
+    const bool parsed = parseWithin(memory, options, html, length, depth);
+    memory.releaseAll();
+    return parsed;
+}
+
+/// Why the styled tree of a page is too much to lay out, or null: an element
+/// deeper than the limit, or tables whose grids together hold more cells
+/// than theirs. Walked without recursion.
+const char* layoutLimitBroken(const litehtml::element::ptr& root)
+{
+    struct Level {
+        litehtml::element::ptr element;
+        int depth;
+    };
+    std::vector<Level> pending;
+    long long cells = 0;
+    if (root)
+        pending.push_back({root, 1});
+    while (!pending.empty()) {
+        const Level level = pending.back();
+        pending.pop_back();
+        if (level.depth > kMaxElementDepth)
+            return "page nested too deeply";
+        if (isTable(level.element)) {
+            cells += tableCells(level.element);
+            if (cells > kMaxTableCellsPerPage)
+                return "page's tables too large";
+        }
+        const size_t count = level.element->get_children_count();
+        for (size_t i = 0; i < count; ++i) {
+            const litehtml::element::ptr child = level.element->get_child(static_cast<int>(i));
+            if (child)
+                pending.push_back({child, level.depth + 1});
+        }
+    }
+    return nullptr;
+}
+
+// The page's root element. The layout builds its tables' grids and lays the
+// page out only once the root is initialised, after the page's styles have
+// made its rows and cells and every element's kind: the root measures the
+// styled tree first and leaves a page that is too much to lay out
+// uninitialised, with the reason, never to be laid out.
+class CheckedRoot : public CheckedElement<litehtml::html_tag> {
+public:
+    CheckedRoot(const std::shared_ptr<litehtml::document>& doc, int* spareColumns, const char** refusal,
+                ProcessorBudget* time)
+        : CheckedElement<litehtml::html_tag>(doc, false, spareColumns, time), m_refusal(refusal)
+    {
+    }
+
+    void init() override
+    {
+        *m_refusal = layoutLimitBroken(shared_from_this());
+        if (!*m_refusal)
+            CheckedElement<litehtml::html_tag>::init();
+    }
+
+private:
+    const char** m_refusal;
+};
+
+bool readFileLimited(const std::string& path, std::string& data)
+{
+    // Only plain files: a device or a pipe named by a page could block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxPageFileBytes)
+        return false;
+    in.seekg(0);
+    data.assign(static_cast<size_t>(size), '\0');
+    return static_cast<bool>(in.read(&data[0], size)) || size == 0;
+}
+
+/// The path of a "file://" address, or empty.
+std::string filePath(const std::string& url)
+{
+    if (url.compare(0, 7, "file://") != 0)
+        return std::string();
+    std::string path = url.substr(7);
+    const size_t cut = path.find_first_of("?#");
+    if (cut != std::string::npos)
+        path.erase(cut);
+    return path;
+}
+
+std::vector<int> codePoints(const char* text)
+{
+    std::vector<int> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        int c = *s, extra = 0;
+        if (c < 0x80) {
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            c &= 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            c &= 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            c &= 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++s;
+            continue;
+        }
+        ++s;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i, ++s) {
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (*s & 0x3F);
+        }
+        out.push_back(ok ? c : 0xFFFD);
+    }
+    return out;
+}
+
+struct Font {
+    float scale = 0;
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Where a page draws: a picture and the clip in force.
+struct Canvas {
+    std::vector<uint8_t>* rgba;
+    int width;
+    int height;
+    litehtml::position clip;
+};
+
+// Places and sizes laid out from a page can be anywhere in int: edges are
+// worked out wider and brought back within int.
+long long rightOf(const litehtml::position& p) { return static_cast<long long>(p.x) + p.width; }
+long long bottomOf(const litehtml::position& p) { return static_cast<long long>(p.y) + p.height; }
+int toInt(long long v) { return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v))); }
+/// Text placed this far out cannot reach a page picture (a few thousand pixels).
+bool farOut(int x, int y) { return x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24); }
+
+void blend(Canvas& canvas, int x, int y, const litehtml::web_color& color, int coverage)
+{
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
+        return;
+    if (x < canvas.clip.left() || x >= rightOf(canvas.clip) || y < canvas.clip.top() || y >= bottomOf(canvas.clip))
+        return;
+    const int a = color.alpha * coverage / 255;
+    uint8_t* p = canvas.rgba->data() + (static_cast<size_t>(y) * canvas.width + x) * 4;
+    p[0] = static_cast<uint8_t>((color.red * a + p[0] * (255 - a)) / 255);
+    p[1] = static_cast<uint8_t>((color.green * a + p[1] * (255 - a)) / 255);
+    p[2] = static_cast<uint8_t>((color.blue * a + p[2] * (255 - a)) / 255);
+    p[3] = 255;
+}
+
+void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_color& color)
+{
+    if (color.alpha == 0)
+        return;
+    const int x0 = std::max(box.left(), 0), y0 = std::max(box.top(), 0);
+    const int x1 = toInt(std::min<long long>(rightOf(box), canvas.width));
+    const int y1 = toInt(std::min<long long>(bottomOf(box), canvas.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            blend(canvas, x, y, color, 255);
+}
+
+/// Most pixels the pictures of one page may hold together once decoded
+/// (64 MB): one picture of the largest side, or many smaller ones.
+const size_t kMaxPagePicturePixels = 16u << 20;
+
+/// True when `path` names a file in `folder` or below it, once both are
+/// made canonical (so neither ".." nor a link leads out).
+bool inFolder(const std::string& folder, const std::string& path)
+{
+    if (folder.empty() || path.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    const std::string text = canonical.string();
+    return text.size() > folder.size() && text.compare(0, folder.size(), folder) == 0 && text[folder.size()] == '/';
+}
+
+/// A laid-out page: the litehtml document and what it draws with.
+struct PageLayout : public litehtml::document_container {
+    std::string base;
+    /// The canonical folder of a "file://" page, the only files it reads; empty for others.
+    std::string folder;
+    /// Pixels of the pictures decoded so far.
+    size_t picturePixels = 0;
+    int width = 0;
+    int height = 0;
+    litehtml::document::ptr document;
+    /// The page's pictures by the file they name.
+    std::map<std::string, Image> images;
+    std::vector<litehtml::position> clips;
+    /// Columns the page's cell spans may still add.
+    int spareColumns = kSpareColumnsPerPage;
+    /// Why the page's styled tree is too much to lay out, or null.
+    const char* refusal = nullptr;
+    mutable ProcessorBudget time;
+
+    /// Every call of the layout into the page spends some of its time.
+    void spend() const
+    {
+        if (time.over())
+            throw PageOverBudget();
+    }
+
+    static litehtml::context& context()
+    {
+        static litehtml::context ctx;
+        static bool loaded = false;
+        if (!loaded) {
+            ctx.load_master_stylesheet(kMasterStyle);
+            loaded = true;
+        }
+        return ctx;
+    }
+
+    std::string resolve(const char* src, const char* baseurl) const
+    {
+        return resolvePageURL(baseurl && *baseurl ? std::string(baseurl) : base, src ? src : "");
+    }
+
+    /// Reads the file an address names, when it lies within the page's folder.
+    bool readOwnFile(const std::string& url, std::string& data) const
+    {
+        const std::string path = filePath(url);
+        return inFolder(folder, path) && readFileLimited(path, data);
+    }
+
+    /// The picture an address names: a file's picture whatever the query.
+    const Image* imageOf(const char* src, const char* baseurl) const
+    {
+        auto it = images.find(filePath(resolve(src, baseurl)));
+        return it == images.end() ? nullptr : &it->second;
+    }
+
+    litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style, unsigned int decoration,
+                                   litehtml::font_metrics* fm) override
+    {
+        spend();
+        auto* font = new Font();
+        const stbtt_fontinfo* info = fontInfo();
+        const float px = static_cast<float>(std::max(1, std::min(size, 200)));
+        int ascent = 0, descent = 0, gap = 0;
+        if (info) {
+            font->scale = stbtt_ScaleForPixelHeight(info, px);
+            stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+        }
+        font->ascent = static_cast<int>(std::ceil(ascent * font->scale));
+        font->descent = static_cast<int>(std::ceil(-descent * font->scale));
+        font->height = font->ascent + font->descent + static_cast<int>(gap * font->scale);
+        font->bold = weight >= 600;
+        font->underline = (decoration & litehtml::font_decoration_underline) != 0;
+        if (fm) {
+            fm->ascent = font->ascent;
+            fm->descent = font->descent;
+            fm->height = font->height;
+            fm->x_height = static_cast<int>(px / 2);
+            fm->draw_spaces = font->underline;
+        }
+        return reinterpret_cast<litehtml::uint_ptr>(font);
+    }
+
+    void delete_font(litehtml::uint_ptr font) override { delete reinterpret_cast<Font*>(font); }
+
+    int text_width(const char* text, litehtml::uint_ptr hFont) override
+    {
+        spend();
+        const Font* font = reinterpret_cast<const Font*>(hFont);
+        const stbtt_fontinfo* info = fontInfo();
+        if (!info || !font)
+            return 0;
+        float width = 0;
+        for (int c : codePoints(text)) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, c, &advance, &lsb);
+            width += advance * font->scale;
+        }
+        return static_cast<int>(std::ceil(width)) + (font->bold ? 1 : 0);
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
+                   const litehtml::position& pos) override
+    {
+        spend();
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const Font* font = reinterpret_cast<const Font*>(hFont);
+        const stbtt_fontinfo* info = fontInfo();
+        if (!info || !font || farOut(pos.x, pos.y))
+            return;
+        float x = static_cast<float>(pos.x);
+        const int baseline = pos.y + font->ascent;
+        for (int c : codePoints(text)) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, c, &advance, &lsb);
+            // Only a glyph that reaches the canvas within its clip is drawn.
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(info, c, font->scale, font->scale, &x0, &y0, &x1, &y1);
+            const long long gx0 = static_cast<long long>(std::floor(x)) + x0, gy0 = static_cast<long long>(baseline) + y0;
+            const long long gx1 = static_cast<long long>(std::floor(x)) + x1 + (font->bold ? 1 : 0);
+            const long long gy1 = static_cast<long long>(baseline) + y1;
+            const bool shown = gx1 > std::max(0, canvas.clip.left()) &&
+                               gx0 < std::min<long long>(canvas.width, rightOf(canvas.clip)) &&
+                               gy1 > std::max(0, canvas.clip.top()) &&
+                               gy0 < std::min<long long>(canvas.height, bottomOf(canvas.clip));
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* glyph =
+                shown ? stbtt_GetCodepointBitmap(info, font->scale, font->scale, c, &w, &h, &xoff, &yoff) : nullptr;
+            if (glyph) {
+                const int left = static_cast<int>(std::floor(x)) + xoff;
+                for (int gy = 0; gy < h; ++gy)
+                    for (int gx = 0; gx < w; ++gx) {
+                        const int cover = glyph[gy * w + gx];
+                        if (!cover)
+                            continue;
+                        blend(canvas, left + gx, baseline + yoff + gy, color, cover);
+                        if (font->bold)
+                            blend(canvas, left + gx + 1, baseline + yoff + gy, color, cover);
+                    }
+                stbtt_FreeBitmap(glyph, nullptr);
+            }
+            x += advance * font->scale;
+        }
+        if (font->underline)
+            fill(canvas, litehtml::position(pos.x, baseline + 1, static_cast<int>(x) - pos.x, 1), color);
+    }
+
+    int pt_to_px(int pt) const override
+    {
+        spend();
+        // Sizes in points from a page can be any int: the pixels stay within int.
+        const long long px = static_cast<long long>(pt) * 96 / 72;
+        return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, px)));
+    }
+    int get_default_font_size() const override
+    {
+        spend();
+        return 16;
+    }
+    const char* get_default_font_name() const override { return "DejaVu Sans"; }
+
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override
+    {
+        spend();
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const int side = std::max(2, marker.pos.width / 2);
+        fill(canvas,
+             litehtml::position(toInt(marker.pos.x + (static_cast<long long>(marker.pos.width) - side) / 2),
+                                toInt(marker.pos.y + (static_cast<long long>(marker.pos.height) - side) / 2), side, side),
+             marker.color);
+    }
+
+    void load_image(const char* src, const char* baseurl, bool) override
+    {
+        spend();
+        const std::string url = resolve(src, baseurl);
+        const std::string path = filePath(url);
+        if (path.empty() || images.count(path))
+            return;
+        Image& image = images[path];
+        std::string data;
+        if (!readOwnFile(url, data))
+            return;
+        int w = 0, h = 0, n = 0;
+        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w,
+                                   &h, &n) ||
+            w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+            return;
+        const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (pixels > kMaxPagePicturePixels - picturePixels)
+            return;
+        stbi_uc* decoded =
+            stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w,
+                                  &h, &n, 4);
+        if (!decoded)
+            return;
+        picturePixels += pixels;
+        image.width = w;
+        image.height = h;
+        image.rgba.assign(decoded, decoded + pixels * 4);
+        stbi_image_free(decoded);
+    }
+
+    void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override
+    {
+        spend();
+        const Image* image = imageOf(src, baseurl);
+        sz.width = image ? image->width : 0;
+        sz.height = image ? image->height : 0;
+    }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override
+    {
+        spend();
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const litehtml::position saved = canvas.clip;
+        canvas.clip = intersect(canvas.clip, bg.clip_box);
+        if (bg.image.empty()) {
+            fill(canvas, bg.clip_box, bg.color);
+        } else if (const Image* image = imageOf(bg.image.c_str(), bg.baseurl.c_str())) {
+            if (image->width > 0)
+                drawImage(canvas, *image, bg);
+        }
+        canvas.clip = saved;
+    }
+
+    /// The picture scaled to the background's size at its place, over the
+    /// part of it within the clip and the canvas only; places and sizes in
+    /// 64 bits, so that no product of a picture's side and a place overflows.
+    static void drawImage(Canvas& canvas, const Image& image, const litehtml::background_paint& bg)
+    {
+        const long long w = bg.image_size.width > 0 ? bg.image_size.width : image.width;
+        const long long h = bg.image_size.height > 0 ? bg.image_size.height : image.height;
+        const long long px = bg.position_x, py = bg.position_y;
+        const long long left = std::max({px, static_cast<long long>(canvas.clip.left()), 0LL});
+        const long long top = std::max({py, static_cast<long long>(canvas.clip.top()), 0LL});
+        const long long right = std::min({px + w, rightOf(canvas.clip), static_cast<long long>(canvas.width)});
+        const long long bottom = std::min({py + h, bottomOf(canvas.clip), static_cast<long long>(canvas.height)});
+        for (long long y = top; y < bottom; ++y) {
+            const long long row = (y - py) * image.height / h;
+            for (long long x = left; x < right; ++x) {
+                const long long column = (x - px) * image.width / w;
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(row) * image.width + static_cast<size_t>(column)) * 4];
+                blend(canvas, static_cast<int>(x), static_cast<int>(y), litehtml::web_color(p[0], p[1], p[2], p[3]),
+                      255);
+            }
+        }
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& box,
+                      bool) override
+    {
+        spend();
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        auto shown = [](const litehtml::border& b) {
+            return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
+        };
+        if (shown(borders.top))
+            fill(canvas, litehtml::position(box.x, box.y, box.width, borders.top.width), borders.top.color);
+        if (shown(borders.bottom))
+            fill(canvas,
+                 litehtml::position(box.x, toInt(bottomOf(box) - borders.bottom.width), box.width, borders.bottom.width),
+                 borders.bottom.color);
+        if (shown(borders.left))
+            fill(canvas, litehtml::position(box.x, box.y, borders.left.width, box.height), borders.left.color);
+        if (shown(borders.right))
+            fill(canvas, litehtml::position(toInt(rightOf(box) - borders.right.width), box.y, borders.right.width, box.height),
+                 borders.right.color);
+    }
+
+    void set_caption(const char*) override {}
+    void set_base_url(const char* url) override
+    {
+        if (url && *url)
+            base = resolvePageURL(base, url);
+    }
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
+    void set_cursor(const char*) override {}
+
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override
+    {
+        spend();
+        for (char& c : text) {
+            if (tt == litehtml::text_transform_uppercase && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (tt == litehtml::text_transform_lowercase && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
+    {
+        spend();
+        const std::string resolved = resolvePageURL(baseurl.empty() ? base : baseurl, url);
+        if (!readOwnFile(resolved, text))
+            text.clear();
+        baseurl = resolved;
+    }
+
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override
+    {
+        clips.push_back(pos);
+    }
+    void del_clip() override
+    {
+        if (!clips.empty())
+            clips.pop_back();
+    }
+
+    void get_client_rect(litehtml::position& client) const override
+    {
+        spend();
+        client = litehtml::position(0, 0, width, height);
+    }
+
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map& attributes,
+                                                      const std::shared_ptr<litehtml::document>& doc) override
+    {
+        spend();
+        if (!tag)
+            return nullptr;
+        // The elements of the kinds the layout makes for their tags are of
+        // our own kinds, as is any given numbers to check: their numbers are
+        // checked and their styles and layout spend the page's time. Others
+        // (a list item keeps the layout's own kind, which numbers it) are
+        // the layout's.
+        if (std::strcmp(tag, "html") == 0)
+            return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal, &time);
+        if (hasOwnKind(tag))
+            return checkedElement(tag, doc, &spareColumns, &time);
+        for (const auto& attribute : attributes)
+            if (isCheckedName(attribute.first.c_str()))
+                return checkedElement(tag, doc, &spareColumns, &time);
+        return nullptr;
+    }
+
+    void get_media_features(litehtml::media_features& media) const override
+    {
+        spend();
+        media.type = litehtml::media_type_screen;
+        media.width = width;
+        media.height = height;
+        media.device_width = width;
+        media.device_height = height;
+        media.color = 8;
+        media.monochrome = 0;
+        media.color_index = 256;
+        media.resolution = 96;
+    }
+
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override
+    {
+        language = "en";
+        culture.clear();
+    }
+
+    static litehtml::position intersect(const litehtml::position& a, const litehtml::position& b)
+    {
+        const long long left = std::max(a.left(), b.left()), top = std::max(a.top(), b.top());
+        const long long right = std::min(rightOf(a), rightOf(b)), bottom = std::min(bottomOf(a), bottomOf(b));
+        return litehtml::position(toInt(left), toInt(top), toInt(std::max(0LL, right - left)),
+                                  toInt(std::max(0LL, bottom - top)));
+    }
+};
+
+/// The page's words, separated by single spaces.
+std::string collapsedText(const litehtml::tstring& text)
+{
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+PageBox boxOf(long long x, long long y, long long width, long long height)
+{
+    PageBox box;
+    box.x = toInt(x);
+    box.y = toInt(y);
+    box.width = toInt(width);
+    box.height = toInt(height);
+    return box;
+}
+
+/// Where a link is drawn: an inline link lies in line boxes, which count
+/// from the origin of its own placement; any other in its own box.
+std::vector<PageBox> linkBoxes(const litehtml::element::ptr& link)
+{
+    const litehtml::position at = link->get_placement();
+    litehtml::position::vector lines;
+    link->get_inline_boxes(lines);
+    std::vector<PageBox> boxes;
+    for (const litehtml::position& b : lines)
+        boxes.push_back(boxOf(static_cast<long long>(at.x) + b.x, static_cast<long long>(at.y) + b.y, b.width, b.height));
+    if (boxes.empty())
+        boxes.push_back(boxOf(at.x, at.y, at.width, at.height));
+    return boxes;
+}
+
+// The exchange's numbers are 32-bit, least significant byte first.
+void putNumber(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void putText(std::string& out, const std::string& text)
+{
+    putNumber(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+/// Reads the bytes of an exchange in order; every read checks what is left.
+struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+
+    bool number(uint32_t& value)
+    {
+        if (bytes.size() - at < 4)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        at += 4;
+        return true;
+    }
+    bool signedNumber(int& value)
+    {
+        uint32_t raw = 0;
+        if (!number(raw))
+            return false;
+        value = static_cast<int>(static_cast<int64_t>(raw) - (raw > INT32_MAX ? (int64_t{1} << 32) : 0));
+        return true;
+    }
+    bool text(std::string& out, size_t limit)
+    {
+        uint32_t size = 0;
+        if (!number(size) || size > limit || size > bytes.size() - at)
+            return false;
+        out.assign(bytes, at, size);
+        at += size;
+        return true;
+    }
+    bool magic(const char* word)
+    {
+        const size_t n = std::strlen(word);
+        if (bytes.compare(at, n, word) != 0)
+            return false;
+        at += n;
+        return true;
+    }
+};
+
+const char kRequestMagic[] = "THORSK-PAGE-REQUEST-1\n";
+const char kAnswerMagic[] = "THORSK-PAGE-ANSWER-1\n";
+
+} // namespace
+
+struct LaidOutPage::Layout {
+    PageLayout page;
+};
+
+LaidOutPage::LaidOutPage() : m_layout(new Layout()) {}
+LaidOutPage::~LaidOutPage() = default;
+
+std::unique_ptr<LaidOutPage> LaidOutPage::layOut(const PageRequest& request, std::string& error)
+{
+    if (request.width <= 0 || request.width > kMaxPageWidth || request.height <= 0 ||
+        request.height > kMaxPictureHeight) {
+        error = "view size out of range";
+        return nullptr;
+    }
+    std::unique_ptr<LaidOutPage> laidOut(new LaidOutPage());
+    PageLayout& page = laidOut->m_layout->page;
+    page.base = request.base;
+    page.width = request.width;
+    page.height = request.height;
+    const std::string path = filePath(request.base);
+    if (!path.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder =
+            std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
+        if (!ec)
+            page.folder = folder.string();
+    }
+    if (request.processorSeconds > 0)
+        page.time.deadline = threadProcessorNanos() + static_cast<int64_t>(request.processorSeconds * 1e9);
+    int depth = 0;
+    if (!measurePage(request.html.c_str(), page.time, depth)) {
+        error = page.time.expired ? "page over its processor budget" : "page too large";
+        return nullptr;
+    }
+    if (depth > kMaxElementDepth) {
+        error = "page nested too deeply";
+        return nullptr;
+    }
+    try {
+        page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context());
+        if (page.refusal) {
+            error = page.refusal;
+            return nullptr;
+        }
+        if (page.document)
+            page.document->render(request.width);
+    } catch (const PageOverBudget&) {
+        error = "page over its processor budget";
+        return nullptr;
+    }
+    return laidOut;
+}
+
+int LaidOutPage::contentHeight() const
+{
+    const PageLayout& page = m_layout->page;
+    return page.document ? std::max(page.document->height(), 0) : 0;
+}
+
+bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
+{
+    rgba.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 255);
+    PageLayout& page = m_layout->page;
+    if (!page.document || width <= 0 || height <= 0)
+        return true;
+    Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
+    litehtml::position clip(0, 0, width, height);
+    try {
+        page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+    } catch (const PageOverBudget&) {
+        return false;
+    }
+    return true;
+}
+
+bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
+{
+    const std::unique_ptr<LaidOutPage> laidOut = LaidOutPage::layOut(request, error);
+    if (!laidOut)
+        return false;
+    out = RenderedPage();
+    out.width = request.width;
+    out.contentHeight = laidOut->contentHeight();
+    out.height = std::min(std::max(out.contentHeight, request.height), kMaxPictureHeight);
+    if (!laidOut->draw(out.rgba, out.width, out.height)) {
+        error = "page over its processor budget";
+        return false;
+    }
+    const PageLayout& page = laidOut->m_layout->page;
+    if (!page.document || !page.document->root())
+        return true;
+    litehtml::tstring text;
+    page.document->root()->get_text(text);
+    out.text = collapsedText(text);
+    for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
+        const char* href = el->get_attr("href");
+        if (href)
+            out.links.push_back(PageLink{resolvePageURL(page.base, href), linkBoxes(el)});
+    }
+    return true;
+}
+
+std::string encodePageRequest(const PageRequest& request)
+{
+    std::string out = kRequestMagic;
+    putNumber(out, static_cast<uint32_t>(request.width));
+    putNumber(out, static_cast<uint32_t>(request.height));
+    putText(out, request.base);
+    putText(out, request.html);
+    return out;
+}
+
+bool decodePageRequest(const std::string& bytes, PageRequest& request)
+{
+    Reader in{bytes};
+    uint32_t width = 0, height = 0;
+    if (!in.magic(kRequestMagic) || !in.number(width) || !in.number(height) || width == 0 || width > kMaxPageWidth ||
+        height == 0 || height > kMaxPictureHeight || !in.text(request.base, kMaxPageFileBytes) ||
+        !in.text(request.html, kMaxPageFileBytes) || in.at != bytes.size())
+        return false;
+    request.width = static_cast<int>(width);
+    request.height = static_cast<int>(height);
+    return true;
+}
+
+std::string encodeRenderedPage(const RenderedPage& page)
+{
+    std::string out = kAnswerMagic;
+    putNumber(out, static_cast<uint32_t>(page.width));
+    putNumber(out, static_cast<uint32_t>(page.height));
+    putNumber(out, static_cast<uint32_t>(page.contentHeight));
+    putText(out, page.text);
+    putNumber(out, static_cast<uint32_t>(page.links.size()));
+    for (const PageLink& link : page.links) {
+        putText(out, link.url);
+        putNumber(out, static_cast<uint32_t>(link.boxes.size()));
+        for (const PageBox& box : link.boxes)
+            for (int v : {box.x, box.y, box.width, box.height})
+                putNumber(out, static_cast<uint32_t>(v));
+    }
+    out.append(reinterpret_cast<const char*>(page.rgba.data()), page.rgba.size());
+    return out;
+}
+
+bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page)
+{
+    Reader in{bytes};
+    uint32_t w = 0, h = 0, content = 0, links = 0;
+    RenderedPage read;
+    if (!in.magic(kAnswerMagic) || !in.number(w) || !in.number(h) || !in.number(content) ||
+        static_cast<int>(w) != width || width <= 0 || width > kMaxPageWidth || h == 0 || h > kMaxPictureHeight ||
+        content > INT32_MAX || !in.text(read.text, bytes.size()) || !in.number(links))
+        return false;
+    read.width = width;
+    read.height = static_cast<int>(h);
+    read.contentHeight = static_cast<int>(content);
+    // Each link takes at least eight bytes, so a count beyond what is left is false.
+    if (links > (bytes.size() - in.at) / 8)
+        return false;
+    read.links.resize(links);
+    for (PageLink& link : read.links) {
+        uint32_t boxes = 0;
+        if (!in.text(link.url, bytes.size()) || !in.number(boxes) || boxes > (bytes.size() - in.at) / 16)
+            return false;
+        link.boxes.resize(boxes);
+        for (PageBox& box : link.boxes)
+            if (!in.signedNumber(box.x) || !in.signedNumber(box.y) || !in.signedNumber(box.width) ||
+                !in.signedNumber(box.height))
+                return false;
+    }
+    const size_t pixels = static_cast<size_t>(w) * h * 4;
+    if (bytes.size() - in.at != pixels)
+        return false;
+    read.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.at), bytes.end());
+    page = std::move(read);
+    return true;
+}
+
+bool loadPageFont()
+{
+    return fontInfo() != nullptr;
+}
+
+bool readPageFile(const std::string& path, std::string& data)
+{
+    return readFileLimited(path, data);
+}
+
+std::string pageFilePath(const std::string& url)
+{
+    return filePath(url);
+}
+
+int htmlCellSpan(const char* value, bool rows)
+{
+    // HTML's rules for parsing non-negative integers: leading white space,
+    // an optional sign, then digits; a minus passes only before a value of
+    // zero. Digits beyond the limit saturate.
+    const long limit = rows ? kMaxRowSpan : kMaxColSpan;
+    bool minus = false;
+    long span = 0;
+    if (!readHtmlInteger(value, limit + 1, minus, span))
+        return 1;
+    if (minus && span != 0)
+        return 1;
+    if (span == 0 && !rows)
+        return 1;
+    return static_cast<int>(std::min(span, limit));
+}
+
+std::string resolvePageURL(const std::string& base, const std::string& relative)
+{
+    if (relative.empty())
+        return base;
+    // An address with a scheme of its own stands as it is.
+    const size_t colon = relative.find(':');
+    if (colon != std::string::npos && relative.find_first_of("/?#") > colon) {
+        bool scheme = colon > 0;
+        for (size_t i = 0; i < colon; ++i)
+            scheme = scheme && (std::isalnum(static_cast<unsigned char>(relative[i])) || relative[i] == '+' ||
+                                relative[i] == '-' || relative[i] == '.');
+        if (scheme)
+            return relative;
+    }
+    const size_t schemeEnd = base.find("://");
+    const size_t pathStart = schemeEnd == std::string::npos ? 0 : base.find('/', schemeEnd + 3);
+    const std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+    if (relative[0] == '/')
+        return origin + relative;
+    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+    const size_t cut = path.find_first_of("?#");
+    if (relative[0] == '#')
+        return origin + path.substr(0, path.find('#')) + relative;
+    if (relative[0] == '?')
+        return origin + path.substr(0, cut) + relative;
+    if (cut != std::string::npos)
+        path.erase(cut);
+    path.erase(path.rfind('/') + 1);
+    // Drop "." and ".." segments.
+    std::vector<std::string> parts;
+    std::string joined = path + relative;
+    std::string query;
+    const size_t q = joined.find_first_of("?#");
+    if (q != std::string::npos) {
+        query = joined.substr(q);
+        joined.erase(q);
+    }
+    size_t from = 1;
+    const bool trailing = !joined.empty() && joined.back() == '/';
+    while (from <= joined.size()) {
+        size_t to = joined.find('/', from);
+        if (to == std::string::npos)
+            to = joined.size();
+        const std::string part = joined.substr(from, to - from);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = to + 1;
+    }
+    std::string out = origin;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    if (parts.empty() || trailing)
+        out += "/";
+    return out + query;
+}
+
+} // namespace host
