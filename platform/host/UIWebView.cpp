@@ -462,14 +462,14 @@ bool measurePage(const char* html, PageShape& shape)
     options.allocator = ParserMemory::allocate;
     options.deallocator = ParserMemory::deallocate;
     options.userdata = &memory;
-    bool parsed = false;
-    if (setjmp(memory.overrun) == 0) {
-        const GumboOutput* output = gumbo_parse_with_options(&options, html, length);
-        shape = shapeOf(output ? output->root : nullptr);
-        parsed = true;
+    if (setjmp(memory.overrun) != 0) {
+        memory.releaseAll();
+        return false;
     }
+    const GumboOutput* output = gumbo_parse_with_options(&options, html, length);
+    shape = shapeOf(output ? output->root : nullptr);
     memory.releaseAll();
-    return parsed;
+    return true;
 }
 
 /// Most work the layout may take for a page: the levels each element stands
