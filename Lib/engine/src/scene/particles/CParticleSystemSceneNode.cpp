@@ -260,7 +260,6 @@ void CParticleSystemSceneNode::doParticleSystem(u32 now)
         if (m.isIdentity()) {
             inverse = m;
         } else if (!m.getInverse(inverse)) {
-            inverse = core::CMatrix4<f32>(core::CMatrix4<f32>::EM4CONST_NOTHING);
             for (u32 i = 0; i < 16; ++i)
                 inverse[i] = 0.f;
         }
