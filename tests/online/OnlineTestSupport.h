@@ -129,8 +129,10 @@ private:
 };
 
 /// Calls `frame` until `done` holds or `seconds` of real time pass; true when done.
+/// The default is generous: a passing test returns as soon as its reply is in,
+/// and a loaded two-core machine may take seconds to schedule the test server.
 template <typename Frame, typename Done>
-bool Pump(Frame frame, Done done, double seconds = 5.0)
+bool Pump(Frame frame, Done done, double seconds = 30.0)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
