@@ -1,6 +1,7 @@
 #include "LabelDrawing.h"
 
 #include "HostLog.h"
+#include "PageRenderer.h"
 #include "UILabel.h"
 
 #define STBTT_STATIC
@@ -19,27 +20,18 @@ namespace host {
 
 namespace {
 
-const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 /// The system font, read once; null when it cannot be read.
 const stbtt_fontinfo* systemFont()
 {
-    static std::vector<unsigned char> data;
     static stbtt_fontinfo info;
     static bool tried = false;
     static bool ok = false;
     if (!tried) {
         tried = true;
-        if (FILE* f = std::fopen(kFontPath, "rb")) {
-            unsigned char buffer[65536];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                data.insert(data.end(), buffer, buffer + n);
-            std::fclose(f);
-        }
+        const std::vector<unsigned char>& data = systemFontBytes();
         ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
         if (!ok)
-            logf(LOG_ERROR, "labels: cannot read the font %s; label text is not drawn", kFontPath);
+            logf(LOG_ERROR, "labels: cannot read the font %s; label text is not drawn", kSystemFontPath);
     }
     return ok ? &info : nullptr;
 }

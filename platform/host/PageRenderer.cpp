@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -44,6 +45,7 @@
 #include <map>
 #include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -77,24 +79,15 @@ struct ProcessorBudget {
 /// Thrown from the layout's calls into the page when its budget is spent.
 struct PageOverBudget {};
 
-const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 /// The system font (the labels' too), read once; null when it cannot be read.
 const stbtt_fontinfo* fontInfo()
 {
-    static std::vector<unsigned char> data;
     static stbtt_fontinfo info;
     static bool tried = false;
     static bool ok = false;
     if (!tried) {
         tried = true;
-        if (FILE* f = std::fopen(kFontPath, "rb")) {
-            unsigned char buffer[65536];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                data.insert(data.end(), buffer, buffer + n);
-            std::fclose(f);
-        }
+        const std::vector<unsigned char>& data = systemFontBytes();
         ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
     }
     return ok ? &info : nullptr;
@@ -1334,6 +1327,39 @@ bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page)
         return false;
     read.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.at), bytes.end());
     page = std::move(read);
+    return true;
+}
+
+const char* const kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const std::vector<unsigned char>& systemFontBytes()
+{
+    static std::vector<unsigned char> data;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (FILE* f = std::fopen(kSystemFontPath, "rb")) {
+            unsigned char buffer[65536];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                data.insert(data.end(), buffer, buffer + n);
+            std::fclose(f);
+        }
+    }
+    return data;
+}
+
+bool writeWhole(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
     return true;
 }
 

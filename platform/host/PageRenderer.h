@@ -105,8 +105,13 @@ int htmlCellSpan(const char* value, bool rows);
 const int kMaxColSpan = 1000;
 const int kMaxRowSpan = 65534;
 
+/// The system font's file, read once; empty when it cannot be read.
+extern const char* const kSystemFontPath;
+const std::vector<unsigned char>& systemFontBytes();
 /// Reads the font pages are drawn in, once; false when it cannot be read.
 bool loadPageFont();
+/// Writes all of `data` to `fd`, going on after interruptions; false on an error.
+bool writeWhole(int fd, const std::string& data);
 
 /// Reads a plain file of at most kMaxPageFileBytes.
 bool readPageFile(const std::string& path, std::string& data);

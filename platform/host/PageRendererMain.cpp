@@ -62,20 +62,6 @@ bool readAll(int fd, std::string& out, size_t limitBytes)
     }
 }
 
-bool writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 int run()
 {
     // Only the request and the answer are open: anything else handed down
@@ -95,8 +81,8 @@ int run()
     host::RenderedPage page;
     std::string error;
     if (!host::layOutPage(request, page, error))
-        return writeAll(1, error) ? 3 : 1;
-    return writeAll(1, host::encodeRenderedPage(page)) ? 0 : 1;
+        return host::writeWhole(1, error) ? 3 : 1;
+    return host::writeWhole(1, host::encodeRenderedPage(page)) ? 0 : 1;
 }
 
 } // namespace

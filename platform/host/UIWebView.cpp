@@ -45,20 +45,6 @@ std::string rendererPath()
     return path + page_renderer::kFileName;
 }
 
-bool writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 /// The whole of a file from its start, when it holds at most `limit` bytes.
 bool readWhole(int fd, size_t limit, std::string& out)
 {
@@ -263,7 +249,7 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     render->width = request.width;
     const int requestFile = memfd_create("page-request", MFD_CLOEXEC);
     render->answer = memfd_create("page-answer", MFD_CLOEXEC);
-    if (requestFile < 0 || render->answer < 0 || !writeAll(requestFile, encodePageRequest(request)) ||
+    if (requestFile < 0 || render->answer < 0 || !writeWhole(requestFile, encodePageRequest(request)) ||
         lseek(requestFile, 0, SEEK_SET) != 0) {
         if (requestFile >= 0)
             close(requestFile);
