@@ -1243,13 +1243,20 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
     const PageLayout& page = laidOut->m_layout->page;
     if (!page.document || !page.document->root())
         return true;
-    litehtml::tstring text;
-    page.document->root()->get_text(text);
-    out.text = collapsedText(text);
-    for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
-        const char* href = el->get_attr("href");
-        if (href)
-            out.links.push_back(PageLink{resolvePageURL(page.base, href), linkBoxes(el)});
+    // Matching the links' selector spends the budget too: a page that used
+    // it up drawing may run out here.
+    try {
+        litehtml::tstring text;
+        page.document->root()->get_text(text);
+        out.text = collapsedText(text);
+        for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
+            const char* href = el->get_attr("href");
+            if (href)
+                out.links.push_back(PageLink{resolvePageURL(page.base, href), linkBoxes(el)});
+        }
+    } catch (const PageOverBudget&) {
+        error = "page over its processor budget";
+        return false;
     }
     return true;
 }
