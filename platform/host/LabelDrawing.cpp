@@ -23,17 +23,13 @@ namespace {
 /// The system font, read once; null when it cannot be read.
 const stbtt_fontinfo* systemFont()
 {
-    static stbtt_fontinfo info;
-    static bool tried = false;
-    static bool ok = false;
-    if (!tried) {
-        tried = true;
-        const std::vector<unsigned char>& data = systemFontBytes();
-        ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
-        if (!ok)
-            logf(LOG_ERROR, "labels: cannot read the font %s; label text is not drawn", kSystemFontPath);
+    static bool told = false;
+    const stbtt_fontinfo* info = systemFontInfo();
+    if (!info && !told) {
+        told = true;
+        logf(LOG_ERROR, "labels: cannot read the font %s; label text is not drawn", kSystemFontPath);
     }
-    return ok ? &info : nullptr;
+    return info;
 }
 
 /// Code points of a UTF-8 text; a malformed byte counts as U+FFFD.
@@ -274,11 +270,6 @@ void drawLabels(const UIView& root, int width, int height)
     if (!renderLabels(root, width, height, image))
         return;
     drawPicture(image, width, height);
-}
-
-const stbtt_fontinfo* systemFontInfo()
-{
-    return systemFont();
 }
 
 void drawPicture(const std::vector<uint8_t>& image, int width, int height)

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-struct stbtt_fontinfo;
-
 namespace host {
 
 /// Composes the text of every shown, non-empty label below `root` into
@@ -28,8 +26,5 @@ void drawLabels(const UIView& root, int width, int height);
 /// Draws a picture (`width` x `height`, RGBA, top row first, straight
 /// alpha) over the whole bound framebuffer, leaving the GL state as it found it.
 void drawPicture(const std::vector<uint8_t>& rgba, int width, int height);
-
-/// The system font the labels use (DejaVu Sans); null when it cannot be read.
-const stbtt_fontinfo* systemFontInfo();
 
 } // namespace host

@@ -79,20 +79,6 @@ struct ProcessorBudget {
 /// Thrown from the layout's calls into the page when its budget is spent.
 struct PageOverBudget {};
 
-/// The system font (the labels' too), read once; null when it cannot be read.
-const stbtt_fontinfo* fontInfo()
-{
-    static stbtt_fontinfo info;
-    static bool tried = false;
-    static bool ok = false;
-    if (!tried) {
-        tried = true;
-        const std::vector<unsigned char>& data = systemFontBytes();
-        ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
-    }
-    return ok ? &info : nullptr;
-}
-
 /// Largest picture side in pixels.
 const int kMaxImageSide = 4096;
 
@@ -744,7 +730,7 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         auto* font = new Font();
-        const stbtt_fontinfo* info = fontInfo();
+        const stbtt_fontinfo* info = systemFontInfo();
         const float px = static_cast<float>(std::max(1, std::min(size, 200)));
         int ascent = 0, descent = 0, gap = 0;
         if (info) {
@@ -772,7 +758,7 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         const Font* font = reinterpret_cast<const Font*>(hFont);
-        const stbtt_fontinfo* info = fontInfo();
+        const stbtt_fontinfo* info = systemFontInfo();
         if (!info || !font)
             return 0;
         float width = 0;
@@ -790,7 +776,7 @@ struct PageLayout : public litehtml::document_container {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
         const Font* font = reinterpret_cast<const Font*>(hFont);
-        const stbtt_fontinfo* info = fontInfo();
+        const stbtt_fontinfo* info = systemFontInfo();
         if (!info || !font || farOut(pos.x, pos.y))
             return;
         float x = static_cast<float>(pos.x);
@@ -1356,6 +1342,19 @@ const std::vector<unsigned char>& systemFontBytes()
     return data;
 }
 
+const stbtt_fontinfo* systemFontInfo()
+{
+    static stbtt_fontinfo info;
+    static bool tried = false;
+    static bool ok = false;
+    if (!tried) {
+        tried = true;
+        const std::vector<unsigned char>& data = systemFontBytes();
+        ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+    }
+    return ok ? &info : nullptr;
+}
+
 bool writeWhole(int fd, const std::string& data)
 {
     size_t done = 0;
@@ -1372,7 +1371,7 @@ bool writeWhole(int fd, const std::string& data)
 
 bool loadPageFont()
 {
-    return fontInfo() != nullptr;
+    return systemFontInfo() != nullptr;
 }
 
 bool readPageFile(const std::string& path, std::string& data)

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+/// The font type of the glyph rasteriser the pages and labels draw with.
+struct stbtt_fontinfo;
+
 namespace host {
 
 /// A box of a laid-out page, in pixels from its top left corner.
@@ -108,6 +111,8 @@ const int kMaxRowSpan = 65534;
 /// The system font's file, read once; empty when it cannot be read.
 extern const char* const kSystemFontPath;
 const std::vector<unsigned char>& systemFontBytes();
+/// The system font (the pages' and the labels'), read once; null when it cannot be read.
+const stbtt_fontinfo* systemFontInfo();
 /// Reads the font pages are drawn in, once; false when it cannot be read.
 bool loadPageFont();
 /// Writes all of `data` to `fd`, going on after interruptions; false on an error.
