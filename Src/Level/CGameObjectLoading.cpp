@@ -294,7 +294,7 @@ int CGameObjectManager::afterLoad()
         LoadStatus(1);
     } else {
         if (m_pHero)
-            m_pHero->m_nHP = m_CurrentStatus[0] >= 1 ? m_CurrentStatus[0] : 1;
+            m_pHero->m_nHP = std::max(m_CurrentStatus[0], 1);
         SetSettingInt(game->m_Setting, SETTING_LIVES,
                       CheckedSettingInt(SETTING_LIVES, m_CurrentStatus[3], CActorsManager::STATUS_FILE));
         if (m_pHero)

@@ -519,9 +519,7 @@ bool CGameObjectManager::HasEntryStatusOfLevel(int stage) const
     if (!game)
         return false;
     // One never taken is all zeros.
-    bool taken = false;
-    for (int v : m_EntryStatus)
-        taken = taken || v != 0;
+    const bool taken = std::any_of(m_EntryStatus, m_EntryStatus + SNAPSHOT_INTS, [](int v) { return v != 0; });
     const int level = game->GetLevelIDFromStageID(stage);
     return taken && level >= 0 && game->GetLevelIDFromStageID(m_EntryStatus[5]) == level;
 }
@@ -548,7 +546,7 @@ void CGameObjectManager::LoadStatus(int fromEntry)
     const int* s = m_CurrentStatus;
     // A snapshot of a hero with no life left would kill him on his first frame.
     if (CActorBase* hero = FindHero())
-        hero->m_nLife = s[0] >= 1 ? s[0] : 1;
+        hero->m_nLife = std::max(s[0], 1);
     CGame* game = CGame::GetGame();
     if (!game)
         return;
