@@ -18,8 +18,9 @@ EGLDisplay openDisplay()
     // The frames drawn without a window are small, so the threads buy little.
     // A value given by the caller's environment is kept.
     setenv("LP_NUM_THREADS", "0", 0);
-    // The shader disk cache keeps a writer thread for the same lifetime, with
-    // the same effect; it also makes runs depend on what earlier runs cached.
+    // No shader disk cache unless the caller's environment asks for one (the
+    // test command does, in its build folder): a headless run writes nothing
+    // outside the folders it is given.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Prefer the surfaceless platform: it needs no X server or DRM device.
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
