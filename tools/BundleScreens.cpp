@@ -158,8 +158,14 @@ std::vector<FrameArt> menu1()
     f.push_back({ 130, 65, 15, { over(Look::Plate, 88, 4, 205, 58) } });
 
     // Level results and the game-over screen: the dark backing, wide enough
-    // for the results' right column and the coin count at its top right.
-    f.push_back({ 20, 0, 320, { over(Look::Panel, 40, 38, 476, 300) } });
+    // for the results' right column and the coin count at its top right,
+    // and an opaque strip under the title at the top left, which hides the
+    // pause button that a mini-game keeps drawing under its result.
+    Piece titleStrip = over(Look::Fill, 0, 0, 200, 36);
+    titleStrip.colour = 0x121a30;
+    Piece titleRule = over(Look::Fill, 6, 32, 194, 34);
+    titleRule.colour = 0xc8aa64;
+    f.push_back({ 20, 0, 320, { titleStrip, titleRule, over(Look::Panel, 40, 38, 476, 300) } });
     f.push_back({ 36, 0, 320, { over(Look::Banner, 0, 0, 480, 50) } });
     // The loading screen's title strip.
     f.push_back({ 92, 0, 0, { over(Look::Banner, 0, 0, 480, 50) } });

@@ -80,6 +80,10 @@ protected:
         // The pictures: the game while it is played, then the chooser, which
         // the last tap on the result brings back.
         int played = 0, firstChooserAfterPlay = -1, lastPlayed = -1, index = 0;
+        // Light pixels left of the result's title, where the pause button's
+        // first bar lies (under the result's shade): the result's title
+        // strip must hide it.
+        std::vector<int> pauseShows;
         Picture last;
         for (int frame = kShotEvery;; frame += kShotEvery, ++index) {
             char name[32];
@@ -88,6 +92,8 @@ protected:
                 break;
             Picture p = e2e::readPicture(shots + name);
             ASSERT_TRUE(p.ok) << name;
+            pauseShows.push_back(
+                p.count(14, 16, 20, 32, [](const Rgb& c) { return c.r > 120 && c.g > 110 && c.b > 80; }));
             if (run.played(p)) {
                 ++played;
                 lastPlayed = index;
@@ -99,6 +105,9 @@ protected:
         }
         EXPECT_GT(played, 30) << "too few pictures of the game being played";
         EXPECT_GT(firstChooserAfterPlay, lastPlayed) << "the chooser does not follow the game";
+        EXPECT_GT(firstChooserAfterPlay, lastPlayed + 1) << "no picture of the result";
+        for (int i = lastPlayed + 1; i < firstChooserAfterPlay; ++i)
+            EXPECT_EQ(0, pauseShows[i]) << "the pause button shows through the result, frame " << (i + 1) * kShotEvery;
         ASSERT_TRUE(last.ok);
         EXPECT_GT(last.count(0, 0, 480, 320, chooserField), 60000) << "the run does not end in the chooser";
     }
