@@ -157,7 +157,7 @@ std::vector<FrameArt> menu1()
     // Control layout: the reset and done plates, painted at x 65 and 245.
     f.push_back({ 130, 65, 15, { over(Look::Plate, 88, 4, 205, 58) } });
 
-    // Level results and the game-over screen: the dark backing, wide enough
+    // The level's and the mini-game's results: the dark backing, wide enough
     // for the results' right column and the coin count at its top right,
     // and an opaque strip under the title at the top left, which hides the
     // pause button that a mini-game keeps drawing under its result.
