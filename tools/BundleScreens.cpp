@@ -226,6 +226,17 @@ std::vector<FrameArt> hud1()
     f.push_back({ 16, 80, 38, { over(Look::HeartHalf, 80, 38, 98, 54) } });
     // The coin and the counters' signs and digits.
     f.push_back({ 10, 385, 58, { over(Look::Coin, 385, 56, 405, 76) } });
+    // The gift beside the count of gifts taken (HUD at (200, 73), left of its
+    // digit at (246, 63)); the level result draws it at 80 % for its bonus row
+    // and as the bonus that flies into the coin counter.
+    {
+        const unsigned red = 0xd8323c, gold = 0xf0c840;
+        f.push_back({ 41, 200, 73,
+                      { { Look::Fill, 218, 65, 22, 17, "", red },
+                        { Look::Fill, 227, 65, 4, 17, "", gold },
+                        { Look::Fill, 218, 71, 22, 4, "", gold },
+                        { Look::Fill, 222, 60, 14, 5, "", gold } } });
+    }
     f.push_back({ 20, 90, 72, { over(Look::Glyph, 90, 72, 102, 88, "x") } });
     static const char* const kDigits[10] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" };
     for (int d = 0; d < 10; ++d) {
@@ -501,6 +512,25 @@ std::vector<FrameArt> hud2()
     for (int face : { 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 44, 45, 56, 57, 58 })
         f.push_back({ face, 42, 290, { over(Look::Portrait, 30, 246, 96, 312) } });
     f.push_back({ 47, 35, 297, { over(Look::Portrait, 30, 246, 96, 312) } });
+    // The level result's pictures, placed for the sizes it draws them at: the
+    // title that grows from 100 to 300 % about (220, 220) and (240, 220); the
+    // signs of its lives row at (348, 154) and its last row at (348, 216),
+    // 90 %, each landing below and left of its row's "x"; and the letter that
+    // stands for the bonus row on the stage of the three letters, at
+    // (200, 176), 90 %, landing where the other stages show the gift.
+    for (int k = 40; k < 44; ++k)
+        f.push_back({ k, 220, 220, { over(Look::Logo, 188, 190, 252, 210, "CLEAR!") } });
+    f.push_back({ 27, 348, 154, { over(Look::Heart, 365, 141, 389, 165) } });
+    {
+        // A gem: rows that widen to the middle and narrow again.
+        const unsigned cyan = 0x40c8e8;
+        std::vector<Piece> gem;
+        const int widths[5] = { 8, 16, 24, 16, 8 };
+        for (int row = 0; row < 5; ++row)
+            gem.push_back({ Look::Fill, 377 - widths[row] / 2, 204 + row * 4, widths[row], 4, "", cyan });
+        f.push_back({ 48, 348, 216, gem });
+    }
+    f.push_back({ 55, 200, 176, { over(Look::Glyph, 213, 214, 233, 233, "A") } });
     return f;
 }
 

@@ -105,6 +105,18 @@ TEST_F(CampaignLevel6, TheLevelsFourStagesHandOverToEachOtherAndItsResultToTheMi
         expectGoldenShot(frame, "campaign-level6-" + std::to_string(frame));
     expectGoldenSaves("campaign-level6");
 
+    // Every row of the result shows its sign beside its count (a missing
+    // one leaves fewer pixels changed than a kept image lets pass): the
+    // heart of the lives row, the gift of the bonus row and the gem of the
+    // last row, each where the result draws it at its size.
+    const e2e::Picture result = e2e::readPicture(m_shots + "/frame-004500.png");
+    ASSERT_TRUE(result.ok);
+    auto red = [](const e2e::Rgb& c) { return c.r > 180 && c.g < 90 && c.b < 100; };
+    auto cyan = [](const e2e::Rgb& c) { return c.r < 120 && c.g > 160 && c.b > 190; };
+    EXPECT_GT(result.count(363, 141, 386, 165, red), 100) << "the lives row's heart";
+    EXPECT_GT(result.count(212, 210, 231, 228, red), 60) << "the bonus row's gift";
+    EXPECT_GT(result.count(365, 203, 390, 228, cyan), 60) << "the last row's gem";
+
     // The music and sounds of each scene are heard, and nothing clips.
     expectSoundInScenes({"menus", "stage 8"}, 300.0);
     e2e::expectMadeInPlay(m_log, "level6");
