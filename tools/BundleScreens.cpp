@@ -256,6 +256,19 @@ std::vector<FrameArt> hud1()
         f.push_back({ 76, 0, 0, { dot, low } });
     }
     f.push_back({ 106, 0, 0, { over(Look::Glyph, 0, 0, 12, 16, "+") } });
+    // The challenge's loss of points: the minus, then the 1 and the 0 of a
+    // loss of ten, 10 apart.
+    f.push_back({ 117, 0, 0, { over(Look::Glyph, 0, 0, 12, 16, "-") } });
+    f.push_back({ 108, 0, 0, { over(Look::Glyph, 0, 0, 10, 16, "1") } });
+    f.push_back({ 107, 0, 0, { over(Look::Glyph, 0, 0, 10, 16, "0") } });
+    // The progress counter's stroke between its count and its target, drawn
+    // after the count's digits like one more digit.
+    f.push_back({ 21, 110, 72, { over(Look::Glyph, 110, 72, 122, 88, "/") } });
+    // The face on the black screen after a life is lost (at (170, 204), left
+    // of its "x" at (250, 190)): the hero, the hero riding the companion,
+    // the hero in the cart.
+    for (int face : { 142, 143, 144 })
+        f.push_back({ face, 170, 204, { over(Look::Portrait, 202, 178, 240, 216) } });
     f.push_back({ 118, 190, 127, { over(Look::Logo, 180, 117, 300, 187, "GO!") } });
     f.push_back({ 145, 0, 0, { over(Look::Glyph, 0, -6, 30, 12, "MAX") } });
     f.push_back({ 152, 0, 0, { over(Look::Plate, -124, -18, 0, 18, "LEVEL UP") } });
@@ -518,6 +531,17 @@ std::vector<FrameArt> hud2()
     // 90 %, each landing below and left of its row's "x"; and the letter that
     // stands for the bonus row on the stage of the three letters, at
     // (200, 176), 90 %, landing where the other stages show the gift.
+    // The three letters of the letter stage at (190, 63), (230, 63) and
+    // (270, 63): taken, then not yet taken.
+    static const char* const kLetters[3] = { "A", "B", "C" };
+    for (int i = 0; i < 3; ++i) {
+        const int x = 190 + 40 * i;
+        f.push_back({ 12 + i, x, 63, { over(Look::ButtonLit, x - 14, 50, x + 14, 78, kLetters[i]) } });
+        f.push_back({ 15 + i, x, 63, { over(Look::ButtonOff, x - 14, 50, x + 14, 78, kLetters[i]) } });
+    }
+    // The progress counter's sign, drawn at (270, 75) at 70 %, left of the
+    // count that starts at x 323.
+    f.push_back({ 11, 270, 75, { over(Look::Trophy, 307, 49, 339, 81) } });
     for (int k = 40; k < 44; ++k)
         f.push_back({ k, 220, 220, { over(Look::Logo, 188, 190, 252, 210, "CLEAR!") } });
     f.push_back({ 27, 348, 154, { over(Look::Heart, 365, 141, 389, 165) } });

@@ -75,6 +75,15 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
     EXPECT_NEAR(0.0f, hero.back().x, 1.0f);
     EXPECT_EQ(std::string::npos, m_log.find("stage 0 loading step")) << "the level's first stage instead";
 
+    // The black screen of the restart's lost life shows the hero's face
+    // beside the lives left.
+    const e2e::Picture hint = e2e::readPicture(m_shots + "/frame-000880.png");
+    ASSERT_TRUE(hint.ok);
+    auto dark = [](const e2e::Rgb& c) { return c.r + c.g + c.b < 30; };
+    auto skin = [](const e2e::Rgb& c) { return c.r > 200 && c.g > 130 && c.g < 210 && c.b > 70 && c.b < 170; };
+    ASSERT_GT(hint.count(0, 0, 480, 160, dark), 480 * 160 * 9 / 10) << "no black screen at picture 880";
+    EXPECT_GT(hint.count(202, 178, 240, 216, skin), 400) << "the face beside the lives";
+
     // The pictures, in this order: the pause menu, its question, the
     // game-over question; the health two hearts at the start and again at
     // the end.
