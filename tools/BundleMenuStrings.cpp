@@ -14,6 +14,7 @@ struct MenuText {
 };
 
 const MenuText kTexts[] = {
+    { 7, { "Skip", "Passer", "Weiter", "Salta", "Saltar" } },
     { 8, { "Continue", "Continuer", "Weiter", "Continua", "Continuar" } },
     { 9, { "New game", "Nouvelle partie", "Neues Spiel", "Nuova partita", "Nueva partida" } },
     { 10, { "Choose level", "Niveaux", "Level", "Livelli", "Niveles" } },

@@ -68,6 +68,10 @@ const std::vector<std::vector<int>> kPlayListItems = {
 };
 const std::vector<std::vector<int>> kSchemes = { { 263, 89, 442, 128 }, { 263, 129, 442, 160 }, { 263, 161, 442, 195 } };
 
+// The hint panel's frames in the menu sheet, short and long.
+const int kHintPanelShort = 131;
+const int kHintPanelLong = 132;
+
 std::vector<FrameArt> menu1()
 {
     std::vector<FrameArt> f;
@@ -172,6 +176,14 @@ std::vector<FrameArt> menu1()
     // An achievement notice, painted at (-44, 300): the banner under its
     // title (right-aligned at x 477), picture (at (257, 56)) and name.
     f.push_back({ 51, -44, 300, { over(Look::Banner, 234, 6, 480, 128) } });
+    // A cinematic's skip button, painted at (350, 40) behind its word, which
+    // is centred on x 415 and stands on y 24.
+    f.push_back({ 119, 350, 40, { over(Look::Banner, 382, 4, 448, 28) } });
+    // The HUD's hint panel, painted at (124, 340): under its title centred at
+    // (370, 24) and its text, 160 wide from x 310, in a box from y 65 to 131,
+    // or to 185 in the long form.
+    f.push_back({ kHintPanelShort, 124, 340, { over(Look::Panel, 298, 8, 478, 142) } });
+    f.push_back({ kHintPanelLong, 124, 340, { over(Look::Panel, 298, 8, 478, 196) } });
     return f;
 }
 
@@ -609,8 +621,11 @@ const std::map<int, SpriteTable>& tables()
         { 6, { 8, 2, {}, {} } },
         { 7, { 8, 2, {}, {} } },
         // The opening and closing of the main menu and the pause menu show their panels.
+        // The hint panel opens in its long (5, 21) or short (23, 25) form.
         { 8, { 136, 34, menu1(), { { 0, { 0 } }, { 1, { 0 } }, { 3, { 31 } }, { 4, { 31 } }, { 9, { 37 } },
-                                   { 10, { 37 } }, { 17, { 83 } }, { 18, { 83 } } } } },
+                                   { 10, { 37 } }, { 17, { 83 } }, { 18, { 83 } }, { 5, { kHintPanelLong } },
+                                   { 21, { kHintPanelLong } }, { 23, { kHintPanelShort } },
+                                   { 25, { kHintPanelShort } } } } },
         { 9, { 64, 16, levelPictures(9), {} } },
         { 10, { 64, 16, levelPictures(10), {} } },
         // The basketball game's throw hint.

@@ -137,12 +137,18 @@ TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpoi
 
     // The screenshots of the stage, in order: those whose lower half is
     // mostly the floor's chequer.
+    // The challenge's hint opens on its panel: the panel's gold rim runs down
+    // its left side under the title.
     std::vector<Shown> shown;
+    int hintPanels = 0;
     ASSERT_TRUE(eachShot([&](Picture&& p) {
         if (p.count(0, 160, 480, 320, floorGreen) > 15000)
             shown.push_back(shownIn(p));
+        if (p.count(298, 12, 301, 138, [](const Rgb& c) { return c.r > 150 && c.g > 120 && c.b < 140; }) > 200)
+            ++hintPanels;
     }));
     ASSERT_GT(shown.size(), 50u);
+    EXPECT_GT(hintPanels, 0) << "the challenge's hint has no panel";
 
     // Every creature is drawn in some picture; the bat swoops close over the
     // hero; the rat holes' figures rise, but not at the start.

@@ -53,6 +53,10 @@ bool violet(const Rgb& c) { return c.b > 100 && c.r > 60 && c.g < c.b - 30; }
 /// The straw-yellow shaft of the farmer's rake (the roar button's yellow is
 /// redder).
 bool rakeYellow(const Rgb& c) { return c.r > 190 && c.g > 165 && c.g <= c.r && c.r - c.g < 45 && c.b < 60; }
+/// The cream of a button's word, and the dark blue of the skip button's
+/// backing where it reaches below the top bar.
+bool cream(const Rgb& c) { return c.r > 200 && c.g > 180 && c.b > 100; }
+bool backing(const Rgb& c) { return c.r + c.g + c.b > 0 && c.r + c.g + c.b < 200 && c.b >= c.g; }
 
 /// Rows of black bars at the top of the picture (measured across its middle).
 int barRows(const Picture& p)
@@ -131,6 +135,11 @@ TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
             boxAhead = i;
     }
     ASSERT_GE(firstBars, 0) << "no picture of the stage between black bars";
+    // The cinematic offers its skip button on the top bar: its word on its
+    // backing.
+    const Picture& barred = pictures[firstBars];
+    EXPECT_GT(barred.count(396, 6, 436, 26, cream), 60) << "the skip button's word";
+    EXPECT_GT(barred.count(386, 21, 444, 27, backing), 100) << "the skip button's backing";
     EXPECT_GE(dialogue, firstBars) << "no dialogue window under the bars";
     ASSERT_GT(afterBars, firstBars) << "the bars never opened onto the stage again";
     EXPECT_GE(boxAhead, afterBars) << "the red box never showed ahead of the hero";
