@@ -537,12 +537,6 @@ std::vector<FrameArt> hud2()
     for (int face : { 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 44, 45, 56, 57, 58 })
         f.push_back({ face, 42, 290, { over(Look::Portrait, 30, 246, 96, 312) } });
     f.push_back({ 47, 35, 297, { over(Look::Portrait, 30, 246, 96, 312) } });
-    // The level result's pictures, placed for the sizes it draws them at: the
-    // title that grows from 100 to 300 % about (220, 220) and (240, 220); the
-    // signs of its lives row at (348, 154) and its last row at (348, 216),
-    // 90 %, each landing below and left of its row's "x"; and the letter that
-    // stands for the bonus row on the stage of the three letters, at
-    // (200, 176), 90 %, landing where the other stages show the gift.
     // The three letters of the letter stage at (190, 63), (230, 63) and
     // (270, 63): taken, then not yet taken.
     static const char* const kLetters[3] = { "A", "B", "C" };
@@ -554,6 +548,12 @@ std::vector<FrameArt> hud2()
     // The progress counter's sign, drawn at (270, 75) at 70 %, left of the
     // count that starts at x 323.
     f.push_back({ 11, 270, 75, { over(Look::Trophy, 307, 49, 339, 81) } });
+    // The level result's pictures, placed for the sizes it draws them at: the
+    // title that grows from 100 to 300 % about (220, 220) and (240, 220); the
+    // signs of its lives row at (348, 154) and its last row at (348, 216),
+    // 90 %, each landing below and left of its row's "x"; and the letter that
+    // stands for the bonus row on the stage of the three letters, at
+    // (200, 176), 90 %, landing where the other stages show the gift.
     for (int k = 40; k < 44; ++k)
         f.push_back({ k, 220, 220, { over(Look::Logo, 188, 190, 252, 210, "CLEAR!") } });
     f.push_back({ 27, 348, 154, { over(Look::Heart, 365, 141, 389, 165) } });

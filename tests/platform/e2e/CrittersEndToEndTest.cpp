@@ -136,9 +136,9 @@ TEST_F(CrittersEndToEnd, TheHeroRunsPastEveryCreatureToTheRatHolesAndTheCheckpoi
     EXPECT_TRUE(legEnd == -1 || legEnd == legStart + 1) << legStart << " " << legEnd;
 
     // The screenshots of the stage, in order: those whose lower half is
-    // mostly the floor's chequer.
-    // The challenge's hint opens on its panel: the panel's gold rim runs down
-    // its left side under the title.
+    // mostly the floor's chequer. Among all of them, the challenge's hint
+    // opens on its panel, whose gold rim runs down its left side under the
+    // title.
     std::vector<Shown> shown;
     int hintPanels = 0;
     ASSERT_TRUE(eachShot([&](Picture&& p) {
