@@ -117,7 +117,9 @@ int CGameMenu_GameOver::UpdatePadEvent()
         if (db) {
             // The level begins anew with these: its entry is taken again
             // when its stage has loaded, whichever stage it was entered at.
-            db->ForgetEntryStatus();
+            // Until then the entry held stays, for a restart from the pause
+            // menu opened while the screen fades to black.
+            db->TakeEntryStatusAtNextLoad();
             db->SetLoadScene(db->m_CurrentStatus[5], 0, true);
         }
     } else if (no) {
