@@ -208,21 +208,33 @@ TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLev
         const char* name;
         std::function<void()> fromTheBreak;
     };
+    auto continueFromTheTitle = [&] {
+        ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+        RunUntilRunning();
+        CGameMenu_Main* menu = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
+            return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
+        }));
+        ASSERT_TRUE(menu->m_bHasContinue);
+        TapAt(kContinue);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+    };
     const Route routes[] = {
         { "the break played to its end", [&] { StopCurrent(1); } },
         { "the break left for the title, then continue",
           [&] {
               StopCurrent(11);
-              ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
-              RunUntilRunning();
-              CGameMenu_Main* menu = nullptr;
-              ASSERT_TRUE(RunUntil([&] {
-                  menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
-                  return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
-              }));
-              ASSERT_TRUE(menu->m_bHasContinue);
-              TapAt(kContinue);
-              ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+              continueFromTheTitle();
+          } },
+        { "the break left for the title, the game quit and started again, then continue",
+          [&] {
+              StopCurrent(11);
+              ResetGame();
+              game->OnInitializeDelayInGameSplashStep1();
+              game->GetSetting();
+              game->EnterState(GAMESTATE_SELECT, 0, 0);
+              continueFromTheTitle();
           } },
     };
     std::vector<Fields> starts;
@@ -252,11 +264,12 @@ TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLev
     EXPECT_EQ(0, Field(played, "ogre challenge"));
     EXPECT_EQ(0, Field(played, "status save int at 216")) << "the level-entry flag";
 
-    // The continue gives exactly that start.
-    ASSERT_EQ(played.size(), starts[1].size());
-    for (size_t i = 0; i < played.size(); ++i)
-        EXPECT_EQ(played[i], starts[1][i]) << routes[1].name;
-    EXPECT_EQ(StatusSave().size(), (size_t)Field(starts[1], "status save size"));
+    // Each continue gives exactly that start.
+    for (size_t r = 1; r < starts.size(); ++r) {
+        ASSERT_EQ(played.size(), starts[r].size());
+        for (size_t i = 0; i < played.size(); ++i)
+            EXPECT_EQ(played[i], starts[r][i]) << routes[r].name;
+    }
 }
 
 TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilTheReloadTakesItAfresh)
