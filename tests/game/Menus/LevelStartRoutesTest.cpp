@@ -51,21 +51,6 @@ protected:
     CGameObjectManager* Db() const { return game->m_pAIManager->m_pGameObjectManager; }
     CActor_Hero* Hero() const { return Db()->m_pHero; }
 
-    /// Runs frames until the condition holds (at most limit); false when it never did.
-    bool RunUntil(const std::function<bool()>& done, int limit = 400)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            game->OnMainLoop();
-        }
-        return done();
-    }
-    void TapAt(const int* point)
-    {
-        Tap(point[0], point[1], &finger);
-        game->OnMainLoop();
-    }
 
     /// Runs a stage change to its end: the fade, the load and the tap on
     /// the finished loading screen that starts the stage.
@@ -77,7 +62,7 @@ protected:
                 game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
             return play && !Db()->m_bLoadScene && Db()->m_nLoading == 0 && !play->m_bLoading
                    && play->m_pMenu == nullptr && Hero() != nullptr;
-        });
+        }, 400);
     }
 
     std::vector<char> StatusSave() const
