@@ -537,6 +537,10 @@ void CGameObjectManager::RecordLevelCleared(int nextStage)
     m_EntryStatus[2] = m_EntryStatus[4] = 0;
     m_EntryStatus[5] = nextStage;
     KeepEntryStatusInSettings();
+    // This entry only says where the next level starts: whichever of its
+    // stages loads first (the level chooser's grid may start a later one)
+    // takes the real entry there.
+    m_bTakeEntryStatus = true;
 }
 
 void CGameObjectManager::LoadStatus(int fromEntry)

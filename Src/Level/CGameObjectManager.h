@@ -74,7 +74,8 @@ public:
     /// The level of the current stage is cleared and the next level starts
     /// at nextStage: its level-entry snapshot holds the coins, lives and
     /// achievements now and that stage, no stage totals, and the settings
-    /// block keeps a copy of it. The next level's first load replaces it.
+    /// block keeps a copy of it. The next stage load replaces it, whichever
+    /// stage of the level it loads.
     void RecordLevelCleared(int nextStage);
     /// True when the level-entry snapshot was taken in the level of stage.
     bool HasEntryStatusOfLevel(int stage) const;

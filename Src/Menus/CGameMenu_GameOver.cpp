@@ -112,6 +112,12 @@ int CGameMenu_GameOver::UpdatePadEvent()
             SetSettingInt(block, SETTING_COINS, 0);
             const int difficulty = GetSettingInt(block, SETTING_DIFFICULTY);
             SetSettingInt(block, SETTING_LIVES, difficulty == 0 ? 5 : difficulty == 1 ? 4 : 2);
+            if (db) {
+                // A restart from the pause menu opened while the screen
+                // fades to black starts the level as this answer does.
+                db->m_EntryStatus[1] = GetSettingInt(block, SETTING_COINS);
+                db->m_EntryStatus[3] = GetSettingInt(block, SETTING_LIVES);
+            }
         }
         m_bExit = true;
         if (db) {

@@ -1,8 +1,9 @@
 // The routes into a level's start that read back what a level's end or a
 // game over kept, played through the real sessions and menus on the sample
 // stage: a level's clear continued from the title after its break was left,
-// against the break played to its end; the game over's yes, with the game
-// suspended and resumed while the screen fades to black.
+// against the break played to its end, and a later stage started from the
+// level chooser's grid after it; the game over's yes, with the game suspended
+// and resumed or its pause menu's restart made while the screen fades to black.
 
 #include "MenuTestSupport.h"
 
@@ -260,18 +261,20 @@ TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLev
 TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilTheReloadTakesItAfresh)
 {
     WriteGiftStages();
+    enum InTheFade { NOTHING, SUSPENDED_AND_RESUMED, PAUSE_MENU_RESTART };
     struct Case {
         const char* name;
-        bool suspended; // suspended and resumed before the screen is black, then the pause menu's restart
-        int coins, lives;
+        InTheFade inTheFade; // what happens before the screen is black
     };
     // The level entered at its second stage with 21 coins and 3 lives; the
     // game over's yes gives 0 coins and the normal difficulty's 4 lives,
-    // the pause menu's restart what the level was entered with.
+    // whatever happens while the screen fades.
     const Case cases[] = {
-        { "yes", false, 0, 4 },
-        { "yes, suspended and resumed, the pause menu's restart", true, 21, 3 },
+        { "yes", NOTHING },
+        { "yes, suspended and resumed", SUSPENDED_AND_RESUMED },
+        { "yes, the pause menu opened by its button, its restart", PAUSE_MENU_RESTART },
     };
+    const int coins = 0, lives = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RemoveSaves();
@@ -300,11 +303,15 @@ TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilT
         TapAt(kGameOverYes);
         ASSERT_TRUE(RunUntil([&] { return game->m_pGamePlay->m_pMenu == nullptr; }, 3));
         ASSERT_EQ(1, Db()->m_bLoadScene) << "the stage change waits for the black screen";
-        if (c.suspended) {
+        if (c.inTheFade == SUSPENDED_AND_RESUMED) {
             game->Pause();
             game->Resume();
-            CGameMenu_InGameNew* pause = OpenMenu<CGameMenu_InGameNew>(-1);
-            ASSERT_NE(nullptr, pause) << "the pause menu opens on the resume";
+            EXPECT_EQ(nullptr, game->m_pGamePlay->m_pMenu) << "no pause menu over a stage change";
+            EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
+        } else if (c.inTheFade == PAUSE_MENU_RESTART) {
+            game->m_pGamePlay->m_bLevelPause = true;
+            CGameMenu_InGameNew* pause = OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME);
+            ASSERT_NE(nullptr, pause);
             ASSERT_TRUE(RunUntil([&] { return pause->m_nState == IGM_HOLDING; }));
             TapAt(kPauseRestart);
             ASSERT_EQ(CGameMenu_InGameNew::CONFIRM_ITEM1, pause->Confirmation());
@@ -313,14 +320,58 @@ TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilT
         }
         ASSERT_TRUE(RunStageChange());
         EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage) << "the stage the level was entered at";
-        EXPECT_EQ(c.coins, SettingInt(SETTING_COINS));
-        EXPECT_EQ(c.lives, SettingInt(SETTING_LIVES));
+        EXPECT_EQ(coins, SettingInt(SETTING_COINS));
+        EXPECT_EQ(lives, SettingInt(SETTING_LIVES));
         // The reload took the level's entry afresh, there.
         EXPECT_EQ(kLaterStage, Db()->m_EntryStatus[5]);
-        EXPECT_EQ(c.coins, Db()->m_EntryStatus[1]);
-        EXPECT_EQ(c.lives, Db()->m_EntryStatus[3]);
+        EXPECT_EQ(coins, Db()->m_EntryStatus[1]);
+        EXPECT_EQ(lives, Db()->m_EntryStatus[3]);
         EXPECT_GE(Hero()->m_nLife, 1);
     }
+}
+
+TEST_F(LevelStartRoutesTest, ALaterStageStartedAfterTheBreakWasLeftTakesTheLevelsEntryThere)
+{
+    WriteGiftStages();
+    ASSERT_NO_FATAL_FAILURE(ClearLevelIntoTheBreak());
+    StopCurrent(11);
+    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+    RunUntilRunning();
+    // As the level chooser's grid of stages starts one: the next level's
+    // second stage, a new entry.
+    game->m_nPlayMode = 2;
+    game->m_nLoadStage = kLaterStage;
+    StopCurrent(1);
+    ASSERT_EQ(GAMESTATE_PLAY, game->m_nState);
+    ASSERT_TRUE(RunStageChange());
+    StopCinematic();
+    ASSERT_EQ(kLaterStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(kLaterStage, Db()->m_EntryStatus[5]) << "the level's entry where it was entered";
+    EXPECT_EQ(game->m_pStageTotals[kLaterStage][3], Db()->m_EntryStatus[2]);
+    EXPECT_EQ(game->m_pStageTotals[kLaterStage][2], Db()->m_EntryStatus[4]);
+    EXPECT_EQ(1, Db()->m_EntryStatus[2]) << "the stage's gift";
+
+    // The game over's no, then the title's continue: the level again from
+    // the stage it was entered at, with the totals that stage places.
+    CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+    ASSERT_NE(nullptr, over);
+    ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+    const int kGameOverNo[2] = { 330, 190 };
+    TapAt(kGameOverNo);
+    ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    RunUntilRunning();
+    CGameMenu_Main* menu = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
+        return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
+    }));
+    TapAt(kContinue);
+    ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+    ASSERT_TRUE(RunStageChange());
+    StopCinematic();
+    EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(1, game->m_pStageTotals[kLaterStage][3]) << "the stage's gift";
+    EXPECT_EQ(Db()->m_EntryStatus[4], game->m_pStageTotals[kLaterStage][2]);
 }
 
 } // namespace
