@@ -115,6 +115,7 @@ set(test_cost_platform_e2e_tests/InfoAchievementsEndToEnd.TheHelpPagesAndTheAchi
 set(test_cost_platform_e2e_tests/ScreenFit.TheHudAndEveryMenuOfAStageDrawOnScreen 2)
 set(test_cost_game_loop_tests/1 2)
 set(test_cost_platform_e2e_tests/ScreenFit.EveryTitleMenuDrawsOnScreenAndUnderItsRegions 2)
+set(test_cost_platform_e2e_tests/ScreenFit.EachLanguageCellShowsTheFlagTheTitleShowsForItsLanguage 2)
 set(test_cost_fuzz_status_save_witches_replay 2)
 set(test_cost_online_system_tests 2)
 set(test_cost_platform_shell_tests/3 2)
