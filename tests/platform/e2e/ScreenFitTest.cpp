@@ -601,9 +601,9 @@ Rect onScreen(const Rect& r)
 
 } // namespace
 
-// Each cell of the stage's language grid shows the flag that the title's
-// options list shows for the language the cell sets: the same cut of the
-// language sheet.
+// Each cell of the stage's language grid, and of the first start's, shows the
+// flag that the title's options list shows for the language the cell sets:
+// the same cut of the language sheet.
 TEST_F(ScreenFit, EachLanguageCellShowsTheFlagTheTitleShowsForItsLanguage)
 {
     ASprite* sheet = game->GetSprite(16);
@@ -653,6 +653,21 @@ TEST_F(ScreenFit, EachLanguageCellShowsTheFlagTheTitleShowsForItsLanguage)
     for (int l = 0; l < 8; ++l)
         for (int m = 0; m < l; ++m)
             EXPECT_FALSE(title[l] == title[m]) << "languages " << m << " and " << l << " show one flag";
+
+    // The first start's grid: each cell's flag, then the cell chosen.
+    for (int k = 0; k < CGameMenu_Language::CELL_COUNT; ++k) {
+        SCOPED_TRACE(testing::Message() << "first start, cell " << k);
+        game->m_pSelect->EnterMenu(GAMEMENU_LANGUAGE, GAMEMENU_MAIN);
+        Frames(20);
+        CGameMenu_Language* grid = dynamic_cast<CGameMenu_Language*>(game->m_pSelect->m_pCurMenu);
+        ASSERT_NE(nullptr, grid);
+        const Rect cell = grid->m_rcCells[k];
+        const FlagCut shown = flagIn(cell);
+        tapIn(cell);
+        const int language = game->m_pStringManager->m_nLanguage;
+        ASSERT_TRUE(language >= 0 && language < 8) << language;
+        EXPECT_EQ(title[language], shown) << "language " << language;
+    }
 
     // The stage's options grid.
     Enter(GAMESTATE_PLAY);
