@@ -61,6 +61,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
         m_view.setDelegate(&m_delegate);
+        // Any file is a page of this view's; the folder rule has a test of its own.
+        m_view.setPageFolder("/");
     }
     void TearDown() override
     {
