@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,21 +82,23 @@ TEST(PageRendererCore, PagesTheLayoutFailsOnAreRefusedWithTheReason)
 // they would otherwise be laid out for many times that budget.
 TEST(PageRendererCore, EveryElementKindSpendsThePagesBudget)
 {
+    // Selectors matched through nested elements no selector's left part
+    // names: the layout tries every way up the tree, with no call into the
+    // page on the way.
     struct Case {
         const char* what;
         std::string page;
     } cases[] = {
-        {"sibling selectors over spans",
-         "<style>span~span~span~span~span~span~span~span{color:red}</style>" + repeat("<span>x</span>", 300)},
-        {"floated italics", "<style>i{float:left;width:3px}</style>" + repeat("<i>x</i>", 20000)},
-        {"list items matched through siblings",
-         "<style>li+li+li~li~li~li~li~li{color:red}</style><ul>" + repeat("<li>x", 300) + "</ul>"},
+        {"spans", "<style>em span span span span span span span{color:red}</style>" + repeat("<span>", 30)},
+        {"list items", "<style>em li li li li li li li{color:red}</style>" + repeat("<ul><li>", 20)},
+        {"italics", "<style>em i i i i i i i{color:red}</style>" + repeat("<i>", 30)},
+        {"headings", "<style>em h1 h1 h1 h1 h1 h1 h1{color:red}</style>" + repeat("<section><h1>", 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::RenderedPage out;
         std::string error;
-        EXPECT_FALSE(host::layOutPage(requestFor(c.page, 0.02), out, error));
+        EXPECT_FALSE(host::layOutPage(requestFor(c.page, 0.05), out, error));
         EXPECT_EQ(error, "page over its processor budget");
     }
 }
@@ -105,14 +108,17 @@ TEST(PageRendererCore, EveryElementKindSpendsThePagesBudget)
 // nothing it made is left once it has ended.
 TEST(PageRendererCore, APageEndedAnywhereLeavesNothingBehind)
 {
-    const std::string page = "<style>b~b{color:red}</style>" + repeat("w <b>w</b> ", 100000);
+    // Words in text the layout splits, every hundredth in an element of its own.
+    const std::string page = repeat(repeat("w ", 99) + "<b>w</b> ", 500);
+    const std::clock_t start = std::clock();
+    host::RenderedPage out;
+    std::string error;
+    ASSERT_TRUE(host::layOutPage(requestFor(page), out, error)) << error;
+    const double whole = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     int ended = 0;
-    for (int step = 1; step <= 40; ++step) {
-        host::RenderedPage out;
-        std::string error;
-        ended += !host::layOutPage(requestFor(page, 0.01 * step), out, error);
-    }
-    EXPECT_GT(ended, 0);
+    for (int step = 1; step <= 12; ++step)
+        ended += !host::layOutPage(requestFor(page, whole * step / 12), out, error);
+    EXPECT_GT(ended, 6);
 #ifdef THORSK_TEST_LSAN
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a page ended on the way left memory behind";
 #endif

@@ -868,7 +868,8 @@ TEST_F(WebViewTest, AViewEndedBeforeItsLoadStartsIsLeftAlone)
     view->loadHTMLString("<p>never shown</p>", "file://" + m_dir + "/gone.htm");
     view.reset();
     m_delegate.events.clear();
-    loop.runDue();
+    while (loop.stepToNextTimer()) {
+    }
     EXPECT_TRUE(m_delegate.events.empty());
 }
 
