@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -46,24 +47,41 @@ std::string rendererPath()
     return path + page_renderer::kFileName;
 }
 
-/// The whole of a file from its start, when it holds at most `limit` bytes.
-bool readWhole(int fd, size_t limit, std::string& out)
-{
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
-        return false;
-    out.assign(static_cast<size_t>(st.st_size), '\0');
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = pread(fd, &out[done], out.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
+/// The whole of a file from its start, mapped for reading, when it holds at
+/// most `limit` bytes: the answer is read where it lies, not copied first.
+class MappedFile {
+public:
+    MappedFile(int fd, size_t limit)
+    {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
+            return;
+        m_ok = true;
+        if (st.st_size == 0)
+            return;
+        void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED) {
+            m_ok = false;
+            return;
+        }
+        m_data = data;
+        m_size = static_cast<size_t>(st.st_size);
     }
-    return true;
-}
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (m_data)
+            munmap(m_data, m_size);
+    }
+    bool ok() const { return m_ok; }
+    std::string_view bytes() const { return std::string_view(static_cast<const char*>(m_data), m_size); }
+
+private:
+    bool m_ok = false;
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 /// A refused page's reason as the renderer wrote it, in printable letters.
 std::string printable(const std::string& text)
@@ -401,10 +419,10 @@ void UIWebView::finishRender(int status)
         return;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string answer;
-    const bool read = readWhole(m_render->answer, page_renderer::kMaxAnswerBytes, answer);
+    const MappedFile answer(m_render->answer, page_renderer::kMaxAnswerBytes);
+    const bool read = answer.ok();
     std::unique_ptr<RenderedPage> page(new RenderedPage());
-    if (code == 0 && read && decodeRenderedPage(answer, m_render->width, *page)) {
+    if (code == 0 && read && decodeRenderedPage(answer.bytes(), m_render->width, *page)) {
         const std::string url = m_render->url;
         m_render.reset();
         m_page = std::move(page);
@@ -419,7 +437,7 @@ void UIWebView::finishRender(int status)
     if (code == 0)
         failRender("the page renderer answered malformed data");
     else if (code == 3)
-        failRender(read ? printable(answer) : "page refused");
+        failRender(read ? printable(std::string(answer.bytes())) : "page refused");
     else if (code == 4)
         failRender("the page renderer ran past its memory budget");
     else

@@ -27,7 +27,7 @@ void putText(std::string& out, const std::string& text)
 
 /// Reads the bytes of an exchange in order; every read checks what is left.
 struct Reader {
-    const std::string& bytes;
+    std::string_view bytes;
     size_t at = 0;
 
     bool number(uint32_t& value)
@@ -53,7 +53,7 @@ struct Reader {
         uint32_t size = 0;
         if (!number(size) || size > limit || size > bytes.size() - at)
             return false;
-        out.assign(bytes, at, size);
+        out.assign(bytes.data() + at, size);
         at += size;
         return true;
     }
@@ -89,7 +89,7 @@ std::string encodePageRequest(const PageRequest& request)
     return out;
 }
 
-bool decodePageRequest(const std::string& bytes, PageRequest& request)
+bool decodePageRequest(std::string_view bytes, PageRequest& request)
 {
     Reader in{bytes};
     uint32_t width = 0, height = 0;
@@ -121,7 +121,7 @@ std::string encodeRenderedPage(const RenderedPage& page)
     return out;
 }
 
-bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page)
+bool decodeRenderedPage(std::string_view bytes, int width, RenderedPage& page)
 {
     Reader in{bytes};
     uint32_t w = 0, h = 0, content = 0, links = 0;
@@ -153,7 +153,8 @@ bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page)
     const size_t pixels = static_cast<size_t>(w) * h * 4;
     if (bytes.size() - in.at != pixels)
         return false;
-    read.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.at), bytes.end());
+    read.rgba.assign(reinterpret_cast<const uint8_t*>(bytes.data()) + in.at,
+                     reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
     page = std::move(read);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -47,8 +48,8 @@ const int kMaxPageWidth = 4096;
 const int kMaxViewHeight = 2048;
 /// The most rows and pixels of a page's picture: the rows a page may be
 /// scrolled through (a catalogue of a hundred entries is some 3,300 rows
-/// tall), within 32 MB of picture.
-const int kMaxPictureHeight = 16384;
+/// tall), within 32 MB of picture (10 MB at the view's 320 points).
+const int kMaxPictureHeight = 8192;
 const size_t kMaxPicturePixels = size_t{8} << 20;
 /// The rows of a page's picture for a view `width` pixels wide.
 int pictureRowsFor(int width);
@@ -74,10 +75,10 @@ struct PageRequest {
 /// The bytes of a request and of an answer, and their readers; a reader
 /// answers false for anything malformed or beyond the limits above.
 std::string encodePageRequest(const PageRequest& request);
-bool decodePageRequest(const std::string& bytes, PageRequest& request);
+bool decodePageRequest(std::string_view bytes, PageRequest& request);
 std::string encodeRenderedPage(const RenderedPage& page);
 /// `width` is the width the page was asked for.
-bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page);
+bool decodeRenderedPage(std::string_view bytes, int width, RenderedPage& page);
 
 /// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
 std::string resolvePageURL(const std::string& base, const std::string& relative);
