@@ -76,6 +76,7 @@ void BM_CatalogueRenderInRendererProcess(benchmark::State& state)
     host::UIWebView view;
     Finished delegate;
     view.setDelegate(&delegate);
+    view.setPageFolder(catalogue().dir.string());
     for (auto _ : state) {
         delegate.finished = false;
         view.loadRequest(catalogue().url);
@@ -105,6 +106,7 @@ void BM_FrameShowsRenderedPage(benchmark::State& state)
     host::UIWebView view;
     Finished delegate;
     view.setDelegate(&delegate);
+    view.setPageFolder(catalogue().dir.string());
     view.loadRequest(catalogue().url);
     if (!delegate.finished) {
         state.SkipWithError("the page did not load");
@@ -131,7 +133,7 @@ void BM_FrameDrawsPageAgainPeer(benchmark::State& state)
     }
     std::vector<uint8_t> rgba;
     for (auto _ : state) {
-        page->draw(rgba, 320, 480);
+        page->draw(rgba, 320, 480, error);
         benchmark::DoNotOptimize(rgba.data());
     }
 }

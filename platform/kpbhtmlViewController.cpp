@@ -41,10 +41,33 @@ const host::UIColor kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 class PromotionRootView : public host::UIView {
 public:
     using UIView::UIView;
+    void touchesBeganWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override
+    {
+        if (host::UIWebView* page = shownPage())
+            page->touchesBeganWithEvent(touches, event);
+    }
+    void touchesMovedWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override
+    {
+        if (host::UIWebView* page = shownPage())
+            page->touchesMovedWithEvent(touches, event);
+    }
     void touchesEndedWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override
     {
+        if (host::UIWebView* page = shownPage())
+            page->touchesEndedWithEvent(touches, event);
+    }
+    void touchesCancelledWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override
+    {
+        if (host::UIWebView* page = shownPage())
+            page->touchesCancelledWithEvent(touches, event);
+    }
+
+private:
+    host::UIWebView* shownPage() const
+    {
         if (kpb_html_webView && !kpb_html_webView->isHidden() && kpb_html_webView->window() == window())
-            kpb_html_webView->touchesEndedWithEvent(touches, event);
+            return kpb_html_webView;
+        return nullptr;
     }
 };
 
@@ -305,8 +328,6 @@ void kpbhtmlViewController::startKpbHtml()
     host::replaceAll(page, "DEVICE", host::hardwareMachine());
     host::replaceAll(page, "FIRMWARE", device->systemVersion());
     host::replaceAll(page, "UDIDPHONE", device->uniqueIdentifier());
-    kpb_html_webView->setDelegate(this);
-    kpb_html_webView->loadHTMLString(page, "file://" + start);
 
     m_pageSpinner.reset(new host::UIActivityIndicatorView(host::CGRectMake(145, 215, 32, 32)));
     activityIndicator = m_pageSpinner.get();
@@ -331,6 +352,14 @@ void kpbhtmlViewController::startKpbHtml()
     m_label->setHidden(true);
     m_updateDesignLabel = m_label.get();
     m_child->addSubview(m_label.get());
+
+    // The page last, once every widget is in place: without a run loop it
+    // loads at once, and a start page that fails closes the view (and
+    // drops its widgets) before this returns. Only the page store's files
+    // are loaded from files.
+    kpb_html_webView->setPageFolder(defaultDocumentsPath);
+    kpb_html_webView->setDelegate(this);
+    kpb_html_webView->loadHTMLString(page, "file://" + start);
 }
 
 void kpbhtmlViewController::webViewDidStartLoad(host::UIWebView*)

@@ -1,8 +1,9 @@
 // Promotion pages as the page renderer lays them out and draws them, their
 // links listed and resolved; the answer it writes read back as the web view
 // reads it, and the input itself read as an answer. A page that outlasts
-// the renderer's processor budget ends there, as the renderer would end it;
-// a crash or a read out of bounds here is a fault.
+// the renderer's processor budget ends there, as the renderer would end it,
+// and one the layout fails on is refused with its reason logged; a crash, an
+// exception, a leak or a read out of bounds here is a fault.
 
 #include "FuzzTarget.h"
 
@@ -10,6 +11,8 @@
 #include "PageRendererBudget.h"
 #include "PromotionWriter.h"
 #include "UIWebView.h"
+
+#include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     request.processorSeconds = host::page_renderer::kCpuSeconds;
     host::RenderedPage page;
     std::string error;
-    if (host::layOutPage(request, page, error)) {
+    const bool shown = host::layOutPage(request, page, error);
+    if (!shown && error.compare(0, 17, "the layout failed") == 0)
+        std::fprintf(stderr, "promotion page refused: %s\n", error.c_str());
+    if (shown) {
         for (const host::PageLink& link : page.links)
             host::UIWebView::resolveURL("http://promotion.invalid/redir/a/b.htm?x=1", link.url);
         host::RenderedPage read;

@@ -25,7 +25,7 @@ public:
     void pump(int64_t nowMicros);
 
 private:
-    bool m_headless;
+    [[maybe_unused]] bool m_headless;
     std::unique_ptr<WavDump> m_dump;
     int64_t m_renderedFrames = 0;
 };

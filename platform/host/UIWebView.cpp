@@ -2,6 +2,8 @@
 
 #include "HostLog.h"
 #include "NSURLConnection.h"
+#include "PageExchange.h"
+#include "PageFiles.h"
 #include "PageRenderer.h"
 #include "PageRendererBudget.h"
 #include "RunLoop.h"
@@ -9,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,8 +23,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace host {
 
@@ -45,24 +47,41 @@ std::string rendererPath()
     return path + page_renderer::kFileName;
 }
 
-/// The whole of a file from its start, when it holds at most `limit` bytes.
-bool readWhole(int fd, size_t limit, std::string& out)
-{
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
-        return false;
-    out.assign(static_cast<size_t>(st.st_size), '\0');
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = pread(fd, &out[done], out.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
+/// The whole of a file from its start, mapped for reading, when it holds at
+/// most `limit` bytes: the answer is read where it lies, not copied first.
+class MappedFile {
+public:
+    MappedFile(int fd, size_t limit)
+    {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
+            return;
+        m_ok = true;
+        if (st.st_size == 0)
+            return;
+        void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED) {
+            m_ok = false;
+            return;
+        }
+        m_data = data;
+        m_size = static_cast<size_t>(st.st_size);
     }
-    return true;
-}
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (m_data)
+            munmap(m_data, m_size);
+    }
+    bool ok() const { return m_ok; }
+    std::string_view bytes() const { return std::string_view(static_cast<const char*>(m_data), m_size); }
+
+private:
+    bool m_ok = false;
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 /// A refused page's reason as the renderer wrote it, in printable letters.
 std::string printable(const std::string& text)
@@ -75,7 +94,8 @@ std::string printable(const std::string& text)
 
 } // namespace
 
-/// A page being laid out by the renderer process.
+/// A page being laid out by the renderer process, which leads a process
+/// group of its own: whatever it may have started goes with it.
 struct UIWebView::Render {
     std::string url;
     int width = 0;
@@ -85,14 +105,24 @@ struct UIWebView::Render {
     int64_t deadline = 0;
     std::shared_ptr<NSTimer> poll;
 
+    /// Ends the renderer's group and reaps the renderer. Its process stays
+    /// (ended, not yet reaped) until then, so its group's number cannot
+    /// have passed to another.
+    void end(int* status)
+    {
+        if (pid <= 0)
+            return;
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+    }
+
     ~Render()
     {
         if (poll)
             poll->invalidate();
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        end(nullptr);
         if (answer >= 0)
             close(answer);
     }
@@ -147,6 +177,28 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     return std::string();
 }
 
+namespace {
+
+/// Why a file address may not be loaded by a view whose pages lie beneath
+/// `folder`, or empty when it may (or is no file address).
+std::string fileRefusal(const std::string& folder, const std::string& url)
+{
+    const std::string path = pageFilePath(url);
+    if (url.compare(0, 7, "file://") != 0)
+        return std::string();
+    if (folder.empty())
+        return "no file is loaded here: " + url;
+    std::string prefix = folder;
+    if (prefix.back() != '/')
+        prefix += '/';
+    const bool beneath = path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+                         (path + "/").find("/../") == std::string::npos &&
+                         (path + "/").find("/./") == std::string::npos;
+    return beneath ? std::string() : "outside the page folder: " + url;
+}
+
+} // namespace
+
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
     if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, baseURL, UIWebViewNavigationTypeOther))
@@ -164,6 +216,10 @@ void UIWebView::loadRequest(const std::string& url)
 void UIWebView::stopLoading()
 {
     ++m_loadSerial;
+    if (m_start) {
+        m_start->invalidate();
+        m_start.reset();
+    }
     if (m_fetch) {
         if (m_fetch->connection)
             m_fetch->connection->cancel();
@@ -191,21 +247,30 @@ void UIWebView::startLoad(const std::string& url, const std::string& html, bool 
     auto run = [this, url, html, haveHtml, serial] {
         if (serial != m_loadSerial)
             return;
+        m_start.reset();
         if (m_delegate)
             m_delegate->webViewDidStartLoad(this);
         if (serial != m_loadSerial)
             return;
+        // Files are read from the page folder only: a page's link (or a
+        // text's base, whose folder the renderer reads) to any other file
+        // fails.
+        const std::string refused = fileRefusal(m_pageFolder, url);
+        if (!refused.empty()) {
+            failLoad(refused);
+            return;
+        }
         if (haveHtml) {
             finishLoad(url, html);
             return;
         }
         const std::string path = pageFilePath(url);
         if (!path.empty()) {
-            std::string data;
-            if (readPageFile(path, data))
+            std::string data, why;
+            if (readFileBeneath(m_pageFolder, path, data, why))
                 finishLoad(url, data);
             else
-                failLoad("cannot read " + path);
+                failLoad("cannot read " + path + " (" + why + ")");
             return;
         }
         if (isWebAddress(url)) {
@@ -224,8 +289,10 @@ void UIWebView::startLoad(const std::string& url, const std::string& html, bool 
         }
         failLoad("unsupported address " + url);
     };
+    // The timer is the view's: ended with the load, or with the view, it
+    // never runs for a view that is gone.
     if (RunLoop::mainRunLoop())
-        NSTimer::scheduledTimerWithTimeInterval(0.0, run, false);
+        m_start = NSTimer::scheduledTimerWithTimeInterval(0.0, run, false);
     else
         run();
 }
@@ -240,7 +307,7 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     request.width = static_cast<int>(bounds().size.width);
     request.height = static_cast<int>(bounds().size.height);
     if (request.width <= 0 || request.width > kMaxPageWidth || request.height <= 0 ||
-        request.height > kMaxPictureHeight) {
+        request.height > kMaxViewHeight) {
         failLoad("view size out of range for " + url);
         return;
     }
@@ -258,7 +325,8 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     }
     // The renderer is spawned, never forked from this process: it starts
     // from its own executable with the request as its input and the answer
-    // file as its output, and nothing else of this process open.
+    // file as its output, nothing else of this process open, no environment
+    // and a process group of its own.
     const std::string program = rendererPath();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -272,10 +340,13 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* const noEnvironment[] = {nullptr};
     pid_t pid = -1;
-    const int spawned = program.empty() ? ENOENT : posix_spawn(&pid, program.c_str(), &files, &attributes, argv, environ);
+    const int spawned =
+        program.empty() ? ENOENT : posix_spawn(&pid, program.c_str(), &files, &attributes, argv, noEnvironment);
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     close(requestFile);
@@ -311,14 +382,16 @@ void UIWebView::pollRender(bool wait)
     for (;;) {
         if (!m_render)
             return;
-        int status = 0;
-        const pid_t done = waitpid(m_render->pid, &status, WNOHANG);
-        if (done == m_render->pid) {
-            m_render->pid = -1;
+        // Seen ended but not reaped: its group goes with it before it is.
+        siginfo_t info{};
+        const int seen = waitid(P_PID, static_cast<id_t>(m_render->pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (seen == 0 && info.si_pid == m_render->pid) {
+            int status = 0;
+            m_render->end(&status);
             finishRender(status);
             return;
         }
-        if (done < 0 && errno != EINTR) {
+        if (seen < 0 && errno != EINTR) {
             m_render->pid = -1;
             failRender("the page renderer was lost");
             return;
@@ -346,14 +419,16 @@ void UIWebView::finishRender(int status)
         return;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string answer;
-    const bool read = readWhole(m_render->answer, page_renderer::kMaxAnswerBytes, answer);
+    const MappedFile answer(m_render->answer, page_renderer::kMaxAnswerBytes);
+    const bool read = answer.ok();
     std::unique_ptr<RenderedPage> page(new RenderedPage());
-    if (code == 0 && read && decodeRenderedPage(answer, m_render->width, *page)) {
+    if (code == 0 && read && decodeRenderedPage(answer.bytes(), m_render->width, *page)) {
         const std::string url = m_render->url;
         m_render.reset();
         m_page = std::move(page);
         m_pageURL = url;
+        m_scrollY = 0;
+        m_finger = Finger();
         m_loading = false;
         if (m_delegate)
             m_delegate->webViewDidFinishLoad(this);
@@ -362,7 +437,7 @@ void UIWebView::finishRender(int status)
     if (code == 0)
         failRender("the page renderer answered malformed data");
     else if (code == 3)
-        failRender(read ? printable(answer) : "page refused");
+        failRender(read ? printable(std::string(answer.bytes())) : "page refused");
     else if (code == 4)
         failRender("the page renderer ran past its memory budget");
     else
@@ -424,12 +499,25 @@ int UIWebView::contentHeight() const
     return m_page ? m_page->contentHeight : 0;
 }
 
+int UIWebView::maxScrollOffset() const
+{
+    if (!m_page)
+        return 0;
+    return std::max(m_page->height - static_cast<int>(bounds().size.height), 0);
+}
+
+void UIWebView::setScrollOffset(int y)
+{
+    m_scrollY = std::min(std::max(y, 0), maxScrollOffset());
+}
+
 bool UIWebView::tapAt(CGPoint point)
 {
     if (!m_page)
         return false;
-    // The link drawn last under the point, as it lies over any before it.
-    const double x = point.x, y = point.y;
+    // The link drawn last under the point, as it lies over any before it;
+    // the point is on the page scrolled.
+    const double x = point.x, y = static_cast<double>(point.y) + m_scrollY;
     const PageLink* hit = nullptr;
     for (const PageLink& link : m_page->links)
         for (const PageBox& b : link.boxes)
@@ -444,24 +532,60 @@ bool UIWebView::tapAt(CGPoint point)
     return true;
 }
 
-void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent*)
+void UIWebView::touchesBeganWithEvent(const UITouchSet& touches, UIEvent*)
 {
-    if (!touches.empty() && touches[0])
-        tapAt(touches[0]->locationInView(this));
+    if (touches.empty() || !touches[0])
+        return;
+    m_finger.down = true;
+    m_finger.dragging = false;
+    m_finger.startY = touches[0]->locationInView(this).y;
+    m_finger.startOffset = m_scrollY;
+}
+
+void UIWebView::touchesMovedWithEvent(const UITouchSet& touches, UIEvent*)
+{
+    if (touches.empty() || !touches[0] || !m_finger.down)
+        return;
+    const float moved = touches[0]->locationInView(this).y - m_finger.startY;
+    if (std::fabs(moved) > kDragSlop)
+        m_finger.dragging = true;
+    // The page follows the finger: a finger moving up shows what lies below.
+    if (m_finger.dragging)
+        setScrollOffset(m_finger.startOffset - static_cast<int>(std::lround(moved)));
+}
+
+void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event)
+{
+    if (touches.empty() || !touches[0])
+        return;
+    if (m_finger.down && (m_finger.dragging || std::fabs(touches[0]->locationInView(this).y - m_finger.startY) > kDragSlop)) {
+        touchesMovedWithEvent(touches, event);
+        m_finger = Finger();
+        return;
+    }
+    m_finger = Finger();
+    tapAt(touches[0]->locationInView(this));
+}
+
+void UIWebView::touchesCancelledWithEvent(const UITouchSet&, UIEvent*)
+{
+    m_finger = Finger();
 }
 
 void UIWebView::renderPage(std::vector<uint8_t>& rgba) const
 {
-    // The page's picture as its render left it: a copy of its rows.
+    // The page's picture as its render left it: a copy of its rows from
+    // the scroll offset down.
     const int width = std::max(static_cast<int>(bounds().size.width), 0);
     const int height = std::max(static_cast<int>(bounds().size.height), 0);
     rgba.assign(static_cast<size_t>(width) * height * 4, 255);
     if (!m_page)
         return;
-    const int columns = std::min(width, m_page->width), rows = std::min(height, m_page->height);
+    const int top = std::min(std::max(m_scrollY, 0), m_page->height);
+    const int columns = std::min(width, m_page->width), rows = std::min(height, m_page->height - top);
     for (int y = 0; y < rows; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * width * 4], &m_page->rgba[static_cast<size_t>(y) * m_page->width * 4],
-                    static_cast<size_t>(columns) * 4);
+        std::memcpy(&rgba[static_cast<size_t>(y) * width * 4],
+                    &m_page->rgba[static_cast<size_t>(y + top) * m_page->width * 4], static_cast<size_t>(columns) * 4);
 }
 
 int UIWebView::cellSpan(const char* value, bool rows)

@@ -2,12 +2,14 @@
 
 // A small web view: it shows HTML pages laid out and drawn into a picture,
 // once a page, by the page renderer, a process of its own held to a budget
-// (PageRendererBudget.h). It loads HTML texts, file addresses and http or
-// https addresses; every load, the view's own and a tapped link's, is first
-// offered to the delegate, which may refuse it. While a page renders the
-// view stays loading and shows the page before; a page the renderer does
-// not finish fails its load. No page script ever runs: evaluating an
-// expression always answers an empty text.
+// and confined (platform/pagerenderer). It loads HTML texts, file addresses
+// beneath its page folder and http or https addresses; every load, the
+// view's own and a tapped link's, is first offered to the delegate, which
+// may refuse it. While a page renders the view stays loading and shows the
+// page before; a page the renderer does not finish fails its load. A drag
+// scrolls the page (as far as its picture reaches); a tap follows the link
+// under it. No page script ever runs: evaluating an expression always
+// answers an empty text.
 
 #include "UIView.h"
 
@@ -19,6 +21,7 @@
 namespace host {
 
 struct RenderedPage;
+class NSTimer;
 
 enum UIWebViewNavigationType {
     UIWebViewNavigationTypeLinkClicked = 0,
@@ -57,6 +60,11 @@ public:
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     /// Loads a page by address (file, http or https).
     void loadRequest(const std::string& url);
+    /// The folder beneath which file addresses are loaded (and an HTML
+    /// text's file base must lie); any other file address fails its load.
+    /// Empty (the default): no file is loaded.
+    void setPageFolder(const std::string& folder) { m_pageFolder = folder; }
+    const std::string& pageFolder() const { return m_pageFolder; }
     /// Stops a load in flight; the delegate hears nothing more of it.
     void stopLoading();
     bool isLoading() const { return m_loading; }
@@ -75,13 +83,28 @@ public:
     /// Height of the laid-out page in points.
     int contentHeight() const;
 
-    /// A tap at a point of the view: a link under it is followed as a click.
-    /// True when a link was under the point.
+    /// How far the page is scrolled down, in points, and the farthest it
+    /// can be: its picture's rows below the view's. A new page starts at 0.
+    int scrollOffset() const { return m_scrollY; }
+    int maxScrollOffset() const;
+    void setScrollOffset(int y);
+
+    /// A tap at a point of the view: a link under it (where the scrolled
+    /// page draws it) is followed as a click. True when a link was under
+    /// the point.
     bool tapAt(CGPoint point);
+    /// A finger that moves more than a few points drags the page; one that
+    /// lifts without having moved so taps.
+    void touchesBeganWithEvent(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMovedWithEvent(const UITouchSet& touches, UIEvent* event) override;
     void touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelledWithEvent(const UITouchSet& touches, UIEvent* event) override;
+    /// Points a finger moves before it drags rather than taps.
+    static const int kDragSlop = 8;
 
     /// The page's picture at the view's size into `rgba` (top row first,
-    /// opaque): a copy of the picture its render drew, white without a page.
+    /// opaque): a copy of the rows of the picture its render drew from the
+    /// scroll offset down, white without a page.
     void renderPage(std::vector<uint8_t>& rgba) const;
 
     /// True while the renderer lays a page out; its process id, or -1.
@@ -115,6 +138,18 @@ private:
     bool m_loading = false;
     /// Counts loads, so that a late answer of a replaced load is dropped.
     uint64_t m_loadSerial = 0;
+    std::string m_pageFolder;
+    int m_scrollY = 0;
+    /// The finger on the page: where it went down, the offset then, and
+    /// whether it has moved enough to drag.
+    struct Finger {
+        bool down = false;
+        bool dragging = false;
+        float startY = 0;
+        int startOffset = 0;
+    } m_finger;
+    /// The deferred start of a load, ended with the load or the view.
+    std::shared_ptr<NSTimer> m_start;
     struct Fetch;
     std::unique_ptr<Fetch> m_fetch;
     struct Render;

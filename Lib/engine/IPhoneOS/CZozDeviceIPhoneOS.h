@@ -49,7 +49,7 @@ public:
         core::dimension2d<s32> WindowSize;
         core::dimension2d<f32> InvWindowSize;
         core::rect<s32> ReferenceRect;
-        CZozDeviceIPhoneOS* Device;
+        [[maybe_unused]] CZozDeviceIPhoneOS* Device;
         bool IsVisible;
         bool UseReferenceRect;
     };

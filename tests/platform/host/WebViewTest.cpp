@@ -6,6 +6,7 @@
 #include "PngJpegFixtures.h"
 #include "RunLoop.h"
 #include "TestPaths.h"
+#include "UITouch.h"
 #include "UIWebView.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace webviewtest {
@@ -61,6 +63,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
         m_view.setDelegate(&m_delegate);
+        // Any file is a page of this view's; the folder rule has a test of its own.
+        m_view.setPageFolder("/");
     }
     void TearDown() override
     {
@@ -672,6 +676,201 @@ TEST_F(WebViewTest, PagesAreDrawnWithTheirStylesTextAndPictures)
     EXPECT_EQ(pixel(rgba, 10, top + 20), (std::vector<uint8_t>{0, 255, 0}));
     EXPECT_EQ(pixel(rgba, 30, top + 20), (std::vector<uint8_t>{0, 0, 255})) << "scaled to 40 x 40";
     EXPECT_EQ(pixel(rgba, 50, top + 20), (std::vector<uint8_t>{0xc0, 0, 0}));
+}
+
+
+// A link is tapped anywhere in the box the layout gives it, as a browser
+// takes it: a link styled as a button is tapped in its padding, off its
+// words, and a picture or a block inside an inline link is the link.
+TEST_F(WebViewTest, LinksAreTappedAnywhereInTheirBoxes)
+{
+    struct Case {
+        const char* what;
+        std::string page;
+        /// A point of the page off the link's words but within its box.
+        host::CGPoint offWords;
+    } cases[] = {
+        {"a button", "<a href=\"buy.htm\" style=\"display:block;width:200px;padding:40px;background:#080\">Buy now</a>",
+         {20, 20}},
+        {"an inline-block button",
+         "<a href=\"buy.htm\" style=\"display:inline-block;width:150px;height:60px;padding:20px;background:#080\">Buy</a>",
+         {150, 90}},
+        {"a block inside a link", "<a href=\"buy.htm\"><div style=\"height:120px;background:#080\">Buy</div></a>",
+         {200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view.loadHTMLString("<body style=\"margin:0\">" + c.page + "</body>", "file://" + m_dir + "/shop.htm");
+        ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+        m_delegate.allowClicks = false;
+        m_delegate.events.clear();
+        EXPECT_TRUE(m_view.tapAt(c.offWords));
+        EXPECT_EQ(m_delegate.events, std::vector<std::string>{"click file://" + m_dir + "/buy.htm"});
+        m_delegate.events.clear();
+        EXPECT_FALSE(m_view.tapAt(host::CGPoint{310, 470})) << "off the link";
+        EXPECT_TRUE(m_delegate.events.empty());
+    }
+}
+
+// A page longer than the view is drawn as far down as it can be scrolled:
+// a drag moves it to its end, what is shown is its rows from there, and a
+// link below the first screen is tapped where it is drawn.
+TEST_F(WebViewTest, ALongPageIsDraggedToItsEndAndItsLastLinkTapped)
+{
+    std::string entries;
+    for (int i = 0; i < 100; ++i)
+        entries += "<div style=\"height:30px\"><a href=\"game" + std::to_string(i) + ".htm\">Game " +
+                   std::to_string(i) + "</a></div>";
+    m_view.loadHTMLString("<body style=\"margin:0\">" + entries + "<div style=\"height:40px;background:#00c000\"></div>",
+                          "file://" + m_dir + "/catalogue.htm");
+    ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+    ASSERT_EQ(m_view.contentHeight(), 3040);
+    EXPECT_EQ(m_view.maxScrollOffset(), 3040 - 480);
+    std::vector<uint8_t> rgba;
+    m_view.renderPage(rgba);
+    EXPECT_NE(pixel(rgba, 160, 470), (std::vector<uint8_t>{0, 0xc0, 0})) << "the end is not yet shown";
+
+    // Finger drags up the screen, each moving the page by its length.
+    host::TouchTracker touches;
+    m_delegate.events.clear();
+    for (int drag = 0; drag < 8; ++drag) {
+        touches.fingerDown(1, host::CGPoint{160, 420}, &m_view);
+        for (int y = 400; y >= 20; y -= 20)
+            touches.fingerMoved(1, host::CGPoint{160, static_cast<float>(y)}, &m_view);
+        touches.fingerUp(1, host::CGPoint{160, 20}, &m_view, false);
+    }
+    EXPECT_EQ(m_view.scrollOffset(), m_view.maxScrollOffset()) << "dragged to the end and no further";
+    EXPECT_TRUE(m_delegate.events.empty()) << "a drag follows no link";
+    m_view.renderPage(rgba);
+    EXPECT_EQ(pixel(rgba, 160, 470), (std::vector<uint8_t>{0, 0xc0, 0})) << "the page's end is shown";
+
+    const std::string last = "file://" + m_dir + "/game99.htm";
+    host::CGRect box;
+    ASSERT_TRUE(m_view.linkBox(last, box));
+    EXPECT_GT(box.origin.y, 2900.0f) << "the link's place on the page";
+    m_delegate.allowClicks = false;
+    m_delegate.events.clear();
+    const host::CGPoint shown{box.origin.x + 4, box.origin.y + box.size.height / 2 - m_view.scrollOffset()};
+    touches.fingerDown(1, shown, &m_view);
+    touches.fingerUp(1, shown, &m_view, false);
+    EXPECT_EQ(m_delegate.events, std::vector<std::string>{"click " + last}) << "tapped where it is drawn";
+
+    // A drag back down shows the top again; a new page starts at its top.
+    touches.fingerDown(1, host::CGPoint{160, 20}, &m_view);
+    touches.fingerMoved(1, host::CGPoint{160, 460}, &m_view);
+    touches.fingerUp(1, host::CGPoint{160, 460}, &m_view, false);
+    EXPECT_EQ(m_view.scrollOffset(), m_view.maxScrollOffset() - 440);
+    m_view.setScrollOffset(1000);
+    m_view.loadHTMLString("<p>short</p>", "file://" + m_dir + "/short.htm");
+    EXPECT_EQ(m_view.scrollOffset(), 0);
+    EXPECT_EQ(m_view.maxScrollOffset(), 0);
+}
+
+// Files are loaded only beneath the view's page folder: a link to any
+// other file, through "..", a link in the folder or a FIFO, fails its load
+// with its reason, and a view with no folder loads no file.
+TEST_F(WebViewTest, FilesAreLoadedOnlyBeneathThePageFolder)
+{
+    const std::string pages = m_dir + "/pages";
+    fs::create_directories(pages + "/inner");
+    write("pages/inner/ok.htm", "<p>inside</p>");
+    write("secret.htm", "<p>secret</p>");
+    fs::create_symlink(m_dir + "/secret.htm", pages + "/linked.htm");
+    fs::create_symlink(m_dir, pages + "/up");
+    ASSERT_EQ(mkfifo((pages + "/fifo.htm").c_str(), 0600), 0);
+    m_view.setPageFolder(pages);
+    struct Case {
+        std::string url;
+        bool loads;
+    } cases[] = {
+        {"file://" + pages + "/inner/ok.htm", true},
+        {"file:///etc/passwd", false},
+        {"file://" + m_dir + "/secret.htm", false},
+        {"file://" + pages + "/../secret.htm", false},
+        {"file://" + pages + "/linked.htm", false},
+        {"file://" + pages + "/up/secret.htm", false},
+        {"file://" + pages + "/fifo.htm", false},
+        {"file://" + pages + "/inner/../inner/ok.htm", false},
+    };
+    for (const Case& c : cases) {
+        m_delegate.events.clear();
+        m_view.loadRequest(c.url);
+        ASSERT_FALSE(m_delegate.events.empty());
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail") << c.url << ": " << m_delegate.lastError;
+        EXPECT_EQ(m_view.pageText(), "inside") << c.url;
+    }
+    // An HTML text whose base lies outside would have the renderer read there.
+    m_delegate.events.clear();
+    m_view.loadHTMLString("<p>text</p>", "file://" + m_dir + "/text.htm");
+    EXPECT_EQ(m_delegate.events.back(), "fail");
+    m_view.setPageFolder("");
+    m_view.loadRequest("file://" + pages + "/inner/ok.htm");
+    EXPECT_EQ(m_delegate.events.back(), "fail") << "no page folder, no file";
+}
+
+// A page the layout library throws on fails its load with the reason, the
+// page before staying shown.
+TEST_F(WebViewTest, APageTheLayoutFailsOnFailsItsLoad)
+{
+    const std::string before = write("before.htm", "<p>Before</p>");
+    m_view.loadRequest(before);
+    m_delegate.events.clear();
+    m_view.loadRequest(write("media.htm", "<style>@media ( {p{color:red}}</style><p>x</p>"));
+    ASSERT_EQ(m_delegate.events.back(), "fail");
+    EXPECT_EQ(m_delegate.lastError.compare(0, 17, "the layout failed"), 0) << m_delegate.lastError;
+    EXPECT_EQ(m_view.pageURL(), before);
+    EXPECT_EQ(m_view.pageText(), "Before");
+}
+
+// The renderer runs with no environment, no new privileges, its system
+// call filter and a process group of its own, looked at while it works on
+// a page that keeps it busy.
+TEST_F(WebViewTest, TheRendererRunsConfined)
+{
+    ASSERT_EQ(setenv("THORSK_WEBVIEW_TEST_SECRET", "hidden", 1), 0);
+    host::MonotonicClock clock;
+    host::RunLoop loop(clock);
+    m_view.loadRequest(
+        write("busy.htm", "<style>nope div div div div div{color:red}</style>" + repeat("<div>", 100) + "x"));
+    std::string environment = "unread", status;
+    pid_t group = -1;
+    for (int i = 0; i < 20000 && m_view.isLoading() && environment == "unread"; ++i) {
+        loop.runDue();
+        const int pid = m_view.rendererProcess();
+        if (pid > 0) {
+            std::ifstream environ("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+            std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
+            std::string text((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+            status.assign((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
+            group = getpgid(pid);
+            // Read once the renderer has confined itself and started on the page.
+            if (status.find("Seccomp:\t2") != std::string::npos && group == pid)
+                environment = text;
+        }
+        usleep(200);
+    }
+    unsetenv("THORSK_WEBVIEW_TEST_SECRET");
+    EXPECT_EQ(environment, "") << "no variable of the game's reaches the renderer";
+    EXPECT_NE(status.find("NoNewPrivs:\t1"), std::string::npos) << status;
+    EXPECT_NE(status.find("Seccomp:\t2"), std::string::npos) << status;
+    EXPECT_NE(group, getpgrp()) << "a process group of its own";
+    m_view.stopLoading();
+}
+
+// A view ended before its load's deferred start ran is never read again.
+TEST_F(WebViewTest, AViewEndedBeforeItsLoadStartsIsLeftAlone)
+{
+    host::VirtualClock clock;
+    host::RunLoop loop(clock);
+    std::unique_ptr<host::UIWebView> view(new host::UIWebView());
+    view->setPageFolder("/");
+    view->setDelegate(&m_delegate);
+    view->loadHTMLString("<p>never shown</p>", "file://" + m_dir + "/gone.htm");
+    view.reset();
+    m_delegate.events.clear();
+    while (loop.stepToNextTimer()) {
+    }
+    EXPECT_TRUE(m_delegate.events.empty());
 }
 
 } // namespace

@@ -12,19 +12,25 @@
 #include "NSNotificationCenter.h"
 #include "NetworkSettings.h"
 #include "PlatformPaths.h"
+#include "PngJpegFixtures.h"
 #include "PromotionWriter.h"
+#include "RunLoop.h"
 #include "TextFile.h"
 #include "UIAlertView.h"
 #include "UIDevice.h"
 #include "UILabel.h"
 #include "URLOpener.h"
 #include "kpbhtmlViewController.h"
+#include "HostLog.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +48,59 @@ size_t countNear(const std::vector<uint8_t>& rgba, int r, int g, int b)
         if (std::abs(rgba[i] - r) <= 8 && std::abs(rgba[i + 1] - g) <= 8 && std::abs(rgba[i + 2] - b) <= 8)
             ++n;
     return n;
+}
+
+/// Standard error while it lives, with every log line shown, read back as text.
+class StderrCapture {
+public:
+    StderrCapture() : m_threshold(host::logThreshold())
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        m_file = std::tmpfile();
+        if (m_file)
+            dup2(fileno(m_file), 2);
+        host::setLogThreshold(host::LOG_INFO);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        if (m_file)
+            std::fclose(m_file);
+        host::setLogThreshold(m_threshold);
+    }
+    std::string text() const
+    {
+        std::fflush(stderr);
+        std::string out;
+        if (!m_file)
+            return out;
+        std::rewind(m_file);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            out.append(buffer, n);
+        return out;
+    }
+
+private:
+    host::LogLevel m_threshold;
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
+};
+
+/// A square picture of one colour.
+std::string squarePng(int side, uint8_t r, uint8_t g, uint8_t b)
+{
+    fixtures::Bytes rgb;
+    for (int i = 0; i < side * side; ++i) {
+        rgb.push_back(r);
+        rgb.push_back(g);
+        rgb.push_back(b);
+    }
+    const fixtures::Bytes png = fixtures::makePng(side, side, rgb, fixtures::PngOptions());
+    return std::string(png.begin(), png.end());
 }
 
 class PromotionViewTest : public ShellTest {
@@ -101,6 +160,24 @@ protected:
         event.finger = 7;
         event.kind = host::InputEvent::FINGER_DOWN;
         input(event);
+        event.kind = host::InputEvent::FINGER_UP;
+        input(event);
+    }
+
+    /// A finger put down at a point, moved to another and lifted there.
+    void drag(host::CGPoint from, host::CGPoint to)
+    {
+        host::InputEvent event;
+        event.finger = 8;
+        event.kind = host::InputEvent::FINGER_DOWN;
+        event.point = host::viewToPicture(from, m_app->shownOrientation());
+        input(event);
+        event.kind = host::InputEvent::FINGER_MOVE;
+        for (int i = 1; i <= 10; ++i) {
+            const host::CGPoint at{from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10};
+            event.point = host::viewToPicture(at, m_app->shownOrientation());
+            input(event);
+        }
         event.kind = host::InputEvent::FINGER_UP;
         input(event);
     }
@@ -387,6 +464,129 @@ TEST_F(PromotionViewTest, NetworkCheckAndSecondShowing)
     EXPECT_EQ(c->network_status, 42);
     ASSERT_NE(kpb_html_webView, nullptr);
     EXPECT_EQ(c->webview_load_times, 1);
+}
+
+
+// Pages through the real view, as a player meets them: each shown and
+// usable, or failed with its log line and the page before still shown.
+TEST_F(PromotionViewTest, PagesAreShownAndUsableOrFailWithTheirLogLine)
+{
+    const fs::path core = fs::path(m_dir) / "html/core";
+    const std::string at = "file://" + PlatformFolderWithSlash(m_dir) + "html/core/";
+    std::string entries;
+    for (int i = 0; i < 100; ++i)
+        entries += "<p style=\"margin:0;height:33px\"><a href=\"games.htm?" + std::to_string(i) + "\">Game " +
+                   std::to_string(i) + "</a></p>";
+    writeText(core / "shop.htm",
+              "<body style=\"margin:0\"><a href=\"games.htm\" style=\"display:block;margin:100px 40px;"
+              "padding:50px;background:#008000;color:#fff\">Buy now</a></body>");
+    writeText(core / "long.htm", "<body style=\"margin:0\">" + entries + "</body>");
+    writeText(core / "hub.htm", "<body style=\"margin:0\"><p><a href=\"media.htm\">a style that stops short</a></p>"
+                                "<p><a href=\"file:///etc/passwd\">a local file</a></p>"
+                                "<p><a href=\"../../secret.htm\">a file beside the pages</a></p></body>");
+    writeText(core / "media.htm", "<style>@media ( {p{color:red}}</style><p>x</p>");
+    writeText(fs::path(m_dir) / "secret.htm", "<p>secret</p>");
+    writeText(core / "RES/red.png", squarePng(60, 250, 0, 0));
+    writeText(core / "RES/blue.png", squarePng(60, 0, 0, 250));
+    writeText(core / "catalogue.htm",
+              "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body><h1>Catalogue</h1>"
+              "<p><img src=\"RES/red.png\"> <a href=\"games.htm\">Red game</a></p>"
+              "<p><img src=\"RES/blue.png\"> <a href=\"http://store.invalid/app/blue\">Blue game</a></p></body></html>");
+    showPages();
+
+    enum Step { TapOffWords, DragToEndAndTap, Tap };
+    struct Case {
+        const char* what;
+        std::string page;
+        Step step;
+        std::string link;
+        /// The page shown after the step, and a log line's words (empty when none).
+        std::string shownAfter;
+        std::string logged;
+    } cases[] = {
+        {"a button link tapped off its words", "shop.htm", TapOffWords, at + "games.htm", at + "games.htm", ""},
+        {"a long page dragged to its end, its last link tapped", "long.htm", DragToEndAndTap, at + "games.htm?99",
+         at + "games.htm?99", ""},
+        {"the page whose style stops short", "hub.htm", Tap, at + "media.htm", at + "hub.htm",
+         "promotion page not loaded: the layout failed"},
+        {"a link to a local file", "hub.htm", Tap, "file:///etc/passwd", at + "hub.htm",
+         "promotion page not loaded: outside the page folder: file:///etc/passwd"},
+        {"a link to a file beside the page store", "hub.htm", Tap, "file://" + PlatformFolderWithSlash(m_dir) + "secret.htm",
+         at + "hub.htm", "outside the page folder"},
+        {"an ordinary catalogue with pictures", "catalogue.htm", Tap, at + "games.htm", at + "games.htm", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kpb_html_webView->loadRequest(at + c.page);
+        for (int i = 0; i < 5 && kpb_html_webView->isLoading(); ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_EQ(kpb_html_webView->pageURL(), at + c.page);
+        ASSERT_TRUE(runFrame());
+        const std::vector<uint8_t> screen = m_app->lastPicture();
+        if (c.page == "catalogue.htm") {
+            EXPECT_GT(countNear(screen, 250, 0, 0), 3000u) << "the red picture is on the screen";
+            EXPECT_GT(countNear(screen, 0, 0, 250), 3000u) << "the blue picture is on the screen";
+        }
+        host::CGRect box;
+        ASSERT_TRUE(kpb_html_webView->linkBox(c.link, box)) << c.link;
+        StderrCapture log;
+        if (c.step == TapOffWords) {
+            // The button's corner, in its padding, far from its words.
+            EXPECT_GT(box.size.height, 100.0f);
+            tap(host::CGPoint{box.origin.x + 6, box.origin.y + 6});
+        } else if (c.step == DragToEndAndTap) {
+            EXPECT_GT(box.origin.y, 3000.0f) << "far below the first screen";
+            for (int i = 0; i < 10 && kpb_html_webView->scrollOffset() < kpb_html_webView->maxScrollOffset(); ++i)
+                drag(host::CGPoint{160, 440}, host::CGPoint{160, 40});
+            ASSERT_EQ(kpb_html_webView->scrollOffset(), kpb_html_webView->maxScrollOffset());
+            ASSERT_TRUE(runFrame());
+            std::vector<uint8_t> shown;
+            ASSERT_TRUE(controller()->renderScreen(shown));
+            EXPECT_NE(shown, screen) << "the screen shows the page's end";
+            tap(host::CGPoint{box.origin.x + 4, box.origin.y + box.size.height / 2 - kpb_html_webView->scrollOffset()});
+        } else {
+            tap(host::CGPoint{box.origin.x + 4, box.origin.y + box.size.height / 2});
+        }
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(runFrame());
+        EXPECT_FALSE(kpb_html_webView->isLoading());
+        EXPECT_EQ(kpb_html_webView->pageURL(), c.shownAfter);
+        const std::string lines = log.text();
+        if (c.logged.empty())
+            EXPECT_EQ(lines.find("not loaded"), std::string::npos) << lines;
+        else
+            EXPECT_NE(lines.find(c.logged), std::string::npos) << lines;
+        EXPECT_EQ(kpb_html_webView->pageText().find("root:"), std::string::npos);
+    }
+    EXPECT_EQ(game()->m_nState, GAMESTATE_KPB) << "no page closed the view";
+}
+
+// Without a run loop every step runs at once: a start page that fails
+// closes the view while it is being built, and nothing of it is used after.
+TEST(PromotionViewWithoutARunLoop, AStartPageThatFailsClosesTheView)
+{
+    ASSERT_EQ(host::RunLoop::mainRunLoop(), nullptr);
+    char pattern[] = "/tmp/thorsk-promotion-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    SetPlatformDocumentsPath(dir.c_str());
+    SetPlatformBundlePath(dir.c_str());
+    writeText(fs::path(dir) / "html/downloaded_EN.txt", "");
+    writeText(fs::path(dir) / "html/core/redir.htm", "<style>@media ( {p{color:red}}</style><p>x</p>");
+    const bool initMade = b_init_was_made;
+    {
+        kpbhtmlViewController controller;
+        host::UIView window(host::CGRectMake(0, 0, 320, 480));
+        window.addSubview(controller.view());
+        controller.startKpbHtmlWithLanguage(0);
+        EXPECT_TRUE(controller.b_dont_parse) << "the view closed";
+        EXPECT_EQ(kpb_html_webView, nullptr);
+        EXPECT_EQ(controller.m_subVC, nullptr);
+        EXPECT_EQ(controller.view()->superview(), nullptr);
+    }
+    b_init_was_made = initMade;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 } // namespace

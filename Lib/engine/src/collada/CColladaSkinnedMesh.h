@@ -104,7 +104,7 @@ private:
     core::array<SBuffer> Buffers;
     IColladaMesh* Source;
     const collada::SSkin* Skin;
-    const res::vector<res::String>* SkeletonNames;
+    [[maybe_unused]] const res::vector<res::String>* SkeletonNames;
     ISceneNode* Attached;
 };
 

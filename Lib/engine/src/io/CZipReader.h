@@ -104,7 +104,7 @@ public:
     s32 findFile(const c8* filename);
 
 private:
-    IFileSystem* Parent;
+    [[maybe_unused]] IFileSystem* Parent;
     core::stringc Basename;
 };
 

@@ -286,7 +286,7 @@ bool CCommonGLDriver::convertVertexType(const void* vertices, u32 vertexStart, u
         os::Printer::log("color buffer too large", ELL_ERROR);
         return false;
     }
-    const u32 stride = VertexStrides[vType < 4 ? vType : 3];
+    const u32 stride = VertexStrides[static_cast<u32>(vType) < 4 ? static_cast<u32>(vType) : 3];
     const u8* base = static_cast<const u8*>(vertices) + 24;
     for (u32 i = vertexStart; i < vertexEnd; ++i)
         std::memcpy(&colors.data[i], base + i * stride, 4);

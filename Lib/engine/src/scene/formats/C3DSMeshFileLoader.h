@@ -17,7 +17,7 @@ class ITexture;
 namespace scene {
 
 class ISceneManager;
-class SMesh;
+struct SMesh;
 
 /// Reads 3D Studio files: materials with their maps, named triangle objects
 /// composed into one buffer per material, and a keyframe section that is

@@ -11,7 +11,7 @@ class IFileSystem;
 namespace scene {
 
 class ISceneManager;
-class SMesh;
+struct SMesh;
 struct CSMFile;
 
 /// Reads Cartography Shop levels: the whole file into a model first, then

@@ -27,8 +27,6 @@ const u32 TextureSize = 258;
 const u32 SubsetSize = 12;
 const u32 VertexSize = 28;
 const u32 TriangleSize = 3 * VertexSize;
-// Triangles of one buffer, so that 16-bit indices reach every vertex.
-const u32 MaxBufferTriangles = 65536 / 3;
 
 u32 magic(const char* letters) { return u32(u8(letters[0])) | u32(u8(letters[1])) << 8 | u32(u8(letters[2])) << 16 | u32(u8(letters[3])) << 24; }
 u16 u16At(const u8* p) { return u16(p[0] | (p[1] << 8)); }

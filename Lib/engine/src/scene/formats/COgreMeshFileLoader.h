@@ -19,7 +19,7 @@ class SLoadBudget;
 }
 
 class IMeshBuffer;
-class SMesh;
+struct SMesh;
 
 /// Reads Ogre binary meshes (versions 1.30 and 1.40, either byte order) with
 /// the material script beside them: one buffer per sub-mesh.

@@ -24,41 +24,41 @@ public:
                       const core::vector3d<f32>& scale = core::vector3d<f32>(1, 1, 1));
     virtual ~CTerrainSceneNode();
 
-    virtual void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const;
-    virtual void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0);
-    virtual void OnRegisterSceneNode();
-    virtual void render(void* renderData);
-    virtual const core::aabbox3d<f32>& getBoundingBox() const { return BoundingBox; }
-    virtual video::SMaterial& getMaterial(u32 i);
-    virtual u32 getMaterialCount() const { return Mesh.getMeshBufferCount(); }
-    virtual const core::vector3d<f32>& getScale() const { return Scale; }
-    virtual void setScale(const core::vector3d<f32>& scale);
-    virtual const core::quaternion& getRotation() const { return Rotation; }
-    virtual void setRotation(const core::quaternion& rotation);
-    virtual const core::vector3d<f32>& getPosition() const { return Position; }
-    virtual void setPosition(const core::vector3d<f32>& newpos);
-    virtual ESCENE_NODE_TYPE getType() const { return ESNT_TERRAIN; }
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+    void OnRegisterSceneNode() override;
+    void render(void* renderData) override;
+    const core::aabbox3d<f32>& getBoundingBox() const override { return BoundingBox; }
+    video::SMaterial& getMaterial(u32 i) override;
+    u32 getMaterialCount() const override { return Mesh.getMeshBufferCount(); }
+    const core::vector3d<f32>& getScale() const override { return Scale; }
+    void setScale(const core::vector3d<f32>& scale) override;
+    const core::quaternion& getRotation() const override { return Rotation; }
+    void setRotation(const core::quaternion& rotation) override;
+    const core::vector3d<f32>& getPosition() const override { return Position; }
+    void setPosition(const core::vector3d<f32>& newpos) override;
+    ESCENE_NODE_TYPE getType() const override { return ESNT_TERRAIN; }
 
-    virtual const core::aabbox3d<f32>& getBoundingBox(s32 patchX, s32 patchZ) const;
-    virtual u32 getIndexCount() const { return (u32)RenderIndexCount; }
-    virtual IMesh* getMesh() { return &Mesh; }
-    virtual IMeshBuffer* getRenderBuffer();
-    virtual void getMeshBufferForLOD(IDynamicMeshBuffer& mb, s32 LOD = 0) const;
-    virtual s32 getIndicesForPatch(core::array<u32>& indices, s32 patchX, s32 patchZ, s32 LOD = 0);
-    virtual s32 getCurrentLODOfPatches(core::array<s32>& LODs) const;
-    virtual void setLODOfPatch(s32 patchX, s32 patchZ, s32 LOD = 0);
-    virtual const core::vector3d<f32>& getTerrainCenter() const { return Center; }
-    virtual f32 getHeight(f32 x, f32 z) const;
-    virtual void setCameraMovementDelta(f32 delta) { CameraMovementDelta = delta; }
-    virtual void setCameraRotationDelta(f32 delta) { CameraRotationDelta = delta; }
-    virtual void setDynamicSelectorUpdate(bool bVal) { DynamicSelectorUpdate = bVal; }
-    virtual bool overrideLODDistance(s32 LOD, f64 newDistance);
-    virtual void scaleTexture(f32 scale = 1.0f, f32 scale2 = 0.0f);
-    virtual bool loadHeightMap(io::IReadFile* file, video::SColor vertexColor = video::SColor(255, 255, 255, 255),
-                               s32 smoothFactor = 0);
-    virtual bool loadHeightMapRAW(io::IReadFile* file, s32 bitsPerPixel = 16,
-                                  video::SColor vertexColor = video::SColor(255, 255, 255, 255),
-                                  s32 smoothFactor = 0);
+    const core::aabbox3d<f32>& getBoundingBox(s32 patchX, s32 patchZ) const override;
+    u32 getIndexCount() const override { return (u32)RenderIndexCount; }
+    IMesh* getMesh() override { return &Mesh; }
+    IMeshBuffer* getRenderBuffer() override;
+    void getMeshBufferForLOD(IDynamicMeshBuffer& mb, s32 LOD = 0) const override;
+    s32 getIndicesForPatch(core::array<u32>& indices, s32 patchX, s32 patchZ, s32 LOD = 0) override;
+    s32 getCurrentLODOfPatches(core::array<s32>& LODs) const override;
+    void setLODOfPatch(s32 patchX, s32 patchZ, s32 LOD = 0) override;
+    const core::vector3d<f32>& getTerrainCenter() const override { return Center; }
+    f32 getHeight(f32 x, f32 z) const override;
+    void setCameraMovementDelta(f32 delta) override { CameraMovementDelta = delta; }
+    void setCameraRotationDelta(f32 delta) override { CameraRotationDelta = delta; }
+    void setDynamicSelectorUpdate(bool bVal) override { DynamicSelectorUpdate = bVal; }
+    bool overrideLODDistance(s32 LOD, f64 newDistance) override;
+    void scaleTexture(f32 scale = 1.0f, f32 scale2 = 0.0f) override;
+    bool loadHeightMap(io::IReadFile* file, video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+                       s32 smoothFactor = 0) override;
+    bool loadHeightMapRAW(io::IReadFile* file, s32 bitsPerPixel = 16,
+                          video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+                          s32 smoothFactor = 0) override;
 
     /// The point the rotation turns about; used from the next transform change.
     virtual void setRotationPivot(const core::vector3d<f32>& pivot);

@@ -40,7 +40,7 @@ private:
     void collect(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                  const core::matrix4* transform, Meets meets) const;
 
-    ITerrainSceneNode* SceneNode;
+    [[maybe_unused]] ITerrainSceneNode* SceneNode;
     core::array<SGeoMipMapTrianglePatch> TrianglePatches;
     s32 NumPatches;
     s32 TotalTriangles;

@@ -37,7 +37,7 @@ public:
     void handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event) override;
 
 private:
-    TamblorChat* m_chat;
+    [[maybe_unused]] TamblorChat* m_chat;
 };
 
 class TamblorChatStateHandler : public gloox::ChatStateHandler {
@@ -46,7 +46,7 @@ public:
     void handleChatState(const gloox::JID& from, gloox::ChatStateType state) override;
 
 private:
-    TamblorChat* m_chat;
+    [[maybe_unused]] TamblorChat* m_chat;
 };
 
 /// Answers no discovery itself; the chat layer makes no discovery request.
@@ -58,7 +58,7 @@ public:
     void handleDiscoError(const gloox::JID& from, const gloox::Error* error, int context) override;
 
 private:
-    TamblorChat* m_chat;
+    [[maybe_unused]] TamblorChat* m_chat;
 };
 
 /// A peer's session with its filters and handlers.

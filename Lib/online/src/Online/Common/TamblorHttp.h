@@ -45,9 +45,9 @@ private:
     TamblorSocket* m_socket = nullptr;
     char m_request[kRequestBufferSize] = {};
     std::string m_postRequest;
-    const char* m_host = nullptr;
+    [[maybe_unused]] const char* m_host = nullptr;
     const char* m_protocolVersion = nullptr;
-    const char* m_path = nullptr;
+    [[maybe_unused]] const char* m_path = nullptr;
     char* m_response = nullptr;
     bool m_post = false;
 

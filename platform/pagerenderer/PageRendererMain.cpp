@@ -1,12 +1,14 @@
 // The page renderer: a process of its own that lays out and draws one page
 // for the web view. It reads the request from standard input, sets its
-// budget before it reads a byte of it, and writes the answer to standard
-// output. Exit status: 0 with the answer written, 3 with the reason a page
-// was refused written, 4 when the page outgrew the memory budget, 1 for a
+// budget and confines itself (PageSandbox.h) before it reads a byte of it,
+// and writes the answer to standard output. Exit status: 0 with the answer
+// written, 3 with the reason a page was refused written, 4 when the page
+// outgrew the memory budget, 5 when it could not confine itself, 1 for a
 // request it could not read.
 
 #include "PageRenderer.h"
 #include "PageRendererBudget.h"
+#include "PageSandbox.h"
 
 #include <cerrno>
 #include <new>
@@ -72,6 +74,11 @@ int run()
     host::loadPageFont();
     if (!setBudget())
         return 1;
+    std::string confined;
+    if (!host::page_renderer::enterSandbox(confined)) {
+        host::writeWhole(2, "page renderer: " + confined + "\n");
+        return 5;
+    }
     std::string bytes;
     host::PageRequest request;
     if (!readAll(0, bytes, 2 * host::kMaxPageFileBytes + 4096) || !host::decodePageRequest(bytes, request))
@@ -94,6 +101,10 @@ int main()
         status = run();
     } catch (const std::bad_alloc&) {
         status = 4;
+    } catch (...) {
+        // The core ends every page the layout fails on as a refusal: this is
+        // a fault of the renderer's own, ended as plainly as a crash.
+        status = 1;
     }
     // No destructors and no exit handlers: the answer is written, and the
     // page's tree goes with the process.

@@ -1,5 +1,7 @@
 #include "PageRenderer.h"
 
+#include "PageFiles.h"
+
 #include <gumbo.h>
 #include <litehtml.h>
 #include <litehtml/el_anchor.h>
@@ -40,10 +42,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <exception>
+#include <new>
 #include <map>
-#include <sstream>
 #include <strings.h>
 #include <unistd.h>
 
@@ -221,6 +222,9 @@ public:
         }
     }
 
+protected:
+    void spendOnce() { spend(); }
+
 private:
     void spend()
     {
@@ -240,6 +244,46 @@ std::shared_ptr<litehtml::element> makeChecked(const std::shared_ptr<litehtml::d
     return std::make_shared<CheckedElement<Element>>(doc, false, spareColumns, time);
 }
 
+// A list item: an element of ours that numbers itself as the layout's own
+// list items do, its number counted among the list items before it.
+class CheckedListItem : public CheckedElement<litehtml::html_tag> {
+public:
+    using CheckedElement<litehtml::html_tag>::CheckedElement;
+
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        if (m_list_style_type > litehtml::list_style_type_square && !m_numbered) {
+            m_numbered = true;
+            if (const litehtml::element::ptr list = parent()) {
+                // The list's start was checked when it was set.
+                const char* start = list->get_attr("start");
+                int number = start ? std::atoi(start) : 1;
+                for (size_t i = 0, n = list->get_children_count(); i < n; ++i) {
+                    spendOnce();
+                    const litehtml::element::ptr item = list->get_child(static_cast<int>(i));
+                    if (item.get() == this) {
+                        set_attr("list_index", std::to_string(number).c_str());
+                        break;
+                    }
+                    const char* tag = item ? item->get_tagName() : nullptr;
+                    if (tag && std::strcmp(tag, "li") == 0 && number < INT_MAX)
+                        ++number;
+                }
+            }
+        }
+        return CheckedElement<litehtml::html_tag>::render(x, y, max_width, second_pass);
+    }
+
+private:
+    bool m_numbered = false;
+};
+
+std::shared_ptr<litehtml::element> makeListItem(const std::shared_ptr<litehtml::document>& doc, int* spareColumns,
+                                                ProcessorBudget* time)
+{
+    return std::make_shared<CheckedListItem>(doc, false, spareColumns, time);
+}
+
 using Make =
     std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, int*, ProcessorBudget*);
 struct Kind {
@@ -255,18 +299,8 @@ const Kind kKinds[] = {
     {"style", makeChecked<litehtml::el_style>}, {"base", makeChecked<litehtml::el_base>},
     {"body", makeChecked<litehtml::el_body>},  {"div", makeChecked<litehtml::el_div>},
     {"script", makeChecked<litehtml::el_script>}, {"font", makeChecked<litehtml::el_font>},
+    {"li", makeListItem},
 };
-
-/// True for the tags the layout makes elements of kinds of their own for.
-bool hasOwnKind(const char* tag)
-{
-    if (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0)
-        return true;
-    for (const Kind& kind : kKinds)
-        if (std::strcmp(tag, kind.tag) == 0)
-            return true;
-    return false;
-}
 
 /// The element a tag makes, of the kind the layout makes for it, with its
 /// numbers checked.
@@ -278,8 +312,7 @@ std::shared_ptr<litehtml::element> checkedElement(const char* tag, const std::sh
     for (const Kind& kind : kKinds)
         if (std::strcmp(tag, kind.tag) == 0)
             return kind.make(doc, spareColumns, time);
-    // Any other tag; a list item given such attributes becomes one of the
-    // layout's plain elements.
+    // Any other tag is one of the layout's plain elements.
     return makeChecked<litehtml::html_tag>(doc, spareColumns, time);
 }
 
@@ -528,36 +561,6 @@ private:
     const char** m_refusal;
 };
 
-bool readFileLimited(const std::string& path, std::string& data)
-{
-    // Only plain files: a device or a pipe named by a page could block or never end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxPageFileBytes)
-        return false;
-    in.seekg(0);
-    data.assign(static_cast<size_t>(size), '\0');
-    return static_cast<bool>(in.read(&data[0], size)) || size == 0;
-}
-
-/// The path of a "file://" address, or empty.
-std::string filePath(const std::string& url)
-{
-    if (url.compare(0, 7, "file://") != 0)
-        return std::string();
-    std::string path = url.substr(7);
-    const size_t cut = path.find_first_of("?#");
-    if (cut != std::string::npos)
-        path.erase(cut);
-    return path;
-}
-
 std::vector<int> codePoints(const char* text)
 {
     std::vector<int> out;
@@ -655,24 +658,10 @@ void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_col
 /// (64 MB): one picture of the largest side, or many smaller ones.
 const size_t kMaxPagePicturePixels = 16u << 20;
 
-/// True when `path` names a file in `folder` or below it, once both are
-/// made canonical (so neither ".." nor a link leads out).
-bool inFolder(const std::string& folder, const std::string& path)
-{
-    if (folder.empty() || path.empty())
-        return false;
-    std::error_code ec;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-    if (ec)
-        return false;
-    const std::string text = canonical.string();
-    return text.size() > folder.size() && text.compare(0, folder.size(), folder) == 0 && text[folder.size()] == '/';
-}
-
 /// A laid-out page: the litehtml document and what it draws with.
 struct PageLayout : public litehtml::document_container {
     std::string base;
-    /// The canonical folder of a "file://" page, the only files it reads; empty for others.
+    /// The folder of a "file://" page, beneath which are the only files it reads; empty for others.
     std::string folder;
     /// Pixels of the pictures decoded so far.
     size_t picturePixels = 0;
@@ -687,6 +676,8 @@ struct PageLayout : public litehtml::document_container {
     /// Why the page's styled tree is too much to lay out, or null.
     const char* refusal = nullptr;
     mutable ProcessorBudget time;
+    /// True while the layout builds its tree from the parser's.
+    mutable bool building = true;
 
     /// Every call of the layout into the page spends some of its time.
     void spend() const
@@ -714,14 +705,15 @@ struct PageLayout : public litehtml::document_container {
     /// Reads the file an address names, when it lies within the page's folder.
     bool readOwnFile(const std::string& url, std::string& data) const
     {
-        const std::string path = filePath(url);
-        return inFolder(folder, path) && readFileLimited(path, data);
+        const std::string path = pageFilePath(url);
+        std::string error;
+        return !folder.empty() && !path.empty() && readFileBeneath(folder, path, data, error);
     }
 
     /// The picture an address names: a file's picture whatever the query.
     const Image* imageOf(const char* src, const char* baseurl) const
     {
-        auto it = images.find(filePath(resolve(src, baseurl)));
+        auto it = images.find(pageFilePath(resolve(src, baseurl)));
         return it == images.end() ? nullptr : &it->second;
     }
 
@@ -845,7 +837,7 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         const std::string url = resolve(src, baseurl);
-        const std::string path = filePath(url);
+        const std::string path = pageFilePath(url);
         if (path.empty() || images.count(path))
             return;
         Image& image = images[path];
@@ -985,29 +977,31 @@ struct PageLayout : public litehtml::document_container {
         client = litehtml::position(0, 0, width, height);
     }
 
-    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map& attributes,
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
                                                       const std::shared_ptr<litehtml::document>& doc) override
     {
-        spend();
+        // The layout builds its tree from the parser's, which it frees only
+        // once the tree is built: the budget is looked at here but the page
+        // ends no sooner than at the next call (the media features), so that
+        // the parser's tree is freed.
+        if (!building)
+            spend();
+        else
+            time.over();
         if (!tag)
             return nullptr;
-        // The elements of the kinds the layout makes for their tags are of
-        // our own kinds, as is any given numbers to check: their numbers are
-        // checked and their styles and layout spend the page's time. Others
-        // (a list item keeps the layout's own kind, which numbers it) are
-        // the layout's.
+        // Every element is of our own kinds, each of the kind the layout
+        // makes for its tag: their numbers are checked and their styles and
+        // layout spend the page's time.
         if (std::strcmp(tag, "html") == 0)
             return std::make_shared<CheckedRoot>(doc, &spareColumns, &refusal, &time);
-        if (hasOwnKind(tag))
-            return checkedElement(tag, doc, &spareColumns, &time);
-        for (const auto& attribute : attributes)
-            if (isCheckedName(attribute.first.c_str()))
-                return checkedElement(tag, doc, &spareColumns, &time);
-        return nullptr;
+        return checkedElement(tag, doc, &spareColumns, &time);
     }
 
     void get_media_features(litehtml::media_features& media) const override
     {
+        // The first call once the layout's tree is built and the parser's freed.
+        building = false;
         spend();
         media.type = litehtml::media_type_screen;
         media.width = width;
@@ -1063,78 +1057,93 @@ PageBox boxOf(long long x, long long y, long long width, long long height)
     return box;
 }
 
-/// Where a link is drawn: an inline link lies in line boxes, which count
-/// from the origin of its own placement; any other in its own box.
-std::vector<PageBox> linkBoxes(const litehtml::element::ptr& link)
+/// The box an element laid out as a box (not inline) takes, with its
+/// padding and borders, as the layout's own hit test takes it; false for an
+/// inline element, which lies in line boxes only.
+bool ownBox(const litehtml::element::ptr& el, PageBox& box)
 {
+    const litehtml::style_display display = el->get_display();
+    if (display == litehtml::display_none || display == litehtml::display_inline ||
+        display == litehtml::display_table_row)
+        return false;
+    const litehtml::position at = el->get_placement();
+    box = boxOf(static_cast<long long>(at.x) - el->padding_left() - el->border_left(),
+                static_cast<long long>(at.y) - el->padding_top() - el->border_top(),
+                static_cast<long long>(at.width) + el->padding_left() + el->padding_right() + el->border_left() +
+                    el->border_right(),
+                static_cast<long long>(at.height) + el->padding_top() + el->padding_bottom() + el->border_top() +
+                    el->border_bottom());
+    return box.width > 0 && box.height > 0;
+}
+
+/// Where a link can be tapped, as the layout's hit test finds it: its line
+/// boxes (which count from the origin of its own placement), its own box
+/// when it is laid out as one (a link styled as a button is tapped anywhere
+/// on it), and the boxes of what it holds laid out as boxes (a picture or a
+/// block in an inline link); at most kMaxLinkBoxes.
+std::vector<PageBox> linkBoxes(const PageLayout& page, const litehtml::element::ptr& link)
+{
+    std::vector<PageBox> boxes;
     const litehtml::position at = link->get_placement();
     litehtml::position::vector lines;
     link->get_inline_boxes(lines);
-    std::vector<PageBox> boxes;
-    for (const litehtml::position& b : lines)
+    for (const litehtml::position& b : lines) {
+        if (boxes.size() >= kMaxLinkBoxes)
+            return boxes;
         boxes.push_back(boxOf(static_cast<long long>(at.x) + b.x, static_cast<long long>(at.y) + b.y, b.width, b.height));
+    }
+    std::vector<litehtml::element::ptr> pending{link};
+    while (!pending.empty() && boxes.size() < kMaxLinkBoxes) {
+        page.spend();
+        const litehtml::element::ptr el = pending.back();
+        pending.pop_back();
+        PageBox box;
+        if (ownBox(el, box))
+            boxes.push_back(box);
+        for (size_t i = el->get_children_count(); i > 0; --i)
+            if (const litehtml::element::ptr child = el->get_child(static_cast<int>(i - 1)))
+                pending.push_back(child);
+    }
     if (boxes.empty())
         boxes.push_back(boxOf(at.x, at.y, at.width, at.height));
     return boxes;
 }
 
-// The exchange's numbers are 32-bit, least significant byte first.
-void putNumber(std::string& out, uint32_t value)
+/// A reason the layout gave for failing, in printable letters.
+std::string layoutFailure(const char* what)
 {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    std::string out = "the layout failed";
+    if (what && *what) {
+        out += ": ";
+        for (const char* c = what; *c && out.size() < 200; ++c)
+            out += *c >= ' ' && *c <= '~' ? *c : '?';
+    }
+    return out;
 }
 
-void putText(std::string& out, const std::string& text)
+const char kOverBudget[] = "page over its processor budget";
+
+// Runs a step of the layout; any exception it ends with (the page's budget
+// spent, or the layout library's own on a page it cannot take) is the
+// page's refusal, with its reason. Running out of memory is the renderer's
+// memory budget and goes on to its end.
+template <class Step>
+bool guarded(Step step, std::string& error)
 {
-    putNumber(out, static_cast<uint32_t>(text.size()));
-    out += text;
+    try {
+        step();
+        return true;
+    } catch (const PageOverBudget&) {
+        error = kOverBudget;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = layoutFailure(e.what());
+    } catch (...) {
+        error = layoutFailure(nullptr);
+    }
+    return false;
 }
-
-/// Reads the bytes of an exchange in order; every read checks what is left.
-struct Reader {
-    const std::string& bytes;
-    size_t at = 0;
-
-    bool number(uint32_t& value)
-    {
-        if (bytes.size() - at < 4)
-            return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        at += 4;
-        return true;
-    }
-    bool signedNumber(int& value)
-    {
-        uint32_t raw = 0;
-        if (!number(raw))
-            return false;
-        value = static_cast<int>(static_cast<int64_t>(raw) - (raw > INT32_MAX ? (int64_t{1} << 32) : 0));
-        return true;
-    }
-    bool text(std::string& out, size_t limit)
-    {
-        uint32_t size = 0;
-        if (!number(size) || size > limit || size > bytes.size() - at)
-            return false;
-        out.assign(bytes, at, size);
-        at += size;
-        return true;
-    }
-    bool magic(const char* word)
-    {
-        const size_t n = std::strlen(word);
-        if (bytes.compare(at, n, word) != 0)
-            return false;
-        at += n;
-        return true;
-    }
-};
-
-const char kRequestMagic[] = "THORSK-PAGE-REQUEST-1\n";
-const char kAnswerMagic[] = "THORSK-PAGE-ANSWER-1\n";
 
 } // namespace
 
@@ -1148,7 +1157,7 @@ LaidOutPage::~LaidOutPage() = default;
 std::unique_ptr<LaidOutPage> LaidOutPage::layOut(const PageRequest& request, std::string& error)
 {
     if (request.width <= 0 || request.width > kMaxPageWidth || request.height <= 0 ||
-        request.height > kMaxPictureHeight) {
+        request.height > kMaxViewHeight) {
         error = "view size out of range";
         return nullptr;
     }
@@ -1157,37 +1166,31 @@ std::unique_ptr<LaidOutPage> LaidOutPage::layOut(const PageRequest& request, std
     page.base = request.base;
     page.width = request.width;
     page.height = request.height;
-    const std::string path = filePath(request.base);
-    if (!path.empty()) {
-        std::error_code ec;
-        const std::filesystem::path folder =
-            std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
-        if (!ec)
-            page.folder = folder.string();
-    }
+    const std::string path = pageFilePath(request.base);
+    if (!path.empty() && path[0] == '/')
+        page.folder = folderOf(path);
     if (request.processorSeconds > 0)
         page.time.deadline = threadProcessorNanos() + static_cast<int64_t>(request.processorSeconds * 1e9);
     int depth = 0;
     if (!measurePage(request.html.c_str(), page.time, depth)) {
-        error = page.time.expired ? "page over its processor budget" : "page too large";
+        error = page.time.expired ? kOverBudget : "page too large";
         return nullptr;
     }
     if (depth > kMaxElementDepth) {
         error = "page nested too deeply";
         return nullptr;
     }
-    try {
-        page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context());
-        if (page.refusal) {
-            error = page.refusal;
-            return nullptr;
-        }
-        if (page.document)
-            page.document->render(request.width);
-    } catch (const PageOverBudget&) {
-        error = "page over its processor budget";
+    const bool built = guarded(
+        [&] { page.document = litehtml::document::createFromUTF8(request.html.c_str(), &page, &PageLayout::context()); },
+        error);
+    if (!built)
+        return nullptr;
+    if (page.refusal) {
+        error = page.refusal;
         return nullptr;
     }
+    if (page.document && !guarded([&] { page.document->render(request.width); }, error))
+        return nullptr;
     return laidOut;
 }
 
@@ -1197,7 +1200,7 @@ int LaidOutPage::contentHeight() const
     return page.document ? std::max(page.document->height(), 0) : 0;
 }
 
-bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
+bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height, std::string& error) const
 {
     rgba.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 255);
     PageLayout& page = m_layout->page;
@@ -1205,12 +1208,7 @@ bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height) const
         return true;
     Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
     litehtml::position clip(0, 0, width, height);
-    try {
-        page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
-    } catch (const PageOverBudget&) {
-        return false;
-    }
-    return true;
+    return guarded([&] { page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip); }, error);
 }
 
 bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
@@ -1221,106 +1219,37 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
     out = RenderedPage();
     out.width = request.width;
     out.contentHeight = laidOut->contentHeight();
-    out.height = std::min(std::max(out.contentHeight, request.height), kMaxPictureHeight);
-    if (!laidOut->draw(out.rgba, out.width, out.height)) {
-        error = "page over its processor budget";
+    // The picture holds the page as far down as it can be scrolled.
+    out.height = std::min(std::max(out.contentHeight, request.height), pictureRowsFor(out.width));
+    if (!laidOut->draw(out.rgba, out.width, out.height, error))
         return false;
-    }
     const PageLayout& page = laidOut->m_layout->page;
     if (!page.document || !page.document->root())
         return true;
     // Matching the links' selector spends the budget too: a page that used
-    // it up drawing may run out here.
-    try {
-        litehtml::tstring text;
-        page.document->root()->get_text(text);
-        out.text = collapsedText(text);
-        for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
-            const char* href = el->get_attr("href");
-            if (href)
-                out.links.push_back(PageLink{resolvePageURL(page.base, href), linkBoxes(el)});
-        }
-    } catch (const PageOverBudget&) {
-        error = "page over its processor budget";
-        return false;
-    }
-    return true;
-}
-
-std::string encodePageRequest(const PageRequest& request)
-{
-    std::string out = kRequestMagic;
-    putNumber(out, static_cast<uint32_t>(request.width));
-    putNumber(out, static_cast<uint32_t>(request.height));
-    putText(out, request.base);
-    putText(out, request.html);
-    return out;
-}
-
-bool decodePageRequest(const std::string& bytes, PageRequest& request)
-{
-    Reader in{bytes};
-    uint32_t width = 0, height = 0;
-    if (!in.magic(kRequestMagic) || !in.number(width) || !in.number(height) || width == 0 || width > kMaxPageWidth ||
-        height == 0 || height > kMaxPictureHeight || !in.text(request.base, kMaxPageFileBytes) ||
-        !in.text(request.html, kMaxPageFileBytes) || in.at != bytes.size())
-        return false;
-    request.width = static_cast<int>(width);
-    request.height = static_cast<int>(height);
-    return true;
-}
-
-std::string encodeRenderedPage(const RenderedPage& page)
-{
-    std::string out = kAnswerMagic;
-    putNumber(out, static_cast<uint32_t>(page.width));
-    putNumber(out, static_cast<uint32_t>(page.height));
-    putNumber(out, static_cast<uint32_t>(page.contentHeight));
-    putText(out, page.text);
-    putNumber(out, static_cast<uint32_t>(page.links.size()));
-    for (const PageLink& link : page.links) {
-        putText(out, link.url);
-        putNumber(out, static_cast<uint32_t>(link.boxes.size()));
-        for (const PageBox& box : link.boxes)
-            for (int v : {box.x, box.y, box.width, box.height})
-                putNumber(out, static_cast<uint32_t>(v));
-    }
-    out.append(reinterpret_cast<const char*>(page.rgba.data()), page.rgba.size());
-    return out;
-}
-
-bool decodeRenderedPage(const std::string& bytes, int width, RenderedPage& page)
-{
-    Reader in{bytes};
-    uint32_t w = 0, h = 0, content = 0, links = 0;
-    RenderedPage read;
-    if (!in.magic(kAnswerMagic) || !in.number(w) || !in.number(h) || !in.number(content) ||
-        static_cast<int>(w) != width || width <= 0 || width > kMaxPageWidth || h == 0 || h > kMaxPictureHeight ||
-        content > INT32_MAX || !in.text(read.text, bytes.size()) || !in.number(links))
-        return false;
-    read.width = width;
-    read.height = static_cast<int>(h);
-    read.contentHeight = static_cast<int>(content);
-    // Each link takes at least eight bytes, so a count beyond what is left is false.
-    if (links > (bytes.size() - in.at) / 8)
-        return false;
-    read.links.resize(links);
-    for (PageLink& link : read.links) {
-        uint32_t boxes = 0;
-        if (!in.text(link.url, bytes.size()) || !in.number(boxes) || boxes > (bytes.size() - in.at) / 16)
-            return false;
-        link.boxes.resize(boxes);
-        for (PageBox& box : link.boxes)
-            if (!in.signedNumber(box.x) || !in.signedNumber(box.y) || !in.signedNumber(box.width) ||
-                !in.signedNumber(box.height))
-                return false;
-    }
-    const size_t pixels = static_cast<size_t>(w) * h * 4;
-    if (bytes.size() - in.at != pixels)
-        return false;
-    read.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.at), bytes.end());
-    page = std::move(read);
-    return true;
+    // it up drawing may run out here. Links past the answer's limits are
+    // not kept.
+    return guarded(
+        [&] {
+            litehtml::tstring text;
+            page.document->root()->get_text(text);
+            out.text = collapsedText(text);
+            if (out.text.size() > kMaxPageFileBytes)
+                out.text.resize(kMaxPageFileBytes);
+            size_t boxes = 0;
+            for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
+                const char* href = el->get_attr("href");
+                if (!href)
+                    continue;
+                PageLink link{resolvePageURL(page.base, href), linkBoxes(page, el)};
+                if (out.links.size() >= kMaxPageLinks || link.url.size() > kMaxPageFileBytes ||
+                    boxes + link.boxes.size() > kMaxPageLinkBoxes)
+                    break;
+                boxes += link.boxes.size();
+                out.links.push_back(std::move(link));
+            }
+        },
+        error);
 }
 
 const char* const kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -1355,33 +1284,9 @@ const stbtt_fontinfo* systemFontInfo()
     return ok ? &info : nullptr;
 }
 
-bool writeWhole(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool loadPageFont()
 {
     return systemFontInfo() != nullptr;
-}
-
-bool readPageFile(const std::string& path, std::string& data)
-{
-    return readFileLimited(path, data);
-}
-
-std::string pageFilePath(const std::string& url)
-{
-    return filePath(url);
 }
 
 int htmlCellSpan(const char* value, bool rows)
@@ -1399,66 +1304,6 @@ int htmlCellSpan(const char* value, bool rows)
     if (span == 0 && !rows)
         return 1;
     return static_cast<int>(std::min(span, limit));
-}
-
-std::string resolvePageURL(const std::string& base, const std::string& relative)
-{
-    if (relative.empty())
-        return base;
-    // An address with a scheme of its own stands as it is.
-    const size_t colon = relative.find(':');
-    if (colon != std::string::npos && relative.find_first_of("/?#") > colon) {
-        bool scheme = colon > 0;
-        for (size_t i = 0; i < colon; ++i)
-            scheme = scheme && (std::isalnum(static_cast<unsigned char>(relative[i])) || relative[i] == '+' ||
-                                relative[i] == '-' || relative[i] == '.');
-        if (scheme)
-            return relative;
-    }
-    const size_t schemeEnd = base.find("://");
-    const size_t pathStart = schemeEnd == std::string::npos ? 0 : base.find('/', schemeEnd + 3);
-    const std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
-    if (relative[0] == '/')
-        return origin + relative;
-    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
-    const size_t cut = path.find_first_of("?#");
-    if (relative[0] == '#')
-        return origin + path.substr(0, path.find('#')) + relative;
-    if (relative[0] == '?')
-        return origin + path.substr(0, cut) + relative;
-    if (cut != std::string::npos)
-        path.erase(cut);
-    path.erase(path.rfind('/') + 1);
-    // Drop "." and ".." segments.
-    std::vector<std::string> parts;
-    std::string joined = path + relative;
-    std::string query;
-    const size_t q = joined.find_first_of("?#");
-    if (q != std::string::npos) {
-        query = joined.substr(q);
-        joined.erase(q);
-    }
-    size_t from = 1;
-    const bool trailing = !joined.empty() && joined.back() == '/';
-    while (from <= joined.size()) {
-        size_t to = joined.find('/', from);
-        if (to == std::string::npos)
-            to = joined.size();
-        const std::string part = joined.substr(from, to - from);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        from = to + 1;
-    }
-    std::string out = origin;
-    for (const std::string& part : parts)
-        out += "/" + part;
-    if (parts.empty() || trailing)
-        out += "/";
-    return out + query;
 }
 
 } // namespace host

@@ -1,0 +1,277 @@
+// The page renderer's core and its confinement, in this process: pages the
+// layout library fails on end as refusals with their reason, every element
+// spends the page's budget and a page ended anywhere leaves nothing behind,
+// answers beyond their counts are not read, and the renderer's system call
+// filter refuses what a taken-over renderer would try.
+
+#include "PageRenderer.h"
+#include "PageSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define THORSK_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define THORSK_TEST_LSAN 1
+#endif
+#endif
+#ifdef THORSK_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace pagerenderertest {
+
+namespace {
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+host::PageRequest requestFor(const std::string& html, double seconds = 0)
+{
+    host::PageRequest request;
+    request.html = html;
+    request.base = "file:///nonexistent/page.htm";
+    request.width = 320;
+    request.height = 480;
+    request.processorSeconds = seconds;
+    return request;
+}
+
+} // namespace
+
+// Style sheets the layout library's own parsers throw on: each page is
+// refused with the reason, as any page the layout fails on.
+TEST(PageRendererCore, PagesTheLayoutFailsOnAreRefusedWithTheReason)
+{
+    for (const std::string& page : {std::string("<style>@media ( {p{color:red}}</style><p>x</p>"),
+                                    std::string("<p>before</p><style>@media screen and ( {}</style>")}) {
+        SCOPED_TRACE(page);
+        host::RenderedPage out;
+        std::string error;
+        EXPECT_FALSE(host::layOutPage(requestFor(page), out, error));
+        EXPECT_EQ(error.compare(0, 17, "the layout failed"), 0) << error;
+    }
+}
+
+// Pages whose cost lies in elements of every kind but the few the layout
+// makes kinds of its own for: they end at a small budget as over it, where
+// they would otherwise be laid out for many times that budget.
+TEST(PageRendererCore, EveryElementKindSpendsThePagesBudget)
+{
+    // Selectors matched through nested elements no selector's left part
+    // names: the layout tries every way up the tree, with no call into the
+    // page on the way.
+    struct Case {
+        const char* what;
+        std::string page;
+    } cases[] = {
+        {"spans", "<style>em span span span span span span span{color:red}</style>" + repeat("<span>", 30)},
+        {"list items", "<style>em li li li li li li li{color:red}</style>" + repeat("<ul><li>", 20)},
+        {"italics", "<style>em i i i i i i i{color:red}</style>" + repeat("<i>", 30)},
+        {"headings", "<style>em h1 h1 h1 h1 h1 h1 h1{color:red}</style>" + repeat("<section><h1>", 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::RenderedPage out;
+        std::string error;
+        EXPECT_FALSE(host::layOutPage(requestFor(c.page, 0.05), out, error));
+        EXPECT_EQ(error, "page over its processor budget");
+    }
+}
+
+// A page of many words ended by its budget wherever the budget runs out
+// (the parse, the layout's tree, its styles, its layout, the drawing):
+// nothing it made is left once it has ended.
+TEST(PageRendererCore, APageEndedAnywhereLeavesNothingBehind)
+{
+    // Words in text the layout splits, every hundredth in an element of its own.
+    const std::string page = repeat(repeat("w ", 99) + "<b>w</b> ", 500);
+    const std::clock_t start = std::clock();
+    host::RenderedPage out;
+    std::string error;
+    ASSERT_TRUE(host::layOutPage(requestFor(page), out, error)) << error;
+    const double whole = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    int ended = 0;
+    for (int step = 1; step <= 12; ++step)
+        ended += !host::layOutPage(requestFor(page, whole * step / 12), out, error);
+    EXPECT_GT(ended, 0) << "the page was ended on the way";
+#ifdef THORSK_TEST_LSAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a page ended on the way left memory behind";
+#endif
+}
+
+// An answer is read only within its counts: links, boxes of a link, boxes
+// of all links and the picture's rows.
+TEST(PageRendererCore, AnswersBeyondTheirCountsAreNotRead)
+{
+    auto answer = [](size_t links, size_t boxes, int rows) {
+        host::RenderedPage page;
+        page.width = 320;
+        page.height = rows;
+        page.rgba.assign(static_cast<size_t>(320) * rows * 4, 255);
+        page.links.resize(links);
+        for (host::PageLink& link : page.links)
+            link.boxes.resize(boxes);
+        return host::encodeRenderedPage(page);
+    };
+    struct Case {
+        const char* what;
+        size_t links, boxes;
+        int rows;
+        bool read;
+    } cases[] = {
+        {"the most links", host::kMaxPageLinks, 1, 480, true},
+        {"a link too many", host::kMaxPageLinks + 1, 0, 480, false},
+        {"the most boxes of a link", 1, host::kMaxLinkBoxes, 480, true},
+        {"a box too many for a link", 1, host::kMaxLinkBoxes + 1, 480, false},
+        {"too many boxes of all links", host::kMaxPageLinkBoxes / host::kMaxLinkBoxes + 1, host::kMaxLinkBoxes, 480,
+         false},
+        {"the most rows", 0, 0, host::pictureRowsFor(320), true},
+        {"a row too many", 0, 0, host::pictureRowsFor(320) + 1, false},
+    };
+    for (const Case& c : cases) {
+        host::RenderedPage read;
+        EXPECT_EQ(host::decodeRenderedPage(answer(c.links, c.boxes, c.rows), 320, read), c.read) << c.what;
+    }
+}
+
+namespace {
+
+/// What a call made in a confined child came to.
+enum Outcome { Allowed, Failed, Ended, Broken };
+
+/// Runs `call` in a child process confined as the renderer confines
+/// itself: Allowed when it returned true, Failed when false (the call
+/// failed as not permitted), Ended when the filter ended the child.
+template <class Call>
+Outcome inConfinedChild(Call call)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        if (!host::page_renderer::enterSandbox(error))
+            _exit(3);
+        _exit(call() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return Broken;
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGSYS ? Ended : Broken;
+    if (!WIFEXITED(status))
+        return Broken;
+    return WEXITSTATUS(status) == 0 ? Allowed : WEXITSTATUS(status) == 1 ? Failed : Broken;
+}
+
+/// True when a raw system call succeeded.
+bool succeeded(long result)
+{
+    return result >= 0;
+}
+
+/// A call refused by the filter: it fails as not permitted.
+bool refused(long result)
+{
+    return result == -1 && errno == EPERM;
+}
+
+} // namespace
+
+// The renderer's own filter in a child: what reading its folder, laying out
+// and answering need works; each call a page that took the renderer over
+// would make fails or ends the child.
+TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
+{
+    char path[] = "/tmp/thorsk-sandbox-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, "page", 4), 4);
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        bool allowed;
+    } cases[] = {
+        {"reading a file",
+         [&] {
+             const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_CLOEXEC));
+             char buffer[4];
+             return fd >= 0 && read(fd, buffer, 4) == 4 && close(fd) == 0;
+         },
+         true},
+        {"writing the answer", [] { return succeeded(syscall(SYS_write, 1, "", 0)); }, true},
+        {"memory", [] { return malloc(64 << 20) != nullptr; }, true},
+        {"its own signal", [] { return succeeded(syscall(SYS_kill, getpid(), 0)); }, true},
+        {"opening a file to write", [&] { return succeeded(syscall(SYS_openat, AT_FDCWD, path, O_WRONLY)); }, false},
+        {"creating a file", [] { return succeeded(syscall(SYS_openat, AT_FDCWD, "/tmp/thorsk-made", O_CREAT | O_RDONLY, 0600)); },
+         false},
+        {"writing another file", [&] { return succeeded(syscall(SYS_write, file, "x", 1)); }, false},
+        {"a socket", [] { return succeeded(syscall(SYS_socket, AF_INET, SOCK_STREAM, 0)); }, false},
+        {"starting a program",
+         [] {
+             char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+             return succeeded(syscall(SYS_execve, "/bin/true", argv, nullptr));
+         },
+         false},
+        {"a new process", [] { return succeeded(syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }, false},
+        {"a new thread",
+         [] { return succeeded(syscall(SYS_clone, CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD, 0, 0, 0, 0)); },
+         false},
+        {"a signal to another", [] { return succeeded(syscall(SYS_kill, getppid(), 0)); }, false},
+        {"tracing", [] { return succeeded(syscall(SYS_ptrace, PTRACE_TRACEME, 0, 0, 0)); }, false},
+        {"executable memory",
+         [] {
+             return succeeded(reinterpret_cast<long>(
+                 mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)));
+         },
+         false},
+        {"memory made executable",
+         [] {
+             void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             return page != MAP_FAILED && succeeded(syscall(SYS_mprotect, page, 4096, PROT_READ | PROT_EXEC));
+         },
+         false},
+        {"a raised limit",
+         [] {
+             rlimit raised{RLIM_INFINITY, RLIM_INFINITY};
+             return succeeded(syscall(SYS_prlimit64, getppid(), RLIMIT_CPU, &raised, nullptr));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = inConfinedChild(c.call);
+        if (c.allowed)
+            EXPECT_EQ(outcome, Allowed) << c.what;
+        else
+            EXPECT_TRUE(outcome == Failed || outcome == Ended) << c.what << ": " << outcome;
+    }
+    // A refused call that is not ended fails as not permitted.
+    EXPECT_EQ(inConfinedChild([] { return refused(syscall(SYS_kill, getppid(), 0)); }), Allowed);
+    close(file);
+    unlink(path);
+}
+
+} // namespace pagerenderertest
