@@ -75,7 +75,7 @@ public:
     using CActor_Enemy::InitForCreate;
 
     /// Lays her on the ground below her (found from 1000 above her).
-    void PutOnGround();
+    void PutOnGround() override;
     void EnterState(int state, void* arg = nullptr);
     void UpdateState();
     /// Catches the hero with the flying shackles and lets go of a hero no

@@ -23,7 +23,6 @@ using zoz::core::vector3df;
 
 namespace {
 
-const float kPi = 3.14159265358979f;
 /// Time added on entering each level from the menus (ms).
 const int g_AwardTime[7] = { 0, 10000, 10000, 20000, 20000, 20000, 20000 };
 const int kMusicArrow = 298;
