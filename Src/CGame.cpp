@@ -497,6 +497,9 @@ void CGame::Resume()
     if (!m_bSoundStarted)
         return;
     CPellixManager* sound = m_pPellixManager;
+    // A stage change waiting for the black screen has stopped every sound
+    // and music: the music it stopped stays stopped.
+    bool stageChangePending = false;
 
     bool done = false;
     if (m_pGamePlay) {
@@ -515,8 +518,9 @@ void CGame::Resume()
             CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
             // A stage change waiting for the black screen is busy too: the
             // stage it loads next is already chosen.
+            stageChangePending = db && db->m_bLoadScene != 0;
             const bool busy = play->m_bLoading || (cinematics && cinematics->IsCinematicRun())
-                || (db && (db->m_nLoading != 0 || db->m_bLoadScene != 0))
+                || (db && db->m_nLoading != 0) || stageChangePending
                 || (camera && camera->m_nLoadSceneInCinematic != 0);
             if (!busy) {
                 play->Pause();
@@ -543,7 +547,8 @@ void CGame::Resume()
             }
         } else if (sound) {
             sound->ResumeSound();
-            sound->ResumeCurMusic(0.0f);
+            if (!stageChangePending)
+                sound->ResumeCurMusic(0.0f);
         }
     }
 

@@ -272,7 +272,7 @@ TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilT
     const Case cases[] = {
         { "yes", NOTHING },
         { "yes, suspended and resumed", SUSPENDED_AND_RESUMED },
-        { "yes, the pause menu opened by its button, its restart", PAUSE_MENU_RESTART },
+        { "yes, the pause menu opened during the fade, its restart", PAUSE_MENU_RESTART },
     };
     const int coins = 0, lives = 4;
     for (const Case& c : cases) {

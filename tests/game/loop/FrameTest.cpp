@@ -294,6 +294,24 @@ TEST_F(GameLoopTest, ResumeDoesNotOpenTheMenuWhileTheStageIsBusy)
     }
 }
 
+TEST_F(GameLoopTest, ResumeWhileAStageChangeWaitsForTheBlackScreenLeavesItsStoppedMusicStopped)
+{
+    Enter(2);
+    ASSERT_TRUE(StopCinematic());
+    StartMusicAndEffect(game);
+    ASSERT_EQ(1, testsupport::SoundProbe::emitters(2, 1)) << "the music plays";
+    CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager;
+    db->SetLoadScene(0, 0, true); // stops every sound and music
+    game->m_pPellixManager->Update(0.0f);
+    ASSERT_EQ(0, testsupport::SoundProbe::emitters(2, 1));
+    game->Pause();
+    game->Resume();
+    game->m_pPellixManager->Update(0.0f);
+    EXPECT_EQ(nullptr, game->m_pGamePlay->m_pMenu) << "no pause menu over a stage change";
+    EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
+    EXPECT_EQ(0, testsupport::SoundProbe::emitters(2, 1)) << "the stopped music started again";
+}
+
 TEST_F(GameLoopTest, ResumeInAMiniGame)
 {
     struct Case {
