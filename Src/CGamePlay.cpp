@@ -337,7 +337,7 @@ void CGamePlay::Render2d()
         if (m_pHUD && m_pHUD->m_bFadeActive)
             m_pHUD->RenderBlackScreen();
     } else if (!m_pMenu && !cinematicRunning() && !blackScreenRunning()) {
-        if (m_pGamePad && !KeyMessageHidesControls())
+        if (DrawsGamePad())
             m_pGamePad->Render();
         if (m_pHUD)
             m_pHUD->Render();
@@ -505,6 +505,13 @@ void CGamePlay::RestartFromCheckPoint()
         m_pHUD->SetTextOutActive(true, 36, -1, -1, 0);
     }
     m_bOgreGame = false;
+}
+
+bool CGamePlay::DrawsGamePad() const
+{
+    const CGameObjectManager* db = database();
+    return !m_bLoading && !(db && db->m_nLoading) && !letterbox() && !m_pMenu && !cinematicRunning() &&
+        !blackScreenRunning() && m_pGamePad && !KeyMessageHidesControls();
 }
 
 bool CGamePlay::KeyMessageHidesControls() const

@@ -487,15 +487,24 @@ void CGamePad::DrawFrame(int frame, int x, int y)
         m_pSprite->PaintFModule(frame, m, x, y, 0, 0, 0, 255, 0, 100, 100, nullptr);
 }
 
-void CGamePad::Render()
+const PAD_INFO* CGamePad::ShownDirectionControl() const
 {
     CActor_Hero* hero = Hero();
-    if (!hero)
+    if (!hero || hero->m_nVariant == 1 || hero->m_nFlyMode != 0)
+        return nullptr;
+    return m_nLayout == LAYOUT_PAD8 ? m_pPad8 : m_nLayout == LAYOUT_STICK ? m_pPadD : nullptr;
+}
+
+double CGamePad::StickReach() { return kStickReach; }
+
+void CGamePad::Render()
+{
+    if (!Hero())
         return;
-    if (hero->m_nVariant != 1 && hero->m_nFlyMode == 0) {
-        if (m_nLayout == LAYOUT_PAD8)
+    if (const PAD_INFO* shown = ShownDirectionControl()) {
+        if (shown == m_pPad8)
             RenderPad_8();
-        else if (m_nLayout == LAYOUT_STICK)
+        else
             RenderPad_D();
     }
     RenderOther();

@@ -75,6 +75,13 @@ public:
     /// The stick's deflection length; 0 in the eight-way layout.
     int GetCurrentLength();
 
+    /// The direction control Render draws (the eight-way pad or the stick,
+    /// by the layout), or null when it draws none: no hero, the ridden
+    /// companion or the cart, the hero flying.
+    const PAD_INFO* ShownDirectionControl() const;
+    /// How far from its origin the stick's deflection reaches.
+    static double StickReach();
+
     /// One on-screen button.
     struct Button {
         zoz::core::rect<int> area;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace host {
 
@@ -23,6 +24,8 @@ public:
     ~WindowBackend() override
     {
         destroyContext();
+        for (SDL_GameController* controller : m_controllers)
+            SDL_GameControllerClose(controller);
         if (m_sensor)
             SDL_SensorClose(m_sensor);
         if (m_window)
@@ -58,6 +61,10 @@ public:
                 }
             }
         }
+        // Game controllers by SDL's mapping database; each one plugged in,
+        // at start or later, arrives as a device-added event.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            logf(LOG_WARNING, "no game controllers: %s", SDL_GetError());
         m_portraitScale = scale;
         if (scale <= 0) {
             SDL_Rect usable;
@@ -292,6 +299,65 @@ private:
         return windowToPicture(float(x), float(y), w, h, m_shown);
     }
 
+    static HostKey hostKey(SDL_Keycode sym)
+    {
+        switch (sym) {
+        case SDLK_LEFT: return KEY_LEFT;
+        case SDLK_RIGHT: return KEY_RIGHT;
+        case SDLK_UP: return KEY_UP;
+        case SDLK_DOWN: return KEY_DOWN;
+        case SDLK_w: return KEY_W;
+        case SDLK_a: return KEY_A;
+        case SDLK_s: return KEY_S;
+        case SDLK_d: return KEY_D;
+        case SDLK_SPACE: return KEY_SPACE;
+        case SDLK_j: return KEY_J;
+        case SDLK_k: return KEY_K;
+        case SDLK_ESCAPE: return KEY_ESCAPE;
+        default: return KEY_NONE;
+        }
+    }
+
+    static HostButton hostButton(Uint8 button)
+    {
+        switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return BUTTON_A;
+        case SDL_CONTROLLER_BUTTON_B: return BUTTON_B;
+        case SDL_CONTROLLER_BUTTON_X: return BUTTON_X;
+        case SDL_CONTROLLER_BUTTON_START: return BUTTON_START;
+        default: return BUTTON_NONE;
+        }
+    }
+
+    void sendStick()
+    {
+        InputEvent event;
+        event.kind = InputEvent::STICK;
+        event.x = m_stickX;
+        event.y = m_stickY;
+        m_sink->handleInput(event);
+    }
+
+    /// A controller unplugged lets go of its stick and buttons.
+    void controllerRemoved(SDL_JoystickID id)
+    {
+        for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id)
+                continue;
+            SDL_GameControllerClose(*it);
+            m_controllers.erase(it);
+            m_stickX = m_stickY = 0.0;
+            sendStick();
+            for (HostButton button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_START}) {
+                InputEvent event;
+                event.kind = InputEvent::BUTTON_RELEASE;
+                event.button = button;
+                m_sink->handleInput(event);
+            }
+            return;
+        }
+    }
+
     void translate(const SDL_Event& e)
     {
         if (!m_sink || TextEntryHandleSdlEvent(e))
@@ -342,18 +408,38 @@ private:
         case SDL_KEYUP: {
             if (e.key.repeat)
                 break;
-            HostKey key = KEY_NONE;
-            switch (e.key.keysym.sym) {
-            case SDLK_LEFT: key = KEY_LEFT; break;
-            case SDLK_RIGHT: key = KEY_RIGHT; break;
-            case SDLK_UP: key = KEY_UP; break;
-            case SDLK_DOWN: key = KEY_DOWN; break;
-            default: break;
-            }
+            const HostKey key = hostKey(e.key.keysym.sym);
             if (key == KEY_NONE)
                 break;
             event.kind = e.type == SDL_KEYDOWN ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
             event.key = key;
+            m_sink->handleInput(event);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+                logf(LOG_INFO, "game controller: %s", SDL_GameControllerName(controller));
+                m_controllers.push_back(controller);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                // -32768..32767 to -1..1.
+                const double value = std::max(-1.0, e.caxis.value / 32767.0);
+                (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? m_stickX : m_stickY) = value;
+                sendStick();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const HostButton button = hostButton(e.cbutton.button);
+            if (button == BUTTON_NONE)
+                break;
+            event.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::BUTTON_PRESS : InputEvent::BUTTON_RELEASE;
+            event.button = button;
             m_sink->handleInput(event);
             break;
         }
@@ -366,6 +452,9 @@ private:
     SDL_GLContext m_context = nullptr;
     SDL_GLContext m_presentContext = nullptr;
     SDL_Sensor* m_sensor = nullptr;
+    std::vector<SDL_GameController*> m_controllers;
+    /// The left stick's deflection, each axis -1..1.
+    double m_stickX = 0.0, m_stickY = 0.0;
     GLuint m_texture = 0;
     GLuint m_readFramebuffer = 0;
     bool m_warnedIncomplete = false;
