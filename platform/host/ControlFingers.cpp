@@ -21,20 +21,22 @@ bool samePoint(CGPoint a, CGPoint b) { return a.x == b.x && a.y == b.y; }
 
 void ControlFingers::handle(const InputEvent& event)
 {
+    auto press = [](Held& held, bool down) {
+        held.down = down;
+        held.latched = held.latched || down;
+    };
     switch (event.kind) {
     case InputEvent::KEY_PRESS:
     case InputEvent::KEY_RELEASE:
         if (event.key <= KEY_NONE || event.key >= KEY_COUNT)
             return;
-        m_keys[event.key].down = event.kind == InputEvent::KEY_PRESS;
-        m_keys[event.key].latched |= event.kind == InputEvent::KEY_PRESS;
+        press(m_keys[event.key], event.kind == InputEvent::KEY_PRESS);
         break;
     case InputEvent::BUTTON_PRESS:
     case InputEvent::BUTTON_RELEASE:
         if (event.button <= BUTTON_NONE || event.button >= BUTTON_COUNT)
             return;
-        m_buttons[event.button].down = event.kind == InputEvent::BUTTON_PRESS;
-        m_buttons[event.button].latched |= event.kind == InputEvent::BUTTON_PRESS;
+        press(m_buttons[event.button], event.kind == InputEvent::BUTTON_PRESS);
         break;
     case InputEvent::STICK:
         m_stickX = clampUnit(event.x);

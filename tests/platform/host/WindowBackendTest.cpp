@@ -103,15 +103,31 @@ SDL_Event windowEvent(Uint8 what)
     return e;
 }
 
+/// Makes `sink` the backend's receiver, after whatever the window system
+/// said on opening.
+void listen(host::GLBackend& backend, RecordingSink& sink)
+{
+    backend.setInputSink(&sink);
+    backend.dispatchDue(0);
+    sink.events.clear();
+}
+
+/// What the backend makes of one SDL event.
+std::vector<host::InputEvent> deliver(host::GLBackend& backend, RecordingSink& sink, SDL_Event& e)
+{
+    sink.events.clear();
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    backend.dispatchDue(0);
+    return sink.events;
+}
+
 TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
 {
     std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(2);
     if (!backend)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     RecordingSink sink;
-    backend->setInputSink(&sink);
-    backend->dispatchDue(0); // whatever the window system said on opening
-    sink.events.clear();
+    listen(*backend, sink);
 
     using host::InputEvent;
     const int64_t mouse = INT64_MIN;
@@ -147,14 +163,12 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
     };
     int index = 0;
     for (Case& c : cases) {
-        sink.events.clear();
-        ASSERT_EQ(SDL_PushEvent(&c.sdl), 1) << SDL_GetError();
-        backend->dispatchDue(0);
+        const std::vector<InputEvent> events = deliver(*backend, sink, c.sdl);
         if (!c.delivered) {
-            EXPECT_TRUE(sink.events.empty()) << "case " << index;
+            EXPECT_TRUE(events.empty()) << "case " << index;
         } else {
-            ASSERT_EQ(sink.events.size(), 1u) << "case " << index;
-            const InputEvent& e = sink.events[0];
+            ASSERT_EQ(events.size(), 1u) << "case " << index;
+            const InputEvent& e = events[0];
             EXPECT_EQ(e.kind, c.kind) << "case " << index;
             if (c.kind == InputEvent::FINGER_DOWN || c.kind == InputEvent::FINGER_MOVE ||
                 c.kind == InputEvent::FINGER_UP) {
@@ -200,9 +214,7 @@ TEST(WindowBackend, KeysAndAGameControllerBecomeTheHostsKeysButtonsAndStick)
     if (!backend)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     RecordingSink sink;
-    backend->setInputSink(&sink);
-    backend->dispatchDue(0);
-    sink.events.clear();
+    listen(*backend, sink);
 
     using host::InputEvent;
     struct Case {
@@ -245,14 +257,12 @@ TEST(WindowBackend, KeysAndAGameControllerBecomeTheHostsKeysButtonsAndStick)
     };
     int index = 0;
     for (Case& c : cases) {
-        sink.events.clear();
-        ASSERT_EQ(SDL_PushEvent(&c.sdl), 1) << SDL_GetError();
-        backend->dispatchDue(0);
+        const std::vector<InputEvent> events = deliver(*backend, sink, c.sdl);
         if (!c.delivered) {
-            EXPECT_TRUE(sink.events.empty()) << "case " << index;
+            EXPECT_TRUE(events.empty()) << "case " << index;
         } else {
-            ASSERT_EQ(sink.events.size(), 1u) << "case " << index;
-            const InputEvent& e = sink.events[0];
+            ASSERT_EQ(events.size(), 1u) << "case " << index;
+            const InputEvent& e = events[0];
             EXPECT_EQ(e.kind, c.kind) << "case " << index;
             EXPECT_EQ(e.key, c.key) << "case " << index;
             EXPECT_EQ(e.button, c.button) << "case " << index;
@@ -269,8 +279,7 @@ TEST(WindowBackend, AGameControllerPluggedInIsReadAndUnpluggedLetsGo)
     if (!backend)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     RecordingSink sink;
-    backend->setInputSink(&sink);
-    backend->dispatchDue(0);
+    listen(*backend, sink);
     // A virtual controller plugged in while the game runs; the offscreen
     // window never has the focus, without which SDL drops a controller's input.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

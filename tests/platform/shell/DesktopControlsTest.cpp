@@ -30,25 +30,10 @@ namespace desktopcontrols {
 
 enum { DOWN = 0, UP = 1, MOVE = 2, CANCEL = 3 };
 
-/// One event of the touch queue; `finger` numbers the fingers of a case in
-/// the order they first appear.
-struct Touch {
-    int type, x, y, finger;
-};
-
-bool operator==(const Touch& a, const Touch& b)
-{
-    return a.type == b.type && a.x == b.x && a.y == b.y && a.finger == b.finger;
-}
-
-std::ostream& operator<<(std::ostream& os, const Touch& t)
-{
-    static const char* const kinds[] = {"down", "up", "move", "cancel"};
-    return os << "{" << kinds[t.type] << " " << t.x << "," << t.y << " finger " << t.finger << "}";
-}
+using Touch = QueuedTouch;
 
 /// A move of a finger: the GL view queues every move twice.
-std::vector<Touch> moved(int x, int y, int finger) { return {{MOVE, x, y, finger}, {MOVE, x, y, finger}}; }
+std::vector<Touch> moved(int x, int y, int finger) { return {{x, y, MOVE, finger}, {x, y, MOVE, finger}}; }
 
 std::vector<Touch> operator+(std::vector<Touch> a, const std::vector<Touch>& b)
 {
@@ -142,19 +127,7 @@ protected:
         lines.dispatchDue(INT64_MAX, *m_app);
         m_app->playControlFingers(desktopControlLayout(game(), m_app->shownOrientation()));
         CMouseEventManager* queue = game()->m_pMouseEventManager;
-        std::vector<Touch> out;
-        for (int i = 0; i < queue->GetEventCount(); ++i) {
-            const CMouseEventManager::TouchEvent* e = queue->GetEvent(i);
-            int finger = -1;
-            for (size_t f = 0; f < m_fingers.size(); ++f)
-                if (m_fingers[f] == e->pTouch)
-                    finger = static_cast<int>(f);
-            if (finger < 0) {
-                finger = static_cast<int>(m_fingers.size());
-                m_fingers.push_back(e->pTouch);
-            }
-            out.push_back({e->type, e->x, e->y, finger});
-        }
+        const std::vector<Touch> out = queuedTouches(queue, m_fingers);
         pad().Update();
         queue->Clear();
         return out;
@@ -187,41 +160,41 @@ TEST_F(DesktopControls, KeysAndTheControllerHoldFingersOnTheControlsAndButtons)
         {"W on the stick: down at its centre and moved on the spot (the stick's centre), pushed up "
          "a frame later, held without a touch across a frame, lifted where it is",
          CGamePad::LAYOUT_STICK, false,
-         {{"0 key w down", std::vector<Touch>{{DOWN, kStick[0], kStick[1], 0}} + moved(kStick[0], kStick[1], 0), 0},
+         {{"0 key w down", std::vector<Touch>{{kStick[0], kStick[1], DOWN, 0}} + moved(kStick[0], kStick[1], 0), 0},
           {"", moved(kStick[0], kStick[1] - 50, 0), up},
           {"", {}, up},
-          {"0 key w up", {{UP, kStick[0], kStick[1] - 50, 0}}, 0}}},
+          {"0 key w up", {{kStick[0], kStick[1] - 50, UP, 0}}, 0}}},
         {"the arrow up is W, the screen turned over too", CGamePad::LAYOUT_STICK, true,
-         {{"0 key up down", std::vector<Touch>{{DOWN, kStick[0], kStick[1], 0}} + moved(kStick[0], kStick[1], 0), 0},
+         {{"0 key up down", std::vector<Touch>{{kStick[0], kStick[1], DOWN, 0}} + moved(kStick[0], kStick[1], 0), 0},
           {"", moved(kStick[0], kStick[1] - 50, 0), up},
-          {"0 key up up", {{UP, kStick[0], kStick[1] - 50, 0}}, 0}}},
+          {"0 key up up", {{kStick[0], kStick[1] - 50, UP, 0}}, 0}}},
         {"W and D: one finger pushed up and right", CGamePad::LAYOUT_STICK, false,
          {{"0 key w down\n0 key d down",
-           std::vector<Touch>{{DOWN, kStick[0], kStick[1], 0}} + moved(kStick[0], kStick[1], 0), 0},
+           std::vector<Touch>{{kStick[0], kStick[1], DOWN, 0}} + moved(kStick[0], kStick[1], 0), 0},
           // 50 / sqrt(2) each way, truncated by the view's forwarding.
           {"", moved(kStick[0] + 35, kStick[1] - 36, 0), up | right},
           {"0 key w up", moved(kStick[0] + 50, kStick[1], 0), right},
-          {"0 key d up", {{UP, kStick[0] + 50, kStick[1], 0}}, 0}}},
+          {"0 key d up", {{kStick[0] + 50, kStick[1], UP, 0}}, 0}}},
         {"S on the eight-way pad: pushed down at once", CGamePad::LAYOUT_PAD8, false,
-         {{"0 key s down", std::vector<Touch>{{DOWN, kPad8[0], kPad8[1], 0}} + moved(kPad8[0], kPad8[1] + 50, 0), down},
-          {"0 key s up", {{UP, kPad8[0], kPad8[1] + 50, 0}}, 0}}},
+         {{"0 key s down", std::vector<Touch>{{kPad8[0], kPad8[1], DOWN, 0}} + moved(kPad8[0], kPad8[1] + 50, 0), down},
+          {"0 key s up", {{kPad8[0], kPad8[1] + 50, UP, 0}}, 0}}},
         {"a key pressed and let go within a frame still puts its finger down for the frame",
          CGamePad::LAYOUT_PAD8, false,
          {{"0 key right down\n0 key right up",
-           std::vector<Touch>{{DOWN, kPad8[0], kPad8[1], 0}} + moved(kPad8[0] + 50, kPad8[1], 0), right},
-          {"", {{UP, kPad8[0] + 50, kPad8[1], 0}}, 0}}},
+           std::vector<Touch>{{kPad8[0], kPad8[1], DOWN, 0}} + moved(kPad8[0] + 50, kPad8[1], 0), right},
+          {"", {{kPad8[0] + 50, kPad8[1], UP, 0}}, 0}}},
         {"Space, J, K and Escape: a finger each on jump, hit, the third button and pause",
          CGamePad::LAYOUT_STICK, false,
-         {{"0 key space down", {{DOWN, kJump[0], kJump[1], 0}}, -1},
-          {"0 key space up\n0 key j down", {{UP, kJump[0], kJump[1], 0}, {DOWN, kHit[0], kHit[1], 1}}, -1},
-          {"0 key j up\n0 key k down", {{UP, kHit[0], kHit[1], 1}, {DOWN, kThird[0], kThird[1], 2}}, -1},
-          {"0 key k up\n0 key escape down", {{UP, kThird[0], kThird[1], 2}, {DOWN, kPause[0], kPause[1], 3}}, -1},
-          {"0 key escape up", {{UP, kPause[0], kPause[1], 3}}, -1}}},
+         {{"0 key space down", {{kJump[0], kJump[1], DOWN, 0}}, -1},
+          {"0 key space up\n0 key j down", {{kJump[0], kJump[1], UP, 0}, {kHit[0], kHit[1], DOWN, 1}}, -1},
+          {"0 key j up\n0 key k down", {{kHit[0], kHit[1], UP, 1}, {kThird[0], kThird[1], DOWN, 2}}, -1},
+          {"0 key k up\n0 key escape down", {{kThird[0], kThird[1], UP, 2}, {kPause[0], kPause[1], DOWN, 3}}, -1},
+          {"0 key escape up", {{kPause[0], kPause[1], UP, 3}}, -1}}},
         {"a button and the direction at once: the direction's finger waits a frame, for the pad "
          "ignores a finger landing with a button's",
          CGamePad::LAYOUT_STICK, false,
-         {{"0 key space down\n0 key w down", {{DOWN, kJump[0], kJump[1], 0}}, 0},
-          {"", moved(kJump[0], kJump[1], 0) + std::vector<Touch>{{DOWN, kStick[0], kStick[1], 1}} +
+         {{"0 key space down\n0 key w down", {{kJump[0], kJump[1], DOWN, 0}}, 0},
+          {"", moved(kJump[0], kJump[1], 0) + std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} +
                    moved(kJump[0], kJump[1], 0) + moved(kStick[0], kStick[1], 1),
            0},
           {"", moved(kJump[0], kJump[1], 0) + moved(kStick[0], kStick[1] - 50, 1), up}}},
@@ -229,17 +202,17 @@ TEST_F(DesktopControls, KeysAndTheControllerHoldFingersOnTheControlsAndButtons)
          "deflection; back at rest, lifts it",
          CGamePad::LAYOUT_STICK, false,
          {{"0 controller stick 0.2 -0.1", {}, 0},
-          {"0 controller stick 0 -1", std::vector<Touch>{{DOWN, kStick[0], kStick[1], 0}} + moved(kStick[0], kStick[1], 0), 0},
+          {"0 controller stick 0 -1", std::vector<Touch>{{kStick[0], kStick[1], DOWN, 0}} + moved(kStick[0], kStick[1], 0), 0},
           {"", moved(kStick[0], kStick[1] - 50, 0), up},
           {"0 controller stick 0 -0.625", moved(kStick[0], kStick[1] - 25, 0), up},
-          {"0 controller stick 0.1 0", {{UP, kStick[0], kStick[1] - 25, 0}}, 0}}},
+          {"0 controller stick 0.1 0", {{kStick[0], kStick[1] - 25, UP, 0}}, 0}}},
         {"the controller's A, B, X and Start: jump, hit, the third button and pause", CGamePad::LAYOUT_PAD8, false,
-         {{"0 controller a down", {{DOWN, kJump[0], kJump[1], 0}}, -1},
-          {"0 controller a up\n0 controller b down", {{UP, kJump[0], kJump[1], 0}, {DOWN, kHit[0], kHit[1], 1}}, -1},
-          {"0 controller b up\n0 controller x down", {{UP, kHit[0], kHit[1], 1}, {DOWN, kThird[0], kThird[1], 2}}, -1},
+         {{"0 controller a down", {{kJump[0], kJump[1], DOWN, 0}}, -1},
+          {"0 controller a up\n0 controller b down", {{kJump[0], kJump[1], UP, 0}, {kHit[0], kHit[1], DOWN, 1}}, -1},
+          {"0 controller b up\n0 controller x down", {{kHit[0], kHit[1], UP, 1}, {kThird[0], kThird[1], DOWN, 2}}, -1},
           {"0 controller x up\n0 controller start down",
-           {{UP, kThird[0], kThird[1], 2}, {DOWN, kPause[0], kPause[1], 3}}, -1},
-          {"0 controller start up", {{UP, kPause[0], kPause[1], 3}}, -1}}},
+           {{kThird[0], kThird[1], UP, 2}, {kPause[0], kPause[1], DOWN, 3}}, -1},
+          {"0 controller start up", {{kPause[0], kPause[1], UP, 3}}, -1}}},
     };
     for (const Case& c : cases) {
         layOut(c.layout, c.flipped);
@@ -281,9 +254,9 @@ TEST_F(DesktopControls, ControlsMovedByThePlayerArePressedWhereTheyNowAre)
     SetSettingInt(game()->m_Setting, SETTING_BUTTON2_OFFSET + 4, -20);
     pad().InitPad_D();
     pad().InitOther();
-    EXPECT_EQ(frame("0 key space down\n0 key w down"), (std::vector<Touch>{{DOWN, kJump[0] - 30, kJump[1] - 20, 0}}));
+    EXPECT_EQ(frame("0 key space down\n0 key w down"), (std::vector<Touch>{{kJump[0] - 30, kJump[1] - 20, DOWN, 0}}));
     const std::vector<Touch> next = moved(kJump[0] - 30, kJump[1] - 20, 0) +
-        std::vector<Touch>{{DOWN, kStick[0] + 100, kStick[1] - 50, 1}} + moved(kJump[0] - 30, kJump[1] - 20, 0) +
+        std::vector<Touch>{{kStick[0] + 100, kStick[1] - 50, DOWN, 1}} + moved(kJump[0] - 30, kJump[1] - 20, 0) +
         moved(kStick[0] + 100, kStick[1] - 50, 1);
     EXPECT_EQ(frame(), next);
     EXPECT_TRUE(pad().m_Button[1].down);
@@ -302,7 +275,7 @@ TEST_F(DesktopControls, WhereNoControlIsDrawnTheDirectionKeysAndTheStickTilt)
     frame("0 key w down");
     frame();
     game()->m_nState = m_ownState;
-    EXPECT_EQ(frame(), (std::vector<Touch>{{CANCEL, kStick[0], kStick[1] - 50, 0}}));
+    EXPECT_EQ(frame(), (std::vector<Touch>{{kStick[0], kStick[1] - 50, CANCEL, 0}}));
     EXPECT_NEAR(acc->currentReading().x, -0.5, 1e-9);
     EXPECT_EQ(frame("0 key w up"), std::vector<Touch>{});
     EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0) << "released: flat";
@@ -315,7 +288,7 @@ TEST_F(DesktopControls, WhereNoControlIsDrawnTheDirectionKeysAndTheStickTilt)
     // Back on the stage the stick holds the control's finger and the device
     // lies flat again.
     game()->m_nState = GAMESTATE_PLAY;
-    const std::vector<Touch> back = std::vector<Touch>{{DOWN, kStick[0], kStick[1], 1}} + moved(kStick[0], kStick[1], 1);
+    const std::vector<Touch> back = std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} + moved(kStick[0], kStick[1], 1);
     EXPECT_EQ(frame(), back);
     EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0);
     frame("0 controller stick 0 0");
