@@ -37,7 +37,7 @@ host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOri
     const CGamePlay* play = game && game->m_nState == GAMESTATE_PLAY ? game->m_pGamePlay : nullptr;
     if (!play || !play->DrawsGamePad() || !play->m_pHUD)
         return layout;
-    // The game pad draws its buttons whenever it is drawn with a hero.
+    // The game pad draws nothing without a hero, and its buttons whenever it draws.
     const CAIManager* ai = game->m_pAIManager;
     if (!ai || !ai->m_pActorsManager || !ai->m_pActorsManager->GetHero())
         return layout;
@@ -55,5 +55,7 @@ host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOri
                                            flipped, shown);
         layout.reach = static_cast<float>(CGamePad::StickReach());
     }
+    // The pad drawn may still hold its controls (a hint's text shows).
+    layout.still = !pad->ReadsTouches();
     return layout;
 }

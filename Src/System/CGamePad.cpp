@@ -249,21 +249,29 @@ void CGamePad::ReleaseDirection(PAD_INFO* pad)
     pad->direction = 0;
 }
 
-void CGamePad::Update()
+bool CGamePad::ReadsTouches() const
 {
-    m_bButtonTouched = 0;
     CActor_Hero* hero = Hero();
     if (!hero || !m_pGame)
-        return;
+        return false;
     CGamePlay* play = m_pGame->m_pGamePlay;
     HUD* hud = play ? play->m_pHUD : nullptr;
     if (hud && hud->m_bTextOutActive && !(hud->m_nHintType == 43 && hero->m_nType == kRiddenCompanionType))
-        return;
+        return false;
     CAIManager* ai = m_pGame->m_pAIManager;
     if (ai->m_pCinematicManager && ai->m_pCinematicManager->IsCinematicRun())
-        return;
+        return false;
     if (m_pGame->m_pBlackScreen && m_pGame->m_pBlackScreen->m_nProgress == 1)
+        return false;
+    return true;
+}
+
+void CGamePad::Update()
+{
+    m_bButtonTouched = 0;
+    if (!ReadsTouches())
         return;
+    CActor_Hero* hero = Hero();
     CMouseEventManager* touches = m_pGame->m_pMouseEventManager;
     if (!touches)
         return;

@@ -61,6 +61,10 @@ public:
 
     /// Turns the frame's touches into keys.
     void Update();
+    /// Whether Update reads this frame's touches: there is a hero, and no
+    /// hint text (but the ridden companion's key message), cinematic or
+    /// black-screen transition holds the controls.
+    bool ReadsTouches() const;
     void Render();
 
     /// Lets go of both direction controls and buttons 1 and 2.

@@ -141,9 +141,10 @@ void ControlFingers::frame(const ControlLayout& layout, InputSink& sink)
     target[DIRECTION].y = static_cast<float>(layout.centre.y + layout.reach * y);
 
     // Lifts: a finger whose keys let go is lifted; one whose control is no
-    // longer drawn is taken away from under the held key (cancelled).
+    // longer drawn, or holds still, is taken away from under the held key
+    // (cancelled), to land again when the control takes touches.
     for (int f = 0; f < FINGER_COUNT; ++f) {
-        const bool shown = f == DIRECTION ? layout.direction : layout.buttons;
+        const bool shown = !layout.still && (f == DIRECTION ? layout.direction : layout.buttons);
         if (m_fingers[f].down && !(want[f] && shown))
             send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, Finger(f), m_fingers[f].at);
         want[f] = want[f] && shown;

@@ -37,6 +37,9 @@ struct ControlLayout {
     float reach = 0.0f;
     /// Where a finger presses the jump, hit, third and pause buttons.
     CGPoint jump, hit, third, pause;
+    /// The controls are drawn but take no touches now (a hint's text holds
+    /// them): no finger stays on them, and the direction keys do not tilt.
+    bool still = false;
 };
 
 class ControlFingers {

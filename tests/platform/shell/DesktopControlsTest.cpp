@@ -294,4 +294,23 @@ TEST_F(DesktopControls, WhereNoControlIsDrawnTheDirectionKeysAndTheStickTilt)
     frame("0 controller stick 0 0");
 }
 
+TEST_F(DesktopControls, AFingerHeldWhileAHintHoldsThePadLandsAgainAfterIt)
+{
+    host::UIAccelerometer* acc = host::UIAccelerometer::sharedAccelerometer();
+    frame("0 key w down");
+    frame();
+    // A hint's text holds the controls: the finger is taken away, and the
+    // key does not tilt the device, whose pad is still drawn.
+    m_play->m_pHUD->m_bTextOutActive = true;
+    EXPECT_EQ(frame(), (std::vector<Touch>{{kStick[0], kStick[1] - 50, CANCEL, 0}}));
+    EXPECT_EQ(frame(), std::vector<Touch>{});
+    EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0);
+    // The hint over, the held key's finger lands again and pushes the stick.
+    m_play->m_pHUD->m_bTextOutActive = false;
+    const std::vector<Touch> again = std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} + moved(kStick[0], kStick[1], 1);
+    EXPECT_EQ(frame(), again);
+    EXPECT_EQ(frame(), moved(kStick[0], kStick[1] - 50, 1));
+    EXPECT_EQ(pad().m_pPadD->direction, 1);
+}
+
 } // namespace desktopcontrols
