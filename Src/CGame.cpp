@@ -513,8 +513,11 @@ void CGame::Resume()
             CCinematicManager* cinematics = m_pAIManager ? m_pAIManager->m_pCinematicManager : nullptr;
             CGameObjectManager* db = levelDatabase(m_pAIManager);
             CGameCamera* camera = m_pAIManager ? m_pAIManager->m_pGameCamera : nullptr;
+            // A stage change waiting for the black screen is busy too: the
+            // stage it loads next is already chosen.
             const bool busy = play->m_bLoading || (cinematics && cinematics->IsCinematicRun())
-                || (db && db->m_nLoading != 0) || (camera && camera->m_nLoadSceneInCinematic != 0);
+                || (db && (db->m_nLoading != 0 || db->m_bLoadScene != 0))
+                || (camera && camera->m_nLoadSceneInCinematic != 0);
             if (!busy) {
                 play->Pause();
                 play->EnterGameMenu(2, 0);

@@ -381,15 +381,18 @@ std::vector<FrameArt> moreGames()
     return f;
 }
 
-// Language tiles: frame k shows module k, the language of LANGUAGE_SPRITE_ID
-// (modules 0-7: Spanish, Italian, German, French, English, Japanese, Korean,
-// Chinese); frames 8-11 the help pages' arrows.
+// Language tiles: modules 0-7 are the flags that the title's options list
+// paints by LANGUAGE_SPRITE_ID (Spanish, Italian, German, French, English,
+// Japanese, Korean, Chinese), made in that order; the language grids paint
+// frames, English's flag in frame 0 and Spanish's in frame 4, the others in
+// the frame of their module's number. Frames 8-11 the help pages' arrows.
 std::vector<FrameArt> languages()
 {
     const char* const codes[8] = { "ES", "IT", "DE", "FR", "EN", "JA", "KO", "ZH" };
+    const int frameOf[8] = { 4, 1, 2, 3, 0, 5, 6, 7 };
     std::vector<FrameArt> f;
     for (int k = 0; k < 8; ++k)
-        f.push_back({ k, 0, 0, { over(Look::Flag, 0, 0, 50, 34, codes[k]) } });
+        f.push_back({ frameOf[k], 0, 0, { over(Look::Flag, 0, 0, 50, 34, codes[k]) } });
     f.push_back({ 8, 230, 92, { over(Look::ArrowLeft, 232, 88, 276, 132) } });
     f.push_back({ 9, 230, 92, { over(Look::ArrowLeftLit, 232, 88, 276, 132) } });
     f.push_back({ 10, 440, 92, { over(Look::ArrowRight, 428, 88, 472, 132) } });

@@ -692,6 +692,7 @@ bool CActorsManager::SaveStatusToFile()
 
 bool CActorsManager::LoadStatusFromFile(int withBuffers)
 {
+    m_bNextLevelNotEntered = false;
     CNDSFile file;
     std::vector<unsigned char> bytes;
     if (!file.OpenSaveFile(STATUS_FILE, false))
@@ -724,6 +725,11 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
         }
     }
 
+    // Every level restart takes its entry in the level it restarts; only
+    // the clear kept before a break names the next level there.
+    CGame* game = CGame::GetGame();
+    m_bNextLevelNotEntered = levelEntry && game
+                             && game->GetLevelIDFromStageID(entry[5]) != game->GetLevelIDFromStageID(current[5]);
     m_nCheckpoint = checkpoint;
     std::memcpy(m_Current, current, sizeof m_Current);
     std::memcpy(m_Entry, entry, sizeof m_Entry);

@@ -69,6 +69,10 @@ public:
     /// main menu's probe. A file of another stage layout gives up its buffers
     /// and restarts from its level-entry snapshot. False when nothing was taken.
     bool LoadStatusFromFile(int withBuffers);
+    /// True when the file last read was kept at a level's end, before the
+    /// break between the levels: its level-entry snapshot names a stage of
+    /// another level than its current one, a level not entered yet.
+    bool NextLevelNotEntered() const { return m_bNextLevelNotEntered; }
     /// Applies the buffers to the actors, triggers and camera nodes and restarts the music.
     /// False (m_nLevelEntry raised) when the actor records do not match the
     /// stage's actors; their sizes are checked before any record is applied.
@@ -133,6 +137,7 @@ public:
     int m_Achievements[ACHIEVEMENT_INTS] = {};
     int m_nMusic = -1;
     int m_nLevelEntry = 0;
+    bool m_bNextLevelNotEntered = false;
     /// Sizes of the loaded stage.
     int m_nSavedActorCount = 0;
     std::vector<unsigned char> m_ActorBlocks;

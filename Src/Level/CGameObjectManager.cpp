@@ -495,9 +495,11 @@ void CGameObjectManager::CaptureCurrentStatus()
 void CGameObjectManager::SaveStatus()
 {
     CaptureCurrentStatus();
+    const bool takeAfresh = m_bTakeEntryStatus;
+    m_bTakeEntryStatus = false;
     // A level entered at a later stage (from the level chooser's grid) has
     // its entry there: a restart must never find an empty snapshot.
-    if (!IsFirstStageOfLevel(m_nCurrentStage) && HasEntryStatusOfLevel(m_nCurrentStage))
+    if (!takeAfresh && !IsFirstStageOfLevel(m_nCurrentStage) && HasEntryStatusOfLevel(m_nCurrentStage))
         return;
     for (int i = 0; i < SNAPSHOT_INTS; ++i)
         m_EntryStatus[i] = m_CurrentStatus[i];
@@ -529,13 +531,16 @@ void CGameObjectManager::RecordLevelCleared(int nextStage)
     CaptureCurrentStatus();
     for (int i = 0; i < SNAPSHOT_INTS; ++i)
         m_EntryStatus[i] = m_CurrentStatus[i];
-    // The next level starts as a stage load would start it: the hero with
-    // his starting life, nothing of the new level collected yet.
-    if (CActorBase* hero = FindHero())
-        m_EntryStatus[0] = hero->PROPERTY_GET(0) >= 1 ? hero->PROPERTY_GET(0) : 100;
+    // Nothing of the next level is known before its first stage loads: that
+    // load takes its entry afresh (the hero's life, the totals the stage
+    // places), a continue from the title included.
     m_EntryStatus[2] = m_EntryStatus[4] = 0;
     m_EntryStatus[5] = nextStage;
     KeepEntryStatusInSettings();
+    // This entry only says where the next level starts: whichever of its
+    // stages loads first (the level chooser's grid may start a later one)
+    // takes the real entry there.
+    m_bTakeEntryStatus = true;
 }
 
 void CGameObjectManager::LoadStatus(int fromEntry)

@@ -72,14 +72,17 @@ public:
     /// when fromEntry is set; the hero comes back with a life of at least 1.
     virtual void LoadStatus(int fromEntry);
     /// The level of the current stage is cleared and the next level starts
-    /// at nextStage: its level-entry snapshot holds the coins and lives now,
-    /// the hero's starting life and that stage, and the settings block
-    /// keeps a copy of it.
+    /// at nextStage: its level-entry snapshot holds the coins, lives and
+    /// achievements now and that stage, no stage totals, and the settings
+    /// block keeps a copy of it. The next stage load replaces it, whichever
+    /// stage of the level it loads.
     void RecordLevelCleared(int nextStage);
     /// True when the level-entry snapshot was taken in the level of stage.
     bool HasEntryStatusOfLevel(int stage) const;
-    /// No level-entry snapshot until the next stage load takes one.
-    void ForgetEntryStatus() { std::fill(m_EntryStatus, m_EntryStatus + SNAPSHOT_INTS, 0); }
+    /// The next stage load takes the level-entry snapshot afresh, on
+    /// whichever stage of the level it loads; until then the one held stays
+    /// for every restart that reads it.
+    void TakeEntryStatusAtNextLoad() { m_bTakeEntryStatus = true; }
     /// The current progress snapshot from the live game, leaving the
     /// level-entry snapshot alone (every checkpoint's status save).
     void CaptureCurrentStatus();
@@ -110,6 +113,7 @@ public:
     enum { SNAPSHOT_INTS = 17 };
     int m_CurrentStatus[SNAPSHOT_INTS] = {};
     int m_EntryStatus[SNAPSHOT_INTS] = {};
+    bool m_bTakeEntryStatus = false;
     int m_nLoading = 0;
     int m_nLoadingStep = 0;
     int m_nLoadStage = 0;

@@ -112,12 +112,20 @@ int CGameMenu_GameOver::UpdatePadEvent()
             SetSettingInt(block, SETTING_COINS, 0);
             const int difficulty = GetSettingInt(block, SETTING_DIFFICULTY);
             SetSettingInt(block, SETTING_LIVES, difficulty == 0 ? 5 : difficulty == 1 ? 4 : 2);
+            if (db) {
+                // A restart from the pause menu opened while the screen
+                // fades to black starts the level as this answer does.
+                db->m_EntryStatus[1] = GetSettingInt(block, SETTING_COINS);
+                db->m_EntryStatus[3] = GetSettingInt(block, SETTING_LIVES);
+            }
         }
         m_bExit = true;
         if (db) {
             // The level begins anew with these: its entry is taken again
             // when its stage has loaded, whichever stage it was entered at.
-            db->ForgetEntryStatus();
+            // Until then the entry held stays, for a restart from the pause
+            // menu opened while the screen fades to black.
+            db->TakeEntryStatusAtNextLoad();
             db->SetLoadScene(db->m_CurrentStatus[5], 0, true);
         }
     } else if (no) {

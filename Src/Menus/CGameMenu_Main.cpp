@@ -354,6 +354,8 @@ bool CGameMenu_Main::RunAction()
         HideTitleEffects();
         if (m_pSession)
             m_pSession->StopGameWndSession(1);
+        if (m_pGame)
+            m_pGame->m_nPlayMode = 1;
         if (ai && ai->m_pActorsManager && m_pGame) {
             ai->m_pActorsManager->LoadStatusFromFile(0);
             // The stage of the status save's current progress snapshot.
@@ -362,9 +364,12 @@ bool CGameMenu_Main::RunAction()
             SetSettingInt(m_pGame->m_Setting, SETTING_STAGE, stage);
             if (ai->m_pGameObjectManager)
                 ai->m_pGameObjectManager->m_nLoadStage = stage;
+            // A level cleared before the break between the levels, the break
+            // left for the title: nothing of the next level was played, so
+            // it starts as the break's end starts it, a new entry.
+            if (ai->m_pActorsManager->NextLevelNotEntered())
+                m_pGame->m_nPlayMode = 2;
         }
-        if (m_pGame)
-            m_pGame->m_nPlayMode = 1;
         break;
     case ACTION_NEW_GAME:
         HideTitleEffects();

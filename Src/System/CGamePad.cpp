@@ -467,7 +467,9 @@ double CGamePad::GetCurrentAngle()
 {
     if (m_nLayout == LAYOUT_PAD8 || !m_pPadD)
         return -1.0;
-    const double theta = m_pPadD->angle;
+    // Within the dead zone the stick is not pushed, for the hero as for the
+    // keys: a thumb resting where it settled leaves him standing.
+    const double theta = m_pPadD->length > kStickDeadZone ? m_pPadD->angle : -1.0;
     if (theta < 0.0)
         return theta;
     double turned = theta - 90.0;

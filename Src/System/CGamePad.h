@@ -73,8 +73,8 @@ public:
     void CleanPad_D();
 
     /// The stick's direction in radians, 0 up and growing counter-clockwise
-    /// (the balance state only knows forward 0 and back pi); -1 when idle or
-    /// in the eight-way layout.
+    /// (the balance state only knows forward 0 and back pi); -1 when idle,
+    /// within the dead zone or in the eight-way layout.
     double GetCurrentAngle();
     /// The stick's deflection length; 0 in the eight-way layout.
     int GetCurrentLength();

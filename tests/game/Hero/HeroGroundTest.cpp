@@ -9,7 +9,10 @@
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
+#include "CPad.h"
+#include "CTouchPad.h"
 #include "Memory.h"
+#include "SettingBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +22,24 @@
 
 namespace {
 
-// A hero with scripted keys and stick, whose clip ends when the test says.
+// A hero with scripted keys and stick (or, from the pad, the stage's own
+// keys and on-screen pad), whose clip ends when the test says.
 class KeyHero : public CActor_Hero {
 public:
     std::set<int> held, pressed;
     float stick = -1.0f;
     int stickLength = 0;
     bool clipEnded = false;
+    bool fromPad = false;
 
-    bool IsKeyHold(int key) override { return held.count(key) != 0; }
-    bool IsKeyPressed(int key) override { return pressed.count(key) != 0; }
-    float GetStickAngle() override { return stick; }
-    int GetStickLength() override { return stickLength; }
+    bool IsKeyHold(int key) override { return fromPad ? CActor_Hero::IsKeyHold(key) : held.count(key) != 0; }
+    bool IsKeyPressed(int key) override
+    {
+        return fromPad ? CActor_Hero::IsKeyPressed(key) : pressed.count(key) != 0;
+    }
+    float GetStickAngle() override { return fromPad ? CActor_Hero::GetStickAngle() : stick; }
+    int GetStickLength() override { return fromPad ? CActor_Hero::GetStickLength() : stickLength; }
+    using CActor_Hero::IsDirectionHeld;
     bool IsAnimationEnd() override { return clipEnded; }
     void SetCurrentAnimation(int id, bool) override
     {
@@ -257,6 +266,81 @@ TEST(HeroGround, AttackWhileRunningSpinsOnlyWhileThePadsButtonOneIsEnabled)
             s.frame();
             EXPECT_EQ(HERO_STATE_SPIN, s.hero.state);
         }
+    }
+}
+
+TEST(HeroGround, AFingerRestingWithinTheControlsDeadZoneLeavesTheHeroStanding)
+{
+    // The finger goes down on the control and slides once (which settles
+    // the stick's origin), then rests off the point it is measured from by
+    // dx; the platform reports it again in every frame. Then another finger
+    // taps button 1, the hit.
+    struct Case {
+        const char* name;
+        int layout;
+        int dx;
+        bool pushed;
+        double angle; // what the hero reads of the stick
+    } cases[] = {
+        {"pad at its centre", CGamePad::LAYOUT_PAD8, 0, false, -1.0},
+        {"pad at its dead zone", CGamePad::LAYOUT_PAD8, 6, false, -1.0},
+        {"pad just past it", CGamePad::LAYOUT_PAD8, 7, true, -1.0},
+        {"stick where it settled", CGamePad::LAYOUT_STICK, 0, false, -1.0},
+        {"stick at its dead zone", CGamePad::LAYOUT_STICK, 2, false, -1.0},
+        {"stick just past it", CGamePad::LAYOUT_STICK, 3, true, 4.71238898}, // right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundWorld w;
+        CGame* game = w.game.get();
+        game->m_pPad = GAME_NEW CPad;
+        game->m_pTouchPad = GAME_NEW CTouchPad(game->m_pPad);
+        game->m_pMouseEventManager = GAME_NEW CMouseEventManager;
+        SetSettingInt(game->m_Setting, SETTING_CONTROL_LAYOUT, c.layout);
+        CGamePad* pad = w.play->m_pGamePad;
+        pad->Init();
+        CActorsManager* own = w.ai->m_pActorsManager;
+        CActorsManager actors;
+        actors.m_pHero = &w.hero;
+        w.ai->m_pActorsManager = &actors;
+        w.hero.fromPad = true;
+        w.hero.state = HERO_STATE_WAIT;
+        w.hero.m_nCurAnimation = 0;
+        w.hero.groundNormal = zoz::core::vector3df(0, 1, 0);
+        CMouseEventManager* touches = game->m_pMouseEventManager;
+        // A frame of the stage: the pad, the keys, then the hero.
+        auto frame = [&] {
+            pad->Update();
+            game->m_pPad->UpdateKeyStatus();
+            w.frame();
+            touches->Clear();
+            game->m_pTouchPad->Clear();
+        };
+        void* thumb = &w;
+        void* hit = &actors;
+        const bool stick = c.layout == CGamePad::LAYOUT_STICK;
+        const int x = stick ? 60 : 58, y = stick ? 250 : 258; // the stick settles at (60, 250)
+        touches->PadTouchEvent(x, y, thumb);
+        frame();
+        touches->PadMoveEvent(stick ? x : x + c.dx, y, thumb);
+        frame();
+        for (int i = 0; i < 4; ++i) {
+            touches->PadMoveEvent(x + c.dx, y, thumb);
+            frame();
+            EXPECT_EQ(c.pushed, w.hero.IsDirectionHeld()) << i;
+            EXPECT_NEAR(c.angle, w.hero.GetStickAngle(), 1e-5) << i;
+            EXPECT_EQ(c.pushed ? HERO_STATE_RUN : HERO_STATE_WAIT, w.hero.state) << i;
+            if (!c.pushed) {
+                EXPECT_EQ(0.0f, w.hero.speed) << i;
+            }
+        }
+        // The hit: a punch from a standing hero, a spin from a running one.
+        touches->PadTouchEvent(370, 280, hit);
+        touches->PadMoveEvent(x + c.dx, y, thumb);
+        frame();
+        EXPECT_EQ(c.pushed ? HERO_STATE_SPIN : HERO_STATE_HIT, w.hero.state);
+        w.ai->m_pActorsManager = own;
+        actors.m_pHero = nullptr;
     }
 }
 

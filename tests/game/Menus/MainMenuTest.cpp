@@ -4,10 +4,10 @@
 #include "CGameSelect.h"
 #include "GameMenus.h"
 #include "SettingBlock.h"
+#include "StatusSaveWriter.h"
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace menutest {
 namespace {
@@ -40,21 +40,6 @@ protected:
     CGameMenu_Main* Menu() const
     {
         return game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
-    }
-    /// Runs frames until the condition holds (at most 300); false when it never did.
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 300; ++i) {
-            if (done())
-                return true;
-            game->OnMainLoop();
-        }
-        return done();
-    }
-    void TapAt(const int* point)
-    {
-        Tap(point[0], point[1], &finger);
-        game->OnMainLoop();
     }
     bool Stopped() const { return game->m_nState != GAMESTATE_SELECT; }
 };
@@ -257,6 +242,42 @@ TEST_F(MainMenuTest, ContinueStartsPlayFromTheStatusSave)
     ASSERT_TRUE(RunUntil([&] { return Stopped(); }));
     EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
     EXPECT_EQ(1, game->m_nPlayMode);
+}
+
+TEST_F(MainMenuTest, ContinueStartsALevelsClearKeptBeforeItsBreakAsANewEntryOfTheNextLevel)
+{
+    // Stages 8 and 10 are level 6's first two, stage 6 is level 5's.
+    ASSERT_EQ(6, game->GetLevelIDFromStageID(8));
+    ASSERT_EQ(6, game->GetLevelIDFromStageID(10));
+    ASSERT_EQ(5, game->GetLevelIDFromStageID(6));
+    struct Case {
+        const char* name;
+        int levelEntry, currentStage, entryStage;
+        int playMode, stage;
+    };
+    const Case cases[] = {
+        { "a checkpoint on level 6's second stage", 0, 10, 8, 1, 10 },
+        { "a game over there", 1, 10, 8, 1, 8 },
+        { "a game over on its first stage", 1, 8, 8, 1, 8 },
+        { "level 5's clear, kept before the break", 1, 6, 8, 2, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        fixtures::StatusSave save;
+        save.levelEntry = c.levelEntry;
+        save.current[5] = c.currentStage;
+        save.entry[5] = c.entryStage;
+        const fixtures::Bytes bytes = save.bytes();
+        std::ofstream("thorskstatus.sav", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+        OpenMainMenu(false);
+        TapAt(kContinue);
+        ASSERT_TRUE(RunUntil([&] { return Stopped(); }));
+        EXPECT_EQ(GAMESTATE_PLAY, game->m_nState);
+        EXPECT_EQ(c.playMode, game->m_nPlayMode);
+        EXPECT_EQ(c.stage, game->m_nLoadStage);
+    }
 }
 
 } // namespace

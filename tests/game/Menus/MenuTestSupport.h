@@ -13,6 +13,8 @@
 #include "GameMenus.h"
 #include "os.h"
 
+#include <functional>
+
 namespace menutest {
 
 /// The back button in the lower left corner of the menus.
@@ -55,6 +57,22 @@ protected:
     void Down(int x, int y, void* finger) { Queue()->PadTouchEvent(x, y, finger); }
     void Move(int x, int y, void* finger) { Queue()->PadMoveEvent(x, y, finger); }
     void Up(int x, int y, void* finger) { Queue()->PadUntouchEvent(x, y, finger); }
+    /// A tap at the point, then a frame.
+    void TapAt(const int* point)
+    {
+        Tap(point[0], point[1], &finger);
+        game->OnMainLoop();
+    }
+    /// Runs frames until the condition holds (at most limit); false when it never did.
+    bool RunUntil(const std::function<bool()>& done, int limit = 300)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            game->OnMainLoop();
+        }
+        return done();
+    }
 
     TestClock clock;
     int finger = 0;

@@ -25,11 +25,6 @@ protected:
     {
         return game->m_pSelect ? dynamic_cast<CGameMenu_MiniGame*>(game->m_pSelect->m_pCurMenu) : nullptr;
     }
-    void TapAt(const int* p)
-    {
-        Tap(p[0], p[1], &finger);
-        game->OnMainLoop();
-    }
     /// Frames until the slide has settled.
     void Settle()
     {

@@ -211,7 +211,7 @@ TEST_F(GamePadTest, StickMeasuresFromWhereTheFingerSettles)
         {160, 250, 100, 0.0, 50.0, 0.0, {12}, 4.71238898},
         {-40, 250, 100, 180.0, -50.0, 0.0, {11}, 1.57079637},
         {60, 330, 80, 270.0, 0.0, 50.0, {13}, 3.14159265},
-        {62, 250, 2, 0.0, 2.0, 0.0, {}, 4.71238898},     // dead zone of 2
+        {62, 250, 2, 0.0, 2.0, 0.0, {}, -1.0},           // dead zone of 2: not pushed
         {63, 250, 3, 0.0, 3.0, 0.0, {12}, 4.71238898},
     };
     for (const Case& c : cases) {
@@ -250,6 +250,7 @@ TEST_F(GamePadTest, AngleOfTheStickInTheBalanceStateAndInTheEightWayLayout)
         {150.0, 0.0},         // turned 60
     };
     hero.m_nState = 21;
+    pad->m_pPadD->length = 30; // pushed past the dead zone
     for (const Case& c : cases) {
         pad->m_pPadD->angle = c.angle;
         EXPECT_DOUBLE_EQ(c.expected, pad->GetCurrentAngle()) << c.angle;

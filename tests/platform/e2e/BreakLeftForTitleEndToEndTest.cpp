@@ -3,7 +3,8 @@
 // exit ends the level, the break between the levels is left from its pause
 // menu for the title, and the main menu's continue must start level 6's
 // first stage, as the break's own end would have, with the settings save
-// naming level 6 as reached and the status save that stage.
+// naming level 6 as reached and the status save that stage, its entry
+// taken as the stage loaded.
 
 #include "EndToEndSupport.h"
 #include "SwampStage.h"
@@ -44,6 +45,14 @@ TEST_F(BreakLeftForTitle, TheContinueStartsTheNextLevel)
     EXPECT_EQ(SL::NEXT_STAGE, e2e::intAt(status, 4 + 20)) << "the current snapshot's stage";
     EXPECT_EQ(SL::NEXT_STAGE, e2e::intAt(status, 72 + 20)) << "the level-entry snapshot's stage";
     EXPECT_GE(e2e::intAt(status, 4), 1) << "a living hero";
+    // The next level's first stage took its entry as it loaded: both
+    // snapshots and the settings save's carried copy hold the totals it
+    // places.
+    EXPECT_GT(e2e::intAt(status, 72 + 16), 0) << "the enemies the stage places";
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(e2e::intAt(settings, 352 + 4 * i), e2e::intAt(status, 72 + 4 * i)) << "entry snapshot int " << i;
+        EXPECT_EQ(e2e::intAt(settings, 352 + 4 * i), e2e::intAt(status, 4 + 4 * i)) << "current snapshot int " << i;
+    }
 }
 
 } // namespace breaklefttitle

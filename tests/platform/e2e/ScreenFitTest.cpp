@@ -575,3 +575,121 @@ TEST_F(ScreenFit, TheHelpNamesTheButtonsAsPlayShowsThem)
             EXPECT_FALSE(w[i] == "TAP" && w[i + 1].size() == 1) << id << ": tap " << w[i + 1];
     }
 }
+
+namespace {
+
+/// Where a flag's picture is cut from the language sheet's texture.
+struct FlagCut {
+    float u0 = -1, v0 = -1, u1 = -1, v1 = -1;
+    bool operator==(const FlagCut& o) const
+    {
+        return std::fabs(u0 - o.u0) < 1e-4f && std::fabs(v0 - o.v0) < 1e-4f && std::fabs(u1 - o.u1) < 1e-4f &&
+            std::fabs(v1 - o.v1) < 1e-4f;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const FlagCut& c)
+{
+    return out << "(" << c.u0 << ", " << c.v0 << ")-(" << c.u1 << ", " << c.v1 << ")";
+}
+
+Rect onScreen(const Rect& r)
+{
+    return Rect(std::max(0, r.UpperLeftCorner.X), std::max(0, r.UpperLeftCorner.Y),
+                std::min(480, r.LowerRightCorner.X), std::min(320, r.LowerRightCorner.Y));
+}
+
+} // namespace
+
+// Each cell of the stage's language grid, and of the first start's, shows the
+// flag that the title's options list shows for the language the cell sets:
+// the same cut of the language sheet.
+TEST_F(ScreenFit, EachLanguageCellShowsTheFlagTheTitleShowsForItsLanguage)
+{
+    ASprite* sheet = game->GetSprite(16);
+    ASSERT_TRUE(sheet && sheet->GetTexture(0));
+    const std::string texture = sheet->GetTexture(0)->getName().c_str();
+    // The flag drawn in a region in the frame after the record was emptied.
+    const auto flagIn = [&](const Rect& region) {
+        Take();
+        Frames(1);
+        FlagCut cut;
+        int found = 0;
+        for (size_t i = 0; i < driver.draws.size() && i < driver.names.size(); ++i) {
+            const spritetest::Draw& d = driver.draws[i];
+            if (d.rect || driver.names[i] != texture)
+                continue;
+            const spritetest::Box b = spritetest::boxOf(d);
+            if (!region.isPointInside(zoz::core::position2d<int>(int((b.l + b.r) / 2), int((b.t + b.b) / 2))))
+                continue;
+            cut = { std::min(d.v[0].TCoords.X, d.v[2].TCoords.X), std::min(d.v[0].TCoords.Y, d.v[2].TCoords.Y),
+                    std::max(d.v[0].TCoords.X, d.v[2].TCoords.X), std::max(d.v[0].TCoords.Y, d.v[2].TCoords.Y) };
+            ++found;
+        }
+        EXPECT_EQ(1, found) << "flags in (" << region.UpperLeftCorner.X << ", " << region.UpperLeftCorner.Y << ")";
+        return cut;
+    };
+    const auto tapIn = [&](const Rect& region) {
+        const Rect r = onScreen(region);
+        Tap((r.UpperLeftCorner.X + r.LowerRightCorner.X) / 2, (r.UpperLeftCorner.Y + r.LowerRightCorner.Y) / 2);
+        Frames(2);
+    };
+
+    // The title's options list, brought round through all eight languages.
+    Enter(GAMESTATE_SELECT);
+    ASSERT_NE(nullptr, game->m_pSelect);
+    game->m_pSelect->EnterMenu(GAMEMENU_OPTION, GAMEMENU_MAIN);
+    Frames(60);
+    CGameMenu_Option* options = dynamic_cast<CGameMenu_Option*>(game->m_pSelect->m_pCurMenu);
+    ASSERT_NE(nullptr, options);
+    tapIn(options->m_rcItems[3]);
+    FlagCut title[8];
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int r = 0; r < 4; ++r)
+            title[(options->m_nLanguageTop + r) % 8] = flagIn(options->m_rcLanguageRows[r]);
+        for (int step = 0; step < 4; ++step)
+            tapIn(options->m_rcDown);
+    }
+    for (int l = 0; l < 8; ++l)
+        for (int m = 0; m < l; ++m)
+            EXPECT_FALSE(title[l] == title[m]) << "languages " << m << " and " << l << " show one flag";
+
+    // The first start's grid: each cell's flag, then the cell chosen.
+    for (int k = 0; k < CGameMenu_Language::CELL_COUNT; ++k) {
+        SCOPED_TRACE(testing::Message() << "first start, cell " << k);
+        game->m_pSelect->EnterMenu(GAMEMENU_LANGUAGE, GAMEMENU_MAIN);
+        Frames(20);
+        CGameMenu_Language* grid = dynamic_cast<CGameMenu_Language*>(game->m_pSelect->m_pCurMenu);
+        ASSERT_NE(nullptr, grid);
+        const Rect cell = grid->m_rcCells[k];
+        const FlagCut shown = flagIn(cell);
+        tapIn(cell);
+        const int language = game->m_pStringManager->m_nLanguage;
+        ASSERT_TRUE(language >= 0 && language < 8) << language;
+        EXPECT_EQ(title[language], shown) << "language " << language;
+    }
+
+    // The stage's options grid.
+    Enter(GAMESTATE_PLAY);
+    CGamePlay* play = game->m_pGamePlay;
+    ASSERT_NE(nullptr, play);
+    ASSERT_TRUE(StopCinematic());
+    play->Pause();
+    play->EnterGameMenu(GAMEMENU_INGAMEOPTION, 0);
+    Frames(40);
+    CGameMenu_InGameOption* stage = dynamic_cast<CGameMenu_InGameOption*>(play->m_pMenu);
+    ASSERT_NE(nullptr, stage);
+    tapIn(stage->m_rcItems[CGameMenu_InGameOption::ITEM_LANGUAGE]);
+    for (int k = 0; k < CGameMenu_InGameOption::LANGUAGE_CELLS; ++k) {
+        SCOPED_TRACE(testing::Message() << "stage, cell " << k);
+        const FlagCut shown = flagIn(stage->m_rcCells[k]);
+        tapIn(stage->m_rcCells[k]);
+        ASSERT_EQ(stage, dynamic_cast<CGameMenu_InGameOption*>(play->m_pMenu));
+        const int language = game->m_pStringManager->m_nLanguage;
+        ASSERT_TRUE(language >= 0 && language < 8) << language;
+        EXPECT_EQ(title[language], shown) << "language " << language;
+    }
+    play->EnterGameMenu(-1, 0);
+    play->Resume();
+    Frames(2);
+}

@@ -1,0 +1,378 @@
+// The routes into a level's start that read back what a level's end or a
+// game over kept, played through the real sessions and menus on the sample
+// stage: a level's clear continued from the title after its break was left,
+// against the break played to its end, and a later stage started from the
+// level chooser's grid after it; the game over's yes, with the game suspended
+// and resumed or its pause menu's restart made while the screen fades to black.
+
+#include "MenuTestSupport.h"
+
+#include "CActorBase.h"
+#include "CActorsManager.h"
+#include "CBlackScreen.h"
+#include "CActor_Hero.h"
+#include "CGameMenu_GameOver.h"
+#include "CGameMenu_InGameNew.h"
+#include "CGameObjectManager.h"
+#include "CGameObject_Application.h"
+#include "CNDSFile.h"
+#include "SampleStage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace menutest::levelstart {
+namespace {
+
+const int kContinue[2] = { 200, 100 };
+const int kGameOverYes[2] = { 160, 190 };
+const int kPauseRestart[2] = { 100, 115 };
+const int kPauseYes[2] = { 160, 180 };
+
+/// Level 4's first stage, where gifts count (its gifts-taken flag), and its second.
+const int kNextLevel = 4;
+const int kNextStage = 4;
+const int kLaterStage = 5;
+
+using Fields = std::vector<std::pair<std::string, int>>;
+
+class LevelStartRoutesTest : public MenuTest {
+protected:
+    /// Level 4's two stages, each the sample stage with a gift.
+    void WriteGiftStages()
+    {
+        WriteFiles(fixtures::sampleStageWithGift(kNextStage));
+        WriteFiles(fixtures::sampleStageWithGift(kLaterStage));
+    }
+    CGameObjectManager* Db() const { return game->m_pAIManager->m_pGameObjectManager; }
+    CActor_Hero* Hero() const { return Db()->m_pHero; }
+
+
+    /// Runs a stage change to its end: the fade, the load and the tap on
+    /// the finished loading screen that starts the stage.
+    bool RunStageChange()
+    {
+        return RunUntil([&] {
+            CGamePlay* play = game->m_pGamePlay;
+            if (play && play->m_bLoadFinished && play->m_bLoading)
+                game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
+            return play && !Db()->m_bLoadScene && Db()->m_nLoading == 0 && !play->m_bLoading
+                   && play->m_pMenu == nullptr && Hero() != nullptr;
+        }, 400);
+    }
+
+    std::vector<char> StatusSave() const
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
+        std::FILE* f = std::fopen(path, "rb");
+        std::vector<char> bytes;
+        if (!f)
+            return bytes;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+        return bytes;
+    }
+    void RemoveSaves() const
+    {
+        for (const char* name : { CActorsManager::STATUS_FILE, "thorsksave.sav" }) {
+            char path[1024];
+            CNDSFile::GetSaveFilePath(name, path, sizeof(path));
+            std::remove(path);
+        }
+    }
+
+    /// Level 1's stage 0 played by a hero hit for 50 and healed back to
+    /// 100, with 37 coins, 4 lives and the ogre challenge set, to its exit
+    /// into level 4's first stage: the level's result leads into the break.
+    void ClearLevelIntoTheBreak()
+    {
+        RemoveSaves();
+        ResetGame();
+        game->OnInitializeDelayInGameSplashStep1(); // the per-stage records, made during the splash
+        SetSettingInt(SETTING_REACHED_LEVEL, 1);
+        SetSettingInt(SETTING_DIFFICULTY, 1);
+        game->m_nPlayMode = 0;
+        Enter(GAMESTATE_PLAY);
+        ASSERT_NE(nullptr, Hero());
+        ASSERT_TRUE(StopCinematic());
+        ATTACK_PARAM hit;
+        hit.kind = 1;
+        hit.damage = 50;
+        ASSERT_TRUE(Hero()->BeAttacked(&hit));
+        ASSERT_EQ(50, Hero()->m_nLife);
+        ASSERT_EQ(50, Hero()->PROPERTY_GET(0));
+        Hero()->METHOD_SETHP(100);
+        SetSettingInt(SETTING_COINS, 37);
+        SetSettingInt(SETTING_LIVES, 4);
+        game->m_Setting[SETTING_OGRE_CHALLENGE] = 1;
+        ASSERT_NE(nullptr, Db()->m_pApplication);
+        Db()->m_pApplication->m_nDeferredStage = kNextStage;
+        Db()->m_pApplication->m_nDeferredEntry = 0;
+        StopCurrent(10);
+        ASSERT_EQ(GAMESTATE_MINIGAME, game->m_nState);
+        RunUntilRunning();
+    }
+
+    /// What the next level's start shows, field by field: the frame its
+    /// loading screen has been tapped through, then the status save written
+    /// once its opening cinematic has ended.
+    Fields LevelStart()
+    {
+        Fields f;
+        f.push_back({ "opening cinematic runs", game->m_pAIManager->m_pCinematicManager->IsCinematicRun() ? 1 : 0 });
+        StopCinematic();
+        game->OnMainLoop();
+        CGameObjectManager* db = Db();
+        for (int i = 0; i < CGameObjectManager::SNAPSHOT_INTS; ++i)
+            f.push_back({ "current snapshot int " + std::to_string(i), db->m_CurrentStatus[i] });
+        for (int i = 0; i < CGameObjectManager::SNAPSHOT_INTS; ++i)
+            f.push_back({ "entry snapshot int " + std::to_string(i), db->m_EntryStatus[i] });
+        const std::vector<char> status = StatusSave();
+        f.push_back({ "status save size", (int)status.size() });
+        for (size_t at = 0; at + 4 <= status.size() && at < 220; at += 4) {
+            int v;
+            std::memcpy(&v, status.data() + at, 4);
+            f.push_back({ "status save int at " + std::to_string(at), v });
+        }
+        for (int i = 0; i < 4; ++i)
+            f.push_back({ "stage total " + std::to_string(i),
+                          game->m_pStageTotals[kNextStage] ? game->m_pStageTotals[kNextStage][i] : -1 });
+        f.push_back({ "stage", db->m_nCurrentStage });
+        f.push_back({ "hero life", Hero() ? Hero()->m_nLife : -1 });
+        f.push_back({ "hero property 0", Hero() ? Hero()->PROPERTY_GET(0) : -1 });
+        f.push_back({ "coins", SettingInt(SETTING_COINS) });
+        f.push_back({ "lives", SettingInt(SETTING_LIVES) });
+        f.push_back({ "reached level", SettingInt(SETTING_REACHED_LEVEL) });
+        f.push_back({ "stage last started", SettingInt(SETTING_STAGE) });
+        f.push_back({ "ogre challenge", game->m_Setting[SETTING_OGRE_CHALLENGE] });
+        f.push_back({ "stage's gifts taken", game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] });
+        f.push_back({ "level flag", db->m_nLevelFlag });
+        f.push_back({ "play mode", game->m_nPlayMode });
+        return f;
+    }
+
+    static int Field(const Fields& fields, const std::string& name)
+    {
+        for (const auto& [n, v] : fields)
+            if (n == name)
+                return v;
+        ADD_FAILURE() << "no field " << name;
+        return -1;
+    }
+
+    /// Runs frames until a stage's menu of the kind is open and idle.
+    template <class Menu>
+    Menu* OpenMenu(int kind)
+    {
+        CGamePlay* play = game->m_pGamePlay;
+        if (!play)
+            return nullptr;
+        if (kind >= 0)
+            play->EnterGameMenu(kind, 0);
+        Menu* menu = nullptr;
+        RunUntil([&] {
+            menu = dynamic_cast<Menu*>(play->m_pMenu);
+            return menu != nullptr;
+        });
+        return menu;
+    }
+};
+
+TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLevelAsTheBreaksEndDoes)
+{
+    WriteGiftStages();
+    struct Route {
+        const char* name;
+        std::function<void()> fromTheBreak;
+    };
+    auto continueFromTheTitle = [&] {
+        ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+        RunUntilRunning();
+        CGameMenu_Main* menu = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
+            return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
+        }));
+        ASSERT_TRUE(menu->m_bHasContinue);
+        TapAt(kContinue);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+    };
+    const Route routes[] = {
+        { "the break played to its end", [&] { StopCurrent(1); } },
+        { "the break left for the title, then continue",
+          [&] {
+              StopCurrent(11);
+              continueFromTheTitle();
+          } },
+        { "the break left for the title, the game quit and started again, then continue",
+          [&] {
+              StopCurrent(11);
+              ResetGame();
+              game->OnInitializeDelayInGameSplashStep1();
+              game->GetSetting();
+              game->EnterState(GAMESTATE_SELECT, 0, 0);
+              continueFromTheTitle();
+          } },
+    };
+    std::vector<Fields> starts;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_NO_FATAL_FAILURE(ClearLevelIntoTheBreak());
+        ASSERT_NO_FATAL_FAILURE(route.fromTheBreak());
+        ASSERT_EQ(GAMESTATE_PLAY, game->m_nState);
+        ASSERT_TRUE(RunStageChange());
+        starts.push_back(LevelStart());
+    }
+
+    // The break's end starts the level as its stage places it.
+    const Fields& played = starts[0];
+    EXPECT_EQ(kNextStage, Field(played, "stage"));
+    EXPECT_EQ(kNextStage, Field(played, "entry snapshot int 5"));
+    EXPECT_EQ(1, Field(played, "stage total 3")) << "the gift";
+    EXPECT_EQ(1, Field(played, "entry snapshot int 2")) << "the gift";
+    EXPECT_GE(Field(played, "stage total 2"), 2) << "the villager and the farmer";
+    EXPECT_EQ(Field(played, "stage total 2"), Field(played, "entry snapshot int 4"));
+    EXPECT_EQ(100, Field(played, "hero life"));
+    EXPECT_EQ(100, Field(played, "entry snapshot int 0"));
+    EXPECT_EQ(37, Field(played, "coins"));
+    EXPECT_EQ(4, Field(played, "lives"));
+    EXPECT_EQ(kNextLevel, Field(played, "reached level"));
+    EXPECT_EQ(1, Field(played, "opening cinematic runs"));
+    EXPECT_EQ(0, Field(played, "ogre challenge"));
+    EXPECT_EQ(0, Field(played, "status save int at 216")) << "the level-entry flag";
+
+    // Each continue gives exactly that start.
+    for (size_t r = 1; r < starts.size(); ++r) {
+        ASSERT_EQ(played.size(), starts[r].size());
+        for (size_t i = 0; i < played.size(); ++i)
+            EXPECT_EQ(played[i], starts[r][i]) << routes[r].name;
+    }
+}
+
+TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilTheReloadTakesItAfresh)
+{
+    WriteGiftStages();
+    enum InTheFade { NOTHING, SUSPENDED_AND_RESUMED, PAUSE_MENU_RESTART };
+    struct Case {
+        const char* name;
+        InTheFade inTheFade; // what happens before the screen is black
+    };
+    // The level entered at its second stage with 21 coins and 3 lives; the
+    // game over's yes gives 0 coins and the normal difficulty's 4 lives,
+    // whatever happens while the screen fades.
+    const Case cases[] = {
+        { "yes", NOTHING },
+        { "yes, suspended and resumed", SUSPENDED_AND_RESUMED },
+        { "yes, the pause menu opened by its button, its restart", PAUSE_MENU_RESTART },
+    };
+    const int coins = 0, lives = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveSaves();
+        ResetGame();
+        game->OnInitializeDelayInGameSplashStep1();
+        // The stage change waits for this screen's close.
+        game->m_pBlackScreen = GAME_NEW CBlackScreen(game);
+        game->m_pBlackScreen->Initialize();
+        SetSettingInt(SETTING_DIFFICULTY, 1);
+        SetSettingInt(SETTING_COINS, 21);
+        SetSettingInt(SETTING_LIVES, 3);
+        game->m_nPlayMode = 2;
+        game->m_nLoadStage = kLaterStage;
+        Enter(GAMESTATE_PLAY);
+        ASSERT_NE(nullptr, Hero());
+        ASSERT_EQ(kLaterStage, Db()->m_nCurrentStage);
+        ASSERT_EQ(kLaterStage, Db()->m_EntryStatus[5]);
+        ASSERT_TRUE(StopCinematic());
+        // Coins collected, every life lost.
+        SetSettingInt(SETTING_COINS, 30);
+        SetSettingInt(SETTING_LIVES, 0);
+
+        CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+        ASSERT_NE(nullptr, over);
+        ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+        TapAt(kGameOverYes);
+        ASSERT_TRUE(RunUntil([&] { return game->m_pGamePlay->m_pMenu == nullptr; }, 3));
+        ASSERT_EQ(1, Db()->m_bLoadScene) << "the stage change waits for the black screen";
+        if (c.inTheFade == SUSPENDED_AND_RESUMED) {
+            game->Pause();
+            game->Resume();
+            EXPECT_EQ(nullptr, game->m_pGamePlay->m_pMenu) << "no pause menu over a stage change";
+            EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
+        } else if (c.inTheFade == PAUSE_MENU_RESTART) {
+            game->m_pGamePlay->m_bLevelPause = true;
+            CGameMenu_InGameNew* pause = OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME);
+            ASSERT_NE(nullptr, pause);
+            ASSERT_TRUE(RunUntil([&] { return pause->m_nState == IGM_HOLDING; }));
+            TapAt(kPauseRestart);
+            ASSERT_EQ(CGameMenu_InGameNew::CONFIRM_ITEM1, pause->Confirmation());
+            game->OnMainLoop();
+            TapAt(kPauseYes);
+        }
+        ASSERT_TRUE(RunStageChange());
+        EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage) << "the stage the level was entered at";
+        EXPECT_EQ(coins, SettingInt(SETTING_COINS));
+        EXPECT_EQ(lives, SettingInt(SETTING_LIVES));
+        // The reload took the level's entry afresh, there.
+        EXPECT_EQ(kLaterStage, Db()->m_EntryStatus[5]);
+        EXPECT_EQ(coins, Db()->m_EntryStatus[1]);
+        EXPECT_EQ(lives, Db()->m_EntryStatus[3]);
+        EXPECT_GE(Hero()->m_nLife, 1);
+    }
+}
+
+TEST_F(LevelStartRoutesTest, ALaterStageStartedAfterTheBreakWasLeftTakesTheLevelsEntryThere)
+{
+    WriteGiftStages();
+    ASSERT_NO_FATAL_FAILURE(ClearLevelIntoTheBreak());
+    StopCurrent(11);
+    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+    RunUntilRunning();
+    // As the level chooser's grid of stages starts one: the next level's
+    // second stage, a new entry.
+    game->m_nPlayMode = 2;
+    game->m_nLoadStage = kLaterStage;
+    StopCurrent(1);
+    ASSERT_EQ(GAMESTATE_PLAY, game->m_nState);
+    ASSERT_TRUE(RunStageChange());
+    StopCinematic();
+    ASSERT_EQ(kLaterStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(kLaterStage, Db()->m_EntryStatus[5]) << "the level's entry where it was entered";
+    EXPECT_EQ(game->m_pStageTotals[kLaterStage][3], Db()->m_EntryStatus[2]);
+    EXPECT_EQ(game->m_pStageTotals[kLaterStage][2], Db()->m_EntryStatus[4]);
+    EXPECT_EQ(1, Db()->m_EntryStatus[2]) << "the stage's gift";
+
+    // The game over's no, then the title's continue: the level again from
+    // the stage it was entered at, with the totals that stage places.
+    CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+    ASSERT_NE(nullptr, over);
+    ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+    const int kGameOverNo[2] = { 330, 190 };
+    TapAt(kGameOverNo);
+    ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    RunUntilRunning();
+    CGameMenu_Main* menu = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
+        return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
+    }));
+    TapAt(kContinue);
+    ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+    ASSERT_TRUE(RunStageChange());
+    StopCinematic();
+    EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(1, game->m_pStageTotals[kLaterStage][3]) << "the stage's gift";
+    EXPECT_EQ(Db()->m_EntryStatus[4], game->m_pStageTotals[kLaterStage][2]);
+}
+
+} // namespace
+} // namespace menutest::levelstart
