@@ -337,7 +337,7 @@ void CGamePlay::Render2d()
         if (m_pHUD && m_pHUD->m_bFadeActive)
             m_pHUD->RenderBlackScreen();
     } else if (!m_pMenu && !cinematicRunning() && !blackScreenRunning()) {
-        if (DrawsGamePad())
+        if (m_pGamePad && !KeyMessageHidesControls())
             m_pGamePad->Render();
         if (m_pHUD)
             m_pHUD->Render();

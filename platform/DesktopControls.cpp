@@ -54,6 +54,8 @@ host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOri
         layout.centre = gamePointToPicture(static_cast<float>(control->centerX), static_cast<float>(control->centerY),
                                            flipped, shown);
         layout.reach = static_cast<float>(CGamePad::StickReach());
+        layout.deadZone = static_cast<float>(pad->DeadZone(control));
+        layout.directionFree = !control->active && !control->tracking;
     }
     // The pad drawn may still hold its controls (a hint's text shows).
     layout.still = !pad->ReadsTouches();

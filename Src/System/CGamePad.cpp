@@ -507,6 +507,8 @@ const PAD_INFO* CGamePad::ShownDirectionControl() const
 
 double CGamePad::StickReach() { return kStickReach; }
 
+int CGamePad::DeadZone(const PAD_INFO* control) const { return control == m_pPad8 ? kPad8DeadZone : kStickDeadZone; }
+
 void CGamePad::Render()
 {
     if (!Hero())

@@ -85,6 +85,9 @@ public:
     const PAD_INFO* ShownDirectionControl() const;
     /// How far from its origin the stick's deflection reaches.
     static double StickReach();
+    /// How far from its rest a finger may push `control` (the eight-way pad
+    /// or the stick) without pressing a direction.
+    int DeadZone(const PAD_INFO* control) const;
 
     /// One on-screen button.
     struct Button {

@@ -127,32 +127,48 @@ void ControlFingers::frame(const ControlLayout& layout, InputSink& sink)
         want[f] = wanted(Finger(f));
         target[f] = places[f];
     }
-    double x = 0.0, y = 0.0;
+    double x = 0.0, y = 0.0, distance = layout.reach;
     if (keyPush(x, y, true)) {
         const double length = std::sqrt(x * x + y * y);
         if (length > 0.0) {
             x /= length;
             y /= length;
         }
-    } else {
-        stickPush(x, y);
+    } else if (stickPush(x, y)) {
+        // The stick's push starts one unit past the control's dead zone, so
+        // that any push past the stick's rest presses the control, and a
+        // further diagonal unit: the game reads the finger in whole units,
+        // which may take that much off its distance.
+        const double push = std::sqrt(x * x + y * y);
+        const double start = std::min<double>(layout.reach, layout.deadZone + 1.0 + std::sqrt(2.0));
+        distance = start + (layout.reach - start) * push;
+        x /= push;
+        y /= push;
     }
-    target[DIRECTION].x = static_cast<float>(layout.centre.x + layout.reach * x);
-    target[DIRECTION].y = static_cast<float>(layout.centre.y + layout.reach * y);
+    target[DIRECTION].x = static_cast<float>(layout.centre.x + distance * x);
+    target[DIRECTION].y = static_cast<float>(layout.centre.y + distance * y);
 
     // Lifts: a finger whose keys let go is lifted; one whose control is no
-    // longer drawn, or holds still, is taken away from under the held key
-    // (cancelled), to land again when the control takes touches.
+    // longer drawn is taken away from under the held key (cancelled), to land
+    // again when the control is back. While the controls hold still the
+    // fingers on them stay, unmoved, and new ones wait.
     for (int f = 0; f < FINGER_COUNT; ++f) {
-        const bool shown = !layout.still && (f == DIRECTION ? layout.direction : layout.buttons);
+        const bool shown = f == DIRECTION ? layout.direction : layout.buttons;
+        const bool held = layout.still && f != PAUSE;
         if (m_fingers[f].down && !(want[f] && shown))
             send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, Finger(f), m_fingers[f].at);
-        want[f] = want[f] && shown;
+        want[f] = want[f] && shown && !held;
     }
 
-    // The held direction finger follows the push.
-    if (m_fingers[DIRECTION].down && !samePoint(m_fingers[DIRECTION].at, target[DIRECTION]))
-        send(sink, InputEvent::FINGER_MOVE, DIRECTION, target[DIRECTION]);
+    // The held direction finger follows the push. One the control has not
+    // taken moves to be taken: onto the stick's centre, whose first move
+    // places it, or straight to its push on the pad.
+    if (want[DIRECTION] && m_fingers[DIRECTION].down) {
+        if (layout.directionFree)
+            send(sink, InputEvent::FINGER_MOVE, DIRECTION, layout.stick ? layout.centre : target[DIRECTION]);
+        else if (!samePoint(m_fingers[DIRECTION].at, target[DIRECTION]))
+            send(sink, InputEvent::FINGER_MOVE, DIRECTION, target[DIRECTION]);
+    }
 
     bool buttonWentDown = false;
     for (int f = JUMP; f < FINGER_COUNT; ++f) {

@@ -37,8 +37,18 @@ struct ControlLayout {
     float reach = 0.0f;
     /// Where a finger presses the jump, hit, third and pause buttons.
     CGPoint jump, hit, third, pause;
+    /// The direction control holds no finger: a held direction finger the
+    /// control has not taken (it landed in a frame a button was pressed, or
+    /// while another finger held the control) moves to be taken again.
+    bool directionFree = false;
+    /// How far from its rest a finger must push the direction control to
+    /// press it no more than: the controller's stick pushes at least one
+    /// unit further.
+    float deadZone = 0.0f;
     /// The controls are drawn but take no touches now (a hint's text holds
-    /// them): no finger stays on them, and the direction keys do not tilt.
+    /// them): fingers on them stay where they are, as a resting thumb would,
+    /// new ones land when the hold ends, and the direction keys do not tilt.
+    /// The pause button is not held: the HUD reads it all the same.
     bool still = false;
 };
 

@@ -24,8 +24,9 @@ public:
     ~WindowBackend() override
     {
         destroyContext();
-        for (SDL_GameController* controller : m_controllers)
-            SDL_GameControllerClose(controller);
+        for (const Controller& c : m_controllers)
+            if (c.opened)
+                SDL_GameControllerClose(c.opened);
         if (m_sensor)
             SDL_SensorClose(m_sensor);
         if (m_window)
@@ -299,17 +300,22 @@ private:
         return windowToPicture(float(x), float(y), w, h, m_shown);
     }
 
-    static HostKey hostKey(SDL_Keycode sym)
+    /// W, A, S and D by where they sit (the scancode), so that they make the
+    /// same cross on any keyboard layout; the others by what they say.
+    static HostKey hostKey(const SDL_Keysym& keysym)
     {
-        switch (sym) {
+        switch (keysym.scancode) {
+        case SDL_SCANCODE_W: return KEY_W;
+        case SDL_SCANCODE_A: return KEY_A;
+        case SDL_SCANCODE_S: return KEY_S;
+        case SDL_SCANCODE_D: return KEY_D;
+        default: break;
+        }
+        switch (keysym.sym) {
         case SDLK_LEFT: return KEY_LEFT;
         case SDLK_RIGHT: return KEY_RIGHT;
         case SDLK_UP: return KEY_UP;
         case SDLK_DOWN: return KEY_DOWN;
-        case SDLK_w: return KEY_W;
-        case SDLK_a: return KEY_A;
-        case SDLK_s: return KEY_S;
-        case SDLK_d: return KEY_D;
         case SDLK_SPACE: return KEY_SPACE;
         case SDLK_j: return KEY_J;
         case SDLK_k: return KEY_K;
@@ -329,31 +335,84 @@ private:
         }
     }
 
-    void sendStick()
+    /// What one game controller holds. Each controller's stick and buttons
+    /// are its own; the host sees the stick last moved and a button held
+    /// while any controller holds it.
+    struct Controller {
+        SDL_JoystickID id = -1;
+        SDL_GameController* opened = nullptr;
+        double stickX = 0.0, stickY = 0.0;
+        bool held[BUTTON_COUNT] = {};
+    };
+
+    Controller& controller(SDL_JoystickID id)
     {
+        for (Controller& c : m_controllers)
+            if (c.id == id)
+                return c;
+        m_controllers.push_back(Controller{});
+        m_controllers.back().id = id;
+        return m_controllers.back();
+    }
+
+    bool heldByAny(HostButton button) const
+    {
+        for (const Controller& c : m_controllers)
+            if (c.held[button])
+                return true;
+        return false;
+    }
+
+    void sendStick(const Controller& c)
+    {
+        m_stickOwner = c.id;
         InputEvent event;
         event.kind = InputEvent::STICK;
-        event.x = m_stickX;
-        event.y = m_stickY;
+        event.x = c.stickX;
+        event.y = c.stickY;
         m_sink->handleInput(event);
     }
 
-    /// A controller unplugged lets go of its stick and buttons.
+    void sendButton(HostButton button, bool down)
+    {
+        InputEvent event;
+        event.kind = down ? InputEvent::BUTTON_PRESS : InputEvent::BUTTON_RELEASE;
+        event.button = button;
+        m_sink->handleInput(event);
+    }
+
+    /// A controller plugged in is opened once, however often it is announced.
+    void controllerAdded(int device)
+    {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        for (const Controller& c : m_controllers)
+            if (c.id == id && c.opened)
+                return;
+        if (SDL_GameController* opened = SDL_GameControllerOpen(device)) {
+            logf(LOG_INFO, "game controller: %s", SDL_GameControllerName(opened));
+            controller(id).opened = opened;
+        }
+    }
+
+    /// A controller unplugged lets go of what it held: its stick, if it moved
+    /// last, and the buttons no other controller holds.
     void controllerRemoved(SDL_JoystickID id)
     {
         for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
-            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id)
+            if (it->id != id)
                 continue;
-            SDL_GameControllerClose(*it);
+            const Controller gone = *it;
+            if (gone.opened)
+                SDL_GameControllerClose(gone.opened);
             m_controllers.erase(it);
-            m_stickX = m_stickY = 0.0;
-            sendStick();
-            for (HostButton button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_START}) {
-                InputEvent event;
-                event.kind = InputEvent::BUTTON_RELEASE;
-                event.button = button;
-                m_sink->handleInput(event);
+            if (m_stickOwner == id) {
+                Controller rest;
+                rest.id = -1;
+                sendStick(rest);
             }
+            for (int b = BUTTON_NONE + 1; b < BUTTON_COUNT; ++b)
+                if (gone.held[b] && !heldByAny(HostButton(b)))
+                    sendButton(HostButton(b), false);
             return;
         }
     }
@@ -408,7 +467,7 @@ private:
         case SDL_KEYUP: {
             if (e.key.repeat)
                 break;
-            const HostKey key = hostKey(e.key.keysym.sym);
+            const HostKey key = hostKey(e.key.keysym);
             if (key == KEY_NONE)
                 break;
             event.kind = e.type == SDL_KEYDOWN ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
@@ -417,10 +476,7 @@ private:
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) {
-                logf(LOG_INFO, "game controller: %s", SDL_GameControllerName(controller));
-                m_controllers.push_back(controller);
-            }
+            controllerAdded(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             controllerRemoved(e.cdevice.which);
@@ -429,8 +485,9 @@ private:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 // -32768..32767 to -1..1.
                 const double value = std::max(-1.0, e.caxis.value / 32767.0);
-                (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? m_stickX : m_stickY) = value;
-                sendStick();
+                Controller& c = controller(e.caxis.which);
+                (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? c.stickX : c.stickY) = value;
+                sendStick(c);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -438,9 +495,12 @@ private:
             const HostButton button = hostButton(e.cbutton.button);
             if (button == BUTTON_NONE)
                 break;
-            event.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::BUTTON_PRESS : InputEvent::BUTTON_RELEASE;
-            event.button = button;
-            m_sink->handleInput(event);
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            const bool before = heldByAny(button);
+            controller(e.cbutton.which).held[button] = down;
+            // Pressed when the first controller presses it, let go when none holds it.
+            if (down ? !before : !heldByAny(button))
+                sendButton(button, down);
             break;
         }
         default:
@@ -452,9 +512,10 @@ private:
     SDL_GLContext m_context = nullptr;
     SDL_GLContext m_presentContext = nullptr;
     SDL_Sensor* m_sensor = nullptr;
-    std::vector<SDL_GameController*> m_controllers;
-    /// The left stick's deflection, each axis -1..1.
-    double m_stickX = 0.0, m_stickY = 0.0;
+    /// The controllers heard from, opened or not.
+    std::vector<Controller> m_controllers;
+    /// The controller whose stick the host was last told of.
+    SDL_JoystickID m_stickOwner = -1;
     GLuint m_texture = 0;
     GLuint m_readFramebuffer = 0;
     bool m_warnedIncomplete = false;

@@ -86,11 +86,12 @@ SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y)
     return e;
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat)
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat, SDL_Scancode place = SDL_SCANCODE_UNKNOWN)
 {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.scancode = place;
     e.key.repeat = repeat;
     return e;
 }
@@ -225,10 +226,18 @@ TEST(WindowBackend, KeysAndAGameControllerBecomeTheHostsKeysButtonsAndStick)
         host::HostButton button;
         double x, y;
     } cases[] = {
-        {keyEvent(SDL_KEYDOWN, SDLK_w, 0), true, InputEvent::KEY_PRESS, host::KEY_W, host::BUTTON_NONE, 0, 0},
-        {keyEvent(SDL_KEYUP, SDLK_a, 0), true, InputEvent::KEY_RELEASE, host::KEY_A, host::BUTTON_NONE, 0, 0},
-        {keyEvent(SDL_KEYDOWN, SDLK_s, 0), true, InputEvent::KEY_PRESS, host::KEY_S, host::BUTTON_NONE, 0, 0},
-        {keyEvent(SDL_KEYDOWN, SDLK_d, 0), true, InputEvent::KEY_PRESS, host::KEY_D, host::BUTTON_NONE, 0, 0},
+        // W, A, S and D by their place: on a French keyboard the keys there
+        // say Z, Q, S and D, and its W sits where Z does.
+        {keyEvent(SDL_KEYDOWN, SDLK_z, 0, SDL_SCANCODE_W), true, InputEvent::KEY_PRESS, host::KEY_W,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYUP, SDLK_q, 0, SDL_SCANCODE_A), true, InputEvent::KEY_RELEASE, host::KEY_A,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_s, 0, SDL_SCANCODE_S), true, InputEvent::KEY_PRESS, host::KEY_S,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_d, 0, SDL_SCANCODE_D), true, InputEvent::KEY_PRESS, host::KEY_D,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_w, 0, SDL_SCANCODE_Z), false, InputEvent::QUIT, host::KEY_NONE,
+         host::BUTTON_NONE, 0, 0},
         {keyEvent(SDL_KEYDOWN, SDLK_UP, 0), true, InputEvent::KEY_PRESS, host::KEY_UP, host::BUTTON_NONE, 0, 0},
         {keyEvent(SDL_KEYDOWN, SDLK_SPACE, 0), true, InputEvent::KEY_PRESS, host::KEY_SPACE, host::BUTTON_NONE, 0, 0},
         {keyEvent(SDL_KEYDOWN, SDLK_j, 0), true, InputEvent::KEY_PRESS, host::KEY_J, host::BUTTON_NONE, 0, 0},
@@ -293,7 +302,28 @@ TEST(WindowBackend, AGameControllerPluggedInIsReadAndUnpluggedLetsGo)
     ASSERT_NE(joystick, nullptr) << "the backend did not open the controller";
     sink.events.clear();
 
+    // Announced again, it is still one controller.
+    SDL_Event again{};
+    again.type = SDL_CONTROLLERDEVICEADDED;
+    again.cdevice.which = device;
+    deliver(*backend, sink, again);
+
+    // A second controller, plugged in too.
+    const int device2 = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device2, 0) << SDL_GetError();
+    const SDL_JoystickID id2 = SDL_JoystickGetDeviceInstanceID(device2);
+    backend->dispatchDue(0);
+    SDL_Joystick* joystick2 = SDL_JoystickFromInstanceID(id2);
+    ASSERT_NE(joystick2, nullptr) << "the backend did not open the second controller";
+    sink.events.clear();
+
     using host::InputEvent;
+    // The second holds B and A; the first pushes its stick up and holds A.
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick2, SDL_CONTROLLER_BUTTON_B, 1), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick2, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    backend->dispatchDue(0);
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768), 0) << SDL_GetError();
     ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
     SDL_JoystickUpdate();
@@ -306,7 +336,8 @@ TEST(WindowBackend, AGameControllerPluggedInIsReadAndUnpluggedLetsGo)
     EXPECT_TRUE(stick) << "the left stick pushed up";
     EXPECT_TRUE(pressed) << "its A button";
 
-    // Unplugged: its stick rests and its buttons are let go.
+    // The first unplugged: its stick rests; of its buttons none is let go,
+    // for the second still holds A.
     sink.events.clear();
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     backend->dispatchDue(0);
@@ -321,8 +352,23 @@ TEST(WindowBackend, AGameControllerPluggedInIsReadAndUnpluggedLetsGo)
     ASSERT_NE(lastStick, nullptr);
     EXPECT_EQ(lastStick->x, 0.0);
     EXPECT_EQ(lastStick->y, 0.0);
-    EXPECT_EQ(released, (std::set<host::HostButton>{host::BUTTON_A, host::BUTTON_B, host::BUTTON_X,
-                                                     host::BUTTON_START}));
+    EXPECT_EQ(released, std::set<host::HostButton>{});
+
+    // The second unplugged lets go of its A and B; its stick never moved.
+    sink.events.clear();
+    int index2 = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id2)
+            index2 = i;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index2), 0) << SDL_GetError();
+    backend->dispatchDue(0);
+    released.clear();
+    for (const InputEvent& e : sink.events) {
+        EXPECT_NE(e.kind, InputEvent::STICK);
+        if (e.kind == InputEvent::BUTTON_RELEASE)
+            released.insert(e.button);
+    }
+    EXPECT_EQ(released, (std::set<host::HostButton>{host::BUTTON_A, host::BUTTON_B}));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "UIDevice.h"
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ protected:
         m_app->playControlFingers(desktopControlLayout(game(), m_app->shownOrientation()));
         CMouseEventManager* queue = game()->m_pMouseEventManager;
         const std::vector<Touch> out = queuedTouches(queue, m_fingers);
+        if (m_readHud)
+            m_play->m_pHUD->UpdatePadEvent();
         pad().Update();
         queue->Clear();
         return out;
@@ -140,6 +143,8 @@ protected:
     CGamePlay* m_ownPlay = nullptr;
     GAMESTATE m_ownState = GAMESTATE_SPLASH;
     std::vector<void*> m_fingers;
+    /// The frame's touches reach the HUD (its pause button) too.
+    bool m_readHud = false;
 };
 
 TEST_F(DesktopControls, KeysAndTheControllerHoldFingersOnTheControlsAndButtons)
@@ -204,8 +209,11 @@ TEST_F(DesktopControls, KeysAndTheControllerHoldFingersOnTheControlsAndButtons)
          {{"0 controller stick 0.2 -0.1", {}, 0},
           {"0 controller stick 0 -1", std::vector<Touch>{{kStick[0], kStick[1], DOWN, 0}} + moved(kStick[0], kStick[1], 0), 0},
           {"", moved(kStick[0], kStick[1] - 50, 0), up},
-          {"0 controller stick 0 -0.625", moved(kStick[0], kStick[1] - 25, 0), up},
-          {"0 controller stick 0.1 0", {{kStick[0], kStick[1] - 25, UP, 0}}, 0}}},
+          // Halfway from the rest to the rim: halfway from one and a
+          // diagonal unit past the stick's dead zone to 50, truncated by the
+          // view's forwarding.
+          {"0 controller stick 0 -0.625", moved(kStick[0], kStick[1] - 28, 0), up},
+          {"0 controller stick 0.1 0", {{kStick[0], kStick[1] - 28, UP, 0}}, 0}}},
         {"the controller's A, B, X and Start: jump, hit, the third button and pause", CGamePad::LAYOUT_PAD8, false,
          {{"0 controller a down", {{kJump[0], kJump[1], DOWN, 0}}, -1},
           {"0 controller a up\n0 controller b down", {{kJump[0], kJump[1], UP, 0}, {kHit[0], kHit[1], DOWN, 1}}, -1},
@@ -294,23 +302,107 @@ TEST_F(DesktopControls, WhereNoControlIsDrawnTheDirectionKeysAndTheStickTilt)
     frame("0 controller stick 0 0");
 }
 
-TEST_F(DesktopControls, AFingerHeldWhileAHintHoldsThePadLandsAgainAfterIt)
+TEST_F(DesktopControls, FingersHeldWhileAHintHoldsThePadRestOnItAsAThumbWould)
 {
     host::UIAccelerometer* acc = host::UIAccelerometer::sharedAccelerometer();
     frame("0 key w down");
     frame();
-    // A hint's text holds the controls: the finger is taken away, and the
-    // key does not tilt the device, whose pad is still drawn.
+    // A hint's text holds the controls: the finger stays where it is, and
+    // the key does not tilt the device, whose pad is still drawn. A key
+    // pressed now lands its finger when the hint is over.
     m_play->m_pHUD->m_bTextOutActive = true;
-    EXPECT_EQ(frame(), (std::vector<Touch>{{kStick[0], kStick[1] - 50, CANCEL, 0}}));
+    EXPECT_EQ(frame("0 key d down\n0 key space down"), std::vector<Touch>{});
     EXPECT_EQ(frame(), std::vector<Touch>{});
     EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0);
-    // The hint over, the held key's finger lands again and pushes the stick.
     m_play->m_pHUD->m_bTextOutActive = false;
-    const std::vector<Touch> again = std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} + moved(kStick[0], kStick[1], 1);
-    EXPECT_EQ(frame(), again);
-    EXPECT_EQ(frame(), moved(kStick[0], kStick[1] - 50, 1));
-    EXPECT_EQ(pad().m_pPadD->direction, 1);
+    // (The view tells of every held finger when one lands or lifts.)
+    EXPECT_EQ(frame("0 key d up"),
+              (moved(kStick[0], kStick[1] - 50, 0) + std::vector<Touch>{{kJump[0], kJump[1], DOWN, 1}}));
+    EXPECT_EQ(pad().m_pPadD->direction, 1) << "the stick still pushed up by the same finger";
+    EXPECT_TRUE(pad().m_Button[1].down);
+    // Let go, the stick and its key are released.
+    EXPECT_EQ(frame("0 key w up\n0 key space up"),
+              (std::vector<Touch>{{kStick[0], kStick[1] - 50, UP, 0}} + moved(kJump[0], kJump[1], 1) +
+               std::vector<Touch>{{kJump[0], kJump[1], UP, 1}}));
+    frame();
+    EXPECT_FALSE(pad().m_pPadD->active);
+    EXPECT_EQ(pad().m_pPadD->direction, 0);
+    EXPECT_FALSE(game()->m_pPad->IsKeyHold(10));
+    EXPECT_FALSE(pad().m_Button[1].down);
+}
+
+TEST_F(DesktopControls, EscapeAndStartPressThePauseButtonAsAFingerDoesWhileAHintShows)
+{
+    HUD& hud = *m_play->m_pHUD;
+    hud.m_pGame = game();
+    m_readHud = true;
+    for (const char* press : {"key escape", "controller start"}) {
+        // Pressed while the hint shows: the HUD holds its pause button.
+        hud.m_bTextOutActive = true;
+        EXPECT_EQ(frame(std::string("0 ") + press + " down"), (std::vector<Touch>{{kPause[0], kPause[1], DOWN, 0}}))
+            << press;
+        EXPECT_TRUE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << press;
+        EXPECT_EQ(frame(std::string("0 ") + press + " up"), (std::vector<Touch>{{kPause[0], kPause[1], UP, 0}}))
+            << press;
+        EXPECT_FALSE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << press;
+        // Held as a hint appears: the button is let go at the release, not
+        // at the hint.
+        hud.m_bTextOutActive = false;
+        frame(std::string("0 ") + press + " down");
+        hud.m_bTextOutActive = true;
+        EXPECT_EQ(frame(), std::vector<Touch>{}) << press;
+        EXPECT_TRUE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << press;
+        frame(std::string("0 ") + press + " up");
+        EXPECT_FALSE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << press;
+        hud.m_bTextOutActive = false;
+        m_fingers.clear();
+    }
+    hud.m_pGame = nullptr;
+}
+
+TEST_F(DesktopControls, AHeldDirectionFingerTheControlDidNotTakeMovesToBeTakenWhenItIsFree)
+{
+    const int up = 1;
+    // A touch landing on the jump button in the frame the key's finger lands:
+    // the pad ignores the finger, which moves onto it in the next frame.
+    layOut(CGamePad::LAYOUT_PAD8, false);
+    frame("0 touch 7 446 242\n0 key w down");
+    frame();
+    frame();
+    EXPECT_EQ(pad().m_pPad8->direction, up) << "a touch and W in one frame";
+    frame("0 key w up\n0 release 7 446 242");
+    frame();
+    EXPECT_EQ(pad().m_pPad8->direction, 0);
+    // The mouse holds the stick; W's finger waits under it, and takes the
+    // stick over when the mouse lets go.
+    layOut(CGamePad::LAYOUT_STICK, false);
+    frame("0 touch 8 68 250");
+    frame("0 move 8 68 250");
+    frame("0 key w down");
+    frame();
+    frame("0 release 8 68 250");
+    frame();
+    frame();
+    EXPECT_EQ(pad().m_pPadD->direction, up) << "W taking over from the mouse";
+    frame("0 key w up");
+    frame();
+    EXPECT_EQ(pad().m_pPadD->direction, 0);
+}
+
+TEST_F(DesktopControls, AnyPushOfTheControllersStickPastItsRestPressesTheControl)
+{
+    for (int layout : {int(CGamePad::LAYOUT_STICK), int(CGamePad::LAYOUT_PAD8)}) {
+        layOut(layout, false);
+        for (int degrees = 0; degrees < 360; degrees += 5) {
+            const double radians = degrees * M_PI / 180.0, length = host::ControlFingers::kStickRest + 0.01;
+            frame("0 controller stick " + std::to_string(length * std::cos(radians)) + " " +
+                  std::to_string(length * std::sin(radians)));
+            frame();
+            const PAD_INFO* control = layout == CGamePad::LAYOUT_STICK ? pad().m_pPadD : pad().m_pPad8;
+            EXPECT_NE(control->direction, 0) << "layout " << layout << ", " << degrees << " degrees";
+            frame("0 controller stick 0 0");
+        }
+    }
 }
 
 } // namespace desktopcontrols
