@@ -507,6 +507,13 @@ void CGamePlay::RestartFromCheckPoint()
     m_bOgreGame = false;
 }
 
+bool CGamePlay::DrawsGamePad() const
+{
+    const CGameObjectManager* db = database();
+    return !m_bLoading && !(db && db->m_nLoading) && !letterbox() && !m_pMenu && !cinematicRunning() &&
+        !blackScreenRunning() && m_pGamePad && !KeyMessageHidesControls();
+}
+
 bool CGamePlay::KeyMessageHidesControls() const
 {
     // The hint type outlives its message: only a message on screen counts.

@@ -42,6 +42,11 @@ public:
     /// True while the key message covers the on-screen controls, which are
     /// then not drawn (the ridden companion keeps them).
     bool KeyMessageHidesControls() const;
+    /// True while the stage shows its on-screen game pad and HUD for a
+    /// player's fingers: it is not loading, and no menu, cinematic,
+    /// letterbox, black-screen transition or key message covers them. (The
+    /// 2D pass decides on its own, within the frame.)
+    bool DrawsGamePad() const;
 
     /// Pauses the stage and its sound.
     void Pause();

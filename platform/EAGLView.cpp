@@ -5,6 +5,7 @@
 #include "CHQGameWndSession.h"
 #include "CMouseEventManager.h"
 #include "CVendrel.h"
+#include "DesktopControls.h"
 #include "GameKPB.h"
 #include "CGameMoreThorsk.h"
 #include "CGameTwitter.h"
@@ -351,6 +352,10 @@ void EAGLView::drawView()
         default:
             break;
         }
+        // A desktop player's keys and controller hold their fingers on the
+        // stage's controls as they now stand, for this frame to read.
+        if (app)
+            app->playControlFingers(desktopControlLayout(game, app->shownOrientation()));
         GameLoop();
         if (!isKPBRunning) {
             // The labels over the GL view show on top of the game's picture.

@@ -249,21 +249,29 @@ void CGamePad::ReleaseDirection(PAD_INFO* pad)
     pad->direction = 0;
 }
 
-void CGamePad::Update()
+bool CGamePad::ReadsTouches() const
 {
-    m_bButtonTouched = 0;
     CActor_Hero* hero = Hero();
     if (!hero || !m_pGame)
-        return;
+        return false;
     CGamePlay* play = m_pGame->m_pGamePlay;
     HUD* hud = play ? play->m_pHUD : nullptr;
     if (hud && hud->m_bTextOutActive && !(hud->m_nHintType == 43 && hero->m_nType == kRiddenCompanionType))
-        return;
+        return false;
     CAIManager* ai = m_pGame->m_pAIManager;
     if (ai->m_pCinematicManager && ai->m_pCinematicManager->IsCinematicRun())
-        return;
+        return false;
     if (m_pGame->m_pBlackScreen && m_pGame->m_pBlackScreen->m_nProgress == 1)
+        return false;
+    return true;
+}
+
+void CGamePad::Update()
+{
+    m_bButtonTouched = 0;
+    if (!ReadsTouches())
         return;
+    CActor_Hero* hero = Hero();
     CMouseEventManager* touches = m_pGame->m_pMouseEventManager;
     if (!touches)
         return;
@@ -489,15 +497,26 @@ void CGamePad::DrawFrame(int frame, int x, int y)
         m_pSprite->PaintFModule(frame, m, x, y, 0, 0, 0, 255, 0, 100, 100, nullptr);
 }
 
-void CGamePad::Render()
+const PAD_INFO* CGamePad::ShownDirectionControl() const
 {
     CActor_Hero* hero = Hero();
-    if (!hero)
+    if (!hero || hero->m_nVariant == 1 || hero->m_nFlyMode != 0)
+        return nullptr;
+    return m_nLayout == LAYOUT_PAD8 ? m_pPad8 : m_nLayout == LAYOUT_STICK ? m_pPadD : nullptr;
+}
+
+double CGamePad::StickReach() { return kStickReach; }
+
+int CGamePad::DeadZone(const PAD_INFO* control) const { return control == m_pPad8 ? kPad8DeadZone : kStickDeadZone; }
+
+void CGamePad::Render()
+{
+    if (!Hero())
         return;
-    if (hero->m_nVariant != 1 && hero->m_nFlyMode == 0) {
-        if (m_nLayout == LAYOUT_PAD8)
+    if (const PAD_INFO* shown = ShownDirectionControl()) {
+        if (shown == m_pPad8)
             RenderPad_8();
-        else if (m_nLayout == LAYOUT_STICK)
+        else
             RenderPad_D();
     }
     RenderOther();

@@ -61,6 +61,10 @@ public:
 
     /// Turns the frame's touches into keys.
     void Update();
+    /// Whether Update reads this frame's touches: there is a hero, and no
+    /// hint text (but the ridden companion's key message), cinematic or
+    /// black-screen transition holds the controls.
+    bool ReadsTouches() const;
     void Render();
 
     /// Lets go of both direction controls and buttons 1 and 2.
@@ -74,6 +78,16 @@ public:
     double GetCurrentAngle();
     /// The stick's deflection length; 0 in the eight-way layout.
     int GetCurrentLength();
+
+    /// The direction control Render draws (the eight-way pad or the stick,
+    /// by the layout), or null when it draws none: no hero, the ridden
+    /// companion or the cart, the hero flying.
+    const PAD_INFO* ShownDirectionControl() const;
+    /// How far from its origin the stick's deflection reaches.
+    static double StickReach();
+    /// How far from its rest a finger may push `control` (the eight-way pad
+    /// or the stick) without pressing a direction.
+    int DeadZone(const PAD_INFO* control) const;
 
     /// One on-screen button.
     struct Button {

@@ -42,6 +42,12 @@ std::vector<std::string> ThorskFuzzSeeds()
         "33 release 1 12 10\n"
         "900 key up down\n"
         "901 key up up\n",
+        // The game's keys and a game controller.
+        "0 key w down\n1 key space down\n2 key j down\n3 key k down\n4 key escape up\n5 key d up\n"
+        "6 controller stick 0.5 -1\n7 controller a down\n8 controller b up\n9 controller x down\n"
+        "10 controller start up\n11 controller stick -1 1\n12 controller stick 0 0\n",
+        "1 controller stick 1.0000001 0\n2 controller stick nan inf\n3 controller y down\n4 controller\n"
+        "5 controller stick\n6 controller a\n7 key escape\n",
         "100 tilt 1 0 0\n\n   \n200 quit",
         // Times, finger ids, places and angles at 0, 1, the largest and beyond.
         "0 touch 0 0 0\n1 move 0 1 1\n18446744073709551615 release 0 0 0\n",

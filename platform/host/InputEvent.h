@@ -9,13 +9,36 @@
 
 namespace host {
 
-/// The keys the host gives a meaning to: the arrows tilt the device.
+/// The keys the host gives a meaning to. The arrows and W, A, S, D hold a
+/// finger on the stage's direction control, or tilt the device where none is
+/// drawn; Space, J and K press the jump, hit and third buttons; Escape the
+/// pause button.
 enum HostKey {
     KEY_NONE = 0,
     KEY_LEFT,
     KEY_RIGHT,
     KEY_UP,
     KEY_DOWN,
+    KEY_W,
+    KEY_A,
+    KEY_S,
+    KEY_D,
+    KEY_SPACE,
+    KEY_J,
+    KEY_K,
+    KEY_ESCAPE,
+    KEY_COUNT
+};
+
+/// The buttons of a game controller the host gives a meaning to (SDL's
+/// names: A is the lower face button, B the right, X the left).
+enum HostButton {
+    BUTTON_NONE = 0,
+    BUTTON_A,
+    BUTTON_B,
+    BUTTON_X,
+    BUTTON_START,
+    BUTTON_COUNT
 };
 
 struct InputEvent {
@@ -26,6 +49,11 @@ struct InputEvent {
         FINGER_CANCEL,
         KEY_PRESS,
         KEY_RELEASE,
+        /// A game controller's left stick: x right, y down, each -1..1.
+        STICK,
+        /// A game controller's button goes down or up.
+        BUTTON_PRESS,
+        BUTTON_RELEASE,
         /// An accelerometer reading (x, y, z in g, portrait axes).
         TILT,
         /// The user closes the application.
@@ -42,6 +70,7 @@ struct InputEvent {
     /// 0..480 with the device upright; origin top left).
     CGPoint point;
     HostKey key = KEY_NONE;
+    HostButton button = BUTTON_NONE;
     double x = 0.0, y = 0.0, z = 0.0;
 };
 

@@ -19,7 +19,9 @@ bool parseKey(const std::string& name, HostKey& key)
     static const struct {
         const char* name;
         HostKey key;
-    } keys[] = {{"left", KEY_LEFT}, {"right", KEY_RIGHT}, {"up", KEY_UP}, {"down", KEY_DOWN}};
+    } keys[] = {{"left", KEY_LEFT},   {"right", KEY_RIGHT}, {"up", KEY_UP},   {"down", KEY_DOWN},
+                {"w", KEY_W},         {"a", KEY_A},         {"s", KEY_S},     {"d", KEY_D},
+                {"space", KEY_SPACE}, {"j", KEY_J},         {"k", KEY_K},     {"escape", KEY_ESCAPE}};
     for (const auto& k : keys) {
         if (name == k.name) {
             key = k.key;
@@ -27,6 +29,40 @@ bool parseKey(const std::string& name, HostKey& key)
         }
     }
     return false;
+}
+
+bool parseButton(const std::string& name, HostButton& button)
+{
+    static const struct {
+        const char* name;
+        HostButton button;
+    } buttons[] = {{"a", BUTTON_A}, {"b", BUTTON_B}, {"x", BUTTON_X}, {"start", BUTTON_START}};
+    for (const auto& b : buttons) {
+        if (name == b.name) {
+            button = b.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A "controller" line's arguments: "stick X Y" or "BUTTON down|up".
+bool parseController(std::istream& in, InputEvent& event)
+{
+    std::string what;
+    if (!(in >> what))
+        return false;
+    if (what == "stick") {
+        event.kind = InputEvent::STICK;
+        // A deflection runs -1..1 on each axis (this also turns away NaN).
+        return (in >> event.x >> event.y) && event.x >= -1.0 && event.x <= 1.0 && event.y >= -1.0 &&
+            event.y <= 1.0;
+    }
+    std::string state;
+    if (!(in >> state) || !parseButton(what, event.button) || (state != "down" && state != "up"))
+        return false;
+    event.kind = state == "down" ? InputEvent::BUTTON_PRESS : InputEvent::BUTTON_RELEASE;
+    return true;
 }
 
 } // namespace
@@ -77,6 +113,8 @@ bool InputScript::parse(const std::string& text)
             std::string name, state;
             ok = (in >> name >> state) && parseKey(name, e.event.key) && (state == "down" || state == "up");
             e.event.kind = state == "down" ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
+        } else if (verb == "controller") {
+            ok = parseController(in, e.event);
         } else if (verb == "type") {
             // The rest of the line, spaces inside it included.
             std::getline(in >> std::ws, e.text);

@@ -11,8 +11,10 @@
 //   550  move    1 250 160
 //   600  release 1 250 160     (cancel works the same way)
 //   700  tilt    0.0 -0.5 -0.87
-//   800  key     left down     arrow keys tilt the device: left right up down
+//   800  key     left down     keys: left right up down w a s d space j k escape
 //   900  key     left up
+//   950  controller stick 0.5 -1     a game controller's left stick, x right, y down, -1..1
+//   960  controller a down          its buttons: a b x start
 //   1000 type    Hero 2        types the rest of the line into the open text entry
 //   5000 quit
 //

@@ -4,12 +4,13 @@
 #include "UIApplication.h"
 #include "UIDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
 
 namespace {
-/// The tilt one arrow key gives: 30 degrees.
+/// The full tilt of a key or a stick pushed to its rim: 30 degrees.
 const double kKeyTilt = 0.5;
 } // namespace
 
@@ -41,10 +42,10 @@ void UIAccelerometer::restart()
         m_timer = NSTimer::scheduledTimerWithTimeInterval(m_interval, [this] { deliver(); }, true);
 }
 
-void UIAccelerometer::keyChanged(HostKey key, bool down)
+void UIAccelerometer::setTilt(double right, double up)
 {
-    if (key > KEY_NONE && key <= KEY_DOWN)
-        m_keys[key] = down;
+    m_tiltRight = std::max(-1.0, std::min(1.0, right));
+    m_tiltUp = std::max(-1.0, std::min(1.0, up));
     m_hasReading = false;
 }
 
@@ -70,11 +71,11 @@ UIAcceleration UIAccelerometer::currentReading() const
         a.z = m_reading.z;
         return a;
     }
-    // The arrows tilt the device as the player sees it: right lowers the
+    // The tilt turns the device as the player sees it: right lowers the
     // right-hand edge, up lowers the far edge. Held with the home button on
     // the left, the player's right is the portrait +y axis and up is -x.
-    double right = (m_keys[KEY_RIGHT] ? kKeyTilt : 0.0) - (m_keys[KEY_LEFT] ? kKeyTilt : 0.0);
-    double up = (m_keys[KEY_UP] ? kKeyTilt : 0.0) - (m_keys[KEY_DOWN] ? kKeyTilt : 0.0);
+    double right = m_tiltRight * kKeyTilt;
+    double up = m_tiltUp * kKeyTilt;
     double sign = UIDevice::currentDevice()->heldOrientation() == UIInterfaceOrientationLandscapeRight ? -1.0 : 1.0;
     a.x = -up * sign;
     a.y = right * sign;
@@ -96,8 +97,8 @@ void UIAccelerometer::reset()
         m_timer->invalidate();
     m_timer.reset();
     m_delegate = nullptr;
-    for (bool& k : m_keys)
-        k = false;
+    m_tiltRight = 0.0;
+    m_tiltUp = 0.0;
     m_hasReading = false;
 }
 

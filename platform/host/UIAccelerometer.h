@@ -3,7 +3,8 @@
 // The accelerometer: readings in g on the device's portrait axes, delivered
 // to a delegate on the main run loop at the update interval. A reading
 // comes from the machine's sensor when it has one; otherwise from the tilt
-// the arrow keys give, or from the last reading an input script set.
+// the direction keys or a game controller's stick give, or from the last
+// reading an input script set.
 
 #include "HostTypes.h"
 #include "InputEvent.h"
@@ -38,14 +39,15 @@ public:
     /// Sets the receiver of the readings; null stops the readings.
     void setDelegate(UIAccelerometerDelegate* delegate);
 
-    /// An arrow key going down or up (tilt while no sensor is present).
-    void keyChanged(HostKey key, bool down);
-    /// A reading set from outside (an input script); kept until a key changes.
+    /// The tilt the keys or a stick give while no sensor is present: towards
+    /// the player's right and away from him, each -1..1 of the full tilt.
+    void setTilt(double right, double up);
+    /// A reading set from outside (an input script); kept until the tilt changes.
     void setReading(double x, double y, double z);
     /// The reading the next delivery hands out.
     UIAcceleration currentReading() const;
 
-    /// Drops the delegate and the keys; for a new run in the same process.
+    /// Drops the delegate and the tilt; for a new run in the same process.
     void reset();
 
 private:
@@ -55,7 +57,8 @@ private:
     double m_interval = 0.1;
     UIAccelerometerDelegate* m_delegate = nullptr;
     NSTimerRef m_timer;
-    bool m_keys[5] = {false, false, false, false, false};
+    double m_tiltRight = 0.0;
+    double m_tiltUp = 0.0;
     bool m_hasReading = false;
     UIAcceleration m_reading;
 };

@@ -85,8 +85,11 @@ void UIApplication::handleInput(const InputEvent& event)
     case InputEvent::FINGER_MOVE: m_touches.fingerMoved(event.finger, view, target); break;
     case InputEvent::FINGER_UP: m_touches.fingerUp(event.finger, view, target, false); break;
     case InputEvent::FINGER_CANCEL: m_touches.fingerUp(event.finger, view, target, true); break;
-    case InputEvent::KEY_PRESS: UIAccelerometer::sharedAccelerometer()->keyChanged(event.key, true); break;
-    case InputEvent::KEY_RELEASE: UIAccelerometer::sharedAccelerometer()->keyChanged(event.key, false); break;
+    case InputEvent::KEY_PRESS:
+    case InputEvent::KEY_RELEASE:
+    case InputEvent::STICK:
+    case InputEvent::BUTTON_PRESS:
+    case InputEvent::BUTTON_RELEASE: m_controls.handle(event); break;
     case InputEvent::TILT: UIAccelerometer::sharedAccelerometer()->setReading(event.x, event.y, event.z); break;
     case InputEvent::QUIT: terminate(); break;
     case InputEvent::RESIGN_ACTIVE:

@@ -5,6 +5,7 @@
 // it all (options, display backend, run loop, input routing, screenshots,
 // the frame limit).
 
+#include "ControlFingers.h"
 #include "GLBackend.h"
 #include "HostClock.h"
 #include "HostOptions.h"
@@ -79,8 +80,14 @@ public:
     int run(MainInterfaceLoader loader);
 
     /// Routes one input event: fingers to the key window's view as touches,
-    /// keys and tilts to the accelerometer, the rest to the delegate.
+    /// keys and the game controller to the control fingers, tilts to the
+    /// accelerometer, the rest to the delegate.
     void handleInput(const InputEvent& event) override;
+
+    /// Told by the GL view before each game frame, with where the stage's
+    /// controls are now: the keys and the controller put their fingers down
+    /// there, move or lift them, as touches of this frame.
+    void playControlFingers(const ControlLayout& layout) { m_controls.frame(layout, *this); }
 
     /// Told by the GL view after each game frame, with the host time (ms) at
     /// which the frame started: counts it, writes the screenshot that is due
@@ -119,6 +126,7 @@ private:
     RunLoop m_loop;
     std::unique_ptr<UIApplicationDelegate> m_delegate;
     TouchTracker m_touches;
+    ControlFingers m_controls;
     std::vector<uint8_t> m_picture;
     CGSize m_pictureSize;
     bool m_pictureStale = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace host {
 
@@ -23,6 +24,9 @@ public:
     ~WindowBackend() override
     {
         destroyContext();
+        for (const Controller& c : m_controllers)
+            if (c.opened)
+                SDL_GameControllerClose(c.opened);
         if (m_sensor)
             SDL_SensorClose(m_sensor);
         if (m_window)
@@ -58,6 +62,10 @@ public:
                 }
             }
         }
+        // Game controllers by SDL's mapping database; each one plugged in,
+        // at start or later, arrives as a device-added event.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            logf(LOG_WARNING, "no game controllers: %s", SDL_GetError());
         m_portraitScale = scale;
         if (scale <= 0) {
             SDL_Rect usable;
@@ -292,6 +300,123 @@ private:
         return windowToPicture(float(x), float(y), w, h, m_shown);
     }
 
+    /// W, A, S and D by where they sit (the scancode), so that they make the
+    /// same cross on any keyboard layout; the others by what they say.
+    static HostKey hostKey(const SDL_Keysym& keysym)
+    {
+        switch (keysym.scancode) {
+        case SDL_SCANCODE_W: return KEY_W;
+        case SDL_SCANCODE_A: return KEY_A;
+        case SDL_SCANCODE_S: return KEY_S;
+        case SDL_SCANCODE_D: return KEY_D;
+        default: break;
+        }
+        switch (keysym.sym) {
+        case SDLK_LEFT: return KEY_LEFT;
+        case SDLK_RIGHT: return KEY_RIGHT;
+        case SDLK_UP: return KEY_UP;
+        case SDLK_DOWN: return KEY_DOWN;
+        case SDLK_SPACE: return KEY_SPACE;
+        case SDLK_j: return KEY_J;
+        case SDLK_k: return KEY_K;
+        case SDLK_ESCAPE: return KEY_ESCAPE;
+        default: return KEY_NONE;
+        }
+    }
+
+    static HostButton hostButton(Uint8 button)
+    {
+        switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return BUTTON_A;
+        case SDL_CONTROLLER_BUTTON_B: return BUTTON_B;
+        case SDL_CONTROLLER_BUTTON_X: return BUTTON_X;
+        case SDL_CONTROLLER_BUTTON_START: return BUTTON_START;
+        default: return BUTTON_NONE;
+        }
+    }
+
+    /// What one game controller holds. Each controller's stick and buttons
+    /// are its own; the host sees the stick last moved and a button held
+    /// while any controller holds it.
+    struct Controller {
+        SDL_JoystickID id = -1;
+        SDL_GameController* opened = nullptr;
+        double stickX = 0.0, stickY = 0.0;
+        bool held[BUTTON_COUNT] = {};
+    };
+
+    Controller& controller(SDL_JoystickID id)
+    {
+        for (Controller& c : m_controllers)
+            if (c.id == id)
+                return c;
+        m_controllers.push_back(Controller{});
+        m_controllers.back().id = id;
+        return m_controllers.back();
+    }
+
+    bool heldByAny(HostButton button) const
+    {
+        for (const Controller& c : m_controllers)
+            if (c.held[button])
+                return true;
+        return false;
+    }
+
+    void sendStick(const Controller& c)
+    {
+        m_stickOwner = c.id;
+        InputEvent event;
+        event.kind = InputEvent::STICK;
+        event.x = c.stickX;
+        event.y = c.stickY;
+        m_sink->handleInput(event);
+    }
+
+    void sendButton(HostButton button, bool down)
+    {
+        InputEvent event;
+        event.kind = down ? InputEvent::BUTTON_PRESS : InputEvent::BUTTON_RELEASE;
+        event.button = button;
+        m_sink->handleInput(event);
+    }
+
+    /// A controller plugged in is opened once, however often it is announced.
+    void controllerAdded(int device)
+    {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        for (const Controller& c : m_controllers)
+            if (c.id == id && c.opened)
+                return;
+        if (SDL_GameController* opened = SDL_GameControllerOpen(device)) {
+            logf(LOG_INFO, "game controller: %s", SDL_GameControllerName(opened));
+            controller(id).opened = opened;
+        }
+    }
+
+    /// A controller unplugged lets go of what it held: its stick, if it moved
+    /// last, and the buttons no other controller holds.
+    void controllerRemoved(SDL_JoystickID id)
+    {
+        for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
+            if (it->id != id)
+                continue;
+            const Controller gone = *it;
+            if (gone.opened)
+                SDL_GameControllerClose(gone.opened);
+            m_controllers.erase(it);
+            if (m_stickOwner == id) {
+                Controller rest;
+                rest.id = -1;
+                sendStick(rest);
+            }
+            for (int b = BUTTON_NONE + 1; b < BUTTON_COUNT; ++b)
+                if (gone.held[b] && !heldByAny(HostButton(b)))
+                    sendButton(HostButton(b), false);
+            return;
+        }
+    }
+
     void translate(const SDL_Event& e)
     {
         if (!m_sink || TextEntryHandleSdlEvent(e))
@@ -342,19 +467,40 @@ private:
         case SDL_KEYUP: {
             if (e.key.repeat)
                 break;
-            HostKey key = KEY_NONE;
-            switch (e.key.keysym.sym) {
-            case SDLK_LEFT: key = KEY_LEFT; break;
-            case SDLK_RIGHT: key = KEY_RIGHT; break;
-            case SDLK_UP: key = KEY_UP; break;
-            case SDLK_DOWN: key = KEY_DOWN; break;
-            default: break;
-            }
+            const HostKey key = hostKey(e.key.keysym);
             if (key == KEY_NONE)
                 break;
             event.kind = e.type == SDL_KEYDOWN ? InputEvent::KEY_PRESS : InputEvent::KEY_RELEASE;
             event.key = key;
             m_sink->handleInput(event);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            controllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                // -32768..32767 to -1..1.
+                const double value = std::max(-1.0, e.caxis.value / 32767.0);
+                Controller& c = controller(e.caxis.which);
+                (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? c.stickX : c.stickY) = value;
+                sendStick(c);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const HostButton button = hostButton(e.cbutton.button);
+            if (button == BUTTON_NONE)
+                break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            const bool before = heldByAny(button);
+            controller(e.cbutton.which).held[button] = down;
+            // Pressed when the first controller presses it, let go when none holds it.
+            if (down ? !before : !heldByAny(button))
+                sendButton(button, down);
             break;
         }
         default:
@@ -366,6 +512,10 @@ private:
     SDL_GLContext m_context = nullptr;
     SDL_GLContext m_presentContext = nullptr;
     SDL_Sensor* m_sensor = nullptr;
+    /// The controllers heard from, opened or not.
+    std::vector<Controller> m_controllers;
+    /// The controller whose stick the host was last told of.
+    SDL_JoystickID m_stickOwner = -1;
     GLuint m_texture = 0;
     GLuint m_readFramebuffer = 0;
     bool m_warnedIncomplete = false;

@@ -7,7 +7,11 @@
 // never stops; the status save of the checkpoint past the crates must hold
 // them broken; the screenshots must show the crates, the aim's mark over
 // them, the apples in flight, and no crate left at the end; and every file
-// the game opened must be in the bundle.
+// the game opened must be in the bundle. A second script flies the stage
+// with a desktop player's keys and a game controller: J breaks the crates,
+// the left arrow and then the controller's stick tilt the device and steer
+// the hero off the route to either side, where J and the controller's B
+// button throw again.
 
 #include "TestPaths.h"
 #include "EndToEndSupport.h"
@@ -45,6 +49,30 @@ protected:
     FlyingEndToEnd() : StagePlayTest("flying-e2e", "flying/play-flying.txt", 5) {}
 };
 
+class FlyingKeysEndToEnd : public e2e::StagePlayTest {
+protected:
+    FlyingKeysEndToEnd() : StagePlayTest("flying-keys-e2e", "flying/keys-flying.txt", 20) {}
+};
+
+/// The hero's throws; each of the first three starts well before the crate
+/// it is for.
+std::vector<HeroStep> throwsAtTheCrates(const std::vector<HeroStep>& hero)
+{
+    std::vector<HeroStep> throws;
+    for (const HeroStep& step : hero)
+        if (step.state == THROW_APPLE)
+            throws.push_back(step);
+    EXPECT_GE(throws.size(), (size_t)L::CRATES);
+    for (int k = 0; k < L::CRATES && k < (int)throws.size(); ++k) {
+        const float crateX = (float)(L::CRATE_X0 + k * L::CRATE_STEP);
+        EXPECT_LT(throws[k].x, crateX - 2000) << "throw " << k;
+        if (k > 0) {
+            EXPECT_GT(throws[k].x, crateX - L::CRATE_STEP) << "throw " << k << " passed the crate before";
+        }
+    }
+    return throws;
+}
+
 TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
 {
     ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
@@ -68,13 +96,7 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
         }
     }
     ASSERT_EQ((size_t)L::CRATES, throws.size());
-    for (int k = 0; k < L::CRATES; ++k) {
-        const float crateX = (float)(L::CRATE_X0 + k * L::CRATE_STEP);
-        EXPECT_LT(throws[k].x, crateX - 2000) << "throw " << k;
-        if (k > 0) {
-            EXPECT_GT(throws[k].x, crateX - L::CRATE_STEP) << "throw " << k << " passed the crate before";
-        }
-    }
+    throwsAtTheCrates(hero);
 
     // The status save of the checkpoint: its route node; the hero's life
     // untouched; then the records of the stage's first actors in their
@@ -114,6 +136,31 @@ TEST_F(FlyingEndToEnd, TheFlyingHeroAimsAtEachCrateAndBreaksItWithAnApple)
     EXPECT_LT(lastCrate, (int)pictures.size() - 10);
     EXPECT_EQ(0, inScene(pictures.back(), crate));
     EXPECT_EQ(0, inScene(pictures.back(), aimMark));
+}
+
+TEST_F(FlyingKeysEndToEnd, TheKeysAndAControllerThrowAndSteerTheFlyingHero)
+{
+    ASSERT_NO_FATAL_FAILURE(playStage(L::STAGE));
+
+    // J breaks the three crates on the route as the touches do; every
+    // crate is broken in the checkpoint's status save.
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    ASSERT_FALSE(hero.empty()) << m_log;
+    EXPECT_EQ(FLY, hero.front().state);
+    const std::vector<HeroStep> throws = throwsAtTheCrates(hero);
+    ASSERT_EQ((size_t)L::CRATES + 2, throws.size()) << m_log;
+    for (int k = 0; k < L::CRATES; ++k)
+        EXPECT_NEAR(0.0f, throws[k].z, 1.0f) << "off the route before the tilt, throw " << k;
+    const std::vector<uint8_t> status = statusSave();
+    ASSERT_GE(status.size(), 220u + 32u + 8u * L::CRATES);
+    for (int k = 0; k < L::CRATES; ++k)
+        EXPECT_EQ(0, e2e::intAt(status, 220 + 32 + 8 * k)) << "crate " << k << " is not broken";
+
+    // The left arrow steered him far to the left of the route, where J
+    // threw; the controller's stick far to its right, where B threw.
+    EXPECT_LT(throws[L::CRATES].z, -1000.0f) << "the left arrow did not steer the hero";
+    EXPECT_GT(throws[L::CRATES + 1].z, 1000.0f) << "the controller's stick did not steer the hero";
+    EXPECT_GT(throws[L::CRATES + 1].x, throws[L::CRATES].x);
 }
 
 } // namespace flyingrun

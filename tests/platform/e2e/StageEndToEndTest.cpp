@@ -32,7 +32,8 @@ using e2e::kCheckpointNode;
 using e2e::Picture;
 using e2e::Rgb;
 
-const std::string kPlayStageScript = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/play-stage.txt";
+const std::string kStageScripts = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/stage/";
+const std::string kPlayStageScript = kStageScripts + "play-stage.txt";
 
 constexpr int kShotEvery = 10;
 /// The middle of the picture, clear of the HUD's tiles: x0, y0, x1, y1.
@@ -80,13 +81,32 @@ protected:
     /// Runs the game on the whole sample bundle, movies included, as
     /// scripts/run does: the script's times count them in.
     int run(const std::string& args) { return runGame(e2e::kBundle, args); }
+
+    /// Plays `script` and checks the run, the jump and the roar.
+    void playsTheStage(const std::string& script);
 };
 
 TEST_F(StageEndToEnd, TheScriptPlaysIntoTheSampleStageWhereTheHeroRunsAndJumps)
 {
+    playsTheStage(kPlayStageScript);
+}
+
+TEST_F(StageEndToEnd, TheKeysPlayTheStageAsTheTouchesDo)
+{
+    playsTheStage(kStageScripts + "keys-stage.txt");
+}
+
+TEST_F(StageEndToEnd, AGameControllerPlaysTheStageAsTheKeysDo)
+{
+    playsTheStage(kStageScripts + "controller-stage.txt");
+}
+
+void StageEndToEnd::playsTheStage(const std::string& script)
+{
+    ASSERT_TRUE(fs::exists(script)) << script;
     const std::string shots = m_dir + "/shots";
     ASSERT_EQ(run("--headless --frames 1500 --screenshot-every " + std::to_string(kShotEvery) + " '" + shots +
-                  "' --input-script '" + kPlayStageScript + "' -v"),
+                  "' --input-script '" + script + "' -v"),
               0)
         << m_log;
 

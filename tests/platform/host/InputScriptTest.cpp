@@ -60,7 +60,14 @@ TEST(InputScript, RejectsBadLinesNamingTheLine)
         {"100 jump 1 2 3\n", "line 1: unknown event"},
         {"\n100 touch 1 240\n", "line 2: bad arguments"},
         {"100 touch 1 240 160 7\n", "line 1: bad arguments"},
-        {"100 key space down\n", "line 1: bad arguments"},
+        {"100 key enter down\n", "line 1: bad arguments"},
+        {"100 controller\n", "line 1: bad arguments"},
+        {"100 controller y down\n", "line 1: bad arguments"},
+        {"100 controller a pressed\n", "line 1: bad arguments"},
+        {"100 controller stick 0\n", "line 1: bad arguments"},
+        {"100 controller stick 0 1.5\n", "line 1: bad arguments"},
+        {"100 controller stick nan 0\n", "line 1: bad arguments"},
+        {"100 controller stick 0 0 0\n", "line 1: bad arguments"},
         {"100 key left sideways\n", "line 1: bad arguments"},
         {"soon touch 1 2 3\n", "line 1: expected a time"},
         {"-5 quit\n", "line 1: expected a time and an event"},
@@ -76,6 +83,34 @@ TEST(InputScript, RejectsBadLinesNamingTheLine)
         host::InputScript script;
         EXPECT_FALSE(script.parse(c.text)) << c.text;
         EXPECT_NE(script.error().find(c.fragment), std::string::npos) << c.text << " -> " << script.error();
+    }
+}
+
+TEST(InputScript, ReadsTheGamesKeysAndTheGameController)
+{
+    host::InputScript script;
+    ASSERT_TRUE(script.parse("1 key w down\n2 key a up\n3 key s down\n4 key d down\n5 key space down\n"
+                             "6 key j down\n7 key k up\n8 key escape down\n9 key right up\n"
+                             "10 controller stick 0.5 -1\n11 controller a down\n12 controller b up\n"
+                             "13 controller x down\n14 controller start up\n"))
+        << script.error();
+    const auto& e = script.events();
+    ASSERT_EQ(e.size(), 14u);
+    const host::HostKey keys[] = {host::KEY_W,     host::KEY_A, host::KEY_S, host::KEY_D,     host::KEY_SPACE,
+                                  host::KEY_J,     host::KEY_K, host::KEY_ESCAPE, host::KEY_RIGHT};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(e[i].event.key, keys[i]) << "line " << i + 1;
+        EXPECT_EQ(e[i].event.kind, i == 1 || i == 6 || i == 8 ? InputEvent::KEY_RELEASE : InputEvent::KEY_PRESS)
+            << "line " << i + 1;
+    }
+    EXPECT_EQ(e[9].event.kind, InputEvent::STICK);
+    EXPECT_DOUBLE_EQ(e[9].event.x, 0.5);
+    EXPECT_DOUBLE_EQ(e[9].event.y, -1.0);
+    const host::HostButton buttons[] = {host::BUTTON_A, host::BUTTON_B, host::BUTTON_X, host::BUTTON_START};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e[10 + i].event.button, buttons[i]) << "line " << 11 + i;
+        EXPECT_EQ(e[10 + i].event.kind, i % 2 ? InputEvent::BUTTON_RELEASE : InputEvent::BUTTON_PRESS)
+            << "line " << 11 + i;
     }
 }
 

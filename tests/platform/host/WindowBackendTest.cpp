@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 namespace {
@@ -85,11 +86,12 @@ SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y)
     return e;
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat)
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat, SDL_Scancode place = SDL_SCANCODE_UNKNOWN)
 {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.scancode = place;
     e.key.repeat = repeat;
     return e;
 }
@@ -102,15 +104,31 @@ SDL_Event windowEvent(Uint8 what)
     return e;
 }
 
+/// Makes `sink` the backend's receiver, after whatever the window system
+/// said on opening.
+void listen(host::GLBackend& backend, RecordingSink& sink)
+{
+    backend.setInputSink(&sink);
+    backend.dispatchDue(0);
+    sink.events.clear();
+}
+
+/// What the backend makes of one SDL event.
+std::vector<host::InputEvent> deliver(host::GLBackend& backend, RecordingSink& sink, SDL_Event& e)
+{
+    sink.events.clear();
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    backend.dispatchDue(0);
+    return sink.events;
+}
+
 TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
 {
     std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(2);
     if (!backend)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     RecordingSink sink;
-    backend->setInputSink(&sink);
-    backend->dispatchDue(0); // whatever the window system said on opening
-    sink.events.clear();
+    listen(*backend, sink);
 
     using host::InputEvent;
     const int64_t mouse = INT64_MIN;
@@ -132,11 +150,12 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
         {fingerEvent(SDL_FINGERDOWN, 7, 0.25f, 0.5f), true, InputEvent::FINGER_DOWN, 7, 120, 160},
         {fingerEvent(SDL_FINGERMOTION, 7, 0.5f, 0.25f), true, InputEvent::FINGER_MOVE, 7, 240, 80},
         {fingerEvent(SDL_FINGERUP, 7, 1.0f, 1.0f), true, InputEvent::FINGER_UP, 7, 480, 320},
-        // Arrow keys tilt; a key's auto-repeat and other keys do nothing.
+        // The game's keys arrive (the arrows first of them); a key's
+        // auto-repeat and other keys do nothing.
         {keyEvent(SDL_KEYDOWN, SDLK_LEFT, 0), true, InputEvent::KEY_PRESS, 0, 0, 0},
         {keyEvent(SDL_KEYDOWN, SDLK_LEFT, 1), false, InputEvent::QUIT, 0, 0, 0},
         {keyEvent(SDL_KEYUP, SDLK_LEFT, 0), true, InputEvent::KEY_RELEASE, 0, 0, 0},
-        {keyEvent(SDL_KEYDOWN, SDLK_a, 0), false, InputEvent::QUIT, 0, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_q, 0), false, InputEvent::QUIT, 0, 0, 0},
         // Focus: lost resigns once, gained becomes active once.
         {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false, InputEvent::QUIT, 0, 0, 0},
         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true, InputEvent::RESIGN_ACTIVE, 0, 0, 0},
@@ -145,14 +164,12 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
     };
     int index = 0;
     for (Case& c : cases) {
-        sink.events.clear();
-        ASSERT_EQ(SDL_PushEvent(&c.sdl), 1) << SDL_GetError();
-        backend->dispatchDue(0);
+        const std::vector<InputEvent> events = deliver(*backend, sink, c.sdl);
         if (!c.delivered) {
-            EXPECT_TRUE(sink.events.empty()) << "case " << index;
+            EXPECT_TRUE(events.empty()) << "case " << index;
         } else {
-            ASSERT_EQ(sink.events.size(), 1u) << "case " << index;
-            const InputEvent& e = sink.events[0];
+            ASSERT_EQ(events.size(), 1u) << "case " << index;
+            const InputEvent& e = events[0];
             EXPECT_EQ(e.kind, c.kind) << "case " << index;
             if (c.kind == InputEvent::FINGER_DOWN || c.kind == InputEvent::FINGER_MOVE ||
                 c.kind == InputEvent::FINGER_UP) {
@@ -173,6 +190,185 @@ TEST(WindowBackend, WindowInputBecomesHostInputInPicturePoints)
     backend->dispatchDue(0);
     ASSERT_EQ(sink.events.size(), 1u);
     EXPECT_EQ(sink.events[0].kind, InputEvent::QUIT);
+}
+
+SDL_Event controllerAxis(Uint8 axis, Sint16 value)
+{
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event controllerButton(Uint32 type, Uint8 button)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+
+TEST(WindowBackend, KeysAndAGameControllerBecomeTheHostsKeysButtonsAndStick)
+{
+    std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(1);
+    if (!backend)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    RecordingSink sink;
+    listen(*backend, sink);
+
+    using host::InputEvent;
+    struct Case {
+        SDL_Event sdl;
+        bool delivered;
+        InputEvent::Kind kind;
+        host::HostKey key;
+        host::HostButton button;
+        double x, y;
+    } cases[] = {
+        // W, A, S and D by their place: on a French keyboard the keys there
+        // say Z, Q, S and D, and its W sits where Z does.
+        {keyEvent(SDL_KEYDOWN, SDLK_z, 0, SDL_SCANCODE_W), true, InputEvent::KEY_PRESS, host::KEY_W,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYUP, SDLK_q, 0, SDL_SCANCODE_A), true, InputEvent::KEY_RELEASE, host::KEY_A,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_s, 0, SDL_SCANCODE_S), true, InputEvent::KEY_PRESS, host::KEY_S,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_d, 0, SDL_SCANCODE_D), true, InputEvent::KEY_PRESS, host::KEY_D,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_w, 0, SDL_SCANCODE_Z), false, InputEvent::QUIT, host::KEY_NONE,
+         host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_UP, 0), true, InputEvent::KEY_PRESS, host::KEY_UP, host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_SPACE, 0), true, InputEvent::KEY_PRESS, host::KEY_SPACE, host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_j, 0), true, InputEvent::KEY_PRESS, host::KEY_J, host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_k, 0), true, InputEvent::KEY_PRESS, host::KEY_K, host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYUP, SDLK_ESCAPE, 0), true, InputEvent::KEY_RELEASE, host::KEY_ESCAPE, host::BUTTON_NONE, 0, 0},
+        {keyEvent(SDL_KEYDOWN, SDLK_SPACE, 1), false, InputEvent::QUIT, host::KEY_NONE, host::BUTTON_NONE, 0, 0},
+        // The left stick's two axes make one deflection, -1..1 each way.
+        {controllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767), true, InputEvent::STICK, host::KEY_NONE,
+         host::BUTTON_NONE, 1.0, 0.0},
+        {controllerAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768), true, InputEvent::STICK, host::KEY_NONE,
+         host::BUTTON_NONE, 1.0, -1.0},
+        {controllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), true, InputEvent::STICK, host::KEY_NONE, host::BUTTON_NONE,
+         0.0, -1.0},
+        {controllerAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), false, InputEvent::QUIT, host::KEY_NONE,
+         host::BUTTON_NONE, 0, 0},
+        {controllerButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), true, InputEvent::BUTTON_PRESS,
+         host::KEY_NONE, host::BUTTON_A, 0, 0},
+        {controllerButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), true, InputEvent::BUTTON_RELEASE,
+         host::KEY_NONE, host::BUTTON_B, 0, 0},
+        {controllerButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), true, InputEvent::BUTTON_PRESS,
+         host::KEY_NONE, host::BUTTON_X, 0, 0},
+        {controllerButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), true, InputEvent::BUTTON_PRESS,
+         host::KEY_NONE, host::BUTTON_START, 0, 0},
+        {controllerButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y), false, InputEvent::QUIT,
+         host::KEY_NONE, host::BUTTON_NONE, 0, 0},
+    };
+    int index = 0;
+    for (Case& c : cases) {
+        const std::vector<InputEvent> events = deliver(*backend, sink, c.sdl);
+        if (!c.delivered) {
+            EXPECT_TRUE(events.empty()) << "case " << index;
+        } else {
+            ASSERT_EQ(events.size(), 1u) << "case " << index;
+            const InputEvent& e = events[0];
+            EXPECT_EQ(e.kind, c.kind) << "case " << index;
+            EXPECT_EQ(e.key, c.key) << "case " << index;
+            EXPECT_EQ(e.button, c.button) << "case " << index;
+            EXPECT_DOUBLE_EQ(e.x, c.x) << "case " << index;
+            EXPECT_DOUBLE_EQ(e.y, c.y) << "case " << index;
+        }
+        ++index;
+    }
+}
+
+TEST(WindowBackend, AGameControllerPluggedInIsReadAndUnpluggedLetsGo)
+{
+    std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(1);
+    if (!backend)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    RecordingSink sink;
+    listen(*backend, sink);
+    // A virtual controller plugged in while the game runs; the offscreen
+    // window never has the focus, without which SDL drops a controller's input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0)
+        GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+    backend->dispatchDue(0);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(joystick, nullptr) << "the backend did not open the controller";
+    sink.events.clear();
+
+    // Announced again, it is still one controller.
+    SDL_Event again{};
+    again.type = SDL_CONTROLLERDEVICEADDED;
+    again.cdevice.which = device;
+    deliver(*backend, sink, again);
+
+    // A second controller, plugged in too.
+    const int device2 = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device2, 0) << SDL_GetError();
+    const SDL_JoystickID id2 = SDL_JoystickGetDeviceInstanceID(device2);
+    backend->dispatchDue(0);
+    SDL_Joystick* joystick2 = SDL_JoystickFromInstanceID(id2);
+    ASSERT_NE(joystick2, nullptr) << "the backend did not open the second controller";
+    sink.events.clear();
+
+    using host::InputEvent;
+    // The second holds B and A; the first pushes its stick up and holds A.
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick2, SDL_CONTROLLER_BUTTON_B, 1), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick2, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    backend->dispatchDue(0);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    backend->dispatchDue(0);
+    bool stick = false, pressed = false;
+    for (const InputEvent& e : sink.events) {
+        stick = stick || (e.kind == InputEvent::STICK && e.x == 0.0 && e.y == -1.0);
+        pressed = pressed || (e.kind == InputEvent::BUTTON_PRESS && e.button == host::BUTTON_A);
+    }
+    EXPECT_TRUE(stick) << "the left stick pushed up";
+    EXPECT_TRUE(pressed) << "its A button";
+
+    // The first unplugged: its stick rests; of its buttons none is let go,
+    // for the second still holds A.
+    sink.events.clear();
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    backend->dispatchDue(0);
+    const InputEvent* lastStick = nullptr;
+    std::set<host::HostButton> released;
+    for (const InputEvent& e : sink.events) {
+        if (e.kind == InputEvent::STICK)
+            lastStick = &e;
+        if (e.kind == InputEvent::BUTTON_RELEASE)
+            released.insert(e.button);
+    }
+    ASSERT_NE(lastStick, nullptr);
+    EXPECT_EQ(lastStick->x, 0.0);
+    EXPECT_EQ(lastStick->y, 0.0);
+    EXPECT_EQ(released, std::set<host::HostButton>{});
+
+    // The second unplugged lets go of its A and B; its stick never moved.
+    sink.events.clear();
+    int index2 = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id2)
+            index2 = i;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index2), 0) << SDL_GetError();
+    backend->dispatchDue(0);
+    released.clear();
+    for (const InputEvent& e : sink.events) {
+        EXPECT_NE(e.kind, InputEvent::STICK);
+        if (e.kind == InputEvent::BUTTON_RELEASE)
+            released.insert(e.button);
+    }
+    EXPECT_EQ(released, (std::set<host::HostButton>{host::BUTTON_A, host::BUTTON_B}));
 }
 
 } // namespace

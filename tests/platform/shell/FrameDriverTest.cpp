@@ -248,12 +248,16 @@ TEST_F(ShellTest, ArrowKeysTiltTheDeviceAsThePlayerHoldsIt)
     };
     for (const Case& c : cases) {
         host::UIDevice::currentDevice()->setHeldOrientation(c.held);
-        acc->keyChanged(c.key, true);
+        host::InputEvent key;
+        key.kind = host::InputEvent::KEY_PRESS;
+        key.key = c.key;
+        input(key);
         host::UIAcceleration a = acc->currentReading();
         EXPECT_NEAR(a.x, c.x, 1e-9) << c.held << " key " << c.key;
         EXPECT_NEAR(a.y, c.y, 1e-9) << c.held << " key " << c.key;
         EXPECT_NEAR(a.x * a.x + a.y * a.y + a.z * a.z, 1.0, 1e-9);
-        acc->keyChanged(c.key, false);
+        key.kind = host::InputEvent::KEY_RELEASE;
+        input(key);
         EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0) << "released: flat";
     }
 }

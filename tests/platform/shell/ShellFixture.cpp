@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "CMouseEventManager.h"
 #include "GameStart.h"
 #include "LoopbackWebServer.h"
 #include "NetworkSettings.h"
@@ -89,3 +90,30 @@ bool ShellTest::runFrame()
     return false;
 }
 
+std::vector<QueuedTouch> queuedTouches(const CMouseEventManager* queue, std::vector<void*>& fingers)
+{
+    std::vector<QueuedTouch> out;
+    for (int i = 0; i < queue->GetEventCount(); ++i) {
+        const CMouseEventManager::TouchEvent* e = queue->GetEvent(i);
+        int index = -1;
+        for (size_t f = 0; f < fingers.size(); ++f)
+            if (fingers[f] == e->pTouch)
+                index = static_cast<int>(f);
+        if (index < 0) {
+            index = static_cast<int>(fingers.size());
+            fingers.push_back(e->pTouch);
+        }
+        out.push_back({e->x, e->y, e->type, index});
+    }
+    return out;
+}
+
+bool operator==(const QueuedTouch& a, const QueuedTouch& b)
+{
+    return a.x == b.x && a.y == b.y && a.type == b.type && a.finger == b.finger;
+}
+
+std::ostream& operator<<(std::ostream& os, const QueuedTouch& q)
+{
+    return os << "{" << q.x << "," << q.y << " type " << q.type << " finger " << q.finger << "}";
+}

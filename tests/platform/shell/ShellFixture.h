@@ -11,7 +11,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
+
+class CMouseEventManager;
+
+/// One event of the game's touch queue: its place, its kind and its finger,
+/// numbered by the order in which the fingers first appeared.
+struct QueuedTouch {
+    int x, y, type, finger;
+};
+bool operator==(const QueuedTouch& a, const QueuedTouch& b);
+std::ostream& operator<<(std::ostream& os, const QueuedTouch& q);
+
+/// The queue's events in order; `fingers` holds the fingers seen so far,
+/// so that the numbering can go on from one frame's queue to the next.
+std::vector<QueuedTouch> queuedTouches(const CMouseEventManager* queue, std::vector<void*>& fingers);
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -23,38 +23,12 @@ InputEvent finger(InputEvent::Kind kind, int64_t id, float wx, float wy)
     return e;
 }
 
-struct Queued {
-    int x, y, type;
-    int finger; // index of the finger in order of first appearance
-};
+using Queued = QueuedTouch;
 
 std::vector<Queued> queued(const CMouseEventManager* queue)
 {
-    std::vector<Queued> out;
     std::vector<void*> fingers;
-    for (int i = 0; i < queue->GetEventCount(); ++i) {
-        const CMouseEventManager::TouchEvent* e = queue->GetEvent(i);
-        int index = -1;
-        for (size_t f = 0; f < fingers.size(); ++f)
-            if (fingers[f] == e->pTouch)
-                index = static_cast<int>(f);
-        if (index < 0) {
-            index = static_cast<int>(fingers.size());
-            fingers.push_back(e->pTouch);
-        }
-        out.push_back({e->x, e->y, e->type, index});
-    }
-    return out;
-}
-
-bool operator==(const Queued& a, const Queued& b)
-{
-    return a.x == b.x && a.y == b.y && a.type == b.type && a.finger == b.finger;
-}
-
-std::ostream& operator<<(std::ostream& os, const Queued& q)
-{
-    return os << "{" << q.x << "," << q.y << " type " << q.type << " finger " << q.finger << "}";
+    return queuedTouches(queue, fingers);
 }
 
 TEST_F(ShellTest, WindowPointsReachTheQueueInTheLandscapeFrame)

@@ -1,0 +1,22 @@
+#pragma once
+
+// What a desktop player's keys and game controller press: the places of the
+// stage's on-screen controls, read from the game's own layout of them (the
+// game pad's direction control and buttons, the HUD's pause button) as it
+// stands this frame, so that a control the player has moved is pressed
+// where it now is.
+
+#include "ControlFingers.h"
+#include "HostTypes.h"
+
+class CGame;
+
+/// The controls a touch could press now, in points of the picture shown.
+/// Outside a stage's play (menus, mini-games, the online screens, loading,
+/// cinematics) none.
+host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOrientation shown);
+
+/// The point of the picture shown at which a touch reaches the game at
+/// (x, y) of its 480 x 320 frame, the screen turned over or not: the inverse
+/// of the GL view's touch forwarding.
+host::CGPoint gamePointToPicture(float x, float y, bool flipped, host::UIInterfaceOrientation shown);
