@@ -145,8 +145,8 @@ bool applyDefaultFolders(HostOptions& options)
         return false;
     }
     // The game changes its working directory; keep the folders absolute.
-    options.bundle = fs::absolute(options.bundle, ec).string();
-    options.documents = fs::absolute(options.documents, ec).string();
+    options.bundle = fs::absolute(options.bundle, ec).lexically_normal().string();
+    options.documents = fs::absolute(options.documents, ec).lexically_normal().string();
     if (!options.audioWav.empty())
         options.audioWav = fs::absolute(options.audioWav, ec).string();
     if (!options.screenshotDir.empty()) {

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 
 #include <fcntl.h>
@@ -428,7 +429,9 @@ void UIWebView::finishRender(int status)
         m_page = std::move(page);
         m_pageURL = url;
         m_scrollY = 0;
+        const bool fingerDown = m_finger.down || m_finger.spent;
         m_finger = Finger();
+        m_finger.spent = fingerDown;
         m_loading = false;
         if (m_delegate)
             m_delegate->webViewDidFinishLoad(this);
@@ -532,12 +535,19 @@ bool UIWebView::tapAt(CGPoint point)
     return true;
 }
 
+void UIWebView::setPageFolder(const std::string& folder)
+{
+    // "." and ".." parts are taken out, so that the folder's own pages are
+    // seen to lie beneath it.
+    m_pageFolder = folder.empty() ? folder : std::filesystem::path(folder).lexically_normal().string();
+}
+
 void UIWebView::touchesBeganWithEvent(const UITouchSet& touches, UIEvent*)
 {
     if (touches.empty() || !touches[0])
         return;
+    m_finger = Finger();
     m_finger.down = true;
-    m_finger.dragging = false;
     m_finger.startY = touches[0]->locationInView(this).y;
     m_finger.startOffset = m_scrollY;
 }
@@ -558,6 +568,10 @@ void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event)
 {
     if (touches.empty() || !touches[0])
         return;
+    if (m_finger.spent) {
+        m_finger = Finger();
+        return;
+    }
     if (m_finger.down && (m_finger.dragging || std::fabs(touches[0]->locationInView(this).y - m_finger.startY) > kDragSlop)) {
         touchesMovedWithEvent(touches, event);
         m_finger = Finger();

@@ -63,7 +63,7 @@ public:
     /// The folder beneath which file addresses are loaded (and an HTML
     /// text's file base must lie); any other file address fails its load.
     /// Empty (the default): no file is loaded.
-    void setPageFolder(const std::string& folder) { m_pageFolder = folder; }
+    void setPageFolder(const std::string& folder);
     const std::string& pageFolder() const { return m_pageFolder; }
     /// Stops a load in flight; the delegate hears nothing more of it.
     void stopLoading();
@@ -141,9 +141,12 @@ private:
     std::string m_pageFolder;
     int m_scrollY = 0;
     /// The finger on the page: where it went down, the offset then, and
-    /// whether it has moved enough to drag.
+    /// whether it has moved enough to drag; `spent` for a finger that was
+    /// down when the page changed, which neither drags nor taps the new page
+    /// until it lifts.
     struct Finger {
         bool down = false;
+        bool spent = false;
         bool dragging = false;
         float startY = 0;
         int startOffset = 0;

@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "PageFiles.h"
+#include "PageRendererBudget.h"
 
 #include <gumbo.h>
 #include <litehtml.h>
@@ -1228,8 +1229,10 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
         return true;
     // Matching the links' selector spends the budget too: a page that used
     // it up drawing may run out here. Links past the answer's limits are
-    // not kept.
-    return guarded(
+    // not kept. An answer that would outgrow what the renderer may write
+    // refuses the page.
+    bool tooLarge = false;
+    const bool collected = guarded(
         [&] {
             litehtml::tstring text;
             page.document->root()->get_text(text);
@@ -1237,6 +1240,8 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
             if (out.text.size() > kMaxPageFileBytes)
                 out.text.resize(kMaxPageFileBytes);
             size_t boxes = 0;
+            // The answer's fixed part and numbers are well within this slack.
+            size_t answerBytes = 4096 + out.rgba.size() + out.text.size();
             for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
                 const char* href = el->get_attr("href");
                 if (!href)
@@ -1245,11 +1250,21 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
                 if (out.links.size() >= kMaxPageLinks || link.url.size() > kMaxPageFileBytes ||
                     boxes + link.boxes.size() > kMaxPageLinkBoxes)
                     break;
+                answerBytes += 8 + link.url.size() + 16 * link.boxes.size();
+                if (answerBytes > page_renderer::kMaxAnswerBytes) {
+                    tooLarge = true;
+                    break;
+                }
                 boxes += link.boxes.size();
                 out.links.push_back(std::move(link));
             }
         },
         error);
+    if (collected && tooLarge) {
+        error = "the page's answer is larger than " + std::to_string(page_renderer::kMaxAnswerBytes >> 20) + " MB";
+        return false;
+    }
+    return collected;
 }
 
 const char* const kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

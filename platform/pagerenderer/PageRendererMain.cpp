@@ -1,11 +1,13 @@
 // The page renderer: a process of its own that lays out and draws one page
 // for the web view. It reads the request from standard input, sets its
 // budget and confines itself (PageSandbox.h) before it reads a byte of it,
-// and writes the answer to standard output. Exit status: 0 with the answer
+// confines its files to the page's folder before it reads any of them, and
+// writes the answer to standard output. Exit status: 0 with the answer
 // written, 3 with the reason a page was refused written, 4 when the page
 // outgrew the memory budget, 5 when it could not confine itself, 1 for a
 // request it could not read.
 
+#include "PageFiles.h"
 #include "PageRenderer.h"
 #include "PageRendererBudget.h"
 #include "PageSandbox.h"
@@ -85,6 +87,13 @@ int run()
         return 1;
     bytes.clear();
     bytes.shrink_to_fit();
+    bool unsupported = false;
+    if (!host::page_renderer::confineToFolder(host::folderOf(host::pageFilePath(request.base)), confined, unsupported)) {
+        host::writeWhole(2, "page renderer: " + confined + "\n");
+        return 5;
+    }
+    if (unsupported)
+        host::writeWhole(2, "page renderer: this kernel cannot confine files; the system call filter alone holds\n");
     host::RenderedPage page;
     std::string error;
     if (!host::layOutPage(request, page, error))

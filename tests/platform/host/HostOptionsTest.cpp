@@ -127,6 +127,12 @@ TEST(HostOptions, DefaultFoldersAreTheBuildsBundleAndAFolderUnderTheDataHome)
     ASSERT_TRUE(host::applyDefaultFolders(given));
     EXPECT_EQ(given.bundle, (fs::current_path() / "some/bundle").string());
     EXPECT_EQ(given.documents, dir + "/docs");
+    // With their "." and ".." parts taken out.
+    given.bundle = "./some/../bundle";
+    given.documents = dir + "/./docs/../docs";
+    ASSERT_TRUE(host::applyDefaultFolders(given));
+    EXPECT_EQ(given.bundle, (fs::current_path() / "bundle").string());
+    EXPECT_EQ(given.documents, dir + "/docs");
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -13,12 +13,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <linux/landlock.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -75,6 +77,23 @@ TEST(PageRendererCore, PagesTheLayoutFailsOnAreRefusedWithTheReason)
         EXPECT_FALSE(host::layOutPage(requestFor(page), out, error));
         EXPECT_EQ(error.compare(0, 17, "the layout failed"), 0) << error;
     }
+}
+
+// An answer larger than the renderer may write (many links' addresses
+// resolved against a long base) refuses the page with the reason, where
+// writing it would have the system end the renderer half way.
+TEST(PageRendererCore, AnAnswerTooLargeToWriteRefusesThePage)
+{
+    host::PageRequest request = requestFor(repeat("<a href=a>", 2000));
+    request.base = "http://h/" + std::string(30000, 'p') + "/";
+    host::RenderedPage out;
+    std::string error;
+    EXPECT_FALSE(host::layOutPage(request, out, error));
+    EXPECT_EQ(error, "the page's answer is larger than 48 MB");
+    // Half as many links make an answer within the limit.
+    request.html = repeat("<a href=a>", 1000);
+    EXPECT_TRUE(host::layOutPage(request, out, error)) << error;
+    EXPECT_EQ(out.links.size(), 1000u);
 }
 
 // Pages whose cost lies in elements of every kind but the few the layout
@@ -167,13 +186,17 @@ enum Outcome { Allowed, Failed, Ended, Broken };
 /// Runs `call` in a child process confined as the renderer confines
 /// itself: Allowed when it returned true, Failed when false (the call
 /// failed as not permitted), Ended when the filter ended the child.
+/// With a `folder`, its files are confined beneath it as well.
 template <class Call>
-Outcome inConfinedChild(Call call)
+Outcome inConfinedChild(Call call, const char* folder = nullptr)
 {
     const pid_t child = fork();
     if (child == 0) {
         std::string error;
+        bool unsupported = false;
         if (!host::page_renderer::enterSandbox(error))
+            _exit(3);
+        if (folder && (!host::page_renderer::confineToFolder(folder, error, unsupported) || unsupported))
             _exit(3);
         _exit(call() ? 0 : 1);
     }
@@ -254,6 +277,18 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
              return page != MAP_FAILED && succeeded(syscall(SYS_mprotect, page, 4096, PROT_READ | PROT_EXEC));
          },
          false},
+        {"reading its own limit",
+         [] {
+             rlimit now{};
+             return succeeded(syscall(SYS_prlimit64, 0, RLIMIT_CPU, nullptr, &now));
+         },
+         true},
+        {"setting its own limit",
+         [] {
+             rlimit now{};
+             return getrlimit(RLIMIT_NOFILE, &now) == 0 && succeeded(syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, &now, nullptr));
+         },
+         false},
         {"a raised limit",
          [] {
              rlimit raised{RLIM_INFINITY, RLIM_INFINITY};
@@ -272,6 +307,90 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
     EXPECT_EQ(inConfinedChild([] { return refused(syscall(SYS_kill, getppid(), 0)); }), Allowed);
     close(file);
     unlink(path);
+}
+
+// The filter is built from one set of rules for each processor the renderer
+// may run on, each call by that processor's own number; a call one of them
+// lacks is left out there rather than failing the whole filter.
+TEST(PageRendererSandbox, TheFilterBuildsForEveryArchitecture)
+{
+    struct Case {
+        const char* name;
+        uint32_t arch;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"x86-64", SCMP_ARCH_X86_64, {"openat", "mmap", "readlink", "newfstatat", "socket"}},
+        {"arm64", SCMP_ARCH_AARCH64, {"openat", "mmap", "readlinkat", "newfstatat", "socket"}},
+        {"risc-v 64", SCMP_ARCH_RISCV64, {"openat", "mmap", "readlinkat", "newfstatat", "socket"}},
+        {"x86", SCMP_ARCH_X86, {"openat", "mmap2", "fstat64", "_llseek", "readlink", "socketcall"}},
+    };
+    for (const Case& c : cases) {
+        scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ERRNO(EPERM));
+        ASSERT_NE(ctx, nullptr);
+        if (c.arch != seccomp_arch_native()) {
+            ASSERT_EQ(seccomp_arch_add(ctx, c.arch), 0) << c.name;
+            ASSERT_EQ(seccomp_arch_remove(ctx, SCMP_ARCH_NATIVE), 0) << c.name;
+        }
+        EXPECT_EQ(host::page_renderer::addSandboxRules(ctx, c.arch, getpid()), 0) << c.name;
+        // The filter as text names each call it has a rule for.
+        FILE* text = tmpfile();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(seccomp_export_pfc(ctx, fileno(text)), 0) << c.name;
+        std::string pfc;
+        rewind(text);
+        for (int ch; (ch = fgetc(text)) != EOF;)
+            pfc += static_cast<char>(ch);
+        fclose(text);
+        for (const std::string& call : c.calls)
+            EXPECT_NE(pfc.find("\"" + call + "\""), std::string::npos) << c.name << ": " << call;
+        seccomp_release(ctx);
+    }
+}
+
+// Confined to a folder, the renderer reads its files and none outside it:
+// not the system's, not another process's through /proc.
+TEST(PageRendererSandbox, ItsFilesAreReadOnlyBeneathItsFolder)
+{
+    if (syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) < 0)
+        GTEST_SKIP() << "this kernel cannot confine files (no Landlock): the filter alone holds";
+    char folder[] = "/tmp/thorsk-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    ASSERT_EQ(mkdir((root + "/pics").c_str(), 0700), 0);
+    const std::string outside = root + "-outside";
+    for (const std::string& name : {root + "/page.htm", root + "/pics/a.png", outside}) {
+        FILE* f = fopen(name.c_str(), "w");
+        ASSERT_NE(f, nullptr) << name;
+        fputs("page", f);
+        fclose(f);
+    }
+    const std::string parent = std::to_string(getpid());
+    struct Case {
+        std::string path;
+        bool readable;
+    } cases[] = {
+        {root + "/page.htm", true},
+        {root + "/pics/a.png", true},
+        {root + "/pics", true},
+        {"/etc/passwd", false},
+        {"/proc/" + parent + "/environ", false},
+        {"/proc/self/../" + parent + "/environ", false},
+        {root + "/../" + outside.substr(outside.rfind('/') + 1), false},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = inConfinedChild(
+            [&] {
+                const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, c.path.c_str(), O_RDONLY | O_CLOEXEC));
+                return fd >= 0 && close(fd) == 0;
+            },
+            folder);
+        EXPECT_EQ(outcome, c.readable ? Allowed : Failed) << c.path;
+    }
+    unlink((root + "/page.htm").c_str());
+    unlink((root + "/pics/a.png").c_str());
+    rmdir((root + "/pics").c_str());
+    rmdir(folder);
+    unlink(outside.c_str());
 }
 
 } // namespace pagerenderertest

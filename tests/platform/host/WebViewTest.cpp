@@ -766,6 +766,58 @@ TEST_F(WebViewTest, ALongPageIsDraggedToItsEndAndItsLastLinkTapped)
     EXPECT_EQ(m_view.maxScrollOffset(), 0);
 }
 
+// A finger still down when the next page arrives belongs to the page
+// before: it neither drags the new page nor, lifted, taps a link on it.
+TEST_F(WebViewTest, AFingerDownWhenTheNextPageArrivesNeitherDragsNorTapsIt)
+{
+    std::string entries;
+    for (int i = 0; i < 100; ++i)
+        entries += "<div style=\"height:30px\">entry</div>";
+    const std::string next = "<body style=\"margin:0\"><a style=\"display:block;height:480px\" href=\"buy.htm\">Buy</a>" +
+                             entries;
+    struct Case {
+        const char* what;
+        float movedTo;
+    } cases[] = {{"a drag", 300}, {"a finger at rest", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view.loadHTMLString("<body style=\"margin:0\">" + entries, "file://" + m_dir + "/a.htm");
+        ASSERT_EQ(m_delegate.events.back(), "finish");
+        host::TouchTracker touches;
+        touches.fingerDown(1, host::CGPoint{160, 400}, &m_view);
+        touches.fingerMoved(1, host::CGPoint{160, c.movedTo}, &m_view);
+        m_view.loadHTMLString(next, "file://" + m_dir + "/b.htm");
+        ASSERT_EQ(m_delegate.events.back(), "finish");
+        m_delegate.events.clear();
+        m_delegate.allowClicks = false;
+        touches.fingerMoved(1, host::CGPoint{160, c.movedTo - 50}, &m_view);
+        EXPECT_EQ(m_view.scrollOffset(), 0) << "the new page stays at its top";
+        touches.fingerUp(1, host::CGPoint{160, c.movedTo - 50}, &m_view, false);
+        EXPECT_TRUE(m_delegate.events.empty()) << "no link followed";
+        // The next finger is the new page's own.
+        touches.fingerDown(2, host::CGPoint{160, 100}, &m_view);
+        touches.fingerUp(2, host::CGPoint{160, 100}, &m_view, false);
+        EXPECT_EQ(m_delegate.events, std::vector<std::string>{"click file://" + m_dir + "/buy.htm"});
+        m_delegate.allowClicks = true;
+    }
+}
+
+// A page folder named with "." or ".." parts holds the pages beneath it.
+TEST_F(WebViewTest, AFolderNamedWithDotPartsHoldsItsPages)
+{
+    fs::create_directories(m_dir + "/docs/html/core");
+    write("docs/html/core/page.htm", "<p>page</p>");
+    for (const std::string& folder : {m_dir + "/./docs/html/", m_dir + "/docs/../docs/html"}) {
+        m_view.setPageFolder(folder);
+        m_delegate.events.clear();
+        m_view.loadRequest("file://" + m_dir + "/docs/html/core/page.htm");
+        ASSERT_FALSE(m_delegate.events.empty());
+        EXPECT_EQ(m_delegate.events.back(), "finish") << folder << ": " << m_delegate.lastError;
+        m_view.loadHTMLString("<p>text</p>", "file://" + m_dir + "/docs/html/core/text.htm");
+        EXPECT_EQ(m_delegate.events.back(), "finish") << folder << ": " << m_delegate.lastError;
+    }
+}
+
 // Files are loaded only beneath the view's page folder: a link to any
 // other file, through "..", a link in the folder or a FIFO, fails its load
 // with its reason, and a view with no folder loads no file.
