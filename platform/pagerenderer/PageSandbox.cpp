@@ -135,7 +135,9 @@ bool confineToFolder(const std::string& folder, std::string& error, bool& unsupp
 {
     unsupported = false;
     const long abi = landlock(SYS_landlock_create_ruleset, 0, 0, LANDLOCK_CREATE_RULESET_VERSION);
-    if (abi < 0 && (errno == ENOSYS || errno == EOPNOTSUPP)) {
+    // Not built into the kernel, turned off, or unknown to the system call
+    // library (so the filter refuses it): the filter alone holds.
+    if (abi < 0 && (errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM)) {
         unsupported = true;
         return true;
     }
