@@ -109,9 +109,9 @@ TEST(PageRendererCore, EveryElementKindSpendsThePagesBudget)
         std::string page;
     } cases[] = {
         {"spans", "<style>em span span span span span span span{color:red}</style>" + repeat("<span>", 30)},
-        {"list items", "<style>em li li li li li li li{color:red}</style>" + repeat("<ul><li>", 20)},
+        {"list items", "<style>em li li li li li li li{color:red}</style>" + repeat("<ul><li>", 30)},
         {"italics", "<style>em i i i i i i i{color:red}</style>" + repeat("<i>", 30)},
-        {"headings", "<style>em h1 h1 h1 h1 h1 h1 h1{color:red}</style>" + repeat("<section><h1>", 20)},
+        {"headings", "<style>em h1 h1 h1 h1 h1 h1 h1{color:red}</style>" + repeat("<section><h1>", 30)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
