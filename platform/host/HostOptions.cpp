@@ -139,14 +139,16 @@ bool applyDefaultFolders(HostOptions& options)
             base = fs::temp_directory_path(ec);
         options.documents = (base / "thorsk").string();
     }
+    // The game changes its working directory; keep the folders absolute.
+    // The saves folder is named as it is made and checked, so that the folder
+    // the saves go to is the one made here.
+    options.documents = fs::absolute(options.documents, ec).lexically_normal().string();
     fs::create_directories(options.documents, ec);
     if (!fs::is_directory(options.documents)) {
         logf(LOG_ERROR, "cannot make the saves folder %s", options.documents.c_str());
         return false;
     }
-    // The game changes its working directory; keep the folders absolute.
     options.bundle = fs::absolute(options.bundle, ec).lexically_normal().string();
-    options.documents = fs::absolute(options.documents, ec).lexically_normal().string();
     if (!options.audioWav.empty())
         options.audioWav = fs::absolute(options.audioWav, ec).string();
     if (!options.screenshotDir.empty()) {

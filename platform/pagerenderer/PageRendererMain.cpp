@@ -88,7 +88,11 @@ int run()
     bytes.clear();
     bytes.shrink_to_fit();
     bool unsupported = false;
-    if (!host::page_renderer::confineToFolder(host::folderOf(host::pageFilePath(request.base)), confined, unsupported)) {
+    // The layout reads files only beneath an absolute page's folder; any
+    // other page keeps no folder readable.
+    const std::string pagePath = host::pageFilePath(request.base);
+    const std::string folder = !pagePath.empty() && pagePath[0] == '/' ? host::folderOf(pagePath) : std::string();
+    if (!host::page_renderer::confineToFolder(folder, confined, unsupported)) {
         host::writeWhole(2, "page renderer: " + confined + "\n");
         return 5;
     }

@@ -67,7 +67,7 @@ int addSandboxRules(scmp_filter_ctx ctx, uint32_t arch, pid_t self)
     Rules rules{ctx, arch};
     const scmp_datum_t pid = static_cast<scmp_datum_t>(self);
     // Reading: the request, and the page's files, opened for reading only.
-    for (const char* call : {"read", "readv", "pread64", "close", "fstat", "fstat64", "newfstatat", "fstatat64",
+    for (const char* call : {"read", "readv", "pread64", "close", "fstat", "fstat64", "newfstatat", "fstatat64", "statx",
                              "lseek", "_llseek", "fcntl", "fcntl64", "readlink", "readlinkat"})
         rules.allow(call);
     // The bit of O_TMPFILE that is not O_DIRECTORY (the C library's

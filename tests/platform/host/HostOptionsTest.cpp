@@ -133,6 +133,14 @@ TEST(HostOptions, DefaultFoldersAreTheBuildsBundleAndAFolderUnderTheDataHome)
     ASSERT_TRUE(host::applyDefaultFolders(given));
     EXPECT_EQ(given.bundle, (fs::current_path() / "bundle").string());
     EXPECT_EQ(given.documents, dir + "/docs");
+    // A ".." after a link names, taken out, another folder than the system
+    // finds: the saves folder made is the one the saves then go to.
+    fs::create_directories(dir + "/real/sub");
+    fs::create_symlink(dir + "/real/sub", dir + "/link");
+    given.documents = dir + "/link/../saves";
+    ASSERT_TRUE(host::applyDefaultFolders(given));
+    EXPECT_EQ(given.documents, dir + "/saves");
+    EXPECT_TRUE(fs::is_directory(given.documents)) << "made when missing";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
