@@ -17,6 +17,10 @@ void createKPB(int language)
 {
     if (!appDelegatePtr || !_glView || !_window)
         return;
+    // The fingers on the game belong to its screen: the game hears them
+    // cancelled before the promotion view takes it.
+    if (_application)
+        _application->cancelTouches();
     _glView->setHidden(true);
     kpbhtmlViewController* controller = appDelegatePtr->viewController();
     if (!controller) {

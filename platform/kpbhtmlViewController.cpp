@@ -499,6 +499,11 @@ void kpbhtmlViewController::quitKpbHtml()
 {
     if (keyboard_is_shown)
         return;
+    // The fingers on the pages belong to them, not to the menus that come
+    // back: they are cancelled while the pages still have them.
+    if (m_root && m_root->window())
+        if (host::UIApplication* app = host::UIApplication::sharedApplication())
+            app->cancelTouches();
     removeAllWidgetsFromSuperview();
     webview_load_times = 0;
     b_is_in_mm = true;

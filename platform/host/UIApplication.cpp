@@ -103,6 +103,12 @@ void UIApplication::handleInput(const InputEvent& event)
     }
 }
 
+void UIApplication::cancelTouches()
+{
+    UIWindow* window = UIWindow::keyWindow();
+    m_touches.cancelAll(window ? window->touchTarget() : nullptr);
+}
+
 void UIApplication::gameFrameDidRun(int64_t startedMs)
 {
     ++m_gameFrames;

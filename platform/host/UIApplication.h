@@ -83,6 +83,11 @@ public:
     /// keys and the game controller to the control fingers, tilts to the
     /// accelerometer, the rest to the delegate.
     void handleInput(const InputEvent& event) override;
+    /// Cancels the touches in progress, for the view that has them now: a
+    /// view presented over the screen or dismissed from over it takes the
+    /// screen from under the fingers down, which go to neither screen
+    /// after.
+    void cancelTouches();
 
     /// Told by the GL view before each game frame, with where the stage's
     /// controls are now: the keys and the controller put their fingers down

@@ -70,6 +70,26 @@ bool TouchTracker::fingerUp(int64_t finger, CGPoint point, UIView* target, bool 
     return true;
 }
 
+void TouchTracker::cancelAll(UIView* target)
+{
+    if (m_active.empty())
+        return;
+    // A finger whose lift is being told now (the lift that tapped the
+    // change) ends as it is.
+    UIEvent event;
+    for (const Active& a : m_active) {
+        if (a.touch->m_phase == UITouchPhaseEnded || a.touch->m_phase == UITouchPhaseCancelled)
+            continue;
+        a.touch->m_phase = UITouchPhaseCancelled;
+        event.m_touches.push_back(a.touch);
+    }
+    // Forgotten before the view hears of them, so that nothing it does in
+    // answer meets them still down.
+    m_active.clear();
+    if (target && !event.m_touches.empty())
+        target->touchesCancelledWithEvent(event.m_touches, &event);
+}
+
 void TouchTracker::deliver(UITouch* changed, UIView* target)
 {
     UIEvent event;

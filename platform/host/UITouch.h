@@ -64,6 +64,11 @@ public:
     bool fingerDown(int64_t finger, CGPoint viewPoint, UIView* target);
     bool fingerMoved(int64_t finger, CGPoint viewPoint, UIView* target);
     bool fingerUp(int64_t finger, CGPoint viewPoint, UIView* target, bool cancelled);
+    /// Cancels every finger down at once, as the platform does when a view
+    /// is presented over the screen or dismissed from over it: `target`
+    /// hears them all cancelled, their later moves and lifts are dropped,
+    /// and a finger's next down is a new touch.
+    void cancelAll(UIView* target);
 
     /// Number of fingers down.
     size_t activeCount() const { return m_active.size(); }

@@ -430,8 +430,10 @@ void UIWebView::finishRender(int status)
         m_pageURL = url;
         m_scrollY = 0;
         const bool fingerDown = m_finger.down || m_finger.spent;
+        const UITouch* touch = m_finger.touch;
         m_finger = Finger();
         m_finger.spent = fingerDown;
+        m_finger.touch = fingerDown ? touch : nullptr;
         m_loading = false;
         if (m_delegate)
             m_delegate->webViewDidFinishLoad(this);
@@ -547,6 +549,7 @@ void UIWebView::touchesBeganWithEvent(const UITouchSet& touches, UIEvent*)
     if (touches.empty() || !touches[0])
         return;
     m_finger = Finger();
+    m_finger.touch = touches[0];
     m_finger.down = true;
     m_finger.startY = touches[0]->locationInView(this).y;
     m_finger.startOffset = m_scrollY;
@@ -554,7 +557,7 @@ void UIWebView::touchesBeganWithEvent(const UITouchSet& touches, UIEvent*)
 
 void UIWebView::touchesMovedWithEvent(const UITouchSet& touches, UIEvent*)
 {
-    if (touches.empty() || !touches[0] || !m_finger.down)
+    if (touches.empty() || !touches[0] || touches[0] != m_finger.touch || !m_finger.down)
         return;
     const float moved = touches[0]->locationInView(this).y - m_finger.startY;
     if (std::fabs(moved) > kDragSlop)
@@ -566,7 +569,9 @@ void UIWebView::touchesMovedWithEvent(const UITouchSet& touches, UIEvent*)
 
 void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event)
 {
-    if (touches.empty() || !touches[0])
+    // A finger that went down elsewhere, or before this view was there,
+    // taps nothing here.
+    if (touches.empty() || !touches[0] || touches[0] != m_finger.touch)
         return;
     if (m_finger.spent) {
         m_finger = Finger();
@@ -581,9 +586,11 @@ void UIWebView::touchesEndedWithEvent(const UITouchSet& touches, UIEvent* event)
     tapAt(touches[0]->locationInView(this));
 }
 
-void UIWebView::touchesCancelledWithEvent(const UITouchSet&, UIEvent*)
+void UIWebView::touchesCancelledWithEvent(const UITouchSet& touches, UIEvent*)
 {
-    m_finger = Finger();
+    for (const UITouch* touch : touches)
+        if (touch && touch == m_finger.touch)
+            m_finger = Finger();
 }
 
 void UIWebView::renderPage(std::vector<uint8_t>& rgba) const

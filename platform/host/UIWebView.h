@@ -140,11 +140,14 @@ private:
     uint64_t m_loadSerial = 0;
     std::string m_pageFolder;
     int m_scrollY = 0;
-    /// The finger on the page: where it went down, the offset then, and
-    /// whether it has moved enough to drag; `spent` for a finger that was
-    /// down when the page changed, which neither drags nor taps the new page
-    /// until it lifts.
+    /// The finger on the page: the touch that went down on this view, where
+    /// it went down, the offset then, and whether it has moved enough to
+    /// drag; `spent` for a finger that was down when the page changed, which
+    /// neither drags nor taps the new page until it lifts. Only that touch
+    /// moves, drags or taps: a lift whose down this view never heard taps
+    /// nothing.
     struct Finger {
+        const UITouch* touch = nullptr;
         bool down = false;
         bool spent = false;
         bool dragging = false;

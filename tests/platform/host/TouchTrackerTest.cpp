@@ -96,4 +96,63 @@ TEST(TouchTracker, IdentityOfALiftedFingerIsNotReusedSoon)
     EXPECT_EQ(seen.size(), 30u);
 }
 
+// A view presented or dismissed takes the screen from the fingers down: the
+// view they were on hears them all cancelled at once, their later moves and
+// lifts reach no one, and a finger put down again is a new touch.
+TEST(TouchTracker, CancellingAllEndsEveryFingerDownForGood)
+{
+    RecordingView view;
+    view.setMultipleTouchEnabled(true);
+    host::TouchTracker tracker;
+    ASSERT_TRUE(tracker.fingerDown(1, {10, 20}, &view));
+    ASSERT_TRUE(tracker.fingerDown(2, {30, 40}, &view));
+    UITouch* a = view.seen[1].all[0].first;
+    UITouch* b = view.seen[1].all[1].first;
+    tracker.cancelAll(&view);
+    ASSERT_EQ(view.seen.size(), 3u);
+    EXPECT_STREQ(view.seen[2].callback, "cancelled");
+    EXPECT_EQ(view.seen[2].all, (std::vector<std::pair<UITouch*, UITouchPhase>>{
+                                    {a, host::UITouchPhaseCancelled}, {b, host::UITouchPhaseCancelled}}));
+    EXPECT_EQ(tracker.activeCount(), 0u);
+
+    EXPECT_FALSE(tracker.fingerMoved(1, {11, 21}, &view));
+    EXPECT_FALSE(tracker.fingerUp(2, {31, 41}, &view, false));
+    tracker.cancelAll(&view);
+    EXPECT_EQ(view.seen.size(), 3u) << "nothing down, nothing cancelled";
+    ASSERT_TRUE(tracker.fingerDown(1, {12, 22}, &view));
+    ASSERT_EQ(view.seen.size(), 4u);
+    EXPECT_STREQ(view.seen[3].callback, "began");
+    ASSERT_EQ(view.seen[3].all.size(), 1u);
+    EXPECT_NE(view.seen[3].all[0].first, a) << "a new touch";
+}
+
+// A lift that dismisses a view (a tapped link closing it) ends as a lift;
+// only the other fingers down are cancelled.
+TEST(TouchTracker, TheLiftThatCancelsAllEndsAsALift)
+{
+    struct DismissingView : RecordingView {
+        host::TouchTracker* tracker = nullptr;
+        void touchesEndedWithEvent(const host::UITouchSet& touches, host::UIEvent* e) override
+        {
+            RecordingView::touchesEndedWithEvent(touches, e);
+            tracker->cancelAll(this);
+        }
+    } view;
+    view.setMultipleTouchEnabled(true);
+    host::TouchTracker tracker;
+    view.tracker = &tracker;
+    ASSERT_TRUE(tracker.fingerDown(1, {10, 20}, &view));
+    ASSERT_TRUE(tracker.fingerDown(2, {30, 40}, &view));
+    UITouch* a = view.seen[1].all[0].first;
+    UITouch* b = view.seen[1].all[1].first;
+    ASSERT_TRUE(tracker.fingerUp(2, {30, 40}, &view, false));
+    ASSERT_EQ(view.seen.size(), 4u);
+    EXPECT_STREQ(view.seen[2].callback, "ended");
+    EXPECT_STREQ(view.seen[3].callback, "cancelled");
+    EXPECT_EQ(view.seen[3].all, (std::vector<std::pair<UITouch*, UITouchPhase>>{{a, host::UITouchPhaseCancelled}}));
+    EXPECT_EQ(b->phase(), host::UITouchPhaseEnded);
+    EXPECT_EQ(tracker.activeCount(), 0u);
+    EXPECT_FALSE(tracker.fingerUp(1, {10, 20}, &view, false));
+}
+
 } // namespace

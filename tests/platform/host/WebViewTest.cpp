@@ -925,6 +925,46 @@ TEST_F(WebViewTest, AViewEndedBeforeItsLoadStartsIsLeftAlone)
     EXPECT_TRUE(m_delegate.events.empty());
 }
 
+// A tap on the page needs its own touch-down on this view and on the page
+// it taps: a lift of a finger that went down elsewhere, or before the page
+// arrived, follows no link; the page's own finger does.
+TEST_F(WebViewTest, ALiftTapsOnlyAfterItsOwnTouchDownOnThePage)
+{
+    const std::string page = "<body style=\"margin:0\"><a style=\"display:block;height:480px\" href=\"buy.htm\">Buy</a>";
+    const std::string buy = "file://" + m_dir + "/buy.htm";
+    const host::CGPoint on{160, 240};
+    struct Case {
+        const char* what;
+        bool downHere;       // the finger goes down on this view, not on another
+        bool pageAfterDown;  // the page arrives while the finger is down
+        bool taps;
+    } cases[] = {
+        {"down on another view", false, false, false},
+        {"down on another view before the page", false, true, false},
+        {"down here before the page", true, true, false},
+        {"down here on the page", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::UIWebView view;
+        view.setPageFolder("/");
+        view.setDelegate(&m_delegate);
+        host::UIView elsewhere;
+        host::TouchTracker touches;
+        if (!c.pageAfterDown)
+            view.loadHTMLString(page, "file://" + m_dir + "/a.htm");
+        touches.fingerDown(1, on, c.downHere ? static_cast<host::UIView*>(&view) : &elsewhere);
+        if (c.pageAfterDown)
+            view.loadHTMLString(page, "file://" + m_dir + "/a.htm");
+        ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+        m_delegate.events.clear();
+        m_delegate.allowClicks = false;
+        touches.fingerUp(1, on, &view, false);
+        EXPECT_EQ(m_delegate.events, c.taps ? std::vector<std::string>{"click " + buy} : std::vector<std::string>{});
+        m_delegate.allowClicks = true;
+    }
+}
+
 } // namespace
 
 } // namespace webviewtest

@@ -7,6 +7,9 @@
 #include "ShellFixture.h"
 
 #include "CGame.h"
+#include "CGameMenu_Main.h"
+#include "CGameSelect.h"
+#include "CMouseEventManager.h"
 #include "LandscapeMapping.h"
 #include "LoopbackWebServer.h"
 #include "NSNotificationCenter.h"
@@ -559,6 +562,166 @@ TEST_F(PromotionViewTest, PagesAreShownAndUsableOrFailWithTheirLogLine)
         EXPECT_EQ(kpb_html_webView->pageText().find("root:"), std::string::npos);
     }
     EXPECT_EQ(game()->m_nState, GAMESTATE_KPB) << "no page closed the view";
+}
+
+// Fingers held while the promotion view opens or closes: each belongs to
+// the screen it went down on. The game hears it cancelled when the view is
+// presented over it, the pages when the view is dismissed, and neither
+// screen hears it after; a tap on the pages needs its own touch-down there.
+class PromotionViewFingers : public PromotionViewTest {
+protected:
+    /// A finger event at a point of the portrait view, mapped as the
+    /// screen now shown is seen.
+    void finger(host::InputEvent::Kind kind, int64_t id, host::CGPoint at)
+    {
+        host::InputEvent event;
+        event.kind = kind;
+        event.finger = id;
+        event.point = host::viewToPicture(at, m_app->shownOrientation());
+        input(event);
+    }
+    CGameMenu_Main* mainMenu() const
+    {
+        return game()->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game()->m_pSelect->m_pCurMenu) : nullptr;
+    }
+    /// Runs frames until the title's main menu waits for a finger.
+    void waitForMainMenu()
+    {
+        for (int i = 0; i < 300 && !(game()->m_nState == GAMESTATE_SELECT && mainMenu() &&
+                                       mainMenu()->m_nMenuState == CGameMenu_Main::STATE_IDLE);
+             ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT);
+        ASSERT_NE(mainMenu(), nullptr);
+        ASSERT_EQ(mainMenu()->m_nMenuState, CGameMenu_Main::STATE_IDLE);
+    }
+    /// Runs frames until the promotion state has ended.
+    void waitForTheViewToClose()
+    {
+        controller()->waitForBackgroundWork();
+        for (int i = 0; i < 60 && game()->m_nState == GAMESTATE_KPB; ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_NE(game()->m_nState, GAMESTATE_KPB);
+        ASSERT_FALSE(isKPBRunning);
+    }
+    /// A start page that is one link over the whole screen, to `url`.
+    void writeStartPage(const std::string& url)
+    {
+        writeText(fs::path(m_dir) / "html/core/redir.htm",
+                  "<body style=\"margin:0\"><a style=\"display:block;height:480px\" href=\"" + url +
+                      "\">Back</a></body>");
+    }
+
+    // The main menu's "more games" corner, (430, 30) of the game's frame.
+    const host::CGPoint kMoreGames{40, 50};
+};
+
+TEST_F(PromotionViewFingers, AFingerDownBeforeTheFirstPageTapsNothingOnIt)
+{
+    writeStartPage(std::string(kQuit) + "/back");
+    startGame();
+    ASSERT_TRUE(runFrame());
+    game()->EnterState(GAMESTATE_KPB, 0, 0);
+    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(isKPBRunning);
+    ASSERT_EQ(kpb_html_webView, nullptr) << "the pages are still being installed";
+    finger(host::InputEvent::FINGER_DOWN, 1, host::CGPoint{160, 240});
+    controller()->waitForBackgroundWork();
+    for (int i = 0; i < 40 && !(kpb_html_webView && controller()->webview_load_times >= 1); ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_NE(kpb_html_webView, nullptr);
+    finger(host::InputEvent::FINGER_UP, 1, host::CGPoint{160, 240});
+    EXPECT_FALSE(controller()->b_dont_parse) << "the lift tapped the page's link";
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(game()->m_nState, GAMESTATE_KPB);
+
+    // A finger of the page's own taps it.
+    finger(host::InputEvent::FINGER_DOWN, 1, host::CGPoint{160, 240});
+    finger(host::InputEvent::FINGER_UP, 1, host::CGPoint{160, 240});
+    EXPECT_TRUE(controller()->b_dont_parse) << "a tap on the link follows it";
+}
+
+TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMore)
+{
+    // The start page is refused: the view closes as soon as it has opened.
+    writeText(fs::path(m_dir) / "html/core/redir.htm", "<style>@media ( {p{color:red}}</style><p>x</p>");
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    game()->EnterState(GAMESTATE_SELECT, 0, 0);
+    waitForMainMenu();
+    finger(host::InputEvent::FINGER_DOWN, 1, kMoreGames);
+    finger(host::InputEvent::FINGER_UP, 1, kMoreGames);
+    for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
+    ASSERT_FALSE(isKPBRunning) << "the view is not on the window yet";
+
+    // Down on the game while the view opens, held while it closes, lifted on
+    // the menu's corner.
+    finger(host::InputEvent::FINGER_DOWN, 2, kMoreGames);
+    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(isKPBRunning) << "the view opened";
+    waitForTheViewToClose();
+    waitForMainMenu();
+    finger(host::InputEvent::FINGER_UP, 2, kMoreGames);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT) << "the lift opened the view again";
+    }
+    EXPECT_FALSE(mainMenu()->m_bGoMoreGames);
+
+    // The menu's own tap still opens it.
+    finger(host::InputEvent::FINGER_DOWN, 2, kMoreGames);
+    finger(host::InputEvent::FINGER_UP, 2, kMoreGames);
+    for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_EQ(game()->m_nState, GAMESTATE_KPB);
+}
+
+TEST_F(PromotionViewFingers, TheGameHearsAFingerCancelledWhenTheViewIsPresentedOverIt)
+{
+    enum { DOWN = 0, UP = 1, MOVE = 2, CANCEL = 3 };
+    writeStartPage(std::string(kQuit) + "/back");
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    game()->EnterState(GAMESTATE_KPB, 0, 0);
+    // The state's frames keep what is queued until the menus come back.
+    finger(host::InputEvent::FINGER_DOWN, 1, host::CGPoint{100, 200});
+    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(isKPBRunning);
+    std::vector<void*> fingers;
+    EXPECT_EQ(queuedTouches(queue, fingers), (std::vector<QueuedTouch>{{280, 90, DOWN, 0}, {280, 90, CANCEL, 0}}));
+    finger(host::InputEvent::FINGER_MOVE, 1, host::CGPoint{110, 200});
+    finger(host::InputEvent::FINGER_UP, 1, host::CGPoint{110, 200});
+    EXPECT_EQ(queue->GetEventCount(), 2) << "the finger goes to no one after";
+
+    // Held on the page when the page closes the view: the pages hear it
+    // cancelled, and the game nothing of it.
+    controller()->waitForBackgroundWork();
+    for (int i = 0; i < 40 && !(kpb_html_webView && controller()->webview_load_times >= 1); ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_NE(kpb_html_webView, nullptr);
+    finger(host::InputEvent::FINGER_DOWN, 2, host::CGPoint{160, 240});
+    controller()->quitKpbHtml();
+    waitForTheViewToClose();
+    ASSERT_TRUE(runFrame());
+    ASSERT_EQ(queue->GetEventCount(), 0);
+    finger(host::InputEvent::FINGER_MOVE, 2, host::CGPoint{160, 250});
+    finger(host::InputEvent::FINGER_UP, 2, host::CGPoint{160, 250});
+    EXPECT_EQ(queue->GetEventCount(), 0) << "the pages' finger goes to no one after";
+
+    // The game's own fingers still come with every phase.
+    finger(host::InputEvent::FINGER_DOWN, 1, host::CGPoint{100, 200});
+    finger(host::InputEvent::FINGER_MOVE, 1, host::CGPoint{110, 200});
+    finger(host::InputEvent::FINGER_UP, 1, host::CGPoint{110, 200});
+    fingers.clear();
+    EXPECT_EQ(queuedTouches(queue, fingers), (std::vector<QueuedTouch>{{280, 90, DOWN, 0},
+                                                                        {280, 100, MOVE, 0},
+                                                                        {280, 100, MOVE, 0},
+                                                                        {280, 100, UP, 0}}));
 }
 
 // Without a run loop every step runs at once: a start page that fails
