@@ -657,14 +657,17 @@ TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMo
     ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
     ASSERT_FALSE(isKPBRunning) << "the view is not on the window yet";
 
-    // Down on the game while the view opens, held while it closes, lifted on
-    // the menu's corner.
+    // Down on the game while the view opens, held while it closes, stirring
+    // on the menu's corner as a held finger does, and lifted there.
     finger(host::InputEvent::FINGER_DOWN, 2, kMoreGames);
     ASSERT_TRUE(runFrame());
     ASSERT_TRUE(isKPBRunning) << "the view opened";
     waitForTheViewToClose();
     waitForMainMenu();
-    finger(host::InputEvent::FINGER_UP, 2, kMoreGames);
+    const host::CGPoint stirred{kMoreGames.x + 2, kMoreGames.y};
+    finger(host::InputEvent::FINGER_MOVE, 2, stirred);
+    ASSERT_TRUE(runFrame());
+    finger(host::InputEvent::FINGER_UP, 2, stirred);
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(runFrame());
         ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT) << "the lift opened the view again";
