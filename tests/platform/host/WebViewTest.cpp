@@ -930,7 +930,8 @@ TEST_F(WebViewTest, AViewEndedBeforeItsLoadStartsIsLeftAlone)
 // arrived, follows no link; the page's own finger does.
 TEST_F(WebViewTest, ALiftTapsOnlyAfterItsOwnTouchDownOnThePage)
 {
-    const std::string page = "<body style=\"margin:0\"><a style=\"display:block;height:480px\" href=\"buy.htm\">Buy</a>";
+    const std::string page =
+        "<body style=\"margin:0\"><a style=\"display:block;height:480px\" href=\"buy.htm\">Buy</a>";
     const std::string buy = "file://" + m_dir + "/buy.htm";
     const host::CGPoint on{160, 240};
     struct Case {

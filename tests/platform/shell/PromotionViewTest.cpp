@@ -666,8 +666,10 @@ TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMo
     waitForMainMenu();
     const host::CGPoint stirred{kMoreGames.x + 2, kMoreGames.y};
     finger(host::InputEvent::FINGER_MOVE, 2, stirred);
+    EXPECT_EQ(game()->m_pMouseEventManager->GetEventCount(), 0) << "the menu hears the finger move";
     ASSERT_TRUE(runFrame());
     finger(host::InputEvent::FINGER_UP, 2, stirred);
+    EXPECT_EQ(game()->m_pMouseEventManager->GetEventCount(), 0) << "the menu hears the finger lift";
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(runFrame());
         ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT) << "the lift opened the view again";
