@@ -47,6 +47,11 @@ bool paintKPB()
         return !isKPBRunning;
     }
     isKPBRunning = false;
+    // A finger put down between the pages leaving the window and this frame
+    // landed on no view: it belongs to neither screen, so the game that
+    // comes back hears it cancelled and nothing after.
+    if (_application)
+        _application->cancelTouches();
     if (_glView)
         _glView->setHidden(false);
     return true;

@@ -684,6 +684,45 @@ TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMo
     EXPECT_EQ(game()->m_nState, GAMESTATE_KPB);
 }
 
+TEST_F(PromotionViewFingers, AFingerDownAsTheViewClosesIsTheMenusNoMore)
+{
+    writeStartPage(std::string(kQuit) + "/back");
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    game()->EnterState(GAMESTATE_SELECT, 0, 0);
+    waitForMainMenu();
+    finger(host::InputEvent::FINGER_DOWN, 1, kMoreGames);
+    finger(host::InputEvent::FINGER_UP, 1, kMoreGames);
+    for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
+    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(isKPBRunning);
+    controller()->waitForBackgroundWork();
+    for (int i = 0; i < 40 && !(kpb_html_webView && controller()->webview_load_times >= 1); ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_NE(kpb_html_webView, nullptr);
+
+    // The tap on the page's link closes the view inside its lift; a second
+    // finger goes down on the corner before the game's view is back.
+    finger(host::InputEvent::FINGER_DOWN, 1, host::CGPoint{160, 240});
+    finger(host::InputEvent::FINGER_UP, 1, host::CGPoint{160, 240});
+    ASSERT_TRUE(controller()->b_dont_parse) << "the tap follows the quit link";
+    finger(host::InputEvent::FINGER_DOWN, 2, kMoreGames);
+    waitForTheViewToClose();
+    waitForMainMenu();
+    const host::CGPoint stirred{kMoreGames.x + 2, kMoreGames.y};
+    finger(host::InputEvent::FINGER_MOVE, 2, stirred);
+    ASSERT_TRUE(runFrame());
+    finger(host::InputEvent::FINGER_UP, 2, stirred);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, GAMESTATE_SELECT) << "the lift opened the view again";
+    }
+    EXPECT_FALSE(mainMenu()->m_bGoMoreGames);
+}
+
 TEST_F(PromotionViewFingers, TheGameHearsAFingerCancelledWhenTheViewIsPresentedOverIt)
 {
     enum { DOWN = 0, UP = 1, MOVE = 2, CANCEL = 3 };
