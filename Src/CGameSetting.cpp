@@ -149,11 +149,12 @@ int CheckedSettingInt(int offset, int value, const char* source)
 
 int CheckedStageTotal(int field, int loaded, int placed, const char* source)
 {
-    if (loaded >= 0 && loaded <= placed)
+    // Pick-ups made at run time only ever raise a total after the load.
+    if (loaded >= placed)
         return loaded;
     char message[128];
-    std::snprintf(message, sizeof(message), "stage total %d out of range (%d, the stage places %d), keeping %d", field,
-                  loaded, placed, placed);
+    std::snprintf(message, sizeof(message), "stage total %d below what the stage places (%d, the stage places %d), keeping %d",
+                  field, loaded, placed, placed);
     zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
     return placed;
 }
