@@ -153,8 +153,8 @@ int CheckedStageTotal(int field, int loaded, int placed, const char* source)
     if (loaded >= placed)
         return loaded;
     char message[128];
-    std::snprintf(message, sizeof(message), "stage total %d below what the stage places (%d, the stage places %d), keeping %d",
-                  field, loaded, placed, placed);
+    std::snprintf(message, sizeof(message), "stage total %d below what the stage places (%d saved, %d placed)", field,
+                  loaded, placed);
     zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
     return placed;
 }
