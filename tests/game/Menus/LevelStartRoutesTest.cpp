@@ -193,8 +193,9 @@ protected:
         SetSettingInt(SETTING_DIFFICULTY, 1);
     }
 
-    /// Enters the stage as the level chooser's grid does and ends its
-    /// opening cinematic, whose end saves the status at a checkpoint.
+    /// Enters the stage in the play mode (0 a new game, 2 a stage started
+    /// from the level chooser's grid) and ends its opening cinematic, whose
+    /// end saves the status at a checkpoint.
     void PlayStage(int stage, int playMode)
     {
         game->m_nPlayMode = playMode;
@@ -236,6 +237,7 @@ protected:
         ASSERT_TRUE(RunStageChange());
     }
 
+    /// The title's continue; runs its stage change to its end.
     void ContinueFromTheTitle()
     {
         CGameMenu_Main* menu = TitleMenu();
