@@ -275,8 +275,8 @@ void CGamePlay::Update()
         level->m_bLoadSceneDeferred = false;
     } else if (game->m_pTouchPad && game->m_pTouchPad->IsPadUnTouched(PAUSE_BUTTON) && !m_pMenu
                && !(db && db->StageChangePending())) {
-        // A stage change already chose the stage that plays next: no menu
-        // opens over it, whose way out could leave it pending.
+        // A stage change already chose the stage that plays next: no pause
+        // menu opens over it, whose ways out could leave it pending.
         m_bLevelPause = true;
         pauseSound();
         if (CPellixManager* sound = CPellixManager::GetPellix())

@@ -149,11 +149,13 @@ int CheckedSettingInt(int offset, int value, const char* source)
 
 int CheckedStageTotal(int field, int loaded, int placed, const char* source)
 {
-    // Pick-ups made at run time only ever raise a total after the load.
-    if (loaded >= placed)
+    // Every total is counted as the stage's records are set up at its load,
+    // and nothing raises it after: a saved total other than that count was
+    // written by a build that counted a stage twice or not at all.
+    if (loaded == placed)
         return loaded;
     char message[128];
-    std::snprintf(message, sizeof(message), "stage total %d below what the stage places (%d saved, %d placed)", field,
+    std::snprintf(message, sizeof(message), "stage total %d is not what the stage places (%d saved, %d placed)", field,
                   loaded, placed);
     zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
     return placed;

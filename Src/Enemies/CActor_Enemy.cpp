@@ -28,7 +28,6 @@
 #include "IVideoDriver.h"
 #include "SFX_PooledParticles.h"
 #include "SFX_TrailSceneNode.h"
-#include "SaturatingMath.h"
 
 #include <algorithm>
 #include <climits>
@@ -136,7 +135,7 @@ void CActor_Enemy::Initialize()
     CGame* game = m_pGame ? m_pGame : CGame::GetGame();
     const int stage = currentStage(m_pAIManager);
     if (game && stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageTotals[stage])
-        game->m_pStageTotals[stage][2] = SaturatingAdd(game->m_pStageTotals[stage][2], 1);
+        ++game->m_pStageTotals[stage][2];
 }
 
 void CActor_Enemy::InitForTemp()

@@ -72,8 +72,7 @@ inline void SetSettingInt(unsigned char* block, int offset, int value)
 /// take any value.
 int CheckedSettingInt(int offset, int value, const char* source);
 
-/// A stage's pick-up total read back from a save: `loaded` when it is at
-/// least `placed`, what the stage's records placed when they were set up
-/// (pick-ups made at run time raise a total after that); otherwise, logged
-/// with `source`, `placed` is kept.
+/// A stage's pick-up total read back from a save: `loaded` when it is
+/// `placed`, what the stage's records placed when they were set up at its
+/// load; otherwise, logged with `source`, `placed` is kept.
 int CheckedStageTotal(int field, int loaded, int placed, const char* source);

@@ -429,7 +429,7 @@ TEST_F(StageLoadTest, SnapshotCountersOutsideTheSettingsRangesFallBackToTheirFir
     }
 }
 
-TEST_F(StageLoadTest, SnapshotStageTotalsBelowWhatTheStagePlacedAreLoggedAndThePlacedCountKept)
+TEST_F(StageLoadTest, SnapshotStageTotalsOtherThanWhatTheStagePlacedAreLoggedAndThePlacedCountKept)
 {
     for (const StatusTotalCase& c : kStatusTotalCases) {
         for (int fromEntry : {0, 1}) {

@@ -6,7 +6,7 @@
 // and resumed or its pause menu's restart made while the screen fades to
 // black; a pause tapped while a stage change runs, and a session ended with
 // one pending; the entry a level's end defers to, after each way of leaving;
-// a checkpoint save whose stage totals are below what the stage places.
+// a checkpoint save whose stage totals are not what the stage places.
 
 #include "MenuTestSupport.h"
 
@@ -729,7 +729,7 @@ TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsBelowWhatTheStagePla
     ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
     EXPECT_EQ(2, totals[3]);
     EXPECT_EQ(enemies, totals[2]);
-    EXPECT_GE(log.count("below what the stage places"), 1) << testing::PrintToString(log.lines);
+    EXPECT_GE(log.count("is not what the stage places"), 1) << testing::PrintToString(log.lines);
 
     // One gift of the two taken.
     const int* taken = game->m_pStageResults[kNextStage];
@@ -739,6 +739,49 @@ TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsBelowWhatTheStagePla
     EXPECT_EQ(1, taken[3]);
     EXPECT_EQ(0, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
     EXPECT_EQ(0, game->m_Setting[kAllGifts]) << "the all-gifts achievement";
+}
+
+TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsAboveWhatTheStagePlacesContinuesWithThePlacedOnes)
+{
+    WriteFiles(fixtures::sampleStageWithGifts(kNextStage, 1));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
+    const int* totals = game->m_pStageTotals[kNextStage];
+    ASSERT_EQ(1, totals[3]) << "the stage's one gift";
+    StopCurrent(1);
+    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+
+    // The checkpoint save as a build that counted a stage loaded again in
+    // one launch twice wrote it: a gift total of 2 in both snapshots and in
+    // the hero's block.
+    std::vector<char> save = StatusSave();
+    ASSERT_GT(save.size(), 220u + 32u);
+    auto put = [&](size_t offset, int v) { std::memcpy(save.data() + offset, &v, 4); };
+    for (size_t snapshot : { 4u, 72u })
+        put(snapshot + 4 * 2, 2);
+    put(220 + 4 * 2, 2);
+    put(220 + 4 * 5, 2);
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
+        std::FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(save.data(), 1, save.size(), f);
+        std::fclose(f);
+    }
+    game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] = 0;
+
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+    StopCinematic();
+    ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(1, totals[3]) << "the stage places one gift";
+
+    // Its one gift taken sets the stage's gifts flag.
+    const int* taken = game->m_pStageResults[kNextStage];
+    Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
+    PlayOn(20);
+    EXPECT_EQ(1, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
 }
 
 } // namespace
