@@ -421,6 +421,10 @@ void CGame::OnSessionStopped(unsigned int code, int arg)
     }
     case GAMESTATE_MINIGAME:
         DeleteStateSession(state);
+        // A break left for the menus does not lead on into the stage its
+        // level's end deferred to: the entry kept for that start goes.
+        if (code != 1 && code != 12)
+            m_nLoadEntry = 0;
         switch (code) {
         case 1:
             if (CGameObjectManager* db = levelDatabase(m_pAIManager))
@@ -520,8 +524,7 @@ void CGame::Resume()
             // stage it loads next is already chosen.
             stageChangePending = db && db->m_bLoadScene != 0;
             const bool busy = play->m_bLoading || (cinematics && cinematics->IsCinematicRun())
-                || (db && db->m_nLoading != 0) || stageChangePending
-                || (camera && camera->m_nLoadSceneInCinematic != 0);
+                || (db && db->StageChangePending()) || (camera && camera->m_nLoadSceneInCinematic != 0);
             if (!busy) {
                 play->Pause();
                 play->EnterGameMenu(2, 0);

@@ -152,8 +152,10 @@ void CGamePlay::Release()
     m_pFog = nullptr;
     if (game && game->m_pAIManager) {
         game->m_pAIManager->Release();
-        if (game->m_pAIManager->m_pGameObjectManager)
-            game->m_pAIManager->m_pGameObjectManager->ReleaseManager();
+        if (CGameObjectManager* db = game->m_pAIManager->m_pGameObjectManager) {
+            db->ForgetStageChange();
+            db->ReleaseManager();
+        }
     }
 }
 
@@ -178,8 +180,12 @@ int CGamePlay::InitiaTexture()
     CGame* game = CGame::GetGame();
     m_pFog->Initialize(game);
     if (game) {
+        // The entry a level's end deferred to is for this one start: any
+        // later start begins at its stage's first entry unless handed another.
+        const int entry = game->m_nLoadEntry;
+        game->m_nLoadEntry = 0;
         if (game->m_pAIManager)
-            game->m_pAIManager->StartLoad(game->m_nLoadStage, game->m_nLoadEntry);
+            game->m_pAIManager->StartLoad(game->m_nLoadStage, entry);
         game->UnLoadSFXSound();
     }
     return 1;
@@ -267,7 +273,10 @@ void CGamePlay::Update()
         pauseSound();
         EnterGameMenu(MENU_RESULT, 0);
         level->m_bLoadSceneDeferred = false;
-    } else if (game->m_pTouchPad && game->m_pTouchPad->IsPadUnTouched(PAUSE_BUTTON) && !m_pMenu) {
+    } else if (game->m_pTouchPad && game->m_pTouchPad->IsPadUnTouched(PAUSE_BUTTON) && !m_pMenu
+               && !(db && db->StageChangePending())) {
+        // A stage change already chose the stage that plays next: no pause
+        // menu opens over it, whose ways out could leave it pending.
         m_bLevelPause = true;
         pauseSound();
         if (CPellixManager* sound = CPellixManager::GetPellix())

@@ -149,11 +149,14 @@ int CheckedSettingInt(int offset, int value, const char* source)
 
 int CheckedStageTotal(int field, int loaded, int placed, const char* source)
 {
-    if (loaded >= 0 && loaded <= placed)
+    // Every total is counted as the stage's records are set up at its load,
+    // and nothing raises it after: a saved total other than that count was
+    // written by a build that counted a stage twice or not at all.
+    if (loaded == placed)
         return loaded;
     char message[128];
-    std::snprintf(message, sizeof(message), "stage total %d out of range (%d, the stage places %d), keeping %d", field,
-                  loaded, placed, placed);
+    std::snprintf(message, sizeof(message), "stage total %d is not what the stage places (%d saved, %d placed)", field,
+                  loaded, placed);
     zoz::os::Printer::log(message, source, zoz::ELL_WARNING);
     return placed;
 }

@@ -103,7 +103,7 @@ void CActor_Hero::Load(void* buffer, int* size)
             SetSettingInt(game->m_Setting, SETTING_LIVES,
                           CheckedSettingInt(SETTING_LIVES, getWord(in, 3), CActorsManager::STATUS_FILE));
         // The stage's totals were counted from its records as they were set
-        // up: a saved total takes no value they could not have given.
+        // up: a saved total takes no other value.
         if (int* totals = currentTotals(m_pAIManager, game)) {
             const int words[4] = {4, 6, 7, 5};
             for (int field = 0; field < 4; ++field)

@@ -132,6 +132,10 @@ void CGameObjectManager::LoadLevel(int stage)
         }
         m_nLevelFlag = 0;
     }
+    // The stage's totals count what its records place at this load: a stage
+    // loaded again (a restart, a continue, a way back into it) counts afresh.
+    if (stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageTotals[stage])
+        std::fill(game->m_pStageTotals[stage], game->m_pStageTotals[stage] + 4, 0);
     // A continue keeps the ogre challenge it was playing.
     if (!(game->m_nPlayMode == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
         game->m_Setting[SETTING_OGRE_CHALLENGE] = 0;

@@ -130,6 +130,12 @@ public:
     std::unique_ptr<CGameObjectManager_Area> m_pAreas;
     /// The level object of the running stage, or null; owned.
     CGameObject_Application* m_pApplication = nullptr;
+    /// A stage change is under way: requested and waiting for the black
+    /// screen's close, or loading step by step.
+    bool StageChangePending() const { return m_bLoadScene != 0 || m_nLoading != 0; }
+    /// The session that requested a stage change has ended: the next one
+    /// starts the stage it is given, not the one requested before.
+    void ForgetStageChange() { m_bLoadScene = 0; }
     /// A requested stage change.
     int m_bLoadScene = 0;
     int m_nLoadSceneStage = 0;

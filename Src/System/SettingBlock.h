@@ -72,7 +72,7 @@ inline void SetSettingInt(unsigned char* block, int offset, int value)
 /// take any value.
 int CheckedSettingInt(int offset, int value, const char* source);
 
-/// A stage's pick-up total read back from a save: `loaded` when it lies
-/// between 0 and `placed`, what the stage's records placed when they were
-/// set up; otherwise, logged with `source`, `placed` is kept.
+/// A stage's pick-up total read back from a save: `loaded` when it is
+/// `placed`, what the stage's records placed when they were set up at its
+/// load; otherwise, logged with `source`, `placed` is kept.
 int CheckedStageTotal(int field, int loaded, int placed, const char* source);

@@ -24,8 +24,8 @@ inline std::ostream& operator<<(std::ostream& out, const StatusCounterCase& c)
 }
 
 // A stage's pick-up total read back from a status save, beside what the
-// stage's records placed, and what the total then holds: a value from 0 to
-// what was placed, else what was placed (logged).
+// stage's records placed at its load, and what the total then holds: what
+// was placed, logged when the saved value differs.
 struct StatusTotalCase {
     int loaded, placed;
     int want;
@@ -33,9 +33,9 @@ struct StatusTotalCase {
 };
 
 inline const StatusTotalCase kStatusTotalCases[] = {
-    {0, 4, 0, false},          {3, 4, 3, false},        {4, 4, 4, false},         {5, 4, 4, true},
-    {-5, 4, 4, true},          {-1, 0, 0, true},        {INT32_MAX, 4, 4, true},  {INT32_MIN, 4, 4, true},
-    {0, 0, 0, false},
+    {0, 4, 4, true},           {3, 4, 4, true},         {4, 4, 4, false},         {5, 4, 4, true},
+    {8, 4, 4, true},           {-5, 4, 4, true},        {-1, 0, 0, true},         {INT32_MAX, 4, 4, true},
+    {INT32_MIN, 4, 4, true},   {0, 0, 0, false},        {2, 0, 0, true},
 };
 
 inline std::ostream& operator<<(std::ostream& out, const StatusTotalCase& c)

@@ -114,12 +114,11 @@ TEST(HeroStatusBlock, WritesEightLittleEndianWordsAndReadsThemBack)
     EXPECT_EQ(0x4D, block[0]);
     EXPECT_EQ(0xEE, block[32]) << "writes past its 32 bytes";
 
-    // Everything changes, then the block puts it back: the totals of a
-    // stage whose records were counted again stand above the saved ones.
+    // Everything changes, then the block puts it back; the stage's records
+    // placed what it saved.
     w.hero.m_nLife = 1;
     SetSettingInt(w.game->m_Setting, SETTING_COINS, 0);
     SetSettingInt(w.game->m_Setting, SETTING_LIVES, 0);
-    t[0] = 20, t[1] = 22, t[2] = 24, t[3] = 26;
     size = 0;
     w.hero.Load(block, &size);
     EXPECT_EQ(32, size);
@@ -132,7 +131,7 @@ TEST(HeroStatusBlock, WritesEightLittleEndianWordsAndReadsThemBack)
     EXPECT_EQ(13, t[3]);
 }
 
-TEST(HeroStatusBlock, StageTotalsOutsideWhatTheStagePlacedAreLoggedAndKept)
+TEST(HeroStatusBlock, StageTotalsOtherThanWhatTheStagePlacedAreLoggedAndThePlacedCountKept)
 {
     for (const StatusTotalCase& c : kStatusTotalCases) {
         for (int field = 0; field < 4; ++field) {

@@ -187,14 +187,14 @@ TEST_F(StageLoadTest, AMissingLevelFileFailsAndStaysOnTheFirstStep)
     EXPECT_EQ(nullptr, db().GetActors());
 }
 
-TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollected)
+TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollectedAndEachStageCountsItsTotalsAfresh)
 {
     const struct {
         int stage;
         std::vector<int> cleared;
     } cases[] = {
         {8, {8, 9, 10, 23}},          // first stage of its level
-        {10, {}},                     // a later stage keeps them
+        {10, {}},                     // a later stage keeps the level's records
         {20, {20, 26, 27, 28, 31}},   // five stages in the row
         {14, {}},                     // a stage of no level
     };
@@ -212,8 +212,9 @@ TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollected)
         for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
             const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), s) != c.cleared.end();
             const int want = cleared ? 0 : 7;
+            // The loaded stage's records count its totals again from nothing.
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(want, game->m_pStageTotals[s][i]) << c.stage << " " << s;
+                EXPECT_EQ(cleared || s == c.stage ? 0 : 7, game->m_pStageTotals[s][i]) << c.stage << " " << s;
             for (int i = 0; i < 5; ++i)
                 EXPECT_EQ(want, game->m_pStageResults[s][i]) << c.stage << " " << s;
         }
@@ -428,7 +429,7 @@ TEST_F(StageLoadTest, SnapshotCountersOutsideTheSettingsRangesFallBackToTheirFir
     }
 }
 
-TEST_F(StageLoadTest, SnapshotStageTotalsOutsideWhatTheStagePlacedAreLoggedAndKept)
+TEST_F(StageLoadTest, SnapshotStageTotalsOtherThanWhatTheStagePlacedAreLoggedAndThePlacedCountKept)
 {
     for (const StatusTotalCase& c : kStatusTotalCases) {
         for (int fromEntry : {0, 1}) {

@@ -3,7 +3,10 @@
 // stage: a level's clear continued from the title after its break was left,
 // against the break played to its end, and a later stage started from the
 // level chooser's grid after it; the game over's yes, with the game suspended
-// and resumed or its pause menu's restart made while the screen fades to black.
+// and resumed or its pause menu's restart made while the screen fades to
+// black; a pause tapped while a stage change runs, and a session ended with
+// one pending; the entry a level's end defers to, after each way of leaving;
+// a checkpoint save whose stage totals are not what the stage places.
 
 #include "MenuTestSupport.h"
 
@@ -16,6 +19,9 @@
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CNDSFile.h"
+#include "CActor_Gift.h"
+#include "CGameCamera.h"
+#include "LogCapture.h"
 #include "SampleStage.h"
 
 #include <cstdio>
@@ -30,8 +36,15 @@ namespace menutest::levelstart {
 namespace {
 
 const int kContinue[2] = { 200, 100 };
+const int kNewGame[2] = { 200, 170 };
+const int kNewGameShort[2] = { 200, 100 };
+const int kOverwriteYes[2] = { 160, 180 };
+const int kNormalDifficulty[2] = { 240, 180 };
 const int kGameOverYes[2] = { 160, 190 };
+const int kGameOverNo[2] = { 330, 190 };
+const int kPauseButton[2] = { 10, 10 };
 const int kPauseRestart[2] = { 100, 115 };
+const int kPauseTitle[2] = { 100, 185 };
 const int kPauseYes[2] = { 160, 180 };
 
 /// Level 4's first stage, where gifts count (its gifts-taken flag), and its second.
@@ -93,7 +106,7 @@ protected:
     /// Level 1's stage 0 played by a hero hit for 50 and healed back to
     /// 100, with 37 coins, 4 lives and the ogre challenge set, to its exit
     /// into level 4's first stage: the level's result leads into the break.
-    void ClearLevelIntoTheBreak()
+    void ClearLevelIntoTheBreak(int deferredEntry = 0)
     {
         RemoveSaves();
         ResetGame();
@@ -116,7 +129,7 @@ protected:
         game->m_Setting[SETTING_OGRE_CHALLENGE] = 1;
         ASSERT_NE(nullptr, Db()->m_pApplication);
         Db()->m_pApplication->m_nDeferredStage = kNextStage;
-        Db()->m_pApplication->m_nDeferredEntry = 0;
+        Db()->m_pApplication->m_nDeferredEntry = deferredEntry;
         StopCurrent(10);
         ASSERT_EQ(GAMESTATE_MINIGAME, game->m_nState);
         RunUntilRunning();
@@ -167,6 +180,96 @@ protected:
                 return v;
         ADD_FAILURE() << "no field " << name;
         return -1;
+    }
+
+    /// A game object as the start-up leaves it, with the per-stage records
+    /// and the black screen that stage changes wait for.
+    void StartGame()
+    {
+        ResetGame();
+        game->OnInitializeDelayInGameSplashStep1();
+        game->m_pBlackScreen = GAME_NEW CBlackScreen(game);
+        game->m_pBlackScreen->Initialize();
+        SetSettingInt(SETTING_DIFFICULTY, 1);
+    }
+
+    /// Enters the stage in the play mode (0 a new game, 2 a stage started
+    /// from the level chooser's grid) and ends its opening cinematic, whose
+    /// end saves the status at a checkpoint.
+    void PlayStage(int stage, int playMode)
+    {
+        game->m_nPlayMode = playMode;
+        game->m_nLoadStage = stage;
+        Enter(GAMESTATE_PLAY);
+        ASSERT_NE(nullptr, Hero());
+        ASSERT_EQ(stage, Db()->m_nCurrentStage);
+        ASSERT_TRUE(StopCinematic());
+    }
+
+    /// Runs frames until the title's main menu is idle.
+    CGameMenu_Main* TitleMenu()
+    {
+        EXPECT_EQ(GAMESTATE_SELECT, game->m_nState);
+        RunUntilRunning();
+        CGameMenu_Main* menu = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
+            return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
+        }));
+        return menu;
+    }
+
+    /// The title's new game at the normal difficulty, past the question
+    /// whether to overwrite the saved game; runs its stage change to its end.
+    void NewGameFromTheTitle()
+    {
+        CGameMenu_Main* menu = TitleMenu();
+        ASSERT_NE(nullptr, menu);
+        if (menu->m_bHasContinue) {
+            TapAt(kNewGame);
+            TapAt(kOverwriteYes);
+        } else {
+            TapAt(kNewGameShort);
+        }
+        ASSERT_TRUE(RunUntil([&] { return menu->m_bShowDiff; }));
+        TapAt(kNormalDifficulty);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+        ASSERT_TRUE(RunStageChange());
+    }
+
+    /// The title's continue; runs its stage change to its end.
+    void ContinueFromTheTitle()
+    {
+        CGameMenu_Main* menu = TitleMenu();
+        ASSERT_NE(nullptr, menu);
+        ASSERT_TRUE(menu->m_bHasContinue);
+        TapAt(kContinue);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
+        ASSERT_TRUE(RunStageChange());
+    }
+
+    /// The open pause menu's "Title screen", answered yes.
+    void TitleFromThePauseMenu()
+    {
+        CGameMenu_InGameNew* pause = dynamic_cast<CGameMenu_InGameNew*>(game->m_pGamePlay->m_pMenu);
+        ASSERT_NE(nullptr, pause);
+        ASSERT_TRUE(RunUntil([&] { return pause->m_nState == IGM_HOLDING; }));
+        TapAt(kPauseTitle);
+        ASSERT_EQ(CGameMenu_InGameNew::CONFIRM_ITEM3, pause->Confirmation());
+        game->OnMainLoop();
+        TapAt(kPauseYes);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    }
+
+    /// No iris transition runs: the HUD takes its touches.
+    bool IrisIdle() const { return !game->m_pBlackScreen || game->m_pBlackScreen->GetBackState() != 1; }
+
+    /// Runs frames while the stage plays on: a stage change left pending
+    /// would load in them.
+    void PlayOn(int frames = 60)
+    {
+        for (int i = 0; i < frames; ++i)
+            game->OnMainLoop();
     }
 
     /// Runs frames until a stage's menu of the kind is open and idle.
@@ -372,6 +475,313 @@ TEST_F(LevelStartRoutesTest, ALaterStageStartedAfterTheBreakWasLeftTakesTheLevel
     EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage);
     EXPECT_EQ(1, game->m_pStageTotals[kLaterStage][3]) << "the stage's gift";
     EXPECT_EQ(Db()->m_EntryStatus[4], game->m_pStageTotals[kLaterStage][2]);
+}
+
+TEST_F(LevelStartRoutesTest, APauseTappedOnAnyFrameOfAStageChangeOpensNoMenuAndTheTitlesNewGameStaysAtStageZero)
+{
+    WriteFiles(fixtures::sampleStageWithGift(1));
+    // Stage 0's exit into stage 1: the iris closes over the stage, and the
+    // load starts on the frame after it is closed.
+    auto leaveStageZero = [&] {
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(PlayStage(0, 0));
+        Db()->m_pApplication->METHOD_EXECUTESCRIPT(1);
+        ASSERT_EQ(1, Db()->m_bLoadScene);
+    };
+    ASSERT_NO_FATAL_FAILURE(leaveStageZero());
+    int fade = 0;
+    while (Db()->m_nLoading == 0 && fade < 100) {
+        game->OnMainLoop();
+        ++fade;
+    }
+    ASSERT_GT(fade, 15) << "the iris closes in 15 steps";
+    ASSERT_LT(fade, 100);
+
+    bool closedFrameTapped = false;
+    for (int tapAfter = 0; tapAfter <= fade; ++tapAfter) {
+        SCOPED_TRACE(testing::Message() << "the pause tapped " << tapAfter << " frames after the exit");
+        ASSERT_NO_FATAL_FAILURE(leaveStageZero());
+        for (int i = 0; i < tapAfter; ++i)
+            game->OnMainLoop();
+        closedFrameTapped = closedFrameTapped
+                            || (Db()->m_bLoadScene && game->m_pBlackScreen->GetBackState() == 2);
+        TapAt(kPauseButton);
+        const bool menuOverTheChange = game->m_pGamePlay->m_pMenu != nullptr;
+        EXPECT_FALSE(menuOverTheChange) << "no menu over the stage change";
+        if (!menuOverTheChange) {
+            ASSERT_TRUE(RunStageChange());
+            EXPECT_EQ(1, Db()->m_nCurrentStage);
+            // Once the stage plays, the pause opens its menu.
+            ASSERT_TRUE(StopCinematic());
+            ASSERT_TRUE(RunUntil([&] { return IrisIdle(); })) << "the iris opens";
+            TapAt(kPauseButton);
+        }
+        // The pause menu's title and the title's new game start stage 0, and
+        // only that.
+        ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+        ASSERT_NO_FATAL_FAILURE(NewGameFromTheTitle());
+        StopCinematic();
+        PlayOn();
+        EXPECT_EQ(0, Db()->m_nCurrentStage);
+        EXPECT_EQ(0, Db()->m_nLoadStage);
+        EXPECT_FALSE(Db()->StageChangePending());
+    }
+    EXPECT_TRUE(closedFrameTapped) << "a row tapped the frame the screen is fully black";
+}
+
+TEST_F(LevelStartRoutesTest, ASessionEndedWithAStageChangePendingLeavesNoneToTheNextStart)
+{
+    WriteGiftStages();
+    enum WayOut { PAUSE_MENU_TITLE, GAME_OVER_NO };
+    enum NextStart { NEW_GAME, CONTINUE };
+    struct Case {
+        const char* name;
+        WayOut out;
+        NextStart next;
+        int stage;           // the stage the next start plays
+        bool checkpointKept; // it continues the checkpoint the stage saved
+    };
+    const Case cases[] = {
+        { "the pause menu's title, then a new game", PAUSE_MENU_TITLE, NEW_GAME, 0, false },
+        { "the pause menu's title, then continue", PAUSE_MENU_TITLE, CONTINUE, kNextStage, true },
+        { "the game over's no, then a new game", GAME_OVER_NO, NEW_GAME, 0, false },
+        { "the game over's no, then continue: the level from its entry", GAME_OVER_NO, CONTINUE, kNextStage, false },
+    };
+    auto intAt = [](const std::vector<char>& bytes, size_t at) {
+        int v = 0;
+        if (at + 4 <= bytes.size())
+            std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveSaves();
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
+        const int checkpoint = intAt(StatusSave(), 0);
+        ASSERT_NE(-1, checkpoint) << "the opening cinematic's end saved at a checkpoint";
+
+        // The stage's exit into the level's next stage; once the screen is
+        // black a menu opens before the load starts, as the old pause did.
+        Db()->m_pApplication->METHOD_LOADSCENE(kLaterStage, 0, 0);
+        ASSERT_TRUE(RunUntil([&] { return game->m_pBlackScreen->GetBackState() == 2; }));
+        ASSERT_EQ(1, Db()->m_bLoadScene);
+        game->m_pGamePlay->Pause();
+        if (c.out == PAUSE_MENU_TITLE) {
+            ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
+            ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+        } else {
+            SetSettingInt(SETTING_LIVES, 0);
+            CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+            ASSERT_NE(nullptr, over);
+            ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+            TapAt(kGameOverNo);
+            ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+        }
+        EXPECT_FALSE(Db()->StageChangePending());
+
+        if (c.next == NEW_GAME) {
+            ASSERT_NO_FATAL_FAILURE(NewGameFromTheTitle());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+        }
+        StopCinematic();
+        PlayOn();
+        EXPECT_EQ(c.stage, Db()->m_nCurrentStage);
+        EXPECT_FALSE(Db()->StageChangePending());
+        // The status save is still the one of the stage played.
+        const std::vector<char> save = StatusSave();
+        EXPECT_EQ(c.stage, intAt(save, 4 + 4 * 5)) << "the status save's stage";
+        if (c.checkpointKept) {
+            EXPECT_EQ(checkpoint, intAt(save, 0));
+            EXPECT_EQ(checkpoint, game->m_pAIManager->m_pGameCamera->m_nLastCheckpoint);
+        }
+    }
+}
+
+TEST_F(LevelStartRoutesTest, TheEntryALevelsEndDefersToIsTakenByTheNextLevelsLoadAlone)
+{
+    WriteGiftStages();
+    const int kDeferredEntry = 2;
+    struct Route {
+        const char* name;
+        std::function<void()> fromTheBreak;
+        int stage, entry; // of the start that follows
+    };
+    auto titleFromTheNextLevel = [&] {
+        ASSERT_TRUE(RunStageChange());
+        ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
+        ASSERT_EQ(kDeferredEntry, Db()->m_nLoadEntry) << "the next level's load takes the entry";
+        ASSERT_TRUE(StopCinematic());
+    };
+    const Route routes[] = {
+        { "the break played to its end: the next level's load", [&] { StopCurrent(1); }, kNextStage,
+          kDeferredEntry },
+        { "the break left for the title, then a new game",
+          [&] {
+              StopCurrent(11);
+              NewGameFromTheTitle();
+          },
+          0, 0 },
+        { "the break left for the title, then continue: as after a quit, the save keeps no entry",
+          [&] {
+              StopCurrent(11);
+              ContinueFromTheTitle();
+          },
+          kNextStage, 0 },
+        { "the break left for the title, the game quit and started again, then a new game",
+          [&] {
+              StopCurrent(11);
+              ResetGame();
+              game->OnInitializeDelayInGameSplashStep1();
+              game->GetSetting();
+              game->EnterState(GAMESTATE_SELECT, 0, 0);
+              NewGameFromTheTitle();
+          },
+          0, 0 },
+        { "the next level's pause menu's title, then a new game",
+          [&] {
+              StopCurrent(1);
+              titleFromTheNextLevel();
+              ASSERT_TRUE(RunUntil([&] { return IrisIdle(); }));
+              TapAt(kPauseButton);
+              TitleFromThePauseMenu();
+              NewGameFromTheTitle();
+          },
+          0, 0 },
+        { "the next level's game over's no, then a new game",
+          [&] {
+              StopCurrent(1);
+              titleFromTheNextLevel();
+              SetSettingInt(SETTING_LIVES, 0);
+              game->m_pGamePlay->Pause();
+              CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+              ASSERT_NE(nullptr, over);
+              ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+              TapAt(kGameOverNo);
+              ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+              NewGameFromTheTitle();
+          },
+          0, 0 },
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_NO_FATAL_FAILURE(ClearLevelIntoTheBreak(kDeferredEntry));
+        ASSERT_NO_FATAL_FAILURE(route.fromTheBreak());
+        ASSERT_EQ(GAMESTATE_PLAY, game->m_nState);
+        ASSERT_TRUE(RunStageChange());
+        EXPECT_EQ(route.stage, Db()->m_nCurrentStage);
+        EXPECT_EQ(route.entry, Db()->m_nLoadEntry);
+        EXPECT_EQ(0, game->m_nLoadEntry) << "taken by that load";
+    }
+}
+
+TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsBelowWhatTheStagePlacesContinuesWithThePlacedOnes)
+{
+    WriteFiles(fixtures::sampleStageWithGifts(kNextStage, 2));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
+    const int* totals = game->m_pStageTotals[kNextStage];
+    ASSERT_EQ(2, totals[3]) << "the stage's two gifts";
+    const int enemies = totals[2];
+    ASSERT_GE(enemies, 2);
+    StopCurrent(1);
+    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+
+    // The checkpoint save as the last build wrote it after a continue: the
+    // gift and enemy totals 0 in both snapshots and in the hero's block,
+    // the stage's first actor.
+    std::vector<char> save = StatusSave();
+    ASSERT_GT(save.size(), 220u + 32u);
+    auto at = [&](size_t offset) -> int {
+        int v;
+        std::memcpy(&v, save.data() + offset, 4);
+        return v;
+    };
+    auto zero = [&](size_t offset) { std::memset(save.data() + offset, 0, 4); };
+    ASSERT_NE(-1, at(0)) << "a checkpoint";
+    ASSERT_EQ(kNextStage, at(4 + 4 * 5));
+    ASSERT_EQ(2, at(220 + 4 * 5)) << "the hero block's gift total";
+    ASSERT_EQ(enemies, at(220 + 4 * 7)) << "the hero block's enemy total";
+    for (size_t snapshot : { 4u, 72u })
+        for (int i : { 2, 4 })
+            zero(snapshot + 4 * i);
+    for (int word : { 2, 4, 5, 6, 7 })
+        zero(220 + 4 * word);
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
+        std::FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(save.data(), 1, save.size(), f);
+        std::fclose(f);
+    }
+    // Every other stage's gifts were taken: this stage's would complete the
+    // all-gifts achievement.
+    for (int s : CActor_Gift::STAGEID_GIFT)
+        game->m_Setting[SETTING_STAGE_GIFTS + s] = s == kNextStage ? 0 : 1;
+    const int kAllGifts = SETTING_ACHIEVEMENTS + CActor_Gift::ACHIEVEMENT_ALL_GIFTS;
+    game->m_Setting[kAllGifts] = 0;
+
+    testsupport::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+    StopCinematic();
+    ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(2, totals[3]);
+    EXPECT_EQ(enemies, totals[2]);
+    EXPECT_GE(log.count("is not what the stage places"), 1) << testing::PrintToString(log.lines);
+
+    // One gift of the two taken.
+    const int* taken = game->m_pStageResults[kNextStage];
+    Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
+    PlayOn(20);
+    EXPECT_EQ(1, taken[3]);
+    EXPECT_EQ(0, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
+    EXPECT_EQ(0, game->m_Setting[kAllGifts]) << "the all-gifts achievement";
+}
+
+TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsAboveWhatTheStagePlacesContinuesWithThePlacedOnes)
+{
+    WriteFiles(fixtures::sampleStageWithGifts(kNextStage, 1));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
+    const int* totals = game->m_pStageTotals[kNextStage];
+    ASSERT_EQ(1, totals[3]) << "the stage's one gift";
+    StopCurrent(1);
+    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+
+    // The checkpoint save as a build that counted a stage loaded again in
+    // one launch twice wrote it: a gift total of 2 in both snapshots and in
+    // the hero's block.
+    std::vector<char> save = StatusSave();
+    ASSERT_GT(save.size(), 220u + 32u);
+    auto put = [&](size_t offset, int v) { std::memcpy(save.data() + offset, &v, 4); };
+    for (size_t snapshot : { 4u, 72u })
+        put(snapshot + 4 * 2, 2);
+    put(220 + 4 * 2, 2);
+    put(220 + 4 * 5, 2);
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
+        std::FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(save.data(), 1, save.size(), f);
+        std::fclose(f);
+    }
+    game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] = 0;
+
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+    StopCinematic();
+    ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
+    EXPECT_EQ(1, totals[3]) << "the stage places one gift";
+
+    // Its one gift taken sets the stage's gifts flag.
+    const int* taken = game->m_pStageResults[kNextStage];
+    Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
+    PlayOn(20);
+    EXPECT_EQ(1, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
 }
 
 } // namespace

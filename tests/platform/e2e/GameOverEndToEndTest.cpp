@@ -118,7 +118,8 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
     // flag cleared, the device's language taken, stage 1 last started), the
     // four lives of the middle difficulty that the continue gives, and the
     // level's entry taken again for the next start: stage 1's starting
-    // health, no coins, four lives, stage 1's two enemies, stage 1.
+    // health, no coins, its one gift (the reload counts it afresh), four
+    // lives, stage 1.
     const std::vector<uint8_t> want = fixtures::SettingsSaveBuilder()
                                           .firstRunDefaults()
                                           .byte(24, 0)
@@ -128,7 +129,7 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
                                           .int32(352, 40)
                                           .carriedCoins(0)
                                           .carriedLives(4)
-                                          .int32(360, 2)
+                                          .int32(360, 1)
                                           .carriedStage(L::STAGE)
                                           .bytes();
     const std::vector<uint8_t> settings = settingsSave();
@@ -137,12 +138,13 @@ TEST_F(GameOverEndToEnd, PauseRestartsFromTheCheckpointAndTheGameOversContinueRe
         EXPECT_EQ(int(want[i]), int(settings[i])) << "settings byte " << i;
 
     // The status save of stage 1's start: no checkpoint passed, its
-    // starting health, no coins, four lives, stage 1.
+    // starting health, no coins, its one gift, four lives, stage 1.
     const std::vector<uint8_t> status = statusSave();
     ASSERT_GE(status.size(), 28u);
     EXPECT_EQ(0, e2e::intAt(status, 0));
     EXPECT_EQ(40, e2e::intAt(status, 4));
     EXPECT_EQ(0, e2e::intAt(status, 8));
+    EXPECT_EQ(1, e2e::intAt(status, 12));
     EXPECT_EQ(4, e2e::intAt(status, 16));
     EXPECT_EQ(L::STAGE, e2e::intAt(status, 24));
 }
