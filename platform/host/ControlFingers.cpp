@@ -163,18 +163,24 @@ void ControlFingers::frame(const ControlLayout& layout, InputSink& sink)
     target[DIRECTION].y = static_cast<float>(layout.centre.y + distance * y);
 
     // Lifts: a finger whose keys let go is lifted; one whose control is no
-    // longer drawn is taken away from under the held key (cancelled), once
-    // the game pad can see it go. The direction finger lands again when its
-    // control is back; a button's rests until its keys let go, for a landing
-    // is a press. While the controls hold still the fingers on them stay,
-    // unmoved, and new ones wait.
-    for (int f = 0; f < FINGER_COUNT; ++f) {
+    // longer drawn is taken away from under the held key (cancelled). The
+    // direction finger goes at once and lands again when its control is
+    // back. A button's finger stays until the game pad can see it go: a
+    // button the pad saw pressed and never let go would hold its key. Held
+    // while its control was away, it rests until its keys press anew, for a
+    // landing is a press; and it goes where the control is back, for the
+    // view tells of every finger down when another moves, and the pad takes
+    // one told of on a button as a slide onto it. While the controls hold
+    // still the fingers on them stay, unmoved, and new ones wait.
+    for (int i = 0; i < FINGER_COUNT; ++i) {
+        const Finger f = Finger(i);
         const bool shown = f == DIRECTION ? layout.direction : (f == PAUSE ? layout.pauseButton : layout.buttons);
         const bool held = layout.still && f != PAUSE;
-        if (m_fingers[f].down && !(want[f] && (shown || held)))
-            send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, Finger(f), m_fingers[f].at);
         if (f != DIRECTION)
             m_resting[f] = want[f] && (m_resting[f] || !shown);
+        const bool stays = f == DIRECTION ? want[f] && shown : want[f] && (held || (shown && !m_resting[f]));
+        if (m_fingers[f].down && !stays)
+            send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, f, m_fingers[f].at);
         want[f] = want[f] && shown && !held && !m_resting[f];
     }
 

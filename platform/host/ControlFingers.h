@@ -11,11 +11,11 @@
 // pause menu's back button, a mini-game's pause button). The game sees only
 // touches.
 //
-// A finger lands on a press: a button key held while its control goes away
-// (a menu, a stage change, a cinematic) presses nothing when the control
-// comes back, as a thumb left on the glass presses nothing; it presses again
-// after its release and a new press. The direction finger lands again while
-// its key is held: the hero runs on.
+// A button's finger lands on a press: a button key held while its control
+// goes away (a menu, a stage change, a cinematic, a loading screen) presses
+// nothing when the control comes back, as a thumb left on the glass presses
+// nothing; it presses again on a new press. The direction finger lands again
+// while its key is held: the hero runs on.
 //
 // The places come from the game's own layout of its controls, handed over
 // once a frame before the game reads that frame's touches. Where the
@@ -58,10 +58,11 @@ struct ControlLayout {
     float deadZone = 0.0f;
     /// The game pad takes no touches now (a hint's text holds its controls,
     /// a cinematic or the iris runs, its stage loads) and would not see a
-    /// finger lift: fingers on its controls stay where they are while their
-    /// keys hold them, drawn or not, as a resting thumb would; new ones land
-    /// when the hold ends. The pause button is not held: the HUD reads it
-    /// all the same.
+    /// finger lift: the fingers on its buttons stay where they are while
+    /// their keys hold them, drawn or not, and the direction finger where
+    /// its control is drawn, as a resting thumb would; new ones land when
+    /// the hold ends. The pause button is not held: the HUD reads it all
+    /// the same.
     bool still = false;
 };
 

@@ -514,6 +514,56 @@ protected:
         game()->m_pGamePlay = m_play;
     }
 
+    using Count = std::function<void(int)>;
+    struct Way {
+        const char* name;
+        /// Plays the frames in which the controls go away and come back,
+        /// counting what each frame pressed.
+        std::function<void(const Count&)> run;
+    };
+    /// The ways the stage's controls go away and come back.
+    std::vector<Way> ways()
+    {
+        return {
+            {"the pause menu, closed by its back button",
+             [this](const Count& count) {
+                 openPauseMenu();
+                 count(play("0 touch 9 " + backButton()));
+                 count(play("0 release 9 " + backButton()));
+                 untilThePauseMenuCloses(count);
+             }},
+            {"a stage change: the iris closes, the stage loads, the iris opens",
+             [this](const Count& count) {
+                 db().SetLoadScene(1, 0, false);
+                 int loading = 0;
+                 for (int i = 0; i < 80 && iris().GetBackState() != 3; ++i) {
+                     if (db().m_nLoading && ++loading > 3)
+                         db().SetLoading(0);
+                     count(play());
+                 }
+                 EXPECT_GT(loading, 0) << "the stage did not load";
+                 EXPECT_EQ(iris().GetBackState(), 3) << "the iris did not open";
+             }},
+            {"a cinematic, which lets go of every key when it starts and of the pad when it ends",
+             [this](const Count& count) {
+                 cinematics().m_bRunning = true;
+                 game()->ClearKeyPress();
+                 for (int i = 0; i < 5; ++i)
+                     count(play());
+                 cinematics().m_bRunning = false;
+                 cinematics().EndCineamtic();
+             }},
+            {"the stage's end: a menu over it, then the next level's loading screen with a new game pad",
+             [this](const Count& count) {
+                 openPauseMenu();
+                 nextSession();
+                 for (int i = 0; i < 5; ++i)
+                     count(play());
+                 m_play->m_bLoading = false;
+             }},
+        };
+    }
+
     std::vector<std::unique_ptr<CGamePlay>> m_ended;
 
     /// The middle of the pause menu's back button, as a script line's point.
@@ -531,70 +581,36 @@ TEST_F(ControlsComeBack, AButtonKeyHeldWhileTheControlsGoAndComeBackPressesOnce)
         int key;
     } buttons[] = {{"key space", 2}, {"key j", 1}, {"key k", 3},
                    {"controller a", 2}, {"controller b", 1}, {"controller x", 3}};
-    using Count = std::function<void(int)>;
-    struct Way {
-        const char* name;
-        /// Plays the frames in which the controls go away and come back.
-        std::function<void(const Count&)> run;
-    } ways[] = {
-        {"the pause menu, closed by its back button",
-         [this](const Count& count) {
-             openPauseMenu();
-             count(play("0 touch 9 " + backButton()));
-             count(play("0 release 9 " + backButton()));
-             untilThePauseMenuCloses(count);
-         }},
-        {"a stage change: the iris closes, the stage loads, the iris opens",
-         [this](const Count& count) {
-             db().SetLoadScene(1, 0, false);
-             int loading = 0;
-             for (int i = 0; i < 80 && iris().GetBackState() != 3; ++i) {
-                 if (db().m_nLoading && ++loading > 3)
-                     db().SetLoading(0);
-                 count(play());
-             }
-             EXPECT_GT(loading, 0) << "the stage did not load";
-             EXPECT_EQ(iris().GetBackState(), 3) << "the iris did not open";
-         }},
-        {"a cinematic, which lets go of every key when it starts and of the pad when it ends",
-         [this](const Count& count) {
-             cinematics().m_bRunning = true;
-             game()->ClearKeyPress();
-             for (int i = 0; i < 5; ++i)
-                 count(play());
-             cinematics().m_bRunning = false;
-             cinematics().EndCineamtic();
-         }},
-        {"the stage's end: a menu over it, then the next level's loading screen with a new game pad",
-         [this](const Count& count) {
-             openPauseMenu();
-             nextSession();
-             for (int i = 0; i < 5; ++i)
-                 count(play());
-             m_play->m_bLoading = false;
-         }},
-    };
-    for (const Button& b : buttons) {
-        for (const Way& way : ways) {
-            const std::string name = std::string(b.input) + ", " + way.name;
-            int presses = 0;
-            const Count count = [&](int pressed) { presses += (pressed >> b.key) & 1; };
-            count(play());
-            count(play(std::string("0 ") + b.input + " down"));
-            count(play());
-            ASSERT_EQ(presses, 1) << name << ": the key does not press its button";
-            way.run(count);
-            for (int i = 0; i < 5; ++i)
+    const int up = 1;
+    // Alone, and with W held on the stick all along: the hero runs on.
+    for (const char* direction : {"", "key w"}) {
+        for (const Button& b : buttons) {
+            for (const Way& way : ways()) {
+                const std::string name = std::string(direction) + (*direction ? " and " : "") + b.input + ", " +
+                    way.name;
+                int presses = 0;
+                const Count count = [&](int pressed) { presses += (pressed >> b.key) & 1; };
+                count(play(*direction ? std::string("0 ") + direction + " down" : ""));
+                count(play(std::string("0 ") + b.input + " down"));
                 count(play());
-            EXPECT_EQ(presses, 1) << name << ": held, the key pressed its button again";
-            // Let go and pressed anew, it presses again.
-            count(play(std::string("0 ") + b.input + " up"));
-            count(play(std::string("0 ") + b.input + " down"));
-            count(play());
-            EXPECT_EQ(presses, 2) << name << ": a new press does not press";
-            count(play(std::string("0 ") + b.input + " up"));
-            count(play());
-            m_fingers.clear();
+                ASSERT_EQ(presses, 1) << name << ": the key does not press its button";
+                way.run(count);
+                for (int i = 0; i < 5; ++i)
+                    count(play());
+                EXPECT_EQ(presses, 1) << name << ": held, the key pressed its button again";
+                if (*direction) {
+                    EXPECT_EQ(pad().m_pPadD->direction, up) << name << ": the stick is not pushed";
+                }
+                // Let go and pressed anew, it presses again.
+                count(play(std::string("0 ") + b.input + " up"));
+                count(play(std::string("0 ") + b.input + " down"));
+                count(play());
+                EXPECT_EQ(presses, 2) << name << ": a new press does not press";
+                const std::string letGo = *direction ? std::string("\n0 ") + direction + " up" : "";
+                count(play(std::string("0 ") + b.input + " up" + letGo));
+                count(play());
+                m_fingers.clear();
+            }
         }
     }
 }
