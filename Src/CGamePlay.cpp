@@ -337,7 +337,7 @@ void CGamePlay::Render2d()
         if (m_pHUD && m_pHUD->m_bFadeActive)
             m_pHUD->RenderBlackScreen();
     } else if (ShowsControls()) {
-        if (m_pGamePad && !KeyMessageHidesControls())
+        if (DrawsGamePad())
             m_pGamePad->Render();
         if (m_pHUD)
             m_pHUD->Render();

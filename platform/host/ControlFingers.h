@@ -60,9 +60,11 @@ struct ControlLayout {
     /// a cinematic or the iris runs, its stage loads) and would not see a
     /// finger lift: the fingers on its buttons stay where they are while
     /// their keys hold them, drawn or not, and the direction finger where
-    /// its control is drawn, as a resting thumb would; new ones land when
-    /// the hold ends. The pause button is not held: the HUD reads it all
-    /// the same.
+    /// its control is drawn, as a resting thumb would. A key pressed during
+    /// the hold lands when it ends only where its button stayed drawn (a
+    /// hint's text); after a cinematic, the iris or a load it waits for a
+    /// new press. The pause button is not held: the HUD reads it all the
+    /// same.
     bool still = false;
 };
 
