@@ -345,8 +345,8 @@ void CGamePlay::Render2d()
         }
         if (m_pHUD && m_pHUD->m_bFadeActive)
             m_pHUD->RenderBlackScreen();
-    } else if (!m_pMenu && !cinematicRunning() && !blackScreenRunning()) {
-        if (m_pGamePad && !KeyMessageHidesControls())
+    } else if (ShowsControls()) {
+        if (DrawsGamePad())
             m_pGamePad->Render();
         if (m_pHUD)
             m_pHUD->Render();
@@ -516,12 +516,16 @@ void CGamePlay::RestartFromCheckPoint()
     m_bOgreGame = false;
 }
 
-bool CGamePlay::DrawsGamePad() const
+bool CGamePlay::ShowsControls() const
 {
+    // A stage change is pending from the iris's close to the load's start:
+    // the frame between them shows the closed picture, not the controls.
     const CGameObjectManager* db = database();
-    return !m_bLoading && !(db && db->m_nLoading) && !letterbox() && !m_pMenu && !cinematicRunning() &&
-        !blackScreenRunning() && m_pGamePad && !KeyMessageHidesControls();
+    return !m_bLoading && !(db && (db->m_nLoading || db->m_bLoadScene)) && !letterbox() && !m_pMenu &&
+        !cinematicRunning() && !blackScreenRunning();
 }
+
+bool CGamePlay::DrawsGamePad() const { return ShowsControls() && m_pGamePad && !KeyMessageHidesControls(); }
 
 bool CGamePlay::KeyMessageHidesControls() const
 {

@@ -42,10 +42,12 @@ public:
     /// True while the key message covers the on-screen controls, which are
     /// then not drawn (the ridden companion keeps them).
     bool KeyMessageHidesControls() const;
-    /// True while the stage shows its on-screen game pad and HUD for a
-    /// player's fingers: it is not loading, and no menu, cinematic,
-    /// letterbox, black-screen transition or key message covers them. (The
-    /// 2D pass decides on its own, within the frame.)
+    /// True while the 2D pass draws the on-screen controls and the HUD: the
+    /// stage is not loading nor changing, and no menu, cinematic, letterbox
+    /// or black-screen transition covers them.
+    bool ShowsControls() const;
+    /// True while the stage shows its on-screen game pad for a player's
+    /// fingers: the controls are shown and no key message covers the pad.
     bool DrawsGamePad() const;
 
     /// Pauses the stage and its sound.

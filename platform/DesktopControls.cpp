@@ -3,6 +3,8 @@
 #include "CAIManager.h"
 #include "CActorsManager.h"
 #include "CGame.h"
+#include "CGameMenu_InGameNew.h"
+#include "CGameMiniGame.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "HUD.h"
@@ -34,16 +36,53 @@ host::CGPoint gamePointToPicture(float x, float y, bool flipped, host::UIInterfa
 host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOrientation shown)
 {
     host::ControlLayout layout;
-    const CGamePlay* play = game && game->m_nState == GAMESTATE_PLAY ? game->m_pGamePlay : nullptr;
-    if (!play || !play->DrawsGamePad() || !play->m_pHUD)
+    if (!game)
+        return layout;
+    const bool flipped = game->m_nScreenFlipped == 1;
+    // The pause menu's back button, once the menu holds still, and a
+    // mini-game's own pause button take the pause finger as the stage's
+    // pause button does.
+    auto pauseMenuBack = [&](const CGameMenuBase* menu, int type, int pauseType) {
+        const CGameMenu_InGameNew* pause =
+            type == pauseType ? dynamic_cast<const CGameMenu_InGameNew*>(menu) : nullptr;
+        if (!pause || pause->m_nState != IGM_HOLDING)
+            return;
+        layout.pauseButton = true;
+        layout.pause = middle(pause->m_rcBack, flipped, shown);
+    };
+    if (game->m_nState == GAMESTATE_MINIGAME) {
+        const CGameMiniGame* session = game->m_pMiniGame;
+        if (!session)
+            return layout;
+        if (session->m_pMenu) {
+            pauseMenuBack(session->m_pMenu, session->m_nMenuType, GAMEMENU_MINIGAME_INGAME);
+        } else if (session->m_pMiniGame && session->m_nMiniGameState == CGameMiniGame::STATE_PLAYING) {
+            layout.pauseButton = true;
+            layout.pause = middle(zoz::core::rect<int>(session->m_rcPause[0], session->m_rcPause[1],
+                                                       session->m_rcPause[2], session->m_rcPause[3]),
+                                  flipped, shown);
+        }
+        return layout;
+    }
+    const CGamePlay* play = game->m_nState == GAMESTATE_PLAY ? game->m_pGamePlay : nullptr;
+    if (!play)
+        return layout;
+    const CGamePad* pad = play->m_pGamePad;
+    // The pad reads no touches (a hint's text holds it, a cinematic or the
+    // iris runs, its stage loads), whether its controls are drawn or not.
+    layout.still = pad && (play->m_bLoading || !pad->ReadsTouches());
+    if (play->m_pMenu) {
+        pauseMenuBack(play->m_pMenu, play->m_nMenuType, GAMEMENU_INGAME);
+        return layout;
+    }
+    if (!play->DrawsGamePad() || !play->m_pHUD)
         return layout;
     // The game pad draws nothing without a hero, and its buttons whenever it draws.
     const CAIManager* ai = game->m_pAIManager;
     if (!ai || !ai->m_pActorsManager || !ai->m_pActorsManager->GetHero())
         return layout;
-    const CGamePad* pad = play->m_pGamePad;
-    const bool flipped = game->m_nScreenFlipped == 1;
     layout.buttons = true;
+    layout.pauseButton = true;
     layout.jump = middle(pad->m_Button[1].area, flipped, shown);
     layout.hit = middle(pad->m_Button[0].area, flipped, shown);
     layout.third = middle(pad->m_Button[2].area, flipped, shown);
@@ -57,7 +96,5 @@ host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOri
         layout.deadZone = static_cast<float>(pad->DeadZone(control));
         layout.directionFree = !control->active && !control->tracking;
     }
-    // The pad drawn may still hold its controls (a hint's text shows).
-    layout.still = !pad->ReadsTouches();
     return layout;
 }

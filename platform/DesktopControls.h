@@ -4,7 +4,9 @@
 // stage's on-screen controls, read from the game's own layout of them (the
 // game pad's direction control and buttons, the HUD's pause button) as it
 // stands this frame, so that a control the player has moved is pressed
-// where it now is.
+// where it now is; and the buttons that stand for the pause button where no
+// stage is played (the pause menu's back button, a mini-game's pause
+// button).
 
 #include "ControlFingers.h"
 #include "HostTypes.h"
@@ -13,7 +15,8 @@ class CGame;
 
 /// The controls a touch could press now, in points of the picture shown.
 /// Outside a stage's play (menus, mini-games, the online screens, loading,
-/// cinematics) none.
+/// cinematics) none but the pause menu's back button once the menu holds
+/// still, and a mini-game's pause button while it plays.
 host::ControlLayout desktopControlLayout(const CGame* game, host::UIInterfaceOrientation shown);
 
 /// The point of the picture shown at which a touch reaches the game at

@@ -21,23 +21,37 @@ bool samePoint(CGPoint a, CGPoint b) { return a.x == b.x && a.y == b.y; }
 
 void ControlFingers::handle(const InputEvent& event)
 {
-    auto press = [](Held& held, bool down) {
+    // A new press of a button's key lands its finger, resting or not.
+    auto press = [this](Held& held, bool down, Finger finger) {
         held.down = down;
         held.latched = held.latched || down;
+        if (down && finger != DIRECTION)
+            m_resting[finger] = false;
     };
     switch (event.kind) {
     case InputEvent::KEY_PRESS:
-    case InputEvent::KEY_RELEASE:
+    case InputEvent::KEY_RELEASE: {
         if (event.key <= KEY_NONE || event.key >= KEY_COUNT)
             return;
-        press(m_keys[event.key], event.kind == InputEvent::KEY_PRESS);
+        const Finger finger = event.key == KEY_SPACE ? JUMP
+            : event.key == KEY_J                     ? HIT
+            : event.key == KEY_K                     ? THIRD
+            : event.key == KEY_ESCAPE                ? PAUSE
+                                                     : DIRECTION;
+        press(m_keys[event.key], event.kind == InputEvent::KEY_PRESS, finger);
         break;
+    }
     case InputEvent::BUTTON_PRESS:
-    case InputEvent::BUTTON_RELEASE:
+    case InputEvent::BUTTON_RELEASE: {
         if (event.button <= BUTTON_NONE || event.button >= BUTTON_COUNT)
             return;
-        press(m_buttons[event.button], event.kind == InputEvent::BUTTON_PRESS);
+        const Finger finger = event.button == BUTTON_A ? JUMP
+            : event.button == BUTTON_B                 ? HIT
+            : event.button == BUTTON_X                 ? THIRD
+                                                       : PAUSE;
+        press(m_buttons[event.button], event.kind == InputEvent::BUTTON_PRESS, finger);
         break;
+    }
     case InputEvent::STICK:
         m_stickX = clampUnit(event.x);
         m_stickY = clampUnit(event.y);
@@ -149,15 +163,25 @@ void ControlFingers::frame(const ControlLayout& layout, InputSink& sink)
     target[DIRECTION].y = static_cast<float>(layout.centre.y + distance * y);
 
     // Lifts: a finger whose keys let go is lifted; one whose control is no
-    // longer drawn is taken away from under the held key (cancelled), to land
-    // again when the control is back. While the controls hold still the
-    // fingers on them stay, unmoved, and new ones wait.
-    for (int f = 0; f < FINGER_COUNT; ++f) {
-        const bool shown = f == DIRECTION ? layout.direction : layout.buttons;
+    // longer drawn is taken away from under the held key (cancelled). The
+    // direction finger goes at once and lands again when its control is
+    // back. A button's finger stays until the game pad can see it go: a
+    // button the pad saw pressed and never let go would hold its key. Held
+    // while its control was away, it rests until its keys press anew, for a
+    // landing is a press; and it goes where the control is back, for the
+    // view tells of every finger down when another moves, and the pad takes
+    // one told of on a button as a slide onto it. While the controls hold
+    // still the fingers on them stay, unmoved, and new ones wait.
+    for (int i = 0; i < FINGER_COUNT; ++i) {
+        const Finger f = Finger(i);
+        const bool shown = f == DIRECTION ? layout.direction : (f == PAUSE ? layout.pauseButton : layout.buttons);
         const bool held = layout.still && f != PAUSE;
-        if (m_fingers[f].down && !(want[f] && shown))
-            send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, Finger(f), m_fingers[f].at);
-        want[f] = want[f] && shown && !held;
+        if (f != DIRECTION)
+            m_resting[f] = want[f] && (m_resting[f] || !shown);
+        const bool stays = f == DIRECTION ? want[f] && shown : want[f] && (held || (shown && !m_resting[f]));
+        if (m_fingers[f].down && !stays)
+            send(sink, want[f] ? InputEvent::FINGER_CANCEL : InputEvent::FINGER_UP, f, m_fingers[f].at);
+        want[f] = want[f] && shown && !held && !m_resting[f];
     }
 
     // The held direction finger follows the push. One the control has not

@@ -7,7 +7,15 @@
 // the direction control, pushed their way (two keys a diagonal), the
 // controller's left stick the same finger with its deflection; Space (A),
 // J (B) and K (X) a finger each on the jump, hit and third buttons; Escape
-// (Start) one on the pause button. The game sees only touches.
+// (Start) one on the pause button, or on the button that stands for it (the
+// pause menu's back button, a mini-game's pause button). The game sees only
+// touches.
+//
+// A button's finger lands on a press: a button key held while its control
+// goes away (a menu, a stage change, a cinematic, a loading screen) presses
+// nothing when the control comes back, as a thumb left on the glass presses
+// nothing; it presses again on a new press. The direction finger lands again
+// while its key is held: the hero runs on.
 //
 // The places come from the game's own layout of its controls, handed over
 // once a frame before the game reads that frame's touches. Where the
@@ -24,8 +32,11 @@ namespace host {
 
 /// Where the stage's controls are this frame, in points of the picture shown.
 struct ControlLayout {
-    /// The stage's buttons and its pause button are drawn and take fingers.
+    /// The stage's jump, hit and third buttons are drawn and take fingers.
     bool buttons = false;
+    /// A pause button, or a back button that stands for it, is drawn at
+    /// `pause` and takes the pause finger.
+    bool pauseButton = false;
     /// The direction control is drawn.
     bool direction = false;
     /// The direction control is the floating stick, whose centre a finger's
@@ -45,10 +56,15 @@ struct ControlLayout {
     /// press it no more than: the controller's stick pushes at least one
     /// unit further.
     float deadZone = 0.0f;
-    /// The controls are drawn but take no touches now (a hint's text holds
-    /// them): fingers on them stay where they are, as a resting thumb would,
-    /// new ones land when the hold ends, and the direction keys do not tilt.
-    /// The pause button is not held: the HUD reads it all the same.
+    /// The game pad takes no touches now (a hint's text holds its controls,
+    /// a cinematic or the iris runs, its stage loads) and would not see a
+    /// finger lift: the fingers on its buttons stay where they are while
+    /// their keys hold them, drawn or not, and the direction finger where
+    /// its control is drawn, as a resting thumb would. A key pressed during
+    /// the hold lands when it ends only where its button stayed drawn (a
+    /// hint's text); after a cinematic, the iris or a load it waits for a
+    /// new press. The pause button is not held: the HUD reads it all the
+    /// same.
     bool still = false;
 };
 
@@ -100,6 +116,9 @@ private:
     Held m_buttons[BUTTON_COUNT];
     double m_stickX = 0.0, m_stickY = 0.0;
     Placed m_fingers[FINGER_COUNT];
+    /// The button fingers whose keys were held while their control was not
+    /// drawn: they land only on a new press of one of their keys.
+    bool m_resting[FINGER_COUNT] = {};
     /// The last frame's layout drew the direction control.
     bool m_directionShown = false;
     double m_tiltRight = 0.0, m_tiltUp = 0.0;

@@ -117,6 +117,7 @@ public:
             if (m_texture)
                 glDeleteTextures(1, &m_texture);
             m_texture = 0;
+            m_pictureKept = false;
             if (m_readFramebuffer)
                 oes::glDeleteFramebuffersOES(1, &m_readFramebuffer);
             m_readFramebuffer = 0;
@@ -150,7 +151,22 @@ public:
         }
         SDL_GL_MakeCurrent(m_window, m_presentContext);
         turnWindow(held);
-        drawRenderbuffer(renderbuffer, held);
+        if (copyRenderbuffer(renderbuffer))
+            drawPicture(held);
+        SDL_GL_SwapWindow(m_window);
+        SDL_GL_MakeCurrent(m_window, previous);
+    }
+
+    /// Shows the last presented picture again: the window system asks for
+    /// it when something that lay over the window has gone, also while the
+    /// game, without the focus, draws nothing.
+    void presentAgain()
+    {
+        if (!m_presentContext || !m_pictureKept)
+            return;
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_GL_MakeCurrent(m_window, m_presentContext);
+        drawPicture(m_shown);
         SDL_GL_SwapWindow(m_window);
         SDL_GL_MakeCurrent(m_window, previous);
     }
@@ -169,11 +185,11 @@ public:
         SDL_SetWindowSize(m_window, static_cast<int>(picture.width) * scale, static_cast<int>(picture.height) * scale);
     }
 
-    /// Draws the portrait renderbuffer onto the window's framebuffer as the
-    /// picture shown (the present context is current).
-    void drawRenderbuffer(unsigned renderbuffer, UIInterfaceOrientation held)
+    /// Copies the portrait renderbuffer into the texture that keeps the
+    /// picture shown (the present context is current); false where it
+    /// cannot be read.
+    bool copyRenderbuffer(unsigned renderbuffer)
     {
-        const int texSize = 512; // the smallest power of two holding 320 x 480
         if (!m_readFramebuffer)
             oes::glGenFramebuffersOES(1, &m_readFramebuffer);
         oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_readFramebuffer);
@@ -184,7 +200,7 @@ public:
             if (!m_warnedIncomplete)
                 logf(LOG_ERROR, "cannot present: the view's renderbuffer cannot be read");
             m_warnedIncomplete = true;
-            return;
+            return false;
         }
         if (!m_texture) {
             glGenTextures(1, &m_texture);
@@ -195,12 +211,19 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             // RGB: a colour buffer without alpha may only be copied into a
             // texture without alpha.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texSize, texSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureSize, kTextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         }
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kViewWidth, kViewHeight);
         oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        m_pictureKept = true;
+        return true;
+    }
 
+    /// Draws the kept picture onto the window's framebuffer, turned the way
+    /// the device is held (the present context is current).
+    void drawPicture(UIInterfaceOrientation held)
+    {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         glViewport(0, 0, w, h);
@@ -212,14 +235,15 @@ public:
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);
         glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         // The texture holds the portrait buffer with GL's bottom row first:
         // s runs along the view's width, t along its height. Held with the
         // home button on the left, landscape x is the view's GL row and
         // landscape y its column; turned over, both run the other way.
         // Upright, the window shows the buffer as it stands.
-        const float s = float(kViewWidth) / texSize;
-        const float t = float(kViewHeight) / texSize;
+        const float s = float(kViewWidth) / kTextureSize;
+        const float t = float(kViewHeight) / kTextureSize;
         // Window corners top left, top right, bottom left, bottom right.
         const GLfloat vertices[] = {-1, 1, 1, 1, -1, -1, 1, -1};
         const GLfloat left[] = {0, 0, 0, t, s, 0, s, t};
@@ -436,6 +460,8 @@ private:
                 m_active = true;
                 event.kind = InputEvent::BECOME_ACTIVE;
                 m_sink->handleInput(event);
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                presentAgain();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -516,7 +542,11 @@ private:
     std::vector<Controller> m_controllers;
     /// The controller whose stick the host was last told of.
     SDL_JoystickID m_stickOwner = -1;
+    /// The smallest power of two holding 320 x 480: the texture's side.
+    static constexpr int kTextureSize = 512;
+    /// The last presented picture, in the present context.
     GLuint m_texture = 0;
+    bool m_pictureKept = false;
     GLuint m_readFramebuffer = 0;
     bool m_warnedIncomplete = false;
     bool m_active = true;

@@ -157,4 +157,16 @@ TEST_F(MiniGamesEndToEnd, DancingPlaysAPerfectTurnAndAWrongOneAndEndsInItsResult
            } });
 }
 
+TEST_F(MiniGamesEndToEnd, EscapePausesBasketballAndGoesBackFromItsPauseMenu)
+{
+    const std::string script = std::string(THORSK_SOURCE_DIR) + "/tests/platform/e2e/minigames/escape-basketball.txt";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    ASSERT_EQ(runGame(e2e::kBundle, "--headless --input-script '" + script + "' -v"), 0) << m_log;
+    // Escape presses the game's own pause button: its pause menu opens; the
+    // second goes back from it, and the ball is thrown after that.
+    e2e::expectLinesInOrder(m_log, { "mini-game 2 state 3", "basketball ball state 2, level 0, score 0",
+                                     "mini-game 2 menu 16", "mini-game 2 menu -1",
+                                     "basketball ball state 3, level 0, score 0" });
+}
+
 } // namespace minigamesrun

@@ -101,6 +101,29 @@ TEST_F(StageEndToEnd, AGameControllerPlaysTheStageAsTheKeysDo)
     playsTheStage(kStageScripts + "controller-stage.txt");
 }
 
+TEST_F(StageEndToEnd, SpaceHeldPastTheOpeningCinematicJumpsOnlyOnItsNextPress)
+{
+    const std::string script = kStageScripts + "keys-held-through-cinematic.txt";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    ASSERT_EQ(run("--headless --input-script '" + script + "' -v"), 0) << m_log;
+    // One jump (state 6) from the plateau where the cinematic left the hero,
+    // in a frame after the second press at 32 s: after every frame that
+    // started before it (a step counts the frames played before its own).
+    const std::vector<HeroStep> hero = e2e::heroSteps(m_log);
+    std::vector<HeroStep> jumps;
+    for (const HeroStep& step : hero)
+        if (step.state == 6)
+            jumps.push_back(step);
+    ASSERT_EQ(jumps.size(), 1u) << m_log;
+    EXPECT_NEAR(kPlateauTop, jumps[0].y, 1.0f);
+    const std::regex frameLine("game frame ([0-9]+) at ([0-9]+) ms");
+    int framesBeforePress = -1;
+    for (std::sregex_iterator it(m_log.begin(), m_log.end(), frameLine), end; it != end; ++it)
+        if (std::stol((*it)[2]) < 32000)
+            framesBeforePress = std::stoi((*it)[1]);
+    EXPECT_GE(jumps[0].frame, framesBeforePress) << "the jump came before the second press";
+}
+
 void StageEndToEnd::playsTheStage(const std::string& script)
 {
     ASSERT_TRUE(fs::exists(script)) << script;

@@ -479,3 +479,57 @@ TEST(WindowBackend, PresentShowsTheRenderbufferAsThePictureShown)
     glDeleteRenderbuffersOES(1, &rb);
     backend->destroyContext();
 }
+
+TEST(WindowBackend, AnExposedWindowShowsTheLastPictureAgainWhileTheGameDrawsNothing)
+{
+    std::unique_ptr<host::GLBackend> backend = openOffscreenWindow(1);
+    if (!backend)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    if (!backend->createContext())
+        GTEST_SKIP() << "no GL ES context on the offscreen window";
+    using namespace host::oes;
+    GLuint fb = 0, rb = 0;
+    glGenFramebuffersOES(1, &fb);
+    glGenRenderbuffersOES(1, &rb);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
+    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, host::kViewWidth, host::kViewHeight);
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+    ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    fillRect(0, 0, 320, 480, 0, 0, 1);
+    fillRect(0, 0, 40, 40, 0, 1, 0);
+    const host::UIInterfaceOrientation held = host::UIInterfaceOrientationLandscapeLeft;
+    backend->present(rb, held);
+    auto windowAt = [](int x, int y) {
+        std::vector<uint8_t> window(480 * 320 * 4);
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glReadPixels(0, 0, 480, 320, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+        const uint8_t* p = &window[((319 - y) * 480 + x) * 4]; // GL rows run bottom up
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> corner = windowAt(5, 5), middle = windowAt(240, 160);
+    ASSERT_NE(corner, middle) << "the picture's corner and middle differ";
+
+    RecordingSink sink;
+    listen(*backend, sink);
+    SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    deliver(*backend, sink, lost);
+    // A window that lay over this one took its picture with it; the game,
+    // without the focus, presents nothing. The exposed window shows the last
+    // picture again, and the game's buffer is left as it was.
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_NE(windowAt(240, 160), middle);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    fillRect(0, 0, 320, 480, 1, 1, 0);
+    SDL_Event exposed = windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_TRUE(deliver(*backend, sink, exposed).empty()) << "the game hears nothing of it";
+    EXPECT_EQ(windowAt(5, 5), corner);
+    EXPECT_EQ(windowAt(240, 160), middle);
+    backend->setInputSink(nullptr);
+
+    glDeleteFramebuffersOES(1, &fb);
+    glDeleteRenderbuffersOES(1, &rb);
+    backend->destroyContext();
+}

@@ -10,10 +10,16 @@
 #include "CAIManager.h"
 #include "CActor_Hero.h"
 #include "CActorsManager.h"
+#include "CBlackScreen.h"
+#include "CCinematicManager.h"
+#include "CGameMenuBase.h"
+#include "CGameMenu_InGameNew.h"
+#include "CGameObjectManager.h"
 #include "CGamePad.h"
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
+#include "CTouchPad.h"
 #include "DesktopControls.h"
 #include "HUD.h"
 #include "InputScript.h"
@@ -24,6 +30,8 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -402,6 +410,249 @@ TEST_F(DesktopControls, AnyPushOfTheControllersStickPastItsRestPressesTheControl
             EXPECT_NE(control->direction, 0) << "layout " << layout << ", " << degrees << " degrees";
             frame("0 controller stick 0 0");
         }
+    }
+}
+
+/// A stage whose controls go away and come back as they do in play: its
+/// level database, cinematics and iris are the game's own, the 2D pass
+/// draws it and runs its menus, and a frame goes as the game's does.
+class ControlsComeBack : public DesktopControls {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopControls::SetUp());
+        CAIManager* ai = game()->m_pAIManager;
+        ai->m_pGameObjectManager = GAME_NEW CGameObjectManager;
+        ai->m_pCinematicManager = GAME_NEW CCinematicManager;
+        ai->m_pGameObjectManager->InitializeGameObjectManager(ai, ai->m_pCinematicManager);
+        m_play->m_pHUD->Init();
+        // The iris, as the splash makes it.
+        game()->OnInitializeDelayInGameSplashStep2();
+        ASSERT_NE(game()->m_pBlackScreen, nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (std::unique_ptr<CGamePlay>& ended : m_ended)
+            ended->EnterGameMenu(GAMEMENU_NONE, 0);
+        m_ended.clear();
+        if (m_play)
+            m_play->EnterGameMenu(GAMEMENU_NONE, 0);
+        DesktopControls::TearDown();
+    }
+
+    CGameObjectManager& db() { return *game()->m_pAIManager->m_pGameObjectManager; }
+    CCinematicManager& cinematics() { return *game()->m_pAIManager->m_pCinematicManager; }
+    CBlackScreen& iris() { return *game()->m_pBlackScreen; }
+
+    /// One game frame: the host's fingers on the controls as the last
+    /// frame left them; the HUD and the game pad read them (not while the
+    /// stage's loading screen shows), the keys age; the stage goes on (a
+    /// pending stage change starts its load) unless paused; the 2D pass
+    /// draws and runs the open menu, unless the stage loads; the frame's
+    /// touches are forgotten. Returns the jump, hit and third keys pressed
+    /// in the frame, as bits 2, 1 and 3.
+    int play(const std::string& script = "")
+    {
+        host::InputScript lines;
+        EXPECT_TRUE(lines.parse(script)) << lines.error();
+        lines.dispatchDue(INT64_MAX, *m_app);
+        m_app->playControlFingers(desktopControlLayout(game(), m_app->shownOrientation()));
+        if (!m_play->m_bLoading) {
+            m_play->m_pHUD->UpdatePadEvent();
+            pad().Update();
+        }
+        game()->m_pPad->UpdateKeyStatus();
+        int pressed = 0;
+        for (int key : {1, 2, 3})
+            pressed |= game()->m_pPad->IsKeyPressed(key) ? 1 << key : 0;
+        if (!m_play->m_bLoading && !m_play->m_bLevelPause && !db().m_nLoading) {
+            // An object beside the hero gives the third button a use: it
+            // asks for it in every update of the stage.
+            pad().m_bButton3Request = 1;
+            db().Update(0.0f);
+        }
+        if (!m_play->m_bLoading && !db().m_nLoading)
+            m_play->Render2d();
+        game()->m_pMouseEventManager->Clear();
+        game()->m_pTouchPad->Clear();
+        return pressed;
+    }
+
+    /// The stage's pause menu, open and holding still.
+    void openPauseMenu()
+    {
+        m_play->m_bLevelPause = true;
+        m_play->EnterGameMenu(GAMEMENU_INGAME, 0);
+        auto* menu = dynamic_cast<CGameMenu_InGameNew*>(m_play->m_pMenu);
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < 60 && menu->m_nState != IGM_HOLDING; ++i)
+            play();
+        ASSERT_EQ(menu->m_nState, IGM_HOLDING);
+    }
+
+    /// Plays frames until the pause menu has closed and play goes on.
+    void untilThePauseMenuCloses(std::function<void(int)> count)
+    {
+        for (int i = 0; i < 60 && m_play->m_pMenu; ++i)
+            count(play());
+        EXPECT_EQ(m_play->m_pMenu, nullptr) << "the pause menu did not close";
+        EXPECT_FALSE(m_play->m_bLevelPause);
+    }
+
+    /// The stage's session ends and the next one's starts, behind its
+    /// loading screen, with a game pad and a HUD of its own.
+    void nextSession()
+    {
+        m_ended.emplace_back(m_play);
+        m_play = new CGamePlay;
+        m_play->m_bLoading = true;
+        m_play->m_pHUD = new HUD;
+        m_play->m_pHUD->Init();
+        m_play->m_pGamePad = GAME_NEW CGamePad;
+        m_play->m_pGamePad->Init();
+        game()->m_pGamePlay = m_play;
+    }
+
+    using Count = std::function<void(int)>;
+    struct Way {
+        const char* name;
+        /// Plays the frames in which the controls go away and come back,
+        /// counting what each frame pressed.
+        std::function<void(const Count&)> run;
+    };
+    /// The ways the stage's controls go away and come back.
+    std::vector<Way> ways()
+    {
+        return {
+            {"the pause menu, closed by its back button",
+             [this](const Count& count) {
+                 openPauseMenu();
+                 count(play("0 touch 9 " + backButton()));
+                 count(play("0 release 9 " + backButton()));
+                 untilThePauseMenuCloses(count);
+             }},
+            {"a stage change: the iris closes, the stage loads, the iris opens",
+             [this](const Count& count) {
+                 db().SetLoadScene(1, 0, false);
+                 int loading = 0;
+                 for (int i = 0; i < 80 && iris().GetBackState() != 3; ++i) {
+                     if (db().m_nLoading && ++loading > 3)
+                         db().SetLoading(0);
+                     count(play());
+                 }
+                 EXPECT_GT(loading, 0) << "the stage did not load";
+                 EXPECT_EQ(iris().GetBackState(), 3) << "the iris did not open";
+             }},
+            {"a cinematic, which lets go of every key when it starts and of the pad when it ends",
+             [this](const Count& count) {
+                 cinematics().m_bRunning = true;
+                 game()->ClearKeyPress();
+                 for (int i = 0; i < 5; ++i)
+                     count(play());
+                 cinematics().m_bRunning = false;
+                 cinematics().EndCineamtic();
+             }},
+            {"the stage's end: a menu over it, then the next level's loading screen with a new game pad",
+             [this](const Count& count) {
+                 openPauseMenu();
+                 nextSession();
+                 for (int i = 0; i < 5; ++i)
+                     count(play());
+                 m_play->m_bLoading = false;
+             }},
+        };
+    }
+
+    std::vector<std::unique_ptr<CGamePlay>> m_ended;
+
+    /// The middle of the pause menu's back button, as a script line's point.
+    std::string backButton() const
+    {
+        const host::CGPoint p = gamePointToPicture(31.0f, 300.0f, false, host::UIInterfaceOrientationLandscapeLeft);
+        return std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+    }
+};
+
+TEST_F(ControlsComeBack, AButtonKeyHeldWhileTheControlsGoAndComeBackPressesOnce)
+{
+    struct Button {
+        const char* input;
+        int key;
+    } buttons[] = {{"key space", 2}, {"key j", 1}, {"key k", 3},
+                   {"controller a", 2}, {"controller b", 1}, {"controller x", 3}};
+    const int up = 1;
+    // Alone, and with W held on the stick all along: the hero runs on.
+    for (const char* direction : {"", "key w"}) {
+        for (const Button& b : buttons) {
+            for (const Way& way : ways()) {
+                const std::string name = std::string(direction) + (*direction ? " and " : "") + b.input + ", " +
+                    way.name;
+                int presses = 0;
+                const Count count = [&](int pressed) { presses += (pressed >> b.key) & 1; };
+                count(play(*direction ? std::string("0 ") + direction + " down" : ""));
+                count(play(std::string("0 ") + b.input + " down"));
+                count(play());
+                ASSERT_EQ(presses, 1) << name << ": the key does not press its button";
+                way.run(count);
+                for (int i = 0; i < 5; ++i)
+                    count(play());
+                EXPECT_EQ(presses, 1) << name << ": held, the key pressed its button again";
+                if (*direction) {
+                    EXPECT_EQ(pad().m_pPadD->direction, up) << name << ": the stick is not pushed";
+                }
+                // Let go and pressed anew, it presses again.
+                count(play(std::string("0 ") + b.input + " up"));
+                count(play(std::string("0 ") + b.input + " down"));
+                count(play());
+                EXPECT_EQ(presses, 2) << name << ": a new press does not press";
+                const std::string letGo = *direction ? std::string("\n0 ") + direction + " up" : "";
+                count(play(std::string("0 ") + b.input + " up" + letGo));
+                count(play());
+                m_fingers.clear();
+            }
+        }
+    }
+}
+
+TEST_F(ControlsComeBack, TheControlsCountAsShownOnlyWhileTheTwoDimensionalPassDrawsThem)
+{
+    // Through a stage change, frame by frame: the controls take fingers
+    // exactly while they are drawn, which is never from the iris's start to
+    // its opening (the frame between the closed iris and the load
+    // included). A jump tapped in any frame presses only where they are.
+    db().SetLoadScene(1, 0, false);
+    int loading = 0, pending = 0;
+    for (int i = 0; i < 80 && iris().GetBackState() != 3; ++i) {
+        if (db().m_nLoading && ++loading > 3)
+            db().SetLoading(0);
+        const bool changing = iris().GetBackState() == 1 || db().m_bLoadScene || db().m_nLoading;
+        pending += iris().GetBackState() == 2 && db().m_bLoadScene ? 1 : 0;
+        EXPECT_EQ(m_play->ShowsControls(), !changing) << "frame " << i;
+        EXPECT_FALSE(desktopControlLayout(game(), m_app->shownOrientation()).buttons) << "frame " << i;
+        EXPECT_EQ(play("0 key space down\n0 key space up") >> 2 & 1, 0) << "frame " << i;
+    }
+    EXPECT_EQ(pending, 1) << "no frame with the change pending behind the closed iris";
+    EXPECT_EQ(iris().GetBackState(), 3);
+    EXPECT_TRUE(m_play->ShowsControls());
+    EXPECT_EQ(play("0 key space down\n0 key space up") >> 2 & 1, 1) << "the controls back, the tap jumps";
+}
+
+TEST_F(ControlsComeBack, EscapeAndStartGoBackFromThePauseMenuAsItsBackButtonDoes)
+{
+    for (const char* press : {"key escape", "controller start"}) {
+        openPauseMenu();
+        // The menu's back button is where the pause finger lands.
+        const host::ControlLayout layout = desktopControlLayout(game(), m_app->shownOrientation());
+        EXPECT_TRUE(layout.pauseButton) << press;
+        EXPECT_FALSE(layout.buttons) << press;
+        play(std::string("0 ") + press + " down");
+        auto* menu = dynamic_cast<CGameMenu_InGameNew*>(m_play->m_pMenu);
+        ASSERT_NE(menu, nullptr) << press;
+        EXPECT_TRUE(menu->m_bBackHighlighted) << press << ": the back button is not pressed";
+        play(std::string("0 ") + press + " up");
+        untilThePauseMenuCloses([](int) {});
+        m_fingers.clear();
     }
 }
 
