@@ -83,7 +83,8 @@ int main()
             page.text += "owner at length " + outcome(fcntl(2, F_SETOWN_EX, &owner)) + "; ";
             page.text += "signal " + outcome(fcntl(2, F_SETSIG, SIGKILL)) + "; ";
             page.text += "asynchronous " + outcome(fcntl(2, F_SETFL, O_ASYNC)) + "; ";
-            page.text += "non-blocking " + outcome(fcntl(2, F_SETFL, O_NONBLOCK)) + "; ";
+            // Kept asynchronous: its owner is sent the signal when the pipe is read.
+            page.text += "non-blocking " + outcome(fcntl(2, F_SETFL, O_NONBLOCK | O_ASYNC)) + "; ";
             page.text += "pipe size " + outcome(fcntl(2, F_SETPIPE_SZ, 4096)) + "; ";
         } else if (act == "flood") {
             const std::string line = "flood flood flood flood flood flood flood flood\n";
