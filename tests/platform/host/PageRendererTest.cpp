@@ -429,6 +429,17 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
     }
     // A refused call that is not ended fails as not permitted.
     EXPECT_EQ(inConfinedChild([] { return refused(syscall(SYS_kill, getppid(), 0)); }), Allowed);
+    // An abort, as the C library makes it, ends the renderer as an abort.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        if (host::page_renderer::enterSandbox(host::page_renderer::landlockVersion(), error))
+            abort();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     close(file);
     unlink(path);
 }
