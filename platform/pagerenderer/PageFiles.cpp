@@ -98,13 +98,13 @@ bool readFileBeneath(const std::string& folder, const std::string& path, std::st
     }
     // The folder itself is the program's own; below it, no part is followed
     // if it is a link, so nothing named in the folder can lead out of it.
-    Descriptor dir(open(withoutTrailingSlashes(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(open(withoutTrailingSlashes(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) {
         error = std::string("cannot open the page's folder: ") + std::strerror(errno);
         return false;
     }
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        const int next = openat(dir.fd, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = openat(dir.fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             error = "no folder " + parts[i] + " (or a link)";
             return false;

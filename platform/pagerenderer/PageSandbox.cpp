@@ -83,9 +83,11 @@ int addSandboxRules(scmp_filter_ctx ctx, uint32_t arch, pid_t self, bool openFil
     if (openFiles) {
         // The bit of O_TMPFILE that is not O_DIRECTORY (the C library's
         // __O_TMPFILE holds both): a folder may be opened, no file made in it.
+        // Nor is a path opened only to name it (O_PATH): Landlock checks no
+        // such open, and its descriptor would tell any file's facts.
         const scmp_datum_t tmpFile = 020000000;
-        const scmp_datum_t writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | tmpFile;
-        rules.allowIf("openat", argument(2, 0, writing));
+        const scmp_datum_t refused = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | tmpFile | O_PATH;
+        rules.allowIf("openat", argument(2, 0, refused));
     }
     // Confining its files further, once it knows the page's folder.
     for (const char* call : {"landlock_create_ruleset", "landlock_add_rule", "landlock_restrict_self"})
@@ -251,7 +253,7 @@ bool confineToFolder(const std::string& folder, int abi, std::string& error)
     // No folder (a page not read from a file): nothing is readable.
     if (!folder.empty()) {
         // A folder that is not there holds nothing to read.
-        const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         landlock_path_beneath_attr beneath{};
         beneath.allowed_access = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
         beneath.parent_fd = dir;

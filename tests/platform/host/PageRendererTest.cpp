@@ -340,6 +340,13 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
              return succeeded(syscall(SYS_newfstatat, 0, path, &st, AT_EMPTY_PATH));
          },
          false},
+        {"a path's facts through a descriptor that only names it",
+         [&] {
+             const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, O_PATH | O_CLOEXEC));
+             struct stat st {};
+             return fd >= 0 && syscall(SYS_fstat, fd, &st) == 0 && st.st_size == 4;
+         },
+         false},
         {"a path's facts by statx",
          [&] {
              char facts[256];
