@@ -23,6 +23,7 @@
 #include <sched.h>
 #include <linux/landlock.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -209,6 +210,10 @@ Outcome inConfinedChild(Call call, const Confinement& how = Confinement())
     if (child == 0) {
         std::string error;
         if (how.filter && !host::page_renderer::enterSandbox(how.landlock, error))
+            _exit(3);
+        // Landlock alone confines a process that is not root only once it
+        // may gain no privilege; the filter sets that itself.
+        if (!how.filter && how.folder && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
             _exit(3);
         if (how.folder && !host::page_renderer::confineToFolder(how.folder, how.landlock, error))
             _exit(3);
