@@ -359,7 +359,7 @@ void kpbhtmlViewController::startKpbHtml()
     // are loaded from files.
     kpb_html_webView->setPageFolder(defaultDocumentsPath);
     kpb_html_webView->setDelegate(this);
-    kpb_html_webView->loadHTMLString(page, "file://" + start);
+    kpb_html_webView->loadHTMLString(page, host::UIWebView::fileURL(start));
 }
 
 void kpbhtmlViewController::webViewDidStartLoad(host::UIWebView*)

@@ -36,9 +36,19 @@ int64_t monotonicMillis()
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+/// The program started as the page renderer in place of the one beside
+/// the executable; empty for that one.
+std::string& rendererProgram()
+{
+    static std::string program;
+    return program;
+}
+
 /// The page renderer's path: beside this program's executable.
 std::string rendererPath()
 {
+    if (!rendererProgram().empty())
+        return rendererProgram();
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
@@ -84,14 +94,28 @@ private:
     size_t m_size = 0;
 };
 
-/// A refused page's reason as the renderer wrote it, in printable letters.
-std::string printable(const std::string& text)
+/// Text the renderer wrote, in printable letters.
+std::string printableText(const std::string& text)
 {
     std::string out;
-    for (char c : text.substr(0, 200))
+    for (char c : text)
         out += c >= ' ' && c <= '~' ? c : '?';
+    return out;
+}
+
+/// A refused page's reason as the renderer wrote it.
+std::string printable(const std::string& text)
+{
+    const std::string out = printableText(text.substr(0, 200));
     return out.empty() ? "page refused" : out;
 }
+
+/// What of the renderer's standard error reaches the game's log, for one
+/// page: a renderer writes a line or two, a sanitized one's report some
+/// dozens. Past this it is not read, and a renderer that goes on writing
+/// waits once the pipe is full, until its deadline ends it.
+const size_t kMaxRendererLogBytes = 16384;
+const int kMaxRendererLogLines = 100;
 
 } // namespace
 
@@ -103,8 +127,48 @@ struct UIWebView::Render {
     pid_t pid = -1;
     /// The file the renderer writes its answer to.
     int answer = -1;
+    /// The pipe the renderer's standard error is read from (its own, never
+    /// the game's: what it sets on it reaches no one else), and what was
+    /// read of it.
+    int errors = -1;
+    std::string errorText;
     int64_t deadline = 0;
     std::shared_ptr<NSTimer> poll;
+
+    /// Reads what the renderer has written to its standard error, up to
+    /// the bound, without waiting.
+    void readErrors()
+    {
+        char buffer[4096];
+        while (errors >= 0 && errorText.size() < kMaxRendererLogBytes) {
+            const ssize_t n = read(errors, buffer, std::min(sizeof buffer, kMaxRendererLogBytes - errorText.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            errorText.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    /// Writes the renderer's standard error into the log, a line at a time.
+    void logErrors()
+    {
+        readErrors();
+        char more = 0;
+        const bool cut = errors >= 0 && errorText.size() >= kMaxRendererLogBytes && read(errors, &more, 1) == 1;
+        int lines = 0;
+        for (size_t at = 0; at < errorText.size() && lines < kMaxRendererLogLines;) {
+            const size_t end = std::min(errorText.find('\n', at), errorText.size());
+            if (end > at) {
+                logf(LOG_WARNING, "page renderer: %s", printableText(errorText.substr(at, end - at)).c_str());
+                ++lines;
+            }
+            at = end + 1;
+        }
+        if (cut || lines == kMaxRendererLogLines)
+            logf(LOG_WARNING, "page renderer: the rest of its standard error is not logged");
+        errorText.clear();
+    }
 
     /// Ends the renderer's group and reaps the renderer. Its process stays
     /// (ended, not yet reaped) until then, so its group's number cannot
@@ -126,6 +190,9 @@ struct UIWebView::Render {
         end(nullptr);
         if (answer >= 0)
             close(answer);
+        logErrors();
+        if (errors >= 0)
+            close(errors);
     }
 };
 
@@ -189,6 +256,10 @@ std::string fileRefusal(const std::string& folder, const std::string& url)
         return std::string();
     if (folder.empty())
         return "no file is loaded here: " + url;
+    // A path is handed to the system as a C string, which a NUL ends:
+    // "..\0" would be compared as a name and opened as "..".
+    if (path.find('\0') != std::string::npos || folder.find('\0') != std::string::npos)
+        return "a file address naming a NUL byte: " + printable(url);
     std::string prefix = folder;
     if (prefix.back() != '/')
         prefix += '/';
@@ -317,22 +388,30 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     render->width = request.width;
     const int requestFile = memfd_create("page-request", MFD_CLOEXEC);
     render->answer = memfd_create("page-answer", MFD_CLOEXEC);
-    if (requestFile < 0 || render->answer < 0 || !writeWhole(requestFile, encodePageRequest(request)) ||
-        lseek(requestFile, 0, SEEK_SET) != 0) {
-        if (requestFile >= 0)
-            close(requestFile);
+    int errorPipe[2] = {-1, -1};
+    if (pipe2(errorPipe, O_CLOEXEC) == 0) {
+        render->errors = errorPipe[0];
+        fcntl(render->errors, F_SETFL, O_NONBLOCK);
+    }
+    if (requestFile < 0 || render->answer < 0 || render->errors < 0 ||
+        !writeWhole(requestFile, encodePageRequest(request)) || lseek(requestFile, 0, SEEK_SET) != 0) {
+        for (int fd : {requestFile, errorPipe[1]})
+            if (fd >= 0)
+                close(fd);
         failLoad("cannot hand the page to the renderer: " + url);
         return;
     }
     // The renderer is spawned, never forked from this process: it starts
-    // from its own executable with the request as its input and the answer
-    // file as its output, nothing else of this process open, no environment
-    // and a process group of its own.
+    // from its own executable with the request as its input, the answer
+    // file as its output and a pipe of its own as its standard error,
+    // nothing else of this process open, no environment and a process
+    // group of its own.
     const std::string program = rendererPath();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, requestFile, 0);
     posix_spawn_file_actions_adddup2(&files, render->answer, 1);
+    posix_spawn_file_actions_adddup2(&files, errorPipe[1], 2);
     posix_spawn_file_actions_addclosefrom_np(&files, 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -351,6 +430,7 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     close(requestFile);
+    close(errorPipe[1]);
     if (spawned != 0) {
         failLoad("cannot start the page renderer " + program + ": " + std::strerror(spawned));
         return;
@@ -383,6 +463,7 @@ void UIWebView::pollRender(bool wait)
     for (;;) {
         if (!m_render)
             return;
+        m_render->readErrors();
         // Seen ended but not reaped: its group goes with it before it is.
         siginfo_t info{};
         const int seen = waitid(P_PID, static_cast<id_t>(m_render->pid), &info, WEXITED | WNOHANG | WNOWAIT);
@@ -537,6 +618,11 @@ bool UIWebView::tapAt(CGPoint point)
     return true;
 }
 
+void UIWebView::setRendererProgram(const std::string& path)
+{
+    rendererProgram() = path;
+}
+
 void UIWebView::setPageFolder(const std::string& folder)
 {
     // "." and ".." parts are taken out, so that the folder's own pages are
@@ -617,6 +703,11 @@ int UIWebView::cellSpan(const char* value, bool rows)
 std::string UIWebView::resolveURL(const std::string& base, const std::string& relative)
 {
     return resolvePageURL(base, relative);
+}
+
+std::string UIWebView::fileURL(const std::string& path)
+{
+    return fileURLForPath(path);
 }
 
 } // namespace host

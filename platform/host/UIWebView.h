@@ -107,6 +107,10 @@ public:
     /// scroll offset down, white without a page.
     void renderPage(std::vector<uint8_t>& rgba) const;
 
+    /// For tests: the program every view starts as its page renderer, in
+    /// place of the one beside the executable (empty: that one again).
+    static void setRendererProgram(const std::string& path);
+
     /// True while the renderer lays a page out; its process id, or -1.
     bool isRendering() const;
     int rendererProcess() const;
@@ -120,6 +124,9 @@ public:
 
     /// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
     static std::string resolveURL(const std::string& base, const std::string& relative);
+    /// The "file://" address of an absolute path, escaped where the path
+    /// holds what an address gives a meaning of its own ('#', '?', '%').
+    static std::string fileURL(const std::string& path);
 
 private:
     void startLoad(const std::string& url, const std::string& html, bool haveHtml);

@@ -67,6 +67,34 @@ struct Reader {
     }
 };
 
+/// True for a byte no address holds as it is: a control character or DEL.
+bool isControl(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+void putEscaped(std::string& out, char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 15];
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 const char kRequestMagic[] = "THORSK-PAGE-REQUEST-1\n";
 const char kAnswerMagic[] = "THORSK-PAGE-ANSWER-1\n";
 
@@ -141,7 +169,10 @@ bool decodeRenderedPage(std::string_view bytes, int width, RenderedPage& page)
     size_t allBoxes = 0;
     for (PageLink& link : read.links) {
         uint32_t boxes = 0;
-        if (!in.text(link.url, kMaxPageFileBytes) || !in.number(boxes) || boxes > kMaxLinkBoxes ||
+        // A renderer writes its addresses with control bytes escaped: one
+        // as it is (a NUL ending a path early) is no address of a page's.
+        if (!in.text(link.url, kMaxPageFileBytes) ||
+            std::any_of(link.url.begin(), link.url.end(), isControl) || !in.number(boxes) || boxes > kMaxLinkBoxes ||
             boxes > (bytes.size() - in.at) / 16 || (allBoxes += boxes) > kMaxPageLinkBoxes)
             return false;
         link.boxes.resize(boxes);
@@ -176,14 +207,42 @@ std::string pageFilePath(const std::string& url)
 {
     if (url.compare(0, 7, "file://") != 0)
         return std::string();
-    std::string path = url.substr(7);
-    const size_t cut = path.find_first_of("?#");
-    if (cut != std::string::npos)
-        path.erase(cut);
+    const size_t end = std::min(url.find_first_of("?#", 7), url.size());
+    // An escape stands for its byte; a '%' not followed by two hex digits
+    // stands for itself.
+    std::string path;
+    for (size_t i = 7; i < end; ++i) {
+        const int high = url[i] == '%' && i + 2 < end ? hexValue(url[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(url[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
     return path;
 }
 
-std::string resolvePageURL(const std::string& base, const std::string& relative)
+std::string fileURLForPath(const std::string& path)
+{
+    // Letters, digits, '/' and the marks a path part may hold as they are;
+    // every other byte escaped ('%', '?' and '#' among them).
+    std::string url = "file://";
+    for (char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           (c != '\0' && std::strchr("/-._~!$&'()*+,;=:@", c));
+        if (plain)
+            url += c;
+        else
+            putEscaped(url, c);
+    }
+    return url;
+}
+
+namespace {
+
+std::string resolveUnescaped(const std::string& base, const std::string& relative)
 {
     if (relative.empty())
         return base;
@@ -241,6 +300,24 @@ std::string resolvePageURL(const std::string& base, const std::string& relative)
     if (parts.empty() || trailing)
         out += "/";
     return out + query;
+}
+
+} // namespace
+
+std::string resolvePageURL(const std::string& base, const std::string& relative)
+{
+    // Control bytes are escaped, as a browser's address parser escapes
+    // them: no address made here holds one as it is.
+    const std::string resolved = resolveUnescaped(base, relative);
+    if (std::none_of(resolved.begin(), resolved.end(), isControl))
+        return resolved;
+    std::string out;
+    for (char c : resolved)
+        if (isControl(c))
+            putEscaped(out, c);
+        else
+            out += c;
+    return out;
 }
 
 } // namespace host

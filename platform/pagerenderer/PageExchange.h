@@ -77,13 +77,19 @@ struct PageRequest {
 std::string encodePageRequest(const PageRequest& request);
 bool decodePageRequest(std::string_view bytes, PageRequest& request);
 std::string encodeRenderedPage(const RenderedPage& page);
-/// `width` is the width the page was asked for.
+/// `width` is the width the page was asked for. An answer whose link
+/// addresses hold a control byte is malformed.
 bool decodeRenderedPage(std::string_view bytes, int width, RenderedPage& page);
 
-/// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm").
+/// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives
+/// "file:///a/c.htm"), its control bytes escaped.
 std::string resolvePageURL(const std::string& base, const std::string& relative);
-/// The path of a "file://" address without its query, or empty.
+/// The path of a "file://" address without its query, or empty; its
+/// escapes ("%23" for '#') read as the bytes they stand for.
 std::string pageFilePath(const std::string& url);
+/// The "file://" address of an absolute path, every byte but letters,
+/// digits, '/' and the marks a path part may hold escaped.
+std::string fileURLForPath(const std::string& path);
 
 /// Writes all of `data` to `fd`, going on after interruptions; false on an error.
 bool writeWhole(int fd, const std::string& data);

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace host {
@@ -40,11 +41,14 @@ std::string withoutTrailingSlashes(std::string path)
     return path;
 }
 
-/// The parts of `path` below `folder`, or false when it does not lie below it
-/// or names a "." or ".." part.
+/// The parts of `path` below `folder`, or false when it does not lie below it,
+/// names a "." or ".." part or holds a NUL byte (where the system would end
+/// the part it is in, "..\0" naming "..").
 bool partsBelow(const std::string& folder, const std::string& path, std::vector<std::string>& parts)
 {
     const std::string root = withoutTrailingSlashes(folder);
+    if (folder.find('\0') != std::string::npos || path.find('\0') != std::string::npos)
+        return false;
     if (root.empty() || root[0] != '/' || path.size() <= root.size() || path.compare(0, root.size(), root) != 0 ||
         (root != "/" && path[root.size()] != '/'))
         return false;
@@ -62,6 +66,17 @@ bool partsBelow(const std::string& folder, const std::string& path, std::vector<
         at = end;
     }
     return !parts.empty() && path.back() != '/';
+}
+
+/// The facts of an open file, asked by its descriptor alone: the C library
+/// may ask by an empty path, a form the page renderer's filter refuses.
+int descriptorFacts(int fd, struct stat& st)
+{
+#if defined(SYS_fstat) && defined(__LP64__)
+    return static_cast<int>(syscall(SYS_fstat, fd, &st));
+#else
+    return fstat(fd, &st);
+#endif
 }
 
 } // namespace
@@ -83,13 +98,13 @@ bool readFileBeneath(const std::string& folder, const std::string& path, std::st
     }
     // The folder itself is the program's own; below it, no part is followed
     // if it is a link, so nothing named in the folder can lead out of it.
-    Descriptor dir(open(withoutTrailingSlashes(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(open(withoutTrailingSlashes(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) {
         error = std::string("cannot open the page's folder: ") + std::strerror(errno);
         return false;
     }
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        const int next = openat(dir.fd, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = openat(dir.fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             error = "no folder " + parts[i] + " (or a link)";
             return false;
@@ -103,7 +118,7 @@ bool readFileBeneath(const std::string& folder, const std::string& path, std::st
         return false;
     }
     struct stat st {};
-    if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (descriptorFacts(file.fd, st) != 0 || !S_ISREG(st.st_mode)) {
         error = "not a plain file";
         return false;
     }

@@ -2,12 +2,12 @@
 // for the web view. It reads the request from standard input, sets its
 // budget and confines itself (PageSandbox.h) before it reads a byte of it,
 // confines its files to the page's folder before it reads any of them, and
-// writes the answer to standard output. Exit status: 0 with the answer
+// writes the answer to standard output and what went wrong, a line at a
+// time, to standard error, which the view writes into the game's log. Exit status: 0 with the answer
 // written, 3 with the reason a page was refused written, 4 when the page
 // outgrew the memory budget, 5 when it could not confine itself, 1 for a
 // request it could not read.
 
-#include "PageFiles.h"
 #include "PageRenderer.h"
 #include "PageRendererBudget.h"
 #include "PageSandbox.h"
@@ -68,17 +68,20 @@ bool readAll(int fd, std::string& out, size_t limitBytes)
 
 int run()
 {
-    // Only the request and the answer are open: anything else handed down
-    // is closed before the page is read.
+    // Only the request, the answer and standard error are open: anything
+    // else handed down is closed before the page is read.
     for (int fd = 3; fd < 1024; ++fd)
         close(fd);
     // The font is the system's, read before the budget's descriptor limit.
     host::loadPageFont();
     if (!setBudget())
         return 1;
+    // Whether files can be confined to the page's folder is known before
+    // the filter goes in: without Landlock the filter opens no file.
+    const int landlock = host::page_renderer::landlockVersion();
     std::string confined;
-    if (!host::page_renderer::enterSandbox(confined)) {
-        host::writeWhole(2, "page renderer: " + confined + "\n");
+    if (!host::page_renderer::enterSandbox(landlock, confined)) {
+        host::writeWhole(2, confined + "\n");
         return 5;
     }
     std::string bytes;
@@ -87,17 +90,15 @@ int run()
         return 1;
     bytes.clear();
     bytes.shrink_to_fit();
-    bool unsupported = false;
     // The layout reads files only beneath an absolute page's folder; any
     // other page keeps no folder readable.
-    const std::string pagePath = host::pageFilePath(request.base);
-    const std::string folder = !pagePath.empty() && pagePath[0] == '/' ? host::folderOf(pagePath) : std::string();
-    if (!host::page_renderer::confineToFolder(folder, confined, unsupported)) {
-        host::writeWhole(2, "page renderer: " + confined + "\n");
+    if (!host::page_renderer::confineToFolder(host::page_renderer::pageFolderOf(request.base), landlock, confined)) {
+        host::writeWhole(2, confined + "\n");
         return 5;
     }
-    if (unsupported)
-        host::writeWhole(2, "page renderer: this kernel cannot confine files; the system call filter alone holds\n");
+    if (landlock == 0)
+        host::writeWhole(2, "this kernel cannot confine files to a folder: the page's style sheets and pictures are "
+                            "not read\n");
     host::RenderedPage page;
     std::string error;
     if (!host::layOutPage(request, page, error))

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,10 +23,15 @@
 #include <sched.h>
 #include <linux/landlock.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,20 +189,33 @@ namespace {
 /// What a call made in a confined child came to.
 enum Outcome { Allowed, Failed, Ended, Broken };
 
-/// Runs `call` in a child process confined as the renderer confines
-/// itself: Allowed when it returned true, Failed when false (the call
-/// failed as not permitted), Ended when the filter ended the child.
-/// With a `folder`, its files are confined beneath it as well.
+/// How a child is confined: by default as the renderer confines itself.
+struct Confinement {
+    /// The system call filter (and the dropped capabilities).
+    bool filter = true;
+    /// The folder its files are confined beneath, if any.
+    const char* folder = nullptr;
+    /// The Landlock version taken to be the kernel's; 0 confines as on a
+    /// kernel without Landlock.
+    int landlock = host::page_renderer::landlockVersion();
+};
+
+/// Runs `call` in a child process confined as `how` says: Allowed when it
+/// returned true, Failed when false (the call failed as not permitted),
+/// Ended when the filter ended the child.
 template <class Call>
-Outcome inConfinedChild(Call call, const char* folder = nullptr)
+Outcome inConfinedChild(Call call, const Confinement& how = Confinement())
 {
     const pid_t child = fork();
     if (child == 0) {
         std::string error;
-        bool unsupported = false;
-        if (!host::page_renderer::enterSandbox(error))
+        if (how.filter && !host::page_renderer::enterSandbox(how.landlock, error))
             _exit(3);
-        if (folder && (!host::page_renderer::confineToFolder(folder, error, unsupported) || unsupported))
+        // Landlock alone confines a process that is not root only once it
+        // may gain no privilege; the filter sets that itself.
+        if (!how.filter && how.folder && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+            _exit(3);
+        if (how.folder && !host::page_renderer::confineToFolder(how.folder, how.landlock, error))
             _exit(3);
         _exit(call() ? 0 : 1);
     }
@@ -208,6 +227,16 @@ Outcome inConfinedChild(Call call, const char* folder = nullptr)
     if (!WIFEXITED(status))
         return Broken;
     return WEXITSTATUS(status) == 0 ? Allowed : WEXITSTATUS(status) == 1 ? Failed : Broken;
+}
+
+/// A confinement with its files beneath `folder`, Landlock on (the kernel's) or off.
+Confinement beneath(const char* folder, bool landlock)
+{
+    Confinement how;
+    how.folder = folder;
+    if (!landlock)
+        how.landlock = 0;
+    return how;
 }
 
 /// True when a raw system call succeeded.
@@ -282,7 +311,7 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
              rlimit now{};
              return succeeded(syscall(SYS_prlimit64, 0, RLIMIT_CPU, nullptr, &now));
          },
-         true},
+         false},
         {"setting its own limit",
          [] {
              rlimit now{};
@@ -295,6 +324,113 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
              return succeeded(syscall(SYS_prlimit64, getppid(), RLIMIT_CPU, &raised, nullptr));
          },
          false},
+        // File facts by descriptor, never by path (Landlock does not refuse
+        // a path's facts), not even the C library's empty path with a
+        // descriptor, which names a path when it is not empty.
+        {"a file's facts by its descriptor",
+         [] {
+             struct stat st {};
+             return succeeded(syscall(SYS_fstat, 0, &st));
+         },
+         true},
+        {"a path's facts",
+         [&] {
+             struct stat st {};
+             return succeeded(syscall(SYS_newfstatat, AT_FDCWD, path, &st, 0));
+         },
+         false},
+        {"a path's facts beside a descriptor",
+         [&] {
+             struct stat st {};
+             return succeeded(syscall(SYS_newfstatat, 0, path, &st, AT_EMPTY_PATH));
+         },
+         false},
+        {"a path's facts through a descriptor that only names it",
+         [&] {
+             const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, O_PATH | O_CLOEXEC));
+             struct stat st {};
+             return fd >= 0 && syscall(SYS_fstat, fd, &st) == 0 && st.st_size == 4;
+         },
+         false},
+        {"a path's facts by statx",
+         [&] {
+             char facts[256];
+             return succeeded(syscall(SYS_statx, AT_FDCWD, path, 0, 0x7ff, facts));
+         },
+         false},
+        {"a link's target",
+         [] {
+             char target[64];
+             return succeeded(syscall(SYS_readlink, "/proc/self/exe", target, sizeof target));
+         },
+         false},
+        // Calls no render makes.
+        {"moving in a file", [] { return succeeded(syscall(SYS_lseek, 0, 0, SEEK_SET)); }, false},
+        {"reading at an offset",
+         [] {
+             char buffer[4];
+             return succeeded(syscall(SYS_pread64, 0, buffer, sizeof buffer, 0));
+         },
+         false},
+        {"reading into pieces",
+         [] {
+             char buffer[4];
+             iovec piece{buffer, sizeof buffer};
+             return succeeded(syscall(SYS_readv, 0, &piece, 1));
+         },
+         false},
+        {"sleeping",
+         [] {
+             const timespec pause{0, 1};
+             return succeeded(syscall(SYS_nanosleep, &pause, nullptr));
+         },
+         false},
+        {"yielding", [] { return succeeded(syscall(SYS_sched_yield)); }, false},
+        {"the time of day",
+         [] {
+             timeval now{};
+             return succeeded(syscall(SYS_gettimeofday, &now, nullptr));
+         },
+         false},
+        {"memory advice",
+         [] {
+             void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             return page != MAP_FAILED && succeeded(syscall(SYS_madvise, page, 4096, MADV_DONTNEED));
+         },
+         false},
+        {"asking for its signal stack",
+         [] {
+             stack_t now{};
+             return succeeded(syscall(SYS_sigaltstack, nullptr, &now));
+         },
+         true},
+        {"setting a signal stack",
+         [] {
+             static char stack[1 << 16];
+             stack_t next{};
+             next.ss_sp = stack;
+             next.ss_size = sizeof stack;
+             return succeeded(syscall(SYS_sigaltstack, &next, nullptr));
+         },
+         false},
+        // A descriptor's flags are read, never set: standard error is the
+        // view's pipe, and its owner, signal, flags or size would reach
+        // whoever reads it.
+        {"reading a descriptor's flags", [] { return succeeded(syscall(SYS_fcntl, 2, F_GETFL)); }, true},
+        {"an owner for a descriptor's signals", [] { return succeeded(syscall(SYS_fcntl, 2, F_SETOWN, getppid())); },
+         false},
+        {"an owner given at length",
+         [] {
+             f_owner_ex owner{F_OWNER_PID, getppid()};
+             return succeeded(syscall(SYS_fcntl, 2, F_SETOWN_EX, &owner));
+         },
+         false},
+        {"a descriptor's signal", [] { return succeeded(syscall(SYS_fcntl, 2, F_SETSIG, SIGKILL)); }, false},
+        {"asynchronous writes", [] { return succeeded(syscall(SYS_fcntl, 2, F_SETFL, O_ASYNC)); }, false},
+        {"writes that do not wait", [] { return succeeded(syscall(SYS_fcntl, 2, F_SETFL, O_NONBLOCK)); }, false},
+        {"a pipe's size", [] { return succeeded(syscall(SYS_fcntl, 2, F_SETPIPE_SZ, 4096)); }, false},
+        {"a descriptor copied", [] { return succeeded(syscall(SYS_fcntl, 2, F_DUPFD, 0)); }, false},
+        {"a lease", [] { return succeeded(syscall(SYS_fcntl, 0, F_SETLEASE, F_RDLCK)); }, false},
     };
     for (const Case& c : cases) {
         const Outcome outcome = inConfinedChild(c.call);
@@ -305,6 +441,17 @@ TEST(PageRendererSandbox, TheFilterRefusesAllButWhatARenderNeeds)
     }
     // A refused call that is not ended fails as not permitted.
     EXPECT_EQ(inConfinedChild([] { return refused(syscall(SYS_kill, getppid(), 0)); }), Allowed);
+    // An abort, as the C library makes it, ends the renderer as an abort.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        if (host::page_renderer::enterSandbox(host::page_renderer::landlockVersion(), error))
+            abort();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     close(file);
     unlink(path);
 }
@@ -319,10 +466,10 @@ TEST(PageRendererSandbox, TheFilterBuildsForEveryArchitecture)
         uint32_t arch;
         std::vector<std::string> calls;
     } cases[] = {
-        {"x86-64", SCMP_ARCH_X86_64, {"openat", "mmap", "readlink", "newfstatat", "socket"}},
-        {"arm64", SCMP_ARCH_AARCH64, {"openat", "mmap", "readlinkat", "newfstatat", "socket"}},
-        {"risc-v 64", SCMP_ARCH_RISCV64, {"openat", "mmap", "readlinkat", "newfstatat", "socket"}},
-        {"x86", SCMP_ARCH_X86, {"openat", "mmap2", "fstat64", "_llseek", "readlink", "socketcall"}},
+        {"x86-64", SCMP_ARCH_X86_64, {"openat", "mmap", "fstat", "fcntl", "socket"}},
+        {"arm64", SCMP_ARCH_AARCH64, {"openat", "mmap", "fstat", "fcntl", "socket"}},
+        {"risc-v 64", SCMP_ARCH_RISCV64, {"openat", "mmap", "fstat", "fcntl", "socket"}},
+        {"x86", SCMP_ARCH_X86, {"openat", "mmap2", "fstat64", "fcntl64", "socketcall"}},
     };
     for (const Case& c : cases) {
         scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ERRNO(EPERM));
@@ -331,7 +478,7 @@ TEST(PageRendererSandbox, TheFilterBuildsForEveryArchitecture)
             ASSERT_EQ(seccomp_arch_add(ctx, c.arch), 0) << c.name;
             ASSERT_EQ(seccomp_arch_remove(ctx, SCMP_ARCH_NATIVE), 0) << c.name;
         }
-        EXPECT_EQ(host::page_renderer::addSandboxRules(ctx, c.arch, getpid()), 0) << c.name;
+        EXPECT_EQ(host::page_renderer::addSandboxRules(ctx, c.arch, getpid(), true), 0) << c.name;
         // The filter as text names each call it has a rule for.
         FILE* text = tmpfile();
         ASSERT_NE(text, nullptr);
@@ -347,50 +494,145 @@ TEST(PageRendererSandbox, TheFilterBuildsForEveryArchitecture)
     }
 }
 
+/// A file at `path` holding `text`.
+void writeFile(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr) << path;
+    fputs(text.c_str(), f);
+    fclose(f);
+}
+
+/// `path` (absolute) named relative to the working folder.
+std::string relativeToWorkingFolder(const std::string& path)
+{
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return path;
+    std::string up;
+    for (const char* c = cwd; *c; ++c)
+        if (*c == '/' && c[1])
+            up += "../";
+    return (up.empty() ? std::string("./") : up) + path.substr(1);
+}
+
 // Confined to a folder, the renderer reads its files and none outside it:
-// not the system's, not another process's through /proc.
+// not the system's, not the saves beside the folder, not another process's
+// through /proc, not through a link or a path relative to where it runs.
+// On a kernel without Landlock, which cannot confine a path, it opens no
+// file at all, not even its folder's.
 TEST(PageRendererSandbox, ItsFilesAreReadOnlyBeneathItsFolder)
 {
-    if (syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) < 0)
-        GTEST_SKIP() << "this kernel cannot confine files (no Landlock): the filter alone holds";
     char folder[] = "/tmp/thorsk-folder-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string root = folder;
-    ASSERT_EQ(mkdir((root + "/pics").c_str(), 0700), 0);
-    const std::string outside = root + "-outside";
-    for (const std::string& name : {root + "/page.htm", root + "/pics/a.png", outside}) {
-        FILE* f = fopen(name.c_str(), "w");
-        ASSERT_NE(f, nullptr) << name;
-        fputs("page", f);
-        fclose(f);
-    }
+    ASSERT_EQ(mkdir((root + "/html").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((root + "/html/pics").c_str(), 0700), 0);
+    const std::string pages = root + "/html";
+    const std::string saves = root + "/settings.sav";
+    for (const std::string& name : {pages + "/page.htm", pages + "/pics/a.png", saves})
+        writeFile(name, "page");
+    ASSERT_EQ(symlink(saves.c_str(), (pages + "/linked.htm").c_str()), 0);
     const std::string parent = std::to_string(getpid());
     struct Case {
         std::string path;
         bool readable;
     } cases[] = {
-        {root + "/page.htm", true},
-        {root + "/pics/a.png", true},
-        {root + "/pics", true},
+        {pages + "/page.htm", true},
+        {pages + "/pics/a.png", true},
+        {pages + "/pics", true},
         {"/etc/passwd", false},
+        {saves, false},
+        {pages + "/../settings.sav", false},
+        {pages + "/linked.htm", false},
+        {relativeToWorkingFolder(saves), false},
         {"/proc/" + parent + "/environ", false},
+        {"/proc/" + parent + "/mem", false},
         {"/proc/self/../" + parent + "/environ", false},
-        {root + "/../" + outside.substr(outside.rfind('/') + 1), false},
     };
-    for (const Case& c : cases) {
-        const Outcome outcome = inConfinedChild(
-            [&] {
-                const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, c.path.c_str(), O_RDONLY | O_CLOEXEC));
-                return fd >= 0 && close(fd) == 0;
-            },
-            folder);
-        EXPECT_EQ(outcome, c.readable ? Allowed : Failed) << c.path;
+    const bool kernelHasLandlock = host::page_renderer::landlockVersion() > 0;
+    for (bool landlock : {true, false}) {
+        if (landlock && !kernelHasLandlock)
+            continue;
+        SCOPED_TRACE(landlock ? "Landlock" : "no Landlock");
+        for (const Case& c : cases) {
+            const Outcome outcome = inConfinedChild(
+                [&] {
+                    const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, c.path.c_str(), O_RDONLY | O_CLOEXEC));
+                    return fd >= 0 && close(fd) == 0;
+                },
+                beneath(pages.c_str(), landlock));
+            EXPECT_EQ(outcome, c.readable && landlock ? Allowed : Failed) << c.path;
+        }
+        // The confinement does not hold these back from itself: they are
+        // readable unconfined.
+        EXPECT_EQ(inConfinedChild([&] { return access(saves.c_str(), R_OK) == 0; }, Confinement{false}), Allowed);
     }
-    unlink((root + "/page.htm").c_str());
-    unlink((root + "/pics/a.png").c_str());
-    rmdir((root + "/pics").c_str());
+    if (!kernelHasLandlock)
+        std::printf("this kernel has no Landlock: only the confinement without it was tried\n");
+    for (const std::string& name : {pages + "/page.htm", pages + "/pics/a.png", pages + "/linked.htm", saves})
+        unlink(name.c_str());
+    rmdir((pages + "/pics").c_str());
+    rmdir(pages.c_str());
     rmdir(folder);
-    unlink(outside.c_str());
+}
+
+// Where the kernel's Landlock scopes them, the renderer's signals and
+// abstract sockets reach nothing outside its confinement, whatever its
+// filter would let through.
+TEST(PageRendererSandbox, ItsSignalsAndSocketsStayWithinItsConfinement)
+{
+    if (host::page_renderer::landlockVersion() < 6)
+        GTEST_SKIP() << "this kernel's Landlock scopes no signal or socket";
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "thorsk-scope-" + std::to_string(getpid());
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    auto connects = [&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        return fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    };
+    auto signals = [] { return kill(getppid(), 0) == 0; };
+    Confinement landlockOnly = beneath("/nonexistent", true);
+    landlockOnly.filter = false;
+    EXPECT_EQ(inConfinedChild(connects, Confinement{false}), Allowed) << "unconfined, it connects";
+    EXPECT_EQ(inConfinedChild(signals, Confinement{false}), Allowed) << "unconfined, it signals";
+    EXPECT_EQ(inConfinedChild(connects, landlockOnly), Failed);
+    EXPECT_EQ(inConfinedChild(signals, landlockOnly), Failed);
+    close(listening);
+}
+
+// Run as root, the renderer keeps no capability: none effective,
+// permitted, inheritable, ambient or in its bounding set.
+TEST(PageRendererSandbox, ItKeepsNoCapability)
+{
+    if (host::page_renderer::landlockVersion() == 0)
+        GTEST_SKIP() << "without Landlock the confined child cannot open its status to read";
+    const bool root = geteuid() == 0;
+    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapBnd", "CapAmb"}) {
+        // A process that is not root cannot narrow its bounding set, nor
+        // gain what is in it.
+        if (!root && std::string(set) == "CapBnd")
+            continue;
+        const Outcome outcome = inConfinedChild([set] {
+            FILE* status = fopen("/proc/self/status", "r");
+            if (!status)
+                return false;
+            char line[256];
+            bool none = false;
+            while (fgets(line, sizeof line, status))
+                if (std::strncmp(line, set, std::strlen(set)) == 0)
+                    none = std::string(line + std::strlen(set)) == ":\t0000000000000000\n";
+            fclose(status);
+            return none;
+        });
+        EXPECT_EQ(outcome, Allowed) << set;
+    }
 }
 
 } // namespace pagerenderertest

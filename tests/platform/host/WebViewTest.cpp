@@ -24,6 +24,7 @@
 namespace webviewtest {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -818,6 +819,33 @@ TEST_F(WebViewTest, AFolderNamedWithDotPartsHoldsItsPages)
     }
 }
 
+// A page folder whose path holds what an address gives a meaning of its
+// own holds the pages beneath it, loaded by their escaped addresses.
+TEST_F(WebViewTest, AFolderNamedWithAddressMarksHoldsItsPages)
+{
+    for (const std::string name : {"docs #1", "docs?x=1", "100% docs"}) {
+        const std::string folder = m_dir + "/" + name + "/html";
+        fs::create_directories(folder + "/core");
+        std::ofstream(folder + "/core/page.htm") << "<p>page</p><link rel=\"stylesheet\" href=\"style.css\">";
+        std::ofstream(folder + "/core/style.css") << "p { color: #00c000; font-size: 40px; }";
+        m_view.setPageFolder(folder);
+        m_delegate.events.clear();
+        m_view.loadRequest(host::UIWebView::fileURL(folder + "/core/page.htm"));
+        ASSERT_FALSE(m_delegate.events.empty());
+        EXPECT_EQ(m_delegate.events.back(), "finish") << name << ": " << m_delegate.lastError;
+        EXPECT_EQ(m_view.pageText(), "page") << name;
+        std::vector<uint8_t> rgba;
+        m_view.renderPage(rgba);
+        size_t green = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 160; ++x)
+                green += pixel(rgba, x, y) == std::vector<uint8_t>{0, 0xc0, 0};
+        EXPECT_GT(green, 50u) << name << ": the page's sheet is read from its folder";
+        m_view.loadHTMLString("<p>text</p>", host::UIWebView::fileURL(folder + "/core/text.htm"));
+        EXPECT_EQ(m_delegate.events.back(), "finish") << name << ": " << m_delegate.lastError;
+    }
+}
+
 // Files are loaded only beneath the view's page folder: a link to any
 // other file, through "..", a link in the folder or a FIFO, fails its load
 // with its reason, and a view with no folder loads no file.
@@ -843,6 +871,12 @@ TEST_F(WebViewTest, FilesAreLoadedOnlyBeneathThePageFolder)
         {"file://" + pages + "/up/secret.htm", false},
         {"file://" + pages + "/fifo.htm", false},
         {"file://" + pages + "/inner/../inner/ok.htm", false},
+        // A NUL ends the path the system is given: "..\0" would open "..".
+        {"file://" + pages + "/inner/..\0/..\0/secret.htm"s, false},
+        {"file://" + pages + "/inner/..%00/..%00/secret.htm", false},
+        {"file://" + pages + "/%2e%2e/secret.htm", false},
+        {"file://" + pages + "/inner/ok.htm\0"s, false},
+        {"file://" + pages + "/inner/%6Fk.htm", true},
     };
     for (const Case& c : cases) {
         m_delegate.events.clear();

@@ -796,4 +796,36 @@ TEST(PromotionViewWithoutARunLoop, AStartPageThatFailsClosesTheView)
     fs::remove_all(dir, ec);
 }
 
+// A documents folder whose path holds what an address gives a meaning of
+// its own ('#', '?', '%', a space) opens the view: the start page's address
+// is escaped, and read back as the path it was made of.
+TEST(PromotionViewWithoutARunLoop, ADocumentsFolderNamedWithAddressMarksOpensTheView)
+{
+    ASSERT_EQ(host::RunLoop::mainRunLoop(), nullptr);
+    char pattern[] = "/tmp/thorsk-promotion-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const bool initMade = b_init_was_made;
+    for (const char* name : {"/games #1", "/what?now", "/100%25 sure", "/a#b?c%d"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = pattern + std::string(name) + "/";
+        SetPlatformDocumentsPath(dir.c_str());
+        SetPlatformBundlePath(dir.c_str());
+        writeText(fs::path(dir) / "html/downloaded_EN.txt", "");
+        writeText(fs::path(dir) / "html/core/redir.htm", "<p>Start page</p>");
+        kpbhtmlViewController controller;
+        host::UIView window(host::CGRectMake(0, 0, 320, 480));
+        window.addSubview(controller.view());
+        controller.startKpbHtmlWithLanguage(0);
+        EXPECT_FALSE(controller.b_dont_parse) << "the view stays open";
+        ASSERT_NE(kpb_html_webView, nullptr);
+        EXPECT_EQ(kpb_html_webView->pageText(), "Start page");
+        EXPECT_EQ(kpb_html_webView->pageURL(), host::UIWebView::fileURL(dir + "html/core/redir.htm"));
+        controller.quitKpbHtml();
+        EXPECT_EQ(kpb_html_webView, nullptr);
+    }
+    b_init_was_made = initMade;
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+}
+
 } // namespace
