@@ -655,6 +655,10 @@ void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_col
             blend(canvas, x, y, color, 255);
 }
 
+/// Deepest a style sheet may be imported, counting a sheet the page names
+/// as the first.
+const int kMaxImportDepth = 16;
+
 /// Most pixels the pictures of one page may hold together once decoded
 /// (64 MB): one picture of the largest side, or many smaller ones.
 const size_t kMaxPagePicturePixels = 16u << 20;
@@ -672,6 +676,9 @@ struct PageLayout : public litehtml::document_container {
     /// The page's pictures by the file they name.
     std::map<std::string, Image> images;
     std::vector<litehtml::position> clips;
+    /// The style sheets read so far, by file, with how deep in imports each
+    /// was read (1 for a sheet the page itself names).
+    std::map<std::string, int> sheets;
     /// Columns the page's cell spans may still add.
     int spareColumns = kSpareColumnsPerPage;
     /// Why the page's styled tree is too much to lay out, or null.
@@ -953,13 +960,23 @@ struct PageLayout : public litehtml::document_container {
         }
     }
 
+    // The layout reads a sheet's imports as it parses the sheet, one level
+    // of its stack deeper for each: a sheet is read once a page (a page or
+    // sheets importing themselves or one another get nothing the second
+    // time), and not at all past kMaxImportDepth levels.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
     {
         spend();
+        text.clear();
+        // The sheet importing it: none (the page's own) or one read before.
+        const auto from = baseurl.empty() ? sheets.end() : sheets.find(pageFilePath(baseurl));
+        const int depth = from == sheets.end() ? 1 : from->second + 1;
         const std::string resolved = resolvePageURL(baseurl.empty() ? base : baseurl, url);
-        if (!readOwnFile(resolved, text))
-            text.clear();
         baseurl = resolved;
+        const std::string path = pageFilePath(resolved);
+        if (depth > kMaxImportDepth || path.empty() || !sheets.emplace(path, depth).second ||
+            !readOwnFile(resolved, text))
+            text.clear();
     }
 
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override

@@ -393,4 +393,95 @@ TEST(PageRendererSandbox, ItsFilesAreReadOnlyBeneathItsFolder)
     unlink(outside.c_str());
 }
 
+namespace {
+
+/// A page folder of a test's own, removed with its files.
+class PageFolder {
+public:
+    PageFolder()
+    {
+        char pattern[] = "/tmp/thorsk-pages-XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = pattern;
+    }
+    ~PageFolder()
+    {
+        for (const std::string& name : m_files)
+            unlink((m_path + "/" + name).c_str());
+        rmdir(m_path.c_str());
+    }
+    PageFolder(const PageFolder&) = delete;
+    PageFolder& operator=(const PageFolder&) = delete;
+
+    /// Writes the file `name` of the folder; its address.
+    std::string write(const std::string& name, const std::string& text)
+    {
+        FILE* f = fopen((m_path + "/" + name).c_str(), "wb");
+        if (f) {
+            fwrite(text.data(), 1, text.size(), f);
+            fclose(f);
+        }
+        m_files.push_back(name);
+        return "file://" + m_path + "/" + name;
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_files;
+};
+
+/// The page at `url` laid out and drawn in a view 320 x 480; fails the test
+/// when it is refused.
+host::RenderedPage render(const std::string& html, const std::string& url)
+{
+    host::PageRequest request = requestFor(html);
+    request.base = url;
+    host::RenderedPage out;
+    std::string error;
+    EXPECT_TRUE(host::layOutPage(request, out, error)) << error;
+    return out;
+}
+
+bool isColour(const host::RenderedPage& page, int x, int y, uint32_t rgb)
+{
+    const uint8_t* p = &page.rgba[(static_cast<size_t>(y) * page.width + x) * 4];
+    return p[0] == (rgb >> 16 & 0xff) && p[1] == (rgb >> 8 & 0xff) && p[2] == (rgb & 0xff);
+}
+
+} // namespace
+
+// A style sheet is read once a page, and imports end a few levels deep: a
+// page importing itself, sheets importing each other or themselves under
+// other names, and a chain of imports deeper than any page needs, are laid
+// out, where each would have recursed until the stack ran out.
+TEST(PageRendererImports, SheetsAreReadOnceAndImportsEndAFewLevelsDeep)
+{
+    PageFolder folder;
+    folder.write("a.css", "@import url(\"b.css\"); .a { background: #ff0000; height: 10px; }");
+    folder.write("b.css", "@import url(b.css?again); @import \"./a.css#top\"; .b { background: #0000ff; height: 10px; }");
+    std::string chain;
+    for (int i = 1; i <= 20; ++i) {
+        folder.write("c" + std::to_string(i) + ".css",
+                     "@import url(c" + std::to_string(i + 1) + ".css); .c" + std::to_string(i) +
+                         " { background: #00ff00; height: 10px; }");
+        chain += "<div class=\"c" + std::to_string(i) + "\"></div>";
+    }
+    const std::string self = "@import url(\"redir.htm\");<style>@import url(\"redir.htm\");</style><p>x</p>";
+    const std::string selfUrl = folder.write("redir.htm", self);
+    const host::RenderedPage itself = render(self, selfUrl);
+    EXPECT_EQ(itself.text, "@import url(\"redir.htm\");x");
+
+    const std::string pair = "<body style=\"margin:0\"><link rel=\"stylesheet\" href=\"a.css\">"
+                             "<link rel=\"stylesheet\" href=\"b.css\"><div class=\"a\"></div><div class=\"b\"></div>";
+    const host::RenderedPage sheets = render(pair, folder.write("pair.htm", pair));
+    EXPECT_TRUE(isColour(sheets, 5, 5, 0xff0000)) << "the first sheet";
+    EXPECT_TRUE(isColour(sheets, 5, 15, 0x0000ff)) << "the sheet it imports";
+
+    // The sheet the page names is the first level: sixteen are read.
+    const std::string deep = "<body style=\"margin:0\"><link rel=\"stylesheet\" href=\"c1.css\">" + chain;
+    const host::RenderedPage imported = render(deep, folder.write("deep.htm", deep));
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(isColour(imported, 5, i * 10 - 5, 0x00ff00), i <= 16) << "sheet " << i;
+}
+
 } // namespace pagerenderertest
