@@ -132,8 +132,9 @@ struct HitMap {
     int width = 0;
     int height = 0;
     /// The link on top at each pixel (its place in the answer's links, from
-    /// 1), row by row; 0 for none.
-    std::vector<uint16_t> owner;
+    /// 1), row by row; 0 for none. Zero pages from the system, so that only
+    /// the rows links are drawn in are ever touched.
+    std::unique_ptr<uint16_t[], void (*)(void*)> owner;
     /// Bounds of the pixels links have taken: a box of no link drawn
     /// elsewhere changes nothing.
     Edges taken;
@@ -144,8 +145,12 @@ struct HitMap {
     ProcessorBudget* time = nullptr;
 
     HitMap(int w, int h, size_t links, ProcessorBudget* budget)
-        : width(w), height(h), owner(static_cast<size_t>(w) * h, 0), beyond(links + 1), time(budget)
+        : width(w), height(h),
+          owner(static_cast<uint16_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(uint16_t))), std::free),
+          beyond(links + 1), time(budget)
     {
+        if (!owner)
+            throw std::bad_alloc();
     }
 
     void spend() const
@@ -178,7 +183,7 @@ struct HitMap {
             taken.add(in);
         for (long long y = in.top; y < in.bottom; ++y) {
             spend();
-            uint16_t* row = owner.data() + static_cast<size_t>(y) * width;
+            uint16_t* row = owner.get() + static_cast<size_t>(y) * width;
             std::fill(row + in.left, row + in.right, static_cast<uint16_t>(link));
         }
     }
@@ -197,7 +202,13 @@ struct HitMap {
         if (!taken.empty())
             for (long long y = taken.top; y < taken.bottom; ++y) {
                 spend();
-                const uint16_t* pixels = owner.data() + static_cast<size_t>(y) * width;
+                const uint16_t* pixels = owner.get() + static_cast<size_t>(y) * width;
+                // Most rows are the row above again: its runs grow a row.
+                if (y > taken.top && std::equal(pixels + taken.left, pixels + taken.right, pixels - width + taken.left)) {
+                    for (const Run& run : above)
+                        ++out[static_cast<size_t>(run.link)][run.box].height;
+                    continue;
+                }
                 row.clear();
                 size_t up = 0;
                 for (int x = static_cast<int>(taken.left), end; x < taken.right; x = end) {
