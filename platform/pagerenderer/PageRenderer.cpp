@@ -267,13 +267,15 @@ struct HitMap {
 };
 
 /// Where a page draws: a picture and the clip in force; or, in the pass
-/// that finds where its links are, the hit map in place of the picture.
+/// that finds where its links are, the hit map in place of the picture,
+/// and the link whose content is being drawn.
 struct Canvas {
     std::vector<uint8_t>* rgba;
     int width;
     int height;
     litehtml::position clip;
     HitMap* hits = nullptr;
+    int link = 0;
 };
 
 /// An element of ours as the pass that finds the links takes it.
@@ -454,6 +456,19 @@ public:
             const Edges edges = Edges::of(box);
             canvas.hits->mark(canvas.clip, Edges{edges.left + x, edges.top + y, edges.right + x, edges.bottom + y}, link);
         }
+    }
+
+    // What the layout draws for an element beside its elements (its words,
+    // and the boxes it makes before and after it) belongs to its link.
+    void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
+                       int zindex) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const int holder = canvas.link;
+        if (canvas.hits)
+            canvas.link = hitLinkOf(this);
+        Element::draw_children(hdc, x, y, clip, flag, zindex);
+        canvas.link = holder;
     }
 
     void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
@@ -1020,8 +1035,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
-        if (canvas.hits)
+        if (canvas.hits) {
+            canvas.hits->mark(canvas.clip, Edges::of(pos), canvas.link);
             return;
+        }
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = systemFontInfo();
         if (!info || !font || farOut(pos.x, pos.y))
@@ -1133,8 +1150,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
-        if (canvas.hits)
+        if (canvas.hits) {
+            canvas.hits->mark(intersect(canvas.clip, bg.clip_box), Edges::of(bg.border_box), canvas.link);
             return;
+        }
         const litehtml::position saved = canvas.clip;
         canvas.clip = intersect(canvas.clip, bg.clip_box);
         if (bg.image.empty()) {
@@ -1174,8 +1193,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
-        if (canvas.hits)
+        if (canvas.hits) {
+            canvas.hits->mark(canvas.clip, Edges::of(box), canvas.link);
             return;
+        }
         auto shown = [](const litehtml::border& b) {
             return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
         };

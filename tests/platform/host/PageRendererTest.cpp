@@ -536,6 +536,12 @@ TEST(PageRendererLinks, LinksAreTappedWhereTheyAreDrawnAndNowhereElse)
          "<div style=\"height:40px;overflow:hidden\"><a href=\"x.htm\" style=\"display:block;height:400px;"
          "background:#0000c0;color:#0000c0\">clipped</a></div>",
          40, 40},
+        {"a link's words, drawn below its empty box",
+         "<a href=\"x.htm\" style=\"display:block;height:0;font-size:40px;color:#0000c0\">MMM</a>", 20, 60, false},
+        {"a box a link's style sheet makes before it",
+         "<style>a::before { content: \"\"; display: block; height: 30px; background: #0000c0 }</style>"
+         "<a href=\"x.htm\" style=\"display:block;height:0\"></a>",
+         30, 30},
         {"a hidden link",
          "<a href=\"x.htm\" style=\"display:block;height:100px;visibility:hidden;background:#0000c0\">hidden</a>", 0,
          0},
