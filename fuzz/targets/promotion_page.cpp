@@ -1,10 +1,15 @@
 // Promotion pages as the page renderer lays them out and draws them, their
 // links listed and resolved; the answer it writes read back as the web view
-// reads it, and the input itself read as an answer. A page that outlasts
-// the renderer's processor budget ends there, as the renderer would end it,
-// and one the layout fails on is refused with its reason logged; a crash, an
-// exception, a leak or a read out of bounds here is a fault.
+// reads it, and the input itself read as an answer. Each page is the file
+// "redir.htm" of a folder that holds the style sheets and pictures of the
+// fixtures (promotionPageFiles: "a.css" and "b.css", which import each
+// other, "p.png", "j.jpg"), which it may name, and itself. A page that
+// outlasts the renderer's processor budget ends there, as the renderer
+// would end it, and one the layout fails on is refused with its reason
+// logged; a crash, an exception, a leak or a read out of bounds here is a
+// fault.
 
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 
 #include "PageRenderer.h"
@@ -13,13 +18,40 @@
 #include "UIWebView.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/// The page's folder, with the fixtures' files written once.
+const FuzzScratchFolder& pageFolder()
+{
+    static const FuzzScratchFolder folder("promotion_page");
+    static const bool written = [] {
+        for (const auto& file : fixtures::promotionPageFiles())
+            if (!writeFuzzFile(folder.file(file.first), reinterpret_cast<const uint8_t*>(file.second.data()),
+                               file.second.size()))
+                return false;
+        return true;
+    }();
+    if (folder.path().empty() || !written) {
+        std::fprintf(stderr, "promotion page: cannot write the page's folder\n");
+        std::abort();
+    }
+    return folder;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const FuzzScratchFolder& folder = pageFolder();
+    // The page is a file of its folder too: it may import itself.
+    if (!writeFuzzFile(folder.file("redir.htm"), data, size))
+        std::abort();
     host::PageRequest request;
     request.html = bytes;
-    request.base = "file:///nonexistent/html/core/redir.htm";
+    request.base = "file://" + folder.file("redir.htm");
     request.width = 320;
     request.height = 480;
     // The renderer's own budget: a page it would end is not laid out further.
@@ -77,6 +109,14 @@ std::vector<std::string> ThorskFuzzSeeds()
             deep += n.open;
         seeds.push_back(deep + "deep");
     }
+    // Pages that name the folder's sheets and pictures, and themselves.
+    seeds.push_back("<link rel=\"stylesheet\" href=\"a.css\"><div class=\"a\"><a href=\"x.htm\" class=\"f\">"
+                    "<img src=\"p.png\" width=300 height=400></a></div><div class=\"b\"></div>"
+                    "<p class=\"d\"><a class=\"c\" href=\"y.htm\">hidden</a></p>"
+                    "<div class=\"e\"><a href=\"z.htm\" style=\"display:block;height:900px\">z</a></div>");
+    seeds.push_back("<style>@import url(\"b.css\") screen; p { background: url(j.jpg); }</style><p>x</p>"
+                    "<img src=\"j.jpg?1\"><img src=\"p.png#2\"><img src=\"redir.htm\">");
+    seeds.push_back("@import url(\"redir.htm\");<style>@import url(\"redir.htm\");</style><p>x</p>");
     seeds.push_back("<!-- never closed <p>text");
     seeds.push_back("<p <b <img src=\"");
     seeds.push_back(std::string(20000, '<'));

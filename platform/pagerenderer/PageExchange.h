@@ -24,7 +24,8 @@ struct PageBox {
 struct PageLink {
     /// The address, resolved against the page's base.
     std::string url;
-    /// Where it can be tapped: its own box and its line boxes.
+    /// Where it can be tapped: boxes over where it is drawn on the picture;
+    /// then bounds of where it lies beyond the picture, which no tap reaches.
     std::vector<PageBox> boxes;
 };
 

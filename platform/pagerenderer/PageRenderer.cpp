@@ -33,6 +33,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -83,6 +84,229 @@ struct PageOverBudget {};
 
 /// Largest picture side in pixels.
 const int kMaxImageSide = 4096;
+
+// Places and sizes laid out from a page can be anywhere in int: edges are
+// worked out wider and brought back within int.
+long long rightOf(const litehtml::position& p) { return static_cast<long long>(p.x) + p.width; }
+long long bottomOf(const litehtml::position& p) { return static_cast<long long>(p.y) + p.height; }
+int toInt(long long v) { return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v))); }
+
+/// A rectangle by its edges, wide enough for any edge laid out from a page.
+struct Edges {
+    long long left = 0, top = 0, right = 0, bottom = 0;
+
+    static Edges of(const litehtml::position& p) { return {p.left(), p.top(), rightOf(p), bottomOf(p)}; }
+    bool empty() const { return left >= right || top >= bottom; }
+    Edges operator&(const Edges& o) const
+    {
+        return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    }
+    /// This and `o` within the one rectangle that holds both; an empty one adds nothing.
+    void add(const Edges& o)
+    {
+        if (o.empty())
+            return;
+        *this = empty() ? o
+                        : Edges{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                                std::max(bottom, o.bottom)};
+    }
+    PageBox box() const
+    {
+        PageBox b;
+        b.x = toInt(left);
+        b.y = toInt(top);
+        b.width = toInt(right - left);
+        b.height = toInt(bottom - top);
+        return b;
+    }
+};
+
+// Where a page's links can be tapped: the page drawn once more, in the
+// order it is drawn, every box it draws painted whole (content, padding
+// and borders, with a background or none) with the link it is or lies in,
+// within the clips in force. Each pixel of the picture ends with the link
+// drawn last over it, or with none where a box of no link was drawn over
+// a link: a link is tapped wherever it is drawn, and not where the page
+// clips, hides or covers it.
+struct HitMap {
+    int width = 0;
+    int height = 0;
+    /// The link on top at each pixel (its place in the answer's links, from
+    /// 1), row by row; 0 for none. Zero pages from the system, so that only
+    /// the rows links are drawn in are ever touched.
+    std::unique_ptr<uint16_t[], void (*)(void*)> owner;
+    /// Bounds of the pixels links have taken: a box of no link drawn
+    /// elsewhere changes nothing.
+    Edges taken;
+    /// For each link, bounds of where it lies beyond the picture, above,
+    /// below, left and right of it: no tap reaches there, but its place on
+    /// the page is known.
+    std::vector<std::array<Edges, 4>> beyond;
+    ProcessorBudget* time = nullptr;
+
+    HitMap(int w, int h, size_t links, ProcessorBudget* budget)
+        : width(w), height(h),
+          owner(static_cast<uint16_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(uint16_t))), std::free),
+          beyond(links + 1), time(budget)
+    {
+        if (!owner)
+            throw std::bad_alloc();
+    }
+
+    void spend() const
+    {
+        if (time && time->over())
+            throw PageOverBudget();
+    }
+
+    /// Paints `box`, within `clip`, as `link`'s (0: no link's).
+    void mark(const litehtml::position& clip, const Edges& box, int link)
+    {
+        const Edges shown = box & Edges::of(clip);
+        if (shown.empty())
+            return;
+        const long long w = width, h = height;
+        if (link > 0) {
+            std::array<Edges, 4>& sides = beyond[static_cast<size_t>(link)];
+            const long long top = std::max(shown.top, 0LL), bottom = std::min(shown.bottom, h);
+            sides[0].add({shown.left, shown.top, shown.right, std::min(shown.bottom, 0LL)});
+            sides[1].add({shown.left, std::max(shown.top, h), shown.right, shown.bottom});
+            sides[2].add({shown.left, top, std::min(shown.right, 0LL), bottom});
+            sides[3].add({std::max(shown.left, w), top, shown.right, bottom});
+        }
+        Edges in = shown & Edges{0, 0, w, h};
+        if (link == 0)
+            in = in & taken;
+        if (in.empty())
+            return;
+        if (link > 0)
+            taken.add(in);
+        for (long long y = in.top; y < in.bottom; ++y) {
+            spend();
+            uint16_t* row = owner.get() + static_cast<size_t>(y) * width;
+            std::fill(row + in.left, row + in.right, static_cast<uint16_t>(link));
+        }
+    }
+
+    /// Each link's pixels as boxes: the runs of a row of one link, each
+    /// joined to the same run in the row above; then the bounds beyond the
+    /// picture. Every link gets at most `most` boxes.
+    std::vector<std::vector<PageBox>> boxes(size_t most) const
+    {
+        std::vector<std::vector<PageBox>> out(beyond.size());
+        struct Run {
+            int left, right, link;
+            size_t box;
+        };
+        std::vector<Run> above, row;
+        if (!taken.empty())
+            for (long long y = taken.top; y < taken.bottom; ++y) {
+                spend();
+                const uint16_t* pixels = owner.get() + static_cast<size_t>(y) * width;
+                // Most rows are the row above again: its runs grow a row.
+                if (y > taken.top && std::equal(pixels + taken.left, pixels + taken.right, pixels - width + taken.left)) {
+                    for (const Run& run : above)
+                        ++out[static_cast<size_t>(run.link)][run.box].height;
+                    continue;
+                }
+                row.clear();
+                size_t up = 0;
+                for (int x = static_cast<int>(taken.left), end; x < taken.right; x = end) {
+                    const int link = pixels[x];
+                    for (end = x + 1; end < taken.right && pixels[end] == link;)
+                        ++end;
+                    if (link == 0)
+                        continue;
+                    std::vector<PageBox>& mine = out[static_cast<size_t>(link)];
+                    while (up < above.size() && above[up].left < x)
+                        ++up;
+                    if (up < above.size() && above[up].left == x && above[up].right == end && above[up].link == link) {
+                        ++mine[above[up].box].height;
+                        row.push_back(above[up]);
+                    } else {
+                        mine.push_back(Edges{x, y, end, y + 1}.box());
+                        row.push_back({x, end, link, mine.size() - 1});
+                    }
+                }
+                above.swap(row);
+            }
+        for (size_t link = 1; link < out.size(); ++link) {
+            std::vector<PageBox>& mine = out[link];
+            std::vector<PageBox> outside;
+            for (const Edges& side : beyond[link])
+                if (!side.empty())
+                    outside.push_back(side.box());
+            fitBoxes(mine, most - outside.size());
+            mine.insert(mine.end(), outside.begin(), outside.end());
+        }
+        return out;
+    }
+
+    /// Joins neighbouring boxes, each pair into the one box that holds both,
+    /// until at most `most` are left: a link drawn in more pieces than an
+    /// answer keeps is tapped within boxes that hold its pieces. The boxes
+    /// come row by row, so neighbours lie near one another.
+    static void fitBoxes(std::vector<PageBox>& boxes, size_t most)
+    {
+        while (boxes.size() > most) {
+            size_t kept = 0;
+            for (size_t i = 0; i < boxes.size(); i += 2) {
+                Edges joined = edgesOf(boxes[i]);
+                if (i + 1 < boxes.size())
+                    joined.add(edgesOf(boxes[i + 1]));
+                boxes[kept++] = joined.box();
+            }
+            boxes.resize(kept);
+        }
+    }
+
+    static Edges edgesOf(const PageBox& b)
+    {
+        return {b.x, b.y, static_cast<long long>(b.x) + b.width, static_cast<long long>(b.y) + b.height};
+    }
+};
+
+/// Where a page draws: a picture and the clip in force; or, in the pass
+/// that finds where its links are, the hit map in place of the picture,
+/// and the link whose content is being drawn.
+struct Canvas {
+    std::vector<uint8_t>* rgba;
+    int width;
+    int height;
+    litehtml::position clip;
+    HitMap* hits = nullptr;
+    int link = 0;
+};
+
+/// An element of ours as the pass that finds the links takes it.
+struct HitTarget {
+    /// The link it is or lies in (its place in the answer's links, from 1),
+    /// 0 for none, -1 while not yet known.
+    int hitLink = -1;
+    virtual ~HitTarget() = default;
+};
+
+/// The link `el` is or lies in: its own, else the nearest holder's, noted
+/// on the way so that each element is looked up once.
+int hitLinkOf(litehtml::element* el)
+{
+    std::vector<HitTarget*> unknown;
+    int link = 0;
+    litehtml::element::ptr holder;
+    for (litehtml::element* at = el; at; at = holder.get()) {
+        HitTarget* target = dynamic_cast<HitTarget*>(at);
+        if (target && target->hitLink >= 0) {
+            link = target->hitLink;
+            break;
+        }
+        if (target)
+            unknown.push_back(target);
+        holder = at->parent();
+    }
+    for (HitTarget* target : unknown)
+        target->hitLink = link;
+    return link;
+}
 
 // The elements' default look, before the page's own style sheets.
 const char kMasterStyle[] = R"(
@@ -180,7 +404,7 @@ int listStart(const char* value)
 // element drops spans, which belong to table cells alone though the layout
 // reads them from whatever element a style sheet makes a cell.
 template <class Element>
-class CheckedElement : public Element {
+class CheckedElement : public Element, public HitTarget {
 public:
     CheckedElement(const std::shared_ptr<litehtml::document>& doc, bool cell, int* spareColumns, ProcessorBudget* time)
         : Element(doc), m_cell(cell), m_spareColumns(spareColumns), m_time(time)
@@ -199,6 +423,52 @@ public:
     {
         spend();
         return Element::render(x, y, max_width, second_pass);
+    }
+
+    // In the pass that finds the links, the element's box is painted whole
+    // where the layout would draw its background: its border box, or for
+    // an element laid out inline (and a table row) each of its line boxes.
+    void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        if (!canvas.hits) {
+            Element::draw(hdc, x, y, clip);
+            return;
+        }
+        spend();
+        const int link = hitLinkOf(this);
+        const litehtml::style_display display = this->get_display();
+        if (display != litehtml::display_inline && display != litehtml::display_table_row) {
+            const litehtml::position& at = this->m_pos;
+            const litehtml::margins& padding = this->m_padding;
+            const litehtml::margins& borders = this->m_borders;
+            canvas.hits->mark(canvas.clip,
+                              Edges{static_cast<long long>(at.x) + x - padding.left - borders.left,
+                                    static_cast<long long>(at.y) + y - padding.top - borders.top,
+                                    rightOf(at) + x + padding.right + borders.right,
+                                    bottomOf(at) + y + padding.bottom + borders.bottom},
+                              link);
+            return;
+        }
+        litehtml::position::vector boxes;
+        this->get_inline_boxes(boxes);
+        for (const litehtml::position& box : boxes) {
+            const Edges edges = Edges::of(box);
+            canvas.hits->mark(canvas.clip, Edges{edges.left + x, edges.top + y, edges.right + x, edges.bottom + y}, link);
+        }
+    }
+
+    // What the layout draws for an element beside its elements (its words,
+    // and the boxes it makes before and after it) belongs to its link.
+    void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
+                       int zindex) override
+    {
+        Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        const int holder = canvas.link;
+        if (canvas.hits)
+            canvas.link = hitLinkOf(this);
+        Element::draw_children(hdc, x, y, clip, flag, zindex);
+        canvas.link = holder;
     }
 
     void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* val) override
@@ -613,19 +883,6 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-/// Where a page draws: a picture and the clip in force.
-struct Canvas {
-    std::vector<uint8_t>* rgba;
-    int width;
-    int height;
-    litehtml::position clip;
-};
-
-// Places and sizes laid out from a page can be anywhere in int: edges are
-// worked out wider and brought back within int.
-long long rightOf(const litehtml::position& p) { return static_cast<long long>(p.x) + p.width; }
-long long bottomOf(const litehtml::position& p) { return static_cast<long long>(p.y) + p.height; }
-int toInt(long long v) { return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v))); }
 /// Text placed this far out cannot reach a page picture (a few thousand pixels).
 bool farOut(int x, int y) { return x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24); }
 
@@ -655,6 +912,10 @@ void fill(Canvas& canvas, const litehtml::position& box, const litehtml::web_col
             blend(canvas, x, y, color, 255);
 }
 
+/// Deepest a style sheet may be imported, counting a sheet the page names
+/// as the first.
+const int kMaxImportDepth = 16;
+
 /// Most pixels the pictures of one page may hold together once decoded
 /// (64 MB): one picture of the largest side, or many smaller ones.
 const size_t kMaxPagePicturePixels = 16u << 20;
@@ -671,7 +932,13 @@ struct PageLayout : public litehtml::document_container {
     litehtml::document::ptr document;
     /// The page's pictures by the file they name.
     std::map<std::string, Image> images;
+    /// The canvas being drawn on, and the clips in force on it before each
+    /// the page set.
+    Canvas* canvas = nullptr;
     std::vector<litehtml::position> clips;
+    /// The style sheets read so far, by file, with how deep in imports each
+    /// was read (1 for a sheet the page itself names).
+    std::map<std::string, int> sheets;
     /// Columns the page's cell spans may still add.
     int spareColumns = kSpareColumnsPerPage;
     /// Why the page's styled tree is too much to lay out, or null.
@@ -768,6 +1035,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        if (canvas.hits) {
+            canvas.hits->mark(canvas.clip, Edges::of(pos), canvas.link);
+            return;
+        }
         const Font* font = reinterpret_cast<const Font*>(hFont);
         const stbtt_fontinfo* info = systemFontInfo();
         if (!info || !font || farOut(pos.x, pos.y))
@@ -827,6 +1098,8 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        if (canvas.hits)
+            return;
         const int side = std::max(2, marker.pos.width / 2);
         fill(canvas,
              litehtml::position(toInt(marker.pos.x + (static_cast<long long>(marker.pos.width) - side) / 2),
@@ -877,6 +1150,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        if (canvas.hits) {
+            canvas.hits->mark(intersect(canvas.clip, bg.clip_box), Edges::of(bg.border_box), canvas.link);
+            return;
+        }
         const litehtml::position saved = canvas.clip;
         canvas.clip = intersect(canvas.clip, bg.clip_box);
         if (bg.image.empty()) {
@@ -916,6 +1193,10 @@ struct PageLayout : public litehtml::document_container {
     {
         spend();
         Canvas& canvas = *reinterpret_cast<Canvas*>(hdc);
+        if (canvas.hits) {
+            canvas.hits->mark(canvas.clip, Edges::of(box), canvas.link);
+            return;
+        }
         auto shown = [](const litehtml::border& b) {
             return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
         };
@@ -953,23 +1234,40 @@ struct PageLayout : public litehtml::document_container {
         }
     }
 
+    // The layout reads a sheet's imports as it parses the sheet, one level
+    // of its stack deeper for each: a sheet is read once a page (a page or
+    // sheets importing themselves or one another get nothing the second
+    // time), and not at all past kMaxImportDepth levels.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
     {
         spend();
+        text.clear();
+        // The sheet importing it: none (the page's own) or one read before.
+        const auto from = baseurl.empty() ? sheets.end() : sheets.find(pageFilePath(baseurl));
+        const int depth = from == sheets.end() ? 1 : from->second + 1;
         const std::string resolved = resolvePageURL(baseurl.empty() ? base : baseurl, url);
-        if (!readOwnFile(resolved, text))
-            text.clear();
         baseurl = resolved;
+        const std::string path = pageFilePath(resolved);
+        if (depth > kMaxImportDepth || path.empty() || !sheets.emplace(path, depth).second ||
+            !readOwnFile(resolved, text))
+            text.clear();
     }
 
+    // What a box clips its content to (overflow other than visible) holds
+    // for what is drawn inside it, and for where its links are tapped.
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override
     {
-        clips.push_back(pos);
+        if (!canvas)
+            return;
+        clips.push_back(canvas->clip);
+        canvas->clip = intersect(canvas->clip, pos);
     }
     void del_clip() override
     {
-        if (!clips.empty())
-            clips.pop_back();
+        if (!canvas || clips.empty())
+            return;
+        canvas->clip = clips.back();
+        clips.pop_back();
     }
 
     void get_client_rect(litehtml::position& client) const override
@@ -1048,68 +1346,6 @@ std::string collapsedText(const litehtml::tstring& text)
     return out;
 }
 
-PageBox boxOf(long long x, long long y, long long width, long long height)
-{
-    PageBox box;
-    box.x = toInt(x);
-    box.y = toInt(y);
-    box.width = toInt(width);
-    box.height = toInt(height);
-    return box;
-}
-
-/// The box an element laid out as a box (not inline) takes, with its
-/// padding and borders, as the layout's own hit test takes it; false for an
-/// inline element, which lies in line boxes only.
-bool ownBox(const litehtml::element::ptr& el, PageBox& box)
-{
-    const litehtml::style_display display = el->get_display();
-    if (display == litehtml::display_none || display == litehtml::display_inline ||
-        display == litehtml::display_table_row)
-        return false;
-    const litehtml::position at = el->get_placement();
-    box = boxOf(static_cast<long long>(at.x) - el->padding_left() - el->border_left(),
-                static_cast<long long>(at.y) - el->padding_top() - el->border_top(),
-                static_cast<long long>(at.width) + el->padding_left() + el->padding_right() + el->border_left() +
-                    el->border_right(),
-                static_cast<long long>(at.height) + el->padding_top() + el->padding_bottom() + el->border_top() +
-                    el->border_bottom());
-    return box.width > 0 && box.height > 0;
-}
-
-/// Where a link can be tapped, as the layout's hit test finds it: its line
-/// boxes (which count from the origin of its own placement), its own box
-/// when it is laid out as one (a link styled as a button is tapped anywhere
-/// on it), and the boxes of what it holds laid out as boxes (a picture or a
-/// block in an inline link); at most kMaxLinkBoxes.
-std::vector<PageBox> linkBoxes(const PageLayout& page, const litehtml::element::ptr& link)
-{
-    std::vector<PageBox> boxes;
-    const litehtml::position at = link->get_placement();
-    litehtml::position::vector lines;
-    link->get_inline_boxes(lines);
-    for (const litehtml::position& b : lines) {
-        if (boxes.size() >= kMaxLinkBoxes)
-            return boxes;
-        boxes.push_back(boxOf(static_cast<long long>(at.x) + b.x, static_cast<long long>(at.y) + b.y, b.width, b.height));
-    }
-    std::vector<litehtml::element::ptr> pending{link};
-    while (!pending.empty() && boxes.size() < kMaxLinkBoxes) {
-        page.spend();
-        const litehtml::element::ptr el = pending.back();
-        pending.pop_back();
-        PageBox box;
-        if (ownBox(el, box))
-            boxes.push_back(box);
-        for (size_t i = el->get_children_count(); i > 0; --i)
-            if (const litehtml::element::ptr child = el->get_child(static_cast<int>(i - 1)))
-                pending.push_back(child);
-    }
-    if (boxes.empty())
-        boxes.push_back(boxOf(at.x, at.y, at.width, at.height));
-    return boxes;
-}
-
 /// A reason the layout gave for failing, in printable letters.
 std::string layoutFailure(const char* what)
 {
@@ -1144,6 +1380,35 @@ bool guarded(Step step, std::string& error)
         error = layoutFailure(nullptr);
     }
     return false;
+}
+
+/// Draws the page on `canvas`, within its clip.
+bool drawOn(PageLayout& page, Canvas& canvas, std::string& error)
+{
+    page.canvas = &canvas;
+    page.clips.clear();
+    litehtml::position clip = canvas.clip;
+    const bool drawn =
+        guarded([&] { page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip); }, error);
+    page.canvas = nullptr;
+    return drawn;
+}
+
+/// Finds where each of `links` (elements of the page, in the order of the
+/// answer's) is tapped on a picture `width` x `height`, into `boxes`.
+bool findLinkBoxes(PageLayout& page, const std::vector<litehtml::element::ptr>& links, int width, int height,
+                   std::vector<std::vector<PageBox>>& boxes, std::string& error)
+{
+    for (size_t i = 0; i < links.size(); ++i)
+        if (HitTarget* target = dynamic_cast<HitTarget*>(links[i].get()))
+            target->hitLink = static_cast<int>(i + 1);
+    HitMap hits(width, height, links.size(), &page.time);
+    // Nothing clips the page but its own boxes: a link's place beyond the
+    // picture is known too.
+    Canvas canvas{nullptr, width, height, litehtml::position(-(1 << 30), -(1 << 30), INT_MAX, INT_MAX), &hits};
+    if (!drawOn(page, canvas, error))
+        return false;
+    return guarded([&] { boxes = hits.boxes(kMaxLinkBoxes); }, error);
 }
 
 } // namespace
@@ -1208,8 +1473,7 @@ bool LaidOutPage::draw(std::vector<uint8_t>& rgba, int width, int height, std::s
     if (!page.document || width <= 0 || height <= 0)
         return true;
     Canvas canvas{&rgba, width, height, litehtml::position(0, 0, width, height)};
-    litehtml::position clip(0, 0, width, height);
-    return guarded([&] { page.document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip); }, error);
+    return drawOn(page, canvas, error);
 }
 
 bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& error)
@@ -1224,47 +1488,56 @@ bool layOutPage(const PageRequest& request, RenderedPage& out, std::string& erro
     out.height = std::min(std::max(out.contentHeight, request.height), pictureRowsFor(out.width));
     if (!laidOut->draw(out.rgba, out.width, out.height, error))
         return false;
-    const PageLayout& page = laidOut->m_layout->page;
+    PageLayout& page = laidOut->m_layout->page;
     if (!page.document || !page.document->root())
         return true;
     // Matching the links' selector spends the budget too: a page that used
     // it up drawing may run out here. Links past the answer's limits are
     // not kept. An answer that would outgrow what the renderer may write
     // refuses the page.
-    bool tooLarge = false;
-    const bool collected = guarded(
+    std::vector<litehtml::element::ptr> linked;
+    const bool listed = guarded(
         [&] {
             litehtml::tstring text;
             page.document->root()->get_text(text);
             out.text = collapsedText(text);
             if (out.text.size() > kMaxPageFileBytes)
                 out.text.resize(kMaxPageFileBytes);
-            size_t boxes = 0;
-            // The answer's fixed part and numbers are well within this slack.
-            size_t answerBytes = 4096 + out.rgba.size() + out.text.size();
             for (const litehtml::element::ptr& el : page.document->root()->select_all("a[href]")) {
                 const char* href = el->get_attr("href");
                 if (!href)
                     continue;
-                PageLink link{resolvePageURL(page.base, href), linkBoxes(page, el)};
-                if (out.links.size() >= kMaxPageLinks || link.url.size() > kMaxPageFileBytes ||
-                    boxes + link.boxes.size() > kMaxPageLinkBoxes)
+                PageLink link{resolvePageURL(page.base, href), {}};
+                if (out.links.size() >= kMaxPageLinks || link.url.size() > kMaxPageFileBytes)
                     break;
-                answerBytes += 8 + link.url.size() + 16 * link.boxes.size();
-                if (answerBytes > page_renderer::kMaxAnswerBytes) {
-                    tooLarge = true;
-                    break;
-                }
-                boxes += link.boxes.size();
                 out.links.push_back(std::move(link));
+                linked.push_back(el);
             }
         },
         error);
-    if (collected && tooLarge) {
-        error = "the page's answer is larger than " + std::to_string(page_renderer::kMaxAnswerBytes >> 20) + " MB";
+    if (!listed)
         return false;
+    std::vector<std::vector<PageBox>> boxes;
+    if (!linked.empty() && !findLinkBoxes(page, linked, out.width, out.height, boxes, error))
+        return false;
+    size_t allBoxes = 0;
+    // The answer's fixed part and numbers are well within this slack.
+    size_t answerBytes = 4096 + out.rgba.size() + out.text.size();
+    for (size_t i = 0; i < out.links.size(); ++i) {
+        PageLink& link = out.links[i];
+        link.boxes = std::move(boxes[i + 1]);
+        if (allBoxes + link.boxes.size() > kMaxPageLinkBoxes) {
+            out.links.resize(i);
+            break;
+        }
+        allBoxes += link.boxes.size();
+        answerBytes += 8 + link.url.size() + 16 * link.boxes.size();
+        if (answerBytes > page_renderer::kMaxAnswerBytes) {
+            error = "the page's answer is larger than " + std::to_string(page_renderer::kMaxAnswerBytes >> 20) + " MB";
+            return false;
+        }
     }
-    return collected;
+    return true;
 }
 
 const char* const kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -635,4 +635,184 @@ TEST(PageRendererSandbox, ItKeepsNoCapability)
     }
 }
 
+namespace {
+
+/// A page folder of a test's own, removed with its files.
+class PageFolder {
+public:
+    PageFolder()
+    {
+        char pattern[] = "/tmp/thorsk-pages-XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = pattern;
+    }
+    ~PageFolder()
+    {
+        for (const std::string& name : m_files)
+            unlink((m_path + "/" + name).c_str());
+        rmdir(m_path.c_str());
+    }
+    PageFolder(const PageFolder&) = delete;
+    PageFolder& operator=(const PageFolder&) = delete;
+
+    /// Writes the file `name` of the folder; its address.
+    std::string write(const std::string& name, const std::string& text)
+    {
+        FILE* f = fopen((m_path + "/" + name).c_str(), "wb");
+        if (f) {
+            fwrite(text.data(), 1, text.size(), f);
+            fclose(f);
+        }
+        m_files.push_back(name);
+        return "file://" + m_path + "/" + name;
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_files;
+};
+
+/// The page at `url` laid out and drawn in a view 320 x 480; fails the test
+/// when it is refused.
+host::RenderedPage render(const std::string& html, const std::string& url)
+{
+    host::PageRequest request = requestFor(html);
+    request.base = url;
+    host::RenderedPage out;
+    std::string error;
+    EXPECT_TRUE(host::layOutPage(request, out, error)) << error;
+    return out;
+}
+
+bool isColour(const host::RenderedPage& page, int x, int y, uint32_t rgb)
+{
+    const uint8_t* p = &page.rgba[(static_cast<size_t>(y) * page.width + x) * 4];
+    return p[0] == (rgb >> 16 & 0xff) && p[1] == (rgb >> 8 & 0xff) && p[2] == (rgb & 0xff);
+}
+
+bool inBoxes(const host::PageLink& link, int x, int y)
+{
+    for (const host::PageBox& b : link.boxes)
+        if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
+            return true;
+    return false;
+}
+
+/// Whether the link drawn last under the point, as the view takes a tap, is `link`.
+bool tappedAt(const host::RenderedPage& page, size_t link, int x, int y)
+{
+    const host::PageLink* hit = nullptr;
+    for (const host::PageLink& l : page.links)
+        if (inBoxes(l, x, y))
+            hit = &l;
+    return hit == &page.links[link];
+}
+
+} // namespace
+
+// A style sheet is read once a page, and imports end a few levels deep: a
+// page importing itself, sheets importing each other or themselves under
+// other names, and a chain of imports deeper than any page needs, are laid
+// out, where each would have recursed until the stack ran out.
+TEST(PageRendererImports, SheetsAreReadOnceAndImportsEndAFewLevelsDeep)
+{
+    PageFolder folder;
+    folder.write("a.css", "@import url(\"b.css\"); .a { background: #ff0000; height: 10px; }");
+    folder.write("b.css", "@import url(b.css?again); @import \"./a.css#top\"; .b { background: #0000ff; height: 10px; }");
+    std::string chain;
+    for (int i = 1; i <= 20; ++i) {
+        folder.write("c" + std::to_string(i) + ".css",
+                     "@import url(c" + std::to_string(i + 1) + ".css); .c" + std::to_string(i) +
+                         " { background: #00ff00; height: 10px; }");
+        chain += "<div class=\"c" + std::to_string(i) + "\"></div>";
+    }
+    const std::string self = "@import url(\"redir.htm\");<style>@import url(\"redir.htm\");</style><p>x</p>";
+    const std::string selfUrl = folder.write("redir.htm", self);
+    const host::RenderedPage itself = render(self, selfUrl);
+    EXPECT_EQ(itself.text, "@import url(\"redir.htm\");x");
+
+    const std::string pair = "<body style=\"margin:0\"><link rel=\"stylesheet\" href=\"a.css\">"
+                             "<link rel=\"stylesheet\" href=\"b.css\"><div class=\"a\"></div><div class=\"b\"></div>";
+    const host::RenderedPage sheets = render(pair, folder.write("pair.htm", pair));
+    EXPECT_TRUE(isColour(sheets, 5, 5, 0xff0000)) << "the first sheet";
+    EXPECT_TRUE(isColour(sheets, 5, 15, 0x0000ff)) << "the sheet it imports";
+
+    // The sheet the page names is the first level: sixteen are read.
+    const std::string deep = "<body style=\"margin:0\"><link rel=\"stylesheet\" href=\"c1.css\">" + chain;
+    const host::RenderedPage imported = render(deep, folder.write("deep.htm", deep));
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(isColour(imported, 5, i * 10 - 5, 0x00ff00), i <= 16) << "sheet " << i;
+}
+
+// Where a page's links are tapped is where they are drawn, as its own boxes
+// draw them: every pixel a link's background covers is in its boxes and
+// taps it, and no other pixel is in them, however tall the link, whatever
+// it holds, whatever clips it, hides it or lies over it. Each link's text
+// is in its background's colour, so that the link's pixels are those of
+// that one colour. A link drawn in more pieces than an answer keeps boxes
+// of one link is tapped wherever it is drawn, and within boxes that join
+// its pieces.
+TEST(PageRendererLinks, LinksAreTappedWhereTheyAreDrawnAndNowhereElse)
+{
+    const std::string lines = repeat("line<br>", 100);
+    struct Case {
+        const char* what;
+        std::string page;
+        /// Rows of the picture the link's colour reaches at least, and at most.
+        int rows;
+        int mostRows;
+        /// False for a link of more pieces than it keeps boxes.
+        bool exact = true;
+    } cases[] = {
+        {"a block link of 100 lines",
+         "<a href=\"x.htm\" style=\"display:block;background:#0000c0;color:#0000c0\">" + lines + "</a>", 1600, 8192},
+        {"an inline link holding 100 blocks",
+         "<a href=\"x.htm\" style=\"color:#0000c0\">" +
+             repeat("<div style=\"height:17px;background:#0000c0\">item</div>", 100) + "</a>",
+         1700, 8192},
+        {"an inline link of many lines",
+         "<p style=\"width:150px\"><a href=\"x.htm\" style=\"background:#0000c0;color:#0000c0\">" +
+             repeat("ragged words of many widths a b ccc ", 40) + "</a></p>",
+         1200, 8192, false},
+        {"a tall link in a short box that clips",
+         "<div style=\"height:40px;overflow:hidden\"><a href=\"x.htm\" style=\"display:block;height:400px;"
+         "background:#0000c0;color:#0000c0\">clipped</a></div>",
+         40, 40},
+        {"a link's words, drawn below its empty box",
+         "<a href=\"x.htm\" style=\"display:block;height:0;font-size:40px;color:#0000c0\">MMM</a>", 20, 60, false},
+        {"a box a link's style sheet makes before it",
+         "<style>a::before { content: \"\"; display: block; height: 30px; background: #0000c0 }</style>"
+         "<a href=\"x.htm\" style=\"display:block;height:0\"></a>",
+         30, 30},
+        {"a hidden link",
+         "<a href=\"x.htm\" style=\"display:block;height:100px;visibility:hidden;background:#0000c0\">hidden</a>", 0,
+         0},
+        {"a link under an opaque positioned box",
+         "<a href=\"x.htm\" style=\"display:block;height:200px;background:#0000c0;color:#0000c0\">under</a>"
+         "<div style=\"position:absolute;left:0;top:50px;width:320px;height:60px;background:#ff0000\"></div>",
+         140, 140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const host::RenderedPage page = render("<body style=\"margin:0\">" + c.page + "</body>", "file:///pages/p.htm");
+        ASSERT_EQ(page.links.size(), 1u);
+        const host::PageLink& link = page.links[0];
+        EXPECT_LE(link.boxes.size(), host::kMaxLinkBoxes);
+        int rows = 0, wrong = 0;
+        for (int y = 0; y < page.height; ++y) {
+            bool drawn = false;
+            for (int x = 0; x < page.width; ++x) {
+                const bool mine = isColour(page, x, y, 0x0000c0);
+                drawn = drawn || mine;
+                if (mine != tappedAt(page, 0, x, y) && (mine || c.exact) && ++wrong <= 3)
+                    ADD_FAILURE() << "at " << x << ", " << y << (mine ? ": drawn, not tapped" : ": tapped, not drawn");
+            }
+            rows += drawn;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GE(rows, c.rows);
+        EXPECT_LE(rows, c.mostRows);
+    }
+}
+
 } // namespace pagerenderertest

@@ -713,6 +713,106 @@ TEST_F(WebViewTest, LinksAreTappedAnywhereInTheirBoxes)
     }
 }
 
+// A finger lifted where it went down, at a point of the page: the page is
+// scrolled to put the point in the middle of the view, as a player drags
+// it there, and the finger taps it.
+namespace {
+void tapPageAt(host::UIWebView& view, float x, float y)
+{
+    view.setScrollOffset(static_cast<int>(y) - 240);
+    const host::CGPoint shown{x, y - static_cast<float>(view.scrollOffset())};
+    host::TouchTracker touches;
+    touches.fingerDown(1, shown, &view);
+    touches.fingerUp(1, shown, &view, false);
+}
+} // namespace
+
+// A link is tapped where the page draws it and nowhere else: down the
+// whole height of a link however tall, on the hundredth block an inline
+// link holds, only inside a box that clips it, never while it is hidden,
+// and not through an opaque box positioned over it.
+TEST_F(WebViewTest, LinksAreTappedWhereTheyAreDrawnAndNotWhereTheyAreClippedHiddenOrCovered)
+{
+    struct Case {
+        const char* what;
+        std::string page;
+        /// A point of the page, and whether a tap there follows the link.
+        host::CGPoint at;
+        bool followed;
+    } cases[] = {
+        {"a block link of 100 lines, on its last line",
+         "<a href=\"buy.htm\" style=\"display:block\">" + repeat("line<br>", 100) + "</a>", {10, 1690}, true},
+        {"an inline link of 100 blocks, on the last block",
+         "<a href=\"buy.htm\">" + repeat("<div style=\"height:17px\">item</div>", 100) + "</a>", {200, 1690}, true},
+        {"a tall link in a short box that clips it, inside the box",
+         "<div style=\"height:40px;overflow:hidden\"><a href=\"buy.htm\" style=\"display:block;height:400px\">"
+         "clipped</a></div>",
+         {100, 20}, true},
+        {"a tall link in a short box that clips it, below the box",
+         "<div style=\"height:40px;overflow:hidden\"><a href=\"buy.htm\" style=\"display:block;height:400px\">"
+         "clipped</a></div>",
+         {100, 100}, false},
+        {"a hidden link", "<a href=\"buy.htm\" style=\"display:block;height:100px;visibility:hidden\">hidden</a>",
+         {20, 50}, false},
+        {"a link under an opaque box over it, on the box",
+         "<a href=\"buy.htm\" style=\"display:block;height:200px\">under</a>"
+         "<div style=\"position:absolute;left:0;top:50px;width:320px;height:60px;background:#c00000\"></div>",
+         {20, 80}, false},
+        {"a link under an opaque box over it, below the box",
+         "<a href=\"buy.htm\" style=\"display:block;height:200px\">under</a>"
+         "<div style=\"position:absolute;left:0;top:50px;width:320px;height:60px;background:#c00000\"></div>",
+         {20, 150}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view.loadHTMLString("<body style=\"margin:0\">" + c.page + "</body>", "file://" + m_dir + "/shop.htm");
+        ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+        m_delegate.allowClicks = false;
+        m_delegate.events.clear();
+        tapPageAt(m_view, c.at.x, c.at.y);
+        EXPECT_EQ(m_delegate.events, c.followed ? std::vector<std::string>{"click file://" + m_dir + "/buy.htm"}
+                                                : std::vector<std::string>{});
+        m_delegate.allowClicks = true;
+    }
+    // What the view shows of a link its box clips ends with the box.
+    m_view.loadHTMLString("<body style=\"margin:0\"><div style=\"height:40px;overflow:hidden\"><a href=\"buy.htm\" "
+                          "style=\"display:block;height:400px;background:#0000c0\">clipped</a></div>",
+                          "file://" + m_dir + "/shop.htm");
+    std::vector<uint8_t> rgba;
+    m_view.renderPage(rgba);
+    EXPECT_EQ(pixel(rgba, 300, 39), (std::vector<uint8_t>{0, 0, 0xc0}));
+    EXPECT_EQ(pixel(rgba, 300, 40), (std::vector<uint8_t>{255, 255, 255}));
+}
+
+// A page that imports itself, and style sheets that import each other, load
+// and show the page, each sheet read once.
+TEST_F(WebViewTest, PagesAndSheetsThatImportThemselvesLoad)
+{
+    write("a.css", "@import url(b.css); .a { background: #c00000; height: 20px; }");
+    write("b.css", "@import url(a.css); .b { background: #0000c0; height: 20px; }");
+    const std::string self = "@import url(\"redir.htm\");<style>@import url(\"redir.htm\");</style><p>x</p>";
+    struct Case {
+        std::string page;
+        const char* text;
+    } cases[] = {
+        {self, "@import url(\"redir.htm\");x"},
+        {"<body style=\"margin:0\"><link rel=\"stylesheet\" href=\"a.css\"><div class=\"a\">a</div>"
+         "<div class=\"b\">b</div>",
+         "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_delegate.events.clear();
+        m_view.loadRequest(write("redir.htm", c.page));
+        ASSERT_EQ(m_delegate.events.back(), "finish") << m_delegate.lastError;
+        EXPECT_EQ(m_view.pageText(), c.text);
+    }
+    std::vector<uint8_t> rgba;
+    m_view.renderPage(rgba);
+    EXPECT_EQ(pixel(rgba, 300, 10), (std::vector<uint8_t>{0xc0, 0, 0})) << "the sheet the page names";
+    EXPECT_EQ(pixel(rgba, 300, 30), (std::vector<uint8_t>{0, 0, 0xc0})) << "the sheet it imports";
+}
+
 // A page longer than the view is drawn as far down as it can be scrolled:
 // a drag moves it to its end, what is shown is its rows from there, and a
 // link below the first screen is tapped where it is drawn.
