@@ -236,7 +236,7 @@ struct HitMap {
             for (const Edges& side : beyond[link])
                 if (!side.empty())
                     outside.push_back(side.box());
-            fitBoxes(mine, most - outside.size());
+            fitBoxes(mine, most - outside.size(), static_cast<int>(link));
             mine.insert(mine.end(), outside.begin(), outside.end());
         }
         return out;
@@ -245,19 +245,52 @@ struct HitMap {
     /// Joins neighbouring boxes, each pair into the one box that holds both,
     /// until at most `most` are left: a link drawn in more pieces than an
     /// answer keeps is tapped within boxes that hold its pieces. The boxes
-    /// come row by row, so neighbours lie near one another.
-    static void fitBoxes(std::vector<PageBox>& boxes, size_t most)
+    /// come row by row, so neighbours lie near one another. A pair is not
+    /// joined where the box holding both would cover another link's pixels,
+    /// which would take that link's taps; where no pair can be joined, the
+    /// smallest pieces go, and are not tapped.
+    void fitBoxes(std::vector<PageBox>& boxes, size_t most, int link) const
     {
         while (boxes.size() > most) {
-            size_t kept = 0;
-            for (size_t i = 0; i < boxes.size(); i += 2) {
+            size_t kept = 0, i = 0;
+            for (; i < boxes.size() && kept + (boxes.size() - i) > most; ++i) {
                 Edges joined = edgesOf(boxes[i]);
-                if (i + 1 < boxes.size())
-                    joined.add(edgesOf(boxes[i + 1]));
+                if (i + 1 < boxes.size()) {
+                    Edges both = joined;
+                    both.add(edgesOf(boxes[i + 1]));
+                    if (!holdsOtherLink(both, link)) {
+                        joined = both;
+                        ++i;
+                    }
+                }
                 boxes[kept++] = joined.box();
             }
-            boxes.resize(kept);
+            if (i == kept) {
+                // Nothing joined: the largest pieces stay.
+                std::stable_sort(boxes.begin(), boxes.end(), [](const PageBox& a, const PageBox& b) {
+                    return static_cast<long long>(a.width) * a.height > static_cast<long long>(b.width) * b.height;
+                });
+                boxes.resize(most);
+                return;
+            }
+            std::move(boxes.begin() + static_cast<std::ptrdiff_t>(i), boxes.end(),
+                      boxes.begin() + static_cast<std::ptrdiff_t>(kept));
+            boxes.resize(kept + (boxes.size() - i));
         }
+    }
+
+    /// Whether a pixel of `box` within the picture is a link's other than `link`.
+    bool holdsOtherLink(const Edges& box, int link) const
+    {
+        const Edges in = box & Edges{0, 0, width, height};
+        for (long long y = in.top; y < in.bottom; ++y) {
+            spend();
+            const uint16_t* row = owner.get() + static_cast<size_t>(y) * width;
+            for (long long x = in.left; x < in.right; ++x)
+                if (row[x] != 0 && row[x] != link)
+                    return true;
+        }
+        return false;
     }
 
     static Edges edgesOf(const PageBox& b)

@@ -94,6 +94,15 @@ protected:
         std::fclose(f);
         return bytes;
     }
+    void WriteStatusSave(const std::vector<char>& bytes) const
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
+        std::FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
     void RemoveSaves() const
     {
         for (const char* name : { CActorsManager::STATUS_FILE, "thorsksave.sav" }) {
@@ -708,14 +717,7 @@ TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsBelowWhatTheStagePla
             zero(snapshot + 4 * i);
     for (int word : { 2, 4, 5, 6, 7 })
         zero(220 + 4 * word);
-    {
-        char path[1024];
-        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
-        std::FILE* f = std::fopen(path, "wb");
-        ASSERT_NE(nullptr, f);
-        std::fwrite(save.data(), 1, save.size(), f);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteStatusSave(save));
     // Every other stage's gifts were taken: this stage's would complete the
     // all-gifts achievement.
     for (int s : CActor_Gift::STAGEID_GIFT)
@@ -761,14 +763,7 @@ TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsAboveWhatTheStagePla
         put(snapshot + 4 * 2, 2);
     put(220 + 4 * 2, 2);
     put(220 + 4 * 5, 2);
-    {
-        char path[1024];
-        CNDSFile::GetSaveFilePath(CActorsManager::STATUS_FILE, path, sizeof(path));
-        std::FILE* f = std::fopen(path, "wb");
-        ASSERT_NE(nullptr, f);
-        std::fwrite(save.data(), 1, save.size(), f);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteStatusSave(save));
     game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] = 0;
 
     ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());

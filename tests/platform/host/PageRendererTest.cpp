@@ -815,4 +815,31 @@ TEST(PageRendererLinks, LinksAreTappedWhereTheyAreDrawnAndNowhereElse)
     }
 }
 
+// The boxes that join a long link's pieces hold no pixel of another link:
+// a link drawn beside or over it keeps its own taps.
+TEST(PageRendererLinks, ALinkOfManyPiecesTakesNoTapOfALinkBesideIt)
+{
+    const host::RenderedPage page =
+        render("<body style=\"margin:0\"><p style=\"width:200px\">"
+               "<a href=\"b.htm\" style=\"background:#00c000;color:#00c000\">before</a> "
+               "<a href=\"a.htm\" style=\"background:#0000c0;color:#0000c0\">" +
+                   repeat("ragged words of many widths a b ccc ", 200) + "</a></p></body>",
+               "file:///pages/p.htm");
+    ASSERT_EQ(page.links.size(), 2u);
+    int shortOnes = 0, longOnes = 0, lost = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            if (isColour(page, x, y, 0x00c000)) {
+                ++shortOnes;
+                if (!tappedAt(page, 0, x, y) && ++lost <= 3)
+                    ADD_FAILURE() << "at " << x << ", " << y << ": the short link's pixel taps another";
+            } else if (isColour(page, x, y, 0x0000c0)) {
+                longOnes += tappedAt(page, 1, x, y);
+            }
+        }
+    EXPECT_GT(shortOnes, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(longOnes, 0) << "the long link is tapped where it is drawn";
+}
+
 } // namespace pagerenderertest

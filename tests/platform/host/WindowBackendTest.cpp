@@ -385,6 +385,18 @@ void fillRect(int x0, int y0, int x1, int y1, float r, float g, float b)
     glDisable(GL_SCISSOR_TEST);
 }
 
+/// Makes the game's portrait colour buffer and binds it to be drawn to.
+void bindGameBuffer(GLuint& fb, GLuint& rb)
+{
+    using namespace host::oes;
+    glGenFramebuffersOES(1, &fb);
+    glGenRenderbuffersOES(1, &rb);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
+    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, host::kViewWidth, host::kViewHeight);
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+}
+
 } // namespace
 
 TEST(WindowBackend, PresentShowsTheRenderbufferAsThePictureShown)
@@ -396,12 +408,7 @@ TEST(WindowBackend, PresentShowsTheRenderbufferAsThePictureShown)
         GTEST_SKIP() << "no GL ES context on the offscreen window";
     using namespace host::oes;
     GLuint fb = 0, rb = 0;
-    glGenFramebuffersOES(1, &fb);
-    glGenRenderbuffersOES(1, &rb);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
-    glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
-    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, host::kViewWidth, host::kViewHeight);
-    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+    bindGameBuffer(fb, rb);
     ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
     // A portrait buffer that tells every corner apart.
     fillRect(0, 0, 320, 480, 0, 0, 0);
@@ -489,12 +496,7 @@ TEST(WindowBackend, AnExposedWindowShowsTheLastPictureAgainWhileTheGameDrawsNoth
         GTEST_SKIP() << "no GL ES context on the offscreen window";
     using namespace host::oes;
     GLuint fb = 0, rb = 0;
-    glGenFramebuffersOES(1, &fb);
-    glGenRenderbuffersOES(1, &rb);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
-    glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
-    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, host::kViewWidth, host::kViewHeight);
-    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+    bindGameBuffer(fb, rb);
     ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
     fillRect(0, 0, 320, 480, 0, 0, 1);
     fillRect(0, 0, 40, 40, 0, 1, 0);

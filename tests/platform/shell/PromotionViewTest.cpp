@@ -595,6 +595,22 @@ protected:
         ASSERT_NE(mainMenu(), nullptr);
         ASSERT_EQ(mainMenu()->m_nMenuState, CGameMenu_Main::STATE_IDLE);
     }
+    /// From the title's main menu, a tap on its "more games" corner: the
+    /// promotion state starts, its view not yet on the window.
+    void openFromTheMainMenu()
+    {
+        startGame();
+        game()->m_nScreenFlipped = 0;
+        ASSERT_TRUE(runFrame());
+        game()->EnterState(GAMESTATE_SELECT, 0, 0);
+        waitForMainMenu();
+        finger(host::InputEvent::FINGER_DOWN, 1, kMoreGames);
+        finger(host::InputEvent::FINGER_UP, 1, kMoreGames);
+        for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
+            ASSERT_TRUE(runFrame());
+        ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
+        ASSERT_FALSE(isKPBRunning) << "the view is not on the window yet";
+    }
     /// Runs frames until the promotion state has ended.
     void waitForTheViewToClose()
     {
@@ -645,17 +661,7 @@ TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMo
 {
     // The start page is refused: the view closes as soon as it has opened.
     writeText(fs::path(m_dir) / "html/core/redir.htm", "<style>@media ( {p{color:red}}</style><p>x</p>");
-    startGame();
-    game()->m_nScreenFlipped = 0;
-    ASSERT_TRUE(runFrame());
-    game()->EnterState(GAMESTATE_SELECT, 0, 0);
-    waitForMainMenu();
-    finger(host::InputEvent::FINGER_DOWN, 1, kMoreGames);
-    finger(host::InputEvent::FINGER_UP, 1, kMoreGames);
-    for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
-        ASSERT_TRUE(runFrame());
-    ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
-    ASSERT_FALSE(isKPBRunning) << "the view is not on the window yet";
+    ASSERT_NO_FATAL_FAILURE(openFromTheMainMenu());
 
     // Down on the game while the view opens, held while it closes, stirring
     // on the menu's corner as a held finger does, and lifted there.
@@ -687,16 +693,7 @@ TEST_F(PromotionViewFingers, AFingerHeldWhileTheViewOpensAndClosesIsTheMenusNoMo
 TEST_F(PromotionViewFingers, AFingerDownAsTheViewClosesIsTheMenusNoMore)
 {
     writeStartPage(std::string(kQuit) + "/back");
-    startGame();
-    game()->m_nScreenFlipped = 0;
-    ASSERT_TRUE(runFrame());
-    game()->EnterState(GAMESTATE_SELECT, 0, 0);
-    waitForMainMenu();
-    finger(host::InputEvent::FINGER_DOWN, 1, kMoreGames);
-    finger(host::InputEvent::FINGER_UP, 1, kMoreGames);
-    for (int i = 0; i < 100 && game()->m_nState != GAMESTATE_KPB; ++i)
-        ASSERT_TRUE(runFrame());
-    ASSERT_EQ(game()->m_nState, GAMESTATE_KPB);
+    ASSERT_NO_FATAL_FAILURE(openFromTheMainMenu());
     ASSERT_TRUE(runFrame());
     ASSERT_TRUE(isKPBRunning);
     controller()->waitForBackgroundWork();
