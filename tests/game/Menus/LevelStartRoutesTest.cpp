@@ -685,97 +685,92 @@ TEST_F(LevelStartRoutesTest, TheEntryALevelsEndDefersToIsTakenByTheNextLevelsLoa
     }
 }
 
-TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsBelowWhatTheStagePlacesContinuesWithThePlacedOnes)
+// A checkpoint of stage kNextStage, which places `gifts` gifts, saved and
+// then changed by `edit` as an older build could have written it; the
+// status save's words: its two snapshots at 4 and 72 (int 2 the gift
+// total, int 4 the enemy total), the hero's block at 220 (words 2 and 5
+// the gift total, 4 and 6 the other totals, 7 the enemy total).
+class StageTotalsOfAnOldSave : public LevelStartRoutesTest {
+protected:
+    void SaveACheckpointAs(int gifts, const std::function<void(std::vector<char>&)>& edit)
+    {
+        WriteFiles(fixtures::sampleStageWithGifts(kNextStage, gifts));
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
+        ASSERT_EQ(gifts, Totals()[3]) << "the stage's gifts";
+        m_enemies = Totals()[2];
+        ASSERT_GE(m_enemies, 2);
+        StopCurrent(1);
+        ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
+        std::vector<char> save = StatusSave();
+        ASSERT_GT(save.size(), 220u + 32u);
+        int checkpoint;
+        std::memcpy(&checkpoint, save.data(), 4);
+        ASSERT_NE(-1, checkpoint) << "a checkpoint";
+        edit(save);
+        ASSERT_NO_FATAL_FAILURE(WriteStatusSave(save));
+    }
+    void ContinueTheCheckpoint()
+    {
+        ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+        StopCinematic();
+        ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
+    }
+    /// The hero walks onto the stage's gift, which is taken.
+    void TakeAGift()
+    {
+        const int* taken = game->m_pStageResults[kNextStage];
+        Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
+        ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
+        PlayOn(20);
+        EXPECT_EQ(1, taken[3]);
+    }
+    static void Put(std::vector<char>& save, size_t offset, int value)
+    {
+        std::memcpy(save.data() + offset, &value, 4);
+    }
+    const int* Totals() const { return game->m_pStageTotals[kNextStage]; }
+    int m_enemies = 0;
+};
+
+TEST_F(StageTotalsOfAnOldSave, TotalsBelowWhatTheStagePlacesAreTheStagesOwnAndOneGiftOfTwoSetsNoFlag)
 {
-    WriteFiles(fixtures::sampleStageWithGifts(kNextStage, 2));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
-    const int* totals = game->m_pStageTotals[kNextStage];
-    ASSERT_EQ(2, totals[3]) << "the stage's two gifts";
-    const int enemies = totals[2];
-    ASSERT_GE(enemies, 2);
-    StopCurrent(1);
-    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
-
-    // The checkpoint save as the last build wrote it after a continue: the
-    // gift and enemy totals 0 in both snapshots and in the hero's block,
-    // the stage's first actor.
-    std::vector<char> save = StatusSave();
-    ASSERT_GT(save.size(), 220u + 32u);
-    auto at = [&](size_t offset) -> int {
-        int v;
-        std::memcpy(&v, save.data() + offset, 4);
-        return v;
-    };
-    auto zero = [&](size_t offset) { std::memset(save.data() + offset, 0, 4); };
-    ASSERT_NE(-1, at(0)) << "a checkpoint";
-    ASSERT_EQ(kNextStage, at(4 + 4 * 5));
-    ASSERT_EQ(2, at(220 + 4 * 5)) << "the hero block's gift total";
-    ASSERT_EQ(enemies, at(220 + 4 * 7)) << "the hero block's enemy total";
-    for (size_t snapshot : { 4u, 72u })
-        for (int i : { 2, 4 })
-            zero(snapshot + 4 * i);
-    for (int word : { 2, 4, 5, 6, 7 })
-        zero(220 + 4 * word);
-    ASSERT_NO_FATAL_FAILURE(WriteStatusSave(save));
-    // Every other stage's gifts were taken: this stage's would complete the
-    // all-gifts achievement.
-    for (int s : CActor_Gift::STAGEID_GIFT)
-        game->m_Setting[SETTING_STAGE_GIFTS + s] = s == kNextStage ? 0 : 1;
     const int kAllGifts = SETTING_ACHIEVEMENTS + CActor_Gift::ACHIEVEMENT_ALL_GIFTS;
-    game->m_Setting[kAllGifts] = 0;
-
+    // As the last build wrote it after a continue: every total 0.
+    ASSERT_NO_FATAL_FAILURE(SaveACheckpointAs(2, [&](std::vector<char>& save) {
+        for (size_t snapshot : { 4u, 72u })
+            for (int i : { 2, 4 })
+                Put(save, snapshot + 4 * i, 0);
+        for (int word : { 2, 4, 5, 6, 7 })
+            Put(save, 220 + 4 * word, 0);
+        // Every other stage's gifts were taken: this stage's would complete
+        // the all-gifts achievement.
+        for (int s : CActor_Gift::STAGEID_GIFT)
+            game->m_Setting[SETTING_STAGE_GIFTS + s] = s == kNextStage ? 0 : 1;
+        game->m_Setting[kAllGifts] = 0;
+    }));
     testsupport::LogCapture log;
-    ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
-    StopCinematic();
-    ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
-    EXPECT_EQ(2, totals[3]);
-    EXPECT_EQ(enemies, totals[2]);
+    ASSERT_NO_FATAL_FAILURE(ContinueTheCheckpoint());
+    EXPECT_EQ(2, Totals()[3]);
+    EXPECT_EQ(m_enemies, Totals()[2]);
     EXPECT_GE(log.count("is not what the stage places"), 1) << testing::PrintToString(log.lines);
-
-    // One gift of the two taken.
-    const int* taken = game->m_pStageResults[kNextStage];
-    Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
-    ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
-    PlayOn(20);
-    EXPECT_EQ(1, taken[3]);
+    ASSERT_NO_FATAL_FAILURE(TakeAGift());
     EXPECT_EQ(0, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
     EXPECT_EQ(0, game->m_Setting[kAllGifts]) << "the all-gifts achievement";
 }
 
-TEST_F(LevelStartRoutesTest, ACheckpointSavedWithStageTotalsAboveWhatTheStagePlacesContinuesWithThePlacedOnes)
+TEST_F(StageTotalsOfAnOldSave, TotalsAboveWhatTheStagePlacesAreTheStagesOwnAndItsOneGiftSetsTheFlag)
 {
-    WriteFiles(fixtures::sampleStageWithGifts(kNextStage, 1));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(PlayStage(kNextStage, 2));
-    const int* totals = game->m_pStageTotals[kNextStage];
-    ASSERT_EQ(1, totals[3]) << "the stage's one gift";
-    StopCurrent(1);
-    ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
-
-    // The checkpoint save as a build that counted a stage loaded again in
-    // one launch twice wrote it: a gift total of 2 in both snapshots and in
-    // the hero's block.
-    std::vector<char> save = StatusSave();
-    ASSERT_GT(save.size(), 220u + 32u);
-    auto put = [&](size_t offset, int v) { std::memcpy(save.data() + offset, &v, 4); };
-    for (size_t snapshot : { 4u, 72u })
-        put(snapshot + 4 * 2, 2);
-    put(220 + 4 * 2, 2);
-    put(220 + 4 * 5, 2);
-    ASSERT_NO_FATAL_FAILURE(WriteStatusSave(save));
-    game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] = 0;
-
-    ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
-    StopCinematic();
-    ASSERT_EQ(kNextStage, Db()->m_nCurrentStage);
-    EXPECT_EQ(1, totals[3]) << "the stage places one gift";
-
-    // Its one gift taken sets the stage's gifts flag.
-    const int* taken = game->m_pStageResults[kNextStage];
-    Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::GIFT_X, 0, 0);
-    ASSERT_TRUE(RunUntil([&] { return taken[3] >= 1; }, 100));
-    PlayOn(20);
+    // As a build that counted a stage loaded again in one launch twice wrote
+    // it: a gift total of 2 for the stage's one gift.
+    ASSERT_NO_FATAL_FAILURE(SaveACheckpointAs(1, [&](std::vector<char>& save) {
+        for (size_t offset : { 4u + 4 * 2, 72u + 4 * 2, 220u + 4 * 2, 220u + 4 * 5 })
+            Put(save, offset, 2);
+        game->m_Setting[SETTING_STAGE_GIFTS + kNextStage] = 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(ContinueTheCheckpoint());
+    EXPECT_EQ(1, Totals()[3]) << "the stage places one gift";
+    ASSERT_NO_FATAL_FAILURE(TakeAGift());
     EXPECT_EQ(1, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
 }
 
