@@ -249,12 +249,17 @@ protected:
     /// The title's continue; runs its stage change to its end.
     void ContinueFromTheTitle()
     {
+        ASSERT_NO_FATAL_FAILURE(TapContinueOnTheTitle());
+        ASSERT_TRUE(RunStageChange());
+    }
+    /// The title's continue, tapped once its main menu is idle: play starts.
+    void TapContinueOnTheTitle()
+    {
         CGameMenu_Main* menu = TitleMenu();
         ASSERT_NE(nullptr, menu);
         ASSERT_TRUE(menu->m_bHasContinue);
         TapAt(kContinue);
         ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
-        ASSERT_TRUE(RunStageChange());
     }
 
     /// The open pause menu's "Title screen", answered yes.
@@ -306,24 +311,12 @@ TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLev
         const char* name;
         std::function<void()> fromTheBreak;
     };
-    auto continueFromTheTitle = [&] {
-        ASSERT_EQ(GAMESTATE_SELECT, game->m_nState);
-        RunUntilRunning();
-        CGameMenu_Main* menu = nullptr;
-        ASSERT_TRUE(RunUntil([&] {
-            menu = game->m_pSelect ? dynamic_cast<CGameMenu_Main*>(game->m_pSelect->m_pCurMenu) : nullptr;
-            return menu && menu->m_nMenuState == CGameMenu_Main::STATE_IDLE;
-        }));
-        ASSERT_TRUE(menu->m_bHasContinue);
-        TapAt(kContinue);
-        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
-    };
     const Route routes[] = {
         { "the break played to its end", [&] { StopCurrent(1); } },
         { "the break left for the title, then continue",
           [&] {
               StopCurrent(11);
-              continueFromTheTitle();
+              TapContinueOnTheTitle();
           } },
         { "the break left for the title, the game quit and started again, then continue",
           [&] {
@@ -332,7 +325,7 @@ TEST_F(LevelStartRoutesTest, TheBreakLeftForTheTitleAndContinuedStartsTheNextLev
               game->OnInitializeDelayInGameSplashStep1();
               game->GetSetting();
               game->EnterState(GAMESTATE_SELECT, 0, 0);
-              continueFromTheTitle();
+              TapContinueOnTheTitle();
           } },
     };
     std::vector<Fields> starts;
