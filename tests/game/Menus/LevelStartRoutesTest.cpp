@@ -266,13 +266,19 @@ protected:
     void TitleFromThePauseMenu()
     {
         CGameMenu_InGameNew* pause = dynamic_cast<CGameMenu_InGameNew*>(game->m_pGamePlay->m_pMenu);
+        ASSERT_NO_FATAL_FAILURE(AnswerYes(pause, kPauseTitle, CGameMenu_InGameNew::CONFIRM_ITEM3));
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    }
+    /// The pause menu's item at `item` tapped once the menu holds still, its
+    /// question (`confirmation`) answered yes.
+    void AnswerYes(CGameMenu_InGameNew* pause, const int* item, int confirmation)
+    {
         ASSERT_NE(nullptr, pause);
         ASSERT_TRUE(RunUntil([&] { return pause->m_nState == IGM_HOLDING; }));
-        TapAt(kPauseTitle);
-        ASSERT_EQ(CGameMenu_InGameNew::CONFIRM_ITEM3, pause->Confirmation());
+        TapAt(item);
+        ASSERT_EQ(confirmation, pause->Confirmation());
         game->OnMainLoop();
         TapAt(kPauseYes);
-        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
     }
 
     /// No iris transition runs: the HUD takes its touches.
@@ -415,13 +421,8 @@ TEST_F(LevelStartRoutesTest, TheGameOversYesKeepsTheLevelsEntryForARestartUntilT
             EXPECT_FALSE(game->m_pGamePlay->m_bLevelPause);
         } else if (c.inTheFade == PAUSE_MENU_RESTART) {
             game->m_pGamePlay->m_bLevelPause = true;
-            CGameMenu_InGameNew* pause = OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME);
-            ASSERT_NE(nullptr, pause);
-            ASSERT_TRUE(RunUntil([&] { return pause->m_nState == IGM_HOLDING; }));
-            TapAt(kPauseRestart);
-            ASSERT_EQ(CGameMenu_InGameNew::CONFIRM_ITEM1, pause->Confirmation());
-            game->OnMainLoop();
-            TapAt(kPauseYes);
+            ASSERT_NO_FATAL_FAILURE(AnswerYes(OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME), kPauseRestart,
+                                              CGameMenu_InGameNew::CONFIRM_ITEM1));
         }
         ASSERT_TRUE(RunStageChange());
         EXPECT_EQ(kLaterStage, Db()->m_nCurrentStage) << "the stage the level was entered at";
