@@ -35,7 +35,7 @@ struct Fed : Service {
 // services' parsers see every shape of body.
 std::string Read(const std::string& bytes)
 {
-    TamblorHttpReply reply(size_t(TamblorSocket::kMaxReplyLength));
+    TamblorHttpReply reply{size_t(TamblorSocket::kMaxReplyLength)};
     reply.Feed(bytes.data(), bytes.size());
     return reply.Close() == TamblorHttpReply::Complete ? reply.Body() : bytes;
 }

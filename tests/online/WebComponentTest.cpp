@@ -151,6 +151,30 @@ TEST_F(WebComponentTest, RepliesAreParsedIntoOneReportEach)
     }
 }
 
+TEST_F(WebComponentTest, HowAReplyIsFramedDoesNotChangeWhatIsReported)
+{
+    const std::string body = "f|99|r|s|x";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a length in lower case", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n" + body},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nf|99\r\n6;x=1\r\n|r|s|x\r\n0\r\n\r\n"},
+        {"the close", "HTTP/1.1 200 OK\r\n\r\n" + body},
+    };
+    for (const auto& c : cases) {
+        WebReply reply;
+        reply.bytes = c.bytes;
+        server.setReply(99, reply);
+        observer.events.clear();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        component.SendByGet("f|99|i|3|u|7|");
+        ASSERT_TRUE(Finish(component)) << c.what;
+        EXPECT_EQ(observer.events, std::vector<std::string>{"success 99 [x] 1"}) << c.what;
+    }
+}
+
 TEST_F(WebComponentTest, ATimeOutIsReportedOnceAfter18000Milliseconds)
 {
     struct Case {
