@@ -1,6 +1,6 @@
 // The web reply as the socket receives it: a reply arriving in reads of any
-// size (its header split anywhere), assembled until its declared length is
-// in, then handed on.
+// size (its header split anywhere), assembled until it is whole however it
+// is framed (a length, chunks, the close), then handed on.
 
 #include "FuzzTarget.h"
 
@@ -100,5 +100,13 @@ std::vector<std::string> ThorskFuzzSeeds()
         withReads(9, "HTTP/1.1 200 OK\r\nContent-Length: 4"),
         withReads(9, "HTTP/1.1 200 OK\r\n\r\nno length"),
         withReads(4, std::string("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nab\0cdef", 45)),
+        withReads(5, "HTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nok"),
+        withReads(5, "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\nContent-Length: 3\r\n\r\nok"),
+        withReads(3, "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n"),
+        withReads(6, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;a=\"b\"\r\nabc\r\n"
+                     "a\r\n0123456789\r\n0\r\nX-T: 1\r\n\r\n"),
+        withReads(2, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffff\r\n" + std::string(300, 'c')),
+        withReads(64, "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n"),
+        withReads(64, "HTTP/1.0 200 OK\r\n\r\n" + body),
     };
 }

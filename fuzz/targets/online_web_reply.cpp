@@ -1,13 +1,14 @@
-// Web-service replies: the HTTP header handling of the socket, then the
-// reply body through the reply parser of every web service.
+// Web-service replies: the HTTP reply reader of the socket, then the reply
+// body through the reply parser of every web service.
 
 #include "FuzzTarget.h"
 
-#include "CIPhoneSocket.h"
 #include "OnlineConfigWriter.h"
 #include "TamblorHttp.h"
+#include "TamblorHttpReply.h"
 #include "TamblorLogin.h"
 #include "TamblorMessage.h"
+#include "TamblorSocket.h"
 #include "TamblorUser.h"
 #include "TamblorUserFriend.h"
 
@@ -29,25 +30,22 @@ struct Fed : Service {
     }
 };
 
-struct HeaderReader : CIPhoneSocket {
-    HeaderReader() : CIPhoneSocket(nullptr, 80, nullptr) {}
-    // The body the socket would hand on: what follows the header, or the
-    // whole input when it has none.
-    std::string Read(const std::string& reply)
-    {
-        m_reply = reply;
-        if (CalculateTotalLength() >= 0)
-            RemoveHttpHeader();
-        return m_reply;
-    }
-};
+// The body the socket would hand on, the connection closing after the
+// input; the whole input when it is no HTTP reply at all, so that the
+// services' parsers see every shape of body.
+std::string Read(const std::string& bytes)
+{
+    TamblorHttpReply reply{size_t(TamblorSocket::kMaxReplyLength)};
+    reply.Feed(bytes.data(), bytes.size());
+    return reply.Close() == TamblorHttpReply::Complete ? reply.Body() : bytes;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string reply = HeaderReader().Read(bytes);
+    const std::string reply = Read(bytes);
     // Bodies are text: a zero byte ends them, as it ends a socket read.
     const std::string body = reply.substr(0, reply.find('\0'));
     Fed<TamblorWebComponent>().Feed(body);

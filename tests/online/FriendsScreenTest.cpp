@@ -183,6 +183,17 @@ TEST_F(FriendsScreenTest, OversizedListAndLongNamesStayInTheirBuffers)
     m_host->Update();
 }
 
+TEST_F(FriendsScreenTest, ACountWithoutRecordsMakesNoMoreRowsThanAList)
+{
+    reply(73, "9999999");
+    VendrelState::m_gl_userFriend->sendGetUserFriendsCount();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(VendrelState::m_gl_userFriend->GetFriendsCount(), 9999999);
+    auto* screen = new Friends(m_host.get(), nullptr);
+    EXPECT_EQ(m_host->PushVendrelState(screen), 1);
+    EXPECT_EQ(screen->m_count[Friends::kScrollFriends], vendrel::TamblorWebComponent::kMaxListRecords);
+}
+
 TEST_F(FriendsScreenTest, AddingAFriendIsCheckedFirst)
 {
     const struct {

@@ -360,7 +360,8 @@ TEST_F(LoginScreenTest, TrophyUploadSendsWhatTheGameRecordedForTheAccount)
         list += std::to_string(5000 + i) + "^T^D^2^x" + (i + 1 < 1200 ? "|" : "");
     int count = 0;
     TrophyInfo* trophies = VendrelStateTrophy::processTrophyList(&list[0], int(list.size()), count);
-    ASSERT_EQ(count, 1200);
+    // The list keeps as many trophies as the record has flags for.
+    ASSERT_EQ(count, vendrel::TamblorWebComponent::kMaxListRecords);
     EXPECT_EQ(Login::UploadTrophyData(trophies, count), 4) << "the points of the two earned";
     EXPECT_EQ(trophies, nullptr);
     ASSERT_TRUE(Pump([&] { m_host->Update(); }, [&] { return server.requestCount() >= 1; }));

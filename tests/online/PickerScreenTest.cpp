@@ -220,6 +220,24 @@ TEST_F(PickerScreenTest, GridHasOneCellMoreThanTheListOnPagesOfTen)
     }
 }
 
+TEST_F(PickerScreenTest, AnAvatarListPastItsCapFillsThePageDotsAndLoadsNoMore)
+{
+    // A thousand records, each a cached picture: the page keeps and loads
+    // the first 319 in the frame of the reply, and asks for none.
+    cache({"s1-x"});
+    std::string list = "s1^x^0";
+    for (int i = 1; i < 1000; ++i)
+        list += "|s1^x^0";
+    Profile* screen = openAvatars(list);
+    EXPECT_EQ(screen->m_iAvatarCount, vendrel::TamblorWebComponent::kMaxAvatarRecords);
+    EXPECT_EQ(screen->m_iItemCount, vendrel::TamblorWebComponent::kMaxAvatarRecords + 1);
+    EXPECT_EQ(screen->m_iPageCount, 32);
+    EXPECT_EQ(screen->m_iDotX, 3) << "the page dots fit across the screen";
+    EXPECT_EQ(sentIds(), std::vector<int>{103});
+    for (int i = 0; i < screen->m_iAvatarCount; ++i)
+        ASSERT_NE(screen->m_pAvatarImages[i], nullptr) << i;
+}
+
 TEST_F(PickerScreenTest, PickedAvatarFliesToThePreviewAndTheSaveSendsIt)
 {
     cache({"s1-a", "s3-x", "c7"});

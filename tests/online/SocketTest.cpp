@@ -1,6 +1,6 @@
 // Sockets: the request steps against the test server, name resolution on
 // its own thread with the host cache, failed lookups, cancelling, and the
-// handling of reply headers.
+// framing of replies.
 
 #include "CIPhoneSocket.h"
 #include "OnlineTestSupport.h"
@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -106,30 +108,77 @@ TEST_F(SocketTest, CompletesARequestAndCachesTheHost)
     EXPECT_EQ(g_lookups, 1);
 }
 
-TEST_F(SocketTest, ReplyHeadersDecideWhenTheBodyIsComplete)
+TEST_F(SocketTest, ReplyFramingDecidesWhenTheBodyIsComplete)
 {
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<size_t> splits;
         int state;
-        const char* body;
+        std::string body; // compared when the request is done
     };
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: ";
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string chunked = chunkedHead + "3;name=\"v;x\"\r\nabc\r\nA ; ext\r\n0123456789\r\n0;last\r\n"
+                                              "X-Checksum: 1\r\nX-Other: 2\r\n\r\n";
+    const size_t cap = size_t(TamblorSocket::kMaxReplyLength);
+    // A body of exactly the cap, and one byte more, in chunks of 64 KB.
+    auto chunks = [&](size_t total) {
+        std::string bytes = chunkedHead;
+        for (size_t done = 0; done < total;) {
+            const size_t n = std::min<size_t>(0x10000, total - done);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", n);
+            bytes += size + std::string(n, 'c') + "\r\n";
+            done += n;
+        }
+        return bytes + "0\r\n\r\n";
+    };
     const Case cases[] = {
         {"declared empty body", head + "0\r\n\r\n", {}, TamblorSocket::Done, ""},
         {"body in several reads", head + "10\r\n\r\n0123456789", {head.size() + 7, head.size() + 11}, TamblorSocket::Done, "0123456789"},
         {"header in several reads", head + "3\r\n\r\nabc", {10}, TamblorSocket::Done, "abc"},
         {"leading blanks in the length", head + "  2\r\n\r\nok", {}, TamblorSocket::Done, "ok"},
-        // Without the exact length field the body never completes; the
-        // server closing then ends the request in error.
-        {"no length field", "HTTP/1.1 200 OK\r\n\r\nabc", {}, TamblorSocket::Error, nullptr},
-        {"other case of the field", "HTTP/1.1 200 OK\r\ncontent-length: 3\r\n\r\nabc", {}, TamblorSocket::Error, nullptr},
-        {"body shorter than declared", head + "9\r\n\r\nabc", {}, TamblorSocket::Error, nullptr},
-        {"body longer than declared", head + "1\r\n\r\nabc", {}, TamblorSocket::Error, nullptr},
-        {"closed without a reply", "", {}, TamblorSocket::Error, nullptr},
-        // Replies over the size limit are refused as soon as they are declared.
-        {"oversized declared length", head + "99999999\r\n\r\nabc", {}, TamblorSocket::Error, nullptr},
+        {"field name in lower case", "HTTP/1.1 200 OK\r\ncontent-length: 3\r\n\r\nabc", {}, TamblorSocket::Done, "abc"},
+        {"field name in upper case", "HTTP/1.1 200 OK\r\nCONTENT-LENGTH:3\r\n\r\nabc", {}, TamblorSocket::Done, "abc"},
+        {"one length given twice", head + "3\r\ncontent-length: 3, 3\r\n\r\nabc", {}, TamblorSocket::Done, "abc"},
+        {"no length: the body runs to the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc", {}, TamblorSocket::Done, "abc"},
+        {"HTTP/1.0 reply ended by the close", "HTTP/1.0 200 OK\r\n\r\nf|1|r|s|", {}, TamblorSocket::Done, "f|1|r|s|"},
+        {"chunked with extensions and trailer fields", chunked, {}, TamblorSocket::Done, "abc0123456789"},
+        {"chunked split inside its lines", chunked, {chunkedHead.size() + 1, chunkedHead.size() + 14, chunked.size() - 3},
+         TamblorSocket::Done, "abc0123456789"},
+        {"chunked named in any case", "HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked \r\n\r\n2\r\nok\r\n0\r\n\r\n", {},
+         TamblorSocket::Done, "ok"},
+        {"chunked body of the whole cap", chunks(cap), {}, TamblorSocket::Done, std::string(cap, 'c')},
+        {"interim reply before the reply", "HTTP/1.1 100 Continue\r\n\r\n" + head + "2\r\n\r\nok", {}, TamblorSocket::Done, "ok"},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", {}, TamblorSocket::Done, ""},
+        {"body ended by the close, the whole cap", "HTTP/1.1 200 OK\r\n\r\n" + std::string(cap, 'u'), {},
+         TamblorSocket::Done, std::string(cap, 'u')},
+        // The reply is text: a zero byte ends it.
+        {"zero byte in the body", head + "5\r\n\r\nab" + std::string(1, '\0') + "cd", {}, TamblorSocket::Done, "ab"},
+        // Framing that cannot be read exactly fails the request.
+        {"body shorter than declared", head + "9\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"body longer than declared", head + "1\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"closed without a reply", "", {}, TamblorSocket::Error, ""},
+        {"oversized declared length", head + "99999999\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"negative length", head + "-1\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"length not a number", head + "3x\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"conflicting lengths", head + "3\r\nContent-Length: 2\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"conflicting lengths in one field", head + "3, 2\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"a length beside chunked", head + "3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", {},
+         TamblorSocket::Error, ""},
+        {"unknown transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", {},
+         TamblorSocket::Error, ""},
+        {"chunk size past the cap", chunkedHead + "100001\r\nabc", {}, TamblorSocket::Error, ""},
+        {"chunk size past every number", chunkedHead + "FFFFFFFFFFFFFFFFFFFFFFFF\r\nabc", {}, TamblorSocket::Error, ""},
+        {"chunks adding up past the cap", chunks(cap + 1), {}, TamblorSocket::Error, ""},
+        {"chunk size not a number", chunkedHead + "zz\r\nabc\r\n0\r\n\r\n", {}, TamblorSocket::Error, ""},
+        {"chunk without its line end", chunkedHead + "3\r\nabcX0\r\n\r\n", {}, TamblorSocket::Error, ""},
+        {"chunked body cut by the close", chunkedHead + "3\r\nabc\r\n", {}, TamblorSocket::Error, ""},
+        {"body ended by the close, past the cap", "HTTP/1.1 200 OK\r\n\r\n" + std::string(cap + 1, 'u'), {},
+         TamblorSocket::Error, ""},
+        {"no status line", "f|1|r|s|\r\n\r\nabc", {}, TamblorSocket::Error, ""},
+        {"blank before the colon", "HTTP/1.1 200 OK\r\nContent-Length : 3\r\n\r\nabc", {}, TamblorSocket::Error, ""},
     };
     for (const Case& c : cases) {
         WebReply reply;
@@ -142,9 +191,9 @@ TEST_F(SocketTest, ReplyHeadersDecideWhenTheBodyIsComplete)
         ASSERT_TRUE(Finish(*socket)) << c.name;
         EXPECT_EQ(socket->GetState(), c.state) << c.name;
         EXPECT_EQ(socket->GetSocketDescriptor(), -1) << c.name;
-        if (c.body) {
+        if (c.state == TamblorSocket::Done) {
             ASSERT_EQ(collector.bodies.size(), 1u) << c.name;
-            EXPECT_EQ(collector.bodies[0], c.body) << c.name;
+            EXPECT_TRUE(collector.bodies[0] == c.body) << c.name << ": " << collector.bodies[0].substr(0, 64);
         } else {
             EXPECT_TRUE(collector.bodies.empty()) << c.name;
         }

@@ -1,11 +1,15 @@
 // The web component: configuration, requests on the wire, reply parsing,
-// time-outs on the virtual clock and recovery after a failed lookup.
+// time-outs on the virtual clock, recovery after a failed lookup, and
+// servers that take a request slowly or not at all.
 
 #include "TamblorHttp.h"
+#include "TamblorUser.h"
 #include "WebFixture.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 using namespace vendrel;
@@ -144,6 +148,30 @@ TEST_F(WebComponentTest, RepliesAreParsedIntoOneReportEach)
         component.SendByGet("f|99|i|3|u|7|");
         ASSERT_TRUE(Finish(component)) << c.name;
         EXPECT_EQ(observer.events, c.events) << c.name;
+    }
+}
+
+TEST_F(WebComponentTest, HowAReplyIsFramedDoesNotChangeWhatIsReported)
+{
+    const std::string body = "f|99|r|s|x";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a length in lower case", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n" + body},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nf|99\r\n6;x=1\r\n|r|s|x\r\n0\r\n\r\n"},
+        {"the close", "HTTP/1.1 200 OK\r\n\r\n" + body},
+    };
+    for (const auto& c : cases) {
+        WebReply reply;
+        reply.bytes = c.bytes;
+        server.setReply(99, reply);
+        observer.events.clear();
+        TamblorWebComponent component;
+        component.RegisterObserver(&observer);
+        component.SendByGet("f|99|i|3|u|7|");
+        ASSERT_TRUE(Finish(component)) << c.what;
+        EXPECT_EQ(observer.events, std::vector<std::string>{"success 99 [x] 1"}) << c.what;
     }
 }
 
@@ -332,6 +360,100 @@ TEST_F(WebOverTlsTest, AServerTheCAFileDoesNotVouchForIsRefused)
         EXPECT_EQ(RunOneRequest(), std::vector<std::string>{"network"}) << c.what;
         EXPECT_EQ(secure.requestCount(), 0u) << c.what << ": the request never left";
     }
+}
+
+TEST_F(WebOverTlsTest, AServerThatStopsReadingDuringAPostHoldsNoFrame)
+{
+    TestCertificate certificate("DNS:localhost,IP:127.0.0.1");
+    ASSERT_TRUE(certificate.made()) << "openssl could not make the certificate";
+    const struct {
+        const char* what;
+        bool tls;
+        size_t trickle;
+    } cases[] = {
+        {"plain HTTP, reads nothing", false, 0},
+        {"plain HTTP, reads a trickle", false, 512},
+        {"TLS, reads nothing", true, 0},
+        {"TLS, reads a trickle", true, 512},
+    };
+    // A photo upload far larger than what the server's side takes in.
+    const std::string photo = "\"" + std::string(150000, 'Q');
+    for (const auto& c : cases) {
+        StallingWebPeer peer(c.tls ? &certificate : nullptr, c.trickle);
+        fixtures::OnlineConfig config;
+        config.set("QGI", "3").set("MarbexURL", peer.url()).set("MqbxPHPVerNo", "2.1");
+        config.set("WebRequireTLS", c.tls ? "1" : "0").set("WebCAFile", certificate.certificate());
+        bundle.write(config);
+        observer.events.clear();
+        TamblorUser user;
+        user.RegisterObserver(&observer);
+        double longest = 0;
+        auto frame = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            user.Update();
+            longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        };
+        ASSERT_EQ(user.sendUploadUserPhoto(photo.c_str()), 1) << c.what;
+        // Frames on a still clock until the request begins to arrive, then
+        // a tenth of a second a frame until the time-out.
+        ASSERT_TRUE(Pump(frame, [&] { return peer.bytesArrived() > 0 || !observer.events.empty(); })) << c.what;
+        for (int i = 0; i < 200 && observer.events.empty(); ++i) {
+            frame();
+            clock.advance(100);
+        }
+        EXPECT_TRUE(peer.connected()) << c.what;
+        EXPECT_LT(peer.bytesArrived(), photo.size()) << c.what << ": the request was never sent whole";
+        EXPECT_EQ(observer.events, std::vector<std::string>{"timeout 71"}) << c.what;
+        // Generous: a frame that polls takes well under a millisecond; one
+        // that waits on the server takes seconds.
+        EXPECT_LT(longest, 1.0) << c.what;
+    }
+}
+
+TEST_F(WebComponentTest, AFormBodyPastItsCapIsRefusedUnsent)
+{
+    // The largest photo the game posts: a 64 x 64 picture as PNG stored
+    // without compression (16,516 bytes), in Base64.
+    const size_t largestPhoto = (16516 + 2) / 3 * 4;
+    const struct {
+        const char* what;
+        size_t length;
+        std::vector<std::string> events;
+        size_t sent;
+    } cases[] = {
+        {"the largest photo", largestPhoto, {"success 71 [] 0"}, 1},
+        {"a body past the cap", size_t(TamblorHttp::kMaxPostBodyLength), {"failure 71 -100"}, 0},
+    };
+    for (const auto& c : cases) {
+        observer.events.clear();
+        const size_t before = server.requestCount();
+        TamblorUser user;
+        user.RegisterObserver(&observer);
+        user.sendUploadUserPhoto(("\"" + std::string(c.length, 'Q')).c_str());
+        ASSERT_TRUE(Finish(user)) << c.what;
+        EXPECT_EQ(observer.events, c.events) << c.what;
+        EXPECT_EQ(server.requestCount() - before, c.sent) << c.what;
+    }
+}
+
+TEST(TamblorHttp, AFormBodyIsSentUpToItsCapAndNoFurther)
+{
+    WebTestServer server;
+    CIPhoneSocket::Startup();
+    TamblorHttp http("127.0.0.1", "2.1", "/svc/api.php", server.port());
+    const std::string url = server.url();
+    // The body sent is the one given with "&v=2.1" after it.
+    const std::string longest = "b=" + std::string(size_t(TamblorHttp::kMaxPostBodyLength) - 8, 'Q');
+    EXPECT_FALSE(http.sendByPost(url.c_str(), (longest + "Q").c_str()));
+    EXPECT_FALSE(http.IsInProgress());
+    ASSERT_TRUE(http.sendByPost(url.c_str(), longest.c_str()));
+    ASSERT_TRUE(Pump([&] { http.UpdateRequest(); }, [&] { return !http.IsInProgress(); }));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].raw.find("Content-length: " + std::to_string(TamblorHttp::kMaxPostBodyLength) + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(requests[0].raw.size() - requests[0].raw.find("\r\n\r\n") - 4, size_t(TamblorHttp::kMaxPostBodyLength));
+    CIPhoneSocket::Clearup();
 }
 
 TEST(TamblorHttp, AGetAfterAPostSendsTheGetAndTheHostComesFromTheUrl)

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gnutls/gnutls.h>
+#include <chrono>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -374,6 +378,125 @@ void WebTestServer::Serve()
     }
     for (auto& c : connections)
         Close(c);
+}
+
+StallingWebPeer::StallingWebPeer(const TestCertificate* tls, size_t trickleBytes, double giveUpSeconds)
+    : m_tls(tls)
+    , m_trickle(trickleBytes)
+    , m_giveUp(giveUpSeconds)
+{
+    m_listen = socket(AF_INET, SOCK_STREAM, 0);
+    // Set before listening, so that the accepted connection offers a small
+    // window and small segments: the client's side then grows no large send
+    // buffer either, as it would for loopback's usual 64 KB segments.
+    const int small = 4096;
+    setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const int segment = 536;
+    setsockopt(m_listen, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(m_listen, 4);
+    socklen_t size = sizeof address;
+    getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+StallingWebPeer::~StallingWebPeer()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_thread.join();
+    close(m_listen);
+}
+
+std::string StallingWebPeer::url(const std::string& path) const
+{
+    return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + path;
+}
+
+bool StallingWebPeer::connected() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_connected;
+}
+
+size_t StallingWebPeer::bytesArrived() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    int waiting = 0;
+    if (m_fd >= 0)
+        ioctl(m_fd, FIONREAD, &waiting);
+    return m_read + size_t(waiting > 0 ? waiting : 0);
+}
+
+void StallingWebPeer::Serve()
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_giveUp);
+    auto stopping = [&] {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_stop || std::chrono::steady_clock::now() > giveUp;
+    };
+    int fd = -1;
+    while (fd < 0 && !stopping()) {
+        pollfd ready = {m_listen, POLLIN, 0};
+        if (poll(&ready, 1, 10) > 0)
+            fd = accept(m_listen, nullptr, nullptr);
+    }
+    if (fd < 0)
+        return;
+    gnutls_certificate_credentials_t credentials = nullptr;
+    gnutls_session_t session = nullptr;
+    if (m_tls) {
+        gnutls_certificate_allocate_credentials(&credentials);
+        gnutls_certificate_set_x509_key_file(credentials, m_tls->certificate().c_str(), m_tls->key().c_str(),
+                                             GNUTLS_X509_FMT_PEM);
+        gnutls_init(&session, GNUTLS_SERVER);
+        gnutls_set_default_priority(session);
+        gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
+        gnutls_transport_set_int(session, fd);
+        gnutls_handshake_set_timeout(session, 5000);
+        int result;
+        do
+            result = gnutls_handshake(session);
+        while (result < 0 && !gnutls_error_is_fatal(result));
+        if (result < 0) {
+            gnutls_deinit(session);
+            session = nullptr;
+        }
+    }
+    // Reads from here on never wait: the client may send nothing more.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_fd = fd;
+        m_connected = !m_tls || session;
+    }
+    while (!stopping()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!m_trickle)
+            continue;
+        std::vector<char> buffer(m_trickle);
+        const ssize_t n = session ? gnutls_record_recv(session, buffer.data(), buffer.size())
+                                  : recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_read += size_t(n);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_fd = -1;
+    }
+    if (session)
+        gnutls_deinit(session);
+    if (credentials)
+        gnutls_certificate_free_credentials(credentials);
+    close(fd);
 }
 
 } // namespace onlinetest

@@ -108,4 +108,40 @@ private:
     WebReply ModelReply(const WebRequest& request);
 };
 
+/// A web server in bad faith: it accepts one connection (over TLS with a
+/// certificate, finishing the handshake), then reads nothing, or a trickle
+/// of `trickleBytes` every 20 ms, and answers nothing. Its receive buffer is
+/// small, so a request of some size cannot be sent whole. It lets go of the
+/// connection when destroyed or after `giveUpSeconds` of real time, so that
+/// a client that waits on it is freed, late.
+class StallingWebPeer {
+public:
+    StallingWebPeer(const TestCertificate* tls, size_t trickleBytes, double giveUpSeconds = 8.0);
+    ~StallingWebPeer();
+    StallingWebPeer(const StallingWebPeer&) = delete;
+    StallingWebPeer& operator=(const StallingWebPeer&) = delete;
+
+    int port() const { return m_port; }
+    std::string url(const std::string& path = "/svc/api.php") const;
+    /// True once the connection is accepted (and its handshake done).
+    bool connected() const;
+    /// Bytes of the request that reached this side: read, and waiting to be read.
+    size_t bytesArrived() const;
+
+private:
+    const TestCertificate* m_tls;
+    size_t m_trickle;
+    double m_giveUp;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    bool m_stop = false;
+    bool m_connected = false;
+    int m_fd = -1;
+    size_t m_read = 0;
+
+    void Serve();
+};
+
 } // namespace onlinetest

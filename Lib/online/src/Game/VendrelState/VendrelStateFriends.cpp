@@ -206,6 +206,9 @@ void VendrelStateFriends::ChangeFriendCount(int n)
     m_avatars = nullptr;
     if (n < 0)
         n = 0;
+    // A count reply gives a number without records: the rows stay within
+    // what a list reply could give.
+    n = vendrel::TamblorWebComponent::CapListCount(n, "friend rows");
     if (n > 0)
         m_avatars = new CGLImage*[size_t(n)]();
     m_count[kScrollFriends] = n;

@@ -492,6 +492,7 @@ TrophyInfo* VendrelStateTrophy::processTrophyList(char* text, int length, int& c
     for (char c : reply)
         if (c == '|')
             ++records;
+    records = vendrel::TamblorWebComponent::CapListCount(records, "trophy list");
     TrophyInfo* list = new TrophyInfo[size_t(records)];
     size_t start = 0;
     for (int j = 0; j < records; ++j) {

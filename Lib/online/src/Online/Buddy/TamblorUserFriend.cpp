@@ -76,6 +76,7 @@ void TamblorUserFriend::ParseList(const char* payload)
         count = present;
     if (count < 0)
         count = 0;
+    count = CapListCount(count, "friend list");
     m_friendCount = count;
     m_friends.resize(size_t(count));
     static const int kSubFieldSizes[11] = {128, 128, 128, 256, 256, 256, 128, 256, 10, 64, 32};

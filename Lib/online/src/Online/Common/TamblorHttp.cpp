@@ -73,9 +73,12 @@ bool TamblorHttp::sendByPost(const char* url, const char* body)
     char host[kUrlPartSize];
     if (!HostOfUrl(url, host))
         return false;
+    const char* version = m_protocolVersion ? m_protocolVersion : "";
+    if (std::strlen(body) + 3 + std::strlen(version) > size_t(kMaxPostBodyLength))
+        return false;
     std::string content = body;
     content += "&v=";
-    content += m_protocolVersion ? m_protocolVersion : "";
+    content += version;
     char header[kRequestBufferSize] = {};
     const int written = std::snprintf(header, sizeof header,
                                       "POST %s HTTP/1.1\r\nHost: %s\r\nContent-type: application/x-www-form-urlencoded\r\n"

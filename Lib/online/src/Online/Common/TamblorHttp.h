@@ -16,6 +16,10 @@ public:
     static constexpr int kRequestBufferSize = 1024;
     /// Size of the buffers for the URL after its scheme and for the host.
     static constexpr int kUrlPartSize = 256;
+    /// Longest form body sent. The largest the game posts is a photo: a
+    /// 64 x 64 picture as PNG is at most some 17 KB, about 31 KB once in
+    /// Base64 and packed; this leaves room for eight times that.
+    static constexpr int kMaxPostBodyLength = 1 << 18;
 
     /// `host` is the name the socket connects to, on `port`; with `tlsCAFile`
     /// the requests travel over TLS to a server that file's certificates vouch for.
@@ -27,7 +31,8 @@ public:
     /// is null or the request would not fit its buffer.
     bool sendByGet(const char* url, const char* query);
     /// Sends a form POST of body + "&v=" + version to url. False, with
-    /// nothing sent, when a text is null or the header would not fit.
+    /// nothing sent, when a text is null, the header would not fit or the
+    /// body is longer than kMaxPostBodyLength.
     bool sendByPost(const char* url, const char* body);
 
     void UpdateRequest();

@@ -37,7 +37,8 @@ void TamblorSocket::Start()
     m_hostEntry.reset();
     m_socket = -1;
     m_connectPhase = NotStarted;
-    m_reply.clear();
+    m_sent = 0;
+    m_reply.Reset();
 }
 
 void TamblorSocket::Fail()
@@ -71,13 +72,21 @@ void TamblorSocket::Run()
     case Send_: {
         const char* data = m_observer ? m_observer->GetRequestData() : nullptr;
         const int length = m_observer ? m_observer->GetRequestLength() : 0;
-        if (!data || Send(data, length) < 0) {
+        if (!data || m_sent > length) {
             Fail();
             break;
         }
-        m_reply.clear();
-        m_headerPending = true;
-        m_totalLength = 0;
+        // What the connection does not take now goes on the next step; the
+        // request's time-out ends a peer that takes nothing.
+        const int sent = m_sent < length ? Send(data + m_sent, length - m_sent) : 0;
+        if (sent < 0) {
+            Fail();
+            break;
+        }
+        m_sent += sent;
+        if (m_sent < length)
+            break;
+        m_reply.Reset();
         m_state = Receive;
         break;
     }
@@ -88,26 +97,13 @@ void TamblorSocket::Run()
         const int received = Recv(m_readBuffer, int(sizeof m_readBuffer));
         if (received == kRecvWouldBlock)
             break;
-        if (received <= 0) {
+        const TamblorHttpReply::Status status =
+            received > 0 ? m_reply.Feed(m_readBuffer, size_t(received)) : received == 0 ? m_reply.Close() : TamblorHttpReply::Refused;
+        if (status == TamblorHttpReply::Refused) {
             Fail();
             break;
         }
-        // The reply is text: a zero byte ends what this read contributes.
-        m_reply.append(m_readBuffer, strnlen(m_readBuffer, size_t(received)));
-        if (m_headerPending) {
-            const int total = CalculateTotalLength();
-            // A header split over several reads is taken once it is whole.
-            if (total >= 0) {
-                m_totalLength = total;
-                RemoveHttpHeader();
-                m_headerPending = false;
-            }
-        }
-        if (m_reply.size() > size_t(kMaxReplyLength) || m_totalLength > kMaxReplyLength) {
-            Fail();
-            break;
-        }
-        if (!m_headerPending && m_reply.size() == size_t(m_totalLength))
+        if (status == TamblorHttpReply::Complete)
             m_state = Close;
         break;
     }
@@ -117,7 +113,9 @@ void TamblorSocket::Run()
         if (m_observer) {
             // The observer may start the next request from inside the call.
             std::string body;
-            body.swap(m_reply);
+            body.swap(m_reply.Body());
+            // The reply is text: a zero byte ends it.
+            body.resize(strnlen(body.data(), body.size()));
             m_observer->SetResponseData(body.data(), int(body.size()));
         }
         break;
@@ -142,33 +140,6 @@ bool TamblorSocket::IsInProgress()
 bool TamblorSocket::IsErrorOccurred()
 {
     return m_state == Error;
-}
-
-int TamblorSocket::CalculateTotalLength()
-{
-    const size_t blank = m_reply.find("\r\n\r\n");
-    if (blank == std::string::npos)
-        return -1;
-    static const char kField[] = "\r\nContent-Length:";
-    const size_t field = m_reply.find(kField);
-    if (field == std::string::npos || field >= blank)
-        return 0;
-    const size_t value = field + sizeof kField - 1;
-    const size_t lineEnd = m_reply.find("\r\n", value);
-    if (lineEnd == std::string::npos)
-        return -1;
-    const std::string digits = m_reply.substr(value, lineEnd - value);
-    const long long total = std::strtoll(digits.c_str(), nullptr, 10);
-    if (total < 0)
-        return 0;
-    return total > kMaxReplyLength ? kMaxReplyLength + 1 : int(total);
-}
-
-void TamblorSocket::RemoveHttpHeader()
-{
-    const size_t blank = m_reply.find("\r\n\r\n");
-    if (blank != std::string::npos && blank > 0)
-        m_reply.erase(0, blank + 4);
 }
 
 } // namespace vendrel

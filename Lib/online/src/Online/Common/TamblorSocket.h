@@ -1,8 +1,11 @@
 #pragma once
 
 // One TCP request driven step by step from the frame loop: resolve the host,
-// connect without blocking, send, receive until the declared body length is
-// in, close, and hand the body to the observer.
+// connect without blocking, send what the connection takes each step,
+// receive until the reply is whole however HTTP frames it, close, and hand
+// the body to the observer. No step waits on the peer.
+
+#include "TamblorHttpReply.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +72,8 @@ public:
     virtual int CloseSocket() = 0;
     /// Polls without waiting: flag 0 readable, 1 writable; the select result.
     virtual int Select(int flag) = 0;
+    /// Writes what the connection takes now, without waiting: the number of
+    /// bytes written (0 when none fit), negative on an error.
     virtual int Send(const char* data, int length) = 0;
     virtual int Recv(char* buffer, int size) = 0;
     virtual bool IsReadyForRW() = 0;
@@ -94,11 +99,6 @@ public:
     /// a certificate of `caFile` (PEM) and name the host connected to.
     void SetTLS(const char* caFile);
     bool UsesTLS() const { return m_tls; }
-    /// The body length that the reply header declares: -1 while the header is
-    /// incomplete or its length line unterminated, 0 when it declares none.
-    int CalculateTotalLength();
-    /// Drops the header (up to and with the blank line) from the reply text.
-    void RemoveHttpHeader();
 
     int GetState() const { return m_state; }
     int GetSocketDescriptor() const { return m_socket; }
@@ -116,9 +116,8 @@ protected:
     int m_socketType = 1;
     std::string m_acceptIP;
     int m_acceptPort = 0;
-    std::string m_reply;
-    bool m_headerPending = false;
-    int m_totalLength = 0;
+    TamblorHttpReply m_reply{size_t(kMaxReplyLength)};
+    int m_sent = 0; ///< bytes of the request written so far
     int m_connectPhase = NotStarted;
     uint32_t m_connectStartTime = 0;
     uint32_t m_lookupStartTime = 0;

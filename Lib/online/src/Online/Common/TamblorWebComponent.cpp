@@ -182,6 +182,14 @@ int TamblorWebComponent::CountFields(const char* text, char separator)
     return count;
 }
 
+int TamblorWebComponent::CapListCount(int count, const char* list, int max)
+{
+    if (count <= max)
+        return count;
+    Mqbx_DEBUG_OUT("[TamblorWebComponent] %s of %d records: the first %d kept", list, count, max);
+    return max;
+}
+
 std::string TamblorWebComponent::CompleteAvatarId(const std::string& id, const std::string& suffix, int size)
 {
     std::string result = id;

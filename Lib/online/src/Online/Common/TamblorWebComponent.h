@@ -22,6 +22,17 @@ public:
     static constexpr int kQueryBufferSize = 1024;
     /// Code reported for refused arguments (nothing is sent).
     static constexpr int kBadArguments = -100;
+    /// Records a list reply keeps; the records past it are dropped, so a list
+    /// costs no more than a screen pages through. The longest list the game
+    /// knows is a game's trophies, whose earned flags the trophy record keeps
+    /// 1,005 of; the friend, message and game lists, scrolled a row at a
+    /// time, have the same bound.
+    static constexpr int kMaxListRecords = 1005;
+    /// Avatars an avatar list keeps: the avatar page's dots fit across the
+    /// screen for 32 pages of ten cells, the first cell adding a photo.
+    static constexpr int kMaxAvatarRecords = 319;
+    /// `count` cut to `max`, with a log line naming the list when it is cut.
+    static int CapListCount(int count, const char* list, int max = kMaxListRecords);
 
     TamblorWebComponent();
     ~TamblorWebComponent() override;

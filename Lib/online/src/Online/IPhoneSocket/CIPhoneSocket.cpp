@@ -14,7 +14,6 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -51,9 +50,6 @@ struct CIPhoneSocket::TlsChannel {
 };
 
 namespace {
-
-// Milliseconds a TLS send may wait for room before it fails.
-constexpr int kTlsSendWait = 30000;
 
 bool IsAddressLiteral(const char* host)
 {
@@ -321,7 +317,11 @@ int CIPhoneSocket::ConnectStep(const unsigned char* address, int length, bool ti
                 }
                 return HandshakeStep(timed);
             }
-            SetBlocking(true);
+            // A web request keeps the descriptor non-blocking: every step
+            // of it polls. A connection made by ConnectTo is handed over
+            // blocking.
+            if (!timed)
+                SetBlocking(true);
             m_connectPhase = Connected;
             return 1;
         }
@@ -468,30 +468,27 @@ int CIPhoneSocket::Send(const char* data, int length)
 {
     if (m_socket < 0 || !data || length < 0)
         return -1;
+    int sent = 0;
     if (m_channel && m_channel->session) {
-        // One send as a blocking one would be: it waits for room while the
-        // descriptor stays non-blocking for the reads.
-        int sent = 0;
+        // A record the connection could not take whole is kept by the
+        // session; the next call, with the same bytes, finishes it.
         while (sent < length) {
             const ssize_t n = gnutls_record_send(m_channel->session, data + sent, size_t(length - sent));
-            if (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED) {
-                pollfd room = {m_socket, POLLOUT, 0};
-                if (poll(&room, 1, kTlsSendWait) <= 0)
-                    return -1;
-                continue;
-            }
+            if (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED)
+                break;
             if (n < 0)
                 return -1;
             sent += int(n);
         }
         return sent;
     }
-    int sent = 0;
     while (sent < length) {
-        const ssize_t n = send(m_socket, data + sent, size_t(length - sent), MSG_NOSIGNAL);
+        const ssize_t n = send(m_socket, data + sent, size_t(length - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
             return -1;
         }
         sent += int(n);
@@ -509,7 +506,10 @@ int CIPhoneSocket::Recv(char* buffer, int size)
             return kRecvWouldBlock;
         return n < 0 ? -1 : int(n);
     }
-    return int(recv(m_socket, buffer, size_t(size), 0));
+    const ssize_t n = recv(m_socket, buffer, size_t(size), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return kRecvWouldBlock;
+    return int(n);
 }
 
 bool CIPhoneSocket::IsReadyForRW()

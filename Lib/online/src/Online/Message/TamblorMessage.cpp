@@ -160,6 +160,7 @@ void TamblorMessage::ParseHeaders(const char* payload, bool sent)
         count = present;
     if (count < 0)
         count = 0;
+    count = CapListCount(count, sent ? "sent message list" : "message list");
     m_list.assign(size_t(count), Header());
     m_listCount = count;
     for (int i = 0; i < count; ++i) {

@@ -327,6 +327,7 @@ void TamblorUser::OnUpdateSuccess(int id)
         const int present = CountFields(payload, '|') - offset;
         if (count > present)
             count = present;
+        count = CapListCount(count, "game list");
         m_games.assign(size_t(count > 0 ? count : 0), Game());
         // Records are read front to back, so a long list costs its length once.
         Mqbx_FieldReader fields(payload, '|');
@@ -379,7 +380,7 @@ void TamblorUser::OnUpdateSuccess(int id)
         m_attention = payload;
         break;
     case kAvatarListID: {
-        const int count = CountFields(payload, '|');
+        const int count = CapListCount(CountFields(payload, '|'), "avatar list", kMaxAvatarRecords);
         m_avatars.assign(size_t(count), Avatar());
         Mqbx_FieldReader fields(payload, '|');
         for (int i = 0; i < count; ++i) {
