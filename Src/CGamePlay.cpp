@@ -364,7 +364,11 @@ void CGamePlay::Render2d()
             m_pHUD->RenderLifeHint();
         if (--m_nLifeHintFrames <= 0) {
             m_bLifeHint = 0;
-            if (game && game->m_pBlackScreen)
+            // A stage change asked for at the respawn (by the checkpoint's
+            // death script) closed the iris under this screen and waits to
+            // see it closed: the iris stays shut, and the load opens it.
+            const CGameObjectManager* db = database();
+            if (game && game->m_pBlackScreen && !(db && db->StageChangePending()))
                 game->m_pBlackScreen->EnterState(3, true);
         }
     }
