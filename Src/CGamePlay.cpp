@@ -364,7 +364,11 @@ void CGamePlay::Render2d()
             m_pHUD->RenderLifeHint();
         if (--m_nLifeHintFrames <= 0) {
             m_bLifeHint = 0;
-            if (game && game->m_pBlackScreen)
+            // A stage change asked for at the respawn (by the checkpoint's
+            // death script) closed the iris under this screen and waits to
+            // see it closed: the iris stays shut, and the load opens it.
+            const CGameObjectManager* db = database();
+            if (game && game->m_pBlackScreen && !(db && db->StageChangePending()))
                 game->m_pBlackScreen->EnterState(3, true);
         }
     }
@@ -461,8 +465,14 @@ void CGamePlay::DrawLoadingBar()
         strings->DrawPage(FONT_LOADING, 0x411 + level, 10, 26, 4, 300, -1, false, true);
     if (d)
         d->endScene2D();
-    // The stage starts on a tap of the finished screen.
-    if (m_bLoadFinished && !m_bLevelLoadScreen && game && game->m_pMouseEventManager &&
+    // The stage starts on a tap of the session's finished loading screen,
+    // which the session waits on in its loading loop. The full screen of a
+    // stage change inside the running session takes no tap: its stage starts
+    // once loaded. A stage change asked for during the session's own load
+    // (a continue's respawn at a checkpoint whose death script changes
+    // stage) marks the change's screen to come, not this one: the tap still
+    // starts the session's stage, and the change follows it.
+    if (m_bLoadFinished && (!m_bLevelLoadScreen || m_bLoading) && game && game->m_pMouseEventManager &&
         game->m_pMouseEventManager->isClicked()) {
         ReleaseData();
         if (CPellixManager* sound = CPellixManager::GetPellix()) {

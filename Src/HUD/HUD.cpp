@@ -582,10 +582,26 @@ void HUD::UpdatePadEvent()
     CGameObjectManager* objects = m_pGame->m_pAIManager ? m_pGame->m_pAIManager->m_pGameObjectManager : nullptr;
     const int iris = m_pGame->m_pBlackScreen ? m_pGame->m_pBlackScreen->m_nState : 0;
     const bool irisTransition = IrisState() == 1 && (iris == 2 || iris == 3);
-    if (!touches || CinematicRuns() || (play && play->m_bLevelPause) || (objects && objects->m_nLoading)
-        || irisTransition)
+    if (!touches)
         return;
     const bool irisRunning = IrisState() == 1;
+    // The pause finger's lift lets the button go (drawn up again) on every
+    // frame, also one that reads no touches (a cinematic, the iris, a load,
+    // a pause), where the finger went with the controls; it asks for the
+    // pause only on a frame that reads them, the iris still and no key
+    // message up.
+    auto liftPause = [&](bool readsTouches) {
+        if (!m_bHeld[CONTROL_PAUSE] || !touches->isUnClicked(m_pHeldTouch[CONTROL_PAUSE]))
+            return;
+        const bool keyTextOut = m_bTextOutActive && m_nHintType == HINT_TYPE_KEY;
+        if (readsTouches && !CinematicRuns() && !irisRunning && !keyTextOut && m_pGame->m_pTouchPad)
+            m_pGame->m_pTouchPad->UnTouch(kPauseKey);
+        m_bHeld[CONTROL_PAUSE] = false;
+    };
+    if (CinematicRuns() || (play && play->m_bLevelPause) || (objects && objects->m_nLoading) || irisTransition) {
+        liftPause(false);
+        return;
+    }
     const unsigned now = zoz::os::Timer::getRealTime();
 
     if (const CMouseEventManager::TouchEvent* e = touches->isRegionClicked(&m_Region[CONTROL_PAUSE])) {
@@ -620,12 +636,7 @@ void HUD::UpdatePadEvent()
         m_nDevTapTime = now;
     }
 
-    if (m_bHeld[CONTROL_PAUSE] && touches->isUnClicked(m_pHeldTouch[CONTROL_PAUSE])) {
-        const bool keyTextOut = m_bTextOutActive && m_nHintType == HINT_TYPE_KEY;
-        if (!CinematicRuns() && !irisRunning && !keyTextOut && m_pGame->m_pTouchPad)
-            m_pGame->m_pTouchPad->UnTouch(kPauseKey);
-        m_bHeld[CONTROL_PAUSE] = false;
-    }
+    liftPause(true);
 
     if (m_pGame->m_bMusicButtons) {
         if (m_bHeld[CONTROL_MUSIC] && touches->isUnClicked(m_pHeldTouch[CONTROL_MUSIC])) {

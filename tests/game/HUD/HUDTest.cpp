@@ -6,6 +6,8 @@
 
 #include "ASpriteInstance.h"
 #include "CAIManager.h"
+#include "CBlackScreen.h"
+#include "CCinematicManager.h"
 #include "CActorClasses.h"
 #include "CActor_Hero.h"
 #include "CActor_QTEReactor.h"
@@ -21,6 +23,7 @@
 #include "CPointTracer.h"
 #include "CTouchPad.h"
 #include "HUD.h"
+#include "Memory.h"
 #include "SettingBlock.h"
 #include "StringManager.h"
 #include "os.h"
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -360,6 +364,69 @@ TEST_F(HudTest, PauseCornerAndHintDismissUnderTouches)
     hud->UpdatePadEvent();
     touches->Clear();
     EXPECT_FALSE(hud->m_bHintActive);
+}
+
+TEST_F(HudTest, APauseFingerLiftedWhileTheHudReadsNoTouchesIsDrawnUpAfterAndAsksForNoPause)
+{
+    CMouseEventManager* touches = game->m_pMouseEventManager;
+    CBlackScreen* iris = game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
+    CCinematicManager* cinematics = ai->m_pCinematicManager;
+    struct Case {
+        const char* name;
+        std::function<void(bool)> cover;
+    } cases[] = {
+        {"a cinematic", [&](bool on) { cinematics->m_bRunning = on; }},
+        {"the iris closing",
+         [&](bool on) {
+             iris->m_nProgress = on ? 1 : 0;
+             iris->m_nState = on ? BLACK_STATE_CLOSE : BLACK_STATE_NONE;
+         }},
+        {"the iris opening",
+         [&](bool on) {
+             iris->m_nProgress = on ? 1 : 3;
+             iris->m_nState = on ? BLACK_STATE_OPEN : BLACK_STATE_NONE;
+         }},
+        {"the stage loading", [&](bool on) { objects()->m_nLoading = on ? 1 : 0; }},
+        {"the stage paused", [&](bool on) { play->m_bLevelPause = on; }},
+    };
+    auto drawnHeld = [&] {
+        hud->Render();
+        bool held = false, up = false;
+        for (const Drawn& d : drawn()) {
+            held = held || d == Drawn{47, 10, 15};
+            up = up || d == Drawn{46, 10, 15};
+        }
+        return held && !up ? 1 : (up && !held ? 0 : -1);
+    };
+    for (const Case& c : cases) {
+        touches->PadTouchEvent(20, 20, finger(1));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        ASSERT_EQ(1, drawnHeld()) << c.name << ": the pause button is not drawn pressed";
+        // The controls go away with the finger held; it is lifted before
+        // they come back.
+        c.cover(true);
+        hud->UpdatePadEvent();
+        touches->PadUntouchEvent(20, 20, finger(1));
+        hud->UpdatePadEvent();
+        EXPECT_EQ(0, game->m_pTouchPad->IsPadUnTouched(16)) << c.name << ": a pause asked for under it";
+        touches->Clear();
+        game->m_pTouchPad->Clear();
+        hud->UpdatePadEvent();
+        c.cover(false);
+        hud->UpdatePadEvent();
+        EXPECT_FALSE(hud->m_bHeld[HUD::CONTROL_PAUSE]) << c.name;
+        EXPECT_EQ(0, drawnHeld()) << c.name << ": the pause button is drawn pressed after it";
+        EXPECT_EQ(0, game->m_pTouchPad->IsPadUnTouched(16)) << c.name;
+        // A new tap presses and lets go of the button, asking for the pause.
+        touches->PadTouchEvent(20, 20, finger(2));
+        touches->PadUntouchEvent(20, 20, finger(2));
+        hud->UpdatePadEvent();
+        touches->Clear();
+        EXPECT_EQ(1, game->m_pTouchPad->IsPadUnTouched(16)) << c.name;
+        EXPECT_EQ(0, drawnHeld()) << c.name;
+        game->m_pTouchPad->Clear();
+    }
 }
 
 TEST_F(HudTest, MusicPanelButtonsAreDebounced)

@@ -638,6 +638,34 @@ TEST_F(ControlsComeBack, TheControlsCountAsShownOnlyWhileTheTwoDimensionalPassDr
     EXPECT_EQ(play("0 key space down\n0 key space up") >> 2 & 1, 1) << "the controls back, the tap jumps";
 }
 
+TEST_F(ControlsComeBack, EscapeOrStartHeldWhileTheControlsGoLeavesThePauseButtonDrawnUp)
+{
+    HUD& hud = *m_play->m_pHUD;
+    for (const char* press : {"key escape", "controller start"}) {
+        for (const Way& way : ways()) {
+            // The pause menu takes the finger on its back button, and the
+            // stage's end hands over to a new HUD.
+            const std::string name = way.name;
+            if (name.rfind("a cinematic", 0) != 0 && name.rfind("a stage change", 0) != 0)
+                continue;
+            const std::string what = std::string(press) + ", " + name;
+            play(std::string("0 ") + press + " down");
+            ASSERT_TRUE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << what << ": the pause button is not pressed";
+            way.run([](int) {});
+            play();
+            EXPECT_FALSE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << what << ": still held, drawn pressed";
+            // Let go after it, and pressed anew: the button goes down and up again.
+            play(std::string("0 ") + press + " up");
+            EXPECT_FALSE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << what;
+            play(std::string("0 ") + press + " down");
+            EXPECT_TRUE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << what << ": a new press does not press it";
+            play(std::string("0 ") + press + " up");
+            EXPECT_FALSE(hud.m_bHeld[HUD::CONTROL_PAUSE]) << what;
+            m_fingers.clear();
+        }
+    }
+}
+
 TEST_F(ControlsComeBack, EscapeAndStartGoBackFromThePauseMenuAsItsBackButtonDoes)
 {
     for (const char* press : {"key escape", "controller start"}) {
