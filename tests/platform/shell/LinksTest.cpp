@@ -1,15 +1,17 @@
 // The sharing and more-games links against a loopback server of the tests'
 // own: the request on the wire, the link handed to the opener, the
 // no-network alert when the connection is refused, and one request per
-// visit of the menu entry.
+// visit of the menu entry; and a reply quoted in the log.
 
 #include "ShellFixture.h"
 
 #include "CGame.h"
 #include "CGameMoreThorsk.h"
 #include "CGameTwitter.h"
+#include "HostLog.h"
 #include "LoopbackWebServer.h"
 #include "NetworkSettings.h"
+#include "OutputCapture.h"
 #include "SharingLinks.h"
 #include "StringManager.h"
 #include "UIAlertView.h"
@@ -189,6 +191,45 @@ TEST_F(LinksTest, ValuesInTheQueryArePercentEncoded)
     host::UIDevice::currentDevice()->setModel("x&y=z/..");
     std::string address = TwitterRequestAddress(0);
     EXPECT_NE(address.find("&d=x%26y%3Dz%2F..&"), std::string::npos) << address;
+}
+
+// A server's answer that the game quotes in its log is one line of it, its
+// control bytes escaped: a reply refused as no web link, and one opened (in
+// a headless run, only logged) that holds C1 controls.
+TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
+{
+    std::string everyControl;
+    for (int c = 1; c < 0x20; ++c)
+        everyControl += static_cast<char>(c);
+    everyControl += "\x7f\xc2\x9b" "31m\nthorsk info: game state 1";
+    struct Case {
+        std::string reply;
+        std::string logged;
+    } cases[] = {
+        {"https://share.example/" + everyControl,
+         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
+         "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
+         "\\u009b31m\\nthorsk info: game state 1\": only http and https addresses are opened"},
+        {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
+         "thorsk info: headless: not opening https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg"},
+    };
+    host::setURLOpener(nullptr);
+    const host::LogLevel threshold = host::logThreshold();
+    host::setLogThreshold(host::LOG_INFO);
+    for (const Case& c : cases) {
+        m_server.setReply("/redir/", 200, c.reply);
+        std::string logged;
+        {
+            testsupport::OutputCapture log(stderr);
+            visit(GAMESTATE_TWITTER, 0);
+            logged = log.text();
+        }
+        EXPECT_EQ(testsupport::firstUnreadableByte(logged), "") << logged;
+        EXPECT_EQ(testsupport::linesWith(logged, "share.example"), 1) << logged;
+        EXPECT_NE(logged.find(c.logged + "\n"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("\nthorsk info: game state"), std::string::npos) << logged;
+    }
+    host::setLogThreshold(threshold);
 }
 
 } // namespace
