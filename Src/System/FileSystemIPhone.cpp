@@ -1,5 +1,6 @@
 #include "FileSystemIPhone.h"
 
+#include "LogLine.h"
 #include "PlatformPaths.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ void storePath(char (&buffer)[FileSystemIPhone::PATH_CAPACITY], const std::strin
 {
     std::memset(buffer, 0, sizeof(buffer));
     if (text.size() >= sizeof(buffer)) {
-        std::fprintf(stderr, "FileSystemIPhone: folder path too long, ignored: %s\n", text.c_str());
+        zoz::os::LogLine::write(stderr, ("FileSystemIPhone: folder path too long, ignored: " + text).c_str());
         return;
     }
     std::memcpy(buffer, text.data(), text.size());
@@ -82,7 +83,7 @@ IFileStream* FileSystemIPhone::openResource(const char* name)
         return nullptr;
     char converted[RESOURCE_NAME_CAPACITY];
     if (!GetPathForIPhone(name, converted)) {
-        std::fprintf(stderr, "FileSystemIPhone: resource name too long: %s\n", name);
+        zoz::os::LogLine::write(stderr, (std::string("FileSystemIPhone: resource name too long: ") + name).c_str());
         return nullptr;
     }
     return _createHandle(m_szResourcesPath, converted, false);
@@ -119,9 +120,11 @@ FileSystemIPhone::_FileHandle::_FileHandle(const char* folder, const char* name,
             m_bCanRead = true;
             m_bCanWrite = true;
         } else {
-            std::printf("File \"%s\" might not exists... trying to create it.\n  (%s)\n", name, folder);
+            const std::string missing = "File \"" + std::string(name) + "\" might not exists... trying to create it.";
+            zoz::os::LogLine::write(stdout, missing.c_str());
+            zoz::os::LogLine::write(stdout, ("  (" + std::string(folder) + ")").c_str());
             m_pFile = std::fopen(fullPath.c_str(), "wb");
-            std::fprintf(stderr, "Path is %s\n", fullPath.c_str());
+            zoz::os::LogLine::write(stderr, ("Path is " + fullPath).c_str());
             // A newly created file is opened for writing only: it cannot be read back.
             m_bCanRead = false;
             m_bCanWrite = m_pFile != nullptr;
@@ -131,8 +134,10 @@ FileSystemIPhone::_FileHandle::_FileHandle(const char* folder, const char* name,
         m_bCanRead = m_pFile != nullptr;
         m_bCanWrite = false;
     }
-    if (!m_pFile)
-        std::printf("error opening %s\n  at %s\n", name, folder);
+    if (!m_pFile) {
+        zoz::os::LogLine::write(stdout, ("error opening " + std::string(name)).c_str());
+        zoz::os::LogLine::write(stdout, ("  at " + std::string(folder)).c_str());
+    }
 }
 
 FileSystemIPhone::_FileHandle::~_FileHandle()

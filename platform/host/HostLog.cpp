@@ -1,7 +1,10 @@
 #include "HostLog.h"
 
+#include "LogLine.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace host {
 
@@ -33,7 +36,7 @@ void logf(LogLevel level, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    std::fprintf(stderr, "thorsk %s: %s\n", levelName(level), line);
+    zoz::os::LogLine::write(stderr, (std::string("thorsk ") + levelName(level) + ": " + line).c_str());
 }
 
 } // namespace host

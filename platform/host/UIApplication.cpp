@@ -5,6 +5,7 @@
 #include "HostLog.h"
 #include "InputScript.h"
 #include "LandscapeMapping.h"
+#include "LogLine.h"
 #include "PngWriter.h"
 #include "UIAccelerometer.h"
 #include "UIDevice.h"
@@ -204,7 +205,8 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
     HostOptions options;
     std::string error;
     if (!parseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "thorsk: %s\n%s", error.c_str(), hostUsage());
+        zoz::os::LogLine::write(stderr, ("thorsk: " + error).c_str());
+        std::fputs(hostUsage(), stderr);
         return 2;
     }
     if (options.help) {
@@ -219,7 +221,7 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
     if (!options.inputScript.empty()) {
         script.reset(new InputScript());
         if (!script->load(options.inputScript)) {
-            std::fprintf(stderr, "thorsk: %s\n", script->error().c_str());
+            zoz::os::LogLine::write(stderr, ("thorsk: " + script->error()).c_str());
             return 2;
         }
     }

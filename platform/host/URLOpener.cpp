@@ -5,6 +5,10 @@
 #include "NSURLConnection.h"
 #include "UIApplication.h"
 
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,10 +38,18 @@ void launchBrowser(const std::string& url)
         logf(LOG_WARNING, "cannot start xdg-open for %s", url.c_str());
         return;
     }
-    // xdg-open hands the address over and ends at once; wait for it so no
-    // zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // The opener is never waited on here: where it knows no desktop it may
+    // run the browser itself and end only when the browser is closed. A
+    // thread of its own reaps it whenever it ends, so that no zombie stays.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        logf(LOG_WARNING, "xdg-open for %s is not reaped: no thread for it", url.c_str());
+    }
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // Hands an address to the desktop's browser, as the handheld hands one to
 // its URL opener. Only http and https addresses are opened, with
 // "xdg-open" started directly with the address as its one argument (never
-// through a shell). A headless run opens nothing: it logs the address.
+// through a shell), and the game goes on at once, however long the opener
+// runs. A headless run opens nothing: it logs the address.
 
 #include <functional>
 #include <string>

@@ -8,6 +8,8 @@
 #include "CLogger.h"
 #include "COSOperator.h"
 #include "CVideoModeList.h"
+#include "LogLine.h"
+#include "OutputCapture.h"
 #include "os.h"
 
 using namespace zoz;
@@ -108,6 +110,70 @@ TEST(Logger, FiltersByLevelAndOffersMessagesToTheReceiver)
     logger->setLogLevel(ELL_NONE);
     logger->log("nothing", ELL_ERROR);
     logger->drop();
+}
+
+/// What LogLine writes of `text`, read back from a file.
+std::string writtenLine(const c8* text)
+{
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return "no file";
+    os::LogLine::write(file, text);
+    std::rewind(file);
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        out.append(buffer, n);
+    std::fclose(file);
+    return out;
+}
+
+// A text becomes one line of bytes a terminal only shows: the controls and
+// the bytes that are not UTF-8 are escaped, every other letter stays.
+TEST(LogLine, WritesEachTextAsOneLineOfReadableBytes)
+{
+    std::string controls;
+    for (int c = 1; c < 0x20; ++c)
+        controls += static_cast<char>(c);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"plain text", "promotion page not loaded", "promotion page not loaded"},
+        {"every control below 0x20", controls,
+         "\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16"
+         "\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f"},
+        {"a line forged after a line break", "cannot read x\nthorsk info: game state 1",
+         "cannot read x\\nthorsk info: game state 1"},
+        {"DEL", "a\x7f" "b", "a\\x7fb"},
+        {"C1 controls in UTF-8, and the first letter after them", "\xc2\x80|\xc2\x9b" "31m|\xc2\x9f|\xc2\xa0",
+         "\\u0080|\\u009b31m|\\u009f|\xc2\xa0"},
+        {"a path in UTF-8", "/home/j\xc3\xb6rg/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x8e\xae saves\\old",
+         "/home/j\xc3\xb6rg/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x8e\xae saves\\old"},
+        {"bytes that are not UTF-8: a raw CSI, Latin-1, overlong, surrogate, past U+10FFFF, cut short",
+         "\x9b" "31m \xe9t\xe9 \xc0\x80 \xe0\x80\x80 \xed\xa0\x80 \xf4\x90\x80\x80 \xe6\x97",
+         "\\x9b31m \\xe9t\\xe9 \\xc0\\x80 \\xe0\\x80\\x80 \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xe6\\x97"},
+        {"a lead byte before a control", "\xc3\n", "\\xc3\\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writtenLine(c.text.c_str()), c.line + "\n") << c.what;
+    EXPECT_EQ(writtenLine(nullptr), "\n");
+}
+
+// The engine's printer and its own logger without a receiver write their
+// lines the same way.
+TEST(LogLine, ThePrinterAndTheEnginesLoggerWriteTheirLinesThere)
+{
+    testsupport::OutputCapture out(stdout);
+    os::Printer::print("- Error - File not found   -");
+    os::Printer::print("Stage/\x1b]0;owned\x07\r\xc2\x9b" "2J.bdae");
+    CLogger* logger = new CLogger(nullptr);
+    logger->log("texture", "RES/\n\x1b[31mred.png", ELL_WARNING);
+    logger->drop();
+    EXPECT_EQ(out.text(), "- Error - File not found   -\n"
+                          "Stage/\\x1b]0;owned\\x07\\r\\u009b2J.bdae\n"
+                          "texture: RES/\\n\\x1b[31mred.png\n");
 }
 
 TEST(FPSCounter, SpansOfAtLeastOneAndAHalfSeconds)

@@ -1,4 +1,5 @@
 #include "FileSystemIPhone.h"
+#include "OutputCapture.h"
 #include "PlatformPaths.h"
 #include "ShellTestSupport.h"
 
@@ -114,6 +115,40 @@ TEST_F(FileSystemIPhoneTest, SavefileOpensForReadingOrCreatesForWriting)
     update->seek(0);
     EXPECT_EQ(0x56AA1234, update->readInt());
     fs.closeFile(update);
+}
+
+// The messages that name a file write its name and folder as they are
+// shown, one line each: a folder or a name with control bytes in it makes
+// no line of its own and reaches no terminal as a sequence.
+TEST_F(FileSystemIPhoneTest, MessagesNamingAFileAreOneLineEachEscaped)
+{
+    std::string controls;
+    for (int c = 1; c < 0x20; ++c)
+        controls += static_cast<char>(c);
+    controls += "\x7f\xc2\x9b";
+    const std::string escaped = "\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12"
+                                "\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f\\u009b";
+    const std::string folder = dir.sub("Documents" + controls);
+    const std::string shown = dir.path() + "/Documents" + escaped + "/";
+    SetPlatformDocumentsPath(folder.c_str());
+    FileSystemIPhone fs;
+    const std::string name = "save" + controls + ".sav";
+    std::string out, err;
+    IFileStream* missing = nullptr;
+    IFileStream* created = nullptr;
+    {
+        testsupport::OutputCapture stdoutCapture(stdout), stderrCapture(stderr);
+        missing = fs.openSavefile(name.c_str(), false);
+        created = fs.openSavefile(name.c_str(), true);
+        out = stdoutCapture.text();
+        err = stderrCapture.text();
+    }
+    EXPECT_EQ(nullptr, missing);
+    EXPECT_NE(nullptr, created);
+    fs.closeFile(created);
+    EXPECT_EQ(out, "error opening save" + escaped + ".sav\n  at " + shown + "\nFile \"save" + escaped +
+                       ".sav\" might not exists... trying to create it.\n  (" + shown + ")\n");
+    EXPECT_EQ(err, "Path is " + shown + "save" + escaped + ".sav\n");
 }
 
 TEST_F(FileSystemIPhoneTest, TypedReadsPositionsAndShortReads)

@@ -3,6 +3,7 @@
 
 #include "PngJpegFixtures.h"
 #include "SystemTestSupport.h"
+#include "URLOpener.h"
 #include "VDRServices.h"
 
 #include <gtest/gtest.h>
@@ -125,19 +126,29 @@ TEST(PlatformGlue, TheCountryComesFromTheLocale)
     }
 }
 
+// Only web links are opened, and by the host's opener that opens every
+// link of the game (which never waits for the browser and reaps it), unless
+// a test puts an opener of its own in the online layer.
 TEST(PlatformGlue, OnlyWebLinksAreOpened)
 {
-    std::vector<std::string> opened;
-    vendrel::VDRSetLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
     const char* links[] = {
         "http://example.org/a?b=c", "https://example.org/", "file:///etc/passwd", "javascript:alert(1)",
         "ftp://example.org/", "http://a\nb", "; rm -rf /", "HTTP", "", nullptr, "-http://x",
     };
-    for (const char* link : links)
-        VDRGoToLink(link);
-    vendrel::VDRSetLinkOpener(nullptr);
     const std::vector<std::string> expected = {"http://example.org/a?b=c", "https://example.org/"};
-    EXPECT_EQ(opened, expected);
+    for (const bool hostsOpener : {false, true}) {
+        std::vector<std::string> opened;
+        const auto record = [&opened](const std::string& url) { opened.push_back(url); };
+        if (hostsOpener)
+            host::setURLOpener(record);
+        else
+            vendrel::VDRSetLinkOpener(record);
+        for (const char* link : links)
+            VDRGoToLink(link);
+        vendrel::VDRSetLinkOpener(nullptr);
+        host::setURLOpener(nullptr);
+        EXPECT_EQ(opened, expected) << (hostsOpener ? "the host's opener" : "the online layer's own opener");
+    }
 }
 
 TEST(PlatformGlue, OrientationAndIndicator)

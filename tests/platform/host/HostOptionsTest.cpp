@@ -1,5 +1,7 @@
 #include "TestPaths.h"
 #include "HostOptions.h"
+#include "OutputCapture.h"
+#include "UIApplication.h"
 #include "UIDevice.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,52 @@ TEST(HostOptions, DefaultFoldersAreTheBuildsBundleAndAFolderUnderTheDataHome)
     EXPECT_TRUE(fs::is_directory(given.documents)) << "made when missing";
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+/// Every control byte, a C1 control in UTF-8 and a line the text would forge.
+std::string everyControl()
+{
+    std::string text;
+    for (int c = 1; c < 0x20; ++c)
+        text += static_cast<char>(c);
+    return text + "\x7f\xc2\x9b" "31m\nthorsk info: game state 1";
+}
+
+// A folder the host names in its log and a command line it refuses are
+// written as one line each, their control bytes escaped.
+TEST(HostOptions, WhatItQuotesIsLoggedOneLineEachEscaped)
+{
+    char pattern[] = "/tmp/thorsk-quoted-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    host::HostOptions o;
+    o.bundle = dir + "/missing-" + everyControl();
+    o.documents = dir + "/docs";
+    std::string logged;
+    {
+        testsupport::OutputCapture log(stderr);
+        ASSERT_TRUE(host::applyDefaultFolders(o));
+        logged = log.text();
+    }
+    EXPECT_EQ(logged, "thorsk warning: bundle folder " + dir +
+                          "/missing-\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f\\x10\\x11"
+                          "\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f\\u009b31m\\n"
+                          "thorsk info: game state 1 does not exist\n");
+
+    std::string argument = "--frames" + everyControl();
+    char name[] = "thorsk";
+    char* argv[] = {name, &argument[0], nullptr};
+    {
+        testsupport::OutputCapture log(stderr);
+        EXPECT_EQ(host::UIApplicationMain(2, argv, nullptr, nullptr), 2);
+        logged = log.text();
+    }
+    EXPECT_EQ(testsupport::firstUnreadableByte(logged), "") << logged;
+    EXPECT_EQ(testsupport::linesWith(logged, "unknown argument \"--frames\\x01"), 1) << logged;
+    EXPECT_EQ(testsupport::linesWith(logged, "game state 1"), 1) << logged;
+    EXPECT_EQ(logged.find("\nthorsk info: game state 1"), std::string::npos) << logged;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(DeviceFacts, LanguageAndCountryComeFromTheLocale)

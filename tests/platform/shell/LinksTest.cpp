@@ -1,23 +1,36 @@
 // The sharing and more-games links against a loopback server of the tests'
 // own: the request on the wire, the link handed to the opener, the
 // no-network alert when the connection is refused, and one request per
-// visit of the menu entry.
+// visit of the menu entry; a reply quoted in the log; and, on a desktop,
+// the opener started for a link, which the game never waits for.
 
 #include "ShellFixture.h"
 
 #include "CGame.h"
 #include "CGameMoreThorsk.h"
 #include "CGameTwitter.h"
+#include "HostLog.h"
 #include "LoopbackWebServer.h"
 #include "NetworkSettings.h"
+#include "OutputCapture.h"
 #include "SharingLinks.h"
 #include "StringManager.h"
 #include "UIAlertView.h"
 #include "UIDevice.h"
 #include "URLOpener.h"
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +202,171 @@ TEST_F(LinksTest, ValuesInTheQueryArePercentEncoded)
     host::UIDevice::currentDevice()->setModel("x&y=z/..");
     std::string address = TwitterRequestAddress(0);
     EXPECT_NE(address.find("&d=x%26y%3Dz%2F..&"), std::string::npos) << address;
+}
+
+// A server's answer that the game quotes in its log is one line of it, its
+// control bytes escaped: a reply refused as no web link, and one opened (in
+// a headless run, only logged) that holds C1 controls.
+TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
+{
+    std::string everyControl;
+    for (int c = 1; c < 0x20; ++c)
+        everyControl += static_cast<char>(c);
+    everyControl += "\x7f\xc2\x9b" "31m\nthorsk info: game state 1";
+    struct Case {
+        std::string reply;
+        std::string logged;
+    } cases[] = {
+        {"https://share.example/" + everyControl,
+         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
+         "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
+         "\\u009b31m\\nthorsk info: game state 1\": only http and https addresses are opened"},
+        {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
+         "thorsk info: headless: not opening https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg"},
+    };
+    host::setURLOpener(nullptr);
+    const host::LogLevel threshold = host::logThreshold();
+    host::setLogThreshold(host::LOG_INFO);
+    for (const Case& c : cases) {
+        m_server.setReply("/redir/", 200, c.reply);
+        std::string logged;
+        {
+            testsupport::OutputCapture log(stderr);
+            visit(GAMESTATE_TWITTER, 0);
+            logged = log.text();
+        }
+        EXPECT_EQ(testsupport::firstUnreadableByte(logged), "") << logged;
+        EXPECT_EQ(testsupport::linesWith(logged, "share.example"), 1) << logged;
+        EXPECT_NE(logged.find(c.logged + "\n"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("\nthorsk info: game state"), std::string::npos) << logged;
+    }
+    host::setLogThreshold(threshold);
+}
+
+/// A desktop's window as the host sees it: the pictures go where a
+/// headless run puts them, but the run is not headless, so a link is
+/// handed to the desktop's opener.
+class DesktopWindow : public host::GLBackend {
+public:
+    DesktopWindow() : m_pictures(host::createHeadlessBackend(nullptr)) {}
+    bool createContext() override { return m_pictures->createContext(); }
+    bool makeCurrent(bool current) override { return m_pictures->makeCurrent(current); }
+    void destroyContext() override { m_pictures->destroyContext(); }
+    void present(unsigned renderbuffer, host::UIInterfaceOrientation held) override
+    {
+        m_pictures->present(renderbuffer, held);
+    }
+    bool isHeadless() const override { return false; }
+    void dispatchDue(int64_t nowMicros) override { m_pictures->dispatchDue(nowMicros); }
+    int64_t nextEventTime() const override { return m_pictures->nextEventTime(); }
+    void waitUntil(const host::Clock& clock, int64_t deadline) override { m_pictures->waitUntil(clock, deadline); }
+
+private:
+    std::unique_ptr<host::GLBackend> m_pictures;
+};
+
+/// Polls `done` until it holds, for at most a minute.
+bool eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+/// The whole lines of a file (a line still being written is not one yet).
+std::vector<std::string> wholeLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    const std::string all = text.str();
+    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(all.substr(at, end - at));
+    return lines;
+}
+
+/// The game on a desktop whose "xdg-open" is a stand-in: where the opener
+/// knows no desktop, it runs the browser in the foreground and ends only
+/// when the browser is closed, deaf to the signals that would end it first.
+/// It notes its process and address when it starts and its process when it
+/// ends; the test closes the browsers.
+class LinksOnADesktopTest : public LinksTest {
+protected:
+    std::unique_ptr<host::GLBackend> makeBackend() override
+    {
+        return std::unique_ptr<host::GLBackend>(new DesktopWindow);
+    }
+    void SetUp() override
+    {
+        LinksTest::SetUp();
+        host::setURLOpener(nullptr);
+        const std::string bin = m_dir + "/desktop";
+        std::filesystem::create_directories(bin);
+        // It gives up after 30 s, so that a game that waits for it is not
+        // held for ever.
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n"
+                                            "trap '' HUP INT TERM\n"
+                                            "echo \"$$ $1\" >> '" << m_dir << "/opened'\n"
+                                            "i=0\n"
+                                            "while [ ! -e '" << m_dir << "/browser-closed' ] && [ $i -lt 600 ]; do\n"
+                                            "  sleep 0.05; i=$((i + 1))\n"
+                                            "done\n"
+                                            "echo \"$$\" >> '" << m_dir << "/ended'\n";
+        chmod((bin + "/xdg-open").c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        m_path = path ? path : "/usr/bin:/bin";
+        setenv("PATH", (bin + ":" + m_path).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        closeBrowsers();
+        setenv("PATH", m_path.c_str(), 1);
+        LinksTest::TearDown();
+    }
+    void closeBrowsers() { std::ofstream(m_dir + "/browser-closed") << "closed\n"; }
+    std::vector<std::string> opened() const { return wholeLines(m_dir + "/opened"); }
+    std::vector<std::string> ended() const { return wholeLines(m_dir + "/ended"); }
+
+    std::string m_path;
+};
+
+// Each link starts the opener and the game goes on at once, drawing frames
+// and opening a second link while the first browser stays open; once the
+// browsers are closed both openers are reaped, leaving no zombie.
+TEST_F(LinksOnADesktopTest, TheGameGoesOnWhileTheOpenerRunsAndReapsItWhenItEnds)
+{
+    m_server.setReply("/m/thorsk", 200, "<html>more games</html>");
+    m_server.setReply("/redir/", 200, "https://share.example/thorsk\n");
+    visit(GAMESTATE_MORETHORSK, 0);
+    ASSERT_TRUE(eventually([&] { return opened().size() == 1; })) << "the opener never started";
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(runFrame());
+    EXPECT_TRUE(ended().empty()) << "the frames came only once the browser was closed";
+
+    visit(GAMESTATE_TWITTER, 0);
+    ASSERT_TRUE(eventually([&] { return opened().size() == 2; })) << "the second link opened nothing";
+    ASSERT_TRUE(runFrame());
+    EXPECT_TRUE(ended().empty()) << "the second link waited for the first browser";
+    std::vector<pid_t> openers;
+    std::vector<std::string> addresses;
+    for (const std::string& line : opened()) {
+        openers.push_back(static_cast<pid_t>(std::atol(line.c_str())));
+        addresses.push_back(line.substr(line.find(' ') + 1));
+    }
+    EXPECT_EQ(addresses, (std::vector<std::string>{m_server.base() + "/m/thorsk", "https://share.example/thorsk"}));
+
+    closeBrowsers();
+    ASSERT_TRUE(eventually([&] { return ended().size() == 2; })) << "the openers never ended";
+    for (pid_t opener : openers) {
+        ASSERT_GT(opener, 0);
+        // A zombie still answers a signal test; a reaped process is gone.
+        EXPECT_TRUE(eventually([&] { return kill(opener, 0) != 0 && errno == ESRCH; }))
+            << "opener " << opener << " stays a zombie";
+    }
 }
 
 } // namespace

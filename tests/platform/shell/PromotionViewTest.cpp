@@ -13,6 +13,7 @@
 #include "LandscapeMapping.h"
 #include "LoopbackWebServer.h"
 #include "NSNotificationCenter.h"
+#include "OutputCapture.h"
 #include "NetworkSettings.h"
 #include "PlatformPaths.h"
 #include "PngJpegFixtures.h"
@@ -562,6 +563,50 @@ TEST_F(PromotionViewTest, PagesAreShownAndUsableOrFailWithTheirLogLine)
         EXPECT_EQ(kpb_html_webView->pageText().find("root:"), std::string::npos);
     }
     EXPECT_EQ(game()->m_nState, GAMESTATE_KPB) << "no page closed the view";
+}
+
+// An ordinary page's link to a file that is not there, its name written
+// with escapes for every control byte and a C1 control: tapped, the load
+// fails with one line of the view and one of the controller, each quoting
+// the file's name with those bytes escaped, so the page writes no line of
+// its own into the log and sends no sequence to the player's terminal.
+TEST_F(PromotionViewTest, ALinkToAMissingFileIsLoggedOneLineEachEscaped)
+{
+    std::string escapes, escaped;
+    for (int c = 1; c < 0x20; ++c) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%%%02X", c);
+        escapes += code;
+    }
+    escapes += "%7F%C2%9B31m%0Athorsk%20info%3A%20game%20state%201";
+    const std::string at = "file://" + PlatformFolderWithSlash(m_dir) + "html/core/";
+    writeText(fs::path(m_dir) / "html/core/quoting.htm",
+              "<body style=\"margin:0\"><p><a href=\"missing" + escapes + ".htm\">a game</a></p></body>");
+    showPages();
+    kpb_html_webView->loadRequest(at + "quoting.htm");
+    for (int i = 0; i < 5 && kpb_html_webView->isLoading(); ++i)
+        ASSERT_TRUE(runFrame());
+    ASSERT_EQ(kpb_html_webView->pageURL(), at + "quoting.htm");
+    ASSERT_TRUE(runFrame());
+    std::string lines;
+    {
+        StderrCapture log;
+        tapLink(at + "missing" + escapes + ".htm");
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(runFrame());
+        lines = log.text();
+    }
+    EXPECT_EQ(kpb_html_webView->pageURL(), at + "quoting.htm") << "the page before stays";
+    EXPECT_EQ(game()->m_nState, GAMESTATE_KPB);
+    const std::string name = "missing\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f\\x10\\x11"
+                             "\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f\\u009b31m\\n"
+                             "thorsk info: game state 1.htm";
+    EXPECT_EQ(testsupport::firstUnreadableByte(lines), "") << lines;
+    EXPECT_EQ(testsupport::linesWith(lines, "thorsk info: web view: cannot read "), 1) << lines;
+    EXPECT_EQ(testsupport::linesWith(lines, "thorsk info: promotion page not loaded: cannot read "), 1) << lines;
+    EXPECT_EQ(testsupport::linesWith(lines, "html/core/" + name), 2) << lines;
+    EXPECT_EQ(lines.find("\nthorsk info: game state"), std::string::npos) << lines;
+    EXPECT_NE(lines.rfind("thorsk info: game state", 0), 0u) << lines;
 }
 
 // Fingers held while the promotion view opens or closes: each belongs to

@@ -35,11 +35,16 @@ void ShellTest::SetUp()
     options.headless = true;
     options.bundle = m_dir;
     options.documents = m_dir;
-    m_app.reset(new host::UIApplication(options, host::createHeadlessBackend(nullptr), m_clock));
+    m_app.reset(new host::UIApplication(options, makeBackend(), m_clock));
     m_delegate = LoadMainWindow(m_app.get());
     ASSERT_TRUE(m_delegate) << "no GL view";
     m_delegate->applicationDidFinishLaunching(m_app.get());
     host::UIWindow::keyWindow()->layoutIfNeeded();
+}
+
+std::unique_ptr<host::GLBackend> ShellTest::makeBackend()
+{
+    return host::createHeadlessBackend(nullptr);
 }
 
 void ShellTest::TearDown()

@@ -33,6 +33,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// The display the application runs on: headless, unless a test says otherwise.
+    virtual std::unique_ptr<host::GLBackend> makeBackend();
 
     ThorskAppDelegate* delegate() const { return static_cast<ThorskAppDelegate*>(m_delegate.get()); }
     EAGLView* view() const { return delegate()->glView(); }

@@ -1,5 +1,7 @@
 #include "os.h"
 
+#include "LogLine.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -45,7 +47,7 @@ ILogger* Printer::Logger = nullptr;
 
 void Printer::print(const c8* message)
 {
-    std::puts(message ? message : "");
+    LogLine::write(stdout, message);
 }
 
 void Printer::log(const c8* message, ELOG_LEVEL ll)

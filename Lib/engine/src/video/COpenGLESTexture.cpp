@@ -786,8 +786,10 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
 
     // No framebuffer object: the texture is filled by copying the frame buffer.
     os::Printer::log("FBO error", ELL_ERROR);
-    std::printf("FBO=%u, Color=%u, Depth=%u, Stencil=%u\n", FrameBufferName, TextureName, DepthTextureName,
-                StencilTextureName);
+    char names[96];
+    std::snprintf(names, sizeof names, "FBO=%u, Color=%u, Depth=%u, Stencil=%u", FrameBufferName, TextureName,
+                  DepthTextureName, StencilTextureName);
+    os::Printer::print(names);
     if (DepthTextureName)
         glDeleteTextures(1, &DepthTextureName);
     if (StencilTextureName && StencilTextureName != DepthTextureName)

@@ -18,6 +18,7 @@
 #include "VendrelStateLogin.h"
 #include "VendrelStringManager.h"
 #include "VendrelUtil.h"
+#include "os.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -228,7 +229,7 @@ void CVendrel::SetOrientation(int landscapeRight)
 int CVendrel::PushVendrelState(VendrelState* state)
 {
     if (m_stateIndex >= kMaxStateIndex) {
-        std::printf("Too more game state! Push failed!\n");
+        zoz::os::Printer::print("Too more game state! Push failed!");
         return 0;
     }
     m_stateStack[++m_stateIndex] = state;

@@ -1,12 +1,11 @@
 #include "VDRServices.h"
 
 #include "CVendrel.h"
+#include "URLOpener.h"
 #include "VendrelSaveFiles.h"
 #include "VendrelUtil.h"
 
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +15,6 @@
 #include <mutex>
 #include <random>
 #include <vector>
-
-extern char** environ;
 
 char g_vdrResourcePath[512] = "";
 char g_vdrSavePath[512] = "";
@@ -32,8 +29,6 @@ std::string g_resourceFolder = "./";
 std::string g_saveFolder = "./";
 std::function<void(const std::string&)> g_linkOpener;
 std::function<bool()> g_photoLibrary;
-// Browsers started and not yet reaped.
-std::vector<pid_t> g_browsers;
 
 // Status bar: what the platform is asked to show, and what it showed before.
 int g_statusBarOrientation = 3;
@@ -71,25 +66,6 @@ int JoinPath(char* buffer, const char* folder, const char* name)
         return -1;
     }
     return written;
-}
-
-void OpenInBrowser(const std::string& url)
-{
-    // Started directly with the address as its one argument: no shell sees it.
-    char program[] = "xdg-open";
-    std::vector<char> address(url.begin(), url.end());
-    address.push_back('\0');
-    char* argv[] = {program, address.data(), nullptr};
-    // Openers started earlier have usually finished: reap them, never waiting.
-    g_browsers.erase(std::remove_if(g_browsers.begin(), g_browsers.end(),
-                                    [](pid_t p) {
-                                        int status = 0;
-                                        return waitpid(p, &status, WNOHANG) != 0;
-                                    }),
-                     g_browsers.end());
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0)
-        g_browsers.push_back(pid);
 }
 
 } // namespace
@@ -190,10 +166,12 @@ void VDRGoToLink(const char* url)
     for (unsigned char c : address)
         if (c < 0x20 || c == 0x7F)
             return;
+    // The host's opener, as for every link the game opens: the game goes on
+    // at once and the opener is reaped when it ends.
     if (g_linkOpener)
         g_linkOpener(address);
     else
-        OpenInBrowser(address);
+        host::openURL(address);
 }
 
 void vdrSetOrientation(int landscapeRight)

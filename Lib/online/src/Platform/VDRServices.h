@@ -42,7 +42,8 @@ void VDRGetUDID(char* buffer);
 void checkLocal();
 bool isFW3();
 void changeIconBadgeNumber(int count);
-/// Opens an http or https address in the desktop's browser; anything else is
+/// Opens an http or https address in the desktop's browser through the
+/// host's opener (host::openURL), as every link of the game; anything else is
 /// refused. The browser is started directly, never through a shell.
 void VDRGoToLink(const char* url);
 
