@@ -1,5 +1,6 @@
 #include "UIWebView.h"
 
+#include "CleanSpawn.h"
 #include "HostLog.h"
 #include "NSURLConnection.h"
 #include "PageExchange.h"
@@ -407,28 +408,19 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     // nothing else of this process open, no environment and a process
     // group of its own.
     const std::string program = rendererPath();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, requestFile, 0);
-    posix_spawn_file_actions_adddup2(&files, render->answer, 1);
-    posix_spawn_file_actions_adddup2(&files, errorPipe[1], 2);
-    posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const noEnvironment[] = {nullptr};
+    int spawned = ENOENT;
     pid_t pid = -1;
-    const int spawned =
-        program.empty() ? ENOENT : posix_spawn(&pid, program.c_str(), &files, &attributes, argv, noEnvironment);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    {
+        CleanSpawn spawn;
+        posix_spawn_file_actions_adddup2(spawn.files(), requestFile, 0);
+        posix_spawn_file_actions_adddup2(spawn.files(), render->answer, 1);
+        posix_spawn_file_actions_adddup2(spawn.files(), errorPipe[1], 2);
+        spawn.closeTheRest();
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* const noEnvironment[] = {nullptr};
+        if (!program.empty())
+            spawned = posix_spawn(&pid, program.c_str(), spawn.files(), spawn.attributes(), argv, noEnvironment);
+    }
     close(requestFile);
     close(errorPipe[1]);
     if (spawned != 0) {

@@ -1,5 +1,6 @@
 #include "URLOpener.h"
 
+#include "CleanSpawn.h"
 #include "GLBackend.h"
 #include "HostLog.h"
 #include "NSURLConnection.h"
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,8 +35,14 @@ void launchBrowser(const std::string& url)
     }
     std::string program = "xdg-open";
     char* argv[] = {&program[0], const_cast<char*>(url.c_str()), nullptr};
+    // The opener, and the browser it may start, keep the desktop's
+    // environment but nothing else of the game: not its sockets, files or
+    // terminal input, nor the signals it blocks or ignores.
+    CleanSpawn spawn;
+    posix_spawn_file_actions_addopen(spawn.files(), 0, "/dev/null", O_RDONLY, 0);
+    spawn.closeTheRest();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawnp(&pid, "xdg-open", spawn.files(), spawn.attributes(), argv, environ) != 0) {
         logf(LOG_WARNING, "cannot start xdg-open for %s", url.c_str());
         return;
     }

@@ -30,7 +30,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +311,8 @@ protected:
         // It gives up after 30 s, so that a game that waits for it is not
         // held for ever.
         std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n"
+                                            "ls -l /proc/$$/fd/ > '" << m_dir << "/fds-'$$\n"
+                                            "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" << m_dir << "/signals-'$$\n"
                                             "trap '' HUP INT TERM\n"
                                             "echo \"$$ $1\" >> '" << m_dir << "/opened'\n"
                                             "i=0\n"
@@ -330,6 +334,12 @@ protected:
     void closeBrowsers() { std::ofstream(m_dir + "/browser-closed") << "closed\n"; }
     std::vector<std::string> opened() const { return wholeLines(m_dir + "/opened"); }
     std::vector<std::string> ended() const { return wholeLines(m_dir + "/ended"); }
+    /// What the opener held as it started: its descriptors, as `ls -l` lists
+    /// them, and its blocked and ignored signals.
+    std::vector<std::string> startedWith(const std::string& what, const std::string& opened) const
+    {
+        return wholeLines(m_dir + "/" + what + "-" + opened.substr(0, opened.find(' ')));
+    }
 
     std::string m_path;
 };
@@ -367,6 +377,57 @@ TEST_F(LinksOnADesktopTest, TheGameGoesOnWhileTheOpenerRunsAndReapsItWhenItEnds)
         EXPECT_TRUE(eventually([&] { return kill(opener, 0) != 0 && errno == ESRCH; }))
             << "opener " << opener << " stays a zombie";
     }
+}
+
+// The opener, and so the browser, starts with the game's environment and
+// nothing else of it: its standard input reads nothing, none of the game's
+// descriptors is open in it, and no signal the game's thread blocks or the
+// game ignores stays blocked or ignored there.
+TEST_F(LinksOnADesktopTest, TheOpenerKeepsNoneOfTheGamesFilesOrSignals)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    std::vector<std::string> games;
+    for (int fd : pair) {
+        struct stat facts = {};
+        ASSERT_EQ(fstat(fd, &facts), 0);
+        games.push_back("socket:[" + std::to_string(facts.st_ino) + "]");
+    }
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    sigset_t blocked, mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+    m_server.setReply("/m/thorsk", 200, "<html>more games</html>");
+    visit(GAMESTATE_MORETHORSK, 0);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGPIPE, &before, nullptr);
+    close(pair[0]);
+    close(pair[1]);
+    ASSERT_TRUE(eventually([&] { return opened().size() == 1; })) << "the opener never started";
+
+    const std::string started = opened()[0];
+    bool readsNothing = false;
+    for (const std::string& line : startedWith("fds", started)) {
+        if (line.find(" 0 -> /dev/null") != std::string::npos)
+            readsNothing = true;
+        for (const std::string& game : games)
+            EXPECT_EQ(line.find(game), std::string::npos) << "the opener holds the game's " << line;
+    }
+    EXPECT_TRUE(readsNothing) << "the opener reads the game's standard input";
+    // The C library keeps the first two real-time signals (32 and 33) for
+    // its threads, and no program can set them back to their default: only
+    // the standard signals, 1 to 31, are compared.
+    const std::vector<std::string> signals = startedWith("signals", started);
+    ASSERT_EQ(signals.size(), 2u);
+    for (const std::string& line : signals) {
+        const unsigned long long set = std::stoull(line.substr(line.find('\t') + 1), nullptr, 16);
+        EXPECT_EQ(set & 0x7fffffffull, 0u) << line;
+    }
+    closeBrowsers();
+    EXPECT_TRUE(eventually([&] { return ended().size() == 1; })) << "the opener never ended";
 }
 
 } // namespace
