@@ -29,6 +29,40 @@ using L = fixtures::SampleStageLayout;
 /// The pause button's corner, as a finger taps it.
 const int kPauseButton[2] = {10, 10};
 
+/// The stage a death script asked for loads, behind the loading screen a
+/// tap starts where the session waits on one; past its opening cinematic
+/// and the iris's opening the controls are back and the pause opens its
+/// menu, which is then left. The test's own ways of running frames, tapping
+/// and stopping a cinematic drive it.
+void ExpectTheStageLoadsWithTheControlsAndThePause(CGame* game, int stage,
+                                                   const std::function<bool(const std::function<bool()>&, int)>& runUntil,
+                                                   const std::function<void(const int*)>& tap,
+                                                   const std::function<bool()>& stopCinematic)
+{
+    auto db = [game] { return game->m_pAIManager->m_pGameObjectManager; };
+    // The next level's first stage comes with a gameplay session of its own.
+    auto play = [game] { return game->m_pGamePlay; };
+    int finger = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (play()->m_bLoadFinished && play()->m_bLoading)
+                game->m_pMouseEventManager->PadTouchEvent(240, 160, &finger);
+            return db()->m_nCurrentStage == stage && !db()->StageChangePending() && !play()->m_bLoading;
+        },
+        400))
+        << "the stage change stayed pending";
+    ASSERT_NE(nullptr, db()->m_pHero);
+
+    ASSERT_TRUE(stopCinematic());
+    ASSERT_TRUE(runUntil([&] { return game->m_pBlackScreen->GetBackState() != 1; }, 40)) << "the iris";
+    EXPECT_TRUE(play()->ShowsControls());
+    EXPECT_TRUE(play()->DrawsGamePad());
+    tap(kPauseButton);
+    EXPECT_NE(nullptr, dynamic_cast<CGameMenu_InGameNew*>(play()->m_pMenu)) << "no pause menu";
+    EXPECT_TRUE(play()->m_bLevelPause);
+    play()->EnterGameMenu(-1, 0);
+}
+
 class RespawnStageChange : public ClockedLoopTest {
 protected:
     CGameObjectManager* Db() const { return game->m_pAIManager->m_pGameObjectManager; }
@@ -103,28 +137,10 @@ TEST_F(RespawnStageChange, TheStageTheCheckpointsDeathScriptAsksForLoadsAndThePa
         EXPECT_EQ(2, SettingInt(SETTING_LIVES));
         EXPECT_EQ(1, Db()->m_bLoadScene) << "the death script asked for no stage";
 
-        // The stage loads, behind the loading screen a tap starts.
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                if (Play()->m_bLoadFinished && Play()->m_bLoading)
-                    game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
-                return Db()->m_nCurrentStage == c.stage && !Db()->StageChangePending() && !Play()->m_bLoading;
-            },
-            400))
-            << "the stage change stayed pending";
-        ASSERT_NE(nullptr, Hero());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStageLoadsWithTheControlsAndThePause(
+            game, c.stage, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
+            [&](const int* at) { Tap(at); }, [&] { return StopCinematic(); }));
         EXPECT_EQ(2, SettingInt(SETTING_LIVES));
-
-        // Past its opening cinematic and the iris's opening, the controls
-        // are back and the pause opens its menu.
-        ASSERT_TRUE(StopCinematic());
-        ASSERT_TRUE(RunUntil([&] { return game->m_pBlackScreen->GetBackState() != 1; }, 40)) << "the iris";
-        EXPECT_TRUE(Play()->ShowsControls());
-        EXPECT_TRUE(Play()->DrawsGamePad());
-        Tap(kPauseButton);
-        EXPECT_NE(nullptr, dynamic_cast<CGameMenu_InGameNew*>(Play()->m_pMenu)) << "no pause menu";
-        EXPECT_TRUE(Play()->m_bLevelPause);
-        Play()->EnterGameMenu(-1, 0);
     }
 }
 
@@ -234,26 +250,9 @@ TEST_F(RespawnStageChangeContinued, AContinueAtTheCheckpointLoadsTheStageItsDeat
         // finished loading screen starts it, and the change loads behind
         // its own loading screen.
         ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                if (Play()->m_bLoadFinished && Play()->m_bLoading)
-                    game->m_pMouseEventManager->PadTouchEvent(240, 160, this);
-                return Db()->m_nCurrentStage == c.stage && !Db()->StageChangePending() && !Play()->m_bLoading;
-            },
-            400))
-            << "the stage change stayed pending";
-        ASSERT_NE(nullptr, Hero());
-
-        // Past its opening cinematic and the iris's opening, the controls
-        // are back and the pause opens its menu.
-        ASSERT_TRUE(StopCinematic());
-        ASSERT_TRUE(RunUntil([&] { return game->m_pBlackScreen->GetBackState() != 1; }, 40)) << "the iris";
-        EXPECT_TRUE(Play()->ShowsControls());
-        EXPECT_TRUE(Play()->DrawsGamePad());
-        TapAt(kPauseButton);
-        EXPECT_NE(nullptr, dynamic_cast<CGameMenu_InGameNew*>(Play()->m_pMenu)) << "no pause menu";
-        EXPECT_TRUE(Play()->m_bLevelPause);
-        Play()->EnterGameMenu(-1, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStageLoadsWithTheControlsAndThePause(
+            game, c.stage, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
+            [&](const int* at) { TapAt(at); }, [&] { return StopCinematic(); }));
     }
 }
 

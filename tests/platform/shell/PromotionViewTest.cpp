@@ -55,43 +55,13 @@ size_t countNear(const std::vector<uint8_t>& rgba, int r, int g, int b)
 }
 
 /// Standard error while it lives, with every log line shown, read back as text.
-class StderrCapture {
+class StderrCapture : public testsupport::OutputCapture {
 public:
-    StderrCapture() : m_threshold(host::logThreshold())
-    {
-        std::fflush(stderr);
-        m_saved = dup(2);
-        m_file = std::tmpfile();
-        if (m_file)
-            dup2(fileno(m_file), 2);
-        host::setLogThreshold(host::LOG_INFO);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        if (m_file)
-            std::fclose(m_file);
-        host::setLogThreshold(m_threshold);
-    }
-    std::string text() const
-    {
-        std::fflush(stderr);
-        std::string out;
-        if (!m_file)
-            return out;
-        std::rewind(m_file);
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
-            out.append(buffer, n);
-        return out;
-    }
+    StderrCapture() : OutputCapture(stderr), m_threshold(host::logThreshold()) { host::setLogThreshold(host::LOG_INFO); }
+    ~StderrCapture() { host::setLogThreshold(m_threshold); }
 
 private:
     host::LogLevel m_threshold;
-    int m_saved = -1;
-    std::FILE* m_file = nullptr;
 };
 
 /// A square picture of one colour.
