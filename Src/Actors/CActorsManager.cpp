@@ -48,6 +48,18 @@ enum { BOOK_TRIGGERS = 1, BOOK_ACTOR_BLOCKS = 3, BOOK_CAMERA_BLOCK = 5, BOOK_ACT
 
 const int kAchievementRecord = SETTING_ACHIEVEMENTS;
 
+/// The int of the stage's taken record that taking this level pick-up
+/// counts (the coin, the extra life, the gift), or -1.
+int takenField(const CActorBase* actor)
+{
+    switch (actor->m_nType) {
+    case 10: return 0;
+    case 44: return 1;
+    case 32: return 3;
+    default: return -1;
+    }
+}
+
 } // namespace
 
 CActorsManager::~CActorsManager()
@@ -601,6 +613,14 @@ void CActorsManager::InitiaSavedStatusBuffer()
     m_TriggerBytes.assign((size_t)triggers, 0);
     m_CameraBytes.assign((size_t)(m_pGameCamera ? m_pGameCamera->GetCameraRouteNodeCount() : 0), 0);
     m_nLevelEntry = 0;
+    m_nCheckpointTakenStage = -1;
+}
+
+int* CActorsManager::stageTaken() const
+{
+    CGame* game = CGame::GetGame();
+    const int stage = m_pGameObjectManager ? m_pGameObjectManager->m_nCurrentStage : -1;
+    return game && stage >= 0 && stage < CGame::STAGE_COUNT ? game->m_pStageResults[stage] : nullptr;
 }
 
 void CActorsManager::SaveStatus()
@@ -635,6 +655,12 @@ void CActorsManager::SaveStatus()
             continue;
         const int disabled = node->wayPoint && node->wayPoint->m_nDisabled ? 1 : 0;
         m_CameraBytes[i] = (unsigned char)(((unsigned)node->checkpointReached << 4 | (unsigned)disabled) & 0xFF);
+    }
+    // What the stage has had taken goes with the actors as they are now: a
+    // respawn at this checkpoint brings both back together.
+    if (const int* taken = stageTaken()) {
+        std::copy(taken, taken + 4, m_CheckpointTaken);
+        m_nCheckpointTakenStage = m_pGameObjectManager->m_nCurrentStage;
     }
     CGame* game = CGame::GetGame();
     if (game)
@@ -759,6 +785,7 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
     std::memcpy(m_Achievements, achievements, sizeof m_Achievements);
     m_nMusic = music;
     if (!m_nLevelEntry) {
+        m_nCheckpointTakenStage = -1;
         // A stage without actors, triggers or camera nodes has empty
         // buffers, whose data may be null: those copy nothing.
         size_t at = HEADER_SIZE;
@@ -808,6 +835,14 @@ bool CActorsManager::LoadStatus()
         m_nLevelEntry = 1;
         return false;
     }
+    // The taken record kept with these buffers comes back with them. Buffers
+    // read from the file were written by another session, or by a build that
+    // kept no record: the stage was loaded afresh with nothing taken, and
+    // each pick-up its record takes off the stage counts as taken.
+    int* taken = stageTaken();
+    const bool keptTaken = taken && m_nCheckpointTakenStage == m_pGameObjectManager->m_nCurrentStage;
+    if (keptTaken)
+        std::copy(m_CheckpointTaken, m_CheckpointTaken + 4, taken);
     size_t cursor = 0;
     for (int i = 0; i < m_nSavedActorCount; ++i) {
         CActorBase* actor = FindActor(i);
@@ -815,12 +850,16 @@ bool CActorsManager::LoadStatus()
             continue;
         int expected = 0;
         actor->Save(nullptr, &expected);
+        const int field = takenField(actor);
+        const bool stood = field >= 0 && actor->IsActivate();
         // Each Load is told what is left of the blob and reports what it took.
         // Actors without a block are told too: some reset themselves on a
         // restore (an enemy emitter clears its group and returns to idle).
         const int left = (int)(m_ActorBlocks.size() - cursor);
         int size = left;
         actor->Load(m_ActorBlocks.data() + cursor, &size);
+        if (taken && !keptTaken && stood && !actor->IsActivate())
+            ++taken[field];
         if (size < 0 || size > left || size != expected) {
             zoz::os::Printer::log("Status save record does not fit its actor; the rest of the level starts fresh",
                                   STATUS_FILE, zoz::ELL_WARNING);
