@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 const char* const CActorsManager::STATUS_FILE = "thorskstatus.sav";
 
@@ -713,6 +714,19 @@ bool CActorsManager::SaveStatusToFile()
     const bool written = CNDSFile::WriteSaveFileWhole(STATUS_FILE, bytes.data(), (long)bytes.size());
     if (!written)
         zoz::os::Printer::log("Status save not written", STATUS_FILE, zoz::ELL_WARNING);
+    // The file now holds these bytes, and its buffers go with the taken
+    // record kept at their checkpoint: a continue reading this very file
+    // back brings that record back whole, with what the buffers cannot show
+    // (pick-ups thrown by chests, props and carts, enemies defeated). After
+    // a failed write the file's bytes are not known: nothing is kept.
+    if (written) {
+        m_WrittenStatus = std::move(bytes);
+        std::copy(m_CheckpointTaken, m_CheckpointTaken + 4, m_WrittenTaken);
+        m_nWrittenTakenStage = m_nCheckpointTakenStage;
+    } else {
+        m_WrittenStatus.clear();
+        m_nWrittenTakenStage = -1;
+    }
     return written;
 }
 
@@ -785,7 +799,12 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
     std::memcpy(m_Achievements, achievements, sizeof m_Achievements);
     m_nMusic = music;
     if (!m_nLevelEntry) {
-        m_nCheckpointTakenStage = -1;
+        // The file this launch last wrote brings back the taken record kept
+        // with it; any other file's record is counted from its buffers.
+        const bool ownFile = m_nWrittenTakenStage >= 0 && bytes == m_WrittenStatus;
+        m_nCheckpointTakenStage = ownFile ? m_nWrittenTakenStage : -1;
+        if (ownFile)
+            std::copy(m_WrittenTaken, m_WrittenTaken + 4, m_CheckpointTaken);
         // A stage without actors, triggers or camera nodes has empty
         // buffers, whose data may be null: those copy nothing.
         size_t at = HEADER_SIZE;
@@ -835,10 +854,12 @@ bool CActorsManager::LoadStatus()
         m_nLevelEntry = 1;
         return false;
     }
-    // The taken record kept with these buffers comes back with them. Buffers
-    // read from the file were written by another session, or by a build that
-    // kept no record: the stage was loaded afresh with nothing taken, and
-    // each pick-up its record takes off the stage counts as taken.
+    // The taken record kept with these buffers comes back with them (also
+    // when they were read from the file this launch last wrote). Buffers
+    // read from another file were written by another launch, changed since,
+    // or by a build that kept no record: the stage was loaded afresh with
+    // nothing taken, and each pick-up its record takes off the stage counts
+    // as taken.
     int* taken = stageTaken();
     const bool keptTaken = taken && m_nCheckpointTakenStage == m_pGameObjectManager->m_nCurrentStage;
     if (keptTaken)

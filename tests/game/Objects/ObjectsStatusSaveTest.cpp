@@ -368,12 +368,17 @@ TEST_F(PickUpsStatusSave, ACheckpointReadFromTheFileCountsThePickUpsItTakesOffTh
     w.actors().SaveStatus();
     const std::vector<char> taken = StatusFile();
 
-    // The stage as a load leaves it: everything standing, nothing taken.
+    // The stage as a load leaves it: everything standing, nothing taken,
+    // and the status saved as it stands. The file with the pick-ups taken
+    // is then not the one this launch last wrote, as if another launch had
+    // written it.
     WriteStatusFile(standing);
     ASSERT_TRUE(w.actors().LoadStatusFromFile(1));
     ASSERT_TRUE(w.actors().LoadStatus());
     ASSERT_TRUE(w.at<CActor_Gift>(GIFT).IsActivate());
     std::fill(w.taken(), w.taken() + 5, 0);
+    w.actors().SaveStatus();
+    ASSERT_NE(taken, StatusFile());
 
     // A continue of the checkpoint, restored twice over as it is: each
     // pick-up it takes off the stage counts once.
