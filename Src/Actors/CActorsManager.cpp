@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 const char* const CActorsManager::STATUS_FILE = "thorskstatus.sav";
 
@@ -47,6 +48,18 @@ void getInts(const unsigned char* p, int* into, int count)
 enum { BOOK_TRIGGERS = 1, BOOK_ACTOR_BLOCKS = 3, BOOK_CAMERA_BLOCK = 5, BOOK_ACTORS = 6 };
 
 const int kAchievementRecord = SETTING_ACHIEVEMENTS;
+
+/// The int of the stage's taken record that taking this level pick-up
+/// counts (the coin, the extra life, the gift), or -1.
+int takenField(const CActorBase* actor)
+{
+    switch (actor->m_nType) {
+    case 10: return 0;
+    case 44: return 1;
+    case 32: return 3;
+    default: return -1;
+    }
+}
 
 } // namespace
 
@@ -601,6 +614,14 @@ void CActorsManager::InitiaSavedStatusBuffer()
     m_TriggerBytes.assign((size_t)triggers, 0);
     m_CameraBytes.assign((size_t)(m_pGameCamera ? m_pGameCamera->GetCameraRouteNodeCount() : 0), 0);
     m_nLevelEntry = 0;
+    m_nCheckpointTakenStage = -1;
+}
+
+int* CActorsManager::stageTaken() const
+{
+    CGame* game = CGame::GetGame();
+    const int stage = m_pGameObjectManager ? m_pGameObjectManager->m_nCurrentStage : -1;
+    return game && stage >= 0 && stage < CGame::STAGE_COUNT ? game->m_pStageResults[stage] : nullptr;
 }
 
 void CActorsManager::SaveStatus()
@@ -635,6 +656,12 @@ void CActorsManager::SaveStatus()
             continue;
         const int disabled = node->wayPoint && node->wayPoint->m_nDisabled ? 1 : 0;
         m_CameraBytes[i] = (unsigned char)(((unsigned)node->checkpointReached << 4 | (unsigned)disabled) & 0xFF);
+    }
+    // What the stage has had taken goes with the actors as they are now: a
+    // respawn at this checkpoint brings both back together.
+    if (const int* taken = stageTaken()) {
+        std::copy(taken, taken + 4, m_CheckpointTaken);
+        m_nCheckpointTakenStage = m_pGameObjectManager->m_nCurrentStage;
     }
     CGame* game = CGame::GetGame();
     if (game)
@@ -687,6 +714,19 @@ bool CActorsManager::SaveStatusToFile()
     const bool written = CNDSFile::WriteSaveFileWhole(STATUS_FILE, bytes.data(), (long)bytes.size());
     if (!written)
         zoz::os::Printer::log("Status save not written", STATUS_FILE, zoz::ELL_WARNING);
+    // The file now holds these bytes, and its buffers go with the taken
+    // record kept at their checkpoint: a continue reading this very file
+    // back brings that record back whole, with what the buffers cannot show
+    // (pick-ups thrown by chests, props and carts, enemies defeated). After
+    // a failed write the file's bytes are not known: nothing is kept.
+    if (written) {
+        m_WrittenStatus = std::move(bytes);
+        std::copy(m_CheckpointTaken, m_CheckpointTaken + 4, m_WrittenTaken);
+        m_nWrittenTakenStage = m_nCheckpointTakenStage;
+    } else {
+        m_WrittenStatus.clear();
+        m_nWrittenTakenStage = -1;
+    }
     return written;
 }
 
@@ -759,6 +799,12 @@ bool CActorsManager::LoadStatusFromFile(int withBuffers)
     std::memcpy(m_Achievements, achievements, sizeof m_Achievements);
     m_nMusic = music;
     if (!m_nLevelEntry) {
+        // The file this launch last wrote brings back the taken record kept
+        // with it; any other file's record is counted from its buffers.
+        const bool ownFile = m_nWrittenTakenStage >= 0 && bytes == m_WrittenStatus;
+        m_nCheckpointTakenStage = ownFile ? m_nWrittenTakenStage : -1;
+        if (ownFile)
+            std::copy(m_WrittenTaken, m_WrittenTaken + 4, m_CheckpointTaken);
         // A stage without actors, triggers or camera nodes has empty
         // buffers, whose data may be null: those copy nothing.
         size_t at = HEADER_SIZE;
@@ -808,6 +854,16 @@ bool CActorsManager::LoadStatus()
         m_nLevelEntry = 1;
         return false;
     }
+    // The taken record kept with these buffers comes back with them (also
+    // when they were read from the file this launch last wrote). Buffers
+    // read from another file were written by another launch, changed since,
+    // or by a build that kept no record: the stage was loaded afresh with
+    // nothing taken, and each pick-up its record takes off the stage counts
+    // as taken.
+    int* taken = stageTaken();
+    const bool keptTaken = taken && m_nCheckpointTakenStage == m_pGameObjectManager->m_nCurrentStage;
+    if (keptTaken)
+        std::copy(m_CheckpointTaken, m_CheckpointTaken + 4, taken);
     size_t cursor = 0;
     for (int i = 0; i < m_nSavedActorCount; ++i) {
         CActorBase* actor = FindActor(i);
@@ -815,12 +871,16 @@ bool CActorsManager::LoadStatus()
             continue;
         int expected = 0;
         actor->Save(nullptr, &expected);
+        const int field = takenField(actor);
+        const bool stood = field >= 0 && actor->IsActivate();
         // Each Load is told what is left of the blob and reports what it took.
         // Actors without a block are told too: some reset themselves on a
         // restore (an enemy emitter clears its group and returns to idle).
         const int left = (int)(m_ActorBlocks.size() - cursor);
         int size = left;
         actor->Load(m_ActorBlocks.data() + cursor, &size);
+        if (taken && !keptTaken && stood && !actor->IsActivate())
+            ++taken[field];
         if (size < 0 || size > left || size != expected) {
             zoz::os::Printer::log("Status save record does not fit its actor; the rest of the level starts fresh",
                                   STATUS_FILE, zoz::ELL_WARNING);

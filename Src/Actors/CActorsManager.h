@@ -76,6 +76,10 @@ public:
     /// Applies the buffers to the actors, triggers and camera nodes and restarts the music.
     /// False (m_nLevelEntry raised) when the actor records do not match the
     /// stage's actors; their sizes are checked before any record is applied.
+    /// The stage's taken record follows: the one kept with these buffers
+    /// when they were captured, or, for buffers read from the file, every
+    /// pick-up a record takes off the stage counted as taken (unless the
+    /// file was the one this launch last wrote, whose record was kept).
     bool LoadStatus();
     /// Draws the run-time actors and retries a save deferred by a cinematic.
     void Render();
@@ -143,6 +147,19 @@ public:
     std::vector<unsigned char> m_ActorBlocks;
     std::vector<unsigned char> m_TriggerBytes;
     std::vector<unsigned char> m_CameraBytes;
+    /// The stage's taken record (coins, lives, -, gifts) when the buffers
+    /// were last captured, and that stage; -1 while the buffers hold none
+    /// captured in this stage (a new load, or read from a file other than
+    /// the one this launch last wrote).
+    int m_CheckpointTaken[4] = {};
+    int m_nCheckpointTakenStage = -1;
+    /// The status file this launch last wrote, whole, with the taken record
+    /// kept with its buffers and that stage (-1: none kept). Reading back
+    /// those very bytes brings back that record; any other file (of an
+    /// earlier launch, or changed since) has its record counted instead.
+    std::vector<unsigned char> m_WrittenStatus;
+    int m_WrittenTaken[4] = {};
+    int m_nWrittenTakenStage = -1;
 
     /// The next record to turn into an actor while the stage loads.
     int m_nLoadIndex = 0;
@@ -162,4 +179,6 @@ public:
 
 private:
     void captureSnapshotAndTail();
+    /// The current stage's taken record, or null.
+    int* stageTaken() const;
 };

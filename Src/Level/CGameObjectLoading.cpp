@@ -134,8 +134,14 @@ void CGameObjectManager::LoadLevel(int stage)
     }
     // The stage's totals count what its records place at this load: a stage
     // loaded again (a restart, a continue, a way back into it) counts afresh.
-    if (stage >= 0 && stage < CGame::STAGE_COUNT && game->m_pStageTotals[stage])
-        std::fill(game->m_pStageTotals[stage], game->m_pStageTotals[stage] + 4, 0);
+    // Every pick-up stands again, so nothing of it is taken; a continue
+    // counts what its checkpoint took off the stage once the records apply.
+    if (stage >= 0 && stage < CGame::STAGE_COUNT) {
+        if (game->m_pStageTotals[stage])
+            std::fill(game->m_pStageTotals[stage], game->m_pStageTotals[stage] + 4, 0);
+        if (game->m_pStageResults[stage])
+            std::fill(game->m_pStageResults[stage], game->m_pStageResults[stage] + 5, 0);
+    }
     // A continue keeps the ogre challenge it was playing.
     if (!(game->m_nPlayMode == 1 && game->m_Setting[SETTING_OGRE_CHALLENGE]))
         game->m_Setting[SETTING_OGRE_CHALLENGE] = 0;

@@ -212,11 +212,12 @@ TEST_F(StageLoadTest, TheFirstStageOfALevelForgetsWhatTheLevelsStagesCollectedAn
         for (int s = 0; s < CGame::STAGE_COUNT; ++s) {
             const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), s) != c.cleared.end();
             const int want = cleared ? 0 : 7;
-            // The loaded stage's records count its totals again from nothing.
+            // The loaded stage's records count its totals and what is taken
+            // of it again from nothing: every pick-up stands again.
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(cleared || s == c.stage ? 0 : 7, game->m_pStageTotals[s][i]) << c.stage << " " << s;
             for (int i = 0; i < 5; ++i)
-                EXPECT_EQ(want, game->m_pStageResults[s][i]) << c.stage << " " << s;
+                EXPECT_EQ(s == c.stage ? 0 : want, game->m_pStageResults[s][i]) << c.stage << " " << s;
         }
         EXPECT_EQ(c.cleared.empty() ? 1 : 0, db().m_nLevelFlag) << c.stage;
         EXPECT_EQ(c.stage, GetSettingInt(game->m_Setting, SETTING_STAGE));

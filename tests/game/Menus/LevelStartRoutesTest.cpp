@@ -16,12 +16,15 @@
 #include "CActor_Hero.h"
 #include "CGameMenu_GameOver.h"
 #include "CGameMenu_InGameNew.h"
+#include "CGameMenu_ReportResult.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "CNDSFile.h"
+#include "CActor_Chest.h"
 #include "CActor_Gift.h"
 #include "CGameCamera.h"
 #include "LogCapture.h"
+#include "SampleHero.h"
 #include "SampleStage.h"
 
 #include <cstdio>
@@ -766,6 +769,243 @@ TEST_F(StageTotalsOfAnOldSave, TotalsAboveWhatTheStagePlacesAreTheStagesOwnAndIt
     EXPECT_EQ(1, Totals()[3]) << "the stage places one gift";
     ASSERT_NO_FATAL_FAILURE(TakeAGift());
     EXPECT_EQ(1, game->m_Setting[SETTING_STAGE_GIFTS + kNextStage]) << "the stage's gifts flag";
+}
+
+// What a stage has had taken (its coins, extra lives and gifts) on each
+// route that brings the stage back: a respawn at its checkpoint, a continue
+// of its checkpoint in the same launch and in a new one, and a level
+// restarted from the pause menu or the game over's yes. Played on level 4's
+// second stage with two gifts and a coin, entered from the level chooser's
+// grid: the level's entry is there, so a restart reloads that stage itself.
+// Some plays have a chest on the stage too, holding a third gift.
+class StageTakenRecord : public LevelStartRoutesTest {
+protected:
+    enum Route {
+        RESPAWN,
+        TITLE_AND_CONTINUE,
+        TITLE_CONTINUE_AND_RESPAWN,
+        TITLE_FILE_CHANGED_AND_CONTINUE,
+        NEW_LAUNCH_AND_CONTINUE,
+        PAUSE_MENU_RESTART,
+        GAME_OVER_YES
+    };
+
+    /// The stage played up to the first gift and the coin, both taken; with
+    /// `chest`, the stage's chest opened first and the gift it throws taken;
+    /// with `checkpoint`, the camera then passes a checkpoint, which saves
+    /// the status.
+    void TakeTheFirstGiftAndTheCoin(bool checkpoint, bool chest = false)
+    {
+        WriteFiles(fixtures::sampleStageWithPickUps(kLaterStage, 2, 1, chest ? 1 : 0));
+        // The hero's clips, his death's among them.
+        WriteFiles(fixtures::sampleHeroAnimations());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        SetSettingInt(SETTING_LIVES, 3);
+        // Every other stage's gifts were taken: both of this stage's would
+        // complete the all-gifts achievement.
+        for (int s : CActor_Gift::STAGEID_GIFT)
+            game->m_Setting[SETTING_STAGE_GIFTS + s] = s == kLaterStage ? 0 : 1;
+        game->m_Setting[kAllGifts] = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayStage(kLaterStage, 2));
+        ASSERT_EQ(chest ? 3 : 2, game->m_pStageTotals[kLaterStage][3]);
+        ASSERT_EQ(1, game->m_pStageTotals[kLaterStage][0]);
+        if (chest) {
+            ASSERT_NO_FATAL_FAILURE(TakeTheChestsGift());
+        }
+        TakeGift(0);
+        TakeCoin();
+        if (checkpoint)
+            game->m_pAIManager->m_pActorsManager->SaveStatus();
+    }
+
+    void Take(Route route)
+    {
+        switch (route) {
+        case RESPAWN:
+            ASSERT_NO_FATAL_FAILURE(Respawn());
+            return;
+        case TITLE_AND_CONTINUE:
+        case TITLE_CONTINUE_AND_RESPAWN:
+            ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
+            ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+            break;
+        case TITLE_FILE_CHANGED_AND_CONTINUE: {
+            ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
+            ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+            // A byte past the buffers, which a read leaves unused: the file
+            // restores the same checkpoint, but it is no longer the one the
+            // game wrote.
+            std::vector<char> bytes = StatusSave();
+            ASSERT_FALSE(bytes.empty());
+            bytes.push_back(0);
+            ASSERT_NO_FATAL_FAILURE(WriteStatusSave(bytes));
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+            break;
+        }
+        case NEW_LAUNCH_AND_CONTINUE:
+            ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
+            ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+            ResetGame();
+            game->OnInitializeDelayInGameSplashStep1();
+            game->GetSetting();
+            game->EnterState(GAMESTATE_SELECT, 0, 0);
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+            break;
+        case PAUSE_MENU_RESTART:
+            ASSERT_NO_FATAL_FAILURE(AnswerYes(OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME), kPauseRestart,
+                                              CGameMenu_InGameNew::CONFIRM_ITEM1));
+            ASSERT_TRUE(RunStageChange());
+            break;
+        case GAME_OVER_YES: {
+            // Killed with no life left.
+            SetSettingInt(SETTING_LIVES, 0);
+            ATTACK_PARAM hit;
+            hit.kind = 1;
+            hit.damage = 500;
+            ASSERT_FALSE(Hero()->BeAttacked(&hit));
+            CGameMenu_GameOver* over = nullptr;
+            ASSERT_TRUE(RunUntil([&] {
+                over = dynamic_cast<CGameMenu_GameOver*>(game->m_pGamePlay->m_pMenu);
+                return over && over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION;
+            }, 400));
+            TapAt(kGameOverYes);
+            ASSERT_TRUE(RunStageChange());
+            break;
+        }
+        }
+        StopCinematic();
+        ASSERT_EQ(kLaterStage, Db()->m_nCurrentStage);
+        if (route == TITLE_CONTINUE_AND_RESPAWN) {
+            ASSERT_NO_FATAL_FAILURE(Respawn());
+        }
+    }
+
+    /// Killed with lives left: the screen fades, the hero comes back at the
+    /// checkpoint and the lives screen shows.
+    void Respawn()
+    {
+        const int lives = SettingInt(SETTING_LIVES);
+        ASSERT_GT(lives, 0);
+        // Once a respawn before it (a continue's) is over and the hero can be hit.
+        ASSERT_TRUE(RunUntil([&] {
+            return Hero()->state != HERO_STATE_DIE && Hero()->invulnerableFrames == 0
+                   && !game->m_pGamePlay->m_bLifeHint && IrisIdle();
+        }, 400));
+        ATTACK_PARAM hit;
+        hit.kind = 1;
+        hit.damage = 500;
+        ASSERT_FALSE(Hero()->BeAttacked(&hit));
+        ASSERT_TRUE(RunUntil([&] { return SettingInt(SETTING_LIVES) == lives - 1; }, 400)) << "the respawn";
+        ASSERT_TRUE(RunUntil([&] { return !game->m_pGamePlay->m_bLifeHint && IrisIdle(); }, 400));
+        ASSERT_EQ(100, Hero()->m_nLife);
+    }
+
+    /// The stage's chest opened with the hero beside it: the gift it throws
+    /// is a run-time pick-up, which the hero follows until he takes it.
+    void TakeTheChestsGift()
+    {
+        CActorsManager* actors = game->m_pAIManager->m_pActorsManager;
+        CActor_Chest* chest = nullptr;
+        for (int i = 0; i < actors->m_nLevelActorCount && !chest; ++i)
+            chest = dynamic_cast<CActor_Chest*>(actors->m_ppActors[i]);
+        ASSERT_NE(nullptr, chest);
+        Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::CHEST_X + 400.0f, 0,
+                                                   (float)fixtures::SampleStageLayout::CHEST_Z);
+        chest->EnterState(ACTOR_CHEST_STATE_OPEN, 0);
+        const int before = game->m_pStageResults[kLaterStage][3];
+        ASSERT_TRUE(RunUntil([&] {
+            for (int i = 0; i < actors->m_nTempActorCount; ++i)
+                if (auto* gift = dynamic_cast<CActor_Gift*>(actors->m_ppActors[actors->m_nLevelActorCount + i]))
+                    if (gift->IsActivate())
+                        Hero()->m_vPosition = gift->m_vPosition;
+            return game->m_pStageResults[kLaterStage][3] == before + 1;
+        }, 400)) << "the chest's gift taken";
+        ASSERT_TRUE(chest->m_State.state == ACTOR_CHEST_STATE_OPEN);
+    }
+
+    /// The hero walks onto gift i of the stage (gifts stand GIFT_STEP apart,
+    /// farther than a gift is taken from), which is taken if it stands.
+    void TakeGift(int i)
+    {
+        Hero()->m_vPosition = zoz::core::vector3df(
+            (float)(fixtures::SampleStageLayout::GIFT_X + i * fixtures::SampleStageLayout::GIFT_STEP), 0, 0);
+        PlayOn(20);
+    }
+
+    /// The hero walks onto the coin, which is taken if it stands.
+    void TakeCoin()
+    {
+        Hero()->m_vPosition = zoz::core::vector3df((float)fixtures::SampleStageLayout::COIN_X, 0,
+                                                   (float)fixtures::SampleStageLayout::COIN_Z);
+        PlayOn(20);
+    }
+
+    /// The results screen of the level, open.
+    CGameMenu_ReportResult* Results()
+    {
+        game->m_pGamePlay->EnterGameMenu(GAMEMENU_REPORTRESULT, 0);
+        return dynamic_cast<CGameMenu_ReportResult*>(game->m_pGamePlay->m_pMenu);
+    }
+
+    static constexpr int kAllGifts = SETTING_ACHIEVEMENTS + CActor_Gift::ACHIEVEMENT_ALL_GIFTS;
+};
+
+TEST_F(StageTakenRecord, APickUpTakenAgainOnEveryRouteCountsOnceAndBothGiftsTakenAcrossItSetTheFlag)
+{
+    struct Case {
+        const char* name;
+        Route route;
+        bool checkpointAfterTheGift; // the status saved with the first gift and the coin taken
+        bool chest = false;            // the chest's gift taken before the first gift
+        bool chestGiftCounted = false; // that gift still counted as taken after the route
+    };
+    const Case cases[] = {
+        { "a death with lives left, the pick-ups taken past the checkpoint", RESPAWN, false },
+        { "a death with lives left, the pick-ups taken before the checkpoint", RESPAWN, true },
+        { "the title and continue, the pick-ups taken past the checkpoint", TITLE_AND_CONTINUE, false },
+        { "the title and continue, the pick-ups taken before the checkpoint", TITLE_AND_CONTINUE, true },
+        { "a new launch and continue, the pick-ups taken past the checkpoint", NEW_LAUNCH_AND_CONTINUE, false },
+        { "a new launch and continue, the pick-ups taken before the checkpoint", NEW_LAUNCH_AND_CONTINUE, true },
+        { "the pause menu's restart", PAUSE_MENU_RESTART, true },
+        { "the game over's yes", GAME_OVER_YES, true },
+        { "a death with lives left, the chest's gift taken before the checkpoint", RESPAWN, true, true, true },
+        { "the title and continue, the chest's gift taken before the checkpoint", TITLE_AND_CONTINUE, true, true,
+          true },
+        { "the title, continue and a death with lives left, the chest's gift taken before the checkpoint",
+          TITLE_CONTINUE_AND_RESPAWN, true, true, true },
+        // A file the game did not write as it is: only what its records take
+        // off the stage is known to be taken.
+        { "the title, the status file changed, and continue, the chest's gift taken before the checkpoint",
+          TITLE_FILE_CHANGED_AND_CONTINUE, true, true, false },
+    };
+    for (const Case& c : cases) {
+        for (bool both : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (both ? ", then both gifts taken" : ", then the first gift again"));
+            RemoveSaves();
+            ASSERT_NO_FATAL_FAILURE(TakeTheFirstGiftAndTheCoin(c.checkpointAfterTheGift, c.chest));
+            ASSERT_EQ(c.chest ? 2 : 1, game->m_pStageResults[kLaterStage][3]);
+            ASSERT_EQ(1, game->m_pStageResults[kLaterStage][0]);
+            ASSERT_NO_FATAL_FAILURE(Take(c.route));
+            const int* taken = game->m_pStageResults[kLaterStage]; // a new launch makes a new game
+            // A pick-up the route brought back stands again where it was.
+            TakeGift(0);
+            TakeCoin();
+            if (both)
+                TakeGift(1);
+            // The chest stays open: its gift is not thrown again.
+            const int gifts = (both ? 2 : 1) + (c.chestGiftCounted ? 1 : 0);
+            const bool all = both && (!c.chest || c.chestGiftCounted);
+            EXPECT_EQ(gifts, taken[3]) << "the gifts taken";
+            EXPECT_EQ(1, taken[0]) << "the coins taken";
+            EXPECT_EQ(all ? 1 : 0, game->m_Setting[SETTING_STAGE_GIFTS + kLaterStage]) << "the stage's gifts flag";
+            EXPECT_EQ(all ? 1 : 0, game->m_Setting[kAllGifts]) << "the all-gifts achievement";
+            CGameMenu_ReportResult* results = Results();
+            ASSERT_NE(nullptr, results);
+            EXPECT_EQ(1, results->m_nTotal[0]) << "the results screen's coins";
+            EXPECT_EQ(gifts, results->m_nTotal[3]) << "the results screen's gifts";
+        }
+    }
 }
 
 } // namespace

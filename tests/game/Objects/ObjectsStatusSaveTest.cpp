@@ -17,8 +17,13 @@
 #include "CActor_Spike.h"
 #include "ObjectTestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace objecttest;
 
@@ -39,6 +44,16 @@ enum { OIL, CHANDELIER, CARRIAGE, PLANK, BARREL, CART, WOOD, STATUE, VASE, SPIKE
 class PickUpsStatusSave : public StatusSave {
 protected:
     enum { COIN, HEART, LIFE, KEY, LETTER, GIFT, CHEST };
+    std::vector<char> StatusFile() const
+    {
+        std::ifstream in(documents + "/" + CActorsManager::STATUS_FILE, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void WriteStatusFile(const std::vector<char>& bytes) const
+    {
+        std::ofstream(documents + "/" + CActorsManager::STATUS_FILE, std::ios::binary)
+            .write(bytes.data(), (std::streamsize)bytes.size());
+    }
     void SetUp() override
     {
         StatusSave::SetUp();
@@ -177,8 +192,11 @@ TEST_F(PickUpsStatusSave, EveryPickUpAndTheChestComeBackAsTheyWereSaved)
         EXPECT_NE(nullptr, chest.m_pPhysicsGeom);
         EXPECT_TRUE(chest.IsChestActor());
     }
-    // The counters are the settings' own and stay as the pick-ups left them.
-    EXPECT_EQ(1, w.taken()[0]);
+    // The stage's taken record comes back with them: at the save nothing
+    // had been taken.
+    EXPECT_EQ(0, w.taken()[0]) << "the coin";
+    EXPECT_EQ(0, w.taken()[1]) << "the life";
+    EXPECT_EQ(0, w.taken()[3]) << "the gift";
 }
 
 TEST_F(PickUpsStatusSave, TakenPickUpsAndAnOpenChestStayTakenAndOpen)
@@ -197,6 +215,8 @@ TEST_F(PickUpsStatusSave, TakenPickUpsAndAnOpenChestStayTakenAndOpen)
     EXPECT_FALSE(w.at<CActor_Gift>(GIFT).IsActivate());
     EXPECT_TRUE(w.at<CActor_Chest>(CHEST).m_bLoadedOpen);
     EXPECT_EQ(5, w.at<CActor_Chest>(CHEST).GetCurrentAnimation());
+    EXPECT_EQ(1, w.taken()[0]) << "the coin";
+    EXPECT_EQ(1, w.taken()[3]) << "the gift";
 }
 
 TEST(StatusRecords, APropRestoredBeyondReachOfAnyDistanceLeavesTheHerosCollectionGoing)
@@ -331,5 +351,47 @@ TEST(StatusRecords, ABarrelRestoredGoesOnFromTheCountOfPickUpsItsRecordGives)
         EXPECT_EQ(std::vector<int>({c.award}), w.awards());
         EXPECT_EQ(c.breaks, barrel.m_nDestoryState == DESTROY_ACTOR_STATE_DESTROYED);
         EXPECT_EQ(c.thrown == INT32_MAX ? INT32_MAX : c.thrown + 1, barrel.m_nThrown);
+    }
+}
+
+TEST_F(PickUpsStatusSave, ACheckpointReadFromTheFileCountsThePickUpsItTakesOffTheStage)
+{
+    // The status file with every pick-up standing, then with them taken.
+    w.actors().SaveStatus();
+    const std::vector<char> standing = StatusFile();
+    w.at<CActor_Bonus>(COIN).SetUnable();
+    for (int i : {HEART, LIFE})
+        w.at<CActor_Heart>(i).SetUnable();
+    w.at<CActor_Heart>(LETTER).m_nLetterTaken = 1;
+    w.at<CActor_Heart>(LETTER).SetUnable();
+    w.at<CActor_Gift>(GIFT).SetUnable();
+    w.actors().SaveStatus();
+    const std::vector<char> taken = StatusFile();
+
+    // The stage as a load leaves it: everything standing, nothing taken,
+    // and the status saved as it stands. The file with the pick-ups taken
+    // is then not the one this launch last wrote, as if another launch had
+    // written it.
+    WriteStatusFile(standing);
+    ASSERT_TRUE(w.actors().LoadStatusFromFile(1));
+    ASSERT_TRUE(w.actors().LoadStatus());
+    ASSERT_TRUE(w.at<CActor_Gift>(GIFT).IsActivate());
+    std::fill(w.taken(), w.taken() + 5, 0);
+    w.actors().SaveStatus();
+    ASSERT_NE(taken, StatusFile());
+
+    // A continue of the checkpoint, restored twice over as it is: each
+    // pick-up it takes off the stage counts once.
+    WriteStatusFile(taken);
+    ASSERT_TRUE(w.actors().LoadStatusFromFile(1));
+    ASSERT_EQ(0, w.actors().m_nLevelEntry);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(w.actors().LoadStatus());
+        EXPECT_FALSE(w.at<CActor_Gift>(GIFT).IsActivate());
+        EXPECT_EQ(1, w.taken()[0]) << "the coin";
+        EXPECT_EQ(1, w.taken()[1]) << "the life, not the heart";
+        EXPECT_EQ(0, w.taken()[2]);
+        EXPECT_EQ(1, w.taken()[3]) << "the gift, not the letter";
     }
 }
