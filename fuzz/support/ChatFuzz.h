@@ -1,0 +1,225 @@
+#pragma once
+
+// The chat targets' client: a real chat client connected over loopback to a
+// server that the target plays itself, on the same thread. The server
+// either answers the client's opening with the input (the whole handshake
+// comes from the fuzzer) or logs the client in first without TLS, the
+// fixture's way, and writes the input after that. Either way the bytes take
+// the client's real path: its socket, its bounds, the library's parser and
+// the chat's handlers.
+
+#include "OnlineConfigWriter.h"
+#include "TamblorChat.h"
+#include "TamblorObserver.h"
+#include "VDRServices.h"
+#include "XmppStreamWriter.h"
+
+#include <gloox/connectiontcpbase.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <linux/sockios.h>
+#include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace chatfuzz {
+
+// Reads every text it is given, so that a bad pointer shows.
+struct ReadingObserver : vendrel::TamblorObserver {
+    size_t total = 0;
+    bool connected = false;
+    void Read(const char* text) { total += text ? std::strlen(text) : 0; }
+    void OnMenuItemClicked(int) override {}
+    void OnNetworkError() override {}
+    void OnRequestTimeout(int) override {}
+    void OnRequestSuccess(int, char* text, int) override { Read(text); }
+    void OnRequestFailure(int, int) override {}
+    void OnChatConnected() override { connected = true; }
+    void OnChatDisconnect(int) override {}
+    void OnChatRoster(const char* a, const char* b, const char* c, int) override { Read(a), Read(b), Read(c); }
+    void OnChatRosterPresence(const char* a, const char* b, const char* c, int) override { Read(a), Read(b), Read(c); }
+    void OnChatSession(char* peer) override { Read(peer); }
+    void OnChatMessage(char* sender, char* text) override { Read(sender), Read(text); }
+    void OnChatAddBuddy(const char* a) override { Read(a); }
+    void OnChatRemoveBuddy(const char* a) override { Read(a); }
+    void OnChatBuddyRequest(const char* a, const char* b) override { Read(a), Read(b); }
+    void OnChatRoomInvitation(const char* a, const char* b, const char* c, const char* d, const char* e) override
+    {
+        Read(a), Read(b), Read(c), Read(d), Read(e);
+    }
+    void OnChatRoomMessage(const char* a, const char* b, const char* c) override { Read(a), Read(b), Read(c); }
+    void OnChatRoomFound(const char* a, const char* b) override { Read(a), Read(b); }
+    void OnChatRoomPresence(const char* a, const char* b, int) override { Read(a), Read(b); }
+    void OnChatRoomInvitationDecline(const char* a, const char* b, const char* c) override { Read(a), Read(b), Read(c); }
+    void OnChatRoomConfigResult(const char* a, bool) override { Read(a); }
+};
+
+class LoopbackChat {
+public:
+    static LoopbackChat& Get()
+    {
+        static LoopbackChat chat;
+        return chat;
+    }
+
+    /// Makes a chat and connects it; with `logIn` the server logs it in
+    /// (without TLS) before it returns. Null when that did not work out.
+    vendrel::TamblorChat* Start(bool requireTLS, bool logIn)
+    {
+        End();
+        vendrel::VDRSetResourcePath(m_folders[requireTLS ? 1 : 0].c_str());
+        m_observer = ReadingObserver();
+        m_chat.reset(new vendrel::TamblorChat);
+        m_chat->m_observer = m_chat->m_roomObserver = &m_observer;
+        m_clientBytes.clear();
+        m_recording = true;
+        if (!m_chat->Login("anna", "anna-pw"))
+            return nullptr;
+        for (int frame = 0; frame < 2000 && m_server < 0; ++frame) {
+            m_chat->Update();
+            pollfd waiting = {m_listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 1) > 0)
+                m_server = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        }
+        if (m_server < 0)
+            return nullptr;
+        fixtures::xmpp::ServerScript script;
+        if (logIn)
+            script = fixtures::xmpp::loginScript(Login());
+        else
+            script.then("<stream:stream", "");
+        for (int frame = 0; frame < 20000 && !script.done() && m_chat->IsLoggedIn(); ++frame) {
+            Frame();
+            const std::string reply = script.answer(m_clientBytes);
+            if (!reply.empty() && !Write(reply))
+                return nullptr;
+        }
+        m_recording = false;
+        if (!script.done() || (logIn && !m_observer.connected))
+            return nullptr;
+        return m_chat.get();
+    }
+
+    /// Writes `bytes` as the server and runs frames until the client has
+    /// read them all or the stream is over; false when it ended.
+    bool Write(const std::string& bytes)
+    {
+        size_t at = 0;
+        for (int frame = 0; frame < 200000 && m_chat->IsLoggedIn(); ++frame) {
+            if (at < bytes.size()) {
+                const ssize_t put = ::send(m_server, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0)
+                    at += size_t(put);
+                else if (put < 0 && errno != EAGAIN && errno != EINTR)
+                    return false;
+            }
+            Frame();
+            if (at == bytes.size() && Unread() == 0)
+                return true;
+        }
+        return false;
+    }
+
+    /// Lets the client finish and ends it.
+    void End()
+    {
+        if (m_chat) {
+            for (int frame = 0; frame < 3 && m_chat->IsLoggedIn(); ++frame)
+                Frame();
+            m_chat->Logout();
+            m_chat.reset();
+        }
+        if (m_server >= 0)
+            ::close(m_server);
+        m_server = -1;
+    }
+
+    static fixtures::xmpp::Login Login()
+    {
+        fixtures::xmpp::Login login;
+        login.jid = "anna@localhost/TamblorChat";
+        login.roster = {{"bob@localhost", "Bob", "both", {"Friends", "Team"}}};
+        return login;
+    }
+
+private:
+    int m_listener = -1;
+    int m_server = -1;
+    std::string m_folders[2];
+    std::unique_ptr<vendrel::TamblorChat> m_chat;
+    ReadingObserver m_observer;
+    std::string m_clientBytes;
+    bool m_recording = false;
+
+    LoopbackChat()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        for (int tls = 0; tls < 2; ++tls) {
+            char pattern[] = "/tmp/thorsk-fuzz-chat-XXXXXX";
+            const char* made = mkdtemp(pattern);
+            m_folders[tls] = made ? made : "/tmp";
+            fixtures::OnlineConfig config;
+            config.set("ChatServer", "127.0.0.1").set("ChatDomian", "localhost");
+            config.set("ChatRoomDomian", "conference.localhost").set("ChatPort", std::to_string(ntohs(address.sin_port)));
+            config.set("ChatRequireTLS", tls ? "1" : "0").set("ChatCAFile", m_folders[tls] + "/none.pem");
+            config.save(m_folders[tls] + "/oconf.bar");
+        }
+    }
+    ~LoopbackChat()
+    {
+        End();
+        ::close(m_listener);
+        for (const std::string& folder : m_folders) {
+            std::remove((folder + "/oconf.bar").c_str());
+            if (folder != "/tmp")
+                ::rmdir(folder.c_str());
+        }
+    }
+
+    // One frame of the game, and the server reading what the client wrote.
+    void Frame()
+    {
+        m_chat->Update();
+        char buffer[16384];
+        ssize_t got;
+        // The client's bytes are kept while the server logs it in, to
+        // find the ids it answers; after that they are only taken.
+        while ((got = ::recv(m_server, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            if (m_recording)
+                m_clientBytes.append(buffer, size_t(got));
+        // Acknowledged at once, so that the client's next small write is
+        // not held back waiting for it.
+        const int quick = 1;
+        ::setsockopt(m_server, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
+    }
+
+    // Bytes on their way to the client that it has not read yet.
+    size_t Unread() const
+    {
+        int queued = 0;
+        if (::ioctl(m_server, SIOCOUTQ, &queued) != 0)
+            return 0;
+        int waiting = 0;
+        auto* connection = dynamic_cast<gloox::ConnectionTCPBase*>(m_chat->GetClient()->connectionImpl());
+        if (connection && connection->socket() >= 0 && ::ioctl(connection->socket(), FIONREAD, &waiting) != 0)
+            waiting = 0;
+        return size_t(queued) + size_t(waiting);
+    }
+};
+
+} // namespace chatfuzz
