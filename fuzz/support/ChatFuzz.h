@@ -10,6 +10,8 @@
 
 #include "OnlineConfigWriter.h"
 #include "TamblorChat.h"
+#include "TamblorChatClient.h"
+#include "TamblorChatSession.h"
 #include "TamblorObserver.h"
 #include "VDRServices.h"
 #include "XmppStreamWriter.h"
@@ -70,21 +72,41 @@ public:
         return chat;
     }
 
-    /// Makes a chat and connects it; with `logIn` the server logs it in
+    /// Connects a chat to the server; with `logIn` the server logs it in
     /// (without TLS) before it returns. Null when that did not work out.
+    /// Making a chat's client sets up its certificate checks, which takes
+    /// long and leaves allocations of the TLS library behind, so there is one
+    /// chat for each TLS setting, logged in once and then connected again for
+    /// every input: each input has a connection and a stream of its own.
     vendrel::TamblorChat* Start(bool requireTLS, bool logIn)
     {
         End();
-        vendrel::VDRSetResourcePath(m_folders[requireTLS ? 1 : 0].c_str());
+        std::unique_ptr<vendrel::TamblorChat>& chat = m_chats[requireTLS ? 1 : 0];
         m_observer = ReadingObserver();
-        m_chat.reset(new vendrel::TamblorChat);
-        m_chat->m_observer = m_chat->m_roomObserver = &m_observer;
         m_clientBytes.clear();
         m_recording = true;
-        if (!m_chat->Login("anna", "anna-pw"))
-            return nullptr;
+        if (!chat) {
+            vendrel::VDRSetResourcePath(m_folders[requireTLS ? 1 : 0].c_str());
+            chat.reset(new vendrel::TamblorChat);
+            chat->m_observer = chat->m_roomObserver = &m_observer;
+            m_chat = chat.get();
+            if (!chat->Login("anna", "anna-pw")) {
+                chat.reset();
+                return nullptr;
+            }
+        }
+        else {
+            m_chat = chat.get();
+            // The chat forgets the password once logged in; the server
+            // takes any, but the library logs in only with one.
+            if (!m_chat->GetClient())
+                return nullptr;
+            m_chat->GetClient()->setPassword("anna-pw");
+            if (!m_chat->GetClient()->connect(false))
+                return nullptr;
+        }
         for (int frame = 0; frame < 2000 && m_server < 0; ++frame) {
-            m_chat->Update();
+            Frame();
             pollfd waiting = {m_listener, POLLIN, 0};
             if (::poll(&waiting, 1, 1) > 0)
                 m_server = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -96,7 +118,7 @@ public:
             script = fixtures::xmpp::loginScript(Login());
         else
             script.then("<stream:stream", "");
-        for (int frame = 0; frame < 20000 && !script.done() && m_chat->IsLoggedIn(); ++frame) {
+        for (int frame = 0; frame < 20000 && !script.done() && Connected(); ++frame) {
             Frame();
             const std::string reply = script.answer(m_clientBytes);
             if (!reply.empty() && !Write(reply))
@@ -105,7 +127,7 @@ public:
         m_recording = false;
         if (!script.done() || (logIn && !m_observer.connected))
             return nullptr;
-        return m_chat.get();
+        return m_chat;
     }
 
     /// Writes `bytes` as the server and runs frames until the client has
@@ -113,7 +135,7 @@ public:
     bool Write(const std::string& bytes)
     {
         size_t at = 0;
-        for (int frame = 0; frame < 200000 && m_chat->IsLoggedIn(); ++frame) {
+        for (int frame = 0; frame < 200000 && Connected(); ++frame) {
             if (at < bytes.size()) {
                 const ssize_t put = ::send(m_server, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (put > 0)
@@ -128,18 +150,26 @@ public:
         return false;
     }
 
-    /// Lets the client finish and ends it.
+    /// Lets the client finish, then closes the connection and runs frames
+    /// until the client has seen it closed.
     void End()
     {
-        if (m_chat) {
-            for (int frame = 0; frame < 3 && m_chat->IsLoggedIn(); ++frame)
+        if (m_server >= 0) {
+            for (int frame = 0; frame < 3 && Connected(); ++frame)
                 Frame();
-            m_chat->Logout();
-            m_chat.reset();
-        }
-        if (m_server >= 0)
             ::close(m_server);
-        m_server = -1;
+            m_server = -1;
+            for (int frame = 0; frame < 2000 && Connected(); ++frame)
+                Frame();
+        }
+        // A client the library could not take back to the start is made anew.
+        if (m_chat && Connected())
+            for (std::unique_ptr<vendrel::TamblorChat>& chat : m_chats)
+                if (chat.get() == m_chat) {
+                    chat->Logout();
+                    chat.reset();
+                }
+        m_chat = nullptr;
     }
 
     static fixtures::xmpp::Login Login()
@@ -154,7 +184,8 @@ private:
     int m_listener = -1;
     int m_server = -1;
     std::string m_folders[2];
-    std::unique_ptr<vendrel::TamblorChat> m_chat;
+    std::unique_ptr<vendrel::TamblorChat> m_chats[2];
+    vendrel::TamblorChat* m_chat = nullptr;
     ReadingObserver m_observer;
     std::string m_clientBytes;
     bool m_recording = false;
@@ -183,6 +214,9 @@ private:
     ~LoopbackChat()
     {
         End();
+        for (std::unique_ptr<vendrel::TamblorChat>& chat : m_chats)
+            if (chat)
+                chat->Logout();
         ::close(m_listener);
         for (const std::string& folder : m_folders) {
             std::remove((folder + "/oconf.bar").c_str());
@@ -191,10 +225,25 @@ private:
         }
     }
 
+    bool Connected() const
+    {
+        return m_chat && m_chat->GetClient() && m_chat->GetClient()->state() != gloox::StateDisconnected;
+    }
+
     // One frame of the game, and the server reading what the client wrote.
+    // A chat connected again has no login of its own (its flag stays
+    // clear), so its frame is what Update does for a logged-in one.
     void Frame()
     {
-        m_chat->Update();
+        if (m_chat->IsLoggedIn())
+            m_chat->Update();
+        else if (auto* client = static_cast<vendrel::TamblorChatClient*>(m_chat->GetClient())) {
+            client->recv(10);
+            if (!client->EndFaultyStream() && m_chat->GetSessionHandler())
+                m_chat->GetSessionHandler()->ReleaseDropped();
+        }
+        if (m_server < 0)
+            return;
         char buffer[16384];
         ssize_t got;
         // The client's bytes are kept while the server logs it in, to
@@ -208,11 +257,13 @@ private:
         ::setsockopt(m_server, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
     }
 
-    // Bytes on their way to the client that it has not read yet.
+    // Bytes on their way to the client that it has not read yet: on
+    // loopback what is sent is in the client's queue at once, whether or not
+    // it has been acknowledged.
     size_t Unread() const
     {
         int queued = 0;
-        if (::ioctl(m_server, SIOCOUTQ, &queued) != 0)
+        if (::ioctl(m_server, SIOCOUTQNSD, &queued) != 0)
             return 0;
         int waiting = 0;
         auto* connection = dynamic_cast<gloox::ConnectionTCPBase*>(m_chat->GetClient()->connectionImpl());
