@@ -111,8 +111,10 @@ public:
             if (::poll(&waiting, 1, 1) > 0)
                 m_server = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         }
-        if (m_server < 0)
+        if (m_server < 0) {
+            Drop();
             return nullptr;
+        }
         fixtures::xmpp::ServerScript script;
         if (logIn)
             script = fixtures::xmpp::loginScript(Login());
@@ -125,8 +127,10 @@ public:
                 return nullptr;
         }
         m_recording = false;
-        if (!script.done() || (logIn && !m_observer.connected))
+        if (!script.done() || (logIn && !m_observer.connected)) {
+            Drop();
             return nullptr;
+        }
         return m_chat;
     }
 
@@ -162,13 +166,11 @@ public:
             for (int frame = 0; frame < 2000 && Connected(); ++frame)
                 Frame();
         }
-        // A client the library could not take back to the start is made anew.
-        if (m_chat && Connected())
-            for (std::unique_ptr<vendrel::TamblorChat>& chat : m_chats)
-                if (chat.get() == m_chat) {
-                    chat->Logout();
-                    chat.reset();
-                }
+        // A client the library could not take back to the start, or one
+        // that an input took into TLS (it would read the next stream as TLS
+        // records), is made anew.
+        if (m_chat && (Connected() || static_cast<vendrel::TamblorChatClient*>(m_chat->GetClient())->IsEncrypted()))
+            Drop();
         m_chat = nullptr;
     }
 
@@ -223,6 +225,19 @@ private:
             if (folder != "/tmp")
                 ::rmdir(folder.c_str());
         }
+    }
+
+    void Drop()
+    {
+        if (m_server >= 0)
+            ::close(m_server);
+        m_server = -1;
+        for (std::unique_ptr<vendrel::TamblorChat>& chat : m_chats)
+            if (chat.get() == m_chat) {
+                chat->Logout();
+                chat.reset();
+            }
+        m_chat = nullptr;
     }
 
     bool Connected() const
