@@ -144,26 +144,43 @@ bool AnsweredDisco(const std::string& clientBytes)
 TEST(ChatHostilePeer, StanzasWrittenBeforeTheStreamIsEncryptedReachNothing)
 {
     // With TLS required, a server offering STARTTLS writes the stanzas in
-    // the same write as its features, before them so that whatever the
-    // client answered would come before its STARTTLS; the client asks for
-    // TLS and nothing of the stanzas is read.
+    // clear: in the same write as its features, before them so that
+    // whatever the client answered would come before its STARTTLS; or
+    // after its go-ahead for TLS, with a SASL success of its own making,
+    // in the same write, before any TLS. The client asks for TLS and
+    // nothing of the stanzas is read.
+    const std::string proceed = "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>";
+    const struct {
+        const char* what;
+        bool withFeatures;
+        std::string afterStarttls;
+    } cases[] = {
+        {"with the features", true, ""},
+        {"after the go-ahead for TLS", false, proceed + xmpp::saslSuccess() + StanzasFromBob()},
+        {"after the go-ahead, on a new stream", false,
+         proceed + xmpp::saslSuccess() + xmpp::streamOpening("s2") + StanzasFromBob()},
+    };
     xmpp::Features offer;
     offer.starttls = true;
     offer.mechanisms = {"SCRAM-SHA-1"};
-    RawXmppPlan plan;
-    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + StanzasFromBob() + xmpp::features(offer))
-        .then("<starttls", "");
-    RawXmppPeer peer(std::move(plan));
-    PeerChat chat(peer, true);
-    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
-    ASSERT_TRUE(chat.Run([&] { return peer.scriptDone(); }));
-    // A few frames more for anything the client might still do with them.
-    for (int frame = 0; frame < 20; ++frame)
-        chat.Update();
-    EXPECT_EQ(Shown(chat.observer), std::vector<std::string>{});
-    EXPECT_FALSE(AnsweredDisco(peer.clientBytes()));
-    EXPECT_EQ(chat.GetClient()->rosterManager()->getRosterItem(gloox::JID("bob@localhost")), nullptr);
-    chat.Logout();
+    for (const auto& c : cases) {
+        RawXmppPlan plan;
+        plan.script
+            .then("<stream:stream",
+                  xmpp::streamOpening("s1") + (c.withFeatures ? StanzasFromBob() : "") + xmpp::features(offer))
+            .then("<starttls", c.afterStarttls);
+        RawXmppPeer peer(std::move(plan));
+        PeerChat chat(peer, true);
+        ASSERT_NE(chat.Login("alice", "alice-pw"), 0) << c.what;
+        ASSERT_TRUE(chat.Run([&] { return peer.scriptDone(); })) << c.what;
+        // A few frames more for anything the client might still do with them.
+        for (int frame = 0; frame < 20; ++frame)
+            chat.Update();
+        EXPECT_EQ(Shown(chat.observer), std::vector<std::string>{}) << c.what;
+        EXPECT_FALSE(AnsweredDisco(peer.clientBytes())) << c.what;
+        EXPECT_EQ(chat.GetClient()->rosterManager()->getRosterItem(gloox::JID("bob@localhost")), nullptr) << c.what;
+        chat.Logout();
+    }
 }
 
 TEST(ChatHostilePeer, StanzasReachTheScreensOnlyOnceLoggedIn)
@@ -216,6 +233,7 @@ TEST(ChatHostilePeer, OnlyTheAccountItselfChangesTheRoster)
     } cases[] = {
         {"", "carol@localhost", true},
         {"alice@localhost", "dave@localhost", true},
+        {"Alice@LocalHost", "heidi@localhost", true},
         {"mallory@localhost", "mallory@localhost", false},
         {"mallory@localhost/home", "erin@localhost", false},
         {"alice@localhost/elsewhere", "frank@localhost", false},

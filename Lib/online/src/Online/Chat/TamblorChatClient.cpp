@@ -4,6 +4,7 @@
 
 #include <gloox/gloox.h>
 #include <gloox/tag.h>
+#include <gloox/tlsbase.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +97,14 @@ void TamblorChatClient::handleTag(gloox::Tag* tag)
         && !DropClearTextAuthentication(tag)) {
         Mqbx_DEBUG_OUT("[TamblorChat] the server offers no login that keeps the password out of clear text");
         m_fault = gloox::ConnNoSupportedAuth;
+        return;
+    }
+    // From the go-ahead for TLS until its handshake is done the server
+    // writes only the handshake: an element the parser still finds then
+    // was written in clear after the go-ahead (a SASL success or stanzas
+    // of someone on the path), and nothing of it is read.
+    if (m_encryptionActive && (!m_encryption || !m_encryption->isSecure())) {
+        Mqbx_DEBUG_OUT("[TamblorChat] dropped a <%s> written in clear after the go-ahead for TLS", tag->name().c_str());
         return;
     }
     if (!TrustsStanzas() && !IsStreamElement(*tag)) {
