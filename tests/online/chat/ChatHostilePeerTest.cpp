@@ -35,6 +35,12 @@ namespace {
 
 const char kAlice[] = "alice@localhost/TamblorChat";
 
+// Longest a frame may take: a client that waited on its server would wait
+// until the server gives up (RawXmppPlan::closeAfterSeconds) or for ever; a
+// sanitizer build on a few loaded cores may take a good part of a second
+// for a frame that does not wait.
+constexpr double kLongestFrame = 2.0;
+
 // Bytes of the heap in use (freed memory that the sanitizer holds back not counted).
 size_t LiveHeapBytes()
 {
@@ -280,6 +286,8 @@ TEST(ChatHostilePeer, AServerThatStopsReadingIsDisconnectedWithoutHoldingTheFram
     plan.floodUnit = xmpp::discoInfoRequest("localhost", kAlice, "flood");
     plan.floodBytes = size_t(64) << 20;
     plan.receiveBuffer = 4096;
+    // Time enough for the client to reach the bound on a slow machine.
+    plan.closeAfterSeconds = 30.0;
     RawXmppPeer peer(std::move(plan));
     PeerChat chat(peer, false);
     ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
@@ -290,9 +298,7 @@ TEST(ChatHostilePeer, AServerThatStopsReadingIsDisconnectedWithoutHoldingTheFram
     chat.longestUpdate = 0;
     ASSERT_TRUE(chat.Run([&] { return chat.Disconnected(); }, 60.0));
     EXPECT_EQ(chat.observer.events.back(), "disconnect " + std::to_string(gloox::ConnIoError));
-    // A generous bound: a frame that waited on the server would wait until
-    // the server gives up, seconds later.
-    EXPECT_LT(chat.longestUpdate, 0.5);
+    EXPECT_LT(chat.longestUpdate, kLongestFrame);
     EXPECT_FALSE(chat.IsLoggedIn());
     chat.Logout();
 }
@@ -323,6 +329,7 @@ TEST(ChatHostilePeer, AnElementWithoutEndEndsTheStream)
         plan.floodOpening = c.opening;
         plan.floodUnit = never;
         plan.floodBytes = size_t(24) << 20;
+        plan.closeAfterSeconds = 30.0;
         RawXmppPeer peer(std::move(plan));
         PeerChat chat(peer, false);
         ASSERT_NE(chat.Login("alice", "alice-pw"), 0) << c.what;
@@ -332,7 +339,7 @@ TEST(ChatHostilePeer, AnElementWithoutEndEndsTheStream)
         // What the client holds stays near the bound (the parser's text
         // grows by doubling), far below what the server would write.
         EXPECT_LT(chat.heapGrowth, 6 * TamblorChatClient::kMaxOpenElement) << c.what;
-        EXPECT_LT(chat.longestUpdate, 0.5) << c.what;
+        EXPECT_LT(chat.longestUpdate, kLongestFrame) << c.what;
         chat.Logout();
     }
 }
@@ -371,7 +378,7 @@ TEST(ChatConnectionWrites, WhatTheSocketCannotTakeIsWrittenOnLaterReceives)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(connection.send(sent.substr(0, 100000)));
     EXPECT_TRUE(connection.send(sent.substr(100000)));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kLongestFrame);
 
     std::string received;
     char buffer[4096];
