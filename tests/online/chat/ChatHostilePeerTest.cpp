@@ -16,6 +16,8 @@
 #include <gloox/connectiontcpbase.h>
 #include <gloox/logsink.h>
 #include <gloox/rostermanager.h>
+#include <gloox/tlsbase.h>
+#include <gloox/tlshandler.h>
 
 #include <algorithm>
 #include <chrono>
@@ -187,6 +189,66 @@ TEST(ChatHostilePeer, StanzasWrittenBeforeTheStreamIsEncryptedReachNothing)
         EXPECT_EQ(chat.GetClient()->rosterManager()->getRosterItem(gloox::JID("bob@localhost")), nullptr) << c.what;
         chat.Logout();
     }
+}
+
+namespace {
+
+// Encryption that passes the bytes through as they are and has its
+// handshake done at once with a trusted certificate: a server of the
+// tests' own can then speak to a client that requires TLS.
+class ClearTls : public gloox::TLSBase {
+public:
+    explicit ClearTls(gloox::TLSHandler* handler) : gloox::TLSBase(handler, "localhost") {}
+    bool init(const std::string&, const std::string&, const gloox::StringList&) override { return true; }
+    bool encrypt(const std::string& data) override
+    {
+        m_handler->handleEncryptedData(this, data);
+        return true;
+    }
+    int decrypt(const std::string& data) override
+    {
+        m_handler->handleDecryptedData(this, data);
+        return int(data.size());
+    }
+    void cleanup() override { m_secure = false; }
+    bool handshake() override
+    {
+        m_secure = true;
+        m_certInfo.status = gloox::CertOk;
+        m_handler->handleHandshakeResult(this, true, m_certInfo);
+        return true;
+    }
+    void setCACerts(const gloox::StringList&) override {}
+    void setClientCert(const std::string&, const std::string&) override {}
+};
+
+} // namespace
+
+TEST(ChatHostilePeer, AServerWithOnlyTheLegacyLoginLogsInOverTls)
+{
+    // Inside the encrypted stream the server offers only the legacy login
+    // of iq:auth: its answers to the client's requests come before the
+    // client is logged in, and the login goes through.
+    const std::string legacyOnly = "<stream:features><auth xmlns='http://jabber.org/features/iq-auth'/></stream:features>";
+    xmpp::Features offer;
+    offer.starttls = true;
+    RawXmppPlan plan;
+    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+        .then("<stream:stream", xmpp::streamOpening("s2") + legacyOnly)
+        .then("jabber:iq:auth", "<iq type='result' id='$ID'><query xmlns='jabber:iq:auth'><username/><password/>"
+                                "<resource/></query></iq>")
+        .then("jabber:iq:auth", "<iq type='result' id='$ID'/>")
+        .then("roster:delimiter", xmpp::rosterDelimiterResult("$ID"))
+        .then("jabber:iq:roster", xmpp::rosterResult("$ID"))
+        .then("<presence", "");
+    RawXmppPeer peer(std::move(plan));
+    PeerChat chat(peer, true);
+    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+    chat.GetClient()->setEncryptionImpl(new ClearTls(chat.GetClient()));
+    EXPECT_TRUE(chat.Run([&] { return chat.observer.has("connected") && peer.scriptDone(); }, 20.0));
+    EXPECT_FALSE(chat.Disconnected());
+    chat.Logout();
 }
 
 TEST(ChatHostilePeer, StanzasReachTheScreensOnlyOnceLoggedIn)

@@ -70,6 +70,17 @@ bool TamblorChatClient::TrustsStanzas() const
     return m_authed && (m_encryptionActive || m_tls != gloox::TLSRequired);
 }
 
+bool TamblorChatClient::IsLegacyLoginAnswer(const gloox::Tag& tag) const
+{
+    // The legacy login (iq:auth) is offered only inside an encrypted
+    // stream; the server answers its requests before the user is logged in.
+    // An answer reaches no one but the request it answers.
+    if (m_authed || !m_encryptionActive || tag.name() != "iq")
+        return false;
+    const std::string& type = tag.findAttribute("type");
+    return type == "result" || type == "error";
+}
+
 bool TamblorChatClient::IsForeignRosterPush(const gloox::Tag& tag)
 {
     if (tag.name() != "iq" || tag.findAttribute("type") != "set"
@@ -107,7 +118,7 @@ void TamblorChatClient::handleTag(gloox::Tag* tag)
         Mqbx_DEBUG_OUT("[TamblorChat] dropped a <%s> written in clear after the go-ahead for TLS", tag->name().c_str());
         return;
     }
-    if (!TrustsStanzas() && !IsStreamElement(*tag)) {
+    if (!TrustsStanzas() && !IsStreamElement(*tag) && !IsLegacyLoginAnswer(*tag)) {
         Mqbx_DEBUG_OUT("[TamblorChat] dropped a <%s> that came before the login", tag->name().c_str());
         return;
     }

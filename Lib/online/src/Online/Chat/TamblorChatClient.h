@@ -23,8 +23,10 @@ namespace vendrel {
 ///
 /// Until the stream is encrypted (where encryption is required) and the
 /// user logged in, only the stream's own elements (its features, errors,
-/// STARTTLS and SASL) are read: anyone on the path can write into a stream
-/// before it is encrypted, so messages, presences and iqs are dropped then.
+/// STARTTLS and SASL, and inside an encrypted stream the answers to the
+/// legacy login's requests) are read: anyone on the path can write into a
+/// stream before it is encrypted, so messages, presences and iqs are
+/// dropped then.
 /// A roster push is obeyed only from the user's own account. An element
 /// that grows past kMaxOpenElement bytes without closing ends the stream
 /// with a parse error.
@@ -58,6 +60,8 @@ private:
 
     /// Whether the stream may carry stanzas yet (encrypted where required, logged in).
     bool TrustsStanzas() const;
+    /// Whether the tag answers a request of the legacy login in an encrypted stream.
+    bool IsLegacyLoginAnswer(const gloox::Tag& tag) const;
     bool IsForeignRosterPush(const gloox::Tag& tag);
     /// Hands data to the parser a piece at a time, stopping at the bound.
     template <class Feed> void FeedBounded(const std::string& data, Feed feed);
