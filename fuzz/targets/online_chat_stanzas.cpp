@@ -1,93 +1,19 @@
-// Stanzas from the chat server: the bytes follow the stream's opening and go
-// through the XMPP library's parser into the chat client's handlers (one-to-
-// one sessions, rooms, invitations, roster, connection) of a client that is
-// in two rooms.
+// Stanzas from the chat server: the bytes come on the socket of a client
+// that the server has logged in and go through the XMPP library's parser
+// into the chat client's handlers (one-to-one sessions, rooms, invitations,
+// roster, connection) of a client that is in two rooms.
 
 #include "FuzzTarget.h"
 
-#include "OnlineConfigWriter.h"
-#include "TamblorChat.h"
+#include "ChatFuzz.h"
 #include "TamblorChatRoom.h"
-#include "TamblorObserver.h"
-#include "VDRServices.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace vendrel;
 
 namespace {
-
-// Reads every text it is given, so that a bad pointer shows.
-struct ReadingObserver : TamblorObserver {
-    size_t total = 0;
-    void Read(const char* text) { total += text ? std::strlen(text) : 0; }
-    void OnMenuItemClicked(int) override {}
-    void OnNetworkError() override {}
-    void OnRequestTimeout(int) override {}
-    void OnRequestSuccess(int, char* text, int) override { Read(text); }
-    void OnRequestFailure(int, int) override {}
-    void OnChatConnected() override {}
-    void OnChatDisconnect(int) override {}
-    void OnChatRoster(const char* a, const char* b, const char* c, int) override { Read(a), Read(b), Read(c); }
-    void OnChatRosterPresence(const char* a, const char* b, const char* c, int) override { Read(a), Read(b), Read(c); }
-    void OnChatSession(char* peer) override { Read(peer); }
-    void OnChatMessage(char* sender, char* text) override { Read(sender), Read(text); }
-    void OnChatAddBuddy(const char* a) override { Read(a); }
-    void OnChatRemoveBuddy(const char* a) override { Read(a); }
-    void OnChatBuddyRequest(const char* a, const char* b) override { Read(a), Read(b); }
-    void OnChatRoomInvitation(const char* a, const char* b, const char* c, const char* d, const char* e) override
-    {
-        Read(a), Read(b), Read(c), Read(d), Read(e);
-    }
-    void OnChatRoomMessage(const char* a, const char* b, const char* c) override { Read(a), Read(b), Read(c); }
-    void OnChatRoomFound(const char* a, const char* b) override { Read(a), Read(b); }
-    void OnChatRoomPresence(const char* a, const char* b, int) override { Read(a), Read(b); }
-    void OnChatRoomInvitationDecline(const char* a, const char* b, const char* c) override { Read(a), Read(b), Read(c); }
-    void OnChatRoomConfigResult(const char* a, bool) override { Read(a); }
-};
-
-// The configuration in a folder of its own: a server on a loopback port
-// that nothing listens on, so that nothing but these bytes reaches the client.
-struct ChatFolder {
-    std::string path;
-    ChatFolder()
-    {
-        char pattern[] = "/tmp/thorsk-fuzz-chat-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
-        fixtures::OnlineConfig config;
-        config.set("ChatServer", "127.0.0.1").set("ChatDomian", "localhost");
-        config.set("ChatRoomDomian", "conference.localhost").set("ChatPort", "1");
-        config.set("ChatCAFile", path + "/none.pem");
-        const std::string file = path + "/oconf.bar";
-        if (FILE* out = std::fopen(file.c_str(), "wb")) {
-            const std::string text = config.text();
-            std::fwrite(text.data(), 1, text.size(), out);
-            std::fclose(out);
-        }
-    }
-    ~ChatFolder()
-    {
-        std::remove((path + "/oconf.bar").c_str());
-        if (path != "/tmp")
-            rmdir(path.c_str());
-    }
-};
-
-const std::string& Folder()
-{
-    static const ChatFolder folder;
-    return folder.path;
-}
-
-const char kStreamOpening[] = "<?xml version='1.0'?><stream:stream xmlns='jabber:client'"
-                              " xmlns:stream='http://etherx.jabber.org/streams' from='localhost' id='fz1'"
-                              " version='1.0' xml:lang='en'>";
 
 std::string Message(const std::string& type, const std::string& from, const std::string& inside)
 {
@@ -106,40 +32,26 @@ std::string MucItem(const std::string& jid, const std::string& role)
            + (jid.empty() ? "" : " jid='" + jid + "'") + "/></x>";
 }
 
-// Setting up the client's certificate checks costs a good part of a second,
-// so one client serves every input: each input comes in a stream of its own,
-// which it ends, in two rooms made for it.
-TamblorChat& Chat()
-{
-    static ReadingObserver observer;
-    static TamblorChat* chat = [] {
-        VDRSetResourcePath(Folder().c_str());
-        auto* made = new TamblorChat;
-        made->m_observer = made->m_roomObserver = &observer;
-        made->Login("anna", "anna-pw");
-        return made;
-    }();
-    return *chat;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TamblorChat& chat = Chat();
-    gloox::Client* client = chat.GetClient();
-    if (!client)
+    chatfuzz::LoopbackChat& loopback = chatfuzz::LoopbackChat::Get();
+    TamblorChat* chat = loopback.Start(false, true);
+    if (!chat) {
+        loopback.End();
         return 0;
-    std::unique_ptr<TamblorChatRoom> own(chat.CreateChatRoom("1-anna", "anna"));
-    std::unique_ptr<TamblorChatRoom> joined(chat.AcceptRoomInvitation("party@conference.localhost", "anna"));
-    client->handleReceivedData(nullptr, kStreamOpening);
-    client->handleReceivedData(nullptr, std::string(reinterpret_cast<const char*>(data), size));
-    client->handleReceivedData(nullptr, "</stream:stream>");
-    chat.Update();
+    }
+    std::unique_ptr<TamblorChatRoom> own(chat->CreateChatRoom("1-anna", "anna"));
+    std::unique_ptr<TamblorChatRoom> joined(chat->AcceptRoomInvitation("party@conference.localhost", "anna"));
+    loopback.Write(std::string(reinterpret_cast<const char*>(data), size));
     if (own)
         own->Leave();
     if (joined)
         joined->Leave();
+    own.reset();
+    joined.reset();
+    loopback.End();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // strangers leave nothing behind.
 
 #include "../OnlineTestSupport.h"
+#include "RawXmppPeer.h"
 #include "TamblorChat.h"
 #include "TamblorChatRoom.h"
 #include "TamblorChatSession.h"
@@ -92,11 +93,11 @@ int ClosedPort()
 // A bundle whose configuration sends the chat to server:port.
 class ChatBundle : public TempBundle {
 public:
-    ChatBundle(const std::string& server, int port)
+    ChatBundle(const std::string& server, int port, bool requireTLS)
     {
         fixtures::OnlineConfig config;
         config.set("ChatServer", server).set("ChatDomian", "localhost").set("ChatRoomDomian", "conference.localhost");
-        config.set("ChatPort", std::to_string(port));
+        config.set("ChatPort", std::to_string(port)).set("ChatRequireTLS", requireTLS ? "1" : "0");
         write(config);
     }
 };
@@ -105,7 +106,8 @@ public:
 // made), reporting to an observer that records what it hears.
 class ConfiguredChat : private ChatBundle, public TamblorChat {
 public:
-    ConfiguredChat(const std::string& server, int port) : ChatBundle(server, port)
+    ConfiguredChat(const std::string& server, int port, bool requireTLS = true)
+        : ChatBundle(server, port, requireTLS)
     {
         m_observer = m_roomObserver = &observer;
     }
@@ -163,16 +165,18 @@ TEST(ChatConnection, ServersThatCannotBeReachedAreReportedFromTheFrame)
 
 TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
 {
-    ConfiguredChat chat("127.0.0.1", ClosedPort());
+    // Logged in by a server of the tests' own, so that the stanzas are read.
+    RawXmppPlan plan;
+    plan.script = fixtures::xmpp::loginScript(fixtures::xmpp::Login());
+    RawXmppPeer peer(std::move(plan));
+    ConfiguredChat chat("127.0.0.1", peer.port(), false);
     chat.Login("alice", "pw");
     ASSERT_NE(chat.GetClient(), nullptr);
     ASSERT_NE(chat.GetSessionHandler(), nullptr);
+    ASSERT_TRUE(Pump([&] { chat.Update(); }, [&] { return chat.observer.has("connected"); }));
     chat.observer.events.clear();
 
-    // Whatever the stream's state, what arrives is read and handed out.
-    std::string stream = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
-                         " from='localhost' id='s1' version='1.0'>";
-    chat.GetClient()->handleReceivedData(nullptr, stream);
+    // What arrives on the stream is read and handed out.
     for (int i = 0; i < 2000; ++i) {
         const std::string room = "room" + std::to_string(i) + "@conference.localhost";
         chat.GetClient()->handleReceivedData(

@@ -229,7 +229,7 @@ void TamblorChat::Update()
     if (!m_loggedIn || !m_client)
         return;
     m_client->recv(10);
-    if (m_client && static_cast<TamblorChatClient*>(m_client)->EndRefusedLogin())
+    if (m_client && static_cast<TamblorChatClient*>(m_client)->EndFaultyStream())
         return;
     if (m_sessionHandler)
         m_sessionHandler->ReleaseDropped();

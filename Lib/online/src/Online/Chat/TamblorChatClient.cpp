@@ -4,9 +4,10 @@
 
 #include <gloox/gloox.h>
 #include <gloox/tag.h>
+#include <gloox/tlsbase.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
@@ -41,30 +42,140 @@ bool TamblorChatClient::DropClearTextAuthentication(gloox::Tag* features)
     return safe;
 }
 
+namespace {
+
+bool InStreamNamespace(const gloox::Tag& tag)
+{
+    return tag.xmlns() == gloox::XMLNS_STREAM || tag.prefix() == "stream";
+}
+
+// The elements a stream is set up with: its opening, features and errors,
+// the answers to STARTTLS and the steps of a SASL login.
+bool IsStreamElement(const gloox::Tag& tag)
+{
+    const std::string& name = tag.name();
+    if (InStreamNamespace(tag))
+        return name == "stream" || name == "features" || name == "error";
+    if (tag.xmlns() == gloox::XMLNS_STREAM_TLS)
+        return name == "proceed" || name == "failure";
+    if (tag.xmlns() == gloox::XMLNS_STREAM_SASL)
+        return name == "challenge" || name == "success" || name == "failure";
+    return false;
+}
+
+} // namespace
+
+bool TamblorChatClient::TrustsStanzas() const
+{
+    return m_authed && (m_encryptionActive || m_tls != gloox::TLSRequired);
+}
+
+bool TamblorChatClient::IsLegacyLoginAnswer(const gloox::Tag& tag) const
+{
+    // The legacy login (iq:auth) is offered only inside an encrypted
+    // stream; the server answers its requests before the user is logged in.
+    // An answer reaches no one but the request it answers.
+    if (m_authed || !m_encryptionActive || tag.name() != "iq")
+        return false;
+    const std::string& type = tag.findAttribute("type");
+    return type == "result" || type == "error";
+}
+
+bool TamblorChatClient::IsForeignRosterPush(const gloox::Tag& tag)
+{
+    if (tag.name() != "iq" || tag.findAttribute("type") != "set"
+        || !tag.findChild("query", "xmlns", gloox::XMLNS_ROSTER))
+        return false;
+    // The server sends pushes with no sender or with the account's own
+    // bare address; any other sender is someone else writing into the roster.
+    if (!tag.hasAttribute("from"))
+        return false;
+    const gloox::JID from(tag.findAttribute("from"));
+    return !from || !from.resource().empty() || from.bare() != jid().bare();
+}
+
 void TamblorChatClient::handleTag(gloox::Tag* tag)
 {
+    m_openElementBytes = 0;
+    if (!tag || m_fault != gloox::ConnNoError)
+        return;
     // Whatever the settings say, the password goes out as it stands only
     // inside an encrypted stream. The library takes a stream that offers it
     // no login it knows for one of the old servers and tries the legacy
     // login then, so such an offer goes no further and the stream is ended
-    // once the library is done reading (see EndRefusedLogin).
-    if (tag && !m_encryptionActive && !m_authed && tag->name() == "features"
-        && (tag->xmlns() == gloox::XMLNS_STREAM || tag->prefix() == "stream")
+    // once the library is done reading (see EndFaultyStream).
+    if (!m_encryptionActive && !m_authed && tag->name() == "features" && InStreamNamespace(*tag)
         && !DropClearTextAuthentication(tag)) {
         Mqbx_DEBUG_OUT("[TamblorChat] the server offers no login that keeps the password out of clear text");
-        m_loginRefused = true;
-    }
-    if (m_loginRefused)
+        m_fault = gloox::ConnNoSupportedAuth;
         return;
+    }
+    // From the go-ahead for TLS until its handshake is done the server
+    // writes only the handshake: an element the parser still finds then
+    // was written in clear after the go-ahead (a SASL success or stanzas
+    // of someone on the path), and nothing of it is read.
+    if (m_encryptionActive && (!m_encryption || !m_encryption->isSecure())) {
+        Mqbx_DEBUG_OUT("[TamblorChat] dropped a <%s> written in clear after the go-ahead for TLS", tag->name().c_str());
+        return;
+    }
+    if (!TrustsStanzas() && !IsStreamElement(*tag) && !IsLegacyLoginAnswer(*tag)) {
+        Mqbx_DEBUG_OUT("[TamblorChat] dropped a <%s> that came before the login", tag->name().c_str());
+        return;
+    }
+    if (IsForeignRosterPush(*tag)) {
+        Mqbx_DEBUG_OUT("[TamblorChat] dropped a roster change from another account");
+        return;
+    }
     gloox::Client::handleTag(tag);
 }
 
-bool TamblorChatClient::EndRefusedLogin()
+template <class Feed> void TamblorChatClient::FeedBounded(const std::string& data, Feed feed)
 {
-    if (!m_loginRefused)
+    // Pieces small enough that an element past the bound is stopped close
+    // to it, however much arrives at once.
+    constexpr size_t kPiece = 4096;
+    const bool connected = state() != gloox::StateDisconnected;
+    for (size_t at = 0; at < data.size() && m_fault == gloox::ConnNoError; at += kPiece) {
+        // Nothing more is parsed of a stream the library ended meanwhile.
+        if (connected && state() == gloox::StateDisconnected)
+            break;
+        const size_t length = std::min(kPiece, data.size() - at);
+        m_openElementBytes += length;
+        if (length == data.size())
+            feed(data);
+        else
+            feed(data.substr(at, length));
+        if (m_openElementBytes > kMaxOpenElement) {
+            Mqbx_DEBUG_OUT("[TamblorChat] an element of the stream grew past %zu bytes", kMaxOpenElement);
+            m_fault = gloox::ConnParseError;
+        }
+    }
+}
+
+void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data)
+{
+    // Encrypted bytes are counted once they are decrypted.
+    if (m_encryptionActive || m_compressionActive) {
+        if (m_fault == gloox::ConnNoError)
+            gloox::Client::handleReceivedData(connection, data);
+        return;
+    }
+    FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleReceivedData(connection, piece); });
+}
+
+void TamblorChatClient::handleDecryptedData(const gloox::TLSBase* base, const std::string& data)
+{
+    FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleDecryptedData(base, piece); });
+}
+
+bool TamblorChatClient::EndFaultyStream()
+{
+    if (m_fault == gloox::ConnNoError)
         return false;
-    m_loginRefused = false;
-    gloox::ClientBase::disconnect(gloox::ConnNoSupportedAuth);
+    const gloox::ConnectionError fault = m_fault;
+    m_fault = gloox::ConnNoError;
+    m_openElementBytes = 0;
+    gloox::ClientBase::disconnect(fault);
     return true;
 }
 
@@ -129,12 +240,16 @@ void TamblorChatConnection::Abandon()
 void TamblorChatConnection::disconnect()
 {
     Abandon();
+    m_unsent.clear();
+    m_stalled = false;
     gloox::ConnectionTCPClient::disconnect();
 }
 
 void TamblorChatConnection::cleanup()
 {
     Abandon();
+    m_unsent.clear();
+    m_stalled = false;
     gloox::ConnectionTCPClient::cleanup();
 }
 
@@ -237,11 +352,10 @@ gloox::ConnectionError TamblorChatConnection::recv(int timeout)
             Fail(gloox::ConnConnectionRefused);
             return gloox::ConnConnectionRefused;
         }
-        // Connected: the library reads and writes the socket from here on,
-        // in blocking mode as it expects.
+        // Connected: the library reads the socket from here on, after
+        // select says there is something; writes go through send below.
         const int fd = m_pending;
         m_pending = -1;
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         freeaddrinfo(m_addresses);
         m_addresses = m_next = nullptr;
         m_socket = fd;
@@ -250,7 +364,48 @@ gloox::ConnectionError TamblorChatConnection::recv(int timeout)
         m_handler->handleConnect(this);
         return gloox::ConnNoError;
     }
+    if (m_socket >= 0 && !Flush())
+        m_stalled = true;
+    if (m_stalled) {
+        Mqbx_DEBUG_OUT("[TamblorChat] the chat server takes nothing more: disconnected");
+        cleanup();
+        if (m_handler)
+            m_handler->handleDisconnect(this, gloox::ConnIoError);
+        return gloox::ConnIoError;
+    }
     return gloox::ConnectionTCPClient::recv(timeout);
+}
+
+bool TamblorChatConnection::Flush()
+{
+    while (!m_unsent.empty()) {
+        const ssize_t written = ::send(m_socket, m_unsent.data(), m_unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written > 0) {
+            m_unsent.erase(0, size_t(written));
+            m_totalBytesOut += written;
+        }
+        else if (written < 0 && errno == EINTR)
+            continue;
+        else
+            return written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    return true;
+}
+
+bool TamblorChatConnection::send(const std::string& data)
+{
+    // Never waits for the peer: what the socket does not take now is kept
+    // for the next receive, up to a bound; past it, or on a broken
+    // connection, the next receive reports the connection lost.
+    if (m_socket < 0 || data.empty() || m_stalled)
+        return false;
+    m_unsent += data;
+    if (!Flush() || m_unsent.size() > kMaxUnsent) {
+        m_unsent.clear();
+        m_stalled = true;
+        return false;
+    }
+    return true;
 }
 
 } // namespace vendrel

@@ -2,7 +2,9 @@
 
 // The library's client and TCP connection as the chat uses them: the client
 // never offers the password in clear over a stream that is not encrypted,
-// and the connection is made without blocking the frame.
+// reads no stanza before the stream is encrypted and logged in, and keeps
+// at most a bounded part of an element not yet closed; the connection is
+// made, read and written without blocking the frame.
 
 #include <gloox/client.h>
 #include <gloox/connectiontcpclient.h>
@@ -18,15 +20,32 @@ namespace vendrel {
 /// password as it stands (SASL PLAIN and the legacy iq:auth) while the
 /// stream is not encrypted: a server that offers nothing else on such a
 /// stream ends the login with "no supported authentication".
+///
+/// Until the stream is encrypted (where encryption is required) and the
+/// user logged in, only the stream's own elements (its features, errors,
+/// STARTTLS and SASL, and inside an encrypted stream the answers to the
+/// legacy login's requests) are read: anyone on the path can write into a
+/// stream before it is encrypted, so messages, presences and iqs are
+/// dropped then.
+/// A roster push is obeyed only from the user's own account. An element
+/// that grows past kMaxOpenElement bytes without closing ends the stream
+/// with a parse error.
 class TamblorChatClient : public gloox::Client {
 public:
+    /// Most bytes the client takes of one element of the stream (a stanza,
+    /// the stream's opening) before it closes.
+    static constexpr size_t kMaxOpenElement = size_t(1) << 20;
+
     using gloox::Client::Client;
     void handleTag(gloox::Tag* tag) override;
+    void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
+    void handleDecryptedData(const gloox::TLSBase* base, const std::string& data) override;
     bool IsEncrypted() const { return m_encryptionActive; }
-    /// Ends, with "no supported authentication", a stream whose server
-    /// offered no login that keeps the password hidden; called between
-    /// receives. False when there is none to end.
-    bool EndRefusedLogin();
+    /// Ends a stream found at fault while it was read: with "no supported
+    /// authentication" when the server offered no login that keeps the
+    /// password hidden, with a parse error past an element's bound. Called
+    /// between receives; false when there is none to end.
+    bool EndFaultyStream();
 
     /// Removes PLAIN and iq:auth from stream features received in clear;
     /// true when a way to log in that keeps the password hidden is left
@@ -34,7 +53,18 @@ public:
     static bool DropClearTextAuthentication(gloox::Tag* features);
 
 private:
-    bool m_loginRefused = false;
+    // The error the stream is to be ended with (none while it is sound).
+    gloox::ConnectionError m_fault = gloox::ConnNoError;
+    // Bytes fed to the parser since it last closed an element.
+    size_t m_openElementBytes = 0;
+
+    /// Whether the stream may carry stanzas yet (encrypted where required, logged in).
+    bool TrustsStanzas() const;
+    /// Whether the tag answers a request of the legacy login in an encrypted stream.
+    bool IsLegacyLoginAnswer(const gloox::Tag& tag) const;
+    bool IsForeignRosterPush(const gloox::Tag& tag);
+    /// Hands data to the parser a piece at a time, stopping at the bound.
+    template <class Feed> void FeedBounded(const std::string& data, Feed feed);
 };
 
 /// A TCP connection to the chat server that resolves the host on a thread
@@ -43,14 +73,22 @@ private:
 /// reading takes over once connected. A host that cannot be resolved ends
 /// with "host not found", a connection that cannot be made with "connection
 /// refused", as the library reports them.
+///
+/// The socket stays non-blocking: what cannot be written at once is kept
+/// and written on the next receives. A peer that leaves more than
+/// kMaxUnsent bytes untaken is disconnected with an input/output error.
 class TamblorChatConnection : public gloox::ConnectionTCPClient {
 public:
     TamblorChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log, const std::string& host,
                           int port);
     ~TamblorChatConnection() override;
 
+    /// Most bytes kept for a peer that does not read.
+    static constexpr size_t kMaxUnsent = size_t(1) << 20;
+
     gloox::ConnectionError connect() override;
     gloox::ConnectionError recv(int timeout = -1) override;
+    bool send(const std::string& data) override;
     void disconnect() override;
     void cleanup() override;
     gloox::ConnectionBase* newInstance() const override;
@@ -65,8 +103,12 @@ private:
     ::addrinfo* m_addresses = nullptr;
     ::addrinfo* m_next = nullptr;
     int m_pending = -1;
+    std::string m_unsent;
+    bool m_stalled = false;
 
     void Abandon();
+    /// Writes what the socket takes now of m_unsent; false on a broken connection.
+    bool Flush();
     /// Starts a non-blocking connect to the next address; false when none is left.
     bool ConnectNext();
     void Fail(gloox::ConnectionError error);

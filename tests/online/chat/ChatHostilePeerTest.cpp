@@ -1,0 +1,464 @@
+// The chat client against chat servers of the tests' own acting in bad
+// faith: one that writes stanzas before the stream is encrypted and logged
+// in, one that stops reading, one that sends an element without end, and
+// pushes into the roster from other accounts. The client is the real one,
+// connected over loopback; every frame's Update must stay short meanwhile.
+
+#include "../OnlineTestSupport.h"
+#include "RawXmppPeer.h"
+#include "TamblorChat.h"
+#include "TamblorChatClient.h"
+#include "XmppStreamWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <gloox/connectiondatahandler.h>
+#include <gloox/connectiontcpbase.h>
+#include <gloox/logsink.h>
+#include <gloox/rostermanager.h>
+#include <gloox/tlsbase.h>
+#include <gloox/tlshandler.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sys/socket.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+using namespace vendrel;
+using namespace onlinetest;
+namespace xmpp = fixtures::xmpp;
+
+namespace {
+
+const char kAlice[] = "alice@localhost/TamblorChat";
+
+// Longest a frame may take: a client that waited on its server would wait
+// until the server gives up (RawXmppPlan::closeAfterSeconds) or for ever; a
+// sanitizer build on a few loaded cores may take a good part of a second
+// for a frame that does not wait.
+constexpr double kLongestFrame = 2.0;
+
+// Bytes of the heap in use (freed memory that the sanitizer holds back not counted).
+size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A chat made once its bundle is written (it reads the configuration when
+// made), sending the chat to a loopback port.
+class PeerBundle : public TempBundle {
+public:
+    PeerBundle(int port, bool requireTLS)
+    {
+        fixtures::OnlineConfig config;
+        config.set("ChatServer", "127.0.0.1").set("ChatDomian", "localhost");
+        config.set("ChatRoomDomian", "conference.localhost").set("ChatPort", std::to_string(port));
+        config.set("ChatRequireTLS", requireTLS ? "1" : "0");
+        write(config);
+    }
+};
+
+class PeerChat : private PeerBundle, public TamblorChat {
+public:
+    PeerChat(const RawXmppPeer& peer, bool requireTLS) : PeerBundle(peer.port(), requireTLS)
+    {
+        m_observer = m_roomObserver = &observer;
+    }
+
+    /// Runs frames until `done` holds (or a generous deadline passes),
+    /// keeping the longest Update; true when done.
+    template <typename Done> bool Run(Done done, double seconds = 30.0)
+    {
+        return Pump(
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                Update();
+                longestUpdate = std::max(longestUpdate, std::chrono::duration<double>(
+                                                            std::chrono::steady_clock::now() - start)
+                                                            .count());
+                heapGrowth = std::max(heapGrowth, LiveHeapBytes() - std::min(LiveHeapBytes(), heapBase));
+            },
+            done, seconds);
+    }
+    /// Counts the heap's growth from now on.
+    void WatchHeap()
+    {
+        heapBase = LiveHeapBytes();
+        heapGrowth = 0;
+    }
+    /// The client's socket (-1 while not connected).
+    int Socket() const
+    {
+        auto* connection = dynamic_cast<gloox::ConnectionTCPBase*>(GetClient()->connectionImpl());
+        return connection ? connection->socket() : -1;
+    }
+    bool Disconnected() const { return observer.has("disconnect"); }
+
+    RecordingObserver observer;
+    double longestUpdate = 0;
+    size_t heapBase = 0;
+    size_t heapGrowth = 0;
+};
+
+// What a screen would show of a stanza: anything but the connection's own news.
+std::vector<std::string> Shown(const RecordingObserver& observer)
+{
+    std::vector<std::string> shown;
+    for (const std::string& event : observer.events)
+        if (event != "connected" && event.compare(0, 10, "disconnect") != 0)
+            shown.push_back(event);
+    return shown;
+}
+
+// An invitation, a message, a presence of a contact, a roster push naming
+// him and a request the library would answer by itself.
+std::string StanzasFromBob()
+{
+    xmpp::Invitation invitation;
+    invitation.room = "party@conference.localhost";
+    invitation.inviter = "bob@localhost/home";
+    invitation.reason = "come";
+    invitation.inviterName = "Bob";
+    return xmpp::rosterPush("", "push1", {"bob@localhost", "Bob", "both", {"Friends"}})
+           + xmpp::invitation(invitation, kAlice) + xmpp::chatMessage("bob@localhost/home", kAlice, "hi")
+           + xmpp::presence("bob@localhost/home", kAlice) + xmpp::discoInfoRequest("bob@localhost/home", kAlice, "d1");
+}
+
+const std::vector<std::string> kShownFromBob = {
+    "invitation party@conference.localhost bob@localhost/home [come] [] [Bob]",
+    "session bob@localhost",
+    "message bob@localhost hi",
+    "presence bob@localhost Bob Friends 1",
+};
+
+// The client's answer to the discovery request.
+bool AnsweredDisco(const std::string& clientBytes)
+{
+    return clientBytes.find("id='d1'") != std::string::npos;
+}
+
+} // namespace
+
+TEST(ChatHostilePeer, StanzasWrittenBeforeTheStreamIsEncryptedReachNothing)
+{
+    // With TLS required, a server offering STARTTLS writes the stanzas in
+    // clear: in the same write as its features, before them so that
+    // whatever the client answered would come before its STARTTLS; or
+    // after its go-ahead for TLS, with a SASL success of its own making,
+    // in the same write, before any TLS. The client asks for TLS and
+    // nothing of the stanzas is read.
+    const std::string proceed = "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>";
+    const struct {
+        const char* what;
+        bool withFeatures;
+        std::string afterStarttls;
+    } cases[] = {
+        {"with the features", true, ""},
+        {"after the go-ahead for TLS", false, proceed + xmpp::saslSuccess() + StanzasFromBob()},
+        {"after the go-ahead, on a new stream", false,
+         proceed + xmpp::saslSuccess() + xmpp::streamOpening("s2") + StanzasFromBob()},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        RawXmppPlan plan;
+        plan.script
+            .then("<stream:stream",
+                  xmpp::streamOpening("s1") + (c.withFeatures ? StanzasFromBob() : "") + xmpp::features(offer))
+            .then("<starttls", c.afterStarttls);
+        RawXmppPeer peer(std::move(plan));
+        PeerChat chat(peer, true);
+        ASSERT_NE(chat.Login("alice", "alice-pw"), 0) << c.what;
+        ASSERT_TRUE(chat.Run([&] { return peer.scriptDone(); })) << c.what;
+        // A few frames more for anything the client might still do with them.
+        for (int frame = 0; frame < 20; ++frame)
+            chat.Update();
+        EXPECT_EQ(Shown(chat.observer), std::vector<std::string>{}) << c.what;
+        EXPECT_FALSE(AnsweredDisco(peer.clientBytes())) << c.what;
+        EXPECT_EQ(chat.GetClient()->rosterManager()->getRosterItem(gloox::JID("bob@localhost")), nullptr) << c.what;
+        chat.Logout();
+    }
+}
+
+namespace {
+
+// Encryption that passes the bytes through as they are and has its
+// handshake done at once with a trusted certificate: a server of the
+// tests' own can then speak to a client that requires TLS.
+class ClearTls : public gloox::TLSBase {
+public:
+    explicit ClearTls(gloox::TLSHandler* handler) : gloox::TLSBase(handler, "localhost") {}
+    bool init(const std::string&, const std::string&, const gloox::StringList&) override { return true; }
+    bool encrypt(const std::string& data) override
+    {
+        m_handler->handleEncryptedData(this, data);
+        return true;
+    }
+    int decrypt(const std::string& data) override
+    {
+        m_handler->handleDecryptedData(this, data);
+        return int(data.size());
+    }
+    void cleanup() override { m_secure = false; }
+    bool handshake() override
+    {
+        m_secure = true;
+        m_certInfo.status = gloox::CertOk;
+        m_handler->handleHandshakeResult(this, true, m_certInfo);
+        return true;
+    }
+    void setCACerts(const gloox::StringList&) override {}
+    void setClientCert(const std::string&, const std::string&) override {}
+};
+
+} // namespace
+
+TEST(ChatHostilePeer, AServerWithOnlyTheLegacyLoginLogsInOverTls)
+{
+    // Inside the encrypted stream the server offers only the legacy login
+    // of iq:auth: its answers to the client's requests come before the
+    // client is logged in, and the login goes through.
+    const std::string legacyOnly = "<stream:features><auth xmlns='http://jabber.org/features/iq-auth'/></stream:features>";
+    xmpp::Features offer;
+    offer.starttls = true;
+    RawXmppPlan plan;
+    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+        .then("<stream:stream", xmpp::streamOpening("s2") + legacyOnly)
+        .then("jabber:iq:auth", "<iq type='result' id='$ID'><query xmlns='jabber:iq:auth'><username/><password/>"
+                                "<resource/></query></iq>")
+        .then("jabber:iq:auth", "<iq type='result' id='$ID'/>")
+        .then("roster:delimiter", xmpp::rosterDelimiterResult("$ID"))
+        .then("jabber:iq:roster", xmpp::rosterResult("$ID"))
+        .then("<presence", "");
+    RawXmppPeer peer(std::move(plan));
+    PeerChat chat(peer, true);
+    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+    chat.GetClient()->setEncryptionImpl(new ClearTls(chat.GetClient()));
+    EXPECT_TRUE(chat.Run([&] { return chat.observer.has("connected") && peer.scriptDone(); }, 20.0));
+    EXPECT_FALSE(chat.Disconnected());
+    chat.Logout();
+}
+
+TEST(ChatHostilePeer, StanzasReachTheScreensOnlyOnceLoggedIn)
+{
+    // The same stanzas without TLS: written with the first features they
+    // reach nothing; written once the client is logged in they all arrive.
+    const struct {
+        bool beforeLogin;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {true, {}},
+        {false, kShownFromBob},
+    };
+    for (const auto& c : cases) {
+        xmpp::Login login;
+        (c.beforeLogin ? login.beforeLogin : login.afterLogin) = StanzasFromBob();
+        RawXmppPlan plan;
+        plan.script = xmpp::loginScript(login);
+        RawXmppPeer peer(std::move(plan));
+        PeerChat chat(peer, false);
+        ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+        ASSERT_TRUE(chat.Run([&] { return chat.observer.has("connected") && peer.scriptDone(); }))
+            << c.beforeLogin;
+        // Whatever the client wrote before its presence the peer has read
+        // by now; an answer after the login comes later.
+        const auto enough = [&] {
+            return Shown(chat.observer).size() >= c.shown.size()
+                   && (c.beforeLogin || AnsweredDisco(peer.clientBytes()));
+        };
+        ASSERT_TRUE(chat.Run(enough)) << c.beforeLogin;
+        for (int frame = 0; frame < 20; ++frame)
+            chat.Update();
+        EXPECT_EQ(Shown(chat.observer), c.shown) << c.beforeLogin;
+        EXPECT_EQ(AnsweredDisco(peer.clientBytes()), !c.beforeLogin) << c.beforeLogin;
+        EXPECT_FALSE(chat.Disconnected()) << c.beforeLogin;
+        chat.Logout();
+    }
+}
+
+TEST(ChatHostilePeer, OnlyTheAccountItselfChangesTheRoster)
+{
+    // Pushes with no sender or from the account's bare address are the
+    // server's; one from another user, or from another resource of the
+    // account, is refused before the roster sees it, and that user's
+    // presence is then no contact's.
+    const struct {
+        std::string from;
+        std::string contact;
+        bool obeyed;
+    } cases[] = {
+        {"", "carol@localhost", true},
+        {"alice@localhost", "dave@localhost", true},
+        {"Alice@LocalHost", "heidi@localhost", true},
+        {"mallory@localhost", "mallory@localhost", false},
+        {"mallory@localhost/home", "erin@localhost", false},
+        {"alice@localhost/elsewhere", "frank@localhost", false},
+        {"localhost", "grace@localhost", false},
+    };
+    std::string pushes;
+    std::string presences;
+    int id = 0;
+    for (const auto& c : cases) {
+        pushes += xmpp::rosterPush(c.from, "p" + std::to_string(++id), {c.contact, "Bob", "both", {"Friends"}});
+        presences += xmpp::presence(c.contact + "/home", kAlice);
+    }
+    xmpp::Login login;
+    login.roster = {{"bob@localhost", "Bob", "both", {"Friends"}}};
+    login.afterLogin = pushes + presences + xmpp::chatMessage("bob@localhost/home", kAlice, "last");
+    RawXmppPlan plan;
+    plan.script = xmpp::loginScript(login);
+    RawXmppPeer peer(std::move(plan));
+    PeerChat chat(peer, false);
+    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+    ASSERT_TRUE(chat.Run([&] { return chat.observer.has("message bob@localhost last"); }));
+
+    gloox::RosterManager& roster = *chat.GetClient()->rosterManager();
+    for (const auto& c : cases) {
+        EXPECT_EQ(roster.getRosterItem(gloox::JID(c.contact)) != nullptr, c.obeyed) << c.from;
+        const std::string shown = "presence " + c.contact + " Bob Friends 1";
+        EXPECT_EQ(std::count(chat.observer.events.begin(), chat.observer.events.end(), shown), c.obeyed ? 1 : 0)
+            << c.from;
+    }
+    EXPECT_NE(roster.getRosterItem(gloox::JID("bob@localhost")), nullptr);
+    chat.Logout();
+}
+
+TEST(ChatHostilePeer, AServerThatStopsReadingIsDisconnectedWithoutHoldingTheFrame)
+{
+    // Once the client is logged in the server asks it for its features
+    // again and again (the library answers each by itself) and reads none
+    // of the answers. The frame never waits for the server: the answers
+    // are kept up to a bound, and past it the connection is ended as an
+    // input/output error.
+    xmpp::Login login;
+    RawXmppPlan plan;
+    plan.script = xmpp::loginScript(login);
+    plan.floodUnit = xmpp::discoInfoRequest("localhost", kAlice, "flood");
+    plan.floodBytes = size_t(64) << 20;
+    plan.receiveBuffer = 4096;
+    // Time enough for the client to reach the bound on a slow machine.
+    plan.closeAfterSeconds = 30.0;
+    RawXmppPeer peer(std::move(plan));
+    PeerChat chat(peer, false);
+    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+    ASSERT_TRUE(chat.Run([&] { return chat.observer.has("connected"); }));
+    // Small socket buffers on both sides, so that the bound is reached soon.
+    const int small = 16384;
+    ASSERT_EQ(::setsockopt(chat.Socket(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    chat.longestUpdate = 0;
+    ASSERT_TRUE(chat.Run([&] { return chat.Disconnected(); }, 60.0));
+    EXPECT_EQ(chat.observer.events.back(), "disconnect " + std::to_string(gloox::ConnIoError));
+    EXPECT_LT(chat.longestUpdate, kLongestFrame);
+    EXPECT_FALSE(chat.IsLoggedIn());
+    chat.Logout();
+}
+
+TEST(ChatHostilePeer, AnElementWithoutEndEndsTheStream)
+{
+    // A server writes an element that never closes: a message body once
+    // logged in, or an attribute of its stream's opening. The client keeps
+    // at most a bounded part of it and ends the stream past the bound, long
+    // before the server is done writing.
+    const std::string never(4096, 'a');
+    const struct {
+        const char* what;
+        bool loggedIn;
+        std::string opening;
+    } cases[] = {
+        {"message body", true, "<message type='chat' from='bob@localhost/home' to='alice@localhost/TamblorChat'><body>"},
+        {"stream opening", false,
+         "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
+         " from='"},
+    };
+    for (const auto& c : cases) {
+        RawXmppPlan plan;
+        if (c.loggedIn)
+            plan.script = xmpp::loginScript(xmpp::Login());
+        else
+            plan.script.then("<stream:stream", "");
+        plan.floodOpening = c.opening;
+        plan.floodUnit = never;
+        plan.floodBytes = size_t(24) << 20;
+        plan.closeAfterSeconds = 30.0;
+        RawXmppPeer peer(std::move(plan));
+        PeerChat chat(peer, false);
+        ASSERT_NE(chat.Login("alice", "alice-pw"), 0) << c.what;
+        chat.WatchHeap();
+        ASSERT_TRUE(chat.Run([&] { return chat.Disconnected(); }, 60.0)) << c.what;
+        EXPECT_EQ(chat.observer.events.back(), "disconnect " + std::to_string(gloox::ConnParseError)) << c.what;
+        // What the client holds stays near the bound (the parser's text
+        // grows by doubling), far below what the server would write.
+        EXPECT_LT(chat.heapGrowth, 6 * TamblorChatClient::kMaxOpenElement) << c.what;
+        EXPECT_LT(chat.longestUpdate, kLongestFrame) << c.what;
+        chat.Logout();
+    }
+}
+
+namespace {
+
+struct DisconnectRecorder : gloox::ConnectionDataHandler {
+    std::vector<int> errors;
+    void handleReceivedData(const gloox::ConnectionBase*, const std::string&) override {}
+    void handleConnect(const gloox::ConnectionBase*) override {}
+    void handleDisconnect(const gloox::ConnectionBase*, gloox::ConnectionError error) override
+    {
+        errors.push_back(int(error));
+    }
+};
+
+} // namespace
+
+TEST(ChatConnectionWrites, WhatTheSocketCannotTakeIsWrittenOnLaterReceives)
+{
+    // A peer with little room: the write returns at once, and what did not
+    // fit goes out, in order, as the peer reads between receives.
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends), 0);
+    const int small = 8192;
+    ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    ::setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    DisconnectRecorder handler;
+    gloox::LogSink log;
+    TamblorChatConnection connection(&handler, log, "127.0.0.1", 5222);
+    connection.setSocket(ends[0]);
+
+    std::string sent;
+    for (int i = 0; sent.size() < 300000; ++i)
+        sent += "<message id='" + std::to_string(i) + "'/>";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(connection.send(sent.substr(0, 100000)));
+    EXPECT_TRUE(connection.send(sent.substr(100000)));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kLongestFrame);
+
+    std::string received;
+    char buffer[4096];
+    for (int frame = 0; frame < 100000 && received.size() < sent.size(); ++frame) {
+        const ssize_t got = ::recv(ends[1], buffer, sizeof buffer, 0);
+        if (got > 0)
+            received.append(buffer, size_t(got));
+        connection.recv(0);
+    }
+    EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size();
+    EXPECT_TRUE(handler.errors.empty());
+
+    // A peer that takes nothing: past the bound the next receive reports the
+    // connection lost, and nothing more is written.
+    for (size_t kept = 0; kept <= TamblorChatConnection::kMaxUnsent; kept += sent.size())
+        connection.send(sent);
+    connection.recv(0);
+    EXPECT_EQ(handler.errors, std::vector<int>{gloox::ConnIoError});
+    EXPECT_FALSE(connection.send("<presence/>"));
+    ::close(ends[1]);
+}
