@@ -411,15 +411,14 @@ void UIWebView::finishLoad(const std::string& url, const std::string& html)
     int spawned = ENOENT;
     pid_t pid = -1;
     {
-        CleanSpawn spawn;
+        CleanSpawn spawn(CleanSpawn::OWN_PROCESS_GROUP);
         posix_spawn_file_actions_adddup2(spawn.files(), requestFile, 0);
         posix_spawn_file_actions_adddup2(spawn.files(), render->answer, 1);
         posix_spawn_file_actions_adddup2(spawn.files(), errorPipe[1], 2);
-        spawn.closeTheRest();
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         char* const noEnvironment[] = {nullptr};
         if (!program.empty())
-            spawned = posix_spawn(&pid, program.c_str(), spawn.files(), spawn.attributes(), argv, noEnvironment);
+            spawned = spawn.spawn(&pid, program.c_str(), argv, noEnvironment);
     }
     close(requestFile);
     close(errorPipe[1]);

@@ -36,13 +36,12 @@ void launchBrowser(const std::string& url)
     std::string program = "xdg-open";
     char* argv[] = {&program[0], const_cast<char*>(url.c_str()), nullptr};
     // The opener, and the browser it may start, keep the desktop's
-    // environment but nothing else of the game: not its sockets, files or
-    // terminal input, nor the signals it blocks or ignores.
-    CleanSpawn spawn;
+    // environment but nothing else of the game: not its sockets, files,
+    // terminal or terminal input, nor the signals it blocks or ignores.
+    CleanSpawn spawn(CleanSpawn::OWN_SESSION);
     posix_spawn_file_actions_addopen(spawn.files(), 0, "/dev/null", O_RDONLY, 0);
-    spawn.closeTheRest();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", spawn.files(), spawn.attributes(), argv, environ) != 0) {
+    if (spawn.spawn(&pid, "xdg-open", argv, environ, true) != 0) {
         logf(LOG_WARNING, "cannot start xdg-open for %s", url.c_str());
         return;
     }

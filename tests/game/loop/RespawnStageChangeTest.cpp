@@ -32,9 +32,9 @@ const int kPauseButton[2] = {10, 10};
 /// The stage a death script asked for loads, behind the loading screen a
 /// tap starts where the session waits on one; past its opening cinematic
 /// and the iris's opening the controls are back and the pause opens its
-/// menu, which is then left. The test's own ways of running frames, tapping
-/// and stopping a cinematic drive it.
-void ExpectTheStageLoadsWithTheControlsAndThePause(CGame* game, int stage,
+/// menu, which is then left. The test's own finger, and its ways of running
+/// frames, tapping and stopping a cinematic, drive it.
+void ExpectTheStageLoadsWithTheControlsAndThePause(CGame* game, int stage, void* finger,
                                                    const std::function<bool(const std::function<bool()>&, int)>& runUntil,
                                                    const std::function<void(const int*)>& tap,
                                                    const std::function<bool()>& stopCinematic)
@@ -42,11 +42,10 @@ void ExpectTheStageLoadsWithTheControlsAndThePause(CGame* game, int stage,
     auto db = [game] { return game->m_pAIManager->m_pGameObjectManager; };
     // The next level's first stage comes with a gameplay session of its own.
     auto play = [game] { return game->m_pGamePlay; };
-    int finger = 0;
     ASSERT_TRUE(runUntil(
         [&] {
             if (play()->m_bLoadFinished && play()->m_bLoading)
-                game->m_pMouseEventManager->PadTouchEvent(240, 160, &finger);
+                game->m_pMouseEventManager->PadTouchEvent(240, 160, finger);
             return db()->m_nCurrentStage == stage && !db()->StageChangePending() && !play()->m_bLoading;
         },
         400))
@@ -138,7 +137,7 @@ TEST_F(RespawnStageChange, TheStageTheCheckpointsDeathScriptAsksForLoadsAndThePa
         EXPECT_EQ(1, Db()->m_bLoadScene) << "the death script asked for no stage";
 
         ASSERT_NO_FATAL_FAILURE(ExpectTheStageLoadsWithTheControlsAndThePause(
-            game, c.stage, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
+            game, c.stage, this, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
             [&](const int* at) { Tap(at); }, [&] { return StopCinematic(); }));
         EXPECT_EQ(2, SettingInt(SETTING_LIVES));
     }
@@ -251,7 +250,7 @@ TEST_F(RespawnStageChangeContinued, AContinueAtTheCheckpointLoadsTheStageItsDeat
         // its own loading screen.
         ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
         ASSERT_NO_FATAL_FAILURE(ExpectTheStageLoadsWithTheControlsAndThePause(
-            game, c.stage, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
+            game, c.stage, this, [&](const std::function<bool()>& done, int limit) { return RunUntil(done, limit); },
             [&](const int* at) { TapAt(at); }, [&] { return StopCinematic(); }));
     }
 }

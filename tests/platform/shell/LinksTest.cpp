@@ -310,9 +310,12 @@ protected:
         std::filesystem::create_directories(bin);
         // It gives up after 30 s, so that a game that waits for it is not
         // held for ever.
-        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n"
+        // bash hands the signals it was started with on to the programs it
+        // starts, so a program reading its own status sees what the opener
+        // was given.
+        std::ofstream(bin + "/xdg-open") << "#!/bin/bash\n"
                                             "ls -l /proc/$$/fd/ > '" << m_dir << "/fds-'$$\n"
-                                            "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" << m_dir << "/signals-'$$\n"
+                                            "grep -E '^Sig(Blk|Ign):' /proc/self/status > '" << m_dir << "/signals-'$$\n"
                                             "trap '' HUP INT TERM\n"
                                             "echo \"$$ $1\" >> '" << m_dir << "/opened'\n"
                                             "i=0\n"
