@@ -21,6 +21,9 @@
 #include "SampleStage.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace looptest::respawn {
 
@@ -28,6 +31,25 @@ using L = fixtures::SampleStageLayout;
 
 /// The pause button's corner, as a finger taps it.
 const int kPauseButton[2] = {10, 10};
+
+/// The sample stage, whose checkpoint's death script asks for `stage`; that
+/// stage; and the hero's clips, whose death clip ends his death.
+std::vector<std::map<std::string, std::string>> StagesChangingAtRespawn(int stage)
+{
+    return {fixtures::sampleStageChangingStageAtRespawn(L::STAGE, stage), fixtures::sampleStageWithGift(stage),
+            fixtures::sampleHeroAnimations()};
+}
+
+/// The hero's last checkpoint is the route's start, whose way point holds
+/// the death script.
+void ExpectTheCheckpointWithTheDeathScript(CGame* game)
+{
+    CGameCamera* camera = game->m_pAIManager->m_pGameCamera;
+    const CGameCamera::RouteNode* checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
+    ASSERT_NE(nullptr, checkpoint);
+    ASSERT_NE(nullptr, checkpoint->wayPoint);
+    ASSERT_EQ(0, checkpoint->wayPoint->m_nID) << "the route's start, with the death script";
+}
 
 /// The stage a death script asked for loads, behind the loading screen a
 /// tap starts where the session waits on one; past its opening cinematic
@@ -111,19 +133,13 @@ TEST_F(RespawnStageChange, TheStageTheCheckpointsDeathScriptAsksForLoadsAndThePa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetGame();
-        WriteFiles(fixtures::sampleStageChangingStageAtRespawn(L::STAGE, c.stage));
-        WriteFiles(fixtures::sampleStageWithGift(c.stage));
-        // The hero's clips, whose death clip ends his death.
-        WriteFiles(fixtures::sampleHeroAnimations());
+        for (const auto& files : StagesChangingAtRespawn(c.stage))
+            WriteFiles(files);
         ASSERT_NO_FATAL_FAILURE(StartGame(c.aiMode));
         Enter(GAMESTATE_PLAY);
         ASSERT_NE(nullptr, Hero());
         ASSERT_TRUE(StopCinematic());
-        CGameCamera* camera = game->m_pAIManager->m_pGameCamera;
-        const CGameCamera::RouteNode* checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
-        ASSERT_NE(nullptr, checkpoint);
-        ASSERT_NE(nullptr, checkpoint->wayPoint);
-        ASSERT_EQ(0, checkpoint->wayPoint->m_nID) << "the route's start, with the death script";
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCheckpointWithTheDeathScript(game));
 
         // Killed with lives left: the death, the iris's close, the respawn
         // at the checkpoint, whose script asks for the stage, and the lives
@@ -220,9 +236,8 @@ TEST_F(RespawnStageChangeContinued, AContinueAtTheCheckpointLoadsTheStageItsDeat
         SCOPED_TRACE(c.name);
         ResetGame();
         RemoveSaves();
-        WriteFiles(fixtures::sampleStageChangingStageAtRespawn(L::STAGE, c.stage));
-        WriteFiles(fixtures::sampleStageWithGift(c.stage));
-        WriteFiles(fixtures::sampleHeroAnimations());
+        for (const auto& files : StagesChangingAtRespawn(c.stage))
+            WriteFiles(files);
         ASSERT_NO_FATAL_FAILURE(StartGame());
         game->m_nPlayMode = 0;
         Enter(GAMESTATE_PLAY);
@@ -230,11 +245,7 @@ TEST_F(RespawnStageChangeContinued, AContinueAtTheCheckpointLoadsTheStageItsDeat
         // The opening cinematic's end saves the status at the route's start,
         // the checkpoint with the death script.
         ASSERT_TRUE(StopCinematic());
-        CGameCamera* camera = game->m_pAIManager->m_pGameCamera;
-        const CGameCamera::RouteNode* checkpoint = camera->GetCameraWayPointByIndex(camera->m_nLastCheckpoint);
-        ASSERT_NE(nullptr, checkpoint);
-        ASSERT_NE(nullptr, checkpoint->wayPoint);
-        ASSERT_EQ(0, checkpoint->wayPoint->m_nID) << "the route's start, with the death script";
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCheckpointWithTheDeathScript(game));
         EXPECT_FALSE(Db()->StageChangePending());
         ASSERT_NO_FATAL_FAILURE(LeaveForTheTitle());
         if (c.relaunch) {
