@@ -11,6 +11,7 @@
 #include "UIDevice.h"
 #include "UIView.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace host {
@@ -27,6 +28,13 @@ UIApplication::UIApplication(const HostOptions& options, std::unique_ptr<GLBacke
 {
     if (!g_application)
         g_application = this;
+    // The game waits for its own children (the page renderer, the link
+    // opener). A launcher that left SIGCHLD ignored would have the kernel
+    // reap them unseen, so the signal gets its default action back.
+    struct sigaction childDefault = {};
+    childDefault.sa_handler = SIG_DFL;
+    sigemptyset(&childDefault.sa_mask);
+    sigaction(SIGCHLD, &childDefault, nullptr);
     setHostClock(&m_clock);
     if (m_backend) {
         m_backend->setInputSink(this);
