@@ -207,8 +207,13 @@ bool openURL(const std::string& url)
     // Control characters and what is not text never reach the browser's
     // command line.
     std::string address;
-    if (!isWebAddress(url) || !asciiAddress(url, address)) {
+    if (!isWebAddress(url)) {
         logf(LOG_WARNING, "not opening \"%s\": only http and https addresses are opened", url.c_str());
+        return false;
+    }
+    if (!asciiAddress(url, address)) {
+        logf(LOG_WARNING, "not opening \"%s\": it holds a space, a control character or bytes that are not UTF-8",
+             url.c_str());
         return false;
     }
     if (opener())

@@ -241,9 +241,10 @@ TEST_F(LinksTest, ValuesInTheQueryArePercentEncoded)
 }
 
 // A server's answer that the game quotes in its log is one line of it, its
-// control bytes escaped: a reply refused as no web link, one refused for
-// its C1 controls, and one opened (in a headless run, only logged), its
-// letter past ASCII percent-encoded.
+// control bytes escaped, with the reason it is refused: a reply with every
+// control byte, one with C1 controls, one that is no web link, and one
+// opened (in a headless run, only logged), its letter past ASCII
+// percent-encoded.
 TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
 {
     std::string everyControl;
@@ -257,10 +258,13 @@ TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
         {"https://share.example/" + everyControl,
          "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
          "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
-         "\\u009b31m\\nthorsk info: game state 1\": only http and https addresses are opened"},
+         "\\u009b31m\\nthorsk info: game state 1\": it holds a space, a control character or bytes that are not "
+         "UTF-8"},
         {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
-         "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": only http and https "
-         "addresses are opened"},
+         "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": it holds a space, a "
+         "control character or bytes that are not UTF-8"},
+        {"ftp://share.example/\xc2\x9b" "2J",
+         "thorsk warning: not opening \"ftp://share.example/\\u009b2J\": only http and https addresses are opened"},
         {"https://share.example/j\xc3\xb6rg", "thorsk info: headless: not opening https://share.example/j%C3%B6rg"},
     };
     host::setURLOpener(nullptr);
