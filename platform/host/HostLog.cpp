@@ -2,6 +2,7 @@
 
 #include "LogLine.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -9,7 +10,8 @@
 namespace host {
 
 namespace {
-LogLevel g_threshold = LOG_WARNING;
+// Read by whichever thread logs, an opener's waiter among them.
+std::atomic<LogLevel> g_threshold{LOG_WARNING};
 
 const char* levelName(LogLevel level)
 {

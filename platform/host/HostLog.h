@@ -20,6 +20,7 @@ LogLevel logThreshold();
 bool logEnabled(LogLevel level);
 
 /// Writes one printf-style line (a newline is added) when its level is shown.
+/// Any thread may log: each line is written whole, in one write.
 void logf(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace host

@@ -11,11 +11,24 @@
 #include "UIDevice.h"
 #include "UIView.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace host {
 
 namespace {
+
+// The game waits for its own children (the page renderer, the link opener).
+// A launcher that left SIGCHLD ignored would have the kernel reap them
+// unseen, so the signal gets its default action back.
+void waitForOwnChildren()
+{
+    struct sigaction childDefault = {};
+    childDefault.sa_handler = SIG_DFL;
+    sigemptyset(&childDefault.sa_mask);
+    sigaction(SIGCHLD, &childDefault, nullptr);
+}
+
 UIApplication* g_application = nullptr;
 MainInterfaceLoader g_mainInterface = nullptr;
 } // namespace
@@ -27,6 +40,7 @@ UIApplication::UIApplication(const HostOptions& options, std::unique_ptr<GLBacke
 {
     if (!g_application)
         g_application = this;
+    waitForOwnChildren();
     setHostClock(&m_clock);
     if (m_backend) {
         m_backend->setInputSink(this);
@@ -214,6 +228,9 @@ int UIApplicationMain(int argc, char** argv, const char*, const char*)
         return 0;
     }
     setLogThreshold(options.verbose ? LOG_DEBUG : LOG_WARNING);
+    // Before the window and the sound device, whose libraries may start
+    // and wait for helpers of their own.
+    waitForOwnChildren();
     if (!applyDefaultFolders(options))
         return 1;
 

@@ -41,7 +41,9 @@ void setMainInterface(MainInterfaceLoader loader);
 class UIApplication : public InputSink {
 public:
     /// An application over a backend and a clock (not owned); it becomes the
-    /// shared application, and makes the main run loop on the clock.
+    /// shared application, and makes the main run loop on the clock. It sets
+    /// SIGCHLD to its default action, so that the host can wait for the
+    /// programs it starts.
     UIApplication(const HostOptions& options, std::unique_ptr<GLBackend> backend, Clock& clock);
     ~UIApplication() override;
     UIApplication(const UIApplication&) = delete;

@@ -23,8 +23,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -184,18 +187,49 @@ TEST_F(LinksTest, AddressThatCannotBeRequestedFailsAtOnce)
     EXPECT_TRUE(m_server.requests().empty());
 }
 
-TEST_F(LinksTest, OpenerTakesOnlyWebAddresses)
+// What reaches the opener is printable ASCII: UTF-8 text past ASCII is
+// percent-encoded byte by byte, and an address with a space, a control
+// character (C0, DEL or C1) or bytes that are not UTF-8 is refused.
+TEST_F(LinksTest, OpenerTakesOnlyWebAddressesInPrintableASCII)
 {
     struct Case {
         const char* url;
-        bool opened;
-    } cases[] = {{"http://example.org/a", true},  {"HTTPS://example.org/", true}, {"https://example.org/a?b=c&d", true},
-                 {"ftp://example.org/", false},   {"javascript:x", false},       {"-http://x", false},
-                 {"http://x/\nrm", false},        {"", false},                   {"httpx://y", false}};
+        const char* handedOn; // null: refused
+    } cases[] = {
+        {"http://example.org/a", "http://example.org/a"},
+        {"HTTPS://example.org/", "HTTPS://example.org/"},
+        {"https://example.org/a?b=c&d", "https://example.org/a?b=c&d"},
+        {"https://example.org/%41%zz~", "https://example.org/%41%zz~"},
+        {"http://example.org/caf\xc3\xa9", "http://example.org/caf%C3%A9"},
+        {"https://example.org/?q=\xc2\xa0\xe6\x97\xa5\xf0\x9f\x98\x80",
+         "https://example.org/?q=%C2%A0%E6%97%A5%F0%9F%98%80"},
+        {"ftp://example.org/", nullptr},
+        {"javascript:x", nullptr},
+        {"-http://x", nullptr},
+        {"http://x/\nrm", nullptr},
+        {"", nullptr},
+        {"httpx://y", nullptr},
+        {"http://a b/", nullptr},
+        {"http://a/\tb", nullptr},
+        {"http://a/\x7f", nullptr},
+        // C1 controls in UTF-8: the first, NEL, CSI and the last.
+        {"http://a/\xc2\x80", nullptr},
+        {"http://a/\xc2\x85", nullptr},
+        {"https://a/\xc2\x9b" "31m", nullptr},
+        {"http://a/\xc2\x9f", nullptr},
+        // Not UTF-8: a lone 8-bit CSI, 0xff, an overlong '/', a surrogate,
+        // a character past U+10FFFF and one cut short at the end.
+        {"https://a/\x9b" "31m", nullptr},
+        {"http://a/\xff", nullptr},
+        {"http://a/\xc0\xaf", nullptr},
+        {"http://a/\xed\xa0\x80", nullptr},
+        {"http://a/\xf4\x90\x80\x80", nullptr},
+        {"http://a/caf\xc3", nullptr},
+    };
     for (const Case& c : cases) {
         m_opened.clear();
-        EXPECT_EQ(host::openURL(c.url), c.opened) << c.url;
-        EXPECT_EQ(m_opened.size(), c.opened ? 1u : 0u) << c.url;
+        EXPECT_EQ(host::openURL(c.url), c.handedOn != nullptr) << c.url;
+        EXPECT_EQ(m_opened, c.handedOn ? std::vector<std::string>{c.handedOn} : std::vector<std::string>{}) << c.url;
     }
 }
 
@@ -207,8 +241,10 @@ TEST_F(LinksTest, ValuesInTheQueryArePercentEncoded)
 }
 
 // A server's answer that the game quotes in its log is one line of it, its
-// control bytes escaped: a reply refused as no web link, and one opened (in
-// a headless run, only logged) that holds C1 controls.
+// control bytes escaped, with the reason it is refused: a reply with every
+// control byte, one with C1 controls, one that is no web link, and one
+// opened (in a headless run, only logged), its letter past ASCII
+// percent-encoded.
 TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
 {
     std::string everyControl;
@@ -222,9 +258,14 @@ TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
         {"https://share.example/" + everyControl,
          "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
          "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
-         "\\u009b31m\\nthorsk info: game state 1\": only http and https addresses are opened"},
+         "\\u009b31m\\nthorsk info: game state 1\": it holds a space, a control character or bytes that are not "
+         "UTF-8"},
         {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
-         "thorsk info: headless: not opening https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg"},
+         "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": it holds a space, a "
+         "control character or bytes that are not UTF-8"},
+        {"ftp://share.example/\xc2\x9b" "2J",
+         "thorsk warning: not opening \"ftp://share.example/\\u009b2J\": only http and https addresses are opened"},
+        {"https://share.example/j\xc3\xb6rg", "thorsk info: headless: not opening https://share.example/j%C3%B6rg"},
     };
     host::setURLOpener(nullptr);
     const host::LogLevel threshold = host::logThreshold();
@@ -276,6 +317,18 @@ bool eventually(const std::function<bool()>& done)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+}
+
+/// True when the process has ended: reaped, or a zombie waiting to be.
+bool hasEnded(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (stat.empty())
+        return true;
+    // The state follows the program's name, which is in parentheses.
+    const size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'Z';
 }
 
 /// The whole lines of a file (a line still being written is not one yet).
@@ -331,6 +384,7 @@ protected:
     void TearDown() override
     {
         closeBrowsers();
+        host::setOpenerWaiterStarter(nullptr);
         setenv("PATH", m_path.c_str(), 1);
         LinksTest::TearDown();
     }
@@ -431,6 +485,85 @@ TEST_F(LinksOnADesktopTest, TheOpenerKeepsNoneOfTheGamesFilesOrSignals)
     }
     closeBrowsers();
     EXPECT_TRUE(eventually([&] { return ended().size() == 1; })) << "the opener never ended";
+}
+
+// Where no thread can be made to wait for an opener, the game still reaps
+// it when it ends, between frames: five links opened so, their browsers
+// then closed, leave no zombie.
+TEST_F(LinksOnADesktopTest, OpenersNoThreadWaitsForAreReapedBetweenFrames)
+{
+    int refused = 0;
+    host::setOpenerWaiterStarter([&](std::function<void()>) {
+        ++refused;
+        return false;
+    });
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(host::openURL("https://share.example/" + std::to_string(i)));
+        ASSERT_TRUE(runFrame());
+    }
+    EXPECT_EQ(refused, 5);
+    ASSERT_TRUE(eventually([&] { return opened().size() == 5; })) << "the openers never started";
+    std::vector<pid_t> openers;
+    for (const std::string& line : opened()) {
+        openers.push_back(static_cast<pid_t>(std::atol(line.c_str())));
+        ASSERT_GT(openers.back(), 0) << line;
+    }
+    closeBrowsers();
+    ASSERT_TRUE(eventually([&] {
+        for (pid_t opener : openers)
+            if (!hasEnded(opener))
+                return false;
+        return true;
+    })) << "the openers never ended";
+    // Two seconds of frames on the game's clock; then none is a zombie.
+    for (int64_t until = nowMs() + 2000; nowMs() < until;)
+        ASSERT_TRUE(runFrame());
+    for (pid_t opener : openers)
+        EXPECT_TRUE(kill(opener, 0) != 0 && errno == ESRCH) << "opener " << opener << " stays a zombie";
+}
+
+// A hand-off that fails says why: an opener that cannot be started, missing
+// or not executable, names the reason, and one that ends with an error
+// names its exit status (logged by the thread that waits for it, which the
+// test joins).
+TEST_F(LinksOnADesktopTest, AFailedHandOffLogsWhy)
+{
+    const std::string bin = m_dir + "/desktop";
+    const std::string url = "https://share.example/thorsk";
+    std::vector<std::thread> waiters;
+    host::setOpenerWaiterStarter([&](std::function<void()> wait) {
+        waiters.emplace_back(std::move(wait));
+        return true;
+    });
+    struct Case {
+        const char* opener; // null: none on the path
+        mode_t mode;
+        std::string logged;
+    } cases[] = {
+        {nullptr, 0, "thorsk warning: cannot start xdg-open for " + url + ": " + std::strerror(ENOENT)},
+        {"#!/bin/sh\nexit 0\n", 0644,
+         "thorsk warning: cannot start xdg-open for " + url + ": " + std::strerror(EACCES)},
+        {"#!/bin/sh\nexit 3\n", 0755, "thorsk warning: xdg-open for " + url + " failed with exit status 3"},
+    };
+    setenv("PATH", bin.c_str(), 1);
+    for (const Case& c : cases) {
+        std::filesystem::remove(bin + "/xdg-open");
+        if (c.opener) {
+            std::ofstream(bin + "/xdg-open") << c.opener;
+            chmod((bin + "/xdg-open").c_str(), c.mode);
+        }
+        std::string logged;
+        {
+            testsupport::OutputCapture log(stderr);
+            EXPECT_TRUE(host::openURL(url));
+            for (std::thread& waiter : waiters)
+                waiter.join();
+            waiters.clear();
+            logged = log.text();
+        }
+        EXPECT_EQ(testsupport::linesWith(logged, "xdg-open"), 1) << logged;
+        EXPECT_NE(logged.find(c.logged + "\n"), std::string::npos) << logged;
+    }
 }
 
 } // namespace

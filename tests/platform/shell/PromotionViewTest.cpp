@@ -28,6 +28,7 @@
 #include "HostLog.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -577,6 +578,35 @@ TEST_F(PromotionViewTest, ALinkToAMissingFileIsLoggedOneLineEachEscaped)
     EXPECT_EQ(testsupport::linesWith(lines, "html/core/" + name), 2) << lines;
     EXPECT_EQ(lines.find("\nthorsk info: game state"), std::string::npos) << lines;
     EXPECT_NE(lines.rfind("thorsk info: game state", 0), 0u) << lines;
+}
+
+// A launcher that leaves SIGCHLD ignored would have the kernel reap the page
+// renderer before the view reads how it ended: the game starts with the
+// signal's default action back, and its pages load.
+class PromotionViewStartedWithChildrenIgnored : public PromotionViewTest {
+protected:
+    void SetUp() override
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGCHLD, &ignore, &m_before);
+        PromotionViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PromotionViewTest::TearDown();
+        sigaction(SIGCHLD, &m_before, nullptr);
+    }
+
+    struct sigaction m_before = {};
+};
+
+TEST_F(PromotionViewStartedWithChildrenIgnored, TheStartPageLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(showPages());
+    EXPECT_EQ(kpb_html_webView->pageURL(), "file://" + PlatformFolderWithSlash(m_dir) + "html/core/redir.htm");
+    EXPECT_NE(kpb_html_webView->pageText().find("Lang EN, version 1.5.0, from TKVB."), std::string::npos)
+        << kpb_html_webView->pageText();
 }
 
 // Fingers held while the promotion view opens or closes: each belongs to
