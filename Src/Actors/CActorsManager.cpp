@@ -717,15 +717,16 @@ bool CActorsManager::SaveStatusToFile()
     // The file now holds these bytes, and its buffers go with the taken
     // record kept at their checkpoint: a continue reading this very file
     // back brings that record back whole, with what the buffers cannot show
-    // (pick-ups thrown by chests, props and carts, enemies defeated). After
-    // a failed write the file's bytes are not known: nothing is kept.
+    // (pick-ups thrown by chests, props and carts, enemies defeated). A
+    // refused write replaces nothing: the new bytes only ever reach the file
+    // by the rename that ends a whole write, so the file still holds what
+    // was last written, and the copy and record kept with it stay. A read
+    // compares the file's bytes with that copy, so a file changed since in
+    // any other way is never taken for it.
     if (written) {
         m_WrittenStatus = std::move(bytes);
         std::copy(m_CheckpointTaken, m_CheckpointTaken + 4, m_WrittenTaken);
         m_nWrittenTakenStage = m_nCheckpointTakenStage;
-    } else {
-        m_WrittenStatus.clear();
-        m_nWrittenTakenStage = -1;
     }
     return written;
 }

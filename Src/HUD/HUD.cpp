@@ -585,21 +585,36 @@ void HUD::UpdatePadEvent()
     if (!touches)
         return;
     const bool irisRunning = IrisState() == 1;
-    // The pause finger's lift lets the button go (drawn up again) on every
-    // frame, also one that reads no touches (a cinematic, the iris, a load,
-    // a pause), where the finger went with the controls; it asks for the
-    // pause only on a frame that reads them, the iris still and no key
-    // message up.
-    auto liftPause = [&](bool readsTouches) {
-        if (!m_bHeld[CONTROL_PAUSE] || !touches->isUnClicked(m_pHeldTouch[CONTROL_PAUSE]))
+    // The host hands a touch out again only long after its finger lifted:
+    // a held touch that goes down again lost that lift (a frame keeps only
+    // so many touch events), and now names a new finger. What it held is
+    // let go, drawn up, asking for nothing.
+    for (int c = 0; c < CONTROL_COUNT; ++c)
+        if (m_bHeld[c] && touches->isClicked(m_pHeldTouch[c]))
+            m_bHeld[c] = false;
+    auto releaseKey14 = [&](bool lifted) {
+        if (!m_pKey14Touch || !lifted)
             return;
-        const bool keyTextOut = m_bTextOutActive && m_nHintType == HINT_TYPE_KEY;
-        if (readsTouches && !CinematicRuns() && !irisRunning && !keyTextOut && m_pGame->m_pTouchPad)
-            m_pGame->m_pTouchPad->UnTouch(kPauseKey);
-        m_bHeld[CONTROL_PAUSE] = false;
+        if (m_pGame->m_pPad)
+            m_pGame->m_pPad->KeyClick(14, false);
+        m_pKey14Touch = nullptr;
+    };
+    releaseKey14(m_pKey14Touch && touches->isClicked(m_pKey14Touch));
+    // Every held control whose finger lifted and that did not act on the
+    // lift is let go, drawn up: on a frame that reads no touches (a
+    // cinematic, the iris, a load, a pause), where the finger went with the
+    // controls, and on one whose lift the control does not read (a panel
+    // button of a panel that has closed, or a second one released in the
+    // frame the first acts). The touch it kept is never read again, so the
+    // next lift of that touch, on a later finger, asks for nothing.
+    auto letGoLifted = [&] {
+        for (int c = 0; c < CONTROL_COUNT; ++c)
+            if (m_bHeld[c] && touches->isUnClicked(m_pHeldTouch[c]))
+                m_bHeld[c] = false;
+        releaseKey14(touches->isUnClicked(m_pKey14Touch));
     };
     if (CinematicRuns() || (play && play->m_bLevelPause) || (objects && objects->m_nLoading) || irisTransition) {
-        liftPause(false);
+        letGoLifted();
         return;
     }
     const unsigned now = zoz::os::Timer::getRealTime();
@@ -636,7 +651,14 @@ void HUD::UpdatePadEvent()
         m_nDevTapTime = now;
     }
 
-    liftPause(true);
+    // The pause finger's lift asks for the pause with the iris still and no
+    // key message up.
+    if (m_bHeld[CONTROL_PAUSE] && touches->isUnClicked(m_pHeldTouch[CONTROL_PAUSE])) {
+        const bool keyTextOut = m_bTextOutActive && m_nHintType == HINT_TYPE_KEY;
+        if (!CinematicRuns() && !irisRunning && !keyTextOut && m_pGame->m_pTouchPad)
+            m_pGame->m_pTouchPad->UnTouch(kPauseKey);
+        m_bHeld[CONTROL_PAUSE] = false;
+    }
 
     if (m_pGame->m_bMusicButtons) {
         if (m_bHeld[CONTROL_MUSIC] && touches->isUnClicked(m_pHeldTouch[CONTROL_MUSIC])) {
@@ -702,11 +724,6 @@ void HUD::UpdatePadEvent()
                 m_pGame->m_pPad->KeyClick(14, true);
             m_pKey14Touch = e->pTouch;
         }
-    if (m_pKey14Touch && touches->isUnClicked(m_pKey14Touch)) {
-        if (m_pGame->m_pPad)
-            m_pGame->m_pPad->KeyClick(14, false);
-        m_pKey14Touch = nullptr;
-    }
 
     if (touches->isRegionClicked(&m_RunSwitchRegion))
         if (CActor_Hero* hero = Hero())
@@ -714,6 +731,8 @@ void HUD::UpdatePadEvent()
 
     if (m_bHintActive && m_bHintTextShown && touches->isRegionClicked(&m_HintDismissRegion))
         EndHint();
+
+    letGoLifted();
 }
 
 // ---------------------------------------------------------------------------

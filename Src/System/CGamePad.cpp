@@ -266,11 +266,30 @@ bool CGamePad::ReadsTouches() const
     return true;
 }
 
+void CGamePad::LetGoLifted()
+{
+    CMouseEventManager* touches = m_pGame ? m_pGame->m_pMouseEventManager : nullptr;
+    if (!touches)
+        return;
+    for (int number = 1; number <= 3; ++number)
+        if (m_Button[number - 1].down && touches->isUnClicked(m_Button[number - 1].touch))
+            LiftButton(number);
+    if (m_pPad8 && m_pPad8->tracking && touches->isUnClicked(m_pPad8->touch))
+        CleanPad_8();
+    if (m_pPadD && m_pPadD->tracking && touches->isUnClicked(m_pPadD->touch))
+        CleanPad_D();
+}
+
 void CGamePad::Update()
 {
     m_bButtonTouched = 0;
-    if (!ReadsTouches())
+    if (!ReadsTouches()) {
+        // A finger lifted while the controls are held (a hint, a cinematic,
+        // the iris) still lets its control go, drawn up, its keys released:
+        // the touch it kept is never read again, and names a later finger.
+        LetGoLifted();
         return;
+    }
     CActor_Hero* hero = Hero();
     CMouseEventManager* touches = m_pGame->m_pMouseEventManager;
     if (!touches)

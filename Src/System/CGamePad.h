@@ -127,6 +127,9 @@ private:
     void PlaceButton(int index, int offset, int left, int top, int right, int bottom, int drawX, int drawY);
     void PressButton(int number, void* touch);
     void LiftButton(int number);
+    /// Lets go of every button and direction control whose finger lifted
+    /// this frame, releasing its keys.
+    void LetGoLifted();
     /// The newest move in the control's touch area of a finger that neither
     /// the idle control nor a button follows: a finger that went down while
     /// the controls were held (an iris, a cinematic, a hint) or let go of,

@@ -54,6 +54,16 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isClicked() const
     return nullptr;
 }
 
+const CMouseEventManager::TouchEvent* CMouseEventManager::isClicked(void* touch) const
+{
+    if (!touch)
+        return nullptr;
+    for (int i = m_nEventCount - 1; i >= 0; --i)
+        if (m_Events[i].type == TOUCH_DOWN && m_Events[i].pTouch == touch)
+            return &m_Events[i];
+    return nullptr;
+}
+
 bool CMouseEventManager::isUnClicked(void* touch) const
 {
     if (!touch)

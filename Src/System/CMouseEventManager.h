@@ -39,6 +39,8 @@ public:
 
     /// The newest touch-down, or null.
     const TouchEvent* isClicked() const;
+    /// The newest touch-down of the finger, or null.
+    const TouchEvent* isClicked(void* touch) const;
     /// True when the finger was lifted or cancelled.
     bool isUnClicked(void* touch) const;
     /// The newest move of the finger, or null.

@@ -1,6 +1,6 @@
 // The in-level HUD drawn through a recording driver: hearts, lives, coins
 // and letters; hints and text-outs; the timed challenge verdict; the pause
-// corner, the hint dismiss touch and the fades.
+// corner, the music panel's buttons, the hint dismiss touch and the fades.
 
 #include "../GameHostSupport.h"
 
@@ -20,11 +20,15 @@
 #include "CGamePlay.h"
 #include "CMouseEventManager.h"
 #include "CPad.h"
+#include "CPellixManager.h"
 #include "CPointTracer.h"
 #include "CTouchPad.h"
 #include "HUD.h"
 #include "Memory.h"
+#include "PellixIphone.h"
 #include "SettingBlock.h"
+#include "SoundFileNames.h"
+#include "SoundProbe.h"
 #include "StringManager.h"
 #include "os.h"
 
@@ -34,8 +38,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace spritetest;
@@ -426,6 +433,274 @@ TEST_F(HudTest, APauseFingerLiftedWhileTheHudReadsNoTouchesIsDrawnUpAfterAndAsks
         EXPECT_EQ(1, game->m_pTouchPad->IsPadUnTouched(16)) << c.name;
         EXPECT_EQ(0, drawnHeld()) << c.name;
         game->m_pTouchPad->Clear();
+    }
+}
+
+// The HUD's held buttons beside the pause button: the music toggle and the
+// open panel's four, with the real sound manager listening for the confirm
+// sound they ask for.
+class HudButtons : public HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        oldCwd = std::filesystem::current_path();
+        char pattern[] = "/tmp/thorsk_hudbuttons_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir = pattern;
+        std::filesystem::current_path(dir);
+        testsupport::SoundProbe::reset();
+        testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[kConfirm]);
+        sound.reset(new CPellixManager);
+        sound->m_bSoundEnabled = true;
+        sound->Init();
+        ASSERT_EQ(sound.get(), CPellixManager::GetPellix());
+        game->m_bMusicButtons = 1;
+        game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
+    }
+    void TearDown() override
+    {
+        play->EnterGameMenu(-1, 0);
+        sound.reset();
+        pellix::PellixIphone::DestroyPellixEngine();
+        std::filesystem::current_path(oldCwd);
+        std::filesystem::remove_all(dir);
+        HudTest::TearDown();
+    }
+
+    struct Button {
+        const char* name;
+        int control;
+        int x, y;          // a point of its touch rectangle
+        bool panel;        // one of the open panel's buttons
+        Drawn held, up;    // its frame while held and while up
+    };
+    static std::vector<Button> buttons()
+    {
+        return {
+            {"the pause button", HUD::CONTROL_PAUSE, 20, 20, false, {47, 10, 15}, {46, 10, 15}},
+            {"the music toggle", HUD::CONTROL_MUSIC, 20, 70, false, {87, 10, 88}, {86, 10, 88}},
+            {"previous", HUD::CONTROL_PREVIOUS, 70, 80, true, {92, 0, 88}, {88, 0, 88}},
+            {"play/pause", HUD::CONTROL_PLAY, 110, 80, true, {91, 0, 88}, {88, 0, 88}},
+            {"next", HUD::CONTROL_NEXT, 145, 80, true, {90, 0, 88}, {88, 0, 88}},
+            {"playlist", HUD::CONTROL_PLAYLIST, 190, 80, true, {89, 0, 88}, {88, 0, 88}},
+        };
+    }
+
+    /// The panel closed or open and still, no action taken for a second,
+    /// the stage playing, nothing heard.
+    void Reset(bool panelOpen)
+    {
+        play->EnterGameMenu(-1, 0);
+        play->m_bLevelPause = false;
+        hud->m_bMusicOpen = panelOpen;
+        hud->m_bMusicOpening = hud->m_bMusicClosing = false;
+        hud->m_bIpodPlaying = false;
+        s_now += 1000;
+        hud->m_nMusicActionTime = s_now;
+        s_now += 1000;
+        sound->StopSound(kConfirm, true, 0.0f);
+        game->m_pTouchPad->Clear();
+    }
+    /// What a button's lift asks for: the pause, the panel opening or
+    /// closing, a song change or the playlist menu, the confirm sound.
+    std::string Asked()
+    {
+        std::string asked;
+        if (game->m_pTouchPad->IsPadUnTouched(16))
+            asked += " the pause;";
+        if (hud->m_bMusicOpening || hud->m_bMusicClosing)
+            asked += " the panel moving;";
+        if (hud->m_nMusicActionTime != s_now - 1000 || hud->m_bIpodPlaying)
+            asked += " a song change;";
+        if (play->m_pMenu)
+            asked += " the playlist;";
+        if (sound->IsSoundPlaying(kConfirm))
+            asked += " the confirm sound;";
+        return asked;
+    }
+    /// 1 when the button is drawn held, 0 when drawn up, -1 otherwise.
+    int DrawnHeld(const Button& b)
+    {
+        hud->Render();
+        bool held = false, up = false;
+        for (const Drawn& d : drawn()) {
+            held = held || d == b.held;
+            up = up || d == b.up;
+        }
+        return held && !up ? 1 : (up && !held ? 0 : -1);
+    }
+    /// One frame of the HUD over these touches.
+    void Frame(const std::function<void()>& touch = [] {})
+    {
+        touch();
+        hud->UpdatePadEvent();
+        game->m_pMouseEventManager->Clear();
+    }
+    void Down(int x, int y, int n) { game->m_pMouseEventManager->PadTouchEvent(x, y, finger(n)); }
+    void Up(int x, int y, int n) { game->m_pMouseEventManager->PadUntouchEvent(x, y, finger(n)); }
+
+    /// After the button's finger went: it is let go, drawn up, has asked
+    /// for nothing; its touch, handed to a later finger that lands and lifts
+    /// elsewhere, asks for nothing; and a new tap presses it and asks for
+    /// what it asks. A lift the HUD never heard of leaves the button held
+    /// until its touch comes back.
+    void ExpectLetGoAndTappedAnew(const Button& b, const std::string& what, bool liftHeard = true)
+    {
+        auto expectLetGo = [&](const char* when) {
+            EXPECT_FALSE(hud->m_bHeld[b.control]) << what << when;
+            EXPECT_EQ(0, DrawnHeld(b)) << what << when << ": drawn held";
+            EXPECT_EQ("", Asked()) << what << when;
+        };
+        if (liftHeard)
+            expectLetGo("");
+        Frame([&] { Down(300, 250, 1); });
+        expectLetGo(": the touch handed to a later finger");
+        Frame([&] { Up(300, 250, 1); });
+        expectLetGo(": the later finger lifted");
+        Frame([&] { Down(b.x, b.y, 2); });
+        EXPECT_EQ(1, DrawnHeld(b)) << what << ": a new press is not drawn";
+        Frame([&] { Up(b.x, b.y, 2); });
+        EXPECT_NE("", Asked()) << what << ": a new tap asks for nothing";
+        EXPECT_FALSE(hud->m_bHeld[b.control]) << what << ": held after a new tap";
+    }
+
+    static constexpr int kConfirm = 288;
+    std::unique_ptr<CPellixManager> sound;
+    std::filesystem::path oldCwd, dir;
+};
+
+TEST_F(HudButtons, EveryButtonLiftedWhileTheHudReadsNoTouchesIsLetGoAndAsksForNothing)
+{
+    CBlackScreen* iris = game->m_pBlackScreen;
+    CCinematicManager* cinematics = ai->m_pCinematicManager;
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> cover;
+    } covers[] = {
+        {"a cinematic", [&](bool on) { cinematics->m_bRunning = on; }},
+        {"the iris closing",
+         [&](bool on) {
+             iris->m_nProgress = on ? 1 : 0;
+             iris->m_nState = on ? BLACK_STATE_CLOSE : BLACK_STATE_NONE;
+         }},
+        {"the iris opening",
+         [&](bool on) {
+             iris->m_nProgress = on ? 1 : 3;
+             iris->m_nState = on ? BLACK_STATE_OPEN : BLACK_STATE_NONE;
+         }},
+        {"the stage loading", [&](bool on) { objects()->m_nLoading = on ? 1 : 0; }},
+        {"the stage paused", [&](bool on) { play->m_bLevelPause = on; }},
+    };
+    for (const Button& b : buttons()) {
+        for (const Cover& c : covers) {
+            const std::string what = std::string(b.name) + ", " + c.name;
+            Reset(b.panel);
+            Frame([&] { Down(b.x, b.y, 1); });
+            ASSERT_EQ(1, DrawnHeld(b)) << what << ": not drawn held";
+            // The controls go away with the finger held; it is lifted
+            // before they come back.
+            c.cover(true);
+            Frame();
+            Frame([&] { Up(b.x, b.y, 1); });
+            Frame();
+            c.cover(false);
+            Frame();
+            ExpectLetGoAndTappedAnew(b, what);
+        }
+    }
+}
+
+TEST_F(HudButtons, EveryButtonWhoseLiftItDoesNotReadIsLetGoAndAsksForNothing)
+{
+    struct Way {
+        const char* name;
+        bool panelButtonsOnly;
+        std::function<void(const Button&)> run;
+        bool liftHeard = true;
+    } ways[] = {
+        {"the panel closed by the toggle under it, then lifted", true,
+         [&](const Button& b) {
+             Frame([&] {
+                 Down(20, 70, 3);
+                 Up(20, 70, 3);
+             });
+             sound->StopSound(kConfirm, true, 0.0f);
+             for (int i = 0; i < 200 && hud->m_bMusicClosing; ++i)
+                 hud->Update();
+             ASSERT_FALSE(hud->m_bMusicOpen);
+             Frame([&] { Up(b.x, b.y, 1); });
+             Frame();
+             // Opened again to be seen.
+             hud->m_bMusicOpen = true;
+         }},
+        {"lifted in the frame another panel button acts", true,
+         [&](const Button& b) {
+             const Button other = b.control == HUD::CONTROL_PREVIOUS ? buttons()[4] : buttons()[2];
+             Frame([&] { Down(other.x, other.y, 3); });
+             Frame([&] {
+                 Up(b.x, b.y, 1);
+                 Up(other.x, other.y, 3);
+             });
+             ASSERT_NE("", Asked()) << "the other button did not act";
+             Reset(true);
+         }},
+        {"lifted in a frame whose queue was full, its lift lost", false,
+         [&](const Button& b) {
+             Frame([&] {
+                 for (int i = 0; i < CMouseEventManager::MAX_EVENTS; ++i)
+                     game->m_pMouseEventManager->PadMoveEvent(400, 200, finger(3));
+                 Up(b.x, b.y, 1);
+             });
+             Frame();
+         },
+         false},
+    };
+    for (const Button& b : buttons()) {
+        for (const Way& w : ways) {
+            if (w.panelButtonsOnly && !b.panel)
+                continue;
+            const std::string what = std::string(b.name) + ", " + w.name;
+            Reset(b.panel);
+            Frame([&] { Down(b.x, b.y, 1); });
+            ASSERT_EQ(1, DrawnHeld(b)) << what << ": not drawn held";
+            ASSERT_NO_FATAL_FAILURE(w.run(b)) << what;
+            ExpectLetGoAndTappedAnew(b, what, w.liftHeard);
+        }
+    }
+}
+
+TEST_F(HudButtons, TheDeveloperKeyLiftedWhileTheHudReadsNoTouchesIsReleased)
+{
+    game->m_bCheatOpened = 1;
+    CPad* keys = game->m_pPad;
+    struct Way {
+        const char* name;
+        std::function<void()> lift;
+    } ways[] = {
+        {"under a cinematic",
+         [&] {
+             ai->m_pCinematicManager->m_bRunning = true;
+             Frame([&] { Up(200, 30, 1); });
+             ai->m_pCinematicManager->m_bRunning = false;
+         }},
+        {"in a frame whose queue was full, its lift lost, the touch handed to a later finger",
+         [&] {
+             Frame([&] {
+                 for (int i = 0; i < CMouseEventManager::MAX_EVENTS; ++i)
+                     game->m_pMouseEventManager->PadMoveEvent(400, 200, finger(3));
+                 Up(200, 30, 1);
+             });
+             Frame([&] { Down(300, 250, 1); });
+         }},
+    };
+    for (const Way& w : ways) {
+        Frame([&] { Down(200, 30, 1); });
+        ASSERT_TRUE(keys->IsKeyHold(14)) << w.name;
+        w.lift();
+        EXPECT_FALSE(keys->IsKeyHold(14)) << w.name;
+        EXPECT_EQ(nullptr, hud->m_pKey14Touch) << w.name;
+        Frame([&] { Up(300, 250, 1); });
     }
 }
 

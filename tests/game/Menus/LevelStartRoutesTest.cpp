@@ -27,6 +27,9 @@
 #include "SampleHero.h"
 #include "SampleStage.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -787,8 +790,26 @@ protected:
         TITLE_FILE_CHANGED_AND_CONTINUE,
         NEW_LAUNCH_AND_CONTINUE,
         PAUSE_MENU_RESTART,
-        GAME_OVER_YES
+        GAME_OVER_YES,
+        // The saves from the checkpoint on are refused: a checkpoint passed
+        // again, the continue's own save and the game over's are not written.
+        REFUSED_TITLE_AND_CONTINUE,
+        REFUSED_TITLE_CONTINUE_AND_RESPAWN,
+        REFUSED_TITLE_AND_CONTINUE_TWICE,
+        REFUSED_GAME_OVER_NO_AND_CONTINUE
     };
+
+    /// Refuses or allows the status file's writes: a directory takes the
+    /// name of the temporary file every write goes through.
+    void RefuseStatusWrites(bool refuse) const
+    {
+        char path[1024];
+        CNDSFile::GetSaveFilePath((std::string(CActorsManager::STATUS_FILE) + ".tmp").c_str(), path, sizeof(path));
+        if (refuse)
+            ASSERT_EQ(0, mkdir(path, 0700));
+        else
+            rmdir(path);
+    }
 
     /// The stage played up to the first gift and the coin, both taken; with
     /// `chest`, the stage's chest opened first and the gift it throws taken;
@@ -820,16 +841,45 @@ protected:
 
     void Take(Route route)
     {
+        if (route >= REFUSED_TITLE_AND_CONTINUE) {
+            const std::vector<char> written = StatusSave();
+            ASSERT_FALSE(written.empty());
+            ASSERT_NO_FATAL_FAILURE(RefuseStatusWrites(true));
+            game->m_pAIManager->m_pActorsManager->SaveStatus();
+            ASSERT_EQ(written, StatusSave()) << "the refused write changed the file";
+        }
         switch (route) {
         case RESPAWN:
             ASSERT_NO_FATAL_FAILURE(Respawn());
             return;
         case TITLE_AND_CONTINUE:
         case TITLE_CONTINUE_AND_RESPAWN:
+        case REFUSED_TITLE_AND_CONTINUE:
+        case REFUSED_TITLE_CONTINUE_AND_RESPAWN:
             ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
             ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
             ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
             break;
+        case REFUSED_TITLE_AND_CONTINUE_TWICE:
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
+                ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
+                ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+                StopCinematic();
+            }
+            break;
+        case REFUSED_GAME_OVER_NO_AND_CONTINUE: {
+            // The game over's save, which would restart the level from its
+            // entry, is refused too: the file still holds the checkpoint.
+            SetSettingInt(SETTING_LIVES, 0);
+            CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+            ASSERT_NE(nullptr, over);
+            ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+            TapAt(kGameOverNo);
+            ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+            ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
+            break;
+        }
         case TITLE_FILE_CHANGED_AND_CONTINUE: {
             ASSERT_NE(nullptr, OpenMenu<CGameMenu_InGameNew>(GAMEMENU_INGAME));
             ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
@@ -876,7 +926,7 @@ protected:
         }
         StopCinematic();
         ASSERT_EQ(kLaterStage, Db()->m_nCurrentStage);
-        if (route == TITLE_CONTINUE_AND_RESPAWN) {
+        if (route == TITLE_CONTINUE_AND_RESPAWN || route == REFUSED_TITLE_CONTINUE_AND_RESPAWN) {
             ASSERT_NO_FATAL_FAILURE(Respawn());
         }
     }
@@ -978,10 +1028,22 @@ TEST_F(StageTakenRecord, APickUpTakenAgainOnEveryRouteCountsOnceAndBothGiftsTake
         // off the stage is known to be taken.
         { "the title, the status file changed, and continue, the chest's gift taken before the checkpoint",
           TITLE_FILE_CHANGED_AND_CONTINUE, true, true, false },
+        // A refused write leaves the file as the checkpoint wrote it: it
+        // brings back the record kept with it.
+        { "a refused write, the title and continue, the chest's gift taken before the checkpoint",
+          REFUSED_TITLE_AND_CONTINUE, true, true, true },
+        { "a refused write, the title, continue and a death with lives left, the chest's gift taken before the "
+          "checkpoint",
+          REFUSED_TITLE_CONTINUE_AND_RESPAWN, true, true, true },
+        { "a refused write, the title and continue twice, the chest's gift taken before the checkpoint",
+          REFUSED_TITLE_AND_CONTINUE_TWICE, true, true, true },
+        { "a refused write, the game over's no and continue, the chest's gift taken before the checkpoint",
+          REFUSED_GAME_OVER_NO_AND_CONTINUE, true, true, true },
     };
     for (const Case& c : cases) {
         for (bool both : { false, true }) {
             SCOPED_TRACE(std::string(c.name) + (both ? ", then both gifts taken" : ", then the first gift again"));
+            RefuseStatusWrites(false);
             RemoveSaves();
             ASSERT_NO_FATAL_FAILURE(TakeTheFirstGiftAndTheCoin(c.checkpointAfterTheGift, c.chest));
             ASSERT_EQ(c.chest ? 2 : 1, game->m_pStageResults[kLaterStage][3]);
@@ -1006,6 +1068,7 @@ TEST_F(StageTakenRecord, APickUpTakenAgainOnEveryRouteCountsOnceAndBothGiftsTake
             EXPECT_EQ(gifts, results->m_nTotal[3]) << "the results screen's gifts";
         }
     }
+    RefuseStatusWrites(false);
 }
 
 } // namespace

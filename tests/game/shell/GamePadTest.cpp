@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -433,6 +435,120 @@ TEST_F(GamePadTest, CleanLetsGoOfPadAndButtonsOneAndTwo)
     EXPECT_EQ(std::set<int>{3}, heldKeys());
     EXPECT_EQ(0, hero.m_nRunStartCounter);
     EXPECT_FALSE(pad->m_pPad8->active);
+}
+
+TEST_F(GamePadTest, AControlWhoseFingerLiftsWhileTheControlsAreHeldIsLetGo)
+{
+    CGamePlay* play = GAME_NEW CGamePlay;
+    play->m_pHUD = GAME_NEW HUD;
+    game->m_pGamePlay = play;
+    game->m_pAIManager->m_pCinematicManager = GAME_NEW CCinematicManager;
+    CBlackScreen* iris = game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
+    struct Touch {
+        int type, x, y;
+    };
+    struct Control {
+        const char* name;
+        int layout;
+        std::vector<Touch> press; // one frame each
+        int heldFrame;            // drawn while held, never else
+        std::set<int> keys;
+    } controls[] = {
+        {"hit", CGamePad::LAYOUT_PAD8, {{CMouseEventManager::TOUCH_DOWN, 380, 280}}, 3, {1}},
+        {"jump", CGamePad::LAYOUT_PAD8, {{CMouseEventManager::TOUCH_DOWN, 440, 230}}, 5, {2}},
+        {"the context button", CGamePad::LAYOUT_PAD8, {{CMouseEventManager::TOUCH_DOWN, 440, 150}}, 7, {3}},
+        {"the eight-way pad", CGamePad::LAYOUT_PAD8,
+         {{CMouseEventManager::TOUCH_DOWN, 58, 258}, {CMouseEventManager::TOUCH_MOVE, 58, 230}}, 53, {10}},
+        {"the stick", CGamePad::LAYOUT_STICK,
+         {{CMouseEventManager::TOUCH_DOWN, 60, 250},
+          {CMouseEventManager::TOUCH_MOVE, 60, 250},
+          {CMouseEventManager::TOUCH_MOVE, 60, 200}},
+         69, {10}},
+    };
+    // The ways the controls are held, as the game starts and ends them.
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> cover;
+    } covers[] = {
+        {"a hint", [&](bool on) {
+             play->m_pHUD->m_bTextOutActive = on;
+             play->m_pHUD->m_nHintType = on ? 12 : -1;
+         }},
+        {"a cinematic",
+         [&](bool on) {
+             game->m_pAIManager->m_pCinematicManager->m_bRunning = on;
+             if (on)
+                 game->ClearKeyPress();
+             else
+                 pad->Clean();
+         }},
+        {"the iris",
+         [&](bool on) {
+             if (on) {
+                 iris->EnterState(BLACK_STATE_CLOSE, true);
+             } else {
+                 iris->m_nProgress = 2;
+                 iris->m_nState = BLACK_STATE_NONE;
+             }
+         }},
+    };
+    // One frame over these touches of the finger, the context button asked for.
+    auto step = [&](const std::vector<Touch>& fingerTouches, int n) {
+        for (const Touch& t : fingerTouches) {
+            if (t.type == CMouseEventManager::TOUCH_DOWN)
+                touches()->PadTouchEvent(t.x, t.y, finger(n));
+            else if (t.type == CMouseEventManager::TOUCH_MOVE)
+                touches()->PadMoveEvent(t.x, t.y, finger(n));
+            else
+                touches()->PadUntouchEvent(t.x, t.y, finger(n));
+        }
+        pad->m_bButton3Request = 1;
+        frame();
+    };
+    auto drawnHeld = [&](const Control& c) {
+        sprite->m_Painted.clear();
+        pad->Render();
+        for (const RecordingSprite::Paint& p : sprite->m_Painted)
+            if (p.frame == c.heldFrame)
+                return true;
+        return false;
+    };
+    for (const Control& c : controls) {
+        for (const Cover& cover : covers) {
+            const std::string what = std::string(c.name) + ", " + cover.name;
+            makePad(c.layout);
+            play->m_pGamePad = pad.get();
+            for (const Touch& t : c.press)
+                step({t}, 1);
+            ASSERT_EQ(c.keys, heldKeys()) << what;
+            ASSERT_TRUE(drawnHeld(c)) << what;
+            // The controls are held with the finger down; it lifts before
+            // they come back.
+            cover.cover(true);
+            step({}, 1);
+            step({{CMouseEventManager::TOUCH_UP, c.press.back().x, c.press.back().y}}, 1);
+            step({}, 1);
+            cover.cover(false);
+            step({}, 1);
+            EXPECT_TRUE(heldKeys().empty()) << what;
+            EXPECT_FALSE(drawnHeld(c)) << what;
+            // The finger's touch, handed to a later finger that lands and
+            // lifts away from the controls, holds nothing.
+            step({{CMouseEventManager::TOUCH_DOWN, 240, 100}}, 1);
+            step({{CMouseEventManager::TOUCH_UP, 240, 100}}, 1);
+            EXPECT_TRUE(heldKeys().empty()) << what;
+            EXPECT_FALSE(drawnHeld(c)) << what;
+            // A new finger presses and lets go again.
+            for (const Touch& t : c.press)
+                step({t}, 2);
+            EXPECT_EQ(c.keys, heldKeys()) << what << ": a new press";
+            EXPECT_TRUE(drawnHeld(c)) << what << ": a new press";
+            step({{CMouseEventManager::TOUCH_UP, c.press.back().x, c.press.back().y}}, 2);
+            EXPECT_TRUE(heldKeys().empty()) << what;
+            EXPECT_FALSE(drawnHeld(c)) << what;
+            play->m_pGamePad = nullptr;
+        }
+    }
 }
 
 std::vector<int> paintedFrames(RecordingSprite* sprite)
