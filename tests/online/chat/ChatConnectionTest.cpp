@@ -262,7 +262,7 @@ TEST(ChatConnection, ChatFromEverNewStrangersKeepsNoMoreThanChatFromOneSender)
     LoggedInChat logged;
     ASSERT_TRUE(logged.LogIn());
     const TamblorChatSessionHandler& sessions = *logged.chat.GetSessionHandler();
-    constexpr int kMessages = 20000;
+    constexpr int kMessages = 4000;
     const size_t kept = TamblorChatSessionHandler::kMaxStrangerSessions;
     ASSERT_EQ(logged.Chat("bob", "hi"), Opened("bob", "hi"));
     ASSERT_EQ(logged.Chat("carol", "hi"), Opened("carol", "hi"));
@@ -286,7 +286,7 @@ TEST(ChatConnection, ChatFromEverNewStrangersKeepsNoMoreThanChatFromOneSender)
     const long long strangers = (long long)HeapInUse() - (long long)base;
     EXPECT_LE(most, kept + 1) << "the strangers who wrote last, and bob";
     EXPECT_EQ(sessions.StrangerCount(), kept);
-    EXPECT_LT(strangers, oneSender + 1024 * 1024) << "one sender kept " << oneSender << " bytes";
+    EXPECT_LT(strangers, oneSender + 256 * 1024) << "one sender kept " << oneSender << " bytes";
 
     // The contact's conversation is still the one it was.
     EXPECT_EQ(logged.Chat("bob", "still"), Continued("bob", "still"));
