@@ -134,6 +134,9 @@ TEST_F(SocketTest, ReplyFramingDecidesWhenTheBodyIsComplete)
         }
         return bytes + "0\r\n\r\n";
     };
+    // Whole replies, to be followed by bytes of no reply.
+    const std::string lengthReply = head + "11\r\n\r\nf|1|r|s|abc";
+    const std::string chunkedReply = chunkedHead + "2\r\nok\r\n0\r\n\r\n";
     const Case cases[] = {
         {"declared empty body", head + "0\r\n\r\n", {}, TamblorSocket::Done, ""},
         {"body in several reads", head + "10\r\n\r\n0123456789", {head.size() + 7, head.size() + 11}, TamblorSocket::Done, "0123456789"},
@@ -154,11 +157,19 @@ TEST_F(SocketTest, ReplyFramingDecidesWhenTheBodyIsComplete)
         {"no content", "HTTP/1.1 204 No Content\r\n\r\n", {}, TamblorSocket::Done, ""},
         {"body ended by the close, the whole cap", "HTTP/1.1 200 OK\r\n\r\n" + std::string(cap, 'u'), {},
          TamblorSocket::Done, std::string(cap, 'u')},
+        // The reply ends where its framing says; what follows, in the same
+        // read or a later one, is not read.
+        {"bytes past the length in the same read", lengthReply + "|extra", {}, TamblorSocket::Done, "f|1|r|s|abc"},
+        {"bytes past the length in a later read", lengthReply + "|extra", {lengthReply.size()}, TamblorSocket::Done,
+         "f|1|r|s|abc"},
+        {"bytes past the last chunk in the same read", chunkedReply + "|extra", {}, TamblorSocket::Done, "ok"},
+        {"bytes past the last chunk in a later read", chunkedReply + "|extra", {chunkedReply.size()},
+         TamblorSocket::Done, "ok"},
+        {"bytes past a reply without content", "HTTP/1.1 204 No Content\r\n\r\n|extra", {}, TamblorSocket::Done, ""},
         // The reply is text: a zero byte ends it.
         {"zero byte in the body", head + "5\r\n\r\nab" + std::string(1, '\0') + "cd", {}, TamblorSocket::Done, "ab"},
         // Framing that cannot be read exactly fails the request.
         {"body shorter than declared", head + "9\r\n\r\nabc", {}, TamblorSocket::Error, ""},
-        {"body longer than declared", head + "1\r\n\r\nabc", {}, TamblorSocket::Error, ""},
         {"closed without a reply", "", {}, TamblorSocket::Error, ""},
         {"oversized declared length", head + "99999999\r\n\r\nabc", {}, TamblorSocket::Error, ""},
         {"negative length", head + "-1\r\n\r\nabc", {}, TamblorSocket::Error, ""},
@@ -197,6 +208,69 @@ TEST_F(SocketTest, ReplyFramingDecidesWhenTheBodyIsComplete)
         } else {
             EXPECT_TRUE(collector.bodies.empty()) << c.name;
         }
+    }
+}
+
+namespace {
+
+struct ReplyOutcome {
+    TamblorHttpReply::Status status;
+    std::string body;
+    bool operator==(const ReplyOutcome& other) const { return status == other.status && body == other.body; }
+};
+
+// What the socket makes of a reply whose bytes its reads take in pieces
+// ending at `cuts`: it reads until the reply is done, and the peer closes
+// after the last piece.
+ReplyOutcome ReadReplyInPieces(const std::string& bytes, const std::vector<size_t>& cuts)
+{
+    TamblorHttpReply reply(size_t(TamblorSocket::kMaxReplyLength));
+    TamblorHttpReply::Status status = TamblorHttpReply::Incomplete;
+    size_t start = 0;
+    for (size_t i = 0; i <= cuts.size() && status == TamblorHttpReply::Incomplete; ++i) {
+        const size_t end = i < cuts.size() ? cuts[i] : bytes.size();
+        status = reply.Feed(bytes.data() + start, end - start);
+        start = end;
+    }
+    if (status == TamblorHttpReply::Incomplete)
+        status = reply.Close();
+    return {status, status == TamblorHttpReply::Complete ? reply.Body() : std::string()};
+}
+
+} // namespace
+
+TEST(HttpReply, TheSameBytesGiveTheSameOutcomeHoweverTheReadsCutThem)
+{
+    const std::string reply = "f|1|r|s|abc";
+    const struct {
+        const char* name;
+        std::string bytes;
+        ReplyOutcome outcome;
+    } cases[] = {
+        {"a length, then bytes past it", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n" + reply + "|extra",
+         {TamblorHttpReply::Complete, reply}},
+        {"chunks with a trailer, then bytes past them",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x=1\r\nf|1|\r\n7\r\nr|s|abc\r\n0\r\nX-Sum: 1\r\n\r\n|extra",
+         {TamblorHttpReply::Complete, reply}},
+        {"an interim reply, a reply without content, then bytes past it",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n|extra", {TamblorHttpReply::Complete, ""}},
+        {"a body up to the close", "HTTP/1.1 200 OK\r\n\r\n" + reply + "|extra", {TamblorHttpReply::Complete, reply + "|extra"}},
+        {"a length that the close cuts short", "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\n" + reply,
+         {TamblorHttpReply::Refused, ""}},
+        {"a chunk without its line end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nokX0\r\n\r\n",
+         {TamblorHttpReply::Refused, ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ReadReplyInPieces(c.bytes, {}) == c.outcome) << c.name << ", in one read";
+        std::vector<size_t> everyByte;
+        std::string differing;
+        for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            if (!(ReadReplyInPieces(c.bytes, {cut}) == c.outcome))
+                differing += " " + std::to_string(cut);
+            everyByte.push_back(cut);
+        }
+        EXPECT_EQ(differing, "") << c.name << ", in two reads cut after these bytes";
+        EXPECT_TRUE(ReadReplyInPieces(c.bytes, everyByte) == c.outcome) << c.name << ", a byte a read";
     }
 }
 

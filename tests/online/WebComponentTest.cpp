@@ -154,17 +154,23 @@ TEST_F(WebComponentTest, RepliesAreParsedIntoOneReportEach)
 TEST_F(WebComponentTest, HowAReplyIsFramedDoesNotChangeWhatIsReported)
 {
     const std::string body = "f|99|r|s|x";
+    const std::string withLength = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + body;
     const struct {
         const char* what;
         std::string bytes;
+        std::vector<size_t> splits;
     } cases[] = {
-        {"a length in lower case", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n" + body},
-        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nf|99\r\n6;x=1\r\n|r|s|x\r\n0\r\n\r\n"},
-        {"the close", "HTTP/1.1 200 OK\r\n\r\n" + body},
+        {"a length in lower case", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n" + body, {}},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nf|99\r\n6;x=1\r\n|r|s|x\r\n0\r\n\r\n", {}},
+        {"the close", "HTTP/1.1 200 OK\r\n\r\n" + body, {}},
+        // What follows the declared length is no part of the reply, however it comes.
+        {"a length, bytes past it in the same read", withLength + "|extra", {}},
+        {"a length, bytes past it in a later read", withLength + "|extra", {withLength.size()}},
     };
     for (const auto& c : cases) {
         WebReply reply;
         reply.bytes = c.bytes;
+        reply.splits = c.splits;
         server.setReply(99, reply);
         observer.events.clear();
         TamblorWebComponent component;

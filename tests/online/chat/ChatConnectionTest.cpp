@@ -1,6 +1,6 @@
 // The chat connection without a working server: signing in to a server that
 // cannot be reached leaves the frame running, and stanzas that arrive from
-// strangers leave nothing behind.
+// strangers leave nothing behind but the few sessions of those who wrote last.
 
 #include "../OnlineTestSupport.h"
 #include "RawXmppPeer.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <memory>
@@ -19,10 +20,30 @@
 #include <thread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 using namespace vendrel;
 using namespace onlinetest;
+namespace xmpp = fixtures::xmpp;
 
 namespace {
+
+const char kUserAddress[] = "alice@localhost/TamblorChat";
+
+// Bytes of the heap in use (freed memory that the sanitizer holds back not counted).
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 int LoopbackSocket(int port, bool listening, int backlog = 0)
 {
@@ -186,6 +207,134 @@ TEST(ChatConnection, GroupChatFromStrangersLeavesNoSessionsBehind)
     }
     EXPECT_TRUE(chat.observer.events.empty());
     chat.Logout();
+}
+
+namespace {
+
+// A chat logged in by a server of the tests' own whose roster holds bob, so
+// that what the tests hand the client as read from the stream is taken in.
+struct LoggedInChat {
+    RawXmppPeer peer;
+    ConfiguredChat chat;
+
+    static RawXmppPlan Plan()
+    {
+        xmpp::Login login;
+        login.roster = {{"bob@localhost", "Bob", "both", {"Friends"}}};
+        RawXmppPlan plan;
+        plan.script = xmpp::loginScript(login);
+        return plan;
+    }
+    LoggedInChat() : peer(Plan()), chat("127.0.0.1", peer.port(), false) {}
+    bool LogIn()
+    {
+        chat.Login("alice", "pw");
+        return chat.GetSessionHandler()
+               && Pump([&] { chat.Update(); }, [&] { return chat.observer.has("connected"); });
+    }
+    /// What the screens hear of `stanza` read from the stream.
+    std::vector<std::string> Read(const std::string& stanza)
+    {
+        chat.observer.events.clear();
+        chat.GetClient()->handleReceivedData(nullptr, stanza);
+        return chat.observer.events;
+    }
+    std::vector<std::string> Chat(const std::string& from, const std::string& text)
+    {
+        return Read(xmpp::chatMessage(from + "@localhost/home", kUserAddress, text));
+    }
+};
+
+std::vector<std::string> Opened(const std::string& peer, const std::string& text)
+{
+    return {"session " + peer + "@localhost", "message " + peer + "@localhost " + text};
+}
+
+std::vector<std::string> Continued(const std::string& peer, const std::string& text)
+{
+    return {"message " + peer + "@localhost " + text};
+}
+
+} // namespace
+
+TEST(ChatConnection, ChatFromEverNewStrangersKeepsNoMoreThanChatFromOneSender)
+{
+    LoggedInChat logged;
+    ASSERT_TRUE(logged.LogIn());
+    const TamblorChatSessionHandler& sessions = *logged.chat.GetSessionHandler();
+    constexpr int kMessages = 4000;
+    const size_t kept = TamblorChatSessionHandler::kMaxStrangerSessions;
+    ASSERT_EQ(logged.Chat("bob", "hi"), Opened("bob", "hi"));
+    ASSERT_EQ(logged.Chat("carol", "hi"), Opened("carol", "hi"));
+
+    // The same number of messages from one stranger and from as many
+    // strangers: the library looks each message's session up among the
+    // sessions held, so the sessions held bound a frame's work as they
+    // bound the memory.
+    size_t base = HeapInUse();
+    for (int i = 0; i < kMessages; ++i)
+        ASSERT_EQ(logged.Chat("carol", "hi"), Continued("carol", "hi")) << i;
+    const long long oneSender = (long long)HeapInUse() - (long long)base;
+
+    base = HeapInUse();
+    size_t most = 0;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::string stranger = "s" + std::to_string(i);
+        ASSERT_EQ(logged.Chat(stranger, "hi"), Opened(stranger, "hi")) << i;
+        most = std::max(most, sessions.SessionCount());
+    }
+    const long long strangers = (long long)HeapInUse() - (long long)base;
+    EXPECT_LE(most, kept + 1) << "the strangers who wrote last, and bob";
+    EXPECT_EQ(sessions.StrangerCount(), kept);
+    EXPECT_LT(strangers, oneSender + 256 * 1024) << "one sender kept " << oneSender << " bytes";
+
+    // The contact's conversation is still the one it was.
+    EXPECT_EQ(logged.Chat("bob", "still"), Continued("bob", "still"));
+    logged.chat.Logout();
+}
+
+TEST(ChatConnection, ContactsKeepTheirSessionsAndStrangersOnlyWhileTheyWroteLately)
+{
+    LoggedInChat logged;
+    ASSERT_TRUE(logged.LogIn());
+    const int kept = int(TamblorChatSessionHandler::kMaxStrangerSessions);
+    EXPECT_EQ(logged.Chat("bob", "hello"), Opened("bob", "hello"));
+    EXPECT_EQ(logged.Chat("mallory", "one"), Opened("mallory", "one"));
+    EXPECT_EQ(logged.Chat("trent", "one"), Opened("trent", "one"));
+    EXPECT_EQ(logged.Chat("zoe", "one"), Opened("zoe", "one"));
+    // Zoe is added to the roster by the server after she first wrote.
+    EXPECT_TRUE(logged.Read(xmpp::rosterPush("", "push1", {"zoe@localhost", "Zoe", "both", {"Friends"}})).empty());
+    // As many new strangers as are kept write after them; trent goes on writing.
+    for (int i = 0; i < kept; ++i) {
+        const std::string stranger = "s" + std::to_string(i);
+        ASSERT_EQ(logged.Chat(stranger, "x"), Opened(stranger, "x")) << stranger;
+        ASSERT_EQ(logged.Chat("trent", "more"), Continued("trent", "more")) << stranger;
+    }
+    const struct {
+        const char* what;
+        std::string from;
+        std::vector<std::string> heard;
+    } later[] = {
+        {"a contact", "bob", Continued("bob", "again")},
+        {"a stranger who became a contact", "zoe", Continued("zoe", "again")},
+        {"a stranger who kept writing", "trent", Continued("trent", "again")},
+        {"one of the strangers who wrote last", "s1", Continued("s1", "again")},
+        // Mallory's session was let go: she is a new sender again.
+        {"the stranger who wrote least lately", "mallory", Opened("mallory", "again")},
+    };
+    for (const auto& c : later)
+        EXPECT_EQ(logged.Chat(c.from, "again"), c.heard) << c.what;
+
+    // A contact taken off the roster is a stranger from then on.
+    logged.Read(xmpp::rosterPush("", "push2", {"bob@localhost", "", "remove", {}}));
+    for (int i = 0; i <= kept; ++i) {
+        const std::string stranger = "t" + std::to_string(i);
+        ASSERT_EQ(logged.Chat(stranger, "x"), Opened(stranger, "x")) << stranger;
+    }
+    EXPECT_EQ(logged.Chat("bob", "back"), Opened("bob", "back"));
+    EXPECT_EQ(logged.Chat("zoe", "still"), Continued("zoe", "still"));
+    EXPECT_EQ(logged.chat.GetSessionHandler()->StrangerCount(), size_t(kept));
+    logged.chat.Logout();
 }
 
 TEST(ChatConnection, ARoomLeftAfterADisconnectionIsGoneFromTheClient)

@@ -442,6 +442,8 @@ void TamblorChat::handleItemSubscribed(const gloox::JID& jid)
 
 void TamblorChat::handleItemRemoved(const gloox::JID& jid)
 {
+    if (m_sessionHandler)
+        m_sessionHandler->ContactRemoved(jid);
     if (m_observer)
         m_observer->OnChatRemoveBuddy(jid.full().c_str());
 }

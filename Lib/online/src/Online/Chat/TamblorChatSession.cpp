@@ -3,8 +3,10 @@
 #include "MqbxPorting.h"
 #include "TamblorChat.h"
 
+#include <gloox/client.h>
 #include <gloox/clientbase.h>
 #include <gloox/message.h>
+#include <gloox/rostermanager.h>
 
 namespace vendrel {
 
@@ -17,9 +19,11 @@ std::string BareKey(const gloox::JID& jid)
 
 } // namespace
 
-void TamblorChatMessageHandler::handleMessage(const gloox::Message& msg, gloox::MessageSession*)
+void TamblorChatMessageHandler::handleMessage(const gloox::Message& msg, gloox::MessageSession* session)
 {
     Mqbx_DEBUG_OUT("[TamblorChatMessageHandler] message type %d", int(msg.subtype()));
+    if (m_sessions && session)
+        m_sessions->MessageArrived(session);
     std::string from = BareKey(msg.from());
     std::string body = msg.body();
     m_chat->OnChatMessageArrived(&from[0], &body[0]);
@@ -61,6 +65,7 @@ TamblorChatSessionHandler::~TamblorChatSessionHandler()
     for (auto& entry : m_sessions)
         Release(entry.second);
     m_sessions.clear();
+    m_strangers.clear();
     ReleaseDropped();
 }
 
@@ -74,7 +79,7 @@ void TamblorChatSessionHandler::ReleaseDropped()
 void TamblorChatSessionHandler::Equip(TamblorChatSession& record, gloox::MessageSession* session)
 {
     record.session = session;
-    record.messageHandler = new TamblorChatMessageHandler(m_chat);
+    record.messageHandler = new TamblorChatMessageHandler(m_chat, this);
     session->registerMessageHandler(record.messageHandler);
     // The filter requests offline, delivered, displayed and composing events
     // on outgoing messages by itself.
@@ -94,7 +99,65 @@ void TamblorChatSessionHandler::Release(TamblorChatSession& record)
     delete record.eventHandler;
     delete record.stateHandler;
     delete record.messageHandler;
-    record = TamblorChatSession();
+    record.session = nullptr;
+    record.eventFilter = nullptr;
+    record.stateFilter = nullptr;
+    record.eventHandler = nullptr;
+    record.stateHandler = nullptr;
+    record.messageHandler = nullptr;
+}
+
+bool TamblorChatSessionHandler::IsContact(const gloox::JID& peer) const
+{
+    auto* client = dynamic_cast<gloox::Client*>(m_client);
+    gloox::RosterManager* roster = client ? client->rosterManager() : nullptr;
+    return roster && roster->getRosterItem(peer.bareJID()) != nullptr;
+}
+
+void TamblorChatSessionHandler::MarkStranger(TamblorChatSession& record, const std::string& key)
+{
+    if (record.stranger)
+        m_strangers.erase(record.strangerAt);
+    m_strangers.push_front(key);
+    record.stranger = true;
+    record.strangerAt = m_strangers.begin();
+}
+
+void TamblorChatSessionHandler::TrimStrangers()
+{
+    while (m_strangers.size() > kMaxStrangerSessions) {
+        const std::string key = m_strangers.back();
+        m_strangers.pop_back();
+        auto found = m_sessions.find(key);
+        if (found == m_sessions.end())
+            continue;
+        TamblorChatSession& record = found->second;
+        record.stranger = false;
+        // Added to the roster since it first wrote: a contact's session stays.
+        if (record.session && IsContact(record.session->target()))
+            continue;
+        Mqbx_DEBUG_OUT("[TamblorChatSessionHandler] session %s let go", key.c_str());
+        Release(record);
+        m_sessions.erase(found);
+    }
+}
+
+void TamblorChatSessionHandler::MessageArrived(gloox::MessageSession* session)
+{
+    auto found = m_sessions.find(BareKey(session->target()));
+    if (found == m_sessions.end() || found->second.session != session || !found->second.stranger)
+        return;
+    TamblorChatSession& record = found->second;
+    m_strangers.splice(m_strangers.begin(), m_strangers, record.strangerAt);
+}
+
+void TamblorChatSessionHandler::ContactRemoved(const gloox::JID& peer)
+{
+    // Let go, if it comes to that, when the next stranger writes: the
+    // roster still holds the contact while it is being removed.
+    auto found = m_sessions.find(BareKey(peer));
+    if (found != m_sessions.end() && !found->second.stranger)
+        MarkStranger(found->second, found->first);
 }
 
 void TamblorChatSessionHandler::handleMessageSession(gloox::MessageSession* session)
@@ -116,12 +179,19 @@ void TamblorChatSessionHandler::handleMessageSession(gloox::MessageSession* sess
     if (found == m_sessions.end()) {
         TamblorChatSession& record = m_sessions[key];
         Equip(record, session);
+        if (!IsContact(session->target())) {
+            // The new one is the stranger who wrote last, so it stays.
+            MarkStranger(record, key);
+            TrimStrangers();
+        }
         m_chat->OnChatSessionCreated(&key[0]);
         return;
     }
     // A second session for a known peer replaces the first without a report.
     Release(found->second);
     Equip(found->second, session);
+    if (found->second.stranger)
+        MarkStranger(found->second, key);
 }
 
 } // namespace vendrel

@@ -95,7 +95,7 @@ TamblorHttpReply::Status TamblorHttpReply::Refuse()
 TamblorHttpReply::Status TamblorHttpReply::Feed(const char* data, size_t length)
 {
     if (m_status != Incomplete)
-        return length ? Refuse() : m_status;
+        return m_status;
     m_pending.append(data, length);
     Step();
     return m_status;
@@ -305,12 +305,10 @@ void TamblorHttpReply::Step()
                 Refuse();
             return;
         case Done:
-            // The reply ends where its framing says; bytes after it mean the
-            // framing is not what the server meant.
-            if (!m_pending.empty())
-                Refuse();
-            else
-                m_status = Complete;
+            // The reply ends where its framing says. Bytes after it in this
+            // read are dropped as those of a later read would be, never read.
+            m_pending.clear();
+            m_status = Complete;
             return;
         }
     }

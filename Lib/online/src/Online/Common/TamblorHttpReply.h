@@ -7,7 +7,11 @@
 // fields, or the connection's close). Everything kept stays within fixed
 // bounds whatever the peer sends; a reply framed in a way that cannot be
 // read exactly (conflicting or malformed lengths, an unknown transfer
-// coding, a chunk past the body cap, bytes after the end) is refused.
+// coding, a chunk past the body cap) is refused. The reply is complete where
+// its framing ends: the connection serves no other request, and bytes past
+// that end, in the same read or a later one, are no part of it and are
+// dropped unread, so that how the peer's bytes are cut never changes the
+// outcome.
 
 #include <cstddef>
 #include <string>
@@ -26,7 +30,8 @@ public:
 
     /// Forgets everything read, for the next reply.
     void Reset();
-    /// Takes the next bytes read from the connection.
+    /// Takes the next bytes read from the connection; those past the end of
+    /// a complete reply are dropped.
     Status Feed(const char* data, size_t length);
     /// The peer has closed the connection: a body that runs to the close is
     /// complete now; any other unfinished reply is refused.

@@ -103,6 +103,8 @@ void TamblorSocket::Run()
             Fail();
             break;
         }
+        // Complete where the reply's framing ends: the connection is closed
+        // without reading on, whatever else the peer has sent or will send.
         if (status == TamblorHttpReply::Complete)
             m_state = Close;
         break;
