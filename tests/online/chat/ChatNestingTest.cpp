@@ -96,6 +96,7 @@ TEST(ChatNesting, CountsNoLessThanTheLibrarysParserBuilds)
         {"the stream's end tag inside an element", "<a></stream:stream><b><c/></stream:b></a>", 3},
         {"an end tag named stream after a prefix of stream",
          "<stream:a xmlns:stream='x'><b></stream><c/></b></stream:a>", 3},
+        {"an end tag named stream after the stream's end tag", "<a><b></stream:stream></stream><c/></b></a>", 3},
         {"spaces the parser allows", "< a>< b / ></ a>", 2},
         {"a stanza of a stream", streamOpening + "<message><body>hi</body><x><y/></x></message>", 3},
         {"stanzas across the stream's restarts",
@@ -116,4 +117,43 @@ TEST(ChatNesting, CountsNoLessThanTheLibrarysParserBuilds)
     // stream restarts.
     EXPECT_EQ(Follow(cases[std::size(cases) - 1].bytes, 1).left, 1u);
     EXPECT_EQ(Follow(cases[std::size(cases) - 1].bytes, 1).counted, 4u);
+}
+
+TEST(ChatNesting, ComesBackToTheStreamsRootAfterStanzasOfEveryShape)
+{
+    // Stanzas as servers send them, a few hundred times over: between them
+    // only the stream's root is counted, so that no run of ordinary stanzas
+    // adds up to the bound. Elements named "stream" or ending in it are
+    // closed by the parser like any other.
+    const struct {
+        const char* what;
+        std::string stanza;
+    } cases[] = {
+        {"a roster",
+         "<iq type='result' id='r1'><query xmlns='jabber:iq:roster'><item jid='bob@localhost' subscription='both'"
+         " name='B &amp; &lt;b&gt;'><group>Friends</group></item><item jid='eve@localhost' ask='subscribe'/></query></iq>"},
+        {"a room's presence",
+         "<presence from='room@muc.localhost/bob'><c xmlns='http://jabber.org/protocol/caps' hash='sha-1' ver='a='/>"
+         "<x xmlns='http://jabber.org/protocol/muc#user'><item affiliation='none' role='participant'/>"
+         "<status code='110'/></x></presence>"},
+        {"quoted '>' and CDATA",
+         "<message id='a>b' type=\"chat\"><body>1 &gt; 2 <![CDATA[<x>]]></body><thread>t</thread></message>"},
+        {"a child named stream", "<message><stream xmlns='urn:x'>a</stream></message>"},
+        {"a child named stream with a prefix", "<message><x:stream xmlns:x='urn:x'>a</x:stream></message>"},
+        {"a child whose name ends in stream", "<iq type='set'><bytestream xmlns='urn:x'><a/></bytestream></iq>"},
+        {"a child named stream after one with the prefix stream",
+         "<message><stream:a xmlns:stream='urn:x'>q</stream:a><stream xmlns='urn:x'>a</stream></message>"},
+        {"a whitespace keep-alive", " \n"},
+    };
+    const std::string opening = xmpp::streamOpening("s1");
+    for (const auto& c : cases) {
+        std::string bytes = opening;
+        for (int stanza = 0; stanza < 300; ++stanza)
+            bytes += c.stanza;
+        for (const size_t piece : {size_t(1), size_t(4096)}) {
+            const Outcome outcome = Follow(bytes, piece);
+            EXPECT_TRUE(outcome.parsed) << c.what;
+            EXPECT_EQ(outcome.left, 1u) << c.what << ", " << piece << " bytes at a time";
+        }
+    }
 }

@@ -20,25 +20,49 @@ constexpr uint64_t Packed(const char* text)
 }
 
 constexpr char kCData[] = "[CDATA[";
+constexpr char kStreamPrefix[] = "stream:";
+constexpr uint8_t kStreamPrefixLength = sizeof kStreamPrefix - 1;
 
 } // namespace
 
 void TamblorChatNesting::AddToName(char c)
 {
     m_nameTail = ((m_nameTail << 8) | uint8_t(c)) & kNameMask;
-    if (m_nameLength < 6)
+    if (m_prefixMatched == m_nameLength && m_prefixMatched < kStreamPrefixLength
+        && c == kStreamPrefix[m_prefixMatched]) {
+        if (++m_prefixMatched == kStreamPrefixLength)
+            m_streamPrefix = true;
+    }
+    if (m_nameLength < 255)
         ++m_nameLength;
 }
 
 bool TamblorChatNesting::NameEndsInStream() const
 {
-    return m_nameLength == 6 && m_nameTail == Packed("stream");
+    return m_nameLength >= 6 && m_nameTail == Packed("stream");
+}
+
+bool TamblorChatNesting::EndTagCloses() const
+{
+    if (!NameEndsInStream())
+        return true;
+    if (m_prefixMatched == kStreamPrefixLength)
+        return false; // "</stream:stream>"
+    return m_nameLength != 6 || !m_streamPrefix;
+}
+
+void TamblorChatNesting::Close()
+{
+    if (m_depth > 0)
+        --m_depth;
+    m_streamPrefix = false;
 }
 
 void TamblorChatNesting::StreamOpened()
 {
     m_depth = 1;
     m_state = State::Text;
+    m_streamPrefix = false;
 }
 
 void TamblorChatNesting::Reset()
@@ -46,6 +70,7 @@ void TamblorChatNesting::Reset()
     m_depth = 0;
     m_state = State::Text;
     m_matched = 0;
+    m_streamPrefix = false;
     StartName();
 }
 
@@ -96,8 +121,8 @@ size_t TamblorChatNesting::Scan(const char* data, size_t size, Stop& stop)
         case State::Equals:
         case State::Slash:
             if (c == '>') {
-                if (m_state == State::Slash && m_depth > 0)
-                    --m_depth;
+                if (m_state == State::Slash)
+                    Close();
                 m_state = State::Text;
                 tagEnds = true;
             }
@@ -129,11 +154,9 @@ size_t TamblorChatNesting::Scan(const char* data, size_t size, Stop& stop)
         case State::EndName:
         case State::EndInside:
             if (c == '>') {
-                // The parser ends no element at "</stream:stream>" (and at
-                // "</stream>" after a prefix of "stream"): such an end
-                // closes nothing here either.
-                if (!NameEndsInStream() && m_depth > 0)
-                    --m_depth;
+                // An end the parser ignores closes nothing here either.
+                if (EndTagCloses())
+                    Close();
                 m_state = State::Text;
                 tagEnds = true;
             }

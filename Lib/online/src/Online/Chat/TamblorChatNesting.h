@@ -9,10 +9,13 @@
 // The nesting is counted the way the library's parser nests (it is no full
 // XML reader) and never less: every start tag opens a level, a processing
 // instruction too (the parser keeps "<?name ...?>" as an element), and an
-// end tag closes one, except an end tag whose name ends in "stream", which
-// the parser takes for the stream's end or ignores. Quoted attribute
-// values and CDATA sections are skipped as the parser skips them. The
-// stream's root is a level of its own.
+// end tag closes one, except the ones the parser ignores: "</stream:stream>",
+// and "</stream>" while the prefix "stream" of a tag since the last close
+// still stands (the parser keeps a tag's prefix until an element closes).
+// Any other end tag closes a level, "</x:stream>" and "</bytestream>" too,
+// so that such elements in stanzas leave nothing counted behind. Quoted
+// attribute values and CDATA sections are skipped as the parser skips
+// them. The stream's root is a level of its own.
 //
 // The parser keeps what it holds across the stream's restarts (STARTTLS,
 // the login) and even across connections: the count is set back only when
@@ -70,13 +73,20 @@ private:
     State m_state = State::Text;
     char m_quote = 0;      // the quote that ends the value
     uint8_t m_matched = 0; // "[CDATA[" matched so far, or ']' seen in a row inside one
-    // The last six bytes of the tag's name and how many it has (up to six).
+    // The last six bytes of the tag's name, how many it has (up to 255) and
+    // how much of "stream:" it begins with.
     uint64_t m_nameTail = 0;
     uint8_t m_nameLength = 0;
+    uint8_t m_prefixMatched = 0;
+    // Whether a tag with the prefix "stream" came since a level last closed.
+    bool m_streamPrefix = false;
 
-    void StartName() { m_nameTail = 0, m_nameLength = 0; }
+    void StartName() { m_nameTail = 0, m_nameLength = 0, m_prefixMatched = 0; }
     void AddToName(char c);
     bool NameEndsInStream() const;
+    /// Whether the parser closes an element at the end tag just read.
+    bool EndTagCloses() const;
+    void Close();
 };
 
 } // namespace vendrel
