@@ -4,6 +4,12 @@
 // pushes, requests); clear, right after the client's opening, so that the
 // server's opening, features, STARTTLS and SASL steps are the input's too,
 // with TLS required when bit 1 is set.
+//
+// With bit 2 set the rest is a pattern of nesting, so that short inputs
+// nest deep and run long: a count of three bytes (least significant first),
+// then five parts split at the first four zero bytes, written as the first
+// part, the second part count times, the third, the fourth count times and
+// the fifth (at most kMaxPattern bytes in all).
 
 #include "FuzzTarget.h"
 
@@ -14,15 +20,59 @@
 
 namespace xmpp = fixtures::xmpp;
 
+namespace {
+
+// Past the client's bound of an element's bytes, so that both bounds are reached.
+constexpr size_t kMaxPattern = size_t(2) << 20;
+
+std::string Expand(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return std::string();
+    const size_t count = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16;
+    std::string parts[5];
+    size_t part = 0;
+    for (size_t at = 3; at < size; ++at) {
+        if (data[at] == 0 && part < 4)
+            ++part;
+        else
+            parts[part] += char(data[at]);
+    }
+    std::string bytes = parts[0];
+    const auto repeat = [&](const std::string& unit) {
+        for (size_t i = 0; i < count && !unit.empty() && bytes.size() < kMaxPattern; ++i)
+            bytes += unit;
+    };
+    repeat(parts[1]);
+    bytes += parts[2];
+    repeat(parts[3]);
+    return bytes + parts[4];
+}
+
+// The pattern of `count` times `open` between `head` and `middle`, then
+// `close` as often, then `tail`.
+std::string Pattern(uint8_t first, size_t count, const std::string& head, const std::string& open,
+                    const std::string& middle = "", const std::string& close = "", const std::string& tail = "")
+{
+    std::string input(1, char(first | 4));
+    for (int byte = 0; byte < 3; ++byte)
+        input += char((count >> (8 * byte)) & 0xFF);
+    return input + head + '\0' + open + '\0' + middle + '\0' + close + '\0' + tail;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
     const bool loggedIn = (data[0] & 1) != 0;
     const bool requireTLS = !loggedIn && (data[0] & 2) != 0;
+    const std::string bytes = (data[0] & 4) != 0 ? Expand(data + 1, size - 1)
+                                                 : std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
     chatfuzz::LoopbackChat& chat = chatfuzz::LoopbackChat::Get();
     if (chat.Start(requireTLS, loggedIn))
-        chat.Write(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        chat.Write(bytes);
     chat.End();
     return 0;
 }
@@ -97,5 +147,16 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(loggedIn
                     + "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>"
                       "</stream:stream>");
+
+    // Nesting: a message a few levels deep and one far past the bound,
+    // closed, once logged in; elements left open in the stream's opening
+    // and, with TLS required, before the features that offer STARTTLS; a
+    // CDATA section and quoted values holding what looks like tags.
+    const std::string message = "<message type='chat' from='bob@localhost/home' to='" + anna + "'><body>hi</body>";
+    seeds.push_back(Pattern(1, 8, message, "<x>", "<y/>", "</x>", "</message>"));
+    seeds.push_back(Pattern(1, 100000, message, "<x>", "<y/>", "</x>", "</message>"));
+    seeds.push_back(Pattern(0, 300, xmpp::streamOpening("n1") + xmpp::features(digest), "<a b='>'>"));
+    seeds.push_back(Pattern(2, 340000, xmpp::streamOpening("n2"), "<a>", "", "", xmpp::features(tls)));
+    seeds.push_back(Pattern(1, 300, message, "<x><![CDATA[</x>]]><?p q='>'?>", "", "</p></x>", "</message>"));
     return seeds;
 }

@@ -1,8 +1,9 @@
 // The chat client against chat servers of the tests' own acting in bad
 // faith: one that writes stanzas before the stream is encrypted and logged
-// in, one that stops reading, one that sends an element without end, and
-// pushes into the roster from other accounts. The client is the real one,
-// connected over loopback; every frame's Update must stay short meanwhile.
+// in, one that stops reading, one that sends an element without end or one
+// nested too deep, and pushes into the roster from other accounts. The
+// client is the real one, connected over loopback; every frame's Update
+// must stay short meanwhile.
 
 #include "../OnlineTestSupport.h"
 #include "RawXmppPeer.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -403,6 +406,155 @@ TEST(ChatHostilePeer, AnElementWithoutEndEndsTheStream)
         EXPECT_LT(chat.heapGrowth, 6 * TamblorChatClient::kMaxOpenElement) << c.what;
         EXPECT_LT(chat.longestUpdate, kLongestFrame) << c.what;
         chat.Logout();
+    }
+}
+
+namespace {
+
+// Where a server of the tests' own writes a stanza nested deep.
+enum class NestedAt {
+    AfterLogin,     // once the client is logged in
+    BeforeLogin,    // right after the first features, without TLS
+    BeforeFeatures, // in clear before the features that offer STARTTLS, with TLS required
+    InsideTls,      // first thing in the encrypted stream, before the login
+};
+
+// A message from Bob with elements nested below it, down to `levels`
+// levels counting the stream's root as one (the message is the second),
+// all closed or none.
+std::string NestedMessage(size_t levels, bool closed)
+{
+    std::string stanza =
+        "<message type='chat' from='bob@localhost/home' to='alice@localhost/TamblorChat'><body>deep</body>";
+    stanza.reserve(stanza.size() + 7 * levels + 16);
+    if (!closed) {
+        for (size_t level = 3; level <= levels; ++level)
+            stanza += "<a>";
+        return stanza;
+    }
+    for (size_t level = 3; level < levels; ++level)
+        stanza += "<a>";
+    stanza += "<a/>";
+    for (size_t level = 3; level < levels; ++level)
+        stanza += "</a>";
+    return stanza + "</message>";
+}
+
+// Runs `run` in a child process, so that a client that crashes fails the
+// case and not the whole program, and hands back what it returned through a
+// pipe; "crashed" when the child did not end of itself.
+template <typename Case> std::string InChild(Case run)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string outcome = run();
+        (void)!::write(ends[1], outcome.data(), outcome.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string outcome;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+        outcome.append(buffer, size_t(got));
+    ::close(ends[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "crashed";
+    return outcome;
+}
+
+} // namespace
+
+TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
+{
+    // One stanza nested deep, written after the login, before it, in clear
+    // before the features of a stream that must be encrypted, and inside the
+    // encrypted stream. A stanza of ten levels, or one just at the bound,
+    // arrives whole; one level more ends the stream as a parse error,
+    // closed or left open, whether or not it would have crashed the client
+    // (a thousand levels would not), and the client is then deleted.
+    const size_t bound = TamblorChatClient::kMaxDepth;
+    const std::string whole = "session bob@localhost; message bob@localhost deep; open";
+    const std::string refused = "disconnect " + std::to_string(gloox::ConnParseError);
+    const struct {
+        NestedAt at;
+        size_t levels;
+        bool closed;
+        std::string outcome;
+    } cases[] = {
+        {NestedAt::AfterLogin, 10, true, whole},
+        {NestedAt::AfterLogin, bound, true, whole},
+        {NestedAt::AfterLogin, bound + 1, true, refused},
+        {NestedAt::AfterLogin, bound + 1, false, refused},
+        {NestedAt::AfterLogin, 1000, true, refused},
+        {NestedAt::AfterLogin, 100000, true, refused},
+        {NestedAt::AfterLogin, 250000, false, refused},
+        {NestedAt::BeforeLogin, 10, true, "connected; open"},
+        {NestedAt::BeforeLogin, 1000, true, refused},
+        {NestedAt::BeforeLogin, 145000, true, refused},
+        {NestedAt::BeforeLogin, 340000, false, refused},
+        {NestedAt::BeforeFeatures, 1000, true, refused},
+        {NestedAt::BeforeFeatures, 340000, false, refused},
+        {NestedAt::InsideTls, 1000, true, refused},
+        {NestedAt::InsideTls, 340000, false, refused},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        const std::string nested = NestedMessage(c.levels, c.closed);
+        RawXmppPlan plan;
+        xmpp::Login login;
+        switch (c.at) {
+        case NestedAt::AfterLogin:
+            login.afterLogin = nested;
+            plan.script = xmpp::loginScript(login);
+            break;
+        case NestedAt::BeforeLogin:
+            login.beforeLogin = nested;
+            plan.script = xmpp::loginScript(login);
+            break;
+        case NestedAt::BeforeFeatures:
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + nested + xmpp::features(offer));
+            break;
+        case NestedAt::InsideTls:
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+                .then("<stream:stream", xmpp::streamOpening("s2") + nested);
+            break;
+        }
+        const bool requireTLS = c.at == NestedAt::BeforeFeatures || c.at == NestedAt::InsideTls;
+        const std::string outcome = InChild([&] {
+            RawXmppPeer peer(std::move(plan));
+            PeerChat chat(peer, requireTLS);
+            if (chat.Login("alice", "alice-pw") == 0)
+                return std::string("no login");
+            if (c.at == NestedAt::InsideTls)
+                chat.GetClient()->setEncryptionImpl(new ClearTls(chat.GetClient()));
+            const bool afterLogin = c.at == NestedAt::AfterLogin;
+            chat.Run([&] {
+                return chat.Disconnected() || chat.observer.has(afterLogin ? "message" : "connected");
+            });
+            // A few frames more for anything the client might still do with it.
+            for (int frame = 0; frame < 20; ++frame)
+                chat.Update();
+            std::string shown;
+            for (const std::string& event : Shown(chat.observer))
+                shown += event + "; ";
+            if (!afterLogin && chat.observer.has("connected"))
+                shown += "connected; ";
+            const std::string end = chat.Disconnected() ? chat.observer.events.back() : "open";
+            // Deleting the client deletes what its parser holds.
+            chat.Logout();
+            return shown + end;
+        });
+        EXPECT_EQ(outcome, c.outcome) << c.levels << (c.closed ? " levels closed, at " : " levels open, at ")
+                                      << int(c.at);
     }
 }
 

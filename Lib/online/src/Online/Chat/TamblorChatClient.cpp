@@ -19,6 +19,26 @@ namespace vendrel {
 
 // --- the client ----------------------------------------------------------------
 
+TamblorChatClient::TamblorChatClient(const gloox::JID& jid, const std::string& password, int port)
+    : gloox::Client(jid, password, port)
+{
+    m_parseErrors.client = this;
+    registerConnectionListener(&m_parseErrors);
+}
+
+TamblorChatClient::~TamblorChatClient()
+{
+    removeConnectionListener(&m_parseErrors);
+}
+
+void TamblorChatClient::ParseErrorListener::onDisconnect(gloox::ConnectionError error)
+{
+    // The library's parser drops everything it holds at a parse error of
+    // its own; one that the client ends the stream with leaves it as is.
+    if (error == gloox::ConnParseError && !client->m_endingFault)
+        client->m_nesting.Reset();
+}
+
 bool TamblorChatClient::DropClearTextAuthentication(gloox::Tag* features)
 {
     if (!features)
@@ -97,6 +117,8 @@ bool TamblorChatClient::IsForeignRosterPush(const gloox::Tag& tag)
 void TamblorChatClient::handleTag(gloox::Tag* tag)
 {
     m_openElementBytes = 0;
+    if (tag && tag->name() == "stream" && tag->xmlns() == gloox::XMLNS_STREAM)
+        m_streamOpened = true;
     if (!tag || m_fault != gloox::ConnNoError)
         return;
     // Whatever the settings say, the password goes out as it stands only
@@ -131,21 +153,41 @@ void TamblorChatClient::handleTag(gloox::Tag* tag)
 
 template <class Feed> void TamblorChatClient::FeedBounded(const std::string& data, Feed feed)
 {
-    // Pieces small enough that an element past the bound is stopped close
-    // to it, however much arrives at once.
+    // Pieces small enough that an element past the byte bound is stopped
+    // close to it, however much arrives at once. A piece ends early after a
+    // tag that may open a stream, so that the nesting learns whether the
+    // parser opened one there, and before an element that would nest past
+    // the bound, so that the parser never builds it.
     constexpr size_t kPiece = 4096;
     const bool connected = state() != gloox::StateDisconnected;
-    for (size_t at = 0; at < data.size() && m_fault == gloox::ConnNoError; at += kPiece) {
+    const bool encrypted = m_encryptionActive;
+    for (size_t at = 0; at < data.size() && m_fault == gloox::ConnNoError;) {
         // Nothing more is parsed of a stream the library ended meanwhile.
         if (connected && state() == gloox::StateDisconnected)
             break;
-        const size_t length = std::min(kPiece, data.size() - at);
-        m_openElementBytes += length;
-        if (length == data.size())
-            feed(data);
-        else
-            feed(data.substr(at, length));
-        if (m_openElementBytes > kMaxOpenElement) {
+        // Nor what comes in clear after the go-ahead for TLS in the same
+        // read: the client speaks first in the handshake, so those bytes are
+        // no part of it but were written by someone on the path.
+        if (m_encryptionActive != encrypted)
+            break;
+        TamblorChatNesting::Stop stop;
+        const size_t length = m_nesting.Scan(data.data() + at, std::min(kPiece, data.size() - at), stop);
+        if (length > 0) {
+            m_openElementBytes += length;
+            m_streamOpened = false;
+            if (length == data.size())
+                feed(data);
+            else
+                feed(data.substr(at, length));
+            if (stop == TamblorChatNesting::Stop::StreamTag && m_streamOpened)
+                m_nesting.StreamOpened();
+        }
+        at += length;
+        if (stop == TamblorChatNesting::Stop::TooDeep) {
+            Mqbx_DEBUG_OUT("[TamblorChat] an element of the stream nests deeper than %zu levels", kMaxDepth);
+            m_fault = gloox::ConnParseError;
+        }
+        else if (m_openElementBytes > kMaxOpenElement) {
             Mqbx_DEBUG_OUT("[TamblorChat] an element of the stream grew past %zu bytes", kMaxOpenElement);
             m_fault = gloox::ConnParseError;
         }
@@ -175,7 +217,9 @@ bool TamblorChatClient::EndFaultyStream()
     const gloox::ConnectionError fault = m_fault;
     m_fault = gloox::ConnNoError;
     m_openElementBytes = 0;
+    m_endingFault = true;
     gloox::ClientBase::disconnect(fault);
+    m_endingFault = false;
     return true;
 }
 

@@ -3,10 +3,14 @@
 // The library's client and TCP connection as the chat uses them: the client
 // never offers the password in clear over a stream that is not encrypted,
 // reads no stanza before the stream is encrypted and logged in, and keeps
-// at most a bounded part of an element not yet closed; the connection is
-// made, read and written without blocking the frame.
+// at most a bounded part of an element not yet closed, nested a bounded
+// number of levels; the connection is made, read and written without
+// blocking the frame.
+
+#include "TamblorChatNesting.h"
 
 #include <gloox/client.h>
+#include <gloox/connectionlistener.h>
 #include <gloox/connectiontcpclient.h>
 
 #include <memory>
@@ -28,15 +32,20 @@ namespace vendrel {
 /// stream before it is encrypted, so messages, presences and iqs are
 /// dropped then.
 /// A roster push is obeyed only from the user's own account. An element
-/// that grows past kMaxOpenElement bytes without closing ends the stream
-/// with a parse error.
+/// that grows past kMaxOpenElement bytes without closing, or one that would
+/// open past kMaxDepth levels, ends the stream with a parse error before
+/// the library's parser takes it.
 class TamblorChatClient : public gloox::Client {
 public:
     /// Most bytes the client takes of one element of the stream (a stanza,
     /// the stream's opening) before it closes.
     static constexpr size_t kMaxOpenElement = size_t(1) << 20;
+    /// Most levels of elements open at once, the stream's root included:
+    /// no stanza the chat reads nests more than about ten.
+    static constexpr size_t kMaxDepth = 256;
 
-    using gloox::Client::Client;
+    TamblorChatClient(const gloox::JID& jid, const std::string& password, int port = -1);
+    ~TamblorChatClient() override;
     void handleTag(gloox::Tag* tag) override;
     void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
     void handleDecryptedData(const gloox::TLSBase* base, const std::string& data) override;
@@ -53,17 +62,33 @@ public:
     static bool DropClearTextAuthentication(gloox::Tag* features);
 
 private:
+    // Hears the library end a stream for a parse error, after which its
+    // parser holds nothing.
+    struct ParseErrorListener : gloox::ConnectionListener {
+        TamblorChatClient* client = nullptr;
+        void onConnect() override {}
+        void onDisconnect(gloox::ConnectionError error) override;
+        bool onTLSConnect(const gloox::CertInfo&) override { return true; }
+    };
+
     // The error the stream is to be ended with (none while it is sound).
     gloox::ConnectionError m_fault = gloox::ConnNoError;
     // Bytes fed to the parser since it last closed an element.
     size_t m_openElementBytes = 0;
+    // The nesting of what was fed to the parser.
+    TamblorChatNesting m_nesting{kMaxDepth};
+    // Whether the parser reported a stream's opening since the last feed.
+    bool m_streamOpened = false;
+    // True while the client itself ends the stream (see EndFaultyStream).
+    bool m_endingFault = false;
+    ParseErrorListener m_parseErrors;
 
     /// Whether the stream may carry stanzas yet (encrypted where required, logged in).
     bool TrustsStanzas() const;
     /// Whether the tag answers a request of the legacy login in an encrypted stream.
     bool IsLegacyLoginAnswer(const gloox::Tag& tag) const;
     bool IsForeignRosterPush(const gloox::Tag& tag);
-    /// Hands data to the parser a piece at a time, stopping at the bound.
+    /// Hands data to the parser a piece at a time, stopping at the bounds.
     template <class Feed> void FeedBounded(const std::string& data, Feed feed);
 };
 
