@@ -558,6 +558,70 @@ TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
     }
 }
 
+TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
+{
+    // A server (or anyone on the path before TLS) answers STARTTLS with a
+    // go-ahead and then, to the client's hello, bytes that are no TLS, a
+    // fatal alert, or the start of a hello of its own and a close. The
+    // stream ends with "TLS failed" (the close, with what the connection
+    // reports of it), the client is deleted, and a next login of the same
+    // chat goes through.
+    const std::string clientHello("\x16\x03", 2);
+    const std::string tlsFailed = "disconnect " + std::to_string(gloox::ConnTlsFailed);
+    const struct {
+        const char* what;
+        std::string answer;
+        double closeAfterSeconds;
+        std::string outcome;
+    } cases[] = {
+        {"bytes that are no TLS", "<stream:features/>garbage garbage garbage\r\n", 8.0, tlsFailed},
+        {"a fatal alert", std::string("\x15\x03\x03\x00\x02\x02\x28", 7), 8.0, tlsFailed},
+        {"an alert cut short", std::string("\x15\x03\x03\x00\x02\x02", 6), 0.2,
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+        {"a hello cut short by the close", std::string("\x16\x03\x03\x00\x7a\x02\x00\x00\x76\x03\x03", 11), 0.2,
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        const std::string outcome = InChild([&] {
+            RawXmppPlan plan;
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+                .then(clientHello, c.answer);
+            plan.closeAfterSeconds = c.closeAfterSeconds;
+            RawXmppPeer peer(std::move(plan));
+            RawXmppPlan next;
+            next.script = xmpp::loginScript(xmpp::Login());
+            RawXmppPeer sound(std::move(next));
+            PeerChat chat(peer, true);
+            if (chat.Login("alice", "alice-pw") == 0)
+                return std::string("no login");
+            chat.Run([&] { return chat.Disconnected(); }, 20.0);
+            // A few frames more for anything the client might still do.
+            for (int frame = 0; frame < 20; ++frame)
+                chat.Update();
+            std::string seen;
+            for (const std::string& event : chat.observer.events)
+                seen += event + "; ";
+            chat.Logout();
+            chat.observer.events.clear();
+            {
+                PeerBundle elsewhere(sound.port(), false);
+                chat.LoadConfig();
+            }
+            if (chat.Login("alice", "alice-pw") == 0)
+                return seen + "no next login";
+            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
+            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
+            chat.Logout();
+            return seen;
+        });
+        EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
+    }
+}
+
 namespace {
 
 struct DisconnectRecorder : gloox::ConnectionDataHandler {

@@ -210,6 +210,24 @@ void TamblorChatClient::handleDecryptedData(const gloox::TLSBase* base, const st
     FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleDecryptedData(base, piece); });
 }
 
+void TamblorChatClient::handleHandshakeResult(const gloox::TLSBase* base, bool success, gloox::CertInfo& certinfo)
+{
+    if (success || !base) {
+        gloox::Client::handleHandshakeResult(base, success, certinfo);
+        return;
+    }
+    // The library's GnuTLS layer frees its session before it reports a
+    // failed handshake, and frees it again, with a goodbye written into it
+    // first, when the stream is ended or the client deleted. It is given a
+    // fresh session in place of the freed one, so that what it frees then
+    // is a session that exists, once. The stream is ended after the receive,
+    // not from inside the library's handshake.
+    Mqbx_DEBUG_OUT("[TamblorChat] the TLS handshake failed");
+    const_cast<gloox::TLSBase*>(base)->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList());
+    if (m_fault == gloox::ConnNoError)
+        m_fault = gloox::ConnTlsFailed;
+}
+
 bool TamblorChatClient::EndFaultyStream()
 {
     if (m_fault == gloox::ConnNoError)

@@ -49,10 +49,14 @@ public:
     void handleTag(gloox::Tag* tag) override;
     void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
     void handleDecryptedData(const gloox::TLSBase* base, const std::string& data) override;
+    /// A failed handshake ends the stream with "TLS failed" once the
+    /// library is out of its TLS call (see EndFaultyStream).
+    void handleHandshakeResult(const gloox::TLSBase* base, bool success, gloox::CertInfo& certinfo) override;
     bool IsEncrypted() const { return m_encryptionActive; }
     /// Ends a stream found at fault while it was read: with "no supported
     /// authentication" when the server offered no login that keeps the
-    /// password hidden, with a parse error past an element's bound. Called
+    /// password hidden, with a parse error past an element's bound, with
+    /// "TLS failed" after a failed TLS handshake. Called
     /// between receives; false when there is none to end.
     bool EndFaultyStream();
 
