@@ -9,6 +9,7 @@
 #include "RawXmppPeer.h"
 #include "TamblorChat.h"
 #include "TamblorChatClient.h"
+#include "../WebTestServer.h"
 #include "XmppStreamWriter.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +62,22 @@ size_t LiveHeapBytes()
 // made), sending the chat to a loopback port.
 class PeerBundle : public TempBundle {
 public:
-    PeerBundle(int port, bool requireTLS)
+    PeerBundle(int port, bool requireTLS, const std::string& caFile = "")
     {
         fixtures::OnlineConfig config;
         config.set("ChatServer", "127.0.0.1").set("ChatDomian", "localhost");
         config.set("ChatRoomDomian", "conference.localhost").set("ChatPort", std::to_string(port));
         config.set("ChatRequireTLS", requireTLS ? "1" : "0");
+        if (!caFile.empty())
+            config.set("ChatCAFile", caFile);
         write(config);
     }
 };
 
 class PeerChat : private PeerBundle, public TamblorChat {
 public:
-    PeerChat(const RawXmppPeer& peer, bool requireTLS) : PeerBundle(peer.port(), requireTLS)
+    PeerChat(const RawXmppPeer& peer, bool requireTLS, const std::string& caFile = "")
+        : PeerBundle(peer.port(), requireTLS, caFile)
     {
         m_observer = m_roomObserver = &observer;
     }
@@ -600,6 +604,71 @@ TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
                 return std::string("no login");
             chat.Run([&] { return chat.Disconnected(); }, 20.0);
             // A few frames more for anything the client might still do.
+            for (int frame = 0; frame < 20; ++frame)
+                chat.Update();
+            std::string seen;
+            for (const std::string& event : chat.observer.events)
+                seen += event + "; ";
+            chat.Logout();
+            chat.observer.events.clear();
+            {
+                PeerBundle elsewhere(sound.port(), false);
+                chat.LoadConfig();
+            }
+            if (chat.Login("alice", "alice-pw") == 0)
+                return seen + "no next login";
+            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
+            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
+            chat.Logout();
+            return seen;
+        });
+        EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
+    }
+}
+
+TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWorks)
+{
+    // A server that takes the client's handshake for real: with a
+    // certificate the client does not trust the stream ends with "TLS
+    // failed"; with a trusted one, bytes written in clear into the
+    // encrypted stream (by someone on the path) break it, and the stream
+    // ends when the server closes. Either way a next login of the same chat
+    // goes through.
+    TestCertificate served("DNS:localhost,IP:127.0.0.1");
+    TestCertificate other("DNS:localhost,IP:127.0.0.1");
+    ASSERT_TRUE(served.made() && other.made()) << "openssl could not make the certificates";
+    const struct {
+        const char* what;
+        std::string caFile;
+        std::string inClear;
+        std::string outcome;
+    } cases[] = {
+        {"untrusted certificate", other.certificate(), "", "disconnect " + std::to_string(gloox::ConnTlsFailed)},
+        {"bytes in clear inside TLS", served.certificate(), std::string("\x17\x03\x03\x00\x05garbage", 12),
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+        {"an alert in clear inside TLS", served.certificate(), std::string("\x15\x03\x03\x00\x02\x02\x28", 7),
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        const std::string outcome = InChild([&] {
+            RawXmppPlan plan;
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+            plan.tlsKey = served.key();
+            plan.tlsCertificate = served.certificate();
+            plan.inClearAfterHandshake = c.inClear;
+            plan.closeAfterSeconds = 1.0;
+            RawXmppPeer peer(std::move(plan));
+            RawXmppPlan next;
+            next.script = xmpp::loginScript(xmpp::Login());
+            RawXmppPeer sound(std::move(next));
+            PeerChat chat(peer, true, c.caFile);
+            if (chat.Login("alice", "alice-pw") == 0)
+                return std::string("no login");
+            chat.Run([&] { return chat.Disconnected(); }, 20.0);
             for (int frame = 0; frame < 20; ++frame)
                 chat.Update();
             std::string seen;
