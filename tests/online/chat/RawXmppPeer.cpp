@@ -58,7 +58,7 @@ bool RawXmppPeer::StartTls(int fd)
     do
         result = gnutls_handshake(session);
     while (result < 0 && !gnutls_error_is_fatal(result) && !m_stop);
-    return result == 0 && WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30);
+    return result == 0 && WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true);
 }
 
 void RawXmppPeer::stop()
@@ -105,7 +105,7 @@ bool RawXmppPeer::ReadSome(int fd, int waitMs)
     return true;
 }
 
-bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until)
+bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until, bool inClear)
 {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -114,7 +114,7 @@ bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until)
         pollfd waiting = {fd, POLLOUT, 0};
         if (::poll(&waiting, 1, 20) <= 0)
             continue;
-        if (m_tls) {
+        if (m_tls && !inClear) {
             const ssize_t put = gnutls_record_send(static_cast<gnutls_session_t>(m_tls), bytes.data() + at,
                                                    bytes.size() - at);
             if (put < 0 && !gnutls_error_is_fatal(int(put)))

@@ -71,8 +71,9 @@ private:
     void* m_credentials = nullptr;
 
     void Run();
-    /// Writes all of `bytes` unless the connection breaks or the time is up.
-    bool WriteAll(int fd, const std::string& bytes, double untilSeconds);
+    /// Writes all of `bytes` unless the connection breaks or the time is up:
+    /// through TLS once it is taken, unless `inClear`.
+    bool WriteAll(int fd, const std::string& bytes, double untilSeconds, bool inClear = false);
     bool ReadSome(int fd, int waitMs);
     double Now() const;
     /// Takes the client's TLS handshake; false when it fails.
