@@ -9,6 +9,7 @@
 #include "RawXmppPeer.h"
 #include "TamblorChat.h"
 #include "TamblorChatClient.h"
+#include "../WebTestServer.h"
 #include "XmppStreamWriter.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +62,22 @@ size_t LiveHeapBytes()
 // made), sending the chat to a loopback port.
 class PeerBundle : public TempBundle {
 public:
-    PeerBundle(int port, bool requireTLS)
+    PeerBundle(int port, bool requireTLS, const std::string& caFile = "")
     {
         fixtures::OnlineConfig config;
         config.set("ChatServer", "127.0.0.1").set("ChatDomian", "localhost");
         config.set("ChatRoomDomian", "conference.localhost").set("ChatPort", std::to_string(port));
         config.set("ChatRequireTLS", requireTLS ? "1" : "0");
+        if (!caFile.empty())
+            config.set("ChatCAFile", caFile);
         write(config);
     }
 };
 
 class PeerChat : private PeerBundle, public TamblorChat {
 public:
-    PeerChat(const RawXmppPeer& peer, bool requireTLS) : PeerBundle(peer.port(), requireTLS)
+    PeerChat(const RawXmppPeer& peer, bool requireTLS, const std::string& caFile = "")
+        : PeerBundle(peer.port(), requireTLS, caFile)
     {
         m_observer = m_roomObserver = &observer;
     }
@@ -555,6 +559,141 @@ TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
         });
         EXPECT_EQ(outcome, c.outcome) << c.levels << (c.closed ? " levels closed, at " : " levels open, at ")
                                       << int(c.at);
+    }
+}
+
+TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
+{
+    // A server (or anyone on the path before TLS) answers STARTTLS with a
+    // go-ahead and then, to the client's hello, bytes that are no TLS, a
+    // fatal alert, or the start of a hello of its own and a close. The
+    // stream ends with "TLS failed" (the close, with what the connection
+    // reports of it), the client is deleted, and a next login of the same
+    // chat goes through.
+    const std::string clientHello("\x16\x03", 2);
+    const std::string tlsFailed = "disconnect " + std::to_string(gloox::ConnTlsFailed);
+    const struct {
+        const char* what;
+        std::string answer;
+        double closeAfterSeconds;
+        std::string outcome;
+    } cases[] = {
+        {"bytes that are no TLS", "<stream:features/>garbage garbage garbage\r\n", 8.0, tlsFailed},
+        {"a fatal alert", std::string("\x15\x03\x03\x00\x02\x02\x28", 7), 8.0, tlsFailed},
+        {"an alert cut short", std::string("\x15\x03\x03\x00\x02\x02", 6), 0.2,
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+        {"a hello cut short by the close", std::string("\x16\x03\x03\x00\x7a\x02\x00\x00\x76\x03\x03", 11), 0.2,
+         "disconnect " + std::to_string(gloox::ConnStreamClosed)},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        const std::string outcome = InChild([&] {
+            RawXmppPlan plan;
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+                .then(clientHello, c.answer);
+            plan.closeAfterSeconds = c.closeAfterSeconds;
+            RawXmppPeer peer(std::move(plan));
+            RawXmppPlan next;
+            next.script = xmpp::loginScript(xmpp::Login());
+            RawXmppPeer sound(std::move(next));
+            PeerChat chat(peer, true);
+            if (chat.Login("alice", "alice-pw") == 0)
+                return std::string("no login");
+            chat.Run([&] { return chat.Disconnected(); }, 20.0);
+            // A few frames more for anything the client might still do.
+            for (int frame = 0; frame < 20; ++frame)
+                chat.Update();
+            std::string seen;
+            for (const std::string& event : chat.observer.events)
+                seen += event + "; ";
+            chat.Logout();
+            chat.observer.events.clear();
+            {
+                PeerBundle elsewhere(sound.port(), false);
+                chat.LoadConfig();
+            }
+            if (chat.Login("alice", "alice-pw") == 0)
+                return seen + "no next login";
+            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
+            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
+            chat.Logout();
+            return seen;
+        });
+        EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
+    }
+}
+
+TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWorks)
+{
+    // A server that takes the client's handshake for real: with a
+    // certificate the client does not trust the stream ends with "TLS
+    // failed"; with a trusted one, bytes written in clear into the
+    // encrypted stream (by someone on the path) break it, and the stream
+    // ends when the server closes, or with "TLS failed" once more bytes
+    // than the client keeps unread follow them while the server holds the
+    // stream open. Either way a next login of the same chat goes through.
+    TestCertificate served("DNS:localhost,IP:127.0.0.1");
+    TestCertificate other("DNS:localhost,IP:127.0.0.1");
+    ASSERT_TRUE(served.made() && other.made()) << "openssl could not make the certificates";
+    const struct {
+        const char* what;
+        std::string caFile;
+        std::string inClear;
+        std::string outcome;
+        double closeAfterSeconds;
+    } cases[] = {
+        {"untrusted certificate", other.certificate(), "", "disconnect " + std::to_string(gloox::ConnTlsFailed), 1.0},
+        {"bytes in clear inside TLS", served.certificate(), std::string("\x17\x03\x03\x00\x05garbage", 12),
+         "disconnect " + std::to_string(gloox::ConnStreamClosed), 1.0},
+        {"an alert in clear inside TLS", served.certificate(), std::string("\x15\x03\x03\x00\x02\x02\x28", 7),
+         "disconnect " + std::to_string(gloox::ConnStreamClosed), 1.0},
+        {"bytes in clear inside TLS, then more than the client keeps", served.certificate(),
+         std::string("\x17\x03\x03\x00\x05garbage", 12) +
+             std::string(TamblorChatClient::kMaxUndecrypted + 65536, 'x'),
+         "disconnect " + std::to_string(gloox::ConnTlsFailed), 60.0},
+    };
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    for (const auto& c : cases) {
+        const std::string outcome = InChild([&] {
+            RawXmppPlan plan;
+            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+            plan.tlsKey = served.key();
+            plan.tlsCertificate = served.certificate();
+            plan.inClearAfterHandshake = c.inClear;
+            plan.closeAfterSeconds = c.closeAfterSeconds;
+            RawXmppPeer peer(std::move(plan));
+            RawXmppPlan next;
+            next.script = xmpp::loginScript(xmpp::Login());
+            RawXmppPeer sound(std::move(next));
+            PeerChat chat(peer, true, c.caFile);
+            if (chat.Login("alice", "alice-pw") == 0)
+                return std::string("no login");
+            chat.Run([&] { return chat.Disconnected(); }, 20.0);
+            for (int frame = 0; frame < 20; ++frame)
+                chat.Update();
+            std::string seen;
+            for (const std::string& event : chat.observer.events)
+                seen += event + "; ";
+            chat.Logout();
+            chat.observer.events.clear();
+            {
+                PeerBundle elsewhere(sound.port(), false);
+                chat.LoadConfig();
+            }
+            if (chat.Login("alice", "alice-pw") == 0)
+                return seen + "no next login";
+            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
+            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
+            chat.Logout();
+            return seen;
+        });
+        EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
     }
 }
 

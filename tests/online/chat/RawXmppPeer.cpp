@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <gnutls/gnutls.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -31,6 +32,33 @@ RawXmppPeer::~RawXmppPeer()
 {
     stop();
     ::close(m_listener);
+    if (m_tls)
+        gnutls_deinit(static_cast<gnutls_session_t>(m_tls));
+    if (m_credentials)
+        gnutls_certificate_free_credentials(static_cast<gnutls_certificate_credentials_t>(m_credentials));
+}
+
+bool RawXmppPeer::StartTls(int fd)
+{
+    gnutls_certificate_credentials_t credentials = nullptr;
+    gnutls_certificate_allocate_credentials(&credentials);
+    m_credentials = credentials;
+    if (gnutls_certificate_set_x509_key_file(credentials, m_plan.tlsCertificate.c_str(), m_plan.tlsKey.c_str(),
+                                             GNUTLS_X509_FMT_PEM)
+        < 0)
+        return false;
+    gnutls_session_t session = nullptr;
+    gnutls_init(&session, GNUTLS_SERVER);
+    m_tls = session;
+    gnutls_set_default_priority(session);
+    gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
+    gnutls_transport_set_int(session, fd);
+    gnutls_handshake_set_timeout(session, 10000);
+    int result;
+    do
+        result = gnutls_handshake(session);
+    while (result < 0 && !gnutls_error_is_fatal(result) && !m_stop);
+    return result == 0 && WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true);
 }
 
 void RawXmppPeer::stop()
@@ -57,6 +85,16 @@ bool RawXmppPeer::ReadSome(int fd, int waitMs)
     if (::poll(&waiting, 1, waitMs) <= 0)
         return true;
     char buffer[16384];
+    if (m_tls) {
+        const ssize_t got = gnutls_record_recv(static_cast<gnutls_session_t>(m_tls), buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && gnutls_error_is_fatal(int(got))))
+            return false;
+        if (got > 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_clientBytes.append(buffer, size_t(got));
+        }
+        return true;
+    }
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
         return false;
@@ -67,7 +105,7 @@ bool RawXmppPeer::ReadSome(int fd, int waitMs)
     return true;
 }
 
-bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until)
+bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until, bool inClear)
 {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -76,6 +114,16 @@ bool RawXmppPeer::WriteAll(int fd, const std::string& bytes, double until)
         pollfd waiting = {fd, POLLOUT, 0};
         if (::poll(&waiting, 1, 20) <= 0)
             continue;
+        if (m_tls && !inClear) {
+            const ssize_t put = gnutls_record_send(static_cast<gnutls_session_t>(m_tls), bytes.data() + at,
+                                                   bytes.size() - at);
+            if (put < 0 && !gnutls_error_is_fatal(int(put)))
+                continue;
+            if (put <= 0)
+                return false;
+            at += size_t(put);
+            continue;
+        }
         const ssize_t put = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
@@ -103,6 +151,8 @@ void RawXmppPeer::Run()
         const std::string reply = m_plan.script.answer(clientBytes());
         if (!reply.empty())
             open = WriteAll(fd, reply, Now() + 30);
+        if (open && !m_tls && !m_plan.tlsCertificate.empty() && reply.find("<proceed") != std::string::npos)
+            open = StartTls(fd);
     }
     m_scriptDone = m_plan.script.done();
     const double until = Now() + m_plan.closeAfterSeconds;

@@ -29,6 +29,14 @@ struct RawXmppPlan {
     double closeAfterSeconds = 8.0;
     /// Receive buffer of the peer's socket (0: the system's).
     int receiveBuffer = 0;
+    /// With a key and a certificate (PEM files): once a reply holding the
+    /// go-ahead for TLS is written, the peer takes the client's handshake
+    /// with them and speaks TLS from then on.
+    std::string tlsKey;
+    std::string tlsCertificate;
+    /// Written in clear right after the handshake, into the encrypted
+    /// stream, as someone on the path would.
+    std::string inClearAfterHandshake;
 };
 
 class RawXmppPeer {
@@ -58,12 +66,18 @@ private:
     mutable std::mutex m_mutex;
     std::string m_clientBytes;
     std::thread m_thread;
+    // The TLS side once the handshake is done (gnutls_session_t).
+    void* m_tls = nullptr;
+    void* m_credentials = nullptr;
 
     void Run();
-    /// Writes all of `bytes` unless the connection breaks or the time is up.
-    bool WriteAll(int fd, const std::string& bytes, double untilSeconds);
+    /// Writes all of `bytes` unless the connection breaks or the time is up:
+    /// through TLS once it is taken, unless `inClear`.
+    bool WriteAll(int fd, const std::string& bytes, double untilSeconds, bool inClear = false);
     bool ReadSome(int fd, int waitMs);
     double Now() const;
+    /// Takes the client's TLS handshake; false when it fails.
+    bool StartTls(int fd);
 };
 
 } // namespace onlinetest

@@ -33,6 +33,8 @@ TamblorChatClient::~TamblorChatClient()
 
 void TamblorChatClient::ParseErrorListener::onDisconnect(gloox::ConnectionError error)
 {
+    // Whatever ended the stream, its TLS session went with it.
+    client->m_undecryptedBytes = 0;
     // The library's parser drops everything it holds at a parse error of
     // its own; one that the client ends the stream with leaves it as is.
     if (error == gloox::ConnParseError && !client->m_endingFault)
@@ -196,10 +198,20 @@ template <class Feed> void TamblorChatClient::FeedBounded(const std::string& dat
 
 void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data)
 {
-    // Encrypted bytes are counted once they are decrypted.
+    // Encrypted bytes are counted once they are decrypted. The TLS layer
+    // keeps what it cannot read (a record it refused, bytes written into
+    // the stream by someone on the path) and says nothing of it, so an
+    // encrypted stream that goes on without a decrypted byte is ended
+    // before what it kept grows without end.
     if (m_encryptionActive || m_compressionActive) {
-        if (m_fault == gloox::ConnNoError)
-            gloox::Client::handleReceivedData(connection, data);
+        if (m_fault != gloox::ConnNoError)
+            return;
+        m_undecryptedBytes += data.size();
+        gloox::Client::handleReceivedData(connection, data);
+        if (m_encryptionActive && m_fault == gloox::ConnNoError && m_undecryptedBytes > kMaxUndecrypted) {
+            Mqbx_DEBUG_OUT("[TamblorChat] the encrypted stream brought %zu bytes that TLS did not read", m_undecryptedBytes);
+            m_fault = gloox::ConnTlsFailed;
+        }
         return;
     }
     FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleReceivedData(connection, piece); });
@@ -207,7 +219,26 @@ void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connecti
 
 void TamblorChatClient::handleDecryptedData(const gloox::TLSBase* base, const std::string& data)
 {
+    m_undecryptedBytes = 0;
     FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleDecryptedData(base, piece); });
+}
+
+void TamblorChatClient::handleHandshakeResult(const gloox::TLSBase* base, bool success, gloox::CertInfo& certinfo)
+{
+    if (success || !base) {
+        gloox::Client::handleHandshakeResult(base, success, certinfo);
+        return;
+    }
+    // The library's GnuTLS layer frees its session before it reports a
+    // failed handshake, and frees it again, with a goodbye written into it
+    // first, when the stream is ended or the client deleted. It is given a
+    // fresh session in place of the freed one, so that what it frees then
+    // is a session that exists, once. The stream is ended after the receive,
+    // not from inside the library's handshake.
+    Mqbx_DEBUG_OUT("[TamblorChat] the TLS handshake failed");
+    const_cast<gloox::TLSBase*>(base)->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList());
+    if (m_fault == gloox::ConnNoError)
+        m_fault = gloox::ConnTlsFailed;
 }
 
 bool TamblorChatClient::EndFaultyStream()
@@ -217,6 +248,7 @@ bool TamblorChatClient::EndFaultyStream()
     const gloox::ConnectionError fault = m_fault;
     m_fault = gloox::ConnNoError;
     m_openElementBytes = 0;
+    m_undecryptedBytes = 0;
     m_endingFault = true;
     gloox::ClientBase::disconnect(fault);
     m_endingFault = false;

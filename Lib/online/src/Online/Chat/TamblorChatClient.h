@@ -43,16 +43,25 @@ public:
     /// Most levels of elements open at once, the stream's root included:
     /// no stanza the chat reads nests more than about ten.
     static constexpr size_t kMaxDepth = 256;
+    /// Most bytes an encrypted stream may bring without a byte decrypted:
+    /// TLS decrypts each record of at most 18 KB as it completes, so past
+    /// this the stream holds what TLS no longer reads.
+    static constexpr size_t kMaxUndecrypted = size_t(1) << 20;
 
     TamblorChatClient(const gloox::JID& jid, const std::string& password, int port = -1);
     ~TamblorChatClient() override;
     void handleTag(gloox::Tag* tag) override;
     void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
     void handleDecryptedData(const gloox::TLSBase* base, const std::string& data) override;
+    /// A failed handshake ends the stream with "TLS failed" once the
+    /// library is out of its TLS call (see EndFaultyStream).
+    void handleHandshakeResult(const gloox::TLSBase* base, bool success, gloox::CertInfo& certinfo) override;
     bool IsEncrypted() const { return m_encryptionActive; }
     /// Ends a stream found at fault while it was read: with "no supported
     /// authentication" when the server offered no login that keeps the
-    /// password hidden, with a parse error past an element's bound. Called
+    /// password hidden, with a parse error past an element's bound, with
+    /// "TLS failed" after a failed TLS handshake or once an encrypted
+    /// stream brings kMaxUndecrypted bytes that TLS does not read. Called
     /// between receives; false when there is none to end.
     bool EndFaultyStream();
 
@@ -75,6 +84,8 @@ private:
     gloox::ConnectionError m_fault = gloox::ConnNoError;
     // Bytes fed to the parser since it last closed an element.
     size_t m_openElementBytes = 0;
+    // Bytes of the encrypted stream received since TLS last decrypted any.
+    size_t m_undecryptedBytes = 0;
     // The nesting of what was fed to the parser.
     TamblorChatNesting m_nesting{kMaxDepth};
     // Whether the parser reported a stream's opening since the last feed.
