@@ -18,9 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zoz;
 using namespace zoz::collada;
@@ -712,6 +716,95 @@ TEST_F(SharedBlockLoadTest, SharingThatTheFileCanPayForIsBuiltInFull)
     if (root)
         root->drop();
     EXPECT_EQ(1, Logger->count(TOO_MUCH_LOAD));
+}
+
+/// What `run` returns in a child process, or how that process ended.
+std::string inChildProcess(const std::function<std::string()>& run)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        const std::string text = run();
+        const ssize_t written = write(out[1], text.data(), text.size());
+        _exit(written == ssize_t(text.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return "no child";
+    if (WIFSIGNALED(status))
+        return "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "failed (status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return text;
+}
+
+/// A node above a node, `depth` nodes in all.
+fixtures::BdaeNode nodeChain(int depth)
+{
+    fixtures::BdaeNode n;
+    for (int l = 1; l < depth; ++l) {
+        fixtures::BdaeNode up;
+        up.children.push_back(std::move(n));
+        n = std::move(up);
+    }
+    return n;
+}
+
+// The check walks a document's node tree by recursion, and so do the
+// scene's nodes built from it: a tree deeper than 257 nodes, or a node
+// among its own descendants (records point where they like), is refused
+// before any node is built. Each file is loaded and its scene animated in a
+// child process, so that a stack overflowing is a failure of the case.
+TEST_F(SharedBlockLoadTest, NodeTreesNestedTooDeeplyAreRefused)
+{
+    struct Case {
+        const char* what;
+        int depth;
+        bool ownChild; // the second node's child the first node
+        std::string outcome;
+    } cases[] = {
+        {"a chain 257 nodes deep", 257, false, "built, the deepest node 259 levels down"},
+        {"a chain 258 nodes deep", 258, false, "refused: node tree too deep"},
+        {"a node that is its own grandchild", 2, true, "refused: node tree too deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::BdaeDocument d;
+        d.nodes.push_back(nodeChain(c.depth));
+        RelocatedDocument image(d.bytes());
+        ASSERT_TRUE(image.Relocated);
+        if (c.ownChild) {
+            SNode& top = image.doc().VisualScenes[0].Nodes[0];
+            SNode& second = top.Children[0];
+            second.Children.count = 1;
+            second.Children.items.set(&top);
+        }
+        EXPECT_EQ(inChildProcess([&] {
+                      scene::ISceneNode* root = load("deep", image);
+                      if (!root) {
+                          for (const std::string& line : Logger->Lines)
+                              if (line.find("Refused binary Collada file") != std::string::npos)
+                                  return "refused:" + line.substr(line.rfind(':') + 1);
+                          return std::string("refused without a reason");
+                      }
+                      root->OnAnimate(40);
+                      u32 levels = 1;
+                      for (scene::ISceneNode* n = root; !n->getChildren().empty(); n = *n->getChildren().begin())
+                          ++levels;
+                      root->drop();
+                      return "built, the deepest node " + std::to_string(levels) + " levels down";
+                  }),
+                  c.outcome);
+    }
 }
 
 } // namespace
