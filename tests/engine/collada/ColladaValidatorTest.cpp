@@ -10,6 +10,7 @@
 
 #include "CColladaDatabase.h"
 #include "CColladaValidator.h"
+#include "ChildProcess.h"
 #include "CRootSceneNode.h"
 #include "ColladaTestSupport.h"
 #include "ResFile.h"
@@ -18,13 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zoz;
 using namespace zoz::collada;
@@ -716,35 +713,6 @@ TEST_F(SharedBlockLoadTest, SharingThatTheFileCanPayForIsBuiltInFull)
     if (root)
         root->drop();
     EXPECT_EQ(1, Logger->count(TOO_MUCH_LOAD));
-}
-
-/// What `run` returns in a child process, or how that process ended.
-std::string inChildProcess(const std::function<std::string()>& run)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        const std::string text = run();
-        const ssize_t written = write(out[1], text.data(), text.size());
-        _exit(written == ssize_t(text.size()) ? 0 : 1);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return "no child";
-    if (WIFSIGNALED(status))
-        return "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "failed (status " + std::to_string(WEXITSTATUS(status)) + ")";
-    return text;
 }
 
 /// A node above a node, `depth` nodes in all.

@@ -7,10 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "CMS3DMeshFileLoader.h"
+#include "ChildProcess.h"
 #include "CSkinnedMesh.h"
 #include "IAnimatedMeshSceneNode.h"
 #include "IBoneSceneNode.h"
@@ -72,35 +70,6 @@ std::vector<std::string> weights(scene::CSkinnedMesh* mesh)
             out.push_back(text);
         }
     return out;
-}
-
-/// What `run` returns in a child process, or how that process ended.
-std::string inChildProcess(const std::function<std::string()>& run)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        const std::string text = run();
-        const ssize_t written = write(out[1], text.data(), text.size());
-        _exit(written == ssize_t(text.size()) ? 0 : 1);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return "no child";
-    if (WIFSIGNALED(status))
-        return "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "failed (status " + std::to_string(WEXITSTATUS(status)) + ")";
-    return text;
 }
 
 void expectQuaternion(const core::quaternion& q, f32 x, f32 y, f32 z, f32 w)
