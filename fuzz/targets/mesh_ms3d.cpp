@@ -1,10 +1,15 @@
 // Milkshape 3D models: loads the input, walks every buffer's indices
-// against its vertices, and poses a few frames of the skinned mesh.
+// against its vertices, poses a few frames of the skinned mesh, and makes
+// and animates the bone scene nodes of its joints, which nest as the joints
+// name their parents.
 
 #include "FuzzTarget.h"
 #include "MeshLoaderFuzz.h"
 
 #include "CMS3DMeshFileLoader.h"
+#include "CNullDriver.h"
+#include "CSceneManager.h"
+#include "IAnimatedMeshSceneNode.h"
 #include "Ms3dWriter.h"
 
 using namespace zoz;
@@ -17,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (scene::IAnimatedMesh* mesh = loader.createMesh(file)) {
         for (s32 f : {0, 3, 1000})
             mesh->getMesh(f);
+        video::CNullDriver* driver = new video::CNullDriver(0, core::dimension2d<s32>(64, 64));
+        scene::CSceneManager* smgr = new scene::CSceneManager(driver, 0, 0, 0, 0);
+        scene::IAnimatedMeshSceneNode* node = static_cast<scene::ISceneManager*>(smgr)->addAnimatedMeshSceneNode(mesh);
         mesh->drop();
+        node->setJointMode(scene::JOINT_UPDATE_READ);
+        smgr->getRootSceneNode()->OnAnimate(40);
+        smgr->drop();
+        driver->drop();
     }
     file->drop();
     return 0;
@@ -55,5 +67,16 @@ std::vector<std::string> ThorskFuzzSeeds()
     // The vertex count, and the numbers behind it, at their extremes.
     addExtremeFields(seeds, seeds[0], {14}, 2);
     addExtremeHeader(seeds, seeds[0], 64, 2);
+    // Joints each the parent of the next, as deep as a file may nest them
+    // and one deeper: the fuzzer's inputs grow as long as these.
+    for (size_t depth : {256, 257}) {
+        f.joints.assign(depth, fixtures::Ms3dJoint());
+        for (size_t i = 0; i < depth; ++i) {
+            f.joints[i].name = "j" + std::to_string(i);
+            f.joints[i].parent = i ? "j" + std::to_string(i - 1) : "";
+        }
+        const fixtures::Bytes chain = fixtures::makeMs3d(f);
+        seeds.emplace_back(chain.begin(), chain.end());
+    }
     return seeds;
 }

@@ -7,7 +7,10 @@
 //   log TEXT     writes TEXT as a line to its standard error;
 //   read PATH    reads the file at PATH;
 //   link URL     answers a link to URL ("\xHH" stands for the byte HH),
-//                drawn in a band 40 pixels tall below the one before.
+//                drawn in a band 40 pixels tall below the one before;
+//   overflow     recurses without end, as a layout would through a page
+//                nested past what its stack holds, and ends by the signal
+//                that brings (the sanitizer's report set aside).
 // It answers a white page whose text says what each act came to.
 
 #include "PageExchange.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -46,6 +50,17 @@ std::string unescaped(const std::string& text)
         }
     }
     return out;
+}
+
+/// Calls itself, a frame of the stack each time, far past what any stack
+/// holds.
+int descend(int depth)
+{
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (depth == INT_MAX)
+        return frame[0];
+    return descend(depth + 1) + frame[0];
 }
 
 std::string outcome(long result)
@@ -95,6 +110,9 @@ int main()
         } else if (act.compare(0, 5, "read ") == 0) {
             const int fd = open(act.substr(5).c_str(), O_RDONLY | O_CLOEXEC);
             page.text += "read " + act.substr(5) + ": " + (fd >= 0 ? readAll(fd) : std::string("refused")) + "; ";
+        } else if (act == "overflow") {
+            signal(SIGSEGV, SIG_DFL);
+            page.text += std::to_string(descend(0));
         } else if (act.compare(0, 5, "link ") == 0) {
             host::PageLink link;
             link.url = unescaped(act.substr(5));

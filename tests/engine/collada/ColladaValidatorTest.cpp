@@ -10,6 +10,7 @@
 
 #include "CColladaDatabase.h"
 #include "CColladaValidator.h"
+#include "ChildProcess.h"
 #include "CRootSceneNode.h"
 #include "ColladaTestSupport.h"
 #include "ResFile.h"
@@ -712,6 +713,66 @@ TEST_F(SharedBlockLoadTest, SharingThatTheFileCanPayForIsBuiltInFull)
     if (root)
         root->drop();
     EXPECT_EQ(1, Logger->count(TOO_MUCH_LOAD));
+}
+
+/// A node above a node, `depth` nodes in all.
+fixtures::BdaeNode nodeChain(int depth)
+{
+    fixtures::BdaeNode n;
+    for (int l = 1; l < depth; ++l) {
+        fixtures::BdaeNode up;
+        up.children.push_back(std::move(n));
+        n = std::move(up);
+    }
+    return n;
+}
+
+// The check walks a document's node tree by recursion, and so do the
+// scene's nodes built from it: a tree deeper than 257 nodes, or a node
+// among its own descendants (records point where they like), is refused
+// before any node is built. Each file is loaded and its scene animated in a
+// child process, so that a stack overflowing is a failure of the case.
+TEST_F(SharedBlockLoadTest, NodeTreesNestedTooDeeplyAreRefused)
+{
+    struct Case {
+        const char* what;
+        int depth;
+        bool ownChild; // the second node's child the first node
+        std::string outcome;
+    } cases[] = {
+        {"a chain 257 nodes deep", 257, false, "built, the deepest node 259 levels down"},
+        {"a chain 258 nodes deep", 258, false, "refused: node tree too deep"},
+        {"a node that is its own grandchild", 2, true, "refused: node tree too deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::BdaeDocument d;
+        d.nodes.push_back(nodeChain(c.depth));
+        RelocatedDocument image(d.bytes());
+        ASSERT_TRUE(image.Relocated);
+        if (c.ownChild) {
+            SNode& top = image.doc().VisualScenes[0].Nodes[0];
+            SNode& second = top.Children[0];
+            second.Children.count = 1;
+            second.Children.items.set(&top);
+        }
+        EXPECT_EQ(inChildProcess([&] {
+                      scene::ISceneNode* root = load("deep", image);
+                      if (!root) {
+                          for (const std::string& line : Logger->Lines)
+                              if (line.find("Refused binary Collada file") != std::string::npos)
+                                  return "refused:" + line.substr(line.rfind(':') + 1);
+                          return std::string("refused without a reason");
+                      }
+                      root->OnAnimate(40);
+                      u32 levels = 1;
+                      for (scene::ISceneNode* n = root; !n->getChildren().empty(); n = *n->getChildren().begin())
+                          ++levels;
+                      root->drop();
+                      return "built, the deepest node " + std::to_string(levels) + " levels down";
+                  }),
+                  c.outcome);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the driver's process buffers, checked against hand-computed blends.
 
 #include "CColladaDatabase.h"
+#include "ChildProcess.h"
 #include "CColladaFactory.h"
 #include "CColladaDeformSupport.h"
 #include "CColladaModularSkinnedMesh.h"
@@ -303,6 +304,50 @@ TEST_F(SkinTest, VerticesAreBlendedByTheirJoints)
     Root->updateAbsolutePosition(true);
     mesh->onAnimate(16);
     expectNear({7, 0, 0}, skinned(mesh, 0)[0], "second pose");
+}
+
+// A skin's source may be another controller, which the scene builds by
+// recursion: sources chained more than 8 deep, or leading back to the skin,
+// leave the innermost skin without its source, with a line in the log. Each
+// document is built in a child process, so that a stack overflowing is a
+// failure of the case.
+TEST_F(SkinTest, ControllerSourcesNestedTooDeeplyAreNotBuilt)
+{
+    // Skins "skin", "skin1", ... each over the next, the last over `last`.
+    auto chain = [](int skins, const std::string& last) {
+        fixtures::BdaeDocument d = skinDocument();
+        const fixtures::BdaeController base = d.controllers[0];
+        d.controllers.clear();
+        for (int i = 0; i < skins; ++i) {
+            fixtures::BdaeController c = base;
+            c.id = i ? "skin" + std::to_string(i) : "skin";
+            c.skin.source = i + 1 < skins ? "#skin" + std::to_string(i + 1) : last;
+            d.controllers.push_back(c);
+        }
+        return d;
+    };
+    struct Case {
+        const char* what;
+        fixtures::BdaeDocument document;
+        std::string outcome;
+    } cases[] = {
+        {"8 skins each over the next", chain(8, "#sq"), "8 skins, 0 lines"},
+        {"9 skins each over the next", chain(9, "#sq"), "8 skins, 1 lines"},
+        {"a skin over itself", chain(1, "#skin"), "8 skins, 1 lines"},
+        {"two skins each over the other", chain(2, "#skin"), "8 skins, 1 lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(inChildProcess([&] {
+                      Root = CColladaDatabase::constructScene(write("skins.bdae", c.document.bytes()).c_str(), false);
+                      CRootSceneNode* root = dynamic_cast<CRootSceneNode*>(Root);
+                      if (!root)
+                          return std::string("not built");
+                      return std::to_string(root->SkinnedMeshes.size()) + " skins, " +
+                             std::to_string(Logger->count("Controller sources nested too deeply")) + " lines";
+                  }),
+                  c.outcome);
+    }
 }
 
 TEST_F(SkinTest, BufferStartingLaterReadsItsOwnInfluences)

@@ -8,7 +8,10 @@
 #include <functional>
 
 #include "CMS3DMeshFileLoader.h"
+#include "ChildProcess.h"
 #include "CSkinnedMesh.h"
+#include "IAnimatedMeshSceneNode.h"
+#include "IBoneSceneNode.h"
 #include "MeshFormatTestSupport.h"
 #include "Ms3dWriter.h"
 
@@ -461,6 +464,76 @@ TEST(Ms3dLoader, RefusesFilesThatDoNotFit)
         EXPECT_EQ(log.Lines, std::vector<std::string>{c.line.empty() ? corrupted : c.line});
         if (mesh)
             mesh->drop();
+    }
+}
+
+// Joints name their parents, and each joint's bone scene node goes below its
+// parent's, which the scene then walks by recursion: a file whose joints nest
+// deeper than 256 levels, or without end, is refused. Each file is loaded,
+// its bone nodes made and animated in a child process, so that a stack
+// overflowing is a failure of the case.
+TEST(Ms3dLoader, JointsNestedTooDeeplyAreRefused)
+{
+    auto chain = [](u32 depth) {
+        std::vector<Ms3dJoint> joints(depth);
+        for (u32 i = 0; i < depth; ++i) {
+            joints[i].name = "j" + std::to_string(i);
+            joints[i].parent = i ? "j" + std::to_string(i - 1) : "";
+        }
+        return joints;
+    };
+    std::vector<Ms3dJoint> loop = chain(3);
+    loop[0].parent = "j2";
+    // Of two joints of one name, the first is the parent: the second below
+    // the joint below the first.
+    std::vector<Ms3dJoint> twice = chain(2);
+    twice.push_back(twice[0]);
+    twice[2].parent = "j1";
+    const std::string refused = "refused: 2 Loading failed. Joints nest too deeply. | deep.ms3d";
+    struct Case {
+        const char* what;
+        std::vector<Ms3dJoint> joints;
+        std::string outcome;
+    } cases[] = {
+        {"a chain 256 deep", chain(256), "256 joints, the last 256 nodes deep"},
+        {"a chain 257 deep", chain(257), refused},
+        {"a chain 30,000 deep", chain(30000), refused},
+        {"joints each an ancestor of the one before", loop, refused},
+        {"a joint named as its grandparent", twice, "3 joints, the last 3 nodes deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ms3dFile f = quad();
+        f.joints = c.joints;
+        const std::string bytes = asString(fixtures::makeMs3d(f));
+        EXPECT_EQ(inChildProcess([&] {
+                      RecordingLogger log;
+                      scene::CMS3DMeshFileLoader loader(nullptr);
+                      io::IReadFile* in = memoryFile(bytes, "deep.ms3d");
+                      scene::IAnimatedMesh* mesh = loader.createMesh(in);
+                      in->drop();
+                      if (!mesh) {
+                          std::string lines = "refused:";
+                          for (const std::string& line : log.Lines)
+                              lines += " " + line;
+                          return lines;
+                      }
+                      SceneFixture scene;
+                      scene::IAnimatedMeshSceneNode* node =
+                          static_cast<scene::ISceneManager*>(scene.Smgr)->addAnimatedMeshSceneNode(mesh);
+                      mesh->drop();
+                      node->setJointMode(scene::JOINT_UPDATE_READ);
+                      const u32 count = node->getJointCount();
+                      // Counted at most a little past the joints: nodes may loop.
+                      u32 depth = 0;
+                      for (scene::ISceneNode* n = node->getJointNode(count - 1); n && n != node && depth <= count;
+                           n = n->getParent())
+                          ++depth;
+                      scene.Smgr->getRootSceneNode()->OnAnimate(40);
+                      scene.Smgr->drawAll();
+                      return std::to_string(count) + " joints, the last " + std::to_string(depth) + " nodes deep";
+                  }),
+                  c.outcome);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 namespace skinnedmeshtest {
 
@@ -207,6 +208,31 @@ TEST(SkinnedMeshTest, FinalizeCleansKeys)
         EXPECT_EQ(busy->PositionKeys[i].Frame, busyFrames[i]);
     EXPECT_EQ(busy->PositionKeys[1].Position.X, 1.f);
     mesh->drop();
+}
+
+// The frame count is the last key's frame rounded down, and at most the
+// last frame number an s32 holds, however late a file puts its keys.
+TEST(SkinnedMeshTest, FrameCountStopsAtTheLastFrameNumber)
+{
+    const struct {
+        f32 lastKey;
+        u32 frames;
+    } cases[] = {{20.5f, 20u}, {2147483520.f, 2147483520u}, {2147483648.f, 0x7FFFFFFFu},
+                 {3.86856e25f, 0x7FFFFFFFu}, {std::numeric_limits<f32>::max(), 0x7FFFFFFFu},
+                 {std::numeric_limits<f32>::infinity(), 0x7FFFFFFFu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastKey);
+        CSkinnedMesh* mesh = new CSkinnedMesh();
+        Joint* joint = mesh->createJoint();
+        for (f32 frame : {0.f, c.lastKey}) {
+            ISkinnedMesh::SJointPositionKey* k = mesh->createPositionKey(joint);
+            k->Frame = frame;
+            k->Position.set(frame > 0.f ? 1.f : 0.f, 0, 0);
+        }
+        mesh->finalize();
+        EXPECT_EQ(mesh->getFrameCount(), c.frames);
+        mesh->drop();
+    }
 }
 
 TEST(SkinnedMeshTest, KeyLookupAndBlending)

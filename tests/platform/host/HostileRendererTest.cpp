@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -166,6 +167,19 @@ TEST_F(HostileRendererTest, ItsStandardErrorReachesOnlyABoundedPartOfTheGamesLog
     for (size_t at = 0; (at = log.find("page renderer: ", at)) != std::string::npos; ++at)
         fromRenderer += std::min(log.find('\n', at), log.size()) - at;
     EXPECT_LT(fromRenderer, 16384u) << "the flood is bounded in the log";
+}
+
+// A renderer whose stack overflows, as the layout's would through a page
+// nested past what it holds, fails its page with the signal that ended it;
+// the view goes on to the next page.
+TEST_F(HostileRendererTest, ARendererWhoseStackOverflowsFailsItsPageAndTheViewGoesOn)
+{
+    render("overflow\n");
+    EXPECT_EQ(m_delegate.events, std::vector<std::string>{"fail"});
+    EXPECT_EQ(m_delegate.lastError.find("the page renderer crashed (signal " + std::to_string(SIGSEGV) + ")"), 0u)
+        << m_delegate.lastError;
+    render("log after\n");
+    EXPECT_EQ(m_delegate.events, std::vector<std::string>{"finish"}) << m_delegate.lastError;
 }
 
 // Links in an answer that hold a control byte as it is are refused with

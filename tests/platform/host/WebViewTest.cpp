@@ -320,6 +320,40 @@ TEST_F(WebViewTest, PagesNestedTooDeeplyAreRefused)
     }
 }
 
+// The layout parses a style sheet's nested @media rules, and matches a
+// selector's nested :not(), by recursion, and its renderer runs in a
+// process of its own: a sheet nested deep enough to overflow that stack, or
+// to outlast the renderer's budget, fails its load, and the view goes on to
+// the next page. Sheets nested as deep as real ones are laid out.
+TEST_F(WebViewTest, PagesWhoseStylesNestWithoutEndFailAndTheViewGoesOn)
+{
+    auto media = [](int depth) {
+        return "<style>" + repeat("@media screen{", depth) + "p{color:red}" + repeat("}", depth) + "</style>";
+    };
+    auto negation = [](int depth) {
+        return "<style>p" + repeat(":not(", depth) + "q" + repeat(")", depth) + "{color:red}</style>";
+    };
+    struct Case {
+        std::string style;
+        bool loads;
+    } cases[] = {
+        {media(20), true},
+        {negation(20), true},
+        {media(30000), false},
+        {negation(60000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style.substr(0, 40));
+        m_delegate.events.clear();
+        m_view.loadHTMLString(c.style + "<p>inside</p>", "file:///pages/styles.htm");
+        EXPECT_EQ(m_delegate.events.back(), c.loads ? "finish" : "fail") << m_delegate.lastError;
+        m_delegate.events.clear();
+        m_view.loadHTMLString("<p>next</p>", "file:///pages/next.htm");
+        EXPECT_EQ(m_delegate.events.back(), "finish");
+        EXPECT_EQ(m_view.pageText(), "next");
+    }
+}
+
 /// A 1024 x 1024 picture of one colour.
 fixtures::Bytes squarePng(uint8_t r, uint8_t g, uint8_t b)
 {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CSkinnedMesh.h"
@@ -20,6 +22,10 @@ const u32 TriangleSize = 70;
 const u32 MaterialSize = 361;
 const u32 JointSize = 93;
 const u32 KeySize = 16;
+// A joint's bone scene node goes below its parent's, and the scene walks
+// its nodes by recursion, a level of the stack for each: a file cannot ask
+// for more levels of joints than this.
+const u32 MaxJointDepth = 256;
 
 /// Little-endian reads within the file; every read is tested by the caller
 /// with has() first.
@@ -358,14 +364,33 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
         }
     }
 
-    // Parents by name; a joint never becomes its own child.
+    // Parents by name, the first joint of that name; a joint never becomes
+    // its own child.
     core::array<ISkinnedMesh::SJoint*>& joints = SkinnedMesh->getAllJoints();
+    std::unordered_map<std::string, std::pair<s32, s32>> byName; // the first two joints of each name
+    for (u32 b = 0; b < joints.size(); ++b) {
+        auto entry = byName.emplace(std::string(joints[b]->Name.c_str()), std::make_pair(s32(b), s32(-1)));
+        if (!entry.second && entry.first->second.second < 0)
+            entry.first->second.second = s32(b);
+    }
+    std::vector<s32> parentOf(joints.size(), -1);
+    for (u32 a = 0; a < joints.size(); ++a) {
+        const auto found = byName.find(std::string(parentNames[a].c_str()));
+        if (found == byName.end())
+            continue;
+        parentOf[a] = found->second.first != s32(a) ? found->second.first : found->second.second;
+    }
+    // Past MaxJointDepth a chain of parents is refused, and so is one
+    // without end (a joint among its own ancestors).
+    for (u32 a = 0; a < joints.size(); ++a) {
+        u32 depth = 1;
+        for (s32 p = parentOf[a]; p >= 0; p = parentOf[p])
+            if (++depth > MaxJointDepth)
+                return fail("Loading failed. Joints nest too deeply.");
+    }
     for (u32 a = 0; a < joints.size(); ++a)
-        for (u32 b = 0; b < joints.size(); ++b)
-            if (b != a && joints[b]->Name == parentNames[a]) {
-                joints[b]->Children.push_back(joints[a]);
-                break;
-            }
+        if (parentOf[a] >= 0)
+            joints[parentOf[a]]->Children.push_back(joints[a]);
 
     // Vertices of every corner, welded within each buffer, corners 2, 1, 0.
     core::array<SSkinMeshBuffer*>& buffers = SkinnedMesh->getMeshBuffers();

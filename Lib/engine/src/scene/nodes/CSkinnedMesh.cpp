@@ -229,7 +229,12 @@ void CSkinnedMesh::setMaterialFlag(video::E_MATERIAL_FLAG flag, bool newvalue)
 
 u32 CSkinnedMesh::getFrameCount() const
 {
-    return AnimationLength > 0.f ? (u32)floorf(AnimationLength) : 0;
+    // Frames are numbered in an s32: keys later than the last such number
+    // count up to it, not past what the count can hold.
+    const f32 frames = floorf(AnimationLength);
+    if (!(frames > 0.f))
+        return 0;
+    return frames < 2147483648.f ? (u32)frames : 0x7FFFFFFFu;
 }
 
 IMesh* CSkinnedMesh::getMesh(s32 frame, s32 detailLevel, s32 startFrameLoop, s32 endFrameLoop)
