@@ -3,6 +3,7 @@
 #include "CleanSpawn.h"
 #include "GLBackend.h"
 #include "HostLog.h"
+#include "LogLine.h"
 #include "NSURLConnection.h"
 #include "RunLoop.h"
 #include "UIApplication.h"
@@ -45,38 +46,6 @@ bool startThread(std::function<void()> task)
     }
 }
 
-/// Length of the well-formed UTF-8 sequence of two or more bytes at `s`
-/// (no overlong form, no surrogate, nothing past U+10FFFF), or 0.
-size_t utf8Length(const unsigned char* s, size_t left)
-{
-    const unsigned char lead = s[0];
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (length > left || s[1] < low || s[1] > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (s[i] < 0x80 || s[i] > 0xBF)
-            return 0;
-    return length;
-}
-
 /// The address as the opener is handed it, printable ASCII only, as a URL
 /// made from the text: each byte of a UTF-8 character past ASCII is
 /// percent-encoded. False when the text holds what no address holds: a
@@ -96,7 +65,7 @@ bool asciiAddress(const std::string& url, std::string& address)
             ++i;
             continue;
         }
-        const size_t length = utf8Length(s + i, url.size() - i);
+        const size_t length = zoz::os::LogLine::utf8Length(s + i, url.size() - i);
         if (length == 0 || (c == 0xC2 && s[i + 1] <= 0x9F))
             return false;
         for (size_t k = i; k < i + length; ++k) {

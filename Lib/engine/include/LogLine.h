@@ -5,6 +5,7 @@
 
 #include "zozTypes.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace zoz {
@@ -19,6 +20,10 @@ public:
     /// answer, a file name) can start another line or reach a terminal as a
     /// sequence; other text, UTF-8 letters included, is written as it is.
     static void write(std::FILE* stream, const c8* text);
+    /// Length of the well-formed UTF-8 sequence of two or more bytes at `s`
+    /// (no overlong form, no surrogate, nothing past U+10FFFF) within the
+    /// `left` bytes there, or 0.
+    static size_t utf8Length(const unsigned char* s, size_t left);
 };
 
 } // namespace os

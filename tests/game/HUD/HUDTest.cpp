@@ -81,11 +81,37 @@ protected:
     }
 
     /// The unscaled frames drawn since the last call, with their positions.
-    /// The unscaled frames drawn since the last call, with their positions.
     std::vector<Drawn> drawn() { return gamehost::TakeDrawn(scope); }
     void setWord(int word, int value) { SetSettingInt(game->m_Setting, (word - 198) * 4, value); }
     int word(int word) { return GetSettingInt(game->m_Setting, (word - 198) * 4); }
     CGameObjectManager* objects() { return ai->m_pGameObjectManager; }
+
+    /// What keeps the HUD from reading touches for a while: each turns its
+    /// cover on or off (the iris is the game's at the time of the call).
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> cover;
+    };
+    std::vector<Cover> covers()
+    {
+        CBlackScreen* iris = game->m_pBlackScreen;
+        CCinematicManager* cinematics = ai->m_pCinematicManager;
+        return {
+            {"a cinematic", [=](bool on) { cinematics->m_bRunning = on; }},
+            {"the iris closing",
+             [=](bool on) {
+                 iris->m_nProgress = on ? 1 : 0;
+                 iris->m_nState = on ? BLACK_STATE_CLOSE : BLACK_STATE_NONE;
+             }},
+            {"the iris opening",
+             [=](bool on) {
+                 iris->m_nProgress = on ? 1 : 3;
+                 iris->m_nState = on ? BLACK_STATE_OPEN : BLACK_STATE_NONE;
+             }},
+            {"the stage loading", [this](bool on) { objects()->m_nLoading = on ? 1 : 0; }},
+            {"the stage paused", [this](bool on) { play->m_bLevelPause = on; }},
+        };
+    }
 
     CGamePlay* play = nullptr;
     HUD* hud = nullptr;
@@ -376,26 +402,7 @@ TEST_F(HudTest, PauseCornerAndHintDismissUnderTouches)
 TEST_F(HudTest, APauseFingerLiftedWhileTheHudReadsNoTouchesIsDrawnUpAfterAndAsksForNoPause)
 {
     CMouseEventManager* touches = game->m_pMouseEventManager;
-    CBlackScreen* iris = game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
-    CCinematicManager* cinematics = ai->m_pCinematicManager;
-    struct Case {
-        const char* name;
-        std::function<void(bool)> cover;
-    } cases[] = {
-        {"a cinematic", [&](bool on) { cinematics->m_bRunning = on; }},
-        {"the iris closing",
-         [&](bool on) {
-             iris->m_nProgress = on ? 1 : 0;
-             iris->m_nState = on ? BLACK_STATE_CLOSE : BLACK_STATE_NONE;
-         }},
-        {"the iris opening",
-         [&](bool on) {
-             iris->m_nProgress = on ? 1 : 3;
-             iris->m_nState = on ? BLACK_STATE_OPEN : BLACK_STATE_NONE;
-         }},
-        {"the stage loading", [&](bool on) { objects()->m_nLoading = on ? 1 : 0; }},
-        {"the stage paused", [&](bool on) { play->m_bLevelPause = on; }},
-    };
+    game->m_pBlackScreen = GAME_NEW CBlackScreen(game.get());
     auto drawnHeld = [&] {
         hud->Render();
         bool held = false, up = false;
@@ -405,7 +412,7 @@ TEST_F(HudTest, APauseFingerLiftedWhileTheHudReadsNoTouchesIsDrawnUpAfterAndAsks
         }
         return held && !up ? 1 : (up && !held ? 0 : -1);
     };
-    for (const Case& c : cases) {
+    for (const Cover& c : covers()) {
         touches->PadTouchEvent(20, 20, finger(1));
         hud->UpdatePadEvent();
         touches->Clear();
@@ -572,28 +579,8 @@ protected:
 
 TEST_F(HudButtons, EveryButtonLiftedWhileTheHudReadsNoTouchesIsLetGoAndAsksForNothing)
 {
-    CBlackScreen* iris = game->m_pBlackScreen;
-    CCinematicManager* cinematics = ai->m_pCinematicManager;
-    struct Cover {
-        const char* name;
-        std::function<void(bool)> cover;
-    } covers[] = {
-        {"a cinematic", [&](bool on) { cinematics->m_bRunning = on; }},
-        {"the iris closing",
-         [&](bool on) {
-             iris->m_nProgress = on ? 1 : 0;
-             iris->m_nState = on ? BLACK_STATE_CLOSE : BLACK_STATE_NONE;
-         }},
-        {"the iris opening",
-         [&](bool on) {
-             iris->m_nProgress = on ? 1 : 3;
-             iris->m_nState = on ? BLACK_STATE_OPEN : BLACK_STATE_NONE;
-         }},
-        {"the stage loading", [&](bool on) { objects()->m_nLoading = on ? 1 : 0; }},
-        {"the stage paused", [&](bool on) { play->m_bLevelPause = on; }},
-    };
     for (const Button& b : buttons()) {
-        for (const Cover& c : covers) {
+        for (const Cover& c : covers()) {
             const std::string what = std::string(b.name) + ", " + c.name;
             Reset(b.panel);
             Frame([&] { Down(b.x, b.y, 1); });

@@ -268,6 +268,15 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_PLAY; }));
     }
 
+    /// The game over's menu opened and answered "No": the title.
+    void TitleFromTheGameOversNo()
+    {
+        CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
+        ASSERT_NE(nullptr, over);
+        ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
+        TapAt(kGameOverNo);
+        ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    }
     /// The open pause menu's "Title screen", answered yes.
     void TitleFromThePauseMenu()
     {
@@ -465,12 +474,7 @@ TEST_F(LevelStartRoutesTest, ALaterStageStartedAfterTheBreakWasLeftTakesTheLevel
 
     // The game over's no, then the title's continue: the level again from
     // the stage it was entered at, with the totals that stage places.
-    CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
-    ASSERT_NE(nullptr, over);
-    ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
-    const int kGameOverNo[2] = { 330, 190 };
-    TapAt(kGameOverNo);
-    ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+    ASSERT_NO_FATAL_FAILURE(TitleFromTheGameOversNo());
     RunUntilRunning();
     CGameMenu_Main* menu = nullptr;
     ASSERT_TRUE(RunUntil([&] {
@@ -581,11 +585,7 @@ TEST_F(LevelStartRoutesTest, ASessionEndedWithAStageChangePendingLeavesNoneToThe
             ASSERT_NO_FATAL_FAILURE(TitleFromThePauseMenu());
         } else {
             SetSettingInt(SETTING_LIVES, 0);
-            CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
-            ASSERT_NE(nullptr, over);
-            ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
-            TapAt(kGameOverNo);
-            ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+            ASSERT_NO_FATAL_FAILURE(TitleFromTheGameOversNo());
         }
         EXPECT_FALSE(Db()->StageChangePending());
 
@@ -664,11 +664,7 @@ TEST_F(LevelStartRoutesTest, TheEntryALevelsEndDefersToIsTakenByTheNextLevelsLoa
               titleFromTheNextLevel();
               SetSettingInt(SETTING_LIVES, 0);
               game->m_pGamePlay->Pause();
-              CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
-              ASSERT_NE(nullptr, over);
-              ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
-              TapAt(kGameOverNo);
-              ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+              ASSERT_NO_FATAL_FAILURE(TitleFromTheGameOversNo());
               NewGameFromTheTitle();
           },
           0, 0 },
@@ -872,11 +868,7 @@ protected:
             // The game over's save, which would restart the level from its
             // entry, is refused too: the file still holds the checkpoint.
             SetSettingInt(SETTING_LIVES, 0);
-            CGameMenu_GameOver* over = OpenMenu<CGameMenu_GameOver>(GAMEMENU_GAMEOVER);
-            ASSERT_NE(nullptr, over);
-            ASSERT_TRUE(RunUntil([&] { return over->m_nPhase == CGameMenu_GameOver::PHASE_QUESTION; }));
-            TapAt(kGameOverNo);
-            ASSERT_TRUE(RunUntil([&] { return game->m_nState == GAMESTATE_SELECT; }));
+            ASSERT_NO_FATAL_FAILURE(TitleFromTheGameOversNo());
             ASSERT_NO_FATAL_FAILURE(ContinueFromTheTitle());
             break;
         }

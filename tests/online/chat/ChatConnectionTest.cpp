@@ -3,6 +3,7 @@
 // strangers leave nothing behind but the few sessions of those who wrote last.
 
 #include "../OnlineTestSupport.h"
+#include "HeapBytes.h"
 #include "RawXmppPeer.h"
 #include "TamblorChat.h"
 #include "TamblorChatRoom.h"
@@ -20,11 +21,6 @@
 #include <thread>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace vendrel;
 using namespace onlinetest;
@@ -33,17 +29,6 @@ namespace xmpp = fixtures::xmpp;
 namespace {
 
 const char kUserAddress[] = "alice@localhost/TamblorChat";
-
-// Bytes of the heap in use (freed memory that the sanitizer holds back not counted).
-size_t HeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 int LoopbackSocket(int port, bool listening, int backlog = 0)
 {
@@ -271,19 +256,19 @@ TEST(ChatConnection, ChatFromEverNewStrangersKeepsNoMoreThanChatFromOneSender)
     // strangers: the library looks each message's session up among the
     // sessions held, so the sessions held bound a frame's work as they
     // bound the memory.
-    size_t base = HeapInUse();
+    size_t base = liveHeapBytes();
     for (int i = 0; i < kMessages; ++i)
         ASSERT_EQ(logged.Chat("carol", "hi"), Continued("carol", "hi")) << i;
-    const long long oneSender = (long long)HeapInUse() - (long long)base;
+    const long long oneSender = (long long)liveHeapBytes() - (long long)base;
 
-    base = HeapInUse();
+    base = liveHeapBytes();
     size_t most = 0;
     for (int i = 0; i < kMessages; ++i) {
         const std::string stranger = "s" + std::to_string(i);
         ASSERT_EQ(logged.Chat(stranger, "hi"), Opened(stranger, "hi")) << i;
         most = std::max(most, sessions.SessionCount());
     }
-    const long long strangers = (long long)HeapInUse() - (long long)base;
+    const long long strangers = (long long)liveHeapBytes() - (long long)base;
     EXPECT_LE(most, kept + 1) << "the strangers who wrote last, and bob";
     EXPECT_EQ(sessions.StrangerCount(), kept);
     EXPECT_LT(strangers, oneSender + 256 * 1024) << "one sender kept " << oneSender << " bytes";

@@ -6,6 +6,8 @@
 // must stay short meanwhile.
 
 #include "../OnlineTestSupport.h"
+#include "ChildProcess.h"
+#include "HeapBytes.h"
 #include "RawXmppPeer.h"
 #include "TamblorChat.h"
 #include "TamblorChatClient.h"
@@ -27,11 +29,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace vendrel;
 using namespace onlinetest;
@@ -46,17 +43,6 @@ const char kAlice[] = "alice@localhost/TamblorChat";
 // sanitizer build on a few loaded cores may take a good part of a second
 // for a frame that does not wait.
 constexpr double kLongestFrame = 2.0;
-
-// Bytes of the heap in use (freed memory that the sanitizer holds back not counted).
-size_t LiveHeapBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 // A chat made once its bundle is written (it reads the configuration when
 // made), sending the chat to a loopback port.
@@ -93,14 +79,14 @@ public:
                 longestUpdate = std::max(longestUpdate, std::chrono::duration<double>(
                                                             std::chrono::steady_clock::now() - start)
                                                             .count());
-                heapGrowth = std::max(heapGrowth, LiveHeapBytes() - std::min(LiveHeapBytes(), heapBase));
+                heapGrowth = std::max(heapGrowth, liveHeapBytes() - std::min(liveHeapBytes(), heapBase));
             },
             done, seconds);
     }
     /// Counts the heap's growth from now on.
     void WatchHeap()
     {
-        heapBase = LiveHeapBytes();
+        heapBase = liveHeapBytes();
         heapGrowth = 0;
     }
     /// The client's socket (-1 while not connected).
@@ -444,32 +430,32 @@ std::string NestedMessage(size_t levels, bool closed)
     return stanza + "</message>";
 }
 
-// Runs `run` in a child process, so that a client that crashes fails the
-// case and not the whole program, and hands back what it returned through a
-// pipe; "crashed" when the child did not end of itself.
-template <typename Case> std::string InChild(Case run)
+// Logs in until the stream ends, then logs in again on the same chat at the
+// sound peer: the reports of the first stream, "; ", then whether the next
+// login connected.
+std::string EndThenLogInAgain(PeerChat& chat, const RawXmppPeer& sound)
 {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        const std::string outcome = run();
-        (void)!::write(ends[1], outcome.data(), outcome.size());
-        ::_exit(0);
+    if (chat.Login("alice", "alice-pw") == 0)
+        return "no login";
+    chat.Run([&] { return chat.Disconnected(); }, 20.0);
+    // A few frames more for anything the client might still do.
+    for (int frame = 0; frame < 20; ++frame)
+        chat.Update();
+    std::string seen;
+    for (const std::string& event : chat.observer.events)
+        seen += event + "; ";
+    chat.Logout();
+    chat.observer.events.clear();
+    {
+        PeerBundle elsewhere(sound.port(), false);
+        chat.LoadConfig();
     }
-    ::close(ends[1]);
-    std::string outcome;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
-        outcome.append(buffer, size_t(got));
-    ::close(ends[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "crashed";
-    return outcome;
+    if (chat.Login("alice", "alice-pw") == 0)
+        return seen + "no next login";
+    chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
+    seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
+    chat.Logout();
+    return seen;
 }
 
 } // namespace
@@ -533,7 +519,7 @@ TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
             break;
         }
         const bool requireTLS = c.at == NestedAt::BeforeFeatures || c.at == NestedAt::InsideTls;
-        const std::string outcome = InChild([&] {
+        const std::string outcome = inChildProcess([&] {
             RawXmppPeer peer(std::move(plan));
             PeerChat chat(peer, requireTLS);
             if (chat.Login("alice", "alice-pw") == 0)
@@ -589,7 +575,7 @@ TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
     offer.starttls = true;
     offer.mechanisms = {"SCRAM-SHA-1"};
     for (const auto& c : cases) {
-        const std::string outcome = InChild([&] {
+        const std::string outcome = inChildProcess([&] {
             RawXmppPlan plan;
             plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
                 .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
@@ -600,27 +586,7 @@ TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
             next.script = xmpp::loginScript(xmpp::Login());
             RawXmppPeer sound(std::move(next));
             PeerChat chat(peer, true);
-            if (chat.Login("alice", "alice-pw") == 0)
-                return std::string("no login");
-            chat.Run([&] { return chat.Disconnected(); }, 20.0);
-            // A few frames more for anything the client might still do.
-            for (int frame = 0; frame < 20; ++frame)
-                chat.Update();
-            std::string seen;
-            for (const std::string& event : chat.observer.events)
-                seen += event + "; ";
-            chat.Logout();
-            chat.observer.events.clear();
-            {
-                PeerBundle elsewhere(sound.port(), false);
-                chat.LoadConfig();
-            }
-            if (chat.Login("alice", "alice-pw") == 0)
-                return seen + "no next login";
-            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
-            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
-            chat.Logout();
-            return seen;
+            return EndThenLogInAgain(chat, sound);
         });
         EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
     }
@@ -659,7 +625,7 @@ TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWork
     offer.starttls = true;
     offer.mechanisms = {"SCRAM-SHA-1"};
     for (const auto& c : cases) {
-        const std::string outcome = InChild([&] {
+        const std::string outcome = inChildProcess([&] {
             RawXmppPlan plan;
             plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
                 .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
@@ -672,26 +638,7 @@ TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWork
             next.script = xmpp::loginScript(xmpp::Login());
             RawXmppPeer sound(std::move(next));
             PeerChat chat(peer, true, c.caFile);
-            if (chat.Login("alice", "alice-pw") == 0)
-                return std::string("no login");
-            chat.Run([&] { return chat.Disconnected(); }, 20.0);
-            for (int frame = 0; frame < 20; ++frame)
-                chat.Update();
-            std::string seen;
-            for (const std::string& event : chat.observer.events)
-                seen += event + "; ";
-            chat.Logout();
-            chat.observer.events.clear();
-            {
-                PeerBundle elsewhere(sound.port(), false);
-                chat.LoadConfig();
-            }
-            if (chat.Login("alice", "alice-pw") == 0)
-                return seen + "no next login";
-            chat.Run([&] { return chat.observer.has("connected") || chat.Disconnected(); }, 20.0);
-            seen += chat.observer.has("connected") ? "next login connected" : "next login failed";
-            chat.Logout();
-            return seen;
+            return EndThenLogInAgain(chat, sound);
         });
         EXPECT_EQ(outcome, c.outcome + "; next login connected") << c.what;
     }

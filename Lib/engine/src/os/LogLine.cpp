@@ -8,9 +8,17 @@ namespace os {
 
 namespace {
 
-/// Length of the well-formed UTF-8 sequence of two or more bytes at `s`
-/// (no overlong form, no surrogate, nothing past U+10FFFF), or 0.
-size_t utf8Length(const unsigned char* s, size_t left)
+void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += kDigits[(value >> shift) & 0xF];
+}
+
+} // namespace
+
+size_t LogLine::utf8Length(const unsigned char* s, size_t left)
 {
     const unsigned char lead = s[0];
     size_t length = 0;
@@ -43,16 +51,6 @@ size_t utf8Length(const unsigned char* s, size_t left)
     return length;
 }
 
-void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    out += prefix;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out += kDigits[(value >> shift) & 0xF];
-}
-
-} // namespace
-
 void LogLine::write(std::FILE* stream, const c8* text)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text ? text : "");
@@ -76,7 +74,7 @@ void LogLine::write(std::FILE* stream, const c8* text)
             ++i;
             continue;
         }
-        const size_t length = utf8Length(s + i, size - i);
+        const size_t length = LogLine::utf8Length(s + i, size - i);
         if (length == 0) {
             // Not UTF-8: a terminal reading the line as Latin-1 would take
             // 0x80 to 0x9f for controls, so every such byte is escaped.
