@@ -430,6 +430,19 @@ std::string NestedMessage(size_t levels, bool closed)
     return stanza + "</message>";
 }
 
+// A server that offers STARTTLS and a login that needs no clear text, and
+// gives the go-ahead for TLS when asked.
+RawXmppPlan PlanToStartTls()
+{
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    RawXmppPlan plan;
+    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+    return plan;
+}
+
 // Logs in until the stream ends, then logs in again on the same chat at the
 // sound peer: the reports of the first stream, "; ", then whether the next
 // login connected.
@@ -571,15 +584,10 @@ TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)
         {"a hello cut short by the close", std::string("\x16\x03\x03\x00\x7a\x02\x00\x00\x76\x03\x03", 11), 0.2,
          "disconnect " + std::to_string(gloox::ConnStreamClosed)},
     };
-    xmpp::Features offer;
-    offer.starttls = true;
-    offer.mechanisms = {"SCRAM-SHA-1"};
     for (const auto& c : cases) {
         const std::string outcome = inChildProcess([&] {
-            RawXmppPlan plan;
-            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
-                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
-                .then(clientHello, c.answer);
+            RawXmppPlan plan = PlanToStartTls();
+            plan.script.then(clientHello, c.answer);
             plan.closeAfterSeconds = c.closeAfterSeconds;
             RawXmppPeer peer(std::move(plan));
             RawXmppPlan next;
@@ -621,14 +629,9 @@ TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWork
              std::string(TamblorChatClient::kMaxUndecrypted + 65536, 'x'),
          "disconnect " + std::to_string(gloox::ConnTlsFailed), 60.0},
     };
-    xmpp::Features offer;
-    offer.starttls = true;
-    offer.mechanisms = {"SCRAM-SHA-1"};
     for (const auto& c : cases) {
         const std::string outcome = inChildProcess([&] {
-            RawXmppPlan plan;
-            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
-                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+            RawXmppPlan plan = PlanToStartTls();
             plan.tlsKey = served.key();
             plan.tlsCertificate = served.certificate();
             plan.inClearAfterHandshake = c.inClear;
