@@ -75,6 +75,13 @@ enum : uint32_t {
 // Frames nest at most this deep; deeper files are refused.
 const int kMaxNesting = 8;
 
+// Modules that painting one frame may draw, nested frames counted as often
+// as they are named, and the same summed over all frames of a file. The
+// game's sprites stay far below; a file of shared frames that fan out past
+// them would take minutes to paint once, and is refused.
+const uint32_t kMaxFrameLeaves = 1u << 16;
+const uint32_t kMaxFileLeaves = 1u << 20;
+
 // Reads little-endian values front to back and remembers whether any read
 // went past the end; a failed read yields 0.
 class Reader {
@@ -299,6 +306,8 @@ void ASprite::Clear()
     m_FrameFirstModule.clear();
     m_FrameRects.clear();
     m_FrameRects2.clear();
+    m_FrameLeft.clear();
+    m_FrameRight.clear();
     m_FModules.clear();
     m_AFrames.clear();
     m_AnimFrameCount.clear();
@@ -413,7 +422,7 @@ bool ASprite::Load(const unsigned char* data, int size)
         }
     }
 
-    if (!in.ok() || !Validate()) {
+    if (!in.ok() || !Validate() || !MeasureFrames()) {
         Clear();
         return false;
     }
@@ -511,29 +520,83 @@ int ASprite::GetModuleWidth(int module) const
     return module >= 0 && module < m_nModules ? m_ModuleW[module] : 0;
 }
 
-void ASprite::FrameSpan(int frame, int dx, int& left, int& right, int depth) const
+// One pass over the frames, children before their parents, so that a frame
+// named by many records is measured once. Validate has refused loops and
+// nesting past kMaxNesting, so the walk is at most that deep. Counts
+// saturate just past the file's budget.
+bool ASprite::MeasureFrames()
 {
-    if (frame < 0 || frame >= m_nFrames || depth > 8)
-        return;
-    const int first = uint16_t(m_FrameFirstModule[frame]);
-    const int count = GetFModuleCount(frame);
-    for (int i = 0; i < count && first + i < m_nFModules; ++i) {
-        const int record = first + i;
-        const int x = dx + FModuleDX(record);
-        const int index = FModuleIndex(record);
-        if (FModuleFlags(record) & 0x10) {
-            FrameSpan(index, x, left, right, depth + 1);
+    const int kEmptyLeft = 1 << 30, kEmptyRight = -(1 << 30);
+    m_FrameLeft.assign(size_t(m_nFrames), kEmptyLeft);
+    m_FrameRight.assign(size_t(m_nFrames), kEmptyRight);
+    std::vector<uint32_t> leaves(size_t(m_nFrames), 0);
+    std::vector<uint8_t> done(size_t(m_nFrames), 0);
+    const uint32_t cap = kMaxFileLeaves + 1;
+    auto add = [cap](uint32_t a, uint32_t b) { return a >= cap - b ? cap : a + b; };
+
+    struct Step {
+        int frame;
+        int next; // the next of its records to look at
+    };
+    std::vector<Step> stack;
+    uint32_t total = 0;
+    for (int root = 0; root < m_nFrames; ++root) {
+        if (done[size_t(root)])
             continue;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            const int f = top.frame;
+            const int first = uint16_t(m_FrameFirstModule[size_t(f)]);
+            const int count = GetFModuleCount(f);
+            if (top.next < count) {
+                const int r = first + top.next;
+                const int child = FModuleIndex(r);
+                if ((FModuleFlags(r) & 0x10) && !done[size_t(child)]) {
+                    stack.push_back({child, 0});
+                    continue;
+                }
+                ++top.next;
+                continue;
+            }
+            uint32_t n = 0;
+            int left = kEmptyLeft, right = kEmptyRight;
+            for (int i = 0; i < count; ++i) {
+                const int r = first + i;
+                const int index = FModuleIndex(r);
+                const int x = FModuleDX(r);
+                if (FModuleFlags(r) & 0x10) {
+                    n = add(n, leaves[size_t(index)]);
+                    if (leaves[size_t(index)] > 0) {
+                        left = std::min(left, x + m_FrameLeft[size_t(index)]);
+                        right = std::max(right, x + m_FrameRight[size_t(index)]);
+                    }
+                    continue;
+                }
+                n = add(n, 1);
+                left = std::min(left, x);
+                right = std::max(right, x + GetModuleWidth(index));
+            }
+            leaves[size_t(f)] = n;
+            m_FrameLeft[size_t(f)] = left;
+            m_FrameRight[size_t(f)] = right;
+            done[size_t(f)] = 1;
+            stack.pop_back();
+            if (n > kMaxFrameLeaves)
+                return false;
+            total = add(total, n);
+            if (total > kMaxFileLeaves)
+                return false;
         }
-        left = std::min(left, x);
-        right = std::max(right, x + GetModuleWidth(index));
     }
+    return true;
 }
 
 int ASprite::GetFrameWidth(int frame) const
 {
-    int left = 1 << 30, right = -(1 << 30);
-    FrameSpan(frame, 0, left, right, 0);
+    if (frame < 0 || frame >= m_nFrames)
+        return 0;
+    const int left = m_FrameLeft[size_t(frame)], right = m_FrameRight[size_t(frame)];
     return right > left ? right - left : 0;
 }
 

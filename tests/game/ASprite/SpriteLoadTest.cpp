@@ -219,6 +219,48 @@ TEST(SpriteLoad, DamagedFilesAreRefusedWhole)
     s->drop();
 }
 
+// Shared frames are kept, but a frame that names the same frames over and
+// over would paint far more than any sprite's art: painting one frame, or
+// all frames of the file, stays within a budget of modules.
+TEST(SpriteLoad, FramesThatFanOutPastThePaintBudgetAreRefused)
+{
+    struct Case {
+        const char* name;
+        int levels, width;
+        int roots; // further frames that each name frame 0 once
+        bool loads;
+        int width0; // frame 0's span
+    };
+    const Case cases[] = {
+        {"two levels of 255 shared records", 2, 255, 0, true, 2 * 254 + 4},
+        {"four levels of 16: the frame budget itself", 4, 16, 0, true, 4 * 15 + 4},
+        {"four levels of 255", 4, 255, 0, false, 0},
+        {"eight levels of 255", 8, 255, 0, false, 0},
+        {"eight levels of 2, shared by many frames", 8, 2, 200, true, 8 + 4},
+        {"frames within the budget, the file past it", 4, 16, 16, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteDesc d = fixtures::makeFanOutDesc(c.levels, c.width);
+        fixtures::SpriteFModule top;
+        top.index = 0;
+        top.nested = true;
+        for (int i = 0; i < c.roots; ++i)
+            d.frames.push_back({{top}});
+        const fixtures::Bytes bytes = fixtures::makeSprite(d);
+        ASprite* s = new ASprite;
+        const bool loaded = s->Load(bytes.data(), int(bytes.size()));
+        EXPECT_EQ(c.loads, loaded);
+        EXPECT_EQ(loaded ? int(d.frames.size()) : 0, s->GetFrameCount());
+        // The spans come from the measure made at load: no frame is walked again.
+        if (loaded && c.loads) {
+            EXPECT_EQ(c.width0, s->GetFrameWidth(0));
+            EXPECT_EQ(c.roots > 0 ? c.width0 : 4 + c.width - 1, s->GetFrameWidth(int(d.frames.size()) - 1));
+        }
+        s->drop();
+    }
+}
+
 TEST(SpriteLoad, TablesThatReachPastTheirRecordsAreRefused)
 {
     struct Case {
