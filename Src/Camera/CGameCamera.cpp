@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 using zoz::core::quaternion;
 using zoz::core::vector3df;
@@ -171,17 +172,13 @@ void CGameCamera::LoadWP()
     if (!start)
         return;
 
-    // A chain of way points that comes back on itself ends where it repeats.
+    // A chain of way points that comes back on itself ends where it repeats;
+    // one mark per way point keeps the walk linear in the chain's length.
     auto chain = [&](CGameObject_WayPoint* from) {
         std::vector<CGameObject_WayPoint*> list;
-        for (CGameObject_WayPoint* w = from; w; w = w->GetLinkWayPoint()) {
-            bool seen = false;
-            for (CGameObject_WayPoint* x : list)
-                seen = seen || x == w;
-            if (seen)
-                break;
+        std::unordered_set<const CGameObject_WayPoint*> seen;
+        for (CGameObject_WayPoint* w = from; w && seen.insert(w).second; w = w->GetLinkWayPoint())
             list.push_back(w);
-        }
         return list;
     };
 
