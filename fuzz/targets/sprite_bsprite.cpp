@@ -79,5 +79,16 @@ std::vector<std::string> ThorskFuzzSeeds()
     SpriteDesc none;
     none.forceSections = true;
     add(none);
+    // Shared frames that fan out: at the paint budget, and far past it at the
+    // deepest nesting that loads.
+    add(makeFanOutDesc(4, 16));
+    add(makeFanOutDesc(8, 255));
+    SpriteDesc wide = makeFanOutDesc(2, 255);
+    SpriteFModule top;
+    top.index = 0;
+    top.nested = true;
+    for (int i = 0; i < 20; ++i)
+        wide.frames.push_back({{top}});
+    add(wide);
     return seeds;
 }
