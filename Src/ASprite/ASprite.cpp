@@ -82,6 +82,13 @@ const int kMaxNesting = 8;
 const uint32_t kMaxFrameLeaves = 1u << 16;
 const uint32_t kMaxFileLeaves = 1u << 20;
 
+// Sums of painted modules saturate just past the file's budget.
+uint32_t addLeaves(uint32_t a, uint32_t b)
+{
+    const uint32_t cap = kMaxFileLeaves + 1;
+    return a >= cap - b ? cap : a + b;
+}
+
 // Reads little-endian values front to back and remembers whether any read
 // went past the end; a failed read yields 0.
 class Reader {
@@ -522,8 +529,7 @@ int ASprite::GetModuleWidth(int module) const
 
 // One pass over the frames, children before their parents, so that a frame
 // named by many records is measured once. Validate has refused loops and
-// nesting past kMaxNesting, so the walk is at most that deep. Counts
-// saturate just past the file's budget.
+// nesting past kMaxNesting, so the walk is at most that deep.
 bool ASprite::MeasureFrames()
 {
     const int kEmptyLeft = 1 << 30, kEmptyRight = -(1 << 30);
@@ -531,9 +537,6 @@ bool ASprite::MeasureFrames()
     m_FrameRight.assign(size_t(m_nFrames), kEmptyRight);
     std::vector<uint32_t> leaves(size_t(m_nFrames), 0);
     std::vector<uint8_t> done(size_t(m_nFrames), 0);
-    const uint32_t cap = kMaxFileLeaves + 1;
-    auto add = [cap](uint32_t a, uint32_t b) { return a >= cap - b ? cap : a + b; };
-
     struct Step {
         int frame;
         int next; // the next of its records to look at
@@ -566,14 +569,14 @@ bool ASprite::MeasureFrames()
                 const int index = FModuleIndex(r);
                 const int x = FModuleDX(r);
                 if (FModuleFlags(r) & 0x10) {
-                    n = add(n, leaves[size_t(index)]);
+                    n = addLeaves(n, leaves[size_t(index)]);
                     if (leaves[size_t(index)] > 0) {
                         left = std::min(left, x + m_FrameLeft[size_t(index)]);
                         right = std::max(right, x + m_FrameRight[size_t(index)]);
                     }
                     continue;
                 }
-                n = add(n, 1);
+                n = addLeaves(n, 1);
                 left = std::min(left, x);
                 right = std::max(right, x + GetModuleWidth(index));
             }
@@ -584,7 +587,7 @@ bool ASprite::MeasureFrames()
             stack.pop_back();
             if (n > kMaxFrameLeaves)
                 return false;
-            total = add(total, n);
+            total = addLeaves(total, n);
             if (total > kMaxFileLeaves)
                 return false;
         }
