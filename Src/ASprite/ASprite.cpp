@@ -75,17 +75,18 @@ enum : uint32_t {
 // Frames nest at most this deep; deeper files are refused.
 const int kMaxNesting = 8;
 
-// Modules that painting one frame may draw, nested frames counted as often
-// as they are named, and the same summed over all frames of a file. The
-// game's sprites stay far below; a file of shared frames that fan out past
-// them would take minutes to paint once, and is refused.
-const uint32_t kMaxFrameLeaves = 1u << 16;
-const uint32_t kMaxFileLeaves = 1u << 20;
+// Records that painting one frame steps on (each module it draws and each
+// nested frame it enters, a shared frame counted as often as it is named),
+// and the same summed over all frames of a file. The game's sprites stay far
+// below; a file of shared frames that fan out past them would take minutes
+// to paint once, and is refused.
+const uint32_t kMaxFrameSteps = 1u << 16;
+const uint32_t kMaxFileSteps = 1u << 20;
 
-// Sums of painted modules saturate just past the file's budget.
-uint32_t addLeaves(uint32_t a, uint32_t b)
+// Sums of painted records saturate just past the file's budget.
+uint32_t addSteps(uint32_t a, uint32_t b)
 {
-    const uint32_t cap = kMaxFileLeaves + 1;
+    const uint32_t cap = kMaxFileSteps + 1;
     return a >= cap - b ? cap : a + b;
 }
 
@@ -535,7 +536,8 @@ bool ASprite::MeasureFrames()
     const int kEmptyLeft = 1 << 30, kEmptyRight = -(1 << 30);
     m_FrameLeft.assign(size_t(m_nFrames), kEmptyLeft);
     m_FrameRight.assign(size_t(m_nFrames), kEmptyRight);
-    std::vector<uint32_t> leaves(size_t(m_nFrames), 0);
+    std::vector<uint32_t> steps(size_t(m_nFrames), 0);
+    std::vector<uint8_t> paints(size_t(m_nFrames), 0); // reaches a module
     std::vector<uint8_t> done(size_t(m_nFrames), 0);
     struct Step {
         int frame;
@@ -563,32 +565,36 @@ bool ASprite::MeasureFrames()
                 continue;
             }
             uint32_t n = 0;
+            bool any = false;
             int left = kEmptyLeft, right = kEmptyRight;
             for (int i = 0; i < count; ++i) {
                 const int r = first + i;
                 const int index = FModuleIndex(r);
                 const int x = FModuleDX(r);
+                n = addSteps(n, 1);
                 if (FModuleFlags(r) & 0x10) {
-                    n = addLeaves(n, leaves[size_t(index)]);
-                    if (leaves[size_t(index)] > 0) {
+                    n = addSteps(n, steps[size_t(index)]);
+                    if (paints[size_t(index)]) {
+                        any = true;
                         left = std::min(left, x + m_FrameLeft[size_t(index)]);
                         right = std::max(right, x + m_FrameRight[size_t(index)]);
                     }
                     continue;
                 }
-                n = addLeaves(n, 1);
+                any = true;
                 left = std::min(left, x);
                 right = std::max(right, x + GetModuleWidth(index));
             }
-            leaves[size_t(f)] = n;
+            steps[size_t(f)] = n;
+            paints[size_t(f)] = any;
             m_FrameLeft[size_t(f)] = left;
             m_FrameRight[size_t(f)] = right;
             done[size_t(f)] = 1;
             stack.pop_back();
-            if (n > kMaxFrameLeaves)
+            if (n > kMaxFrameSteps)
                 return false;
-            total = addLeaves(total, n);
-            if (total > kMaxFileLeaves)
+            total = addSteps(total, n);
+            if (total > kMaxFileSteps)
                 return false;
         }
     }

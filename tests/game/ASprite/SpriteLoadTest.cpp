@@ -220,28 +220,37 @@ TEST(SpriteLoad, DamagedFilesAreRefusedWhole)
 }
 
 // Shared frames are kept, but a frame that names the same frames over and
-// over would paint far more than any sprite's art: painting one frame, or
-// all frames of the file, stays within a budget of modules.
+// over would paint far more than any sprite's art: the records that painting
+// one frame, or all frames of the file, steps on stay within a budget. A
+// nested frame entered costs a step even where it draws nothing.
 TEST(SpriteLoad, FramesThatFanOutPastThePaintBudgetAreRefused)
 {
     struct Case {
         const char* name;
         int levels, width;
         int roots; // further frames that each name frame 0 once
+        bool emptyLast; // the deepest frame holds no record
         bool loads;
         int width0; // frame 0's span
     };
     const Case cases[] = {
-        {"two levels of 255 shared records", 2, 255, 0, true, 2 * 254 + 4},
-        {"four levels of 16: the frame budget itself", 4, 16, 0, true, 4 * 15 + 4},
-        {"four levels of 255", 4, 255, 0, false, 0},
-        {"eight levels of 255", 8, 255, 0, false, 0},
-        {"eight levels of 2, shared by many frames", 8, 2, 200, true, 8 + 4},
-        {"frames within the budget, the file past it", 4, 16, 16, false, 0},
+        {"two levels of 255 shared records", 2, 255, 0, false, true, 2 * 254 + 4},
+        {"four levels of 15: 54,240 steps", 4, 15, 0, false, true, 4 * 14 + 4},
+        {"four levels of 16: 65,536 modules in 69,904 steps", 4, 16, 0, false, false, 0},
+        {"four levels of 255", 4, 255, 0, false, false, 0},
+        {"eight levels of 255", 8, 255, 0, false, false, 0},
+        {"eight levels of 2, shared by many frames", 8, 2, 200, false, true, 8 + 4},
+        {"frames within the budget, the file just within it", 4, 15, 18, false, true, 4 * 14 + 4},
+        {"frames within the budget, the file past it", 4, 15, 19, false, false, 0},
+        {"two levels of 255 over an empty frame", 3, 255, 0, true, true, 0},
+        {"three levels of 255 over an empty frame", 4, 255, 0, true, false, 0},
+        {"eight levels of 255 over an empty frame", 9, 255, 0, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpriteDesc d = fixtures::makeFanOutDesc(c.levels, c.width);
+        if (c.emptyLast)
+            d.frames.back().modules.clear();
         fixtures::SpriteFModule top;
         top.index = 0;
         top.nested = true;
@@ -255,7 +264,8 @@ TEST(SpriteLoad, FramesThatFanOutPastThePaintBudgetAreRefused)
         // The spans come from the measure made at load: no frame is walked again.
         if (loaded && c.loads) {
             EXPECT_EQ(c.width0, s->GetFrameWidth(0));
-            EXPECT_EQ(c.roots > 0 ? c.width0 : 4 + c.width - 1, s->GetFrameWidth(int(d.frames.size()) - 1));
+            const int lastWidth = c.roots > 0 ? c.width0 : c.emptyLast ? 0 : 4 + c.width - 1;
+            EXPECT_EQ(lastWidth, s->GetFrameWidth(int(d.frames.size()) - 1));
         }
         s->drop();
     }
