@@ -529,14 +529,18 @@ int ASprite::GetModuleWidth(int module) const
 }
 
 // One pass over the frames, children before their parents, so that a frame
-// named by many records is measured once. Validate has refused loops and
-// nesting past kMaxNesting, so the walk is at most that deep.
+// named by many records is measured once. Validate has refused loops, so a
+// frame is never on the walk's stack twice. The nesting is measured here as
+// built: a shared frame reached once near the top and once deep down counts
+// at its deepest, and a frame whose nested frames go past kMaxNesting below
+// it is refused like a file that nests that deep.
 bool ASprite::MeasureFrames()
 {
     const int kEmptyLeft = 1 << 30, kEmptyRight = -(1 << 30);
     m_FrameLeft.assign(size_t(m_nFrames), kEmptyLeft);
     m_FrameRight.assign(size_t(m_nFrames), kEmptyRight);
     std::vector<uint32_t> steps(size_t(m_nFrames), 0);
+    std::vector<uint8_t> height(size_t(m_nFrames), 0);
     std::vector<uint8_t> paints(size_t(m_nFrames), 0); // reaches a module
     std::vector<uint8_t> done(size_t(m_nFrames), 0);
     struct Step {
@@ -565,6 +569,7 @@ bool ASprite::MeasureFrames()
                 continue;
             }
             uint32_t n = 0;
+            int h = 0;
             bool any = false;
             int left = kEmptyLeft, right = kEmptyRight;
             for (int i = 0; i < count; ++i) {
@@ -574,6 +579,7 @@ bool ASprite::MeasureFrames()
                 n = addSteps(n, 1);
                 if (FModuleFlags(r) & 0x10) {
                     n = addSteps(n, steps[size_t(index)]);
+                    h = std::max(h, height[size_t(index)] + 1);
                     if (paints[size_t(index)]) {
                         any = true;
                         left = std::min(left, x + m_FrameLeft[size_t(index)]);
@@ -586,12 +592,13 @@ bool ASprite::MeasureFrames()
                 right = std::max(right, x + GetModuleWidth(index));
             }
             steps[size_t(f)] = n;
+            height[size_t(f)] = uint8_t(std::min(h, kMaxNesting + 1));
             paints[size_t(f)] = any;
             m_FrameLeft[size_t(f)] = left;
             m_FrameRight[size_t(f)] = right;
             done[size_t(f)] = 1;
             stack.pop_back();
-            if (n > kMaxFrameSteps)
+            if (h > kMaxNesting || n > kMaxFrameSteps)
                 return false;
             total = addSteps(total, n);
             if (total > kMaxFileSteps)

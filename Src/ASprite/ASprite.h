@@ -160,9 +160,9 @@ private:
     void Clear();
     bool Validate() const;
     bool FrameNestsItself(int frame, std::vector<uint8_t>& state, int depth) const;
-    /// Counts the records that painting each frame steps on and keeps each
-    /// frame's span; false when a frame, or all frames together, paint past
-    /// the budget.
+    /// Counts the records that painting each frame steps on, measures how
+    /// deep each frame nests and keeps each frame's span; false when a frame
+    /// nests too deep, or a frame or all frames together paint past the budget.
     bool MeasureFrames();
 
     // Fields of one record.

@@ -271,6 +271,47 @@ TEST(SpriteLoad, FramesThatFanOutPastThePaintBudgetAreRefused)
     }
 }
 
+// Frames nest at most 8 below a frame, counted as the frames are built: a
+// shared frame that one frame names near the top and another deep down
+// nests as deep as its deepest use. Painting never cuts such a file short,
+// and a frame's width covers every module painting draws.
+TEST(SpriteLoad, FramesNestedPastTheLimitThroughASharedFrameAreRefused)
+{
+    struct Case {
+        const char* name;
+        int chain;  // frames 0 .. chain - 1, each naming the next, the last a module
+        int above;  // further frames, each naming the next, the last naming frame 0
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a chain of nine frames", 9, 0, true},
+        {"a chain of ten frames", 10, 0, false},
+        {"eight frames below one that names the first", 8, 1, true},
+        {"eight frames below two", 8, 2, false},
+        {"two frames below eight", 2, 8, false},
+        {"one frame below eight", 1, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteDesc d = fixtures::makeFanOutDesc(c.chain, 1);
+        for (int i = 0; i < c.above; ++i) {
+            fixtures::SpriteFModule link;
+            link.nested = true;
+            link.index = i + 1 < c.above ? int(d.frames.size()) + 1 : 0;
+            link.dx = 3;
+            d.frames.push_back({{link}});
+        }
+        const fixtures::Bytes bytes = fixtures::makeSprite(d);
+        ASprite* s = new ASprite;
+        EXPECT_EQ(c.loads, s->Load(bytes.data(), int(bytes.size())));
+        if (c.loads) {
+            EXPECT_EQ(4, s->GetFrameWidth(0));
+            EXPECT_EQ(4, s->GetFrameWidth(s->GetFrameCount() - 1));
+        }
+        s->drop();
+    }
+}
+
 TEST(SpriteLoad, TablesThatReachPastTheirRecordsAreRefused)
 {
     struct Case {
