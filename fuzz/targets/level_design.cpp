@@ -220,5 +220,16 @@ std::vector<std::string> ThorskFuzzSeeds()
         }
         seeds.push_back(text(LevelWriter().actors({hero}).wayPoints(chain).application({}).bytes()));
     }
+    // A chain a few way points longer than a route holds.
+    std::vector<LevelWayPoint> cut;
+    for (int i = 0; i < CGameCamera::MAX_ROUTE_NODES + 4; ++i) {
+        LevelWayPoint w;
+        w.id = i;
+        w.position = {i * 100, 0, 0};
+        w.next = i + 1 < CGameCamera::MAX_ROUTE_NODES + 4 ? i + 1 : -1;
+        w.name = i == 0 ? "CameraStartWayPoint" : "wp";
+        cut.push_back(w);
+    }
+    seeds.push_back(text(LevelWriter().actors({hero}).wayPoints(cut).application({}).bytes()));
     return seeds;
 }
