@@ -75,6 +75,21 @@ enum : uint32_t {
 // Frames nest at most this deep; deeper files are refused.
 const int kMaxNesting = 8;
 
+// Records that painting one frame steps on (each module it draws and each
+// nested frame it enters, a shared frame counted as often as it is named),
+// and the same summed over all frames of a file. The game's sprites stay far
+// below; a file of shared frames that fan out past them would take minutes
+// to paint once, and is refused.
+const uint32_t kMaxFrameSteps = 1u << 16;
+const uint32_t kMaxFileSteps = 1u << 20;
+
+// Sums of painted records saturate just past the file's budget.
+uint32_t addSteps(uint32_t a, uint32_t b)
+{
+    const uint32_t cap = kMaxFileSteps + 1;
+    return a >= cap - b ? cap : a + b;
+}
+
 // Reads little-endian values front to back and remembers whether any read
 // went past the end; a failed read yields 0.
 class Reader {
@@ -299,6 +314,8 @@ void ASprite::Clear()
     m_FrameFirstModule.clear();
     m_FrameRects.clear();
     m_FrameRects2.clear();
+    m_FrameLeft.clear();
+    m_FrameRight.clear();
     m_FModules.clear();
     m_AFrames.clear();
     m_AnimFrameCount.clear();
@@ -413,7 +430,7 @@ bool ASprite::Load(const unsigned char* data, int size)
         }
     }
 
-    if (!in.ok() || !Validate()) {
+    if (!in.ok() || !Validate() || !MeasureFrames()) {
         Clear();
         return false;
     }
@@ -511,29 +528,91 @@ int ASprite::GetModuleWidth(int module) const
     return module >= 0 && module < m_nModules ? m_ModuleW[module] : 0;
 }
 
-void ASprite::FrameSpan(int frame, int dx, int& left, int& right, int depth) const
+// One pass over the frames, children before their parents, so that a frame
+// named by many records is measured once. Validate has refused loops, so a
+// frame is never on the walk's stack twice. The nesting is measured here as
+// built: a shared frame reached once near the top and once deep down counts
+// at its deepest, and a frame whose nested frames go past kMaxNesting below
+// it is refused like a file that nests that deep.
+bool ASprite::MeasureFrames()
 {
-    if (frame < 0 || frame >= m_nFrames || depth > 8)
-        return;
-    const int first = uint16_t(m_FrameFirstModule[frame]);
-    const int count = GetFModuleCount(frame);
-    for (int i = 0; i < count && first + i < m_nFModules; ++i) {
-        const int record = first + i;
-        const int x = dx + FModuleDX(record);
-        const int index = FModuleIndex(record);
-        if (FModuleFlags(record) & 0x10) {
-            FrameSpan(index, x, left, right, depth + 1);
+    const int kEmptyLeft = 1 << 30, kEmptyRight = -(1 << 30);
+    m_FrameLeft.assign(size_t(m_nFrames), kEmptyLeft);
+    m_FrameRight.assign(size_t(m_nFrames), kEmptyRight);
+    std::vector<uint32_t> steps(size_t(m_nFrames), 0);
+    std::vector<uint8_t> height(size_t(m_nFrames), 0);
+    std::vector<uint8_t> paints(size_t(m_nFrames), 0); // reaches a module
+    std::vector<uint8_t> done(size_t(m_nFrames), 0);
+    struct Step {
+        int frame;
+        int next; // the next of its records to look at
+    };
+    std::vector<Step> stack;
+    uint32_t total = 0;
+    for (int root = 0; root < m_nFrames; ++root) {
+        if (done[size_t(root)])
             continue;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            const int f = top.frame;
+            const int first = uint16_t(m_FrameFirstModule[size_t(f)]);
+            const int count = GetFModuleCount(f);
+            if (top.next < count) {
+                const int r = first + top.next;
+                const int child = FModuleIndex(r);
+                if ((FModuleFlags(r) & 0x10) && !done[size_t(child)]) {
+                    stack.push_back({child, 0});
+                    continue;
+                }
+                ++top.next;
+                continue;
+            }
+            uint32_t n = 0;
+            int h = 0;
+            bool any = false;
+            int left = kEmptyLeft, right = kEmptyRight;
+            for (int i = 0; i < count; ++i) {
+                const int r = first + i;
+                const int index = FModuleIndex(r);
+                const int x = FModuleDX(r);
+                n = addSteps(n, 1);
+                if (FModuleFlags(r) & 0x10) {
+                    n = addSteps(n, steps[size_t(index)]);
+                    h = std::max(h, height[size_t(index)] + 1);
+                    if (paints[size_t(index)]) {
+                        any = true;
+                        left = std::min(left, x + m_FrameLeft[size_t(index)]);
+                        right = std::max(right, x + m_FrameRight[size_t(index)]);
+                    }
+                    continue;
+                }
+                any = true;
+                left = std::min(left, x);
+                right = std::max(right, x + GetModuleWidth(index));
+            }
+            steps[size_t(f)] = n;
+            height[size_t(f)] = uint8_t(std::min(h, kMaxNesting + 1));
+            paints[size_t(f)] = any;
+            m_FrameLeft[size_t(f)] = left;
+            m_FrameRight[size_t(f)] = right;
+            done[size_t(f)] = 1;
+            stack.pop_back();
+            if (h > kMaxNesting || n > kMaxFrameSteps)
+                return false;
+            total = addSteps(total, n);
+            if (total > kMaxFileSteps)
+                return false;
         }
-        left = std::min(left, x);
-        right = std::max(right, x + GetModuleWidth(index));
     }
+    return true;
 }
 
 int ASprite::GetFrameWidth(int frame) const
 {
-    int left = 1 << 30, right = -(1 << 30);
-    FrameSpan(frame, 0, left, right, 0);
+    if (frame < 0 || frame >= m_nFrames)
+        return 0;
+    const int left = m_FrameLeft[size_t(frame)], right = m_FrameRight[size_t(frame)];
     return right > left ? right - left : 0;
 }
 

@@ -160,8 +160,10 @@ private:
     void Clear();
     bool Validate() const;
     bool FrameNestsItself(int frame, std::vector<uint8_t>& state, int depth) const;
-    /// Grows [left, right) by the modules of a frame drawn at dx.
-    void FrameSpan(int frame, int dx, int& left, int& right, int depth) const;
+    /// Counts the records that painting each frame steps on, measures how
+    /// deep each frame nests and keeps each frame's span; false when a frame
+    /// nests too deep, or a frame or all frames together paint past the budget.
+    bool MeasureFrames();
 
     // Fields of one record.
     int FModuleBase() const;
@@ -201,6 +203,9 @@ private:
     std::vector<int16_t> m_FrameFirstModule;
     std::vector<uint8_t> m_FrameRects;
     std::vector<uint8_t> m_FrameRects2;
+    /// Horizontal extent [left, right) of each frame's modules, nested ones
+    /// included; left > right for a frame that paints no module.
+    std::vector<int> m_FrameLeft, m_FrameRight;
     int m_nFModules;
     std::vector<uint8_t> m_FModules;
     int m_nFModuleStride;

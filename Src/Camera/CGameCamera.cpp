@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 using zoz::core::quaternion;
 using zoz::core::vector3df;
@@ -171,21 +172,24 @@ void CGameCamera::LoadWP()
     if (!start)
         return;
 
-    // A chain of way points that comes back on itself ends where it repeats.
-    auto chain = [&](CGameObject_WayPoint* from) {
+    // A chain of way points that comes back on itself ends where it repeats;
+    // one mark per way point keeps the walk linear in the chain's length. A
+    // chain longer than a route may hold is cut, with a log line.
+    auto chain = [&](CGameObject_WayPoint* from, size_t limit) {
         std::vector<CGameObject_WayPoint*> list;
-        for (CGameObject_WayPoint* w = from; w; w = w->GetLinkWayPoint()) {
-            bool seen = false;
-            for (CGameObject_WayPoint* x : list)
-                seen = seen || x == w;
-            if (seen)
+        std::unordered_set<const CGameObject_WayPoint*> seen;
+        for (CGameObject_WayPoint* w = from; w && seen.insert(w).second; w = w->GetLinkWayPoint()) {
+            if (list.size() == limit) {
+                zoz::os::Printer::log("Camera route cut: its chain of way points is longer than a route holds",
+                                      from->m_szName, zoz::ELL_WARNING);
                 break;
+            }
             list.push_back(w);
         }
         return list;
     };
 
-    std::vector<CGameObject_WayPoint*> main = chain(start);
+    std::vector<CGameObject_WayPoint*> main = chain(start, MAX_ROUTE_NODES);
     // Branches: the named start, its node way points, and an end way point
     // that rejoins the main route. A chain with no node way point between
     // the two carries no branch.
@@ -198,7 +202,7 @@ void CGameCamera::LoadWP()
         if (!b)
             break;
         branchStarts.push_back(b);
-        branches.push_back(chain(b));
+        branches.push_back(chain(b, MAX_ROUTE_NODES + 2));
     }
 
     size_t total = main.size();

@@ -89,6 +89,11 @@ class CGameCamera {
 public:
     using RouteNode = _CameraRouteNode;
 
+    /// Nodes a route takes at most; a longer chain of way points is cut
+    /// there. Stages' routes have tens of nodes; the cap bounds what each
+    /// frame's look-ups along a route cost.
+    static constexpr int MAX_ROUTE_NODES = 4096;
+
     CGameCamera();
     ~CGameCamera();
     CGameCamera(const CGameCamera&) = delete;

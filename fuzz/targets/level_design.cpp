@@ -1,11 +1,13 @@
 // Stage design file: the input is read as a level database with its
-// cinematics; a file that loads then has every script run, the level object
-// started and updated, and every cinematic started and skipped.
+// cinematics; a file that loads then has the camera's routes built from its
+// way points, every script run, the level object started and updated, and
+// every cinematic started and skipped.
 
 #include "FuzzTarget.h"
 
 #include "CCinematic.h"
 #include "CCinematicManager.h"
+#include "CGameCamera.h"
 #include "CGameObjectManager.h"
 #include "CGameObject_Application.h"
 #include "LevelWriter.h"
@@ -17,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     db.InitializeGameObjectManager(nullptr, &cinematics);
     if (!db.LoadFromMemory(data, size, "Design.lev"))
         return 0;
+    {
+        CGameCamera camera;
+        camera.m_pGameObjectManager = &db;
+        camera.Initialize();
+        camera.LoadWP();
+    }
     if (CGameObject_Application* app = db.m_pApplication) {
         app->Start(0);
         for (int i = 0; db.GetScripts() && i < db.GetScripts()->GetCount(); ++i)
@@ -197,5 +205,31 @@ std::vector<std::string> ThorskFuzzSeeds()
         Bytes c = ints({0, 10, 1, 0, 1, count, 0, 1, 0, count});
         seeds.push_back(text(LevelWriter().raw(6, count, 0, c).application({}).bytes()));
     }
+    // Camera routes: one long chain, and chains whose ends link back to their
+    // start, their middle or themselves, with branches that do the same.
+    const int kChain = 2000;
+    for (int back : {-1, 0, kChain / 2, kChain - 1}) {
+        std::vector<LevelWayPoint> chain;
+        for (int i = 0; i < kChain; ++i) {
+            LevelWayPoint w;
+            w.id = i;
+            w.position = {i * 100, 0, i % 7};
+            w.next = i + 1 < kChain ? i + 1 : back;
+            w.name = i == 0 ? "CameraStartWayPoint" : i == 10 ? "CameraStartWayPoint1" : i == 20 ? "CameraStartWayPoint2" : "CP";
+            chain.push_back(w);
+        }
+        seeds.push_back(text(LevelWriter().actors({hero}).wayPoints(chain).application({}).bytes()));
+    }
+    // A chain a few way points longer than a route holds.
+    std::vector<LevelWayPoint> cut;
+    for (int i = 0; i < CGameCamera::MAX_ROUTE_NODES + 4; ++i) {
+        LevelWayPoint w;
+        w.id = i;
+        w.position = {i * 100, 0, 0};
+        w.next = i + 1 < CGameCamera::MAX_ROUTE_NODES + 4 ? i + 1 : -1;
+        w.name = i == 0 ? "CameraStartWayPoint" : "wp";
+        cut.push_back(w);
+    }
+    seeds.push_back(text(LevelWriter().actors({hero}).wayPoints(cut).application({}).bytes()));
     return seeds;
 }

@@ -1,5 +1,6 @@
 // .bsprite sprite files: parses the bytes, then paints every animation
-// frame and frame record and measures a string, without a video driver.
+// frame (flat and in the world) and frame record and measures a string,
+// without a video driver.
 
 #include "FuzzSeeds.h"
 #include "FuzzTarget.h"
@@ -14,11 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ASprite* sprite = new ASprite;
     sprite->Load(data, int(size));
     for (int a = 0; a < sprite->GetAnimCount(); ++a)
-        for (int f = 0; f < sprite->GetAFrames(a); ++f)
+        for (int f = 0; f < sprite->GetAFrames(a); ++f) {
             sprite->PaintAFrame(a, f, 10, 10, f & 3, 0, 0, 255, 0, 100, 100, nullptr);
+            sprite->PaintAFrame3D(a, f, zoz::core::vector3df(0, 0, 0), f & 3, true, 1.0f, 1.0f);
+        }
     for (int f = 0; f < sprite->GetFrameCount(); ++f)
         for (int r = 0; r < sprite->GetFModuleCount(f) + 2; ++r)
             sprite->PaintFModule(f, r, 0, 0, 1, 0, 0, 255, 0, 100, 100, nullptr);
+    // Font glyphs: records of frame 0 past its own count.
+    for (int r = sprite->GetFModuleCount(0); r < sprite->GetFModuleRecordCount(); ++r)
+        sprite->PaintFModule(0, r, 0, 0, 0, 0, 0, 255, 0, 100, 100, nullptr);
     sprite->LoadCharacterMap();
     wchar_t text[] = L"Fuzz ^1 text\nwith \\0 lines_and|words";
     sprite->GetStringSize(text, -1, -1, false, true);
@@ -79,5 +85,28 @@ std::vector<std::string> ThorskFuzzSeeds()
     SpriteDesc none;
     none.forceSections = true;
     add(none);
+    // Shared frames that fan out: within the paint budget, and far past it at
+    // the deepest nesting that loads, over modules and over an empty frame;
+    // a shared frame named near the top and deep down.
+    add(makeFanOutDesc(4, 15));
+    add(makeFanOutDesc(8, 255));
+    SpriteDesc hollow = makeFanOutDesc(9, 255);
+    hollow.frames.back().modules.clear();
+    add(hollow);
+    SpriteDesc deep = makeFanOutDesc(8, 1);
+    for (int i = 0; i < 2; ++i) {
+        SpriteFModule link;
+        link.nested = true;
+        link.index = i == 0 ? int(deep.frames.size()) + 1 : 0;
+        deep.frames.push_back({{link}});
+    }
+    add(deep);
+    SpriteDesc wide = makeFanOutDesc(2, 255);
+    SpriteFModule top;
+    top.index = 0;
+    top.nested = true;
+    for (int i = 0; i < 20; ++i)
+        wide.frames.push_back({{top}});
+    add(wide);
     return seeds;
 }

@@ -219,6 +219,99 @@ TEST(SpriteLoad, DamagedFilesAreRefusedWhole)
     s->drop();
 }
 
+// Shared frames are kept, but a frame that names the same frames over and
+// over would paint far more than any sprite's art: the records that painting
+// one frame, or all frames of the file, steps on stay within a budget. A
+// nested frame entered costs a step even where it draws nothing.
+TEST(SpriteLoad, FramesThatFanOutPastThePaintBudgetAreRefused)
+{
+    struct Case {
+        const char* name;
+        int levels, width;
+        int roots; // further frames that each name frame 0 once
+        bool emptyLast; // the deepest frame holds no record
+        bool loads;
+        int width0; // frame 0's span
+    };
+    const Case cases[] = {
+        {"two levels of 255 shared records", 2, 255, 0, false, true, 2 * 254 + 4},
+        {"four levels of 15: 54,240 steps", 4, 15, 0, false, true, 4 * 14 + 4},
+        {"four levels of 16: 65,536 modules in 69,904 steps", 4, 16, 0, false, false, 0},
+        {"four levels of 255", 4, 255, 0, false, false, 0},
+        {"eight levels of 255", 8, 255, 0, false, false, 0},
+        {"eight levels of 2, shared by many frames", 8, 2, 200, false, true, 8 + 4},
+        {"frames within the budget, the file just within it", 4, 15, 18, false, true, 4 * 14 + 4},
+        {"frames within the budget, the file past it", 4, 15, 19, false, false, 0},
+        {"two levels of 255 over an empty frame", 3, 255, 0, true, true, 0},
+        {"three levels of 255 over an empty frame", 4, 255, 0, true, false, 0},
+        {"eight levels of 255 over an empty frame", 9, 255, 0, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteDesc d = fixtures::makeFanOutDesc(c.levels, c.width);
+        if (c.emptyLast)
+            d.frames.back().modules.clear();
+        fixtures::SpriteFModule top;
+        top.index = 0;
+        top.nested = true;
+        for (int i = 0; i < c.roots; ++i)
+            d.frames.push_back({{top}});
+        const fixtures::Bytes bytes = fixtures::makeSprite(d);
+        ASprite* s = new ASprite;
+        const bool loaded = s->Load(bytes.data(), int(bytes.size()));
+        EXPECT_EQ(c.loads, loaded);
+        EXPECT_EQ(loaded ? int(d.frames.size()) : 0, s->GetFrameCount());
+        // The spans come from the measure made at load: no frame is walked again.
+        if (loaded && c.loads) {
+            EXPECT_EQ(c.width0, s->GetFrameWidth(0));
+            const int lastWidth = c.roots > 0 ? c.width0 : c.emptyLast ? 0 : 4 + c.width - 1;
+            EXPECT_EQ(lastWidth, s->GetFrameWidth(int(d.frames.size()) - 1));
+        }
+        s->drop();
+    }
+}
+
+// Frames nest at most 8 below a frame, counted as the frames are built: a
+// shared frame that one frame names near the top and another deep down
+// nests as deep as its deepest use. Painting never cuts such a file short,
+// and a frame's width covers every module painting draws.
+TEST(SpriteLoad, FramesNestedPastTheLimitThroughASharedFrameAreRefused)
+{
+    struct Case {
+        const char* name;
+        int chain;  // frames 0 .. chain - 1, each naming the next, the last a module
+        int above;  // further frames, each naming the next, the last naming frame 0
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a chain of nine frames", 9, 0, true},
+        {"a chain of ten frames", 10, 0, false},
+        {"eight frames below one that names the first", 8, 1, true},
+        {"eight frames below two", 8, 2, false},
+        {"two frames below eight", 2, 8, false},
+        {"one frame below eight", 1, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteDesc d = fixtures::makeFanOutDesc(c.chain, 1);
+        for (int i = 0; i < c.above; ++i) {
+            fixtures::SpriteFModule link;
+            link.nested = true;
+            link.index = i + 1 < c.above ? int(d.frames.size()) + 1 : 0;
+            link.dx = 3;
+            d.frames.push_back({{link}});
+        }
+        const fixtures::Bytes bytes = fixtures::makeSprite(d);
+        ASprite* s = new ASprite;
+        EXPECT_EQ(c.loads, s->Load(bytes.data(), int(bytes.size())));
+        if (c.loads) {
+            EXPECT_EQ(4, s->GetFrameWidth(0));
+            EXPECT_EQ(4, s->GetFrameWidth(s->GetFrameCount() - 1));
+        }
+        s->drop();
+    }
+}
+
 TEST(SpriteLoad, TablesThatReachPastTheirRecordsAreRefused)
 {
     struct Case {

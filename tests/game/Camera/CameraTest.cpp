@@ -11,6 +11,7 @@
 #include "CGameObjectManager.h"
 #include "CGameObjects.h"
 #include "LevelWriter.h"
+#include "LogCapture.h"
 #include "os.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,124 @@ TEST_F(CameraTest, RoutesFromWayPointChainsWithBranches)
         }
     }
     EXPECT_EQ(nullptr, camera().GetCameraWayPointByIndex(-1));
+}
+
+// The routes follow each chain once, way point by way point, and stop where
+// a chain comes back on itself: a long chain gives every way point in order,
+// and a link back to any earlier way point (the start, the middle, itself)
+// ends the route just before it. Branches stop the same way.
+TEST_F(CameraTest, RoutesOfLongAndLoopingChains)
+{
+    const int kLong = 3000;
+    struct Case {
+        const char* what;
+        int length;    // way points of the main chain, ids 0 ..
+        int backTo;    // the last one links to this id, -1: to none
+        int branchTo;  // a branch 1 from node 1 whose end links to this id of its own, -1: rejoins
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {"one long chain", kLong, -1, -2, {kLong, 0, 0}},
+        {"a long chain back to its start", kLong, 0, -2, {kLong, 0, 0}},
+        {"a long chain back to its middle", kLong, kLong / 2, -2, {kLong, 0, 0}},
+        {"the last way point naming itself", 6, 5, -2, {6, 0, 0}},
+        {"a branch that rejoins", 6, -1, -1, {6, 2, 0}},
+        {"a branch that comes back on itself", 6, -1, 1, {6, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LevelWayPoint> points;
+        for (int i = 0; i < c.length; ++i)
+            points.push_back(wp(i, i * 1000, 0, i + 1 < c.length ? i + 1 : c.backTo, i ? "" : "CameraStartWayPoint"));
+        if (c.branchTo != -2) {
+            // Start, two node way points, and an end that links on or back.
+            const int b = c.length;
+            points.push_back(wp(b, 1000, 100, b + 1, "CameraStartWayPoint1"));
+            points.push_back(wp(b + 1, 2000, 3000, b + 2));
+            points.push_back(wp(b + 2, 3000, 3000, b + 3));
+            points.push_back(wp(b + 3, 4000, 100, c.branchTo < 0 ? -1 : b + c.branchTo));
+        }
+        Load(points);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(c.counts[(size_t)r], camera().m_Routes[r].count);
+        // Main-route nodes are the chain's way points in order, then the branch's nodes.
+        int i = 0;
+        for (CGameCamera::RouteNode* n = camera().m_Routes[0].first; n && i <= c.length; n = n->next, ++i) {
+            EXPECT_EQ(i, n->index);
+            EXPECT_EQ(i * 1000.0f, n->position.X);
+        }
+        EXPECT_EQ(c.counts[0], i);
+        if (c.counts[1]) {
+            CGameCamera::RouteNode* b = camera().m_Routes[1].first;
+            ASSERT_NE(nullptr, b);
+            EXPECT_EQ(c.length, b->index);
+            EXPECT_EQ(2000.0f, b->position.X);
+            ASSERT_NE(nullptr, b->next);
+            EXPECT_EQ(3000.0f, b->next->position.X);
+            EXPECT_EQ(camera().GetCameraWayPointByIndex(1), b->prev);
+            EXPECT_EQ(camera().GetCameraWayPointByIndex(4), b->next->next);
+        }
+    }
+}
+
+// A route takes at most MAX_ROUTE_NODES way points of its chain; a longer
+// chain is cut there with a log line, and a chain that ends or comes back on
+// itself within the cap is taken whole, as before. A branch holds as many
+// nodes between its start and its end way point.
+TEST_F(CameraTest, ChainsLongerThanARouteHoldsAreCutThere)
+{
+    const int kCap = CGameCamera::MAX_ROUTE_NODES;
+    struct Case {
+        const char* what;
+        int length;      // way points of the main chain
+        int backTo;      // the last one links to this id, -1: to none
+        int branchNodes; // node way points of a branch from node 1, -1: none
+        int mainCount, branchCount, logLines;
+    };
+    const Case cases[] = {
+        {"a chain of as many way points as a route holds", kCap, -1, -1, kCap, 0, 0},
+        {"such a chain back to its start", kCap, 0, -1, kCap, 0, 0},
+        {"one way point more", kCap + 1, -1, -1, kCap, 0, 1},
+        {"a longer chain back to its start", kCap + 500, 0, -1, kCap, 0, 1},
+        {"a branch of as many nodes as a route holds", 6, -1, kCap, 6, kCap, 0},
+        {"a branch of one node more", 6, -1, kCap + 1, 6, kCap, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LevelWayPoint> points;
+        for (int i = 0; i < c.length; ++i)
+            points.push_back(wp(i, i * 1000, 0, i + 1 < c.length ? i + 1 : c.backTo, i ? "" : "CameraStartWayPoint"));
+        if (c.branchNodes >= 0) {
+            // Start, the node way points out at z 3000, and an end back by the main route.
+            const int b = c.length;
+            points.push_back(wp(b, 1000, 100, b + 1, "CameraStartWayPoint1"));
+            for (int i = 0; i < c.branchNodes; ++i)
+                points.push_back(wp(b + 1 + i, 1000 + i, 3000, b + 2 + i));
+            points.push_back(wp(b + 1 + c.branchNodes, 4000, 100, -1));
+        }
+        testsupport::LogCapture log;
+        Load(points);
+        EXPECT_EQ(c.logLines, log.count("Camera route cut"));
+        EXPECT_EQ(c.mainCount, camera().m_Routes[0].count);
+        EXPECT_EQ(c.branchCount, camera().m_Routes[1].count);
+        EXPECT_EQ(c.mainCount + c.branchCount, camera().GetCameraRouteNodeCount());
+        // The main route is the chain's first way points in order.
+        int i = 0;
+        for (CGameCamera::RouteNode* n = camera().m_Routes[0].first; n && i < c.mainCount; n = n->next, ++i)
+            EXPECT_EQ(i * 1000.0f, n->position.X);
+        EXPECT_EQ(c.mainCount, i);
+        if (c.branchCount) {
+            CGameCamera::RouteNode* n = camera().m_Routes[1].first;
+            for (int k = 0; n && k + 1 < c.branchCount; ++k)
+                n = n->next;
+            ASSERT_NE(nullptr, n);
+            EXPECT_EQ(1000.0f + float(c.branchCount - 1), n->position.X);
+            // It rejoins the main route: at the end way point, or where it was cut.
+            ASSERT_NE(nullptr, n->next);
+            EXPECT_EQ(0, n->next->routeIndex);
+            EXPECT_EQ(n, n->next->branchEnd);
+        }
+    }
 }
 
 TEST_F(CameraTest, BranchJoinsAtNearestMainNodesWithLengthsAndDirections)
