@@ -191,3 +191,36 @@ TEST(ChatTls, ARecordThatTlsRefusesEndsTheStreamAtOnce)
         EXPECT_EQ(outcome, kTlsFailedReport + "; next login connected") << c.what;
     }
 }
+
+TEST(ChatTls, OnlyTls12WithForwardSecrecyIsSpoken)
+{
+    // Servers that take the handshake with a trusted certificate, each
+    // speaking only what the row names. The stream carries the password:
+    // a version before TLS 1.2, or a key exchange whose secrets a leak of
+    // the server's key would reveal, ends it with "TLS failed".
+    TestCertificate ec("DNS:localhost,IP:127.0.0.1");
+    TestCertificate rsa("DNS:localhost,IP:127.0.0.1", TestCertificate::Key::Rsa);
+    ASSERT_TRUE(ec.made() && rsa.made()) << "openssl could not make the certificates";
+    const struct {
+        const char* what;
+        const TestCertificate& certificate;
+        std::string priority;
+        std::string outcome;
+    } cases[] = {
+        {"TLS 1.0 only", ec, "NORMAL:-VERS-ALL:+VERS-TLS1.0", kTlsFailedReport},
+        {"TLS 1.1 only", ec, "NORMAL:-VERS-ALL:+VERS-TLS1.1", kTlsFailedReport},
+        {"RSA key exchange only", rsa, "NORMAL:-VERS-ALL:+VERS-TLS1.2:-KX-ALL:+RSA", kTlsFailedReport},
+        {"TLS 1.2, elliptic-curve key", ec, "NORMAL:-VERS-ALL:+VERS-TLS1.2", "connected"},
+        {"TLS 1.2, RSA key, ephemeral key exchange", rsa, "NORMAL:-VERS-ALL:+VERS-TLS1.2", "connected"},
+    };
+    for (const auto& c : cases) {
+        const std::string outcome = inChildProcess([&] {
+            RawXmppPlan plan = PlanToLogInOverTls(c.certificate);
+            plan.tlsPriority = c.priority;
+            RawXmppPeer peer(std::move(plan));
+            TlsChat chat(peer, c.certificate.certificate());
+            return chat.LogInAndOut(20.0);
+        });
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+    }
+}

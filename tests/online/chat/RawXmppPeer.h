@@ -37,6 +37,9 @@ struct RawXmppPlan {
     /// Written in clear right after the handshake, into the encrypted
     /// stream, as someone on the path would.
     std::string inClearAfterHandshake;
+    /// The TLS versions and ciphers the peer takes, in GnuTLS's priority
+    /// syntax ("": the library's defaults).
+    std::string tlsPriority;
 };
 
 class RawXmppPeer {

@@ -13,9 +13,11 @@ namespace vendrel {
 
 namespace {
 
-// Forward secrecy, and at most TLS 1.2: SCRAM-SHA-1-PLUS binds the login to
-// the channel with tls-unique, which TLS 1.3 does not define.
-const char kPriorities[] = "SECURE128:+PFS:+VERS-TLS-ALL:-VERS-SSL3.0:-VERS-TLS1.3:+SIGN-ALL:+CURVE-ALL";
+// TLS 1.2 alone: the versions before it are broken or retired, and
+// SCRAM-SHA-1-PLUS binds the login to the channel with tls-unique, which
+// TLS 1.3 does not define. No RSA key exchange, so that a recorded stream
+// stays secret should the server's key ever leak, and no SHA-1 signatures.
+const char kPriorities[] = "SECURE128:-VERS-ALL:+VERS-TLS1.2:-RSA";
 
 ssize_t PullFrom(gnutls_transport_ptr_t tls, void* buffer, size_t size)
 {

@@ -18,7 +18,8 @@ namespace vendrel {
 /// against the host connected to; the outcome reaches the library in the
 /// handshake's certificate information, which the chat accepts only when it
 /// is sound. Channel binding (tls-unique) is offered for SCRAM-SHA-1-PLUS,
-/// so TLS 1.3, which has none of that kind, is not negotiated.
+/// so TLS 1.3, which has none of that kind, is not negotiated; nor is any
+/// version before TLS 1.2, nor a key exchange without forward secrecy.
 ///
 /// Everything it allocates is its own and freed with it: the trusted
 /// certificates are read once per object, the session is made anew after
