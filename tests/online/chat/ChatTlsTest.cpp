@@ -224,3 +224,28 @@ TEST(ChatTls, OnlyTls12WithForwardSecrecyIsSpoken)
         EXPECT_EQ(outcome, c.outcome) << c.what;
     }
 }
+
+TEST(ChatTls, AServerThatClosesTlsEndsTheStreamAtOnce)
+{
+    // Right after the handshake the server ends TLS (close_notify), and
+    // holds the connection open for a minute: nothing more can come
+    // through the stream, which ends as closed long before; the next login
+    // of the same chat goes through.
+    TestCertificate served("DNS:localhost,IP:127.0.0.1");
+    ASSERT_TRUE(served.made()) << "openssl could not make the certificate";
+    const std::string outcome = inChildProcess([&] {
+        RawXmppPlan plan = PlanToTakeTls(served);
+        plan.tlsCloseAfterHandshake = true;
+        plan.closeAfterSeconds = 60.0;
+        RawXmppPeer peer(std::move(plan));
+        TlsChat chat(peer, served.certificate());
+        std::string seen = chat.LogInAndOut(20.0);
+        RawXmppPeer sound(PlanToLogInOverTls(served));
+        {
+            TlsBundle elsewhere(sound.port(), served.certificate());
+            chat.LoadConfig();
+        }
+        return seen + "; next login " + chat.LogInAndOut(20.0);
+    });
+    EXPECT_EQ(outcome, "disconnect " + std::to_string(gloox::ConnStreamClosed) + "; next login connected");
+}

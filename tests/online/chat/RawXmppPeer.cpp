@@ -67,7 +67,11 @@ bool RawXmppPeer::StartTls(int fd)
         gnutls_alert_send_appropriate(session, result);
         return false;
     }
-    return WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true);
+    if (!WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true))
+        return false;
+    if (m_plan.tlsCloseAfterHandshake)
+        gnutls_bye(session, GNUTLS_SHUT_WR);
+    return true;
 }
 
 void RawXmppPeer::stop()

@@ -40,6 +40,9 @@ struct RawXmppPlan {
     /// The TLS versions and ciphers the peer takes, in GnuTLS's priority
     /// syntax ("": the library's defaults).
     std::string tlsPriority;
+    /// Ends TLS with a close_notify right after the handshake (and what is
+    /// written in clear), and keeps the connection open.
+    bool tlsCloseAfterHandshake = false;
 };
 
 class RawXmppPeer {

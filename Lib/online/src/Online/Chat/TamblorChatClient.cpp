@@ -201,9 +201,9 @@ void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connecti
 {
     // Encrypted bytes are counted once they are decrypted. A record that
     // TLS refuses (bytes written into the stream by someone on the path, a
-    // record that does not decrypt, a fatal alert) ends the stream at once;
-    // one that goes on with records that bring nothing to read is ended
-    // past a bound.
+    // record that does not decrypt, a fatal alert) ends the stream at once,
+    // and so does the server's end of TLS; one that goes on with records
+    // that bring nothing to read is ended past a bound.
     if (m_encryptionActive || m_compressionActive) {
         if (m_fault != gloox::ConnNoError)
             return;
@@ -213,6 +213,11 @@ void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connecti
         if (m_encryptionActive && m_fault == gloox::ConnNoError && tls && tls->Refused()) {
             Mqbx_DEBUG_OUT("[TamblorChat] the encrypted stream brought a record that TLS refused");
             m_fault = gloox::ConnTlsFailed;
+        }
+        else if (m_encryptionActive && m_fault == gloox::ConnNoError && tls && tls->Closed()) {
+            // Whatever follows on the connection is no part of the stream.
+            Mqbx_DEBUG_OUT("[TamblorChat] the server closed TLS");
+            m_fault = gloox::ConnStreamClosed;
         }
         else if (m_encryptionActive && m_fault == gloox::ConnNoError && m_undecryptedBytes > kMaxUndecrypted) {
             Mqbx_DEBUG_OUT("[TamblorChat] the encrypted stream brought %zu bytes that TLS did not read", m_undecryptedBytes);

@@ -62,8 +62,9 @@ public:
     /// password hidden, with a parse error past an element's bound, with
     /// "TLS failed" after a failed TLS handshake, a record that the chat's
     /// TLS layer refused, or once an encrypted stream brings
-    /// kMaxUndecrypted bytes without a byte to read. Called
-    /// between receives; false when there is none to end.
+    /// kMaxUndecrypted bytes without a byte to read, with "stream closed"
+    /// once the server closed TLS. Called between receives; false when
+    /// there is none to end.
     bool EndFaultyStream();
 
     /// Removes PLAIN and iq:auth from stream features received in clear;

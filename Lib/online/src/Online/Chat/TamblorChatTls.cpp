@@ -128,6 +128,7 @@ void TamblorChatTls::FreeSession()
     m_secure = false;
     m_broken = false;
     m_refused = false;
+    m_closed = false;
     ++m_generation;
 }
 
@@ -229,8 +230,12 @@ void TamblorChatTls::ReadRecords()
         const ssize_t got = gnutls_record_recv(m_session, buffer, sizeof buffer);
         if (got > 0)
             m_handler->handleDecryptedData(this, std::string(buffer, size_t(got)));
-        else if (got == 0)
-            m_broken = true; // the server closed TLS; its close of the connection follows
+        else if (got == 0) {
+            // The server closed TLS (close_notify): nothing more comes
+            // through it, whether or not the connection is closed after.
+            m_broken = true;
+            m_closed = true;
+        }
         else if (got == GNUTLS_E_AGAIN || got == GNUTLS_E_INTERRUPTED)
             return;
         else if (gnutls_error_is_fatal(int(got))) {

@@ -28,8 +28,8 @@ namespace vendrel {
 /// A record that TLS refuses after the handshake (bytes written in clear
 /// into the encrypted stream, a record that does not decrypt, a fatal
 /// alert) breaks the session: nothing more is read of it, and `Refused`
-/// tells the client to end the stream. A failed handshake is reported to
-/// the library as such.
+/// tells the client to end the stream; so does `Closed` once the server
+/// ends TLS. A failed handshake is reported to the library as such.
 class TamblorChatTls : public gloox::TLSBase {
 public:
     /// `server`: the host whose name the certificate must bear.
@@ -57,6 +57,8 @@ public:
 
     /// True once a record was refused after the handshake, until `cleanup`.
     bool Refused() const { return m_refused; }
+    /// True once the server closed TLS after the handshake, until `cleanup`.
+    bool Closed() const { return m_closed; }
 
     /// GnuTLS's transport, over the bytes `decrypt` was given and the
     /// handler's `handleEncryptedData`.
@@ -73,6 +75,7 @@ private:
     // nothing more is read of this session.
     bool m_broken = false;
     bool m_refused = false;
+    bool m_closed = false;
     // Counts the sessions made, so that a read that hands data on learns
     // whether the stream ended (and the session went) meanwhile.
     unsigned m_generation = 0;
