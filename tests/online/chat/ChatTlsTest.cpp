@@ -11,9 +11,14 @@
 #include "TamblorChat.h"
 #include "XmppStreamWriter.h"
 
+#include "ZipWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 using namespace vendrel;
 using namespace onlinetest;
@@ -106,6 +111,14 @@ RawXmppPlan PlanToLogInOverTls(const TestCertificate& certificate)
 
 const std::string kTlsFailedReport = "disconnect " + std::to_string(gloox::ConnTlsFailed);
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 TEST(ChatTls, LoginsKeepNothingOnTheHeapPastTheFirst)
@@ -114,8 +127,20 @@ TEST(ChatTls, LoginsKeepNothingOnTheHeapPastTheFirst)
     // with bytes that are no TLS, one answered with a fatal alert, a server
     // that closes right after its go-ahead for TLS, and a sound login over
     // TLS. Each is logged out and its server gone before the heap is read.
+    // The client trusts the served certificate among many others, as it
+    // trusts the system's list by default, so that a login that kept what
+    // it read of them would show.
     TestCertificate served("DNS:localhost,IP:127.0.0.1");
     ASSERT_TRUE(served.made()) << "openssl could not make the certificate";
+    std::vector<std::unique_ptr<TestCertificate>> others;
+    std::string trusted = ReadFile(served.certificate());
+    for (int other = 0; other < 32; ++other) {
+        others.push_back(std::make_unique<TestCertificate>("DNS:other" + std::to_string(other) + ".example"));
+        ASSERT_TRUE(others.back()->made()) << "openssl could not make the certificates";
+        trusted += ReadFile(others.back()->certificate());
+    }
+    const std::string trustedFile = served.certificate() + ".trusted"; // removed with the certificate's folder
+    ASSERT_TRUE(fixtures::writeFileBytes(trustedFile, trusted));
     const std::string clientHello("\x16\x03", 2);
     const struct {
         const char* what;
@@ -139,7 +164,7 @@ TEST(ChatTls, LoginsKeepNothingOnTheHeapPastTheFirst)
             std::string seen;
             {
                 RawXmppPeer peer(std::move(plan));
-                TlsChat chat(peer, served.certificate());
+                TlsChat chat(peer, trustedFile);
                 seen = chat.LogInAndOut(20.0);
             }
             if (seen != kind.outcome)
