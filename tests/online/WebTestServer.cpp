@@ -142,14 +142,15 @@ void Close(Connection& c)
 
 } // namespace
 
-TestCertificate::TestCertificate(const std::string& names)
+TestCertificate::TestCertificate(const std::string& names, Key kind)
 {
     char pattern[] = "/tmp/thorsk-webtls-XXXXXX";
     const char* made = mkdtemp(pattern);
     if (!made)
         return;
     m_dir = made;
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+    const std::string newKey = kind == Key::Rsa ? "rsa:2048" : "ec -pkeyopt ec_paramgen_curve:prime256v1";
+    const std::string command = "openssl req -x509 -newkey " + newKey + " -nodes -days 2"
                                 " -subj /CN=thorsk-test -addext subjectAltName=" + names + " -keyout " + key()
                                 + " -out " + certificate() + " >/dev/null 2>&1";
     m_made = std::system(command.c_str()) == 0;

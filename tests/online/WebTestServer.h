@@ -44,8 +44,10 @@ struct WebReply {
 /// serves as its own authority: a CA file naming it trusts it.
 class TestCertificate {
 public:
-    /// `names` is the subjectAltName list, e.g. "DNS:localhost,IP:127.0.0.1".
-    explicit TestCertificate(const std::string& names);
+    enum class Key { Ec, Rsa };
+    /// `names` is the subjectAltName list, e.g. "DNS:localhost,IP:127.0.0.1";
+    /// the key is an elliptic-curve one (P-256) unless RSA is asked for.
+    explicit TestCertificate(const std::string& names, Key kind = Key::Ec);
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;

@@ -606,9 +606,8 @@ TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWork
     // certificate the client does not trust the stream ends with "TLS
     // failed"; with a trusted one, bytes written in clear into the
     // encrypted stream (by someone on the path) break it, and the stream
-    // ends when the server closes, or with "TLS failed" once more bytes
-    // than the client keeps unread follow them while the server holds the
-    // stream open. Either way a next login of the same chat goes through.
+    // ends with "TLS failed" too, whatever follows them. Either way a next
+    // login of the same chat goes through.
     TestCertificate served("DNS:localhost,IP:127.0.0.1");
     TestCertificate other("DNS:localhost,IP:127.0.0.1");
     ASSERT_TRUE(served.made() && other.made()) << "openssl could not make the certificates";
@@ -621,9 +620,9 @@ TEST(ChatHostilePeer, ATlsFaultAfterTheHandshakeEndsTheStreamAndTheNextLoginWork
     } cases[] = {
         {"untrusted certificate", other.certificate(), "", "disconnect " + std::to_string(gloox::ConnTlsFailed), 1.0},
         {"bytes in clear inside TLS", served.certificate(), std::string("\x17\x03\x03\x00\x05garbage", 12),
-         "disconnect " + std::to_string(gloox::ConnStreamClosed), 1.0},
+         "disconnect " + std::to_string(gloox::ConnTlsFailed), 1.0},
         {"an alert in clear inside TLS", served.certificate(), std::string("\x15\x03\x03\x00\x02\x02\x28", 7),
-         "disconnect " + std::to_string(gloox::ConnStreamClosed), 1.0},
+         "disconnect " + std::to_string(gloox::ConnTlsFailed), 1.0},
         {"bytes in clear inside TLS, then more than the client keeps", served.certificate(),
          std::string("\x17\x03\x03\x00\x05garbage", 12) +
              std::string(TamblorChatClient::kMaxUndecrypted + 65536, 'x'),

@@ -50,7 +50,10 @@ bool RawXmppPeer::StartTls(int fd)
     gnutls_session_t session = nullptr;
     gnutls_init(&session, GNUTLS_SERVER);
     m_tls = session;
-    gnutls_set_default_priority(session);
+    if (m_plan.tlsPriority.empty())
+        gnutls_set_default_priority(session);
+    else if (gnutls_priority_set_direct(session, m_plan.tlsPriority.c_str(), nullptr) < 0)
+        return false;
     gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
     gnutls_transport_set_int(session, fd);
     gnutls_handshake_set_timeout(session, 10000);
@@ -58,7 +61,17 @@ bool RawXmppPeer::StartTls(int fd)
     do
         result = gnutls_handshake(session);
     while (result < 0 && !gnutls_error_is_fatal(result) && !m_stop);
-    return result == 0 && WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true);
+    if (result != 0) {
+        // As servers do, the client is told why (no version or cipher in
+        // common, say) before the connection closes.
+        gnutls_alert_send_appropriate(session, result);
+        return false;
+    }
+    if (!WriteAll(fd, m_plan.inClearAfterHandshake, Now() + 30, true))
+        return false;
+    if (m_plan.tlsCloseAfterHandshake)
+        gnutls_bye(session, GNUTLS_SHUT_WR);
+    return true;
 }
 
 void RawXmppPeer::stop()

@@ -37,6 +37,12 @@ struct RawXmppPlan {
     /// Written in clear right after the handshake, into the encrypted
     /// stream, as someone on the path would.
     std::string inClearAfterHandshake;
+    /// The TLS versions and ciphers the peer takes, in GnuTLS's priority
+    /// syntax ("": the library's defaults).
+    std::string tlsPriority;
+    /// Ends TLS with a close_notify right after the handshake (and what is
+    /// written in clear), and keeps the connection open.
+    bool tlsCloseAfterHandshake = false;
 };
 
 class RawXmppPeer {

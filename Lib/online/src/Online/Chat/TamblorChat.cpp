@@ -4,13 +4,13 @@
 #include "TamblorChatClient.h"
 #include "TamblorChatRoom.h"
 #include "TamblorChatSession.h"
+#include "TamblorChatTls.h"
 #include "VDRServices.h"
 
 #include <gloox/disco.h>
 #include <gloox/gloox.h>
 #include <gloox/message.h>
 #include <gloox/rostermanager.h>
-#include <gloox/tlsdefault.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,17 +170,13 @@ int TamblorChat::Login(const char* user, const char* password)
     // The stream carries the user's web password: it must be encrypted and
     // the server's certificate verified; PLAIN is allowed only then.
     m_client->setTls(m_requireTLS ? gloox::TLSRequired : gloox::TLSOptional);
-    // The library set up its encryption when the client was made, before
-    // the certificates to trust were known, and does not hand them on later:
-    // it is set up again with them, checking the certificate's name against
-    // the host connected to.
-    auto* tls = new gloox::TLSDefault(m_client, m_server ? m_server : m_domain);
-    if (tls->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList{m_caFile})) {
-        tls->setCACerts(gloox::StringList{m_caFile});
-        m_client->setEncryptionImpl(tls);
-    }
-    else
-        delete tls;
+    // The stream's encryption is the chat's own, trusting the configured
+    // certificates only and checking the certificate's name against the
+    // host connected to. It is set even when it cannot be made, so that the
+    // library does not make one of its own: a handshake then fails.
+    auto* tls = new TamblorChatTls(m_client, m_server ? m_server : m_domain);
+    tls->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList{m_caFile});
+    m_client->setEncryptionImpl(tls);
     // PLAIN and the legacy login are dropped by the client from any offer
     // made on a stream that is not encrypted.
     m_client->setSASLMechanisms(gloox::SaslMechScramSha1 | gloox::SaslMechScramSha1Plus | gloox::SaslMechDigestMd5

@@ -1,6 +1,7 @@
 #include "TamblorChatClient.h"
 
 #include "MqbxPorting.h"
+#include "TamblorChatTls.h"
 
 #include <gloox/gloox.h>
 #include <gloox/tag.h>
@@ -198,17 +199,27 @@ template <class Feed> void TamblorChatClient::FeedBounded(const std::string& dat
 
 void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data)
 {
-    // Encrypted bytes are counted once they are decrypted. The TLS layer
-    // keeps what it cannot read (a record it refused, bytes written into
-    // the stream by someone on the path) and says nothing of it, so an
-    // encrypted stream that goes on without a decrypted byte is ended
-    // before what it kept grows without end.
+    // Encrypted bytes are counted once they are decrypted. A record that
+    // TLS refuses (bytes written into the stream by someone on the path, a
+    // record that does not decrypt, a fatal alert) ends the stream at once,
+    // and so does the server's end of TLS; one that goes on with records
+    // that bring nothing to read is ended past a bound.
     if (m_encryptionActive || m_compressionActive) {
         if (m_fault != gloox::ConnNoError)
             return;
         m_undecryptedBytes += data.size();
         gloox::Client::handleReceivedData(connection, data);
-        if (m_encryptionActive && m_fault == gloox::ConnNoError && m_undecryptedBytes > kMaxUndecrypted) {
+        const auto* tls = dynamic_cast<const TamblorChatTls*>(m_encryption);
+        if (m_encryptionActive && m_fault == gloox::ConnNoError && tls && tls->Refused()) {
+            Mqbx_DEBUG_OUT("[TamblorChat] the encrypted stream brought a record that TLS refused");
+            m_fault = gloox::ConnTlsFailed;
+        }
+        else if (m_encryptionActive && m_fault == gloox::ConnNoError && tls && tls->Closed()) {
+            // Whatever follows on the connection is no part of the stream.
+            Mqbx_DEBUG_OUT("[TamblorChat] the server closed TLS");
+            m_fault = gloox::ConnStreamClosed;
+        }
+        else if (m_encryptionActive && m_fault == gloox::ConnNoError && m_undecryptedBytes > kMaxUndecrypted) {
             Mqbx_DEBUG_OUT("[TamblorChat] the encrypted stream brought %zu bytes that TLS did not read", m_undecryptedBytes);
             m_fault = gloox::ConnTlsFailed;
         }
@@ -229,14 +240,9 @@ void TamblorChatClient::handleHandshakeResult(const gloox::TLSBase* base, bool s
         gloox::Client::handleHandshakeResult(base, success, certinfo);
         return;
     }
-    // The library's GnuTLS layer frees its session before it reports a
-    // failed handshake, and frees it again, with a goodbye written into it
-    // first, when the stream is ended or the client deleted. It is given a
-    // fresh session in place of the freed one, so that what it frees then
-    // is a session that exists, once. The stream is ended after the receive,
-    // not from inside the library's handshake.
+    // The stream is ended after the receive, not from inside the TLS
+    // layer's handshake.
     Mqbx_DEBUG_OUT("[TamblorChat] the TLS handshake failed");
-    const_cast<gloox::TLSBase*>(base)->init(gloox::EmptyString, gloox::EmptyString, gloox::StringList());
     if (m_fault == gloox::ConnNoError)
         m_fault = gloox::ConnTlsFailed;
 }

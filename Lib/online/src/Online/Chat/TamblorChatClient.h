@@ -45,7 +45,7 @@ public:
     static constexpr size_t kMaxDepth = 256;
     /// Most bytes an encrypted stream may bring without a byte decrypted:
     /// TLS decrypts each record of at most 18 KB as it completes, so past
-    /// this the stream holds what TLS no longer reads.
+    /// this the stream brings nothing but records with nothing to read.
     static constexpr size_t kMaxUndecrypted = size_t(1) << 20;
 
     TamblorChatClient(const gloox::JID& jid, const std::string& password, int port = -1);
@@ -60,9 +60,11 @@ public:
     /// Ends a stream found at fault while it was read: with "no supported
     /// authentication" when the server offered no login that keeps the
     /// password hidden, with a parse error past an element's bound, with
-    /// "TLS failed" after a failed TLS handshake or once an encrypted
-    /// stream brings kMaxUndecrypted bytes that TLS does not read. Called
-    /// between receives; false when there is none to end.
+    /// "TLS failed" after a failed TLS handshake, a record that the chat's
+    /// TLS layer refused, or once an encrypted stream brings
+    /// kMaxUndecrypted bytes without a byte to read, with "stream closed"
+    /// once the server closed TLS. Called between receives; false when
+    /// there is none to end.
     bool EndFaultyStream();
 
     /// Removes PLAIN and iq:auth from stream features received in clear;
