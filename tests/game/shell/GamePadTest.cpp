@@ -264,6 +264,54 @@ TEST_F(GamePadTest, AngleOfTheStickInTheBalanceStateAndInTheEightWayLayout)
     EXPECT_EQ(0, pad->GetCurrentLength());
 }
 
+// A fast mouse fills a frame's queue with moves; the lifts of that frame
+// still let go of the stick and the jump button, and the next tap on the
+// button presses it again.
+TEST_F(GamePadTest, ControlsLiftedInAFrameFullOfMovesAreLetGo)
+{
+    struct Case {
+        const char* name;
+        int moves;
+        bool stickMoves, jumpMoves;
+    } cases[] = {
+        {"the stick's finger moved 33 times", 33, true, false},
+        {"the jump button's finger moved 60 times on it", 60, false, true},
+        {"both fingers moved 40 times", 40, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makePad(CGamePad::LAYOUT_STICK);
+        touches()->PadTouchEvent(60, 250, finger(1));
+        frame();
+        touches()->PadMoveEvent(60, 250, finger(1));
+        frame();
+        touches()->PadTouchEvent(440, 230, finger(2));
+        touches()->PadMoveEvent(60, 200, finger(1));
+        frame();
+        ASSERT_EQ((std::set<int>{2, 10}), heldKeys());
+
+        for (int i = 0; i < c.moves; ++i) {
+            if (c.stickMoves)
+                touches()->PadMoveEvent(60, 200 - i % 3, finger(1));
+            if (c.jumpMoves)
+                touches()->PadMoveEvent(440 + i % 3, 230, finger(2));
+        }
+        touches()->PadUntouchEvent(60, 200, finger(1));
+        touches()->PadUntouchEvent(440, 230, finger(2));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+        EXPECT_FALSE(pad->m_Button[1].down);
+        EXPECT_FALSE(pad->m_pPadD->originSet);
+
+        touches()->PadTouchEvent(440, 230, finger(3));
+        frame();
+        EXPECT_EQ(std::set<int>{2}, heldKeys()) << "a new tap presses nothing";
+        touches()->PadUntouchEvent(440, 230, finger(3));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+    }
+}
+
 TEST_F(GamePadTest, ButtonsPressAndReleaseTheirKeys)
 {
     makePad(CGamePad::LAYOUT_PAD8);
