@@ -162,6 +162,33 @@ TEST_F(LinksTest, MoreGamesProbesTheFixedLinkThenOpensIt)
     EXPECT_EQ(m_server.requests().size(), 2u);
 }
 
+// The reply is read as a browser reads an address from text: a byte-order
+// mark and the blanks round the link go, line breaks and tabs inside it
+// too, and a space inside is escaped.
+TEST_F(LinksTest, ASharingReplyIsOpenedAsABrowserReadsTheLinkInIt)
+{
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string opened;
+    } cases[] = {
+        {"a leading newline", "\nhttps://share.example/thorsk", "https://share.example/thorsk"},
+        {"a byte-order mark", "\xEF\xBB\xBFhttps://share.example/thorsk\r\n", "https://share.example/thorsk"},
+        {"a byte-order mark and blank lines", "\xEF\xBB\xBF\r\n\r\n  https://share.example/t\n\n",
+         "https://share.example/t"},
+        {"a tab inside", "https://share.example/th\torsk\n", "https://share.example/thorsk"},
+        {"a space inside", "https://share.example/thorsk?text=new game\n",
+         "https://share.example/thorsk?text=new%20game"},
+    };
+    for (const Case& c : cases) {
+        m_server.setReply("/redir/", 200, c.reply);
+        m_opened.clear();
+        visit(GAMESTATE_TWITTER, 0);
+        EXPECT_EQ(m_opened, std::vector<std::string>{c.opened}) << c.what;
+        EXPECT_TRUE(host::UIAlertView::history().empty()) << c.what;
+    }
+}
+
 TEST_F(LinksTest, SharingReplyThatIsNoWebLinkOpensNothingButEndsTheState)
 {
     const char* replies[] = {"javascript:alert(1)", "file:///etc/passwd", "--help", "", "http://a b/"};
@@ -255,11 +282,13 @@ TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
         std::string reply;
         std::string logged;
     } cases[] = {
+        // Read as a browser reads it, the reply's tabs and line breaks go
+        // and its other C0 controls, DEL and spaces are escaped; the C1
+        // control it still holds is quoted.
         {"https://share.example/" + everyControl,
-         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
-         "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
-         "\\u009b31m\\nthorsk info: game state 1\": it holds a space, a control character or bytes that are not "
-         "UTF-8"},
+         "thorsk warning: not opening \"https://share.example/%01%02%03%04%05%06%07%08%0B%0C%0E%0F%10%11%12%13%14%15"
+         "%16%17%18%19%1A%1B%1C%1D%1E%1F%7F\\u009b31mthorsk%20info:%20game%20state%201\": it holds a space, a control "
+         "character or bytes that are not UTF-8"},
         {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
          "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": it holds a space, a "
          "control character or bytes that are not UTF-8"},
