@@ -551,10 +551,31 @@ TEST_F(LinksOnADesktopTest, OpenersNoThreadWaitsForAreReapedBetweenFrames)
         EXPECT_TRUE(kill(opener, 0) != 0 && errno == ESRCH) << "opener " << opener << " stays a zombie";
 }
 
+// The look between frames goes on as long as an opener runs: one still
+// running at the first looks, its browser open for seconds of frames, is
+// reaped once it ends.
+TEST_F(LinksOnADesktopTest, AnOpenerStillRunningAtTheFirstLooksIsReapedWhenItEnds)
+{
+    host::setOpenerWaiterStarter([](std::function<void()>) { return false; });
+    ASSERT_TRUE(host::openURL("https://share.example/late"));
+    ASSERT_TRUE(eventually([&] { return opened().size() == 1; })) << "the opener never started";
+    const pid_t opener = static_cast<pid_t>(std::atol(opened()[0].c_str()));
+    ASSERT_GT(opener, 0);
+    // Three seconds of frames on the game's clock, the browser open all along.
+    for (int64_t until = nowMs() + 3000; nowMs() < until;)
+        ASSERT_TRUE(runFrame());
+    ASSERT_FALSE(hasEnded(opener)) << "the browser closed by itself";
+    closeBrowsers();
+    ASSERT_TRUE(eventually([&] { return hasEnded(opener); })) << "the opener never ended";
+    for (int64_t until = nowMs() + 2000; nowMs() < until;)
+        ASSERT_TRUE(runFrame());
+    EXPECT_TRUE(kill(opener, 0) != 0 && errno == ESRCH) << "opener " << opener << " stays a zombie";
+}
+
 // A hand-off that fails says why: an opener that cannot be started, missing
-// or not executable, names the reason, and one that ends with an error
-// names its exit status (logged by the thread that waits for it, which the
-// test joins).
+// or not executable, names the reason, one that ends with an error names
+// its exit status and one a signal ends names the signal (logged by the
+// thread that waits for it, which the test joins).
 TEST_F(LinksOnADesktopTest, AFailedHandOffLogsWhy)
 {
     const std::string bin = m_dir + "/desktop";
@@ -573,6 +594,7 @@ TEST_F(LinksOnADesktopTest, AFailedHandOffLogsWhy)
         {"#!/bin/sh\nexit 0\n", 0644,
          "thorsk warning: cannot start xdg-open for " + url + ": " + std::strerror(EACCES)},
         {"#!/bin/sh\nexit 3\n", 0755, "thorsk warning: xdg-open for " + url + " failed with exit status 3"},
+        {"#!/bin/sh\nkill -KILL $$\n", 0755, "thorsk warning: xdg-open for " + url + " was ended by signal 9"},
     };
     setenv("PATH", bin.c_str(), 1);
     for (const Case& c : cases) {
