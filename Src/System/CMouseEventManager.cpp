@@ -24,9 +24,11 @@ bool isLift(int type)
 CMouseEventManager::CMouseEventManager()
     : m_nEventCount(0)
 {
-    // Room for an ordinary frame, so that queuing allocates nothing; only a
-    // frame with more touch-downs and lifts than that grows it.
-    m_Events.reserve(MAX_EVENTS);
+    // Room for far more than a frame holds, so that queuing allocates
+    // nothing, and a touch-down or lift queued while the frame runs (the
+    // cancels of a view presented over the game) moves no record a consumer
+    // holds; only a frame of that many touch-downs and lifts grows it.
+    m_Events.reserve(4 * MAX_EVENTS);
 }
 
 bool CMouseEventManager::DropMoveFor(void* touch)
