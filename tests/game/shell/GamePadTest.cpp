@@ -339,6 +339,73 @@ TEST_F(GamePadTest, ButtonsPressAndReleaseTheirKeys)
     EXPECT_EQ(1, pad->m_bButton1Enable);
 }
 
+// Another finger held on the controls while a finger moves over buttons 1
+// and 2: the finger that slides off a button lets only that button go, and a
+// button another finger holds stays pressed until that finger lifts.
+TEST_F(GamePadTest, ASlideBetweenButtonsLetsGoOnlyWhatTheSlidingFingerHeld)
+{
+    enum { HIT_X = 380, HIT_Y = 280, JUMP_X = 440, JUMP_Y = 230 };
+    struct Step {
+        enum Kind { DOWN, MOVE, UP } kind;
+        int finger, x, y;
+        std::set<int> held; // keys held after the step's frame
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"jump slid onto hit, the stick held",
+         {{Step::DOWN, 1, 60, 250, {}},
+          {Step::MOVE, 1, 60, 250, {}},
+          {Step::MOVE, 1, 60, 200, {10}},
+          {Step::DOWN, 2, JUMP_X, JUMP_Y, {2, 10}},
+          {Step::MOVE, 2, HIT_X, HIT_Y, {1, 10}},
+          {Step::UP, 2, HIT_X, HIT_Y, {10}},
+          {Step::UP, 1, 60, 200, {}}}},
+        {"jump held, hit pressed and its finger moved on it",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, HIT_X + 2, HIT_Y + 1, {1, 2}},
+          {Step::UP, 3, HIT_X + 2, HIT_Y + 1, {2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {}}}},
+        {"jump held, a finger slid from hit onto jump",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::UP, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {}}}},
+        {"hit held, a finger slid from jump onto hit",
+         {{Step::DOWN, 3, HIT_X, HIT_Y, {1}},
+          {Step::DOWN, 2, JUMP_X, JUMP_Y, {1, 2}},
+          {Step::MOVE, 2, HIT_X + 3, HIT_Y, {1}},
+          {Step::UP, 2, HIT_X + 3, HIT_Y, {1}},
+          {Step::UP, 3, HIT_X, HIT_Y, {}}}},
+        {"jump held, a finger slid from hit onto jump and back",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::MOVE, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {1}},
+          {Step::UP, 3, HIT_X, HIT_Y, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makePad(CGamePad::LAYOUT_STICK);
+        int n = 0;
+        for (const Step& s : c.steps) {
+            ++n;
+            if (s.kind == Step::DOWN)
+                touches()->PadTouchEvent(s.x, s.y, finger(s.finger));
+            else if (s.kind == Step::MOVE)
+                touches()->PadMoveEvent(s.x, s.y, finger(s.finger));
+            else
+                touches()->PadUntouchEvent(s.x, s.y, finger(s.finger));
+            frame();
+            EXPECT_EQ(s.held, heldKeys()) << "after step " << n;
+        }
+    }
+}
+
 TEST_F(GamePadTest, ContextButtonOnlyWhileRequested)
 {
     makePad(CGamePad::LAYOUT_PAD8);
