@@ -306,11 +306,10 @@ std::string resolveUnescaped(const std::string& base, const std::string& relativ
 
 namespace {
 
-/// Control bytes escaped, and spaces past the host, as a browser's address
-/// parser escapes them: no address made here holds a control byte as it
-/// is. A space in the host names no host a browser opens, and stays for
-/// the opener to refuse.
-std::string escapeBlanks(std::string_view address)
+/// Spaces past the host escaped, and control bytes too when `controls`, as
+/// a browser's address parser escapes them. A space in the host names no
+/// host a browser opens, and stays for the opener to refuse.
+std::string escapeBlanks(std::string_view address, bool controls)
 {
     size_t hostEnd = 0;
     const size_t marks = address.find("//");
@@ -322,7 +321,7 @@ std::string escapeBlanks(std::string_view address)
     out.reserve(address.size());
     for (size_t i = 0; i < address.size(); ++i) {
         const char c = address[i];
-        if (isControl(c) || (c == ' ' && i >= hostEnd))
+        if ((controls && isControl(c)) || (c == ' ' && i >= hostEnd))
             putEscaped(out, c);
         else
             out += c;
@@ -347,12 +346,16 @@ std::string browserAddress(std::string_view text)
     for (size_t i = from; i < to; ++i)
         if (text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
             kept += text[i];
-    return escapeBlanks(kept);
+    // A control byte left inside is kept as it is: an address from text
+    // that holds one is refused by whatever opens it.
+    return escapeBlanks(kept, false);
 }
 
 std::string resolvePageURL(const std::string& base, const std::string& relative)
 {
-    return escapeBlanks(resolveUnescaped(base, browserAddress(relative)));
+    // The page's own addresses escape their control bytes, as a browser's
+    // address parser escapes them: no address made here holds one as it is.
+    return escapeBlanks(resolveUnescaped(base, browserAddress(relative)), true);
 }
 
 } // namespace host

@@ -191,7 +191,20 @@ TEST_F(LinksTest, ASharingReplyIsOpenedAsABrowserReadsTheLinkInIt)
 
 TEST_F(LinksTest, SharingReplyThatIsNoWebLinkOpensNothingButEndsTheState)
 {
-    const char* replies[] = {"javascript:alert(1)", "file:///etc/passwd", "--help", "", "http://a b/"};
+    // A scheme behind blanks or broken by a tab is still the scheme; a
+    // control byte other than a tab or line break inside the link is no
+    // part of a link.
+    const char* replies[] = {"javascript:alert(1)",
+                             "file:///etc/passwd",
+                             "--help",
+                             "",
+                             "http://a b/",
+                             " javascript:alert(1)",
+                             "java\tscript:alert(1)",
+                             "\n\x01javascript:alert(1)",
+                             "https://share.example/a\x01" "b",
+                             "https://share.example/\x1b[2J",
+                             "https://share.example/a\x7f" "b"};
     for (const char* reply : replies) {
         m_server.setReply("/redir/", 200, reply);
         m_opened.clear();
@@ -283,12 +296,13 @@ TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
         std::string logged;
     } cases[] = {
         // Read as a browser reads it, the reply's tabs and line breaks go
-        // and its other C0 controls, DEL and spaces are escaped; the C1
-        // control it still holds is quoted.
+        // and its spaces are escaped; the controls it still holds are
+        // quoted.
         {"https://share.example/" + everyControl,
-         "thorsk warning: not opening \"https://share.example/%01%02%03%04%05%06%07%08%0B%0C%0E%0F%10%11%12%13%14%15"
-         "%16%17%18%19%1A%1B%1C%1D%1E%1F%7F\\u009b31mthorsk%20info:%20game%20state%201\": it holds a space, a control "
-         "character or bytes that are not UTF-8"},
+         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x0b"
+         "\\x0c\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
+         "\\u009b31mthorsk%20info:%20game%20state%201\": it holds a space, a control character or bytes that are not "
+         "UTF-8"},
         {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
          "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": it holds a space, a "
          "control character or bytes that are not UTF-8"},
