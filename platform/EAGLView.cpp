@@ -396,13 +396,18 @@ void EAGLView::touchesCancelledWithEvent(const host::UITouchSet& touches, host::
     touchesChangedWithEvent(touches, event);
 }
 
-void EAGLView::touchesChangedWithEvent(const host::UITouchSet&, host::UIEvent* event)
+void EAGLView::touchesChangedWithEvent(const host::UITouchSet& touches, host::UIEvent* event)
 {
     if (!isInitilized || !event)
         return;
     CGame* game = CGame::GetGame();
     CMouseEventManager* queue = game ? game->m_pMouseEventManager : nullptr;
-    for (host::UITouch* touch : event->allTouches()) {
+    // Only the fingers that changed are queued, each once: fingers held
+    // still add nothing, so that a mouse's many moves in one frame leave
+    // the queue room for the lifts and touch-downs that follow them.
+    for (host::UITouch* touch : touches) {
+        if (!touch)
+            continue;
         host::CGPoint p = touch->locationInView(this);
         int x = static_cast<int>(480.0f - p.y);
         int y = static_cast<int>(p.x - 10.0f);
@@ -423,8 +428,6 @@ void EAGLView::touchesChangedWithEvent(const host::UITouchSet&, host::UIEvent* e
                 queue->PadMoveEvent(x, y, touch);
             if (m_pVendrel)
                 m_pVendrel->handleTouch(p.x, p.y, true);
-            else if (queue)
-                queue->PadMoveEvent(x, y, touch);
             break;
         case host::UITouchPhaseEnded:
             if (m_pVendrel)

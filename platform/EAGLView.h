@@ -68,8 +68,9 @@ public:
     void touchesMovedWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override;
     void touchesEndedWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override;
     void touchesCancelledWithEvent(const host::UITouchSet& touches, host::UIEvent* event) override;
-    /// Forwards every touch of the event to the game's touch queue (or to the
-    /// online interface while it is up), in the 480 x 320 landscape frame.
+    /// Forwards each changed touch of the set, once, to the game's touch
+    /// queue (or to the online interface while it is up), in the 480 x 320
+    /// landscape frame.
     void touchesChangedWithEvent(const host::UITouchSet& touches, host::UIEvent* event);
 
 

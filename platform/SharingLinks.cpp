@@ -5,6 +5,7 @@
 #include "EAGLView.h"
 #include "HostLog.h"
 #include "NetworkSettings.h"
+#include "PageExchange.h"
 #include "ThorskAppDelegate.h"
 #include "UIDevice.h"
 #include "URLOpener.h"
@@ -193,10 +194,14 @@ void TwitterUtilityDelegate::connectionDidReceiveData(host::NSURLConnection*, co
 
 void TwitterUtilityDelegate::connectionDidFinishLoading(host::NSURLConnection*)
 {
-    std::string link = receivedData ? *receivedData : std::string();
-    // The reply is the link itself; surrounding blank lines are not part of it.
-    while (!link.empty() && (link.back() == '\n' || link.back() == '\r' || link.back() == ' '))
-        link.pop_back();
+    std::string reply = receivedData ? *receivedData : std::string();
+    // The reply is the link itself, read as a browser reads an address
+    // from text: a byte-order mark before it, the blank lines round it and
+    // line breaks inside it are not part of it.
+    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+    if (reply.compare(0, 3, kByteOrderMark) == 0)
+        reply.erase(0, 3);
+    const std::string link = host::browserAddress(reply);
     endTwitter(); // deletes this
     host::openURL(link);
 }

@@ -586,9 +586,9 @@ void HUD::UpdatePadEvent()
         return;
     const bool irisRunning = IrisState() == 1;
     // The host hands a touch out again only long after its finger lifted:
-    // a held touch that goes down again lost that lift (a frame keeps only
-    // so many touch events), and now names a new finger. What it held is
-    // let go, drawn up, asking for nothing.
+    // a held touch that goes down again lost that lift (the finger lifted
+    // while the online interface had the touches), and now names a new
+    // finger. What it held is let go, drawn up, asking for nothing.
     for (int c = 0; c < CONTROL_COUNT; ++c)
         if (m_bHeld[c] && touches->isClicked(m_pHeldTouch[c]))
             m_bHeld[c] = false;

@@ -175,6 +175,19 @@ void CGamePad::PressButton(int number, void* touch)
     m_Button[number - 1].down = true;
 }
 
+void CGamePad::SlideOnto(int onto, int from, void* touch)
+{
+    // A button another finger holds stays that finger's, so that its lift
+    // lets it go; the button the moving finger came from goes up, and one
+    // another finger still holds stays down.
+    const Button& target = m_Button[onto - 1];
+    if (!target.down || target.touch == touch)
+        PressButton(onto, touch);
+    const Button& left = m_Button[from - 1];
+    if (!left.down || left.touch == touch)
+        LiftButton(from);
+}
+
 void CGamePad::LiftButton(int number)
 {
     if (m_pGame && m_pGame->m_pTouchPad)
@@ -325,15 +338,11 @@ void CGamePad::Update()
 
     // A finger sliding from one of buttons 1 and 2 onto the other swaps them.
     if (const CMouseEventManager::TouchEvent* e = touches->isRegionMoved(&m_Button[0].area)) {
-        if (m_bButton1EnableLast) {
-            PressButton(1, e->pTouch);
-            LiftButton(2);
-        }
+        if (m_bButton1EnableLast)
+            SlideOnto(1, 2, e->pTouch);
     }
-    if (const CMouseEventManager::TouchEvent* e = touches->isRegionMoved(&m_Button[1].area)) {
-        PressButton(2, e->pTouch);
-        LiftButton(1);
-    }
+    if (const CMouseEventManager::TouchEvent* e = touches->isRegionMoved(&m_Button[1].area))
+        SlideOnto(2, 1, e->pTouch);
 
     if (touches->isUnClicked(m_Button[1].touch))
         LiftButton(2);

@@ -127,6 +127,9 @@ private:
     void PlaceButton(int index, int offset, int left, int top, int right, int bottom, int drawX, int drawY);
     void PressButton(int number, void* touch);
     void LiftButton(int number);
+    /// A finger moving on button `onto` that may have slid there from
+    /// button `from`.
+    void SlideOnto(int onto, int from, void* touch);
     /// Lets go of every button and direction control whose finger lifted
     /// this frame, releasing its keys.
     void LetGoLifted();

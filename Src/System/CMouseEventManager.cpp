@@ -2,7 +2,6 @@
 
 #include "rect.h"
 
-#include <cstring>
 
 int CMouseEventManager::x = 0;
 int CMouseEventManager::y = 0;
@@ -25,18 +24,47 @@ bool isLift(int type)
 CMouseEventManager::CMouseEventManager()
     : m_nEventCount(0)
 {
-    std::memset(m_Events, 0, sizeof(m_Events));
+    // Room for far more than a frame holds, so that queuing allocates
+    // nothing, and a touch-down or lift queued while the frame runs (the
+    // cancels of a view presented over the game) moves no record a consumer
+    // holds; only a frame of that many touch-downs and lifts grows it.
+    m_Events.reserve(4 * MAX_EVENTS);
+}
+
+bool CMouseEventManager::DropMoveFor(void* touch)
+{
+    for (int i = m_nEventCount - 1; i >= 0; --i) {
+        if (m_Events[i].pTouch != touch)
+            continue;
+        if (m_Events[i].type != TOUCH_MOVE)
+            break;
+        m_Events.erase(m_Events.begin() + i);
+        --m_nEventCount;
+        return true;
+    }
+    for (int i = 0; i < m_nEventCount; ++i) {
+        if (m_Events[i].type != TOUCH_MOVE)
+            continue;
+        for (int later = i + 1; later < m_nEventCount; ++later) {
+            if (m_Events[later].pTouch == m_Events[i].pTouch) {
+                m_Events.erase(m_Events.begin() + i);
+                --m_nEventCount;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CMouseEventManager::Append(int px, int py, void* touch, int type)
 {
-    if (m_nEventCount >= MAX_EVENTS)
-        return;
-    TouchEvent& e = m_Events[m_nEventCount++];
-    e.x = px;
-    e.y = py;
-    e.pTouch = touch;
-    e.type = type;
+    // A move in a full queue takes the place of an older move; when no move
+    // can give way (each finger's own newest), it is kept all the same: at
+    // most one such move per finger.
+    if (type == TOUCH_MOVE && m_nEventCount >= MAX_EVENTS)
+        DropMoveFor(touch);
+    m_Events.push_back(TouchEvent{px, py, touch, type});
+    m_nEventCount = static_cast<int>(m_Events.size());
     x = px;
     y = py;
 }
@@ -120,6 +148,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionUnClicked(cons
 
 void CMouseEventManager::Clear()
 {
+    m_Events.clear();
     m_nEventCount = 0;
 }
 

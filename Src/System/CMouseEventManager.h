@@ -1,11 +1,16 @@
 #pragma once
 
+#include <vector>
+
 namespace zoz { namespace core { template <class T> class rect; } }
 
 // The per-frame touch queue: the GL view appends the touches that arrive
 // between two game frames, every consumer of the frame queries them, and the
-// game object clears the queue at the end of the frame. At most 30 events are
-// kept per frame; later ones are dropped.
+// game object clears the queue at the end of the frame. A touch-down, lift or
+// cancel is always kept. Moves fill the queue up to 30 events; past that a
+// finger's newer move takes the place of its older one, so that a fast mouse
+// never pushes a lift out of the frame and every finger's newest position is
+// still there.
 class CMouseEventManager {
 public:
     /// Kinds of touch event.
@@ -25,6 +30,7 @@ public:
         int type;
     };
 
+    /// Events a frame holds before moves start to replace older moves.
     static constexpr int MAX_EVENTS = 30;
 
     CMouseEventManager();
@@ -59,7 +65,9 @@ public:
 
     /// Number of events queued since the last Clear.
     int GetEventCount() const { return m_nEventCount; }
-    /// The event at index i (0 the oldest), or null.
+    /// The event at index i (0 the oldest), or null. Records returned by
+    /// any query stay valid until the next event is queued or the queue is
+    /// cleared.
     const TouchEvent* GetEvent(int i) const;
 
     /// Position of the last event queued, of any kind.
@@ -68,7 +76,12 @@ public:
 
 private:
     void Append(int x, int y, void* touch, int type);
+    /// Makes room for a move of the finger in a full queue: removes the
+    /// finger's own newest move when nothing of the finger came after it,
+    /// else the oldest move that a later event of its finger supersedes.
+    /// False when every queued move is its finger's newest event.
+    bool DropMoveFor(void* touch);
 
     int m_nEventCount;
-    TouchEvent m_Events[MAX_EVENTS];
+    std::vector<TouchEvent> m_Events;
 };

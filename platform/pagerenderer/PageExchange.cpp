@@ -304,20 +304,58 @@ std::string resolveUnescaped(const std::string& base, const std::string& relativ
 
 } // namespace
 
-std::string resolvePageURL(const std::string& base, const std::string& relative)
+namespace {
+
+/// Spaces past the host escaped, and control bytes too when `controls`, as
+/// a browser's address parser escapes them. A space in the host names no
+/// host a browser opens, and stays for the opener to refuse.
+std::string escapeBlanks(std::string_view address, bool controls)
 {
-    // Control bytes are escaped, as a browser's address parser escapes
-    // them: no address made here holds one as it is.
-    const std::string resolved = resolveUnescaped(base, relative);
-    if (std::none_of(resolved.begin(), resolved.end(), isControl))
-        return resolved;
+    size_t hostEnd = 0;
+    const size_t marks = address.find("//");
+    if (marks != std::string_view::npos && marks > 0 && address[marks - 1] == ':' &&
+        address.find_first_of("/?#") == marks) {
+        hostEnd = std::min(address.find_first_of("/?#", marks + 2), address.size());
+    }
     std::string out;
-    for (char c : resolved)
-        if (isControl(c))
+    out.reserve(address.size());
+    for (size_t i = 0; i < address.size(); ++i) {
+        const char c = address[i];
+        if ((controls && isControl(c)) || (c == ' ' && i >= hostEnd))
             putEscaped(out, c);
         else
             out += c;
+    }
     return out;
+}
+
+} // namespace
+
+std::string browserAddress(std::string_view text)
+{
+    // What a browser's address parser does first: C0 controls and spaces
+    // at either end go, then every tab, line feed and carriage return.
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    size_t from = 0, to = text.size();
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    std::string kept;
+    kept.reserve(to - from);
+    for (size_t i = from; i < to; ++i)
+        if (text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
+            kept += text[i];
+    // A control byte left inside is kept as it is: an address from text
+    // that holds one is refused by whatever opens it.
+    return escapeBlanks(kept, false);
+}
+
+std::string resolvePageURL(const std::string& base, const std::string& relative)
+{
+    // The page's own addresses escape their control bytes, as a browser's
+    // address parser escapes them: no address made here holds one as it is.
+    return escapeBlanks(resolveUnescaped(base, browserAddress(relative)), true);
 }
 
 } // namespace host

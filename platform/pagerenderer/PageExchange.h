@@ -82,8 +82,15 @@ std::string encodeRenderedPage(const RenderedPage& page);
 /// addresses hold a control byte is malformed.
 bool decodeRenderedPage(std::string_view bytes, int width, RenderedPage& page);
 
-/// `relative` resolved against `base` ("file:///a/b.htm" + "c.htm" gives
-/// "file:///a/c.htm"), its control bytes escaped.
+/// An address as a browser reads it from text (a link's attribute, a web
+/// reply): the blanks and control bytes at either end stripped, tabs and
+/// line breaks anywhere removed, and each space past the host
+/// percent-encoded (" http://a/b c\n" gives "http://a/b%20c"); any other
+/// control byte stays as it is, for the opener to refuse.
+std::string browserAddress(std::string_view text);
+/// `relative`, read as browserAddress reads it, resolved against `base`
+/// ("file:///a/b.htm" + "c.htm" gives "file:///a/c.htm"), its spaces and
+/// control bytes escaped.
 std::string resolvePageURL(const std::string& base, const std::string& relative);
 /// The path of a "file://" address without its query, or empty; its
 /// escapes ("%23" for '#') read as the bytes they stand for.

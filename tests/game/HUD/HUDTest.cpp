@@ -632,13 +632,9 @@ TEST_F(HudButtons, EveryButtonWhoseLiftItDoesNotReadIsLetGoAndAsksForNothing)
              ASSERT_NE("", Asked()) << "the other button did not act";
              Reset(true);
          }},
-        {"lifted in a frame whose queue was full, its lift lost", false,
-         [&](const Button& b) {
-             Frame([&] {
-                 for (int i = 0; i < CMouseEventManager::MAX_EVENTS; ++i)
-                     game->m_pMouseEventManager->PadMoveEvent(400, 200, finger(3));
-                 Up(b.x, b.y, 1);
-             });
+        {"its lift never heard (the finger lifted while the online interface was up)", false,
+         [&](const Button&) {
+             Frame();
              Frame();
          },
          false},
@@ -657,6 +653,64 @@ TEST_F(HudButtons, EveryButtonWhoseLiftItDoesNotReadIsLetGoAndAsksForNothing)
     }
 }
 
+// A fast mouse fills a frame's queue with moves of another finger: the
+// button's lift in that frame is still heard, the button acts and is drawn up.
+TEST_F(HudButtons, EveryButtonLiftedInAFrameFullOfMovesActsAndIsLetGo)
+{
+    for (const Button& b : buttons()) {
+        for (int moves : {15, 33, 60}) {
+            const std::string what = std::string(b.name) + ", " + std::to_string(moves) + " moves";
+            Reset(b.panel);
+            Frame([&] { Down(b.x, b.y, 1); });
+            ASSERT_EQ(1, DrawnHeld(b)) << what << ": not drawn held";
+            Frame([&] {
+                for (int i = 0; i < moves; ++i)
+                    game->m_pMouseEventManager->PadMoveEvent(400, 200 + i % 3, finger(3));
+                Up(b.x, b.y, 1);
+            });
+            EXPECT_NE("", Asked()) << what << ": the lift asks for nothing";
+            EXPECT_FALSE(hud->m_bHeld[b.control]) << what;
+            EXPECT_NE(1, DrawnHeld(b)) << what << ": drawn held";
+        }
+    }
+}
+
+// Of two panel buttons lifted in one frame only the first acts: the other
+// is let go and asks for nothing, here the playlist menu and the panel
+// closing that the playlist button would ask for.
+TEST_F(HudButtons, OfTwoPanelButtonsLiftedInOneFrameOnlyTheFirstActs)
+{
+    const std::vector<Button> all = buttons();
+    const Button& playlist = all[5];
+    for (size_t first : {2, 3, 4}) {
+        const Button& b = all[first];
+        for (bool playlistLiftedFirst : {false, true}) {
+            const std::string what = std::string(b.name) + (playlistLiftedFirst ? ", the playlist's lift queued first" : "");
+            Reset(true);
+            Frame([&] {
+                Down(b.x, b.y, 1);
+                Down(playlist.x, playlist.y, 2);
+            });
+            ASSERT_TRUE(hud->m_bHeld[b.control] && hud->m_bHeld[playlist.control]) << what;
+            Frame([&] {
+                if (playlistLiftedFirst)
+                    Up(playlist.x, playlist.y, 2);
+                Up(b.x, b.y, 1);
+                if (!playlistLiftedFirst)
+                    Up(playlist.x, playlist.y, 2);
+            });
+            EXPECT_EQ(s_now, hud->m_nMusicActionTime) << what << ": the first did not act";
+            EXPECT_EQ(nullptr, play->m_pMenu) << what << ": the playlist opened as well";
+            EXPECT_FALSE(hud->m_bMusicClosing) << what << ": the panel closes";
+            EXPECT_FALSE(hud->m_bHeld[b.control]) << what;
+            EXPECT_FALSE(hud->m_bHeld[playlist.control]) << what;
+            // Nothing is left to act on a later frame.
+            Frame();
+            EXPECT_EQ(nullptr, play->m_pMenu) << what << ": the playlist opened a frame later";
+        }
+    }
+}
+
 TEST_F(HudButtons, TheDeveloperKeyLiftedWhileTheHudReadsNoTouchesIsReleased)
 {
     game->m_bCheatOpened = 1;
@@ -671,13 +725,18 @@ TEST_F(HudButtons, TheDeveloperKeyLiftedWhileTheHudReadsNoTouchesIsReleased)
              Frame([&] { Up(200, 30, 1); });
              ai->m_pCinematicManager->m_bRunning = false;
          }},
-        {"in a frame whose queue was full, its lift lost, the touch handed to a later finger",
+        {"in a frame full of moves of another finger",
          [&] {
              Frame([&] {
-                 for (int i = 0; i < CMouseEventManager::MAX_EVENTS; ++i)
+                 for (int i = 0; i < 2 * CMouseEventManager::MAX_EVENTS; ++i)
                      game->m_pMouseEventManager->PadMoveEvent(400, 200, finger(3));
                  Up(200, 30, 1);
              });
+         }},
+        {"its lift never heard (the finger lifted while the online interface was up), the touch handed to a "
+         "later finger",
+         [&] {
+             Frame();
              Frame([&] { Down(300, 250, 1); });
          }},
     };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Rect = zoz::core::rect<int>;
@@ -90,21 +92,82 @@ TEST(CMouseEventManager, QueriesMatchKindAndIdentityNewestFirst)
     EXPECT_EQ(CMouseEventManager::TOUCH_UP, queue.GetEvent(5)->type);
 }
 
-TEST(CMouseEventManager, ThirtyEventsPerFrameThenDropped)
+// A frame's queue past 30 events: a touch-down, lift or cancel is always
+// kept; a move takes the place of its finger's older move, so each finger's
+// newest position stays and the queue keeps to 30 while moves arrive.
+TEST(CMouseEventManager, AFullQueueKeepsEveryPressAndLiftAndEachFingersNewestMove)
 {
-    CMouseEventManager queue;
-    for (int i = 0; i < CMouseEventManager::MAX_EVENTS; ++i)
-        queue.PadMoveEvent(i, 100 + i, finger(0));
-    EXPECT_EQ(29, CMouseEventManager::x);
-    EXPECT_EQ(129, CMouseEventManager::y);
-
-    queue.PadUntouchEvent(400, 300, finger(0));
-    queue.PadTouchEvent(401, 301, finger(1));
-    EXPECT_EQ(CMouseEventManager::MAX_EVENTS, queue.GetEventCount());
-    EXPECT_FALSE(queue.isUnClicked(finger(0)));
-    EXPECT_EQ(nullptr, queue.isClicked());
-    EXPECT_EQ(29, CMouseEventManager::x);
-    EXPECT_EQ(129, CMouseEventManager::y);
+    enum { DOWN = CMouseEventManager::TOUCH_DOWN, UP = CMouseEventManager::TOUCH_UP,
+           MOVE = CMouseEventManager::TOUCH_MOVE, CANCEL = CMouseEventManager::TOUCH_CANCEL };
+    struct Event {
+        int type, finger, x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> sent;
+        std::vector<Event> kept; // the queue's last events, oldest first
+        int count;
+    };
+    std::vector<Event> stick{{DOWN, 0, 0}};
+    for (int i = 1; i <= 40; ++i)
+        stick.push_back({MOVE, 0, i});
+    auto with = [](std::vector<Event> events, std::vector<Event> more) {
+        events.insert(events.end(), more.begin(), more.end());
+        return events;
+    };
+    const Case cases[] = {
+        {"one finger moved 40 times, then lifted", with(stick, {{UP, 0, 41}}),
+         {{MOVE, 0, 40}, {UP, 0, 41}}, 31},
+        {"a second finger goes down, moves and lifts in the full queue",
+         with(stick, {{DOWN, 1, 100}, {MOVE, 1, 101}, {MOVE, 0, 50}, {MOVE, 1, 102}, {UP, 1, 103}, {CANCEL, 0, 51}}),
+         {{MOVE, 0, 28}, {DOWN, 1, 100}, {MOVE, 0, 50}, {MOVE, 1, 102}, {UP, 1, 103}, {CANCEL, 0, 51}}, 33},
+        {"a finger lifts, goes down again and moves",
+         with(stick, {{UP, 0, 41}, {DOWN, 0, 42}, {MOVE, 0, 43}, {MOVE, 0, 44}}),
+         {{MOVE, 0, 40}, {UP, 0, 41}, {DOWN, 0, 42}, {MOVE, 0, 44}}, 32},
+        {"40 taps of fingers in turn", {}, {}, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Event> sent = c.sent;
+        std::vector<Event> kept = c.kept;
+        if (sent.empty())
+            for (int i = 0; i < 40; ++i) {
+                sent.push_back({DOWN, i % 8, 2 * i});
+                sent.push_back({UP, i % 8, 2 * i + 1});
+                kept = {{DOWN, 7, 78}, {UP, 7, 79}};
+            }
+        CMouseEventManager queue;
+        for (const Event& e : sent) {
+            switch (e.type) {
+            case DOWN: queue.PadTouchEvent(e.x, 7, finger(e.finger)); break;
+            case UP: queue.PadUntouchEvent(e.x, 7, finger(e.finger)); break;
+            case MOVE: queue.PadMoveEvent(e.x, 7, finger(e.finger)); break;
+            case CANCEL: queue.PadCancelEvent(e.x, 7, finger(e.finger)); break;
+            }
+            EXPECT_EQ(e.x, CMouseEventManager::x);
+        }
+        ASSERT_EQ(c.count, queue.GetEventCount());
+        int downs = 0, lifts = 0;
+        for (int i = 0; i < queue.GetEventCount(); ++i) {
+            downs += queue.GetEvent(i)->type == DOWN;
+            lifts += queue.GetEvent(i)->type == UP || queue.GetEvent(i)->type == CANCEL;
+        }
+        int sentDowns = 0, sentLifts = 0;
+        for (const Event& e : sent) {
+            sentDowns += e.type == DOWN;
+            sentLifts += e.type == UP || e.type == CANCEL;
+        }
+        EXPECT_EQ(sentDowns, downs);
+        EXPECT_EQ(sentLifts, lifts);
+        const int first = queue.GetEventCount() - static_cast<int>(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CMouseEventManager::TouchEvent* e = queue.GetEvent(first + static_cast<int>(i));
+            EXPECT_EQ(kept[i].type, e->type);
+            EXPECT_EQ(finger(kept[i].finger), e->pTouch);
+            EXPECT_EQ(kept[i].x, e->x);
+        }
+    }
 }
 
 TEST(CMouseEventManager, ClearEmptiesTheQueueButKeepsTheLastPosition)

@@ -264,6 +264,54 @@ TEST_F(GamePadTest, AngleOfTheStickInTheBalanceStateAndInTheEightWayLayout)
     EXPECT_EQ(0, pad->GetCurrentLength());
 }
 
+// A fast mouse fills a frame's queue with moves; the lifts of that frame
+// still let go of the stick and the jump button, and the next tap on the
+// button presses it again.
+TEST_F(GamePadTest, ControlsLiftedInAFrameFullOfMovesAreLetGo)
+{
+    struct Case {
+        const char* name;
+        int moves;
+        bool stickMoves, jumpMoves;
+    } cases[] = {
+        {"the stick's finger moved 33 times", 33, true, false},
+        {"the jump button's finger moved 60 times on it", 60, false, true},
+        {"both fingers moved 40 times", 40, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makePad(CGamePad::LAYOUT_STICK);
+        touches()->PadTouchEvent(60, 250, finger(1));
+        frame();
+        touches()->PadMoveEvent(60, 250, finger(1));
+        frame();
+        touches()->PadTouchEvent(440, 230, finger(2));
+        touches()->PadMoveEvent(60, 200, finger(1));
+        frame();
+        ASSERT_EQ((std::set<int>{2, 10}), heldKeys());
+
+        for (int i = 0; i < c.moves; ++i) {
+            if (c.stickMoves)
+                touches()->PadMoveEvent(60, 200 - i % 3, finger(1));
+            if (c.jumpMoves)
+                touches()->PadMoveEvent(440 + i % 3, 230, finger(2));
+        }
+        touches()->PadUntouchEvent(60, 200, finger(1));
+        touches()->PadUntouchEvent(440, 230, finger(2));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+        EXPECT_FALSE(pad->m_Button[1].down);
+        EXPECT_FALSE(pad->m_pPadD->originSet);
+
+        touches()->PadTouchEvent(440, 230, finger(3));
+        frame();
+        EXPECT_EQ(std::set<int>{2}, heldKeys()) << "a new tap presses nothing";
+        touches()->PadUntouchEvent(440, 230, finger(3));
+        frame();
+        EXPECT_TRUE(heldKeys().empty());
+    }
+}
+
 TEST_F(GamePadTest, ButtonsPressAndReleaseTheirKeys)
 {
     makePad(CGamePad::LAYOUT_PAD8);
@@ -289,6 +337,73 @@ TEST_F(GamePadTest, ButtonsPressAndReleaseTheirKeys)
     EXPECT_TRUE(heldKeys().empty());
     EXPECT_EQ(0, pad->m_bButton1EnableLast);
     EXPECT_EQ(1, pad->m_bButton1Enable);
+}
+
+// Another finger held on the controls while a finger moves over buttons 1
+// and 2: the finger that slides off a button lets only that button go, and a
+// button another finger holds stays pressed until that finger lifts.
+TEST_F(GamePadTest, ASlideBetweenButtonsLetsGoOnlyWhatTheSlidingFingerHeld)
+{
+    enum { HIT_X = 380, HIT_Y = 280, JUMP_X = 440, JUMP_Y = 230 };
+    struct Step {
+        enum Kind { DOWN, MOVE, UP } kind;
+        int finger, x, y;
+        std::set<int> held; // keys held after the step's frame
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"jump slid onto hit, the stick held",
+         {{Step::DOWN, 1, 60, 250, {}},
+          {Step::MOVE, 1, 60, 250, {}},
+          {Step::MOVE, 1, 60, 200, {10}},
+          {Step::DOWN, 2, JUMP_X, JUMP_Y, {2, 10}},
+          {Step::MOVE, 2, HIT_X, HIT_Y, {1, 10}},
+          {Step::UP, 2, HIT_X, HIT_Y, {10}},
+          {Step::UP, 1, 60, 200, {}}}},
+        {"jump held, hit pressed and its finger moved on it",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, HIT_X + 2, HIT_Y + 1, {1, 2}},
+          {Step::UP, 3, HIT_X + 2, HIT_Y + 1, {2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {}}}},
+        {"jump held, a finger slid from hit onto jump",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::UP, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {}}}},
+        {"hit held, a finger slid from jump onto hit",
+         {{Step::DOWN, 3, HIT_X, HIT_Y, {1}},
+          {Step::DOWN, 2, JUMP_X, JUMP_Y, {1, 2}},
+          {Step::MOVE, 2, HIT_X + 3, HIT_Y, {1}},
+          {Step::UP, 2, HIT_X + 3, HIT_Y, {1}},
+          {Step::UP, 3, HIT_X, HIT_Y, {}}}},
+        {"jump held, a finger slid from hit onto jump and back",
+         {{Step::DOWN, 2, JUMP_X, JUMP_Y, {2}},
+          {Step::DOWN, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::MOVE, 3, JUMP_X + 3, JUMP_Y, {2}},
+          {Step::MOVE, 3, HIT_X, HIT_Y, {1, 2}},
+          {Step::UP, 2, JUMP_X, JUMP_Y, {1}},
+          {Step::UP, 3, HIT_X, HIT_Y, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makePad(CGamePad::LAYOUT_STICK);
+        int n = 0;
+        for (const Step& s : c.steps) {
+            ++n;
+            if (s.kind == Step::DOWN)
+                touches()->PadTouchEvent(s.x, s.y, finger(s.finger));
+            else if (s.kind == Step::MOVE)
+                touches()->PadMoveEvent(s.x, s.y, finger(s.finger));
+            else
+                touches()->PadUntouchEvent(s.x, s.y, finger(s.finger));
+            frame();
+            EXPECT_EQ(s.held, heldKeys()) << "after step " << n;
+        }
+    }
 }
 
 TEST_F(GamePadTest, ContextButtonOnlyWhileRequested)

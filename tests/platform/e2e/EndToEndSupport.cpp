@@ -82,6 +82,14 @@ void StagePlayTest::SetUp()
     m_shots = m_dir + "/shots";
 }
 
+void StagePlayTest::useScript(const std::string& text)
+{
+    fs::remove_all(m_dir + "/data");
+    fs::remove_all(m_shots);
+    m_script = m_dir + "/script.txt";
+    std::ofstream(m_script, std::ios::binary | std::ios::trunc) << text;
+}
+
 void StagePlayTest::playStage(int stage, bool checkNoNewGame)
 {
     std::string args = "--headless --screenshot-every " + std::to_string(m_shotEvery) + " '" + m_shots +

@@ -110,7 +110,13 @@ protected:
     /// `floorRms`. Needs m_audioSeconds.
     void expectSoundInScenes(const std::vector<std::string>& mustPlay, double floorRms) const;
 
-    const std::string m_script;
+    /// Plays `text` as the input script from now on, written into the
+    /// test's folder (a test that makes its scripts from a table); the
+    /// saves and screenshots of an earlier run go, so that the next run
+    /// starts as the game's first start.
+    void useScript(const std::string& text);
+
+    std::string m_script;
     const int m_shotEvery;
     std::string m_shots;
     /// Seconds of the mixed sound the run writes to m_dir/mixed.wav (none when 0).

@@ -48,13 +48,44 @@ TEST(PageExchangeAddresses, FileAddressesAreEscapedAndReadBackAsTheirPaths)
               "/d #1/core/games.htm");
 }
 
+// A link's address is read as a browser reads it: blanks and control bytes
+// at either end stripped, tabs and line breaks inside removed, a space past
+// the host escaped; so that a link written with blanks is what the store
+// check and the opener see.
+TEST(PageExchangeAddresses, ALinkIsReadAsABrowserReadsItsAddress)
+{
+    struct Case {
+        const char* what;
+        std::string link;
+        std::string resolved;
+    } cases[] = {
+        {"a leading blank", " http://store.invalid/app/lead", "http://store.invalid/app/lead"},
+        {"leading control bytes and blanks", "\x01\t \nhttp://store.invalid/app", "http://store.invalid/app"},
+        {"a trailing newline", "http://store.invalid/app/thorsk\n", "http://store.invalid/app/thorsk"},
+        {"trailing CR LF and blanks", "https://h/a?b=1 \r\n ", "https://h/a?b=1"},
+        {"a tab inside", "http://store.invalid/ap\tp/thorsk", "http://store.invalid/app/thorsk"},
+        {"a line break inside", "http://store.invalid/app/\r\nthorsk", "http://store.invalid/app/thorsk"},
+        {"a space inside", "http://h/a b?c d#e f", "http://h/a%20b?c%20d#e%20f"},
+        {"a space in the host stays for the opener to refuse", "http://a b/c d", "http://a b/c%20d"},
+        {"a relative link with blanks", "  games.htm\n", "file:///a/games.htm"},
+        {"a relative link with a space", "my games.htm", "file:///a/my%20games.htm"},
+        {"only blanks", " \t\n", "file:///a/b.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.resolved, host::resolvePageURL("file:///a/b.htm", c.link));
+    }
+    // A file link with a space still names its file.
+    EXPECT_EQ("/a/my games.htm", host::pageFilePath(host::resolvePageURL("file:///a/b.htm", "my games.htm")));
+}
+
 // A renderer escapes every control byte of the addresses it answers, and
 // an answer holding one as it is is malformed.
 TEST(PageExchangeAddresses, AnswersHoldNoControlByteInAnAddress)
 {
     EXPECT_EQ(host::resolvePageURL("file:///a/b.htm", "c\x01\x7f.htm"), "file:///a/c%01%7F.htm");
     EXPECT_EQ(host::resolvePageURL("file:///a/b\n/c.htm", "d.htm"), "file:///a/b%0A/d.htm");
-    EXPECT_EQ(host::resolvePageURL("file:///a/b.htm", "javascript:\x1f"), "javascript:%1F");
+    EXPECT_EQ(host::resolvePageURL("file:///a/b.htm", "javascript:\x1f;"), "javascript:%1F;");
     struct Case {
         std::string url;
         bool read;

@@ -41,8 +41,8 @@ enum { DOWN = 0, UP = 1, MOVE = 2, CANCEL = 3 };
 
 using Touch = QueuedTouch;
 
-/// A move of a finger: the GL view queues every move twice.
-std::vector<Touch> moved(int x, int y, int finger) { return {{x, y, MOVE, finger}, {x, y, MOVE, finger}}; }
+/// A move of a finger: the GL view queues it once.
+std::vector<Touch> moved(int x, int y, int finger) { return {{x, y, MOVE, finger}}; }
 
 std::vector<Touch> operator+(std::vector<Touch> a, const std::vector<Touch>& b)
 {
@@ -207,10 +207,8 @@ TEST_F(DesktopControls, KeysAndTheControllerHoldFingersOnTheControlsAndButtons)
          "ignores a finger landing with a button's",
          CGamePad::LAYOUT_STICK, false,
          {{"0 key space down\n0 key w down", {{kJump[0], kJump[1], DOWN, 0}}, 0},
-          {"", moved(kJump[0], kJump[1], 0) + std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} +
-                   moved(kJump[0], kJump[1], 0) + moved(kStick[0], kStick[1], 1),
-           0},
-          {"", moved(kJump[0], kJump[1], 0) + moved(kStick[0], kStick[1] - 50, 1), up}}},
+          {"", std::vector<Touch>{{kStick[0], kStick[1], DOWN, 1}} + moved(kStick[0], kStick[1], 1), 0},
+          {"", moved(kStick[0], kStick[1] - 50, 1), up}}},
         {"the controller's stick at rest holds no finger; pushed, it holds the control's finger with its "
          "deflection; back at rest, lifts it",
          CGamePad::LAYOUT_STICK, false,
@@ -271,9 +269,8 @@ TEST_F(DesktopControls, ControlsMovedByThePlayerArePressedWhereTheyNowAre)
     pad().InitPad_D();
     pad().InitOther();
     EXPECT_EQ(frame("0 key space down\n0 key w down"), (std::vector<Touch>{{kJump[0] - 30, kJump[1] - 20, DOWN, 0}}));
-    const std::vector<Touch> next = moved(kJump[0] - 30, kJump[1] - 20, 0) +
-        std::vector<Touch>{{kStick[0] + 100, kStick[1] - 50, DOWN, 1}} + moved(kJump[0] - 30, kJump[1] - 20, 0) +
-        moved(kStick[0] + 100, kStick[1] - 50, 1);
+    const std::vector<Touch> next =
+        std::vector<Touch>{{kStick[0] + 100, kStick[1] - 50, DOWN, 1}} + moved(kStick[0] + 100, kStick[1] - 50, 1);
     EXPECT_EQ(frame(), next);
     EXPECT_TRUE(pad().m_Button[1].down);
     EXPECT_TRUE(pad().m_pPadD->active);
@@ -323,15 +320,12 @@ TEST_F(DesktopControls, FingersHeldWhileAHintHoldsThePadRestOnItAsAThumbWould)
     EXPECT_EQ(frame(), std::vector<Touch>{});
     EXPECT_DOUBLE_EQ(acc->currentReading().z, -1.0);
     m_play->m_pHUD->m_bTextOutActive = false;
-    // (The view tells of every held finger when one lands or lifts.)
-    EXPECT_EQ(frame("0 key d up"),
-              (moved(kStick[0], kStick[1] - 50, 0) + std::vector<Touch>{{kJump[0], kJump[1], DOWN, 1}}));
+    EXPECT_EQ(frame("0 key d up"), (std::vector<Touch>{{kJump[0], kJump[1], DOWN, 1}}));
     EXPECT_EQ(pad().m_pPadD->direction, 1) << "the stick still pushed up by the same finger";
     EXPECT_TRUE(pad().m_Button[1].down);
     // Let go, the stick and its key are released.
     EXPECT_EQ(frame("0 key w up\n0 key space up"),
-              (std::vector<Touch>{{kStick[0], kStick[1] - 50, UP, 0}} + moved(kJump[0], kJump[1], 1) +
-               std::vector<Touch>{{kJump[0], kJump[1], UP, 1}}));
+              (std::vector<Touch>{{kStick[0], kStick[1] - 50, UP, 0}, {kJump[0], kJump[1], UP, 1}}));
     frame();
     EXPECT_FALSE(pad().m_pPadD->active);
     EXPECT_EQ(pad().m_pPadD->direction, 0);

@@ -162,9 +162,49 @@ TEST_F(LinksTest, MoreGamesProbesTheFixedLinkThenOpensIt)
     EXPECT_EQ(m_server.requests().size(), 2u);
 }
 
+// The reply is read as a browser reads an address from text: a byte-order
+// mark and the blanks round the link go, line breaks and tabs inside it
+// too, and a space inside is escaped.
+TEST_F(LinksTest, ASharingReplyIsOpenedAsABrowserReadsTheLinkInIt)
+{
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string opened;
+    } cases[] = {
+        {"a leading newline", "\nhttps://share.example/thorsk", "https://share.example/thorsk"},
+        {"a byte-order mark", "\xEF\xBB\xBFhttps://share.example/thorsk\r\n", "https://share.example/thorsk"},
+        {"a byte-order mark and blank lines", "\xEF\xBB\xBF\r\n\r\n  https://share.example/t\n\n",
+         "https://share.example/t"},
+        {"a tab inside", "https://share.example/th\torsk\n", "https://share.example/thorsk"},
+        {"a space inside", "https://share.example/thorsk?text=new game\n",
+         "https://share.example/thorsk?text=new%20game"},
+    };
+    for (const Case& c : cases) {
+        m_server.setReply("/redir/", 200, c.reply);
+        m_opened.clear();
+        visit(GAMESTATE_TWITTER, 0);
+        EXPECT_EQ(m_opened, std::vector<std::string>{c.opened}) << c.what;
+        EXPECT_TRUE(host::UIAlertView::history().empty()) << c.what;
+    }
+}
+
 TEST_F(LinksTest, SharingReplyThatIsNoWebLinkOpensNothingButEndsTheState)
 {
-    const char* replies[] = {"javascript:alert(1)", "file:///etc/passwd", "--help", "", "http://a b/"};
+    // A scheme behind blanks or broken by a tab is still the scheme; a
+    // control byte other than a tab or line break inside the link is no
+    // part of a link.
+    const char* replies[] = {"javascript:alert(1)",
+                             "file:///etc/passwd",
+                             "--help",
+                             "",
+                             "http://a b/",
+                             " javascript:alert(1)",
+                             "java\tscript:alert(1)",
+                             "\n\x01javascript:alert(1)",
+                             "https://share.example/a\x01" "b",
+                             "https://share.example/\x1b[2J",
+                             "https://share.example/a\x7f" "b"};
     for (const char* reply : replies) {
         m_server.setReply("/redir/", 200, reply);
         m_opened.clear();
@@ -255,10 +295,13 @@ TEST_F(LinksTest, ASharingReplyQuotedInTheLogIsOneLineEscaped)
         std::string reply;
         std::string logged;
     } cases[] = {
+        // Read as a browser reads it, the reply's tabs and line breaks go
+        // and its spaces are escaped; the controls it still holds are
+        // quoted.
         {"https://share.example/" + everyControl,
-         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b"
-         "\\x0c\\r\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
-         "\\u009b31m\\nthorsk info: game state 1\": it holds a space, a control character or bytes that are not "
+         "thorsk warning: not opening \"https://share.example/\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x0b"
+         "\\x0c\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
+         "\\u009b31mthorsk%20info:%20game%20state%201\": it holds a space, a control character or bytes that are not "
          "UTF-8"},
         {"https://share.example/\xc2\x9b" "2J\xc2\x85" "x/j\xc3\xb6rg",
          "thorsk warning: not opening \"https://share.example/\\u009b2J\\u0085x/j\xc3\xb6rg\": it holds a space, a "
@@ -522,10 +565,31 @@ TEST_F(LinksOnADesktopTest, OpenersNoThreadWaitsForAreReapedBetweenFrames)
         EXPECT_TRUE(kill(opener, 0) != 0 && errno == ESRCH) << "opener " << opener << " stays a zombie";
 }
 
+// The look between frames goes on as long as an opener runs: one still
+// running at the first looks, its browser open for seconds of frames, is
+// reaped once it ends.
+TEST_F(LinksOnADesktopTest, AnOpenerStillRunningAtTheFirstLooksIsReapedWhenItEnds)
+{
+    host::setOpenerWaiterStarter([](std::function<void()>) { return false; });
+    ASSERT_TRUE(host::openURL("https://share.example/late"));
+    ASSERT_TRUE(eventually([&] { return opened().size() == 1; })) << "the opener never started";
+    const pid_t opener = static_cast<pid_t>(std::atol(opened()[0].c_str()));
+    ASSERT_GT(opener, 0);
+    // Three seconds of frames on the game's clock, the browser open all along.
+    for (int64_t until = nowMs() + 3000; nowMs() < until;)
+        ASSERT_TRUE(runFrame());
+    ASSERT_FALSE(hasEnded(opener)) << "the browser closed by itself";
+    closeBrowsers();
+    ASSERT_TRUE(eventually([&] { return hasEnded(opener); })) << "the opener never ended";
+    for (int64_t until = nowMs() + 2000; nowMs() < until;)
+        ASSERT_TRUE(runFrame());
+    EXPECT_TRUE(kill(opener, 0) != 0 && errno == ESRCH) << "opener " << opener << " stays a zombie";
+}
+
 // A hand-off that fails says why: an opener that cannot be started, missing
-// or not executable, names the reason, and one that ends with an error
-// names its exit status (logged by the thread that waits for it, which the
-// test joins).
+// or not executable, names the reason, one that ends with an error names
+// its exit status and one a signal ends names the signal (logged by the
+// thread that waits for it, which the test joins).
 TEST_F(LinksOnADesktopTest, AFailedHandOffLogsWhy)
 {
     const std::string bin = m_dir + "/desktop";
@@ -544,6 +608,7 @@ TEST_F(LinksOnADesktopTest, AFailedHandOffLogsWhy)
         {"#!/bin/sh\nexit 0\n", 0644,
          "thorsk warning: cannot start xdg-open for " + url + ": " + std::strerror(EACCES)},
         {"#!/bin/sh\nexit 3\n", 0755, "thorsk warning: xdg-open for " + url + " failed with exit status 3"},
+        {"#!/bin/sh\nkill -KILL $$\n", 0755, "thorsk warning: xdg-open for " + url + " was ended by signal 9"},
     };
     setenv("PATH", bin.c_str(), 1);
     for (const Case& c : cases) {

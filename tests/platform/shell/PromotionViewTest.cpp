@@ -806,7 +806,6 @@ TEST_F(PromotionViewFingers, TheGameHearsAFingerCancelledWhenTheViewIsPresentedO
     fingers.clear();
     EXPECT_EQ(queuedTouches(queue, fingers), (std::vector<QueuedTouch>{{280, 90, DOWN, 0},
                                                                         {280, 100, MOVE, 0},
-                                                                        {280, 100, MOVE, 0},
                                                                         {280, 100, UP, 0}}));
 }
 

@@ -53,12 +53,11 @@ TEST_F(ShellTest, WindowPointsReachTheQueueInTheLandscapeFrame)
         input(finger(InputEvent::FINGER_UP, 2, 800, 100));
         input(finger(InputEvent::FINGER_CANCEL, 1, 220, 340));
         const int d = c.dy;
+        // Only the finger that changed is queued, once: a finger held still
+        // adds nothing.
         std::vector<Queued> expected = {
-            {100, 150 + d, DOWN, 0},
-            {100, 150 + d, MOVE, 0}, {100, 150 + d, MOVE, 0}, {400, 50 + d, DOWN, 1},
-            {110, 170 + d, MOVE, 0}, {110, 170 + d, MOVE, 0}, {400, 50 + d, MOVE, 1}, {400, 50 + d, MOVE, 1},
-            {110, 170 + d, MOVE, 0}, {110, 170 + d, MOVE, 0}, {400, 50 + d, UP, 1},
-            {110, 170 + d, CANCEL, 0},
+            {100, 150 + d, DOWN, 0}, {400, 50 + d, DOWN, 1}, {110, 170 + d, MOVE, 0},
+            {400, 50 + d, UP, 1},    {110, 170 + d, CANCEL, 0},
         };
         EXPECT_EQ(queued(queue), expected) << "flipped " << c.flipped;
         EXPECT_EQ(CMouseEventManager::x, 110);
@@ -101,6 +100,48 @@ TEST_F(ShellTest, TouchesBeforeTheGameStartsAreDropped)
 } // namespace
 
 namespace {
+
+// A fast mouse moves its finger many times between two frames: the lift
+// that follows, and the touch-downs of the frame, all reach the queue, with
+// the finger's newest place.
+TEST_F(ShellTest, AMouseBurstBetweenTwoFramesLosesNoPressOrLift)
+{
+    startGame();
+    game()->m_nScreenFlipped = 0;
+    ASSERT_TRUE(runFrame());
+    CMouseEventManager* queue = game()->m_pMouseEventManager;
+    enum { DOWN = CMouseEventManager::TOUCH_DOWN, UP = CMouseEventManager::TOUCH_UP };
+    struct Case {
+        int moves;
+        bool secondFinger;
+    } cases[] = {{15, false}, {33, false}, {7, true}, {40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moves << " moves" << (c.secondFinger ? ", a second finger held" : ""));
+        queue->Clear();
+        if (c.secondFinger)
+            input(finger(InputEvent::FINGER_DOWN, 2, 800, 120)); // picture (400, 60)
+        input(finger(InputEvent::FINGER_DOWN, 1, 200, 300));     // picture (100, 150)
+        for (int i = 1; i <= c.moves; ++i)
+            input(finger(InputEvent::FINGER_MOVE, 1, 200 + 2 * i, 300));
+        input(finger(InputEvent::FINGER_UP, 1, 200 + 2 * c.moves, 300));
+        const std::vector<Queued> got = queued(queue);
+        ASSERT_FALSE(got.empty());
+        const int lifted = c.secondFinger ? 1 : 0; // the fingers numbered as they first appear
+        EXPECT_EQ(got.front(), (Queued{c.secondFinger ? 400 : 100, c.secondFinger ? 50 : 140, DOWN, 0}));
+        if (c.secondFinger) {
+            EXPECT_EQ(got[1], (Queued{100, 140, DOWN, 1}));
+        }
+        EXPECT_EQ(got.back(), (Queued{100 + c.moves, 140, UP, lifted}));
+        const CMouseEventManager::TouchEvent* newest = queue->isMoved(queue->GetEvent(static_cast<int>(got.size()) - 1)->pTouch);
+        ASSERT_NE(nullptr, newest);
+        EXPECT_EQ(100 + c.moves, newest->x);
+        EXPECT_LE(queue->GetEventCount(), CMouseEventManager::MAX_EVENTS + 1);
+        if (c.secondFinger) {
+            input(finger(InputEvent::FINGER_UP, 2, 800, 120));
+        }
+    }
+    queue->Clear();
+}
 
 TEST_F(ShellTest, WhileTheOnlineInterfaceIsUpOnlyMovesReachTheQueueOncePerCallback)
 {
@@ -164,7 +205,7 @@ TEST_F(ShellTest, ViewPointsAreTurnedTruncatedAndMirroredOnlyWhenFlippedIsOne)
     queue->Clear();
 }
 
-TEST_F(ShellTest, WithTheOnlineInterfaceUpEveryMovedOrHeldFingerIsQueuedOnce)
+TEST_F(ShellTest, OnlyTheFingerThatChangedIsQueuedOnceWithOrWithoutTheOnlineInterface)
 {
     startGame();
     game()->m_nScreenFlipped = 0;
@@ -176,17 +217,12 @@ TEST_F(ShellTest, WithTheOnlineInterfaceUpEveryMovedOrHeldFingerIsQueuedOnce)
         std::vector<Queued> expected; // for the whole sequence of two fingers
     } steps[] = {
         // Fingers down, lifts and cancels go to the online host only; a
-        // finger held still or moved is one move event per callback.
-        {true,
-         {{100, 140, MOVE, 0},                      // B down: A held
-          {110, 160, MOVE, 0}, {400, 50, MOVE, 1},  // A moves: B held
-          {110, 160, MOVE, 0}}},                    // B lifts: A held
-        // Without it, every finger is queued and held or moved ones twice.
+        // moved finger is one move event, a finger held still none.
+        {true, {{110, 160, MOVE, 0}}},
+        // Without it, each change of a finger is one event of that finger.
         {false,
-         {{100, 140, CMouseEventManager::TOUCH_DOWN, 0},
-          {100, 140, MOVE, 0}, {100, 140, MOVE, 0}, {400, 50, CMouseEventManager::TOUCH_DOWN, 1},
-          {110, 160, MOVE, 0}, {110, 160, MOVE, 0}, {400, 50, MOVE, 1}, {400, 50, MOVE, 1},
-          {110, 160, MOVE, 0}, {110, 160, MOVE, 0}, {400, 50, CMouseEventManager::TOUCH_UP, 1},
+         {{100, 140, CMouseEventManager::TOUCH_DOWN, 0}, {400, 50, CMouseEventManager::TOUCH_DOWN, 1},
+          {110, 160, MOVE, 0}, {400, 50, CMouseEventManager::TOUCH_UP, 1},
           {110, 160, CMouseEventManager::TOUCH_CANCEL, 0}}},
     };
     for (const Step& s : steps) {
