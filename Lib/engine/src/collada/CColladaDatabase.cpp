@@ -166,6 +166,12 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             camera->setTargetNode(findSceneNodeFromUID(n, target));
     }
     root->setConstructed(true);
+    if (root->isPastBuildBudget()) {
+        os::Printer::log("Scene refused: it builds more nodes or mesh buffers than one scene may",
+                         File->getName().c_str(), ELL_ERROR);
+        n->drop();
+        return nullptr;
+    }
     return n;
 }
 
@@ -204,7 +210,7 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator() const
 
 scene::ISceneNode* CColladaDatabase::constructVisualScene(const SVisualScene* visual, IRootSceneNode* root) const
 {
-    if (!visual)
+    if (!visual || (root && !root->spendBuild(1, 0)))
         return nullptr;
     scene::ISceneNode* node = Factory->createNode(*this, nullptr);
     if (!node)
@@ -225,12 +231,18 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
     if (!n)
         return nullptr;
     SCollada* doc = getDocument();
+    if (root && !root->spendBuild(1, 0))
+        return nullptr;
     const bool collapse = OptimizeSceneNodes && n->Instances.size() == 1;
     scene::ISceneNode* own = nullptr;
     if (!collapse)
         own = n->Billboard ? Factory->createBillboard(*this, n) : Factory->createNode(*this, n);
 
     for (const SNodeInstance& entry : n->Instances) {
+        // Paid before it is built: the camera and light registries keep
+        // what they are given.
+        if (root && !root->spendBuild(1, 0))
+            break;
         scene::ISceneNode* built = nullptr;
         switch (entry.Type) {
         case SNodeInstance::CAMERA: {
@@ -302,6 +314,10 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
         case SNodeInstance::MODULAR_SKIN: {
             const SInstanceModularSkin* in = reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get());
             scene::IColladaMesh* skin = Factory->createModularSkin(*this, in, root);
+            if (skin && root && !root->spendBuild(0, skin->getMeshBufferCount())) {
+                skin->drop();
+                skin = nullptr;
+            }
             if (skin) {
                 built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
                 skin->drop();
@@ -325,6 +341,11 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             own->addChild(built);
             built->drop();
         }
+    }
+    if (root && root->isPastBuildBudget()) {
+        if (own)
+            own->drop();
+        return nullptr;
     }
     if (!own) {
         // A collapsed node whose instance built nothing still carries its
@@ -351,8 +372,10 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
 
 scene::IColladaMesh* CColladaDatabase::constructGeometry(const SGeometry* geometry, IRootSceneNode* root) const
 {
-    (void)root;
     if (!geometry || geometry->Kind != 0)
+        return nullptr;
+    // Each instance builds a mesh of its own, one buffer object per record.
+    if (root && geometry->Mesh && !root->spendBuild(0, u64(geometry->Mesh->Buffers.size())))
         return nullptr;
     return Factory->createGeometry(*this, geometry);
 }
@@ -432,13 +455,26 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
         return nullptr;
     }
     ++depth;
+    if (root && root->isPastBuildBudget()) {
+        --depth;
+        return nullptr;
+    }
+    // The mesh a controller builds is paid for before the scene registers it.
+    const auto paid = [root](scene::IColladaMesh*& built) {
+        if (built && root && !root->spendBuild(0, built->getMeshBufferCount())) {
+            built->drop();
+            built = nullptr;
+        }
+    };
     if (controller->Kind == 0) {
         mesh = Factory->createSkin(*this, controller, nullptr, root);
+        paid(mesh);
         if (scene::CColladaSkinnedMesh* skin = dynamic_cast<scene::CColladaSkinnedMesh*>(mesh))
             if (root)
                 root->addSkinnedMesh(skin);
     } else if (controller->Kind == 1) {
         mesh = Factory->createMorph(*this, controller);
+        paid(mesh);
         if (scene::CColladaMorphingMesh* morph = dynamic_cast<scene::CColladaMorphingMesh*>(mesh))
             if (root)
                 root->MorphingMeshes.push_back(morph);

@@ -43,6 +43,17 @@ void IRootSceneNode::setStableTexts(const void* begin, size_t size)
     ParticleSystemIndex.Texts.setStableRange(begin, size);
 }
 
+bool IRootSceneNode::spendBuild(u32 nodes, u64 buffers)
+{
+    if (PastBuildBudget || nodes > MaxSceneNodes - BuiltNodes || buffers > u64(MaxSceneBuffers - BuiltBuffers)) {
+        PastBuildBudget = true;
+        return false;
+    }
+    BuiltNodes += nodes;
+    BuiltBuffers += u32(buffers);
+    return true;
+}
+
 CMaterial* IRootSceneNode::findMaterial(const c8* id) const
 {
     return findInRegistry(Materials, MaterialIndex, id, [](const CMaterial* m) { return m->getId(); });

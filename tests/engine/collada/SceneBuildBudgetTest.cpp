@@ -1,0 +1,74 @@
+// What one scene builds is bounded: each node that instances a geometry
+// builds a mesh of its own, so a small file of many instances of one large
+// geometry, or of many nodes, is refused before it is built whole.
+
+#include "CColladaDatabase.h"
+#include "CRootSceneNode.h"
+#include "ColladaTestSupport.h"
+#include "HeapBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace scenebuildbudget {
+
+using namespace zoz;
+using namespace zoz::collada;
+
+/// A visual scene of `nodes` nodes, each instancing one geometry of
+/// `buffers` one-triangle buffers when `buffers` is not 0.
+fixtures::BdaeDocument instancingDocument(int nodes, int buffers)
+{
+    fixtures::BdaeDocument d;
+    fixtures::BdaeMesh mesh;
+    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (int i = 0; i < buffers; ++i)
+        mesh.buffers.push_back({{0, 1, 2}});
+    d.geometries.push_back({"many", mesh});
+    for (int i = 0; i < nodes; ++i) {
+        fixtures::BdaeNode n;
+        n.id = "n" + std::to_string(i);
+        if (buffers)
+            n.instances.push_back(fixtures::instance(3, "#many"));
+        d.nodes.push_back(n);
+    }
+    return d;
+}
+
+class SceneBuildBudget : public colladatest::ColladaTest {};
+
+TEST_F(SceneBuildBudget, ScenesPastTheirNodesOrBuffersAreRefused)
+{
+    struct Case {
+        const char* name;
+        int nodes, buffers;
+        bool built;
+    };
+    const Case cases[] = {
+        // 400,000 buffer objects from one geometry of 200.
+        {"many-instances.bdae", 2000, 200, false},
+        {"many-nodes.bdae", 140000, 0, false},
+        // 16,000 buffers and 161 nodes with the scene's own node.
+        {"fits.bdae", 80, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.name, instancingDocument(c.nodes, c.buffers).bytes());
+        Logger->Lines.clear();
+        const size_t before = liveHeapBytes();
+        scene::ISceneNode* scene = CColladaDatabase::constructScene(path.c_str(), false);
+        EXPECT_EQ(c.built, scene != nullptr);
+        EXPECT_EQ(c.built ? 0 : 1, Logger->count("Scene refused"));
+        if (scene) {
+            auto* root = dynamic_cast<CRootSceneNode*>(scene);
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(u32(c.nodes * 2 + 1), root->getBuiltNodes());
+            EXPECT_EQ(u32(c.nodes * c.buffers), root->getBuiltBuffers());
+            EXPECT_LT(liveHeapBytes() - before, size_t(32) << 20);
+            scene->drop();
+        }
+    }
+}
+
+} // namespace scenebuildbudget
