@@ -2,6 +2,7 @@
 // what one texture may cost while it is made: larger images, however small
 // their files, are scaled down before their copies are made.
 
+#include "BtexWriter.h"
 #include "COpenGLESTexture.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -90,6 +91,22 @@ TEST_F(TextureSizeLimit, LargeImagesAreScaledDownBeforeTheirCopies)
         glFinish();
         EXPECT_TRUE(testsupport::near(pixelAt(10, 10), testsupport::RGBA{255, 0, 0, 255}, 8)) << c.name;
         driver->removeTexture(t);
+    }
+}
+
+// Native textures are uploaded as stored (or decoded in software): past the
+// side limit they are refused rather than scaled.
+TEST_F(TextureSizeLimit, NativeTexturesPastTheSideAreRefused)
+{
+    for (const int width : {4096, 8192}) {
+        fixtures::PvrHeader h;
+        h.width = u32(width);
+        h.height = 2;
+        h.flags = 22; // 8-bit luminance
+        h.bitsPerPixel = 8;
+        const std::string name = "wide" + std::to_string(width) + ".btex";
+        video::ITexture* t = load(fixtures::makeBtex(h, fixtures::Bytes(size_t(width) * 2, 0x80)), name.c_str());
+        EXPECT_EQ(width <= video::MaxTextureSide, t != nullptr) << name;
     }
 }
 

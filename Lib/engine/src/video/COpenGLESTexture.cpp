@@ -696,8 +696,10 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 
 bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
 {
+    // The levels of the largest texture taken (4096 a side, four bytes a
+    // texel, with its mipmaps) fit in the texture cost cap.
     const s64 length = s64(file->getSize()) - payloadOffset;
-    if (length < s64(PVRHeaderSize) || length > (s64(256) << 20))
+    if (length < s64(PVRHeaderSize) || length > MaxTextureBytes)
         return false;
     std::vector<u8> data(size_t(length), 0);
     if (!file->seek(payloadOffset) || file->read(data.data(), u32(length)) != s32(length))
@@ -705,6 +707,9 @@ bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
 
     GLint maxSize = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // Levels decoded in software take four bytes a texel.
+    if (maxSize <= 0 || maxSize > MaxTextureSide)
+        maxSize = MaxTextureSide;
     SNativeTextureLayout layout;
     if (!readNativeTextureLayout(data.data(), u64(length), maxSize > 0 ? u32(maxSize) : 0, layout))
         return false;
