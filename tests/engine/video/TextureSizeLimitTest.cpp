@@ -82,6 +82,11 @@ TEST_F(TextureSizeLimit, LargeImagesAreScaledDownBeforeTheirCopies)
             EXPECT_EQ(size, c.uploaded) << c.name;
         }
 
+        // A lock hands out the texture as uploaded, not the image's size.
+        ASSERT_NE(t->lock(), nullptr) << c.name;
+        EXPECT_EQ(t->getSize(), size) << c.name;
+        t->unlock();
+
         // The scaled texture still shows the image.
         beginFrame();
         driver->beginScene2D();

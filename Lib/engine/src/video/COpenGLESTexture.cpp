@@ -583,7 +583,11 @@ void* CCommonGLTexture::lock(bool readOnly)
             format = ECF_ALPHA8;
         else if (reported == ECF_A1R5G5B5 || reported == ECF_R5G6B5 || reported == ECF_R8G8B8)
             format = reported;
-        Image = new (EMH_DEFAULT) CImage(format, ImageSize);
+        // A texture scaled down to fit the size limits locks at the size it
+        // was uploaded at, not at its image's.
+        const bool reduced = TextureSize.Width > 0 &&
+                             (TextureSize.Width < ImageSize.Width || TextureSize.Height < ImageSize.Height);
+        Image = new (EMH_DEFAULT) CImage(format, reduced ? TextureSize : ImageSize);
         if (!Image)
             return nullptr;
         // The texels come back from the texture where the library can read
