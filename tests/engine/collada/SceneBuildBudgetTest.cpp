@@ -71,4 +71,27 @@ TEST_F(SceneBuildBudget, ScenesPastTheirNodesOrBuffersAreRefused)
     }
 }
 
+// The scene's camera, light and particle registries do not hold what they
+// list: a node given up past the budget takes its camera with it, and the
+// refused scene must not reach it through them.
+TEST_F(SceneBuildBudget, ARefusedSceneLeavesNoNodeItGaveUpInItsRegistries)
+{
+    fixtures::BdaeDocument d = instancingDocument(0, int(IRootSceneNode::MaxSceneBuffers) + 1);
+    d.cameras.push_back({"eye", false, 60, 1.5f, "#target"});
+    d.lights.push_back({"sun", 1, {255, 250, 235, 255}, 1, {1, 0, 0}});
+    fixtures::BdaeNode target;
+    target.id = "target";
+    d.nodes.push_back(target);
+    fixtures::BdaeNode holder;
+    holder.id = "holder";
+    holder.instances.push_back(fixtures::instance(1, "#eye"));
+    holder.instances.push_back(fixtures::instance(4, "#sun"));
+    holder.instances.push_back(fixtures::instance(3, "#many"));
+    d.nodes.push_back(holder);
+    const std::string path = write("camera-then-too-many.bdae", d.bytes());
+    Logger->Lines.clear();
+    EXPECT_EQ(nullptr, CColladaDatabase::constructScene(path.c_str(), false));
+    EXPECT_EQ(1, Logger->count("Scene refused"));
+}
+
 } // namespace scenebuildbudget

@@ -151,6 +151,20 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             built->drop();
         }
     }
+    if (root->isPastBuildBudget()) {
+        // The nodes given up past the budget are gone, and the registries
+        // that do not hold what they list may still name some of them:
+        // nothing reads them again before the whole scene goes.
+        os::Printer::log("Scene refused: it builds more nodes or mesh buffers than one scene may",
+                         File->getName().c_str(), ELL_ERROR);
+        root->ParticleSystems.clear();
+        root->SkinnedMeshes.clear();
+        root->MorphingMeshes.clear();
+        root->Cameras.clear();
+        root->Lights.clear();
+        n->drop();
+        return nullptr;
+    }
     n->updateAbsolutePosition(true);
     root->computeBoundingBox(root->getSceneBox());
     for (u32 i = 0; i < root->SkinnedMeshes.size(); ++i)
@@ -166,12 +180,6 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             camera->setTargetNode(findSceneNodeFromUID(n, target));
     }
     root->setConstructed(true);
-    if (root->isPastBuildBudget()) {
-        os::Printer::log("Scene refused: it builds more nodes or mesh buffers than one scene may",
-                         File->getName().c_str(), ELL_ERROR);
-        n->drop();
-        return nullptr;
-    }
     return n;
 }
 
