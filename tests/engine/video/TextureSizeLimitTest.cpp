@@ -82,10 +82,16 @@ TEST_F(TextureSizeLimit, LargeImagesAreScaledDownBeforeTheirCopies)
             EXPECT_EQ(size, c.uploaded) << c.name;
         }
 
-        // A lock hands out the texture as uploaded, not the image's size.
+        // A lock hands out the texture as uploaded, not the image's size,
+        // with the pitch of that size.
         ASSERT_NE(t->lock(), nullptr) << c.name;
         EXPECT_EQ(t->getSize(), size) << c.name;
+        const u32 texel = t->getColorFormat() == video::ECF_A1R5G5B5 ? 2 : 4;
+        EXPECT_EQ(t->getPitch(), u32(size.Width) * texel) << c.name;
         t->unlock();
+        // Once unlocked, the size that texture coordinates are reckoned in
+        // (glyph and sprite rectangles divide by it) is the image's again.
+        EXPECT_EQ(t->getSize(), core::dimension2d<s32>(c.width, c.height)) << c.name;
 
         // The scaled texture still shows the image.
         beginFrame();

@@ -600,7 +600,9 @@ void* CCommonGLTexture::lock(bool readOnly)
         flipClientRows();
         ClientRowsFlipped = true;
     }
-    return Image->lock();
+    void* pixels = Image->lock();
+    Locked = pixels != nullptr;
+    return pixels;
 }
 
 void CCommonGLTexture::flipClientRows()
@@ -627,6 +629,7 @@ void CCommonGLTexture::unlock()
 {
     if (!Image)
         return;
+    Locked = false;
     Image->unlock();
     // Back to the library's row order, as kept and as uploaded.
     if (ClientRowsFlipped) {

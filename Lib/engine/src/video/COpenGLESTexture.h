@@ -45,7 +45,10 @@ public:
     void* lock(bool readOnly = false) override;
     void unlock() override;
     const core::dimension2d<s32>& getOriginalSize() const override { return ImageSize; }
-    const core::dimension2d<s32>& getSize() const override { return Image ? Image->getDimension() : ImageSize; }
+    /// While locked, the size of the locked block; otherwise the image size
+    /// (the two differ only for a texture scaled down to fit the size limits,
+    /// whose block is kept after a lock at the size it was uploaded at).
+    const core::dimension2d<s32>& getSize() const override { return Locked && Image ? Image->getDimension() : ImageSize; }
     E_DRIVER_TYPE getDriverType() const override { return EDT_COMMON_GL; }
     ECOLOR_FORMAT getColorFormat() const override;
     u32 getPitch() const override { return Image ? Image->getPitch() : 0; }
@@ -103,6 +106,8 @@ protected:
     bool AutomaticMipmapUpdate;
     bool HasDepth;
     bool ReadOnlyLock;
+    /// Between a lock that handed out the client image and its unlock.
+    bool Locked = false;
     /// The client image of a render target is turned top row first (locked).
     bool ClientRowsFlipped;
     u32 LevelCount;
