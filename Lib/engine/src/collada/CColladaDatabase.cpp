@@ -180,6 +180,7 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             camera->setTargetNode(findSceneNodeFromUID(n, target));
     }
     root->setConstructed(true);
+    root->endBuild();
     return n;
 }
 

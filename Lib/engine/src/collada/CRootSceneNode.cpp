@@ -45,6 +45,8 @@ void IRootSceneNode::setStableTexts(const void* begin, size_t size)
 
 bool IRootSceneNode::spendBuild(u32 nodes, u64 buffers)
 {
+    if (BuildEnded)
+        return true;
     if (PastBuildBudget || nodes > MaxSceneNodes - BuiltNodes || buffers > u64(MaxSceneBuffers - BuiltBuffers)) {
         PastBuildBudget = true;
         return false;

@@ -52,8 +52,11 @@ public:
     static const u32 MaxSceneNodes = 131072;
     static const u32 MaxSceneBuffers = 16384;
     /// Takes nodes and buffers from what the scene may still build; false
-    /// (and nothing taken) when they do not fit, and from then on.
+    /// (and nothing taken) when they do not fit, and from then on. Once the
+    /// scene is built (endBuild), what it builds again in place of what it
+    /// lets go (a body's modules switched) is not counted: always true.
     bool spendBuild(u32 nodes, u64 buffers);
+    void endBuild() { BuildEnded = true; }
     bool isPastBuildBudget() const { return PastBuildBudget; }
     u32 getBuiltNodes() const { return BuiltNodes; }
     u32 getBuiltBuffers() const { return BuiltBuffers; }
@@ -79,6 +82,7 @@ private:
     u32 BuiltNodes = 0;
     u32 BuiltBuffers = 0;
     bool PastBuildBudget = false;
+    bool BuildEnded = false;
 };
 
 class CRootSceneNode : public IRootSceneNode, public CSceneNode {
