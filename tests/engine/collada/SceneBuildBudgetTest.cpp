@@ -71,6 +71,59 @@ TEST_F(SceneBuildBudget, ScenesPastTheirNodesOrBuffersAreRefused)
     }
 }
 
+/// A visual scene of `nodes` nodes, each instancing one emitter that keeps
+/// up to `particles` particles.
+fixtures::BdaeDocument emittingDocument(int nodes, uint32_t particles)
+{
+    fixtures::BdaeDocument d;
+    d.effects.push_back(fixtures::effect("spark-effect"));
+    d.materials.push_back(fixtures::material("spark", 0));
+    fixtures::BdaeEmitter spark;
+    spark.id = "spark";
+    spark.maxParticles = particles;
+    d.emitters.push_back(spark);
+    for (int i = 0; i < nodes; ++i) {
+        fixtures::BdaeNode n;
+        n.id = "n" + std::to_string(i);
+        fixtures::BdaeInstance in = fixtures::instance(9, "#spark");
+        in.bindings.push_back(fixtures::BdaeBinding{"", "#spark", 0});
+        n.instances.push_back(in);
+        d.nodes.push_back(n);
+    }
+    return d;
+}
+
+// Each emitter instance keeps room for its particles: a node that instances
+// one costs what its particles do, not what a node does.
+TEST_F(SceneBuildBudget, ScenesPastTheParticlesTheirEmittersKeepAreRefused)
+{
+    struct Case {
+        const char* name;
+        int nodes;
+        uint32_t particles;
+        bool built;
+    };
+    const Case cases[] = {
+        // 200 emitters that each keep the most particles one can draw:
+        // over 700 MB kept for particles before any is born.
+        {"many-full-emitters.bdae", 200, 1u << 20, false},
+        // Far more emitters, each of the sample stage's size.
+        {"many-small-emitters.bdae", 2000, 80, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.name, emittingDocument(c.nodes, c.particles).bytes());
+        Logger->Lines.clear();
+        const size_t before = liveHeapBytes();
+        scene::ISceneNode* scene = CColladaDatabase::constructScene(path.c_str(), false);
+        EXPECT_EQ(c.built, scene != nullptr);
+        EXPECT_EQ(c.built ? 0 : 1, Logger->count("Scene refused"));
+        EXPECT_LT(liveHeapBytes() - before, size_t(64) << 20);
+        if (scene)
+            scene->drop();
+    }
+}
+
 // The scene's camera, light and particle registries do not hold what they
 // list: a node given up past the budget takes its camera with it, and the
 // refused scene must not reach it through them.

@@ -16,8 +16,10 @@
 #include "CSceneNodeAnimator.h"
 #include "ECullingTypes.h"
 #include "SColladaRecords.h"
+#include "PSParticleSystem.h"
 #include "os.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zoz {
@@ -539,6 +541,13 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
         return nullptr;
     const SEmitter* emitter = File->getIndex().getEmitter(urlTarget(instance->Url));
     if (!emitter)
+        return nullptr;
+    // The particles the system will keep, paid before it is built: a
+    // maximum of 0 keeps as many as can be drawn, a negative one none.
+    const s32 kept = s32(emitter->MaxParticles);
+    const u64 reachable = ps::PGenerationModel::REACHABLE_PARTICLES;
+    const u64 particles = kept == 0 ? reachable : kept < 0 ? 0 : std::min(u64(kept), reachable);
+    if (root && !root->spendBuild(0, 0, particles))
         return nullptr;
     scene::ISceneNode* built = Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
     CParticleSystemSceneNode* node = dynamic_cast<CParticleSystemSceneNode*>(built);
