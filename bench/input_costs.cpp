@@ -2,8 +2,9 @@
 // own input of the same kind costs, in one run: a texture made from a sprite
 // picture and from a run-length TGA of 16384 x 5461 (24 and 16 bits, a few
 // megabytes that decode to hundreds); the sample stage's scene and a scene
-// whose nodes each instance one geometry of many buffers; the sample stage's
-// collision file and one of many three-vertex meshes across the whole range.
+// whose nodes each instance one geometry of many buffers, or one emitter of
+// many particles; the sample stage's collision file and one of many
+// three-vertex meshes across the whole range.
 // Each case runs once in a child process of its own: the figures are the
 // child's peak resident memory above what it held before the work ("peak
 // MB") and the work's CPU time (the benchmark's time).
@@ -222,6 +223,28 @@ void BM_SceneInstancingOneGeometry(benchmark::State& state)
     sceneCase(state, d.bytes());
 }
 
+// 5,000 nodes that each instance one emitter keeping the most particles
+// that can be drawn.
+void BM_SceneInstancingOneEmitter(benchmark::State& state)
+{
+    fixtures::BdaeDocument d;
+    d.effects.push_back(fixtures::effect("spark-effect"));
+    d.materials.push_back(fixtures::material("spark", 0));
+    fixtures::BdaeEmitter spark;
+    spark.id = "spark";
+    spark.maxParticles = 1u << 20;
+    d.emitters.push_back(spark);
+    for (int i = 0; i < 5000; ++i) {
+        fixtures::BdaeNode n;
+        n.id = "n" + std::to_string(i);
+        fixtures::BdaeInstance in = fixtures::instance(9, "#spark");
+        in.bindings.push_back(fixtures::BdaeBinding{"", "#spark", 0});
+        n.instances.push_back(in);
+        d.nodes.push_back(n);
+    }
+    sceneCase(state, d.bytes());
+}
+
 // ---- collision ----
 
 bool loadCollision()
@@ -253,6 +276,7 @@ BENCHMARK(BM_TextureWideRunLengthTga24)->UseManualTime()->Iterations(3)->Unit(be
 BENCHMARK(BM_TextureWideRunLengthTga16)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneSampleStage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneInstancingOneGeometry)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneInstancingOneEmitter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollisionSampleStage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollisionTinyMeshes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
