@@ -147,11 +147,15 @@ int CTavrixPhysics::LoadPhysicsFromMemory(const unsigned char* data, size_t size
     unsigned short raw = 0;
     // A count that is missing reads as none, as a short read of the stream would.
     const int meshCount = file.ReadUnsignedShort(raw) ? (short)raw : 0;
+    SCollisionGridBudget budget;
     for (int i = 0; i < meshCount; ++i) {
         CTavrixPhysicsMesh* mesh = new CTavrixPhysicsMesh;
-        if (mesh->loadFromFile(file, tileX, tileZ) < 0) {
+        const int loaded = mesh->loadFromFile(file, tileX, tileZ, &budget);
+        if (loaded < 0) {
             delete mesh;
-            file.Fail("a collision mesh record is damaged");
+            file.Fail(loaded == CTavrixPhysicsMesh::LOAD_PAST_GRID_BUDGET
+                          ? "the collision meshes' grids are past what one file may hold"
+                          : "a collision mesh record is damaged");
             return LOAD_BAD_MESH;
         }
         mesh->m_nFlags = (mesh->m_nFlags & ~0xFF) | LEVEL_MESH_FLAGS;

@@ -31,7 +31,7 @@ int CTavrixPhysicsMesh::loadFromFile(CLevelFileReader& file)
     return loadFromFile(file, 0, 0);
 }
 
-int CTavrixPhysicsMesh::loadFromFile(CLevelFileReader& file, int tileX, int tileZ)
+int CTavrixPhysicsMesh::loadFromFile(CLevelFileReader& file, int tileX, int tileZ, SCollisionGridBudget* budget)
 {
     ReleaseMemory();
     // The stored bounds are replaced by the ones computed from the vertices.
@@ -107,6 +107,35 @@ int CTavrixPhysicsMesh::loadFromFile(CLevelFileReader& file, int tileX, int tile
     m_nCellsX = std::max(1, (m_nGridExtentX + 1023) >> CELL_SHIFT);
     m_nCellsZ = std::max(1, (m_nGridExtentZ + 1023) >> CELL_SHIFT);
     m_nCellCount = m_nCellsX * m_nCellsZ;
+
+    struct SCellRect {
+        int cx0, cx1, cz0, cz1;
+    };
+    auto rectOf = [&](const MeshTriangle& tri) {
+        const vector3df& a = m_pVertices[tri.index[0]];
+        const vector3df& b = m_pVertices[tri.index[1]];
+        const vector3df& c = m_pVertices[tri.index[2]];
+        return SCellRect{CellCoordinate(std::min({a.X, b.X, c.X}), m_nGridOriginX, m_nCellsX),
+                         CellCoordinate(std::max({a.X, b.X, c.X}), m_nGridOriginX, m_nCellsX),
+                         CellCoordinate(std::min({a.Z, b.Z, c.Z}), m_nGridOriginZ, m_nCellsZ),
+                         CellCoordinate(std::max({a.Z, b.Z, c.Z}), m_nGridOriginZ, m_nCellsZ)};
+    };
+    if (budget) {
+        // The grid is paid for before any of it is built.
+        long entries = 0;
+        for (const MeshTriangle& tri : m_pTriangles) {
+            const SCellRect r = rectOf(tri);
+            entries += (long)(r.cx1 - r.cx0 + 1) * (r.cz1 - r.cz0 + 1);
+            if (entries > budget->entries)
+                break;
+        }
+        if (m_nCellCount > budget->cells || entries > budget->entries) {
+            m_nCellCount = 0;
+            return LOAD_PAST_GRID_BUDGET;
+        }
+        budget->cells -= m_nCellCount;
+        budget->entries -= entries;
+    }
     try {
         m_pCells.resize((size_t)m_nCellCount);
     } catch (const std::bad_alloc&) {
@@ -115,15 +144,9 @@ int CTavrixPhysicsMesh::loadFromFile(CLevelFileReader& file, int tileX, int tile
 
     std::vector<unsigned> counts((size_t)m_nCellCount, 0);
     auto forEachCell = [&](const MeshTriangle& tri, auto&& visit) {
-        const vector3df& a = m_pVertices[tri.index[0]];
-        const vector3df& b = m_pVertices[tri.index[1]];
-        const vector3df& c = m_pVertices[tri.index[2]];
-        const int cx0 = CellCoordinate(std::min({a.X, b.X, c.X}), m_nGridOriginX, m_nCellsX);
-        const int cx1 = CellCoordinate(std::max({a.X, b.X, c.X}), m_nGridOriginX, m_nCellsX);
-        const int cz0 = CellCoordinate(std::min({a.Z, b.Z, c.Z}), m_nGridOriginZ, m_nCellsZ);
-        const int cz1 = CellCoordinate(std::max({a.Z, b.Z, c.Z}), m_nGridOriginZ, m_nCellsZ);
-        for (int cz = cz0; cz <= cz1; ++cz)
-            for (int cx = cx0; cx <= cx1; ++cx)
+        const SCellRect r = rectOf(tri);
+        for (int cz = r.cz0; cz <= r.cz1; ++cz)
+            for (int cx = r.cx0; cx <= r.cx1; ++cx)
                 visit(cx + m_nCellsX * cz);
     };
     for (MeshTriangle& tri : m_pTriangles) {

@@ -28,11 +28,27 @@ struct TavrixPhysics_MeshBlock {
     std::vector<unsigned short> triangles;
 };
 
+/// What the grids of one collision file may hold together: the cells of all
+/// its meshes and their triangle numbers (each triangle once in every cell
+/// its rectangle covers). The stages of the sample bundle use at most 4,053
+/// cells and 8,310 entries in one file; a full 64 x 64 grid is 4,096 cells.
+struct SCollisionGridBudget {
+    enum : long { MAX_CELLS = 65536, MAX_ENTRIES = 1L << 20 };
+    long cells = MAX_CELLS;
+    long entries = MAX_ENTRIES;
+};
+
 class CTavrixPhysicsMesh : public CTavrixPhysicsGeom {
 public:
     enum { CELL_SHIFT = 10, TILE_SIZE = 60000, MAX_TRIANGLES = 65535 };
     /// loadFromFile results.
-    enum { LOAD_OK = 0, LOAD_NO_VERTICES = -1, LOAD_BAD_RECORD = -2, LOAD_NO_CELL_MEMORY = -101 };
+    enum {
+        LOAD_OK = 0,
+        LOAD_NO_VERTICES = -1,
+        LOAD_BAD_RECORD = -2,
+        LOAD_PAST_GRID_BUDGET = -3,
+        LOAD_NO_CELL_MEMORY = -101
+    };
 
     CTavrixPhysicsMesh() { m_nType = TYPE_MESH; }
     ~CTavrixPhysicsMesh() override { ReleaseMemory(); }
@@ -42,8 +58,10 @@ public:
     /// vertex gives LOAD_NO_VERTICES; one with a negative group count or size,
     /// more than 65535 triangles, a vertex index past the vertices or too few
     /// bytes gives LOAD_BAD_RECORD. Counts are checked before anything is sized.
+    /// With a budget, the grid's cells and entries are taken from it; a grid
+    /// past what is left gives LOAD_PAST_GRID_BUDGET before it is built.
     int loadFromFile(CLevelFileReader& file);
-    int loadFromFile(CLevelFileReader& file, int tileX, int tileZ);
+    int loadFromFile(CLevelFileReader& file, int tileX, int tileZ, SCollisionGridBudget* budget = nullptr);
     void ReleaseMemory();
 
     void SetSize(float, float, float) override {}

@@ -633,6 +633,20 @@ TEST_F(ModularTest, SwitchingACategoryModuleRemergesTheBuffers)
     EXPECT_EQ(Mesh->getModuleMesh(0), static_cast<scene::IColladaSkinnedMesh*>(root->SkinnedMeshes[1]));
 }
 
+// A body's modules are built again at each switch, long after its scene was:
+// what the scene could build when it was made does not run out with them.
+TEST_F(ModularTest, ModulesSwitchAsOftenAsTheyAreAskedFor)
+{
+    // Each switch builds one module of one buffer (and its source), the old
+    // one going: many more than one scene may build at once, ending on head B.
+    const s32 switches = s32(IRootSceneNode::MaxSceneBuffers) + 3;
+    for (s32 i = 1; i <= switches; ++i)
+        Mesh->setCategoryModule(0, i % 2);
+    EXPECT_EQ(1, Mesh->getCurrentModuleId(0));
+    ASSERT_NE(nullptr, Mesh->getModuleMesh(0));
+    EXPECT_EQ(2u, Mesh->getMeshBufferCount()) << "head B and the legs, each in a buffer of its own";
+}
+
 TEST_F(ModularTest, CategoriesAreEnumerationAttributes)
 {
     io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes();

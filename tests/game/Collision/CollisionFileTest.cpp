@@ -2,6 +2,7 @@
 
 #include "CTavrixPhysics.h"
 #include "CollisionTestSupport.h"
+#include "HeapBytes.h"
 #include "PhysicsWriter.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,48 @@ TEST(CollisionFile, DamagedMeshRecordsAreRefusedKeepingWhatCameBefore)
         vector3df n;
         EXPECT_TRUE(world.GetHeight(50, 50, 100, &h, nullptr, &kind, &n, 0));
         EXPECT_EQ(5.0f, h);
+    }
+}
+
+// Every mesh's grid spans its vertices, so a file of tiny records can ask
+// for full 64 x 64 grids, and a triangle is listed in every cell it covers:
+// the grids of one file share one budget, paid before a grid is built.
+TEST(CollisionFile, GridsPastTheFileBudgetAreRefusedBeforeTheyAreBuilt)
+{
+    // One triangle across the whole 16-bit range: 4,096 cells, each listing it.
+    PhysMesh corner;
+    corner.vertices = {{-32767, 0, -32767}, {32767, 0, -32767}, {32767, 0, 32767}};
+    corner.groups = {{{0, 2, 1, 0}}};
+    PhysMesh crowded = corner;
+    crowded.groups[0].assign(300, {0, 2, 1, 0});
+    // A stage-sized floor: 16,200 triangles over a 62 x 62 grid.
+    PhysMesh stage;
+    for (int i = 0; i < 90; ++i)
+        for (int j = 0; j < 90; ++j)
+            stage.floor(-32000 + i * 700, -32000 + j * 700, -32000 + (i + 1) * 700, -32000 + (j + 1) * 700, 0);
+    struct Case {
+        const char* name;
+        std::vector<PhysMesh> meshes;
+        int result;
+        size_t loaded;
+    };
+    const Case cases[] = {
+        {"2,000 meshes of one wide triangle", std::vector<PhysMesh>(2000, corner), CTavrixPhysics::LOAD_BAD_MESH, 16},
+        {"1.2 million cell entries in one mesh", {crowded}, CTavrixPhysics::LOAD_BAD_MESH, 0},
+        {"a stage-sized floor", {stage}, CTavrixPhysics::LOAD_OK, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = PhysicsFile{c.meshes, {}}.bytes();
+        const size_t before = liveHeapBytes();
+        CTavrixPhysics world(nullptr);
+        EXPECT_EQ(c.result, Load(world, bytes));
+        EXPECT_EQ(c.loaded, world.m_MeshList.size());
+        EXPECT_LT(liveHeapBytes() - before, size_t(16) << 20);
+        float h = 0;
+        int kind = 0;
+        vector3df n;
+        EXPECT_EQ(c.loaded > 0, world.GetHeight(1000, 1000, 100, &h, nullptr, &kind, &n, 0));
     }
 }
 

@@ -16,8 +16,10 @@
 #include "CSceneNodeAnimator.h"
 #include "ECullingTypes.h"
 #include "SColladaRecords.h"
+#include "PSParticleSystem.h"
 #include "os.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zoz {
@@ -151,6 +153,20 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             built->drop();
         }
     }
+    if (root->isPastBuildBudget()) {
+        // The nodes given up past the budget are gone, and the registries
+        // that do not hold what they list may still name some of them:
+        // nothing reads them again before the whole scene goes.
+        os::Printer::log("Scene refused: it builds more nodes or mesh buffers than one scene may",
+                         File->getName().c_str(), ELL_ERROR);
+        root->ParticleSystems.clear();
+        root->SkinnedMeshes.clear();
+        root->MorphingMeshes.clear();
+        root->Cameras.clear();
+        root->Lights.clear();
+        n->drop();
+        return nullptr;
+    }
     n->updateAbsolutePosition(true);
     root->computeBoundingBox(root->getSceneBox());
     for (u32 i = 0; i < root->SkinnedMeshes.size(); ++i)
@@ -166,6 +182,7 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
             camera->setTargetNode(findSceneNodeFromUID(n, target));
     }
     root->setConstructed(true);
+    root->endBuild();
     return n;
 }
 
@@ -204,7 +221,7 @@ ISceneNodeAnimator* CColladaDatabase::constructAnimator() const
 
 scene::ISceneNode* CColladaDatabase::constructVisualScene(const SVisualScene* visual, IRootSceneNode* root) const
 {
-    if (!visual)
+    if (!visual || (root && !root->spendBuild(1, 0)))
         return nullptr;
     scene::ISceneNode* node = Factory->createNode(*this, nullptr);
     if (!node)
@@ -225,12 +242,18 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
     if (!n)
         return nullptr;
     SCollada* doc = getDocument();
+    if (root && !root->spendBuild(1, 0))
+        return nullptr;
     const bool collapse = OptimizeSceneNodes && n->Instances.size() == 1;
     scene::ISceneNode* own = nullptr;
     if (!collapse)
         own = n->Billboard ? Factory->createBillboard(*this, n) : Factory->createNode(*this, n);
 
     for (const SNodeInstance& entry : n->Instances) {
+        // Paid before it is built: the camera and light registries keep
+        // what they are given.
+        if (root && !root->spendBuild(1, 0))
+            break;
         scene::ISceneNode* built = nullptr;
         switch (entry.Type) {
         case SNodeInstance::CAMERA: {
@@ -302,6 +325,10 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
         case SNodeInstance::MODULAR_SKIN: {
             const SInstanceModularSkin* in = reinterpret_cast<const SInstanceModularSkin*>(entry.Instance.get());
             scene::IColladaMesh* skin = Factory->createModularSkin(*this, in, root);
+            if (skin && root && !root->spendBuild(0, skin->getMeshBufferCount())) {
+                skin->drop();
+                skin = nullptr;
+            }
             if (skin) {
                 built = Factory->createModularSkinNode(*this, skin, root, n->UserProperty.get());
                 skin->drop();
@@ -325,6 +352,11 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
             own->addChild(built);
             built->drop();
         }
+    }
+    if (root && root->isPastBuildBudget()) {
+        if (own)
+            own->drop();
+        return nullptr;
     }
     if (!own) {
         // A collapsed node whose instance built nothing still carries its
@@ -351,8 +383,10 @@ scene::ISceneNode* CColladaDatabase::constructNode(const SNode* n, IRootSceneNod
 
 scene::IColladaMesh* CColladaDatabase::constructGeometry(const SGeometry* geometry, IRootSceneNode* root) const
 {
-    (void)root;
     if (!geometry || geometry->Kind != 0)
+        return nullptr;
+    // Each instance builds a mesh of its own, one buffer object per record.
+    if (root && geometry->Mesh && !root->spendBuild(0, u64(geometry->Mesh->Buffers.size())))
         return nullptr;
     return Factory->createGeometry(*this, geometry);
 }
@@ -432,13 +466,26 @@ scene::IColladaMesh* CColladaDatabase::constructController(const SController* co
         return nullptr;
     }
     ++depth;
+    if (root && root->isPastBuildBudget()) {
+        --depth;
+        return nullptr;
+    }
+    // The mesh a controller builds is paid for before the scene registers it.
+    const auto paid = [root](scene::IColladaMesh*& built) {
+        if (built && root && !root->spendBuild(0, built->getMeshBufferCount())) {
+            built->drop();
+            built = nullptr;
+        }
+    };
     if (controller->Kind == 0) {
         mesh = Factory->createSkin(*this, controller, nullptr, root);
+        paid(mesh);
         if (scene::CColladaSkinnedMesh* skin = dynamic_cast<scene::CColladaSkinnedMesh*>(mesh))
             if (root)
                 root->addSkinnedMesh(skin);
     } else if (controller->Kind == 1) {
         mesh = Factory->createMorph(*this, controller);
+        paid(mesh);
         if (scene::CColladaMorphingMesh* morph = dynamic_cast<scene::CColladaMorphingMesh*>(mesh))
             if (root)
                 root->MorphingMeshes.push_back(morph);
@@ -494,6 +541,13 @@ scene::ISceneNode* CColladaDatabase::constructEmitter(const SInstanceEmitter* in
         return nullptr;
     const SEmitter* emitter = File->getIndex().getEmitter(urlTarget(instance->Url));
     if (!emitter)
+        return nullptr;
+    // The particles the system will keep, paid before it is built: a
+    // maximum of 0 keeps as many as can be drawn, a negative one none.
+    const s32 kept = s32(emitter->MaxParticles);
+    const u64 reachable = ps::PGenerationModel::REACHABLE_PARTICLES;
+    const u64 particles = kept == 0 ? reachable : kept < 0 ? 0 : std::min(u64(kept), reachable);
+    if (root && !root->spendBuild(0, 0, particles))
         return nullptr;
     scene::ISceneNode* built = Factory->createParticleSystem(*this, emitter, &instance->Emitters, root);
     CParticleSystemSceneNode* node = dynamic_cast<CParticleSystemSceneNode*>(built);

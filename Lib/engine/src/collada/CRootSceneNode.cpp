@@ -43,6 +43,21 @@ void IRootSceneNode::setStableTexts(const void* begin, size_t size)
     ParticleSystemIndex.Texts.setStableRange(begin, size);
 }
 
+bool IRootSceneNode::spendBuild(u32 nodes, u64 buffers, u64 particles)
+{
+    if (BuildEnded)
+        return true;
+    if (PastBuildBudget || nodes > MaxSceneNodes - BuiltNodes || buffers > u64(MaxSceneBuffers - BuiltBuffers) ||
+        particles > u64(MaxSceneParticles - BuiltParticles)) {
+        PastBuildBudget = true;
+        return false;
+    }
+    BuiltNodes += nodes;
+    BuiltBuffers += u32(buffers);
+    BuiltParticles += u32(particles);
+    return true;
+}
+
 CMaterial* IRootSceneNode::findMaterial(const c8* id) const
 {
     return findInRegistry(Materials, MaterialIndex, id, [](const CMaterial* m) { return m->getId(); });

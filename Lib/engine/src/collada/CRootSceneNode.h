@@ -42,6 +42,33 @@ public:
     core::array<CImage*> Images;
     core::array<scene::ISceneNode*> Lights;
 
+    /// What one scene may build: its scene nodes, and the buffers of its
+    /// meshes (each instance of a geometry builds a mesh of its own). Records
+    /// that many nodes share, or a geometry that many nodes instance, build
+    /// once for each of them; past either cap nothing more is built and the
+    /// scene is refused. The scenes of the sample bundle build at most 55
+    /// nodes (instances count as nodes) and 50 buffers; a buffer object costs
+    /// some 470 bytes.
+    static const u32 MaxSceneNodes = 131072;
+    static const u32 MaxSceneBuffers = 16384;
+    /// The particles that the scene's emitters may keep together: each
+    /// emitter instance keeps room for its own (a few hundred bytes a
+    /// particle), so many instances of one emitter cost many times its
+    /// particles. The sample bundle's emitters keep 80 at most; this is
+    /// sixteen emitters that keep as many as can be drawn.
+    static const u32 MaxSceneParticles = 262144;
+    /// Takes nodes, buffers and particles from what the scene may still
+    /// build; false (and nothing taken) when they do not fit, and from then
+    /// on. Once the scene is built (endBuild), what it builds again in place
+    /// of what it lets go (a body's modules switched) is not counted: always
+    /// true.
+    bool spendBuild(u32 nodes, u64 buffers, u64 particles = 0);
+    void endBuild() { BuildEnded = true; }
+    bool isPastBuildBudget() const { return PastBuildBudget; }
+    u32 getBuiltNodes() const { return BuiltNodes; }
+    u32 getBuiltBuffers() const { return BuiltBuffers; }
+    u32 getBuiltParticles() const { return BuiltParticles; }
+
 protected:
     /// Texts in the range (the scene's own file) never change while the
     /// scene lives: look-ups by them are remembered.
@@ -60,6 +87,11 @@ private:
     static T* findInRegistry(const core::array<T*>& registry, SRegistryIndex& index, const c8* name, Key key);
 
     mutable SRegistryIndex MaterialIndex{false}, ImageIndex{false}, ParticleSystemIndex{true};
+    u32 BuiltNodes = 0;
+    u32 BuiltBuffers = 0;
+    u32 BuiltParticles = 0;
+    bool PastBuildBudget = false;
+    bool BuildEnded = false;
 };
 
 class CRootSceneNode : public IRootSceneNode, public CSceneNode {

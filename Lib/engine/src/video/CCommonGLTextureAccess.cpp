@@ -58,9 +58,9 @@ void glTextureSetIsRenderTarget(ITexture* texture, bool on)
         t->setIsRenderTarget(on);
 }
 
-ITexture* createGLESTextureFromImage(IImage* image, const c8* name, CCommonGLDriver* driver)
+ITexture* createGLESTextureFromImage(IImage* image, const c8* name, CCommonGLDriver* driver, bool releaseImage)
 {
-    return new COpenGLESTexture(image, name, driver);
+    return new COpenGLESTexture(image, name, driver, releaseImage);
 }
 
 ITexture* createGLESTextureFromFile(io::IReadFile* file, const c8* name, CCommonGLDriver* driver)

@@ -32,7 +32,9 @@ void glTextureSetIsRenderTarget(ITexture* texture, bool on);
 bool glTextureIsFlipped(const ITexture* texture);
 
 /// A GL texture of the OpenGL ES driver made from an image.
-ITexture* createGLESTextureFromImage(IImage* image, const c8* name, CCommonGLDriver* driver);
+/// With `releaseImage` the caller's reference on the image is handed over.
+ITexture* createGLESTextureFromImage(IImage* image, const c8* name, CCommonGLDriver* driver,
+                                     bool releaseImage = false);
 /// A GL texture of the OpenGL ES driver read from a native texture file.
 ITexture* createGLESTextureFromFile(io::IReadFile* file, const c8* name, CCommonGLDriver* driver);
 /// A render-target texture of the OpenGL ES driver.

@@ -246,6 +246,10 @@ public:
 
     // Driver textures: how the texture table obtains them.
     virtual ITexture* createDeviceDependentTexture(IImage* image, const c8* name) { return nullptr; }
+    /// The same for an image whose reference the caller hands over: it is
+    /// dropped once the texture no longer needs it (before the upload, where
+    /// the driver can).
+    virtual ITexture* createDeviceDependentTextureFromOwnedImage(IImage* image, const c8* name);
     virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag)
     {
         return nullptr;

@@ -150,6 +150,14 @@ void CNullDriver::addExternalImageWriter(IImageWriter* writer)
     ImageWriters.push_back(writer);
 }
 
+ITexture* CNullDriver::createDeviceDependentTextureFromOwnedImage(IImage* image, const c8* name)
+{
+    ITexture* texture = createDeviceDependentTexture(image, name);
+    if (image)
+        image->drop();
+    return texture;
+}
+
 IImage* CNullDriver::createImageFromFile(const c8* filename)
 {
     if (!filename)

@@ -61,6 +61,11 @@ ITexture* COpenGLESDriver::createDeviceDependentTexture(IImage* image, const c8*
     return image ? createGLESTextureFromImage(image, name, this) : nullptr;
 }
 
+ITexture* COpenGLESDriver::createDeviceDependentTextureFromOwnedImage(IImage* image, const c8* name)
+{
+    return image ? createGLESTextureFromImage(image, name, this, true) : nullptr;
+}
+
 ITexture* COpenGLESDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool)
 {
     return file ? createGLESTextureFromFile(file, name, this) : nullptr;

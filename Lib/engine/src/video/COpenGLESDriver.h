@@ -22,6 +22,7 @@ public:
     E_DRIVER_TYPE getDriverType() const override { return EDT_OGLES1_DRIVER; }
 
     ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
+    ITexture* createDeviceDependentTextureFromOwnedImage(IImage* image, const c8* name) override;
     ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag) override;
     ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const c8* name, bool a,
                                              bool b) override;

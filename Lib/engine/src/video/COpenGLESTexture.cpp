@@ -134,7 +134,15 @@ void CCommonGLTexture::restoreBinding()
     Driver->setTexture(RememberedUnit, RememberedTexture);
 }
 
-CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDriver* driver)
+s64 textureBuildCost(s64 width, s64 height, s64 bytesPerTexel)
+{
+    const s64 texels = width * height;
+    // The client image, the scratch block of level 1 and the GL's levels
+    // (a third more than level 0) at four bytes a texel.
+    return texels * bytesPerTexel + texels * bytesPerTexel / 2 + texels * 4 * 4 / 3;
+}
+
+CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDriver* driver, bool releaseImage)
     : ITexture(name), ImageSize(0, 0), Driver(driver), Image(nullptr), TextureName(0), TextureName2(0),
       InternalFormat(GL_RGBA), PixelFormat(GL_BGRA_FORMAT), PixelType(GL_UNSIGNED_BYTE), FrameBufferName(0),
       DepthTextureName(0), StencilTextureName(0), AutomaticMipmapUpdate(false), HasDepth(false), ReadOnlyLock(false),
@@ -142,6 +150,8 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
 {
     rememberBinding();
     getImageData(image);
+    if (releaseImage && image)
+        image->drop();
     if (Driver && Driver->getOption(EDO_CREATE_MIP_MAPS))
         State |= ETS_MIPMAPS;
     if (Image) {
@@ -197,6 +207,25 @@ void CCommonGLTexture::getImageData(IImage* image)
     if (!Driver || !Driver->queryFeature(EVDF_TEXTURE_NPOT))
         uploadSize = core::dimension2d<s32>(nextPowerOfTwo(ImageSize.Width), nextPowerOfTwo(ImageSize.Height));
     const ECOLOR_FORMAT format = getBestColorFormat(image->getColorFormat());
+    // Past the side the GL takes, or past what a texture may cost while it is
+    // made, both sides are halved until it fits: the texture keeps its
+    // proportions and the image size its texture coordinates.
+    s32 maxSide = MaxTextureSide;
+    GLint glMaxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMaxSide);
+    if (glMaxSide > 0 && glMaxSide < maxSide)
+        maxSide = glMaxSide;
+    const s64 bytesPerTexel = s64(CImage::getBitsPerPixelFromFormat(format) + 7) / 8;
+    bool reduced = false;
+    while ((uploadSize.Width > maxSide || uploadSize.Height > maxSide ||
+            textureBuildCost(uploadSize.Width, uploadSize.Height, bytesPerTexel) > MaxTextureBytes) &&
+           (uploadSize.Width > 1 || uploadSize.Height > 1)) {
+        uploadSize.Width = uploadSize.Width > 1 ? uploadSize.Width / 2 : 1;
+        uploadSize.Height = uploadSize.Height > 1 ? uploadSize.Height / 2 : 1;
+        reduced = true;
+    }
+    if (reduced)
+        os::Printer::log("Texture scaled down to fit the texture size limits", getName().c_str(), ELL_WARNING);
     if (uploadSize == ImageSize) {
         Image = new (EMH_DEFAULT) CImage(format, image);
     } else {
@@ -242,30 +271,11 @@ void CCommonGLTexture::copyTexture(bool newTexture)
     }
     // OpenGL ES 1.1 has no BGRA upload: the two formats stored blue first
     // are sent as RGBA, the 16-bit one with its alpha bit moved to bit 0.
-    std::vector<u8> swizzled;
-    GLenum sendFormat = PixelFormat;
-    if (PixelFormat == GL_BGRA_FORMAT && pixels) {
-        const size_t count = size_t(size.Width) * size_t(size.Height);
-        if (PixelType == GL_UNSIGNED_BYTE) {
-            swizzled.resize(count * 4);
-            for (size_t i = 0; i < count; ++i) {
-                swizzled[4 * i] = pixels[4 * i + 2];
-                swizzled[4 * i + 1] = pixels[4 * i + 1];
-                swizzled[4 * i + 2] = pixels[4 * i];
-                swizzled[4 * i + 3] = pixels[4 * i + 3];
-            }
-        } else {
-            swizzled.resize(count * 2);
-            for (size_t i = 0; i < count; ++i) {
-                u16 v;
-                std::memcpy(&v, pixels + 2 * i, 2);
-                v = u16(((v & 0x7FFF) << 1) | (v >> 15));
-                std::memcpy(&swizzled[2 * i], &v, 2);
-            }
-        }
-        sendFormat = GL_RGBA;
-        pixels = swizzled.data();
-    }
+    // The pixels are turned in place for the upload and back afterwards, so
+    // that no second copy of the image is made.
+    const GLenum sendFormat = PixelFormat == GL_BGRA_FORMAT ? GL_RGBA : PixelFormat;
+    const size_t count = size_t(size.Width) * size_t(size.Height);
+    u8* sent = const_cast<u8*>(pixels);
 
     GLint unpack = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
@@ -283,8 +293,10 @@ void CCommonGLTexture::copyTexture(bool newTexture)
         }
         setMinFilter((State & ETS_MIPMAPS) ? ETF_LINEAR_MIPMAP_NEAREST : ETF_LINEAR);
         setMagFilter(ETF_LINEAR);
+        if (sent)
+            swizzleForUpload(sent, count);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(sendFormat == GL_RGBA && InternalFormat == GL_RGBA ? GL_RGBA : InternalFormat),
-                     size.Width, size.Height, 0, sendFormat, PixelType, pixels);
+                     size.Width, size.Height, 0, sendFormat, PixelType, sent);
         TextureSize = size;
         if (LevelCount == 0)
             LevelCount = 1;
@@ -292,11 +304,17 @@ void CCommonGLTexture::copyTexture(bool newTexture)
         // Copying the frame buffer redefined the level as RGB, which a
         // sub-image of the block's format cannot update: the block replaces
         // the level whole.
+        if (sent)
+            swizzleForUpload(sent, count);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(InternalFormat), size.Width, size.Height, 0, sendFormat, PixelType,
-                     pixels);
+                     sent);
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, sendFormat, PixelType, pixels);
+        if (sent)
+            swizzleForUpload(sent, count);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, sendFormat, PixelType, sent);
     }
+    if (sent && !scaled)
+        swizzleBack(sent, count);
     if (unpack != 1)
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
 
@@ -306,6 +324,39 @@ void CCommonGLTexture::copyTexture(bool newTexture)
     Image->unlock();
 }
 
+void CCommonGLTexture::swizzleForUpload(u8* pixels, size_t count) const
+{
+    if (PixelFormat != GL_BGRA_FORMAT)
+        return;
+    if (PixelType == GL_UNSIGNED_BYTE) {
+        for (size_t i = 0; i < count; ++i)
+            std::swap(pixels[4 * i], pixels[4 * i + 2]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        u16 v;
+        std::memcpy(&v, pixels + 2 * i, 2);
+        v = u16(((v & 0x7FFF) << 1) | (v >> 15));
+        std::memcpy(pixels + 2 * i, &v, 2);
+    }
+}
+
+void CCommonGLTexture::swizzleBack(u8* pixels, size_t count) const
+{
+    if (PixelFormat != GL_BGRA_FORMAT)
+        return;
+    if (PixelType == GL_UNSIGNED_BYTE) {
+        swizzleForUpload(pixels, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        u16 v;
+        std::memcpy(&v, pixels + 2 * i, 2);
+        v = u16((v >> 1) | ((v & 1) << 15));
+        std::memcpy(pixels + 2 * i, &v, 2);
+    }
+}
+
 void CCommonGLTexture::regenerateMipMapLevels()
 {
     if (AutomaticMipmapUpdate || !(State & ETS_MIPMAPS) || !Image)
@@ -313,7 +364,9 @@ void CCommonGLTexture::regenerateMipMapLevels()
     core::dimension2d<s32> size = Image->getDimension();
     if (size.Width <= 1 && size.Height <= 1)
         return;
-    std::vector<u8> scratch(Image->getImageDataSizeInBytes());
+    // Level 1 is the largest level made here.
+    const size_t levelOneTexels = size_t(size.Width > 1 ? size.Width / 2 : 1) * size_t(size.Height > 1 ? size.Height / 2 : 1);
+    std::vector<u8> scratch(levelOneTexels * Image->getBytesPerPixel());
     // Levels are uploaded as RGBA bytes, as level 0 is.
     const bool rgbaBytes = PixelFormat == GL_BGRA_FORMAT && PixelType == GL_UNSIGNED_BYTE;
     const ECOLOR_FORMAT format = Image->getColorFormat();
@@ -530,7 +583,11 @@ void* CCommonGLTexture::lock(bool readOnly)
             format = ECF_ALPHA8;
         else if (reported == ECF_A1R5G5B5 || reported == ECF_R5G6B5 || reported == ECF_R8G8B8)
             format = reported;
-        Image = new (EMH_DEFAULT) CImage(format, ImageSize);
+        // A texture scaled down to fit the size limits locks at the size it
+        // was uploaded at, not at its image's.
+        const bool reduced = TextureSize.Width > 0 &&
+                             (TextureSize.Width < ImageSize.Width || TextureSize.Height < ImageSize.Height);
+        Image = new (EMH_DEFAULT) CImage(format, reduced ? TextureSize : ImageSize);
         if (!Image)
             return nullptr;
         // The texels come back from the texture where the library can read
@@ -543,7 +600,9 @@ void* CCommonGLTexture::lock(bool readOnly)
         flipClientRows();
         ClientRowsFlipped = true;
     }
-    return Image->lock();
+    void* pixels = Image->lock();
+    Locked = pixels != nullptr;
+    return pixels;
 }
 
 void CCommonGLTexture::flipClientRows()
@@ -570,6 +629,7 @@ void CCommonGLTexture::unlock()
 {
     if (!Image)
         return;
+    Locked = false;
     Image->unlock();
     // Back to the library's row order, as kept and as uploaded.
     if (ClientRowsFlipped) {
@@ -643,8 +703,10 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 
 bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
 {
+    // The levels of the largest texture taken (4096 a side, four bytes a
+    // texel, with its mipmaps) fit in the texture cost cap.
     const s64 length = s64(file->getSize()) - payloadOffset;
-    if (length < s64(PVRHeaderSize) || length > (s64(256) << 20))
+    if (length < s64(PVRHeaderSize) || length > MaxTextureBytes)
         return false;
     std::vector<u8> data(size_t(length), 0);
     if (!file->seek(payloadOffset) || file->read(data.data(), u32(length)) != s32(length))
@@ -652,6 +714,9 @@ bool CCommonGLTexture::loadPVR(io::IReadFile* file, long payloadOffset)
 
     GLint maxSize = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // Levels decoded in software take four bytes a texel.
+    if (maxSize <= 0 || maxSize > MaxTextureSide)
+        maxSize = MaxTextureSide;
     SNativeTextureLayout layout;
     if (!readNativeTextureLayout(data.data(), u64(length), maxSize > 0 ? u32(maxSize) : 0, layout))
         return false;

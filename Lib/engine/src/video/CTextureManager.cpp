@@ -85,9 +85,9 @@ ITexture* CTextureManager::loadTextureFromFile(io::IReadFile* file, const c8* na
     IImage* image = Driver->createImageFromFile(file);
     if (!image)
         return nullptr;
-    ITexture* texture = Driver->createDeviceDependentTexture(image, textureName);
+    // The decoded image goes as soon as the texture has its own copy.
+    ITexture* texture = Driver->createDeviceDependentTextureFromOwnedImage(image, textureName);
     os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
-    image->drop();
     return texture;
 }
 
@@ -125,8 +125,7 @@ ITexture* CTextureManager::addTexture(const core::dimension2d<s32>& size, const 
     IImage* image = Driver->createImage(format, size);
     if (!image)
         return nullptr;
-    ITexture* texture = Driver->createDeviceDependentTexture(image, name);
-    image->drop();
+    ITexture* texture = Driver->createDeviceDependentTextureFromOwnedImage(image, name);
     if (texture) {
         addTexture(texture);
         texture->drop();
