@@ -182,7 +182,9 @@ gloox::Tag* TamblorChatStreamReader::Build(const char* name, const char** attrib
     m_declarations.clear();
     for (const char** attribute = attributes; attribute[0]; attribute += 2) {
         const Name split = Split(attribute[0]);
-        auto* made = new gloox::Tag::Attribute(split.local, attribute[1]);
+        // With the namespace its prefix stands for; the library takes the
+        // prefix "xml" for none.
+        auto* made = new gloox::Tag::Attribute(split.local, attribute[1], split.prefix == "xml" ? "" : split.uri);
         if (!split.prefix.empty())
             made->setPrefix(split.prefix);
         tag->addAttribute(made);
