@@ -166,6 +166,8 @@ TEST(ChatStreamReader, ReadsWhatServersSendWhole)
         {"a prefixed namespace of the stanza's own",
          "<iq type='get' id='x1' from='bob@localhost/home'><p:query xmlns:p='http://jabber.org/protocol/disco#info'"
          " p:node='n'><p:identity category='client' type='pc'/></p:query></iq>"},
+        {"an attribute beside one of the same name in XML's namespace",
+         "<message from='bob@localhost/home' lang='fr' xml:lang='en'><body xml:lang='de' lang='it'>hallo</body></message>"},
         {"a stream error",
          "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
          "<text xmlns='urn:ietf:params:xml:ns:xmpp-streams' xml:lang='en'>Replaced by new connection</text>"

@@ -167,6 +167,20 @@ gloox::Tag* TamblorChatStreamReader::Build(const char* name, const char** attrib
     gloox::Tag* tag = m_open.empty() ? new gloox::Tag(element.local) : new gloox::Tag(m_open.back(), element.local);
     if (!element.prefix.empty())
         tag->setPrefix(element.prefix);
+    // The library's addAttribute (setXmlns uses it too) first looks through
+    // the element's attributes for one of the same name, so an element of
+    // many would cost their square. Expat has refused an attribute written
+    // twice already: the attributes are gathered here and set at once. A
+    // declaration still goes through setXmlns, which records the namespace
+    // for the tree's lookups, while the element holds no attribute to look
+    // through; the attribute it adds is taken over into the gathered ones.
+    gloox::Tag::AttributeList gathered;
+    const auto declare = [&](const std::string& uri, const std::string& prefix) {
+        tag->setXmlns(uri, prefix);
+        for (const gloox::Tag::Attribute* added : tag->attributes())
+            gathered.push_back(new gloox::Tag::Attribute(*added));
+        tag->setAttributes(gloox::Tag::AttributeList());
+    };
     // An element of the root stands alone: what the root declared and the
     // element does not declare anew is declared on it.
     if (m_open.empty() && m_depth == 1) {
@@ -174,11 +188,11 @@ gloox::Tag* TamblorChatStreamReader::Build(const char* name, const char** attrib
             const auto again = std::find_if(m_declarations.begin(), m_declarations.end(),
                                             [&](const auto& own) { return own.first == declared.first; });
             if (again == m_declarations.end())
-                tag->setXmlns(declared.second, declared.first);
+                declare(declared.second, declared.first);
         }
     }
     for (const auto& declared : m_declarations)
-        tag->setXmlns(declared.second, declared.first);
+        declare(declared.second, declared.first);
     m_declarations.clear();
     for (const char** attribute = attributes; attribute[0]; attribute += 2) {
         const Name split = Split(attribute[0]);
@@ -187,8 +201,15 @@ gloox::Tag* TamblorChatStreamReader::Build(const char* name, const char** attrib
         auto* made = new gloox::Tag::Attribute(split.local, attribute[1], split.prefix == "xml" ? "" : split.uri);
         if (!split.prefix.empty())
             made->setPrefix(split.prefix);
-        tag->addAttribute(made);
+        // One the library finds no valid XML it keeps empty, as addAttribute would drop it.
+        if (!*made) {
+            delete made;
+            continue;
+        }
+        gathered.push_back(made);
     }
+    if (!gathered.empty())
+        tag->setAttributes(gathered);
     return tag;
 }
 
