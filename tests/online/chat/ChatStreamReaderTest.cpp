@@ -244,6 +244,12 @@ TEST(ChatStreamReader, RefusesWhatXmppRefusesOfXmlAndElementsPastTheirBounds)
     for (size_t level = 3; level <= kReaderDepth; ++level)
         deepest += "</a>";
     deepest += "</message>";
+    // A root declaring the most namespaces it may, and one more.
+    std::string rootOfMostNamespaces = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'";
+    for (int prefix = 3; prefix <= 16; ++prefix)
+        rootOfMostNamespaces += " xmlns:p" + std::to_string(prefix) + "='urn:p'";
+    const std::string rootOfMoreNamespaces = rootOfMostNamespaces + " xmlns:p17='urn:p'>";
+    rootOfMostNamespaces += ">";
     const struct {
         const char* what;
         std::string bytes;
@@ -272,6 +278,8 @@ TEST(ChatStreamReader, RefusesWhatXmppRefusesOfXmlAndElementsPastTheirBounds)
         {"bytes that are no UTF-8", kReaderOpening + "<message><body>\xC3\x28</body></message>", Status::Refused, 1},
         {"a character XML has not", kReaderOpening + "<message><body>&#1;</body></message>", Status::Refused, 1},
         {"a root that is no stream", "<message xmlns='jabber:client'/>", Status::Refused, 0},
+        {"a root of the most namespaces", rootOfMostNamespaces + message + "</message>", Status::Reading, 2},
+        {"a root of more namespaces", rootOfMoreNamespaces + message + "</message>", Status::Refused, 0},
         {"a stream of another namespace", "<stream:stream xmlns:stream='urn:x'>", Status::Refused, 0},
         {"bytes after the stream's end", kReaderOpening + "</stream:stream><message/>", Status::Ended, 2},
     };

@@ -46,6 +46,11 @@ Name Split(const char* text)
 // stopped close to it however much arrives together.
 constexpr size_t kPiece = 4096;
 
+// Most namespaces the stream's root may declare. Each element of the root
+// is given the root's declarations, so their number is a cost of every
+// stanza; a server declares two (the stream's prefix and the default).
+constexpr size_t kMaxRootDeclarations = 16;
+
 } // namespace
 
 struct TamblorChatStreamReader::Parser {
@@ -238,6 +243,10 @@ void TamblorChatStreamReader::OnStart(const char* name, const char** attributes)
         const Name root = Split(name);
         if (root.local != "stream" || root.uri != gloox::XMLNS_STREAM) {
             Refuse("a root that is no stream");
+            return;
+        }
+        if (m_declarations.size() > kMaxRootDeclarations) {
+            Refuse("a stream's root of more than " + std::to_string(kMaxRootDeclarations) + " namespaces");
             return;
         }
         m_rootDeclarations = m_declarations;

@@ -18,7 +18,8 @@
 //
 // Each element of the root is bounded: the nesting, counted from the root
 // as one level, and the bytes read since the last element of the root was
-// complete. Past either bound, or on anything that is no such XML, the
+// complete. The root declares at most 16 namespaces, as each element of
+// the root carries them. Past a bound, or on anything that is no such XML, the
 // reader refuses the stream and reads no more of it; the trees built stay
 // within the nesting bound, and none is built or walked by recursion here.
 
