@@ -1,11 +1,20 @@
 // The chat client's stream reader fed bytes in pieces of random lengths, in
 // a stream or from its first byte. The first byte chooses: bit 0 set, the
 // bytes follow a server's stream opening; the rest of it and the second
-// byte seed the lengths of the pieces. Every tree the reader hands over is
-// checked: no deeper than the bound, the stream's root counted, and read
-// back by the chat library's own parser from the text the library writes
-// of it, the same tree, element for element (names, prefixes, namespaces,
-// attributes, text), wherever that parser takes the text whole.
+// byte seed the lengths of the pieces. With bit 1 set the rest is a pattern
+// of nesting, so that short inputs nest deep: a count of three bytes (least
+// significant first), then five parts split at the first four zero bytes,
+// written as the first part, the second part count times, the third, the
+// fourth count times and the fifth (at most kMaxPattern bytes in all).
+//
+// Every tree the reader hands over is checked: no deeper than the bound,
+// the stream's root counted, and read back by the chat library's own parser
+// from the text the library writes of it, the same tree, element for
+// element (names, prefixes, namespaces, attributes, text), wherever that
+// parser takes the text whole. The seeds nest to the bound and just past
+// it, around the XML a loosely following reader takes otherwise (a quote
+// where an attribute's name stands, elements named "stream" among those of
+// the stream's prefix); fuzz/dictionaries/ has tokens of such XML.
 
 #include "FuzzTarget.h"
 
@@ -29,6 +38,44 @@ namespace xmpp = fixtures::xmpp;
 namespace {
 
 constexpr size_t kMaxDepth = vendrel::TamblorChatClient::kMaxDepth;
+
+// Room for nesting far past the bound in parts of some length; inputs stay
+// small enough that the fuzzer runs thousands a second.
+constexpr size_t kMaxPattern = size_t(64) << 10;
+
+std::string Expand(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return std::string();
+    const size_t count = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16;
+    std::string parts[5];
+    size_t part = 0;
+    for (size_t at = 3; at < size; ++at) {
+        if (data[at] == 0 && part < 4)
+            ++part;
+        else
+            parts[part] += char(data[at]);
+    }
+    std::string bytes = parts[0];
+    const auto repeat = [&](const std::string& unit) {
+        for (size_t i = 0; i < count && !unit.empty() && bytes.size() < kMaxPattern; ++i)
+            bytes += unit;
+    };
+    repeat(parts[1]);
+    bytes += parts[2];
+    repeat(parts[3]);
+    return bytes + parts[4];
+}
+
+std::string Pattern(const std::string& first, size_t count, const std::string& head, const std::string& open,
+                    const std::string& middle = "", const std::string& close = "", const std::string& tail = "")
+{
+    std::string input = first;
+    input[0] = char(input[0] | 2);
+    for (int byte = 0; byte < 3; ++byte)
+        input += char((count >> (8 * byte)) & 0xFF);
+    return input + head + '\0' + open + '\0' + middle + '\0' + close + '\0' + tail;
+}
 
 [[noreturn]] void Fail(const char* what, const std::string& text)
 {
@@ -140,7 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     uint32_t seed = (uint32_t(data[0]) << 8 | data[1]) | 0x10000;
     std::string bytes = (data[0] & 1) != 0 ? xmpp::streamOpening("f1") : std::string();
-    bytes.append(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if ((data[0] & 2) != 0)
+        bytes += Expand(data + 2, size - 2);
+    else
+        bytes.append(reinterpret_cast<const char*>(data) + 2, size - 2);
     Checked checked;
     vendrel::TamblorChatStreamReader reader(checked, kMaxDepth, vendrel::TamblorChatClient::kMaxOpenElement);
     checked.reader = &reader;
@@ -189,5 +239,14 @@ std::vector<std::string> ThorskFuzzSeeds()
         inStream + "<message><a ='='='><b/></a></message>",
         inStream + "<iq><stream:a/><stream/><stream:a><stream/></stream:a></iq>",
         inStream + deep,
+        // Nested to the bound exactly and closed, as patterns: one level
+        // more, in whatever way a mutation finds, is past it.
+        Pattern(inStream, kMaxDepth - 2, "<message>", "<a>", "", "</a>", "</message>"),
+        Pattern(inStream, kMaxDepth - 3, "<message>", "<stream>", "<stream:a/>", "</stream>", "</message>"),
+        Pattern(fromStart, kMaxDepth - 2, xmpp::streamOpening("p1"), "<a>", "<b/>", "</a>", "</stream:stream>"),
+        // Past the bound, after an '=' and a quote where an attribute's
+        // name stands, and inside an element of the stream's prefix.
+        Pattern(inStream, kMaxDepth, "<message><a ='='>", "<b>", "", "</b>", "</a></message>"),
+        Pattern(inStream, kMaxDepth, "<message><stream:a>", "<stream>", "<b/>", "</stream>", "</stream:a></message>"),
     };
 }
