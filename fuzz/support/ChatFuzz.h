@@ -5,8 +5,8 @@
 // either answers the client's opening with the input (the whole handshake
 // comes from the fuzzer) or logs the client in first without TLS, the
 // fixture's way, and writes the input after that. Either way the bytes take
-// the client's real path: its socket, its bounds, the library's parser and
-// the chat's handlers.
+// the client's real path: its socket, its reader of the stream and its
+// bounds, the library's handling of the trees read and the chat's handlers.
 
 #include "OnlineConfigWriter.h"
 #include "TamblorChat.h"

@@ -5,6 +5,9 @@
 // server's opening, features, STARTTLS and SASL steps are the input's too,
 // with TLS required when bit 1 is set.
 //
+// The client reads the stream with its own reader, which hands the library
+// its trees.
+//
 // With bit 2 set the rest is a pattern of nesting, so that short inputs
 // nest deep and run long: a count of three bytes (least significant first),
 // then five parts split at the first four zero bytes, written as the first
@@ -158,5 +161,15 @@ std::vector<std::string> ThorskFuzzSeeds()
     seeds.push_back(Pattern(0, 300, xmpp::streamOpening("n1") + xmpp::features(digest), "<a b='>'>"));
     seeds.push_back(Pattern(2, 340000, xmpp::streamOpening("n2"), "<a>", "", "", xmpp::features(tls)));
     seeds.push_back(Pattern(1, 300, message, "<x><![CDATA[</x>]]><?p q='>'?>", "", "</p></x>", "</message>"));
+    // What a parser that follows tags loosely reads otherwise: a name that
+    // begins with '=' and a quote, elements named "stream" among elements
+    // of the stream's prefix (nested, and side by side), elements of
+    // another namespace under the stream's prefix in message after message.
+    seeds.push_back(Pattern(1, 300, message + "<a ='='='>", "<x>", "<y/>", "</x>", "</message>"));
+    seeds.push_back(Pattern(2, 300, xmpp::streamOpening("n3") + "<a ='='='>", "<a>", "", "", xmpp::features(tls)));
+    seeds.push_back(Pattern(1, 300, message, "<stream:a><stream/>", "", "</stream:a>", "</message>"));
+    seeds.push_back(Pattern(1, 300, message, "<stream:a/><stream/>", "</message>"));
+    seeds.push_back(Pattern(1, 300, "", message + "<stream:bytestream xmlns:stream='urn:x'><streamhost jid='p'/>"
+                                        "</stream:bytestream></message>"));
     return seeds;
 }

@@ -411,11 +411,11 @@ enum class NestedAt {
 
 // A message from Bob with elements nested below it, down to `levels`
 // levels counting the stream's root as one (the message is the second),
-// all closed or none.
-std::string NestedMessage(size_t levels, bool closed)
+// all closed or none; `before` comes right after the message's body.
+std::string NestedMessage(size_t levels, bool closed, const std::string& before = "")
 {
     std::string stanza =
-        "<message type='chat' from='bob@localhost/home' to='alice@localhost/TamblorChat'><body>deep</body>";
+        "<message type='chat' from='bob@localhost/home' to='alice@localhost/TamblorChat'><body>deep</body>" + before;
     stanza.reserve(stanza.size() + 7 * levels + 16);
     if (!closed) {
         for (size_t level = 3; level <= levels; ++level)
@@ -427,6 +427,17 @@ std::string NestedMessage(size_t levels, bool closed)
     stanza += "<a/>";
     for (size_t level = 3; level < levels; ++level)
         stanza += "</a>";
+    return stanza + "</message>";
+}
+
+// A message from Bob holding `count` times `unit` after its body.
+std::string MessageHolding(const std::string& unit, size_t count)
+{
+    std::string stanza =
+        "<message type='chat' from='bob@localhost/home' to='alice@localhost/TamblorChat'><body>deep</body>";
+    stanza.reserve(stanza.size() + unit.size() * count + 16);
+    for (size_t i = 0; i < count; ++i)
+        stanza += unit;
     return stanza + "</message>";
 }
 
@@ -471,6 +482,59 @@ std::string EndThenLogInAgain(PeerChat& chat, const RawXmppPeer& sound)
     return seen;
 }
 
+// Writes `nested` where `at` says, to a client in a child process: the
+// reports it showed of it and how its stream ended ("open" while it did
+// not), after the client is deleted.
+std::string ReadNested(const std::string& nested, NestedAt at)
+{
+    xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    RawXmppPlan plan;
+    xmpp::Login login;
+    switch (at) {
+    case NestedAt::AfterLogin:
+        login.afterLogin = nested;
+        plan.script = xmpp::loginScript(login);
+        break;
+    case NestedAt::BeforeLogin:
+        login.beforeLogin = nested;
+        plan.script = xmpp::loginScript(login);
+        break;
+    case NestedAt::BeforeFeatures:
+        plan.script.then("<stream:stream", xmpp::streamOpening("s1") + nested + xmpp::features(offer));
+        break;
+    case NestedAt::InsideTls:
+        plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
+            .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
+            .then("<stream:stream", xmpp::streamOpening("s2") + nested);
+        break;
+    }
+    const bool requireTLS = at == NestedAt::BeforeFeatures || at == NestedAt::InsideTls;
+    return inChildProcess([&] {
+        RawXmppPeer peer(std::move(plan));
+        PeerChat chat(peer, requireTLS);
+        if (chat.Login("alice", "alice-pw") == 0)
+            return std::string("no login");
+        if (at == NestedAt::InsideTls)
+            chat.GetClient()->setEncryptionImpl(new ClearTls(chat.GetClient()));
+        const bool afterLogin = at == NestedAt::AfterLogin;
+        chat.Run([&] { return chat.Disconnected() || chat.observer.has(afterLogin ? "message" : "connected"); });
+        // A few frames more for anything the client might still do with it.
+        for (int frame = 0; frame < 20; ++frame)
+            chat.Update();
+        std::string shown;
+        for (const std::string& event : Shown(chat.observer))
+            shown += event + "; ";
+        if (!afterLogin && chat.observer.has("connected"))
+            shown += "connected; ";
+        const std::string end = chat.Disconnected() ? chat.observer.events.back() : "open";
+        // Deleting the client deletes what its parser holds.
+        chat.Logout();
+        return shown + end;
+    });
+}
+
 } // namespace
 
 TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
@@ -506,59 +570,74 @@ TEST(ChatHostilePeer, AnElementNestedPastTheBoundEndsTheStreamBeforeItIsBuilt)
         {NestedAt::InsideTls, 1000, true, refused},
         {NestedAt::InsideTls, 340000, false, refused},
     };
-    xmpp::Features offer;
-    offer.starttls = true;
-    offer.mechanisms = {"SCRAM-SHA-1"};
     for (const auto& c : cases) {
-        const std::string nested = NestedMessage(c.levels, c.closed);
-        RawXmppPlan plan;
-        xmpp::Login login;
-        switch (c.at) {
-        case NestedAt::AfterLogin:
-            login.afterLogin = nested;
-            plan.script = xmpp::loginScript(login);
-            break;
-        case NestedAt::BeforeLogin:
-            login.beforeLogin = nested;
-            plan.script = xmpp::loginScript(login);
-            break;
-        case NestedAt::BeforeFeatures:
-            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + nested + xmpp::features(offer));
-            break;
-        case NestedAt::InsideTls:
-            plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
-                .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>")
-                .then("<stream:stream", xmpp::streamOpening("s2") + nested);
-            break;
-        }
-        const bool requireTLS = c.at == NestedAt::BeforeFeatures || c.at == NestedAt::InsideTls;
-        const std::string outcome = inChildProcess([&] {
-            RawXmppPeer peer(std::move(plan));
-            PeerChat chat(peer, requireTLS);
-            if (chat.Login("alice", "alice-pw") == 0)
-                return std::string("no login");
-            if (c.at == NestedAt::InsideTls)
-                chat.GetClient()->setEncryptionImpl(new ClearTls(chat.GetClient()));
-            const bool afterLogin = c.at == NestedAt::AfterLogin;
-            chat.Run([&] {
-                return chat.Disconnected() || chat.observer.has(afterLogin ? "message" : "connected");
-            });
-            // A few frames more for anything the client might still do with it.
-            for (int frame = 0; frame < 20; ++frame)
-                chat.Update();
-            std::string shown;
-            for (const std::string& event : Shown(chat.observer))
-                shown += event + "; ";
-            if (!afterLogin && chat.observer.has("connected"))
-                shown += "connected; ";
-            const std::string end = chat.Disconnected() ? chat.observer.events.back() : "open";
-            // Deleting the client deletes what its parser holds.
-            chat.Logout();
-            return shown + end;
-        });
-        EXPECT_EQ(outcome, c.outcome) << c.levels << (c.closed ? " levels closed, at " : " levels open, at ")
-                                      << int(c.at);
+        EXPECT_EQ(ReadNested(NestedMessage(c.levels, c.closed), c.at), c.outcome)
+            << c.levels << (c.closed ? " levels closed, at " : " levels open, at ") << int(c.at);
     }
+}
+
+TEST(ChatHostilePeer, ElementsNestedPastTheBoundWhereAParserMightLoseCountEndTheStream)
+{
+    // Past the bound behind what a parser that follows tags loosely reads
+    // otherwise: an attribute whose name begins with '=' and a quote (no
+    // XML), elements named "stream" among elements of the prefix "stream".
+    // Written after the login, before it, in clear before the features of a
+    // stream that must be encrypted and inside the encrypted stream, closed
+    // or left open, 300 levels deep and far deeper: each ends the stream as
+    // a parse error, and deleting the client then deletes what it holds.
+    // The same elements named "stream", each closed at once beside the
+    // other, are no deeper than the message and arrive whole (up to the
+    // bound of an element's bytes).
+    const std::string refused = "disconnect " + std::to_string(gloox::ConnParseError);
+    const NestedAt places[] = {NestedAt::AfterLogin, NestedAt::BeforeLogin, NestedAt::BeforeFeatures,
+                               NestedAt::InsideTls};
+    for (const NestedAt at : places) {
+        for (const size_t levels : {size_t(300), size_t(120000)}) {
+            for (const bool closed : {true, false}) {
+                const std::string where = std::to_string(levels) + (closed ? " closed, at " : " open, at ")
+                                          + std::to_string(int(at));
+                EXPECT_EQ(ReadNested(NestedMessage(levels, closed, "<a ='='='>"), at), refused)
+                    << "after an odd name, " << where;
+                std::string prefixed = MessageHolding("<stream:a><stream/>", levels);
+                prefixed.resize(prefixed.size() - std::string("</message>").size());
+                if (closed) {
+                    for (size_t level = 0; level < levels; ++level)
+                        prefixed += "</stream:a>";
+                    prefixed += "</message>";
+                }
+                EXPECT_EQ(ReadNested(prefixed, at), refused) << "elements named stream, " << where;
+            }
+        }
+    }
+    const std::string sideBySide = MessageHolding("<stream:a/><stream/>", 50000);
+    EXPECT_EQ(ReadNested(sideBySide, NestedAt::AfterLogin), "session bob@localhost; message bob@localhost deep; open");
+    EXPECT_EQ(ReadNested(sideBySide, NestedAt::BeforeLogin), "connected; open");
+}
+
+TEST(ChatHostilePeer, MessagesHoldingElementsOfTheStreamsNameAreAllRead)
+{
+    // Elements of a namespace of their own whose names end in "stream" and
+    // whose prefix is the stream's, in one message after another: every
+    // message arrives and the stream stays open.
+    std::string messages;
+    for (int i = 0; i < 300; ++i)
+        messages += "<message type='chat' from='bob@localhost/home' to='" + std::string(kAlice) + "'><body>m"
+                    + std::to_string(i) + "</body><stream:bytestream xmlns:stream='urn:x'><streamhost jid='p'/>"
+                    "</stream:bytestream></message>";
+    xmpp::Login login;
+    login.afterLogin = messages + xmpp::chatMessage("bob@localhost/home", kAlice, "last");
+    RawXmppPlan plan;
+    plan.script = xmpp::loginScript(login);
+    RawXmppPeer peer(std::move(plan));
+    PeerChat chat(peer, false);
+    ASSERT_NE(chat.Login("alice", "alice-pw"), 0);
+    ASSERT_TRUE(chat.Run([&] { return chat.observer.has("message bob@localhost last") || chat.Disconnected(); }));
+    const auto shown = Shown(chat.observer);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& event) { return event.compare(0, 23, "message bob@localhost m") == 0; }),
+              300);
+    EXPECT_FALSE(chat.Disconnected());
+    chat.Logout();
 }
 
 TEST(ChatHostilePeer, ABrokenTlsHandshakeEndsTheStreamAndTheNextLoginWorks)

@@ -32,14 +32,10 @@ TamblorChatClient::~TamblorChatClient()
     removeConnectionListener(&m_parseErrors);
 }
 
-void TamblorChatClient::ParseErrorListener::onDisconnect(gloox::ConnectionError error)
+void TamblorChatClient::ParseErrorListener::onDisconnect(gloox::ConnectionError)
 {
     // Whatever ended the stream, its TLS session went with it.
     client->m_undecryptedBytes = 0;
-    // The library's parser drops everything it holds at a parse error of
-    // its own; one that the client ends the stream with leaves it as is.
-    if (error == gloox::ConnParseError && !client->m_endingFault)
-        client->m_nesting.Reset();
 }
 
 bool TamblorChatClient::DropClearTextAuthentication(gloox::Tag* features)
@@ -119,11 +115,17 @@ bool TamblorChatClient::IsForeignRosterPush(const gloox::Tag& tag)
 
 void TamblorChatClient::handleTag(gloox::Tag* tag)
 {
-    m_openElementBytes = 0;
-    if (tag && tag->name() == "stream" && tag->xmlns() == gloox::XMLNS_STREAM)
-        m_streamOpened = true;
-    if (!tag || m_fault != gloox::ConnNoError)
+    // The server ended its stream: it is ended here too once the library is
+    // out of its receive.
+    if (!tag) {
+        if (m_fault == gloox::ConnNoError)
+            m_fault = gloox::ConnStreamClosed;
         return;
+    }
+    if (m_fault != gloox::ConnNoError) {
+        m_reader.Stop();
+        return;
+    }
     // Whatever the settings say, the password goes out as it stands only
     // inside an encrypted stream. The library takes a stream that offers it
     // no login it knows for one of the old servers and tries the legacy
@@ -151,21 +153,25 @@ void TamblorChatClient::handleTag(gloox::Tag* tag)
         Mqbx_DEBUG_OUT("[TamblorChat] dropped a roster change from another account");
         return;
     }
+    // The go-ahead for TLS and a SASL success restart the stream: what the
+    // server writes next begins a new one.
+    const bool restarts = (tag->name() == "proceed" && tag->xmlns() == gloox::XMLNS_STREAM_TLS && !m_encryptionActive)
+                          || (tag->name() == "success" && tag->xmlns() == gloox::XMLNS_STREAM_SASL && !m_authed);
+    const bool encrypted = m_encryptionActive;
+    const bool authed = m_authed;
     gloox::Client::handleTag(tag);
+    if (state() == gloox::StateDisconnected)
+        m_reader.Stop();
+    else if (restarts && (m_encryptionActive != encrypted || m_authed != authed))
+        m_reader.RestartAfterElement();
 }
 
-template <class Feed> void TamblorChatClient::FeedBounded(const std::string& data, Feed feed)
+void TamblorChatClient::ReadStream(const std::string& data)
 {
-    // Pieces small enough that an element past the byte bound is stopped
-    // close to it, however much arrives at once. A piece ends early after a
-    // tag that may open a stream, so that the nesting learns whether the
-    // parser opened one there, and before an element that would nest past
-    // the bound, so that the parser never builds it.
-    constexpr size_t kPiece = 4096;
     const bool connected = state() != gloox::StateDisconnected;
     const bool encrypted = m_encryptionActive;
     for (size_t at = 0; at < data.size() && m_fault == gloox::ConnNoError;) {
-        // Nothing more is parsed of a stream the library ended meanwhile.
+        // Nothing more is read of a stream the library ended meanwhile.
         if (connected && state() == gloox::StateDisconnected)
             break;
         // Nor what comes in clear after the go-ahead for TLS in the same
@@ -173,28 +179,26 @@ template <class Feed> void TamblorChatClient::FeedBounded(const std::string& dat
         // no part of it but were written by someone on the path.
         if (m_encryptionActive != encrypted)
             break;
-        TamblorChatNesting::Stop stop;
-        const size_t length = m_nesting.Scan(data.data() + at, std::min(kPiece, data.size() - at), stop);
-        if (length > 0) {
-            m_openElementBytes += length;
-            m_streamOpened = false;
-            if (length == data.size())
-                feed(data);
-            else
-                feed(data.substr(at, length));
-            if (stop == TamblorChatNesting::Stop::StreamTag && m_streamOpened)
-                m_nesting.StreamOpened();
-        }
-        at += length;
-        if (stop == TamblorChatNesting::Stop::TooDeep) {
-            Mqbx_DEBUG_OUT("[TamblorChat] an element of the stream nests deeper than %zu levels", kMaxDepth);
+        at += m_reader.Read(data.data() + at, data.size() - at);
+        if (m_reader.status() == TamblorChatStreamReader::Status::Refused) {
+            Mqbx_DEBUG_OUT("[TamblorChat] the stream brought %s", m_reader.fault().c_str());
             m_fault = gloox::ConnParseError;
         }
-        else if (m_openElementBytes > kMaxOpenElement) {
-            Mqbx_DEBUG_OUT("[TamblorChat] an element of the stream grew past %zu bytes", kMaxOpenElement);
-            m_fault = gloox::ConnParseError;
-        }
+        if (m_reader.status() != TamblorChatStreamReader::Status::Restarted)
+            break;
     }
+}
+
+void TamblorChatClient::handleConnect(const gloox::ConnectionBase* connection)
+{
+    // Each connection brings a stream of its own.
+    m_reader.Reset();
+    gloox::Client::handleConnect(connection);
+}
+
+void TamblorChatClient::handleDecompressedData(const std::string& data)
+{
+    ReadStream(data);
 }
 
 void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data)
@@ -225,13 +229,13 @@ void TamblorChatClient::handleReceivedData(const gloox::ConnectionBase* connecti
         }
         return;
     }
-    FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleReceivedData(connection, piece); });
+    ReadStream(data);
 }
 
 void TamblorChatClient::handleDecryptedData(const gloox::TLSBase* base, const std::string& data)
 {
     m_undecryptedBytes = 0;
-    FeedBounded(data, [&](const std::string& piece) { gloox::Client::handleDecryptedData(base, piece); });
+    ReadStream(data);
 }
 
 void TamblorChatClient::handleHandshakeResult(const gloox::TLSBase* base, bool success, gloox::CertInfo& certinfo)
@@ -253,11 +257,8 @@ bool TamblorChatClient::EndFaultyStream()
         return false;
     const gloox::ConnectionError fault = m_fault;
     m_fault = gloox::ConnNoError;
-    m_openElementBytes = 0;
     m_undecryptedBytes = 0;
-    m_endingFault = true;
     gloox::ClientBase::disconnect(fault);
-    m_endingFault = false;
     return true;
 }
 

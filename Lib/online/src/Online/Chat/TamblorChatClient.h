@@ -2,12 +2,12 @@
 
 // The library's client and TCP connection as the chat uses them: the client
 // never offers the password in clear over a stream that is not encrypted,
-// reads no stanza before the stream is encrypted and logged in, and keeps
-// at most a bounded part of an element not yet closed, nested a bounded
-// number of levels; the connection is made, read and written without
-// blocking the frame.
+// reads no stanza before the stream is encrypted and logged in, and reads
+// the stream with a reader of its own that keeps at most a bounded part of
+// an element not yet closed, nested a bounded number of levels; the
+// connection is made, read and written without blocking the frame.
 
-#include "TamblorChatNesting.h"
+#include "TamblorChatStreamReader.h"
 
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
@@ -31,10 +31,16 @@ namespace vendrel {
 /// legacy login's requests) are read: anyone on the path can write into a
 /// stream before it is encrypted, so messages, presences and iqs are
 /// dropped then.
-/// A roster push is obeyed only from the user's own account. An element
-/// that grows past kMaxOpenElement bytes without closing, or one that would
-/// open past kMaxDepth levels, ends the stream with a parse error before
-/// the library's parser takes it.
+/// A roster push is obeyed only from the user's own account.
+///
+/// No byte of the stream reaches the library's parser: the client reads
+/// the stream (in clear, or as TLS decrypts it) with TamblorChatStreamReader
+/// and hands the library the trees it built. An element that grows past
+/// kMaxOpenElement bytes without closing, one that would open past kMaxDepth
+/// levels, or anything that is no XML of a stream, ends the stream with a
+/// parse error; the reader starts a new stream with each connection and
+/// where the library restarts one (after the go-ahead for TLS and after a
+/// SASL login).
 class TamblorChatClient : public gloox::Client {
 public:
     /// Most bytes the client takes of one element of the stream (a stanza,
@@ -52,6 +58,8 @@ public:
     ~TamblorChatClient() override;
     void handleTag(gloox::Tag* tag) override;
     void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
+    void handleConnect(const gloox::ConnectionBase* connection) override;
+    void handleDecompressedData(const std::string& data) override;
     void handleDecryptedData(const gloox::TLSBase* base, const std::string& data) override;
     /// A failed handshake ends the stream with "TLS failed" once the
     /// library is out of its TLS call (see EndFaultyStream).
@@ -63,8 +71,8 @@ public:
     /// "TLS failed" after a failed TLS handshake, a record that the chat's
     /// TLS layer refused, or once an encrypted stream brings
     /// kMaxUndecrypted bytes without a byte to read, with "stream closed"
-    /// once the server closed TLS. Called between receives; false when
-    /// there is none to end.
+    /// once the server closed TLS or ended its stream. Called between
+    /// receives; false when there is none to end.
     bool EndFaultyStream();
 
     /// Removes PLAIN and iq:auth from stream features received in clear;
@@ -73,8 +81,7 @@ public:
     static bool DropClearTextAuthentication(gloox::Tag* features);
 
 private:
-    // Hears the library end a stream for a parse error, after which its
-    // parser holds nothing.
+    // Hears the library end a stream, whatever ended it.
     struct ParseErrorListener : gloox::ConnectionListener {
         TamblorChatClient* client = nullptr;
         void onConnect() override {}
@@ -84,16 +91,10 @@ private:
 
     // The error the stream is to be ended with (none while it is sound).
     gloox::ConnectionError m_fault = gloox::ConnNoError;
-    // Bytes fed to the parser since it last closed an element.
-    size_t m_openElementBytes = 0;
     // Bytes of the encrypted stream received since TLS last decrypted any.
     size_t m_undecryptedBytes = 0;
-    // The nesting of what was fed to the parser.
-    TamblorChatNesting m_nesting{kMaxDepth};
-    // Whether the parser reported a stream's opening since the last feed.
-    bool m_streamOpened = false;
-    // True while the client itself ends the stream (see EndFaultyStream).
-    bool m_endingFault = false;
+    // What reads the stream; it hands its trees to handleTag.
+    TamblorChatStreamReader m_reader{*this, kMaxDepth, kMaxOpenElement};
     ParseErrorListener m_parseErrors;
 
     /// Whether the stream may carry stanzas yet (encrypted where required, logged in).
@@ -101,8 +102,8 @@ private:
     /// Whether the tag answers a request of the legacy login in an encrypted stream.
     bool IsLegacyLoginAnswer(const gloox::Tag& tag) const;
     bool IsForeignRosterPush(const gloox::Tag& tag);
-    /// Hands data to the parser a piece at a time, stopping at the bounds.
-    template <class Feed> void FeedBounded(const std::string& data, Feed feed);
+    /// Reads bytes of the stream as they come in clear or out of TLS.
+    void ReadStream(const std::string& data);
 };
 
 /// A TCP connection to the chat server that resolves the host on a thread
