@@ -115,7 +115,7 @@ public:
                     Box.addInternalPoint(allmeshdata[i].Vertices[idx[j]].Pos);
             }
 
-            if (totalIndices > minimalPolysPerNode && !isPoint(Box)) {
+            if (totalIndices > minimalPolysPerNode && !isPoint(Box) && Depth < MaxDepth && splitsBox(Box)) {
                 const core::vector3d<f32> middle = Box.getCenter();
                 core::vector3d<f32> edges[8];
                 Box.getEdges(edges);
@@ -209,6 +209,29 @@ public:
         u32 getDepth() const { return Depth; }
 
     private:
+        /// Each level halves the box on at least one axis, and a float extent
+        /// halves at most 277 times (2^128 down to 2^-149) before it is one
+        /// step wide: no deeper tree can split its triangles further.
+        static const u32 MaxDepth = 3 * 277;
+
+        /// Whether every part of the box between its centre and a corner is
+        /// smaller than the box. A box only a float step wide on every axis
+        /// has its centre on one of its sides: a part that is the whole box
+        /// again would take every triangle and split the same way without end.
+        static bool splitsBox(const core::aabbox3d<f32>& b)
+        {
+            const core::vector3d<f32> middle = b.getCenter();
+            core::vector3d<f32> edges[8];
+            b.getEdges(edges);
+            for (u32 k = 0; k < 8; ++k) {
+                core::aabbox3d<f32> part(middle);
+                part.addInternalPoint(edges[k]);
+                if (b.isFullInside(part))
+                    return false;
+            }
+            return true;
+        }
+
         static bool isPoint(const core::aabbox3d<f32>& b)
         {
             const core::vector3d<f32> d = b.MaxEdge - b.MinEdge;
