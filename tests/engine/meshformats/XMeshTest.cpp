@@ -466,6 +466,45 @@ TEST(XMesh, JointsChainedByNameStopAt256Levels)
     }
 }
 
+// Each frame that names a joint again walks the joints below it, to find a
+// loop and the depth. T lists 40 joints that each list the same 40 joints:
+// a walk from T looks at 1,640 children but reaches only 80 joints. Named
+// again below 400 new frames, T would be walked 400 times over, and a file
+// of such frames costs the square of its size; the walks stop linking once
+// the children they looked at pass the file's allowance.
+TEST(XMesh, JointsListedBelowManyParentsCountEachListingAgainstTheWalks)
+{
+    std::string body = "Frame T {";
+    for (int i = 0; i < 40; ++i)
+        body += " Frame A" + std::to_string(i) + " { }";
+    body += " }\n";
+    for (int i = 0; i < 40; ++i) {
+        body += "Frame A" + std::to_string(i) + " {";
+        for (int k = 0; k < 40; ++k)
+            body += " Frame B" + std::to_string(k) + " { }";
+        body += " }\n";
+    }
+    for (int p = 0; p < 400; ++p)
+        body += "Frame P" + std::to_string(p) + " { Frame T { } }\n";
+    XFixture fx;
+    scene::CSkinnedMesh* mesh = fx.load(body);
+    ASSERT_TRUE(mesh);
+    const core::array<Joint*>& joints = mesh->getAllJoints();
+    const s32 t = mesh->getJointNumber("T");
+    ASSERT_GE(t, 0);
+    u32 parents = 0, shared = 0;
+    for (u32 j = 0; j < joints.size(); ++j)
+        for (u32 k = 0; k < joints[j]->Children.size(); ++k) {
+            parents += joints[j]->Children[k] == joints[u32(t)];
+            shared += joints[j]->Children[k]->Name == "B0";
+        }
+    EXPECT_EQ(shared, 40u); // every A lists the Bs
+    EXPECT_GT(parents, 40u);
+    EXPECT_LT(parents, 400u);
+    mesh->getMesh(5);
+    mesh->drop();
+}
+
 TEST(XMesh, MaterialNumbersForMissingFacesStopWhereNoNumberStands)
 {
     // Four billion numbers are announced; reading stops at the sign that

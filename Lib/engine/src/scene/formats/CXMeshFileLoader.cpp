@@ -606,14 +606,16 @@ bool CXMeshFileLoader::linkJoint(Joint* parent, Joint* joint)
             const Joint* c = j->Children[next];
             if (c == parent)
                 return true; // a loop: the joint stays where it is
-            if (!entered.insert(c).second)
-                continue;
             // A file that names large trees again under many parents would
             // make these searches grow with the square of its size; once
-            // its allowance is spent no further link is made.
+            // its allowance is spent no further link is made. Every child
+            // looked at takes a step, one reached before as well: joints
+            // that many parents list cost a look from each of them.
             if (ReachSteps == 0)
                 return true;
             --ReachSteps;
+            if (!entered.insert(c).second)
+                continue;
             open.push_back(std::make_pair(c, 0u));
             continue;
         }

@@ -171,7 +171,7 @@ private:
     u32 NamedJoints;
     // Every parent and child link made between joints.
     std::set<std::pair<const Joint*, const Joint*>> JointLinks;
-    // Joints the loop searches of one file may still visit.
+    // Children the link searches of one file may still look at.
     u64 ReachSteps;
     // The level of every joint below a parent (roots are not listed).
     std::unordered_map<const Joint*, u32> JointLevels;
