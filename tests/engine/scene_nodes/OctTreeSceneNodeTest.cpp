@@ -172,6 +172,39 @@ TEST(OctTreeSceneNodeTest, ABoxOneFloatStepWideIsNotSplit)
     }
 }
 
+// The box from (a, a, a) to the next float (b, b, b) is one step wide, its
+// centre rounds onto (a, a, a) and the part towards (b, b, b) is the whole
+// box. The triangles at a go to the first part; those left at b then have a
+// box of their own, a point: the tree is the one such a mesh always had,
+// the node with a child for each group.
+TEST(OctTreeSceneNodeTest, AOneStepBoxWhoseFirstPartTakesTrianglesSplitsAsBefore)
+{
+    const f32 a = 1024.f;
+    const f32 b = std::nextafter(a, 2 * a);
+    CMeshBuffer<video::S3DVertex>* mb = new CMeshBuffer<video::S3DVertex>();
+    mb->Vertices.push_back(video::S3DVertex(a, a, a, 0, 1, 0, video::SColor(0), 0, 0));
+    mb->Vertices.push_back(video::S3DVertex(b, b, b, 0, 1, 0, video::SColor(0), 0, 0));
+    for (u32 t = 0; t < 80; ++t)
+        for (u32 k = 0; k < 3; ++k)
+            mb->Indices.push_back(u16(t % 2));
+    mb->recalculateBoundingBox();
+    SMesh* mesh = meshOf({mb});
+    COctTreeSceneNode* node = new COctTreeSceneNode(-1, 32);
+    node->createTree(mesh);
+    const Tree* tree = node->getStandardTree();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->getNodeCount(), 3u);
+    const Tree::OctTreeNode* root = tree->getRoot();
+    EXPECT_TRUE((*root->getChunks())[0].Indices.empty());
+    std::vector<std::pair<u32, u32>> children; // (child, indices)
+    for (u32 i = 0; i < 8; ++i)
+        if (const Tree::OctTreeNode* c = root->getChild(i))
+            children.push_back(std::make_pair(i, (*c->getChunks())[0].Indices.size()));
+    EXPECT_EQ(children, (std::vector<std::pair<u32, u32>>{{0, 120}, {7, 120}}));
+    node->drop();
+    mesh->drop();
+}
+
 TEST(OctTreeSceneNodeTest, TrianglesOnCentrePlanesGoToTheFirstChildThatHoldsThem)
 {
     // Box (0,0,0)-(4,4,4), centre (2,2,2). Triangle a lies in the plane
