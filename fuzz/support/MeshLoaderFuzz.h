@@ -2,8 +2,10 @@
 
 // Drives one mesh loader over a fuzz input: loads it from memory under the
 // given name, then walks every buffer's 16-bit indices against its vertices
-// (an index past them aborts, so the fuzzer reports it).
+// (an index past them aborts, so the fuzzer reports it) and sorts the mesh's
+// triangles into the octree scene node's tree, which splits the mesh's box.
 
+#include "COctTreeSceneNode.h"
 #include "IAnimatedMesh.h"
 #include "IMeshBuffer.h"
 #include "IMeshLoader.h"
@@ -32,6 +34,9 @@ inline void fuzzMeshLoader(zoz::scene::IMeshLoader& loader, const uint8_t* data,
             if (indices[k] >= b->getVertexCount())
                 std::abort();
     }
+    scene::COctTreeSceneNode* octree = new scene::COctTreeSceneNode(-1, 8);
+    octree->createTree(frame);
+    octree->drop();
     mesh->drop();
 }
 

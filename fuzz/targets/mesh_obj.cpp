@@ -1,11 +1,14 @@
-// OBJ meshes: loads the input as an OBJ file (without material libraries)
-// and walks every buffer's indices against its vertices.
+// OBJ meshes: loads the input as an OBJ file (without material libraries),
+// walks every buffer's indices against its vertices and sorts its triangles
+// into an octree.
 
 #include "FuzzTarget.h"
 #include "MeshLoaderFuzz.h"
 
 #include "COBJMeshFileLoader.h"
 #include "ObjWriter.h"
+
+#include <cmath>
 
 using namespace zoz;
 
@@ -33,5 +36,14 @@ std::vector<std::string> ThorskFuzzSeeds()
         seeds.push_back(three + "f 1/" + n + " 2/1 3/1\nf 1//" + n + " 2//1 3//1\nf 1/1/1 2/1/1 3/" + n + "/1\n");
         seeds.push_back("v " + n + " " + n + " " + n + "\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     }
+    // Triangles across a box one float step wide near 1024 (X is mirrored),
+    // whose centre lies on its sides.
+    fixtures::ObjText step("\n", "%.9g");
+    const float a = 1024.f, b = std::nextafter(a, 2 * a);
+    for (unsigned k = 0; k < 8; ++k)
+        step.v(k & 4 ? -b : -a, k & 1 ? b : a, k & 2 ? b : a);
+    for (unsigned t = 0; t < 60; ++t)
+        step.f({"1", "8", std::to_string(2 + t % 6)});
+    seeds.push_back(step.text());
     return seeds;
 }

@@ -1,14 +1,41 @@
 // X files: loads the input into a skinned mesh and walks every buffer's
-// indices against its vertices and poses a frame; then walks the input's
-// tokens, numbers, colours, strings and objects with the reading layer, in
-// whichever form the header names.
+// indices against its vertices and poses a frame; makes the bone scene nodes
+// of its joints, which hang as the frames link them, then animates, draws,
+// clones, searches and saves the scene; then walks the input's tokens,
+// numbers, colours, strings and objects with the reading layer, in whichever
+// form the header names.
 
 #include "FuzzTarget.h"
 #include "MeshLoaderFuzz.h"
 
+#include "CFileSystem.h"
+#include "CNullDriver.h"
+#include "CSceneManager.h"
 #include "CXMeshFileLoader.h"
+#include "IAnimatedMeshSceneNode.h"
+#include "IBoneSceneNode.h"
 #include "IReadFile.h"
+#include "IWriteFile.h"
 #include "XFileWriter.h"
+
+namespace {
+
+/// Takes the saved scene and throws it away.
+class NullWriteFile : public zoz::io::IWriteFile
+{
+public:
+    zoz::s32 write(const void*, zoz::u32 size) override
+    {
+        Pos += size;
+        return zoz::s32(size);
+    }
+    bool seek(long, bool) override { return false; }
+    long getPos() const override { return Pos; }
+    const zoz::c8* getFileName() const override { return "fuzz-out.xml"; }
+    long Pos = 0;
+};
+
+} // namespace
 
 using namespace zoz;
 
@@ -20,7 +47,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         io::IReadFile* in = io::createMemoryReadFile(const_cast<uint8_t*>(data), long(size), "fuzz.x", false);
         if (scene::IAnimatedMesh* mesh = loader.createMesh(in)) {
             mesh->getMesh(3);
+            io::IFileSystem* fs = io::createFileSystem();
+            video::CNullDriver* driver = new video::CNullDriver(fs, core::dimension2d<s32>(64, 64));
+            scene::ISceneManager* smgr = new scene::CSceneManager(driver, fs, 0, 0, 0);
+            scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(mesh);
             mesh->drop();
+            node->setJointMode(scene::JOINT_UPDATE_READ);
+            if (const u32 joints = node->getJointCount())
+                smgr->getSceneNodeFromName(node->getJointNode(joints - 1)->getName());
+            smgr->addCameraSceneNode(0, core::vector3df(0, 0, -10));
+            smgr->getRootSceneNode()->OnAnimate(40);
+            smgr->drawAll();
+            if (scene::ISceneNode* copy = node->clone())
+                copy->drop();
+            NullWriteFile* out = new NullWriteFile();
+            smgr->saveScene(out);
+            out->drop();
+            node->remove();
+            smgr->drop();
+            driver->drop();
+            fs->drop();
         }
         in->drop();
     }
@@ -101,5 +147,17 @@ std::vector<std::string> ThorskFuzzSeeds()
                   std::to_string(i + 1) + " { } } ";
     seeds.push_back(text("Frame root { " + twice + "}"));
     seeds.push_back(text(shared));
+    // Frames two deep that chain 300 joints by name, each frame holding the
+    // next, or each taking the chain built so far below a new joint.
+    std::string down, up;
+    for (int i = 0; i < 300; ++i) {
+        down += "Frame J" + std::to_string(i) + " { Frame J" + std::to_string(i + 1) + " { } }\n";
+        up += "Frame J" + std::to_string(299 - i) + " { Frame J" + std::to_string(300 - i) + " { } }\n";
+    }
+    const std::string keys = "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n"
+                             "AnimationSet { Animation { { J0 } AnimationKey { 2; 2; 0;3;1.0,0.0,0.0;;, "
+                             "10;3;2.0,0.0,0.0;;; } } }\n";
+    seeds.push_back(text(down + keys));
+    seeds.push_back(text(up + keys));
     return seeds;
 }

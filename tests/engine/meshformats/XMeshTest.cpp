@@ -14,6 +14,9 @@
 #include "CFileSystem.h"
 #include "CSkinnedMesh.h"
 #include "CXMeshFileLoader.h"
+#include "ChildProcess.h"
+#include "IAnimatedMeshSceneNode.h"
+#include "IBoneSceneNode.h"
 #include "MeshFormatTestSupport.h"
 #include "XFileWriter.h"
 
@@ -362,6 +365,142 @@ TEST(XMesh, FramesNamedAgainAreLinkedOnceAndWalkedOnce)
                                                  "10;3;2.0,0.0,0.0;;; } } }");
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->getJointCount(), 82u);
+    mesh->getMesh(5);
+    mesh->drop();
+}
+
+// Frames two deep that each name the frame before (or after) chain joints
+// one below the other; their bone scene nodes then hang one below the other
+// and every walk of the scene recurses once a level. No joint is linked more
+// than 256 levels deep: the link past that ends the load with a warning,
+// keeping what was built. Each mesh is animated, drawn, cloned, looked
+// through by name, saved as a scene and dropped in a child process, so that
+// a stack overflowing is a failure of the case.
+TEST(XMesh, JointsChainedByNameStopAt256Levels)
+{
+    auto frame = [](u32 i) {
+        return "Frame J" + std::to_string(i) + " { Frame J" + std::to_string(i + 1) + " { } }\n";
+    };
+    // J0 holds J1, then J1 named again holds a new J2, and so on down.
+    auto forward = [&](u32 links) {
+        std::string body;
+        for (u32 i = 0; i < links; ++i)
+            body += frame(i);
+        return body;
+    };
+    // J<n-1> holds J<n>, then a new J<n-2> takes J<n-1> and all below it.
+    auto backward = [&](u32 links) {
+        std::string body;
+        for (u32 i = links; i-- > 0;)
+            body += frame(i);
+        return body;
+    };
+    const std::string refused = "1 Joints chain too deeply in x file";
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string outcome;
+    } cases[] = {
+        {"256 levels built down", forward(255), "256 joints, 256 levels; J255 found; saved"},
+        {"300 levels built down", forward(300), "256 joints, 256 levels; J255 found; saved; " + refused},
+        {"100,000 levels built down", forward(100000), "256 joints, 256 levels; J255 found; saved; " + refused},
+        {"256 levels built up", backward(255), "256 joints, 256 levels; J255 found; saved"},
+        {"300 levels built up", backward(300), "257 joints, 256 levels; J300 found; saved; " + refused},
+        {"a loop named back", "Frame A { Frame B { } }\nFrame B { Frame A { } }\n", "3 joints, 2 levels; B found; saved"},
+    };
+    const std::string tail = "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n"
+                             "AnimationSet { Animation { { J0 } AnimationKey { 2; 2; 0;3;1.0,0.0,0.0;;, "
+                             "10;3;2.0,0.0,0.0;;; } } }\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::Bytes bytes = fixtures::xHeader();
+        fixtures::putText(bytes, "\n" + c.body + tail);
+        EXPECT_EQ(inChildProcess([&] {
+                      io::IFileSystem* files = io::createFileSystem();
+                      video::CNullDriver* driver = new video::CNullDriver(files, core::dimension2d<s32>(64, 64));
+                      scene::ISceneManager* smgr = new scene::CSceneManager(driver, files, 0, 0, 0);
+                      RecordingLogger log;
+                      scene::CXMeshFileLoader loader(smgr, nullptr);
+                      io::IReadFile* in = memoryFile(asString(bytes), "chain.x");
+                      scene::IAnimatedMesh* mesh = loader.createMesh(in);
+                      in->drop();
+                      if (!mesh)
+                          return std::string("no mesh");
+                      scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(mesh);
+                      mesh->drop();
+                      node->setJointMode(scene::JOINT_UPDATE_READ);
+                      const u32 count = node->getJointCount();
+                      // Counted at most a little past the joints: nodes may loop.
+                      u32 levels = 0;
+                      std::string deepest;
+                      for (u32 i = 0; i < count; ++i) {
+                          u32 depth = 0;
+                          for (scene::ISceneNode* n = node->getJointNode(i); n && n != node && depth <= count;
+                               n = n->getParent())
+                              ++depth;
+                          if (depth > levels) {
+                              levels = depth;
+                              deepest = node->getJointNode(i)->getName();
+                          }
+                      }
+                      smgr->addCameraSceneNode(0, core::vector3df(0, 0, -10));
+                      smgr->getRootSceneNode()->OnAnimate(40);
+                      smgr->drawAll();
+                      scene::ISceneNode* copy = node->clone();
+                      if (copy)
+                          copy->drop();
+                      std::string outcome = std::to_string(count) + " joints, " + std::to_string(levels) + " levels; " +
+                                            deepest + (smgr->getSceneNodeFromName(deepest.c_str()) ? " found" : " lost");
+                      MemoryWriteFile* out = new MemoryWriteFile();
+                      outcome += smgr->saveScene(out) && !out->Data.empty() ? "; saved" : "; not saved";
+                      out->drop();
+                      node->remove();
+                      smgr->drop();
+                      driver->drop();
+                      files->drop();
+                      for (const std::string& line : log.Lines)
+                          outcome += "; " + line;
+                      return outcome;
+                  }),
+                  c.outcome);
+    }
+}
+
+// Each frame that names a joint again walks the joints below it, to find a
+// loop and the depth. T lists 40 joints that each list the same 40 joints:
+// a walk from T looks at 1,640 children but reaches only 80 joints. Named
+// again below 400 new frames, T would be walked 400 times over, and a file
+// of such frames costs the square of its size; the walks stop linking once
+// the children they looked at pass the file's allowance.
+TEST(XMesh, JointsListedBelowManyParentsCountEachListingAgainstTheWalks)
+{
+    std::string body = "Frame T {";
+    for (int i = 0; i < 40; ++i)
+        body += " Frame A" + std::to_string(i) + " { }";
+    body += " }\n";
+    for (int i = 0; i < 40; ++i) {
+        body += "Frame A" + std::to_string(i) + " {";
+        for (int k = 0; k < 40; ++k)
+            body += " Frame B" + std::to_string(k) + " { }";
+        body += " }\n";
+    }
+    for (int p = 0; p < 400; ++p)
+        body += "Frame P" + std::to_string(p) + " { Frame T { } }\n";
+    XFixture fx;
+    scene::CSkinnedMesh* mesh = fx.load(body);
+    ASSERT_TRUE(mesh);
+    const core::array<Joint*>& joints = mesh->getAllJoints();
+    const s32 t = mesh->getJointNumber("T");
+    ASSERT_GE(t, 0);
+    u32 parents = 0, shared = 0;
+    for (u32 j = 0; j < joints.size(); ++j)
+        for (u32 k = 0; k < joints[j]->Children.size(); ++k) {
+            parents += joints[j]->Children[k] == joints[u32(t)];
+            shared += joints[j]->Children[k]->Name == "B0";
+        }
+    EXPECT_EQ(shared, 40u); // every A lists the Bs
+    EXPECT_GT(parents, 40u);
+    EXPECT_LT(parents, 400u);
     mesh->getMesh(5);
     mesh->drop();
 }

@@ -4,13 +4,20 @@
 #include "NodeTestSupport.h"
 
 #include "CAttributes.h"
+#include "CFileSystem.h"
 #include "COctTreeSceneNode.h"
+#include "ChildProcess.h"
+#include "CNullDriver.h"
+#include "ObjWriter.h"
+#include "SceneFileWriter.h"
 #include "ICameraSceneNode.h"
 #include "IMeshCache.h"
+#include "IReadFile.h"
 #include "SViewFrustum.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace zoz;
@@ -99,6 +106,102 @@ TEST(OctTreeSceneNodeTest, SplitsOnlyAboveTheMinimalCountAndOnlyNonPoints)
         same->Indices.push_back(0);
     SMesh* mesh = meshOf({same});
     EXPECT_EQ(nodeCountFor(mesh, 1024), 1u);
+    mesh->drop();
+}
+
+// Near 1024 one float step is 1.2e-4, wider than what counts as a point: the
+// centre of a box one step wide rounds onto one of its sides, and a child
+// would be the whole box again with every triangle. The tree stops splitting
+// there, whether the node is added by the scene manager or named by a scene
+// file; each is built and drawn in a child process, so that a stack
+// overflowing is a failure of the case.
+TEST(OctTreeSceneNodeTest, ABoxOneFloatStepWideIsNotSplit)
+{
+    const f32 a = 1024.f;
+    const f32 b = std::nextafter(a, 2 * a);
+    fixtures::ObjText obj("\n", "%.9g");
+    // The reader mirrors X: the box runs from (a, a, a) to (b, b, b).
+    for (u32 k = 0; k < 8; ++k)
+        obj.v(k & 4 ? -b : -a, k & 1 ? b : a, k & 2 ? b : a);
+    // 60 triangles, each from the box's least corner to its greatest: each
+    // spans the whole box and fits no smaller part of it.
+    for (u32 t = 0; t < 60; ++t)
+        obj.f({"1", "8", std::to_string(2 + t % 6)});
+    const std::string objText = obj.text();
+
+    fixtures::SceneNode root;
+    root.child("octTree").attr("int", "MinimalPolysPerNode", "32").attr("string", "Mesh", "step.obj");
+    const std::string sceneText = fixtures::sceneFile(root);
+
+    for (const bool fromSceneFile : {false, true}) {
+        SCOPED_TRACE(fromSceneFile ? "named by a scene file" : "added by the scene manager");
+        EXPECT_EQ(inChildProcess([&] {
+                      io::IFileSystem* files = io::createFileSystem();
+                      video::CNullDriver* driver = new video::CNullDriver(files, core::dimension2d<s32>(64, 64));
+                      ISceneManager* smgr = new CSceneManager(driver, files, 0, 0, 0);
+                      io::IReadFile* in = files->createMemoryReadFile(const_cast<char*>(objText.data()),
+                                                                      s32(objText.size()), "step.obj", false);
+                      IAnimatedMesh* mesh = smgr->getMesh(in);
+                      in->drop();
+                      if (!mesh)
+                          return std::string("no mesh");
+                      if (fromSceneFile) {
+                          io::IReadFile* scene = files->createMemoryReadFile(
+                              const_cast<char*>(sceneText.data()), s32(sceneText.size()), "scene.xml", false);
+                          smgr->loadScene(scene);
+                          scene->drop();
+                      } else {
+                          smgr->addOctTreeSceneNode(mesh->getMesh(0), 0, -1, 32);
+                      }
+                      std::string outcome = "no node";
+                      const core::list<ISceneNode*>& children = smgr->getRootSceneNode()->getChildren();
+                      for (core::list<ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+                          if ((*it)->getType() == ESNT_OCT_TREE) {
+                              const OctTree<video::S3DVertex>* tree =
+                                  static_cast<COctTreeSceneNode*>(*it)->getStandardTree();
+                              outcome = tree ? std::to_string(tree->getNodeCount()) + " node" : "no tree";
+                          }
+                      smgr->addCameraSceneNode(0, core::vector3df(1024, 1024, 1000), core::vector3df(1024, 1024, 1024));
+                      smgr->drawAll();
+                      smgr->drop();
+                      driver->drop();
+                      files->drop();
+                      return outcome;
+                  }),
+                  "1 node");
+    }
+}
+
+// The box from (a, a, a) to the next float (b, b, b) is one step wide, its
+// centre rounds onto (a, a, a) and the part towards (b, b, b) is the whole
+// box. The triangles at a go to the first part; those left at b then have a
+// box of their own, a point: the tree is the one such a mesh always had,
+// the node with a child for each group.
+TEST(OctTreeSceneNodeTest, AOneStepBoxWhoseFirstPartTakesTrianglesSplitsAsBefore)
+{
+    const f32 a = 1024.f;
+    const f32 b = std::nextafter(a, 2 * a);
+    CMeshBuffer<video::S3DVertex>* mb = new CMeshBuffer<video::S3DVertex>();
+    mb->Vertices.push_back(video::S3DVertex(a, a, a, 0, 1, 0, video::SColor(0), 0, 0));
+    mb->Vertices.push_back(video::S3DVertex(b, b, b, 0, 1, 0, video::SColor(0), 0, 0));
+    for (u32 t = 0; t < 80; ++t)
+        for (u32 k = 0; k < 3; ++k)
+            mb->Indices.push_back(u16(t % 2));
+    mb->recalculateBoundingBox();
+    SMesh* mesh = meshOf({mb});
+    COctTreeSceneNode* node = new COctTreeSceneNode(-1, 32);
+    node->createTree(mesh);
+    const Tree* tree = node->getStandardTree();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->getNodeCount(), 3u);
+    const Tree::OctTreeNode* root = tree->getRoot();
+    EXPECT_TRUE((*root->getChunks())[0].Indices.empty());
+    std::vector<std::pair<u32, u32>> children; // (child, indices)
+    for (u32 i = 0; i < 8; ++i)
+        if (const Tree::OctTreeNode* c = root->getChild(i))
+            children.push_back(std::make_pair(i, (*c->getChunks())[0].Indices.size()));
+    EXPECT_EQ(children, (std::vector<std::pair<u32, u32>>{{0, 120}, {7, 120}}));
+    node->drop();
     mesh->drop();
 }
 

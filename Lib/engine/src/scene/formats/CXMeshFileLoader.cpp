@@ -509,6 +509,7 @@ bool CXMeshFileLoader::load(io::IReadFile* file)
     JointsByName.clear();
     NamedJoints = 0;
     JointLinks.clear();
+    JointLevels.clear();
     if (!readFileIntoMemory(file))
         return false;
     ReachSteps = u64(Data.size()) * 16;
@@ -567,35 +568,82 @@ s32 CXMeshFileLoader::firstJointNamed(const core::stringc& name)
     return found == JointsByName.end() ? -1 : s32(found->second);
 }
 
-bool CXMeshFileLoader::reaches(const Joint* from, const Joint* target)
-{
-    std::vector<const Joint*> open = {from};
-    std::unordered_set<const Joint*> seen;
-    while (!open.empty()) {
-        const Joint* j = open.back();
-        open.pop_back();
-        if (j == target)
-            return true;
-        if (!seen.insert(j).second)
-            continue;
-        // A file that names large trees again under many parents would make
-        // these searches grow with the square of its size; once its
-        // allowance is spent no further link is made.
-        if (ReachSteps == 0)
-            return true;
-        --ReachSteps;
-        for (u32 i = 0; i < j->Children.size(); ++i)
-            open.push_back(j->Children[i]);
-    }
-    return false;
-}
-
 namespace {
 
 // Frames nest by recursion; a file cannot ask for more levels than this.
 const u32 MaxFrameDepth = 256;
 
+// Frames that name a joint again link it below another parent, so a file of
+// shallow frames can chain joints without end; the bone nodes made from them
+// hang one below the other and every walk of the scene recurses once a
+// level. No joint is linked deeper than this.
+const u32 MaxJointLevels = 256;
+
 } // namespace
+
+u32 CXMeshFileLoader::levelOf(const Joint* joint) const
+{
+    const auto found = JointLevels.find(joint);
+    return found == JointLevels.end() ? 1 : found->second;
+}
+
+bool CXMeshFileLoader::linkJoint(Joint* parent, Joint* joint)
+{
+    // Walks the joints below joint, each once, children after their parent
+    // is entered and before it is left; order ends up holding them parents
+    // last, and height the levels of the longest chain down from each.
+    std::vector<const Joint*> order;
+    std::unordered_map<const Joint*, u32> height;
+    std::vector<std::pair<const Joint*, u32>> open = {std::make_pair(joint, 0u)};
+    std::unordered_set<const Joint*> entered = {joint};
+    if (joint == parent)
+        return true;
+    while (!open.empty()) {
+        const Joint* j = open.back().first;
+        const u32 next = open.back().second;
+        if (next < j->Children.size()) {
+            ++open.back().second;
+            const Joint* c = j->Children[next];
+            if (c == parent)
+                return true; // a loop: the joint stays where it is
+            // A file that names large trees again under many parents would
+            // make these searches grow with the square of its size; once
+            // its allowance is spent no further link is made. Every child
+            // looked at takes a step, one reached before as well: joints
+            // that many parents list cost a look from each of them.
+            if (ReachSteps == 0)
+                return true;
+            --ReachSteps;
+            if (!entered.insert(c).second)
+                continue;
+            open.push_back(std::make_pair(c, 0u));
+            continue;
+        }
+        u32 below = 0;
+        for (u32 i = 0; i < j->Children.size(); ++i)
+            below = std::max(below, height[j->Children[i]]);
+        height[j] = below + 1;
+        order.push_back(j);
+        open.pop_back();
+    }
+    const u32 top = levelOf(parent) + 1;
+    if (u64(top) + height[joint] - 1 > MaxJointLevels)
+        return fail("Joints chain too deeply in x file");
+    parent->Children.push_back(joint);
+    JointLinks.insert(std::make_pair(parent, joint));
+    // Every joint below takes the deepest of its parents' levels plus one;
+    // parents come before their children in the reversed order.
+    std::unordered_map<const Joint*, u32> level = {{joint, top}};
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const u32 l = std::max(level[*it], levelOf(*it));
+        JointLevels[*it] = l;
+        for (u32 i = 0; i < (*it)->Children.size(); ++i) {
+            u32& c = level[(*it)->Children[i]];
+            c = std::max(c, l + 1);
+        }
+    }
+    return true;
+}
 
 bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent, u32 depth)
 {
@@ -614,15 +662,17 @@ bool CXMeshFileLoader::parseDataObjectFrame(Joint* parent, u32 depth)
         // A frame that names one of its own ancestors would close a loop
         // in the joint tree; it stays where it is. A joint named again
         // below the same parent is listed there once.
-        if (joint && parent && !JointLinks.count(std::make_pair(parent, joint)) && !reaches(joint, parent)) {
-            parent->Children.push_back(joint);
-            JointLinks.insert(std::make_pair(parent, joint));
-        }
+        if (joint && parent && !JointLinks.count(std::make_pair(parent, joint)) && !linkJoint(parent, joint))
+            return false;
     }
     if (!joint) {
+        if (parent && levelOf(parent) >= MaxJointLevels)
+            return fail("Joints chain too deeply in x file");
         joint = SkinnedMesh->createJoint(parent);
-        if (parent)
+        if (parent) {
             JointLinks.insert(std::make_pair(parent, joint));
+            JointLevels[joint] = levelOf(parent) + 1;
+        }
         joint->Name = name;
         number = s32(joints.size()) - 1;
     }

@@ -132,9 +132,14 @@ private:
     u32 jointNamed(const core::stringc& name);
     /// The number of the first joint of that name, or -1.
     s32 firstJointNamed(const core::stringc& name);
-    /// Whether target lies in the tree below (or at) from; true as well once
-    /// the file's allowance for these searches is spent.
-    bool reaches(const Joint* from, const Joint* target);
+    /// Links joint below parent unless that would close a loop, or the
+    /// file's allowance for these searches is spent: then nothing changes
+    /// and true is given. False, after a warning, when the link would put
+    /// a joint more than MaxJointLevels levels deep.
+    bool linkJoint(Joint* parent, Joint* joint);
+    /// The level of a joint in the tree built so far: 1 for a root, else
+    /// one more than the deepest of its parents.
+    u32 levelOf(const Joint* joint) const;
     /// Logs a warning (with a hint when one is given) and gives false.
     bool fail(const c8* message, const c8* hint = 0) const;
     /// Whether n more items can stand in the data that remains.
@@ -166,8 +171,10 @@ private:
     u32 NamedJoints;
     // Every parent and child link made between joints.
     std::set<std::pair<const Joint*, const Joint*>> JointLinks;
-    // Joints the loop searches of one file may still visit.
+    // Children the link searches of one file may still look at.
     u64 ReachSteps;
+    // The level of every joint below a parent (roots are not listed).
+    std::unordered_map<const Joint*, u32> JointLevels;
 };
 
 } // namespace scene

@@ -115,10 +115,11 @@ public:
                     Box.addInternalPoint(allmeshdata[i].Vertices[idx[j]].Pos);
             }
 
-            if (totalIndices > minimalPolysPerNode && !isPoint(Box)) {
+            if (totalIndices > minimalPolysPerNode && !isPoint(Box) && Depth < MaxDepth) {
                 const core::vector3d<f32> middle = Box.getCenter();
                 core::vector3d<f32> edges[8];
                 Box.getEdges(edges);
+                bool madeChild = false;
                 for (u32 ch = 0; ch < 8; ++ch) {
                     core::aabbox3d<f32> childBox(middle);
                     childBox.addInternalPoint(edges[ch]);
@@ -126,6 +127,7 @@ public:
                     core::array<SIndexChunk>* cindexChunks = new core::array<SIndexChunk>;
                     cindexChunks->reallocate(indices->size());
                     bool added = false;
+                    bool kept = false;
                     for (u32 i = 0; i < indices->size(); ++i) {
                         cindexChunks->push_back(SIndexChunk());
                         SIndexChunk& c = cindexChunks->getLast();
@@ -142,6 +144,7 @@ public:
                                 c.Indices.push_back(src[t + 2]);
                                 added = true;
                             } else {
+                                kept = true;
                                 keep.push_back(src[t]);
                                 keep.push_back(src[t + 1]);
                                 keep.push_back(src[t + 2]);
@@ -149,6 +152,18 @@ public:
                         }
                         src.swap(keep);
                     }
+                    if (added && !kept && !madeChild) {
+                        // This part holds every triangle of the node: a box
+                        // only a float step wide on every axis has its centre
+                        // on its sides, and one part is the whole box again.
+                        // The child would be this node once more and split
+                        // the same way without end; the triangles stay here.
+                        for (u32 i = 0; i < indices->size(); ++i)
+                            (*indices)[i].Indices.swap((*cindexChunks)[i].Indices);
+                        delete cindexChunks;
+                        break;
+                    }
+                    madeChild = madeChild || added;
                     if (added)
                         Children[ch] = new OctTreeNode(nodeCount, Depth, allmeshdata, cindexChunks, minimalPolysPerNode);
                     else
@@ -209,6 +224,14 @@ public:
         u32 getDepth() const { return Depth; }
 
     private:
+        /// A child's box is at most about half its node's on some axis, save
+        /// where one part is the whole box and other parts took triangles
+        /// first (that child has the node's box once, and its own children
+        /// are smaller or none); a float extent halves at most 277 times
+        /// (2^128 down to 2^-149) before it is one step wide: no deeper tree
+        /// can split its triangles further.
+        static const u32 MaxDepth = 3 * 277;
+
         static bool isPoint(const core::aabbox3d<f32>& b)
         {
             const core::vector3d<f32> d = b.MaxEdge - b.MinEdge;
