@@ -17,7 +17,6 @@
 #include "XmppStreamWriter.h"
 
 #include <gloox/connectiontcpbase.h>
-#include <gnutls/gnutls.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -32,15 +31,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-// The TLS library's system certificates are not loaded: no input gets a TLS
-// handshake through, and the chat library loads the whole store anew each
-// time a connection ends (most of an input's time) and leaves it behind with
-// each client made. The chat's own certificate file is still set.
-extern "C" __attribute__((weak)) int gnutls_certificate_set_x509_system_trust(gnutls_certificate_credentials_t)
-{
-    return 0;
-}
 
 namespace chatfuzz {
 
