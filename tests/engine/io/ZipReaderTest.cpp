@@ -397,6 +397,27 @@ TEST(ZipReader, OpeningFailuresAreLoggedWithTheEntryName)
                                                       "2 Error decompressing | broken.bin"}));
 }
 
+TEST(ZipReader, EntriesPastTheCapAreRefusedAtOpenWithALogLine)
+{
+    // Zeros deflate about 1000 to 1, so entries at and past the cap take a
+    // few tens of kilobytes of archive.
+    const u32 cap = CZipReader::MaxEntrySize;
+    ZipWriter w;
+    w.add("at_cap.bin", std::string(cap, '\0'), true);
+    w.add("past_cap.bin", std::string(cap + 1, '\0'), true);
+    w.add("claims_past_cap.bin", std::string(1000, '\0'), true).uncompressedSizeOverride = cap + 1;
+    Reader r(w.bytes(), false, false);
+    RecordingLogger logger;
+    IReadFile* atCap = r.zip->openFile("at_cap.bin");
+    ASSERT_NE(atCap, nullptr);
+    EXPECT_EQ(atCap->getSize(), long(cap));
+    atCap->drop();
+    EXPECT_EQ(r.content("past_cap.bin"), "<null>");
+    EXPECT_EQ(r.content("claims_past_cap.bin"), "<null>");
+    EXPECT_EQ(logger.lines, (std::vector<std::string>{"2 Entry larger than an archive may hold | past_cap.bin",
+                                                      "2 Entry larger than an archive may hold | claims_past_cap.bin"}));
+}
+
 } // namespace
 
 namespace {

@@ -343,6 +343,11 @@ IReadFile* CZipReader::openFile(s32 index)
     const SZipFileEntry& e = FileList[u32(index)];
     const SZIPFileHeader& h = e.header;
 
+    if (h.UncompressedSize > MaxEntrySize) {
+        logError("Entry larger than an archive may hold", e.simpleFileName.c_str());
+        return 0;
+    }
+
     switch (h.CompressionMethod) {
     case 0: {
         // A stored entry holds exactly its bytes; other sizes mean damage.
@@ -356,7 +361,7 @@ IReadFile* CZipReader::openFile(s32 index)
     case 8: {
         const u32 uncompressedSize = h.UncompressedSize;
         const u32 compressedSize = h.CompressedSize;
-        if (uncompressedSize > MaxEntrySize || !plausibleInflatedSize(compressedSize, uncompressedSize)) {
+        if (!plausibleInflatedSize(compressedSize, uncompressedSize)) {
             logError("Error decompressing", e.simpleFileName.c_str());
             return 0;
         }

@@ -59,8 +59,11 @@ public:
     u32 getFileCount() const { return FileList.size(); }
     const SZipFileEntry* getFileInfo(u32 index) const { return index < FileList.size() ? &FileList[index] : 0; }
 
-    /// Largest uncompressed size an entry may claim.
-    static const u32 MaxEntrySize = 256u * 1024u * 1024u;
+    /// Largest uncompressed size an entry may claim: the longest piece of
+    /// music of a bundle, as 16-bit stereo PCM at the mixer's 32,000 Hz
+    /// (128,000 bytes a second), is a few minutes; 64 MiB holds 8 minutes 44
+    /// seconds. A larger entry is refused at open, before anything is read.
+    static const u32 MaxEntrySize = 64u * 1024u * 1024u;
 
 protected:
     /// Reads one local header and its name; false at the end or at damage.
