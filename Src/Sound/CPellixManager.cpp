@@ -58,6 +58,7 @@ void CPellixManager::Init()
     m_musicData.clear();
     m_voiceEmitters.clear();
     m_voiceData.clear();
+    m_failedLoads.clear();
 }
 
 void CPellixManager::Update(float)
@@ -90,12 +91,14 @@ pellix::EmitterHandle CPellixManager::Load(int index, int group, int priority,
                                            std::map<int, pellix::DataHandle>& data,
                                            std::map<int, pellix::EmitterHandle>& emitters)
 {
-    if (!Engine() || !ValidId(index))
+    if (!Engine() || !MayLoad(index))
         return pellix::EmitterHandle();
     data[index] = pellix::PellixUtils::LoadDataSourceFromFileAutoDetectDecoderEx(SOUND_FILE_NAMES[index], group, 0,
                                                                                    nullptr);
     emitters[index] = Engine()->CreateEmitter(data[index], priority, nullptr);
     Engine()->SetGroup(emitters[index], group);
+    if (!Engine()->IsValid(emitters[index]))
+        m_failedLoads.insert(index);
     return emitters[index];
 }
 
@@ -116,10 +119,12 @@ pellix::EmitterHandle CPellixManager::LoadMusic(int index)
 
 pellix::DataHandle CPellixManager::LoadSoundChannel(int index)
 {
-    if (!Engine() || !ValidId(index))
+    if (!Engine() || !MayLoad(index))
         return pellix::DataHandle();
     m_soundData[index] = pellix::PellixUtils::LoadDataSourceFromFileAutoDetectDecoderEx(
         SOUND_FILE_NAMES[index], kChannelDataGroup, 0, nullptr);
+    if (!Engine()->IsValid(m_soundData[index]))
+        m_failedLoads.insert(index);
     return m_soundData[index];
 }
 
@@ -260,6 +265,7 @@ void CPellixManager::UnLoadSound(int, int)
     m_musicData.clear();
     m_voiceEmitters.clear();
     m_voiceData.clear();
+    m_failedLoads.clear();
 }
 
 // ---- music ----------------------------------------------------------------------

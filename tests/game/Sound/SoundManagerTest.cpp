@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "AudioSession.h"
@@ -14,6 +15,7 @@
 #include "PellixSoundManager.h"
 #include "PullAudioOutput.h"
 #include "SoundProbe.h"
+#include "SoundWriter.h"
 
 using testsupport::SoundProbe;
 
@@ -87,11 +89,16 @@ TEST_F(SoundManagerTest, EffectsByIdRestartOrOverlap)
     frames(1);
     EXPECT_EQ(2, emitters()) << "stopped instances die, but for the one the manager still holds";
 
-    // A sound whose file is missing plays nothing and is tried again at the next play.
+    // A sound whose file is missing plays nothing, and is tried again only
+    // once the sounds are unloaded.
     const int missing = 289;
     sound->PlaySound(missing, false, 0.0f);
     EXPECT_FALSE(sound->IsSoundPlaying(missing));
     SoundProbe::writeSound(SOUND_FILE_NAMES[missing]);
+    sound->PlaySound(missing, false, 0.0f);
+    EXPECT_FALSE(sound->IsSoundPlaying(missing));
+    sound->UnLoadSound(286, 290);
+    frames(2);
     sound->PlaySound(missing, false, 0.0f);
     EXPECT_TRUE(sound->IsSoundPlaying(missing));
     sound->PlaySound(-5, false, 0.0f); // an id outside the table does nothing
@@ -203,6 +210,52 @@ TEST_F(SoundManagerTest, UnloadEmptiesEverythingButKeepsTheCurrentIds)
     EXPECT_EQ(kVoice, sound->m_nCurrentVoice);
     frames(2);
     EXPECT_EQ(0u, pellix::PellixEngine::m_internal->GetDataObjects().size());
+}
+
+TEST_F(SoundManagerTest, ASoundThatFailsToLoadIsTriedAgainOnlyAfterTheSoundsAreUnloaded)
+{
+    // A missing file, or one the decoder refuses (a plain RIFF WAVE, whose
+    // emitter cannot be made); once it is a good file, only a play after the
+    // unload finds it.
+    const int kFailing = 295; // m_birthday_party
+    std::string path = SOUND_FILE_NAMES[kFailing];
+    path.replace(path.size() - 3, 3, "dyx");
+    const std::string riff = fixtures::riffWave(1, 32000, fixtures::sineWave(1, 32000, 440.0, 0.5, 6000));
+    struct Case {
+        const char* what;
+        void (*play)(CPellixManager&, int);
+        unsigned mask;
+        bool refused; // else missing
+    };
+    const Case cases[] = {
+        {"music, missing", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }, 2, false},
+        {"music, refused", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }, 2, true},
+        {"effect, missing", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }, 4, false},
+        {"effect, refused", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }, 4, true},
+        {"voice, refused", [](CPellixManager& m, int id) { m.PlayVoice(id, false); }, 4, true},
+        {"channel, missing", [](CPellixManager& m, int id) { m.PlaySoundChannel(id, true, 0.0f); }, 4, false},
+    };
+    for (const Case& c : cases) {
+        SoundProbe::writeSound(SOUND_FILE_NAMES[kFailing]);
+        if (c.refused)
+            std::ofstream(path, std::ios::binary).write(riff.data(), std::streamsize(riff.size()));
+        else
+            std::filesystem::remove(path);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(0, SoundProbe::emitters(c.mask, 1)) << c.what;
+        SoundProbe::writeSound(SOUND_FILE_NAMES[kFailing]);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(0, SoundProbe::emitters(c.mask, 1)) << c.what << ": not loaded again";
+        sound->UnLoadSound(286, 290);
+        frames(2);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(1, SoundProbe::emitters(c.mask, 1)) << c.what << ": loaded after the unload";
+        sound->UnLoadSound(286, 290);
+        frames(2);
+    }
 }
 
 TEST_F(SoundManagerTest, SoundDisabledTouchesNoEngine)
