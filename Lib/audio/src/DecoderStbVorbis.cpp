@@ -24,8 +24,20 @@ namespace {
 // listed when the open fails are freed here.
 thread_local std::set<void*>* t_openBlocks = nullptr;
 
+/// What the library may allocate, in all, while it opens a stream: its
+/// setup (codebooks, floors, residues, mappings) and decoding buffers. Real
+/// streams take well under a megabyte; the codebook sizes of a damaged
+/// setup would otherwise ask for gigabytes a few megabytes at a time.
+const size_t kOpenBudget = 1u << 20;
+thread_local size_t t_openSpent = 0;
+
 void* VorbisAlloc(size_t size, const char* file, const char* function, int line)
 {
+    if (t_openBlocks) {
+        if (size > kOpenBudget - t_openSpent)
+            return nullptr;
+        t_openSpent += size;
+    }
     void* block = PellixAlloc(size, file, function, line);
     if (block && t_openBlocks)
         t_openBlocks->insert(block);
@@ -177,6 +189,7 @@ DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, Stream
     int error = 0;
     std::set<void*> blocks;
     t_openBlocks = &blocks;
+    t_openSpent = 0;
     m_vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(stream), 0, &error, nullptr);
     t_openBlocks = nullptr;
     if (!m_vorbis) {
