@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "IReadFile.h"
 #include "IReferenceCounted.h"
 #include "zozArray.h"
@@ -10,6 +13,7 @@ namespace io {
 
 class IFileSystem;
 class ScanCursor;
+struct SInflatedEntry;
 
 /// The 30-byte local file header of a zip entry, as read.
 struct SZIPFileHeader {
@@ -93,6 +97,10 @@ private:
     bool CentralRead;
     core::array<SCentralSizes> CentralSizes;
     long ArchiveSize;
+    /// The inflated copy of each deflated entry, while a file opened on it
+    /// lives: the entry's files share it, so that it is inflated and held
+    /// once however many readers open it at a time.
+    std::vector<std::weak_ptr<SInflatedEntry>> Inflated;
 };
 
 /// Treats a folder of plain files as an archive.
