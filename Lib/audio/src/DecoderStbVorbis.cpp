@@ -25,16 +25,21 @@ namespace {
 thread_local std::set<void*>* t_openBlocks = nullptr;
 
 /// What the library may allocate, in all, while it opens a stream: its
-/// setup (codebooks, floors, residues, mappings) and decoding buffers. Real
-/// streams take well under a megabyte; the codebook sizes of a damaged
-/// setup would otherwise ask for gigabytes a few megabytes at a time.
-const size_t kOpenBudget = 1u << 20;
+/// setup (codebooks, floors, residues, mappings) and decoding buffers take
+/// at most this much beyond five bytes a byte of the stream. Real streams'
+/// setups take well under a megabyte; the codebook sizes of a damaged setup
+/// would otherwise ask for gigabytes a few megabytes at a time. The comment
+/// header, read first, is held to its bytes (`CommentHeaderFits`) and takes
+/// at most about four bytes a byte, so it never meets the limit: the library
+/// cannot take a refusal there cleanly.
+const size_t kSetupBudget = 1u << 20;
+thread_local size_t t_openBudget = 0;
 thread_local size_t t_openSpent = 0;
 
 void* VorbisAlloc(size_t size, const char* file, const char* function, int line)
 {
     if (t_openBlocks) {
-        if (size > kOpenBudget - t_openSpent)
+        if (size > t_openBudget - t_openSpent)
             return nullptr;
         t_openSpent += size;
     }
@@ -94,32 +99,77 @@ FILE* PellixFopen(const char*, const char*) { return nullptr; }
 
 /// Checks the comment header's counts against the stream's size before the library
 /// reads them: it sizes a table from the comment count and, when that table cannot
-/// be had, walks it anyway while cleaning up. False for a count no stream of this
-/// size can hold; true when the header is sound or not found in the first 64 KB.
+/// be had, walks it anyway while cleaning up. The packet is followed as the library
+/// reads it: from the page after the first (whose one 30-byte segment it requires),
+/// segment by segment across the pages that continue it. False for a packet that
+/// ends before its count, or a count no stream of this size can hold; true when the
+/// header is sound or when the library refuses the stream before the count.
 bool CommentHeaderFits(StreamCursorInterface* cursor)
 {
     const int start = cursor->Tell();
     const int size = cursor->GetStream() ? cursor->GetStream()->Size() : 0;
-    unsigned char head[65536];
-    const int n = cursor->Read(head, int(sizeof head));
-    cursor->Seek(start, 0);
-    auto le32 = [&](int at) {
-        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
-               uint32_t(head[at + 3]) << 24;
+    long pos = long(start) + 58;
+    unsigned char fixed[11];  // packet type, "vorbis", vendor length
+    unsigned char count[4];
+    uint64_t taken = 0;       // bytes of the packet walked
+    uint64_t vendor = 0;
+    bool first = true;
+    bool refused = false;     // the library stops before the count
+    auto readAt = [&](long at, unsigned char* into, int length) {
+        return at >= 0 && at + length <= long(size) && cursor->Seek(int(at), 0) == 0 &&
+               cursor->Read(into, length) == length;
     };
-    static const unsigned char marker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    for (int at = 0; at + 11 <= n; ++at) {
-        if (std::memcmp(head + at, marker, sizeof marker) != 0)
-            continue;
-        const uint32_t vendor = le32(at + 7);
-        if (vendor > uint32_t(size))
-            return false;
-        const int64_t countAt = int64_t(at) + 11 + vendor;
-        if (countAt + 4 > n)
-            return true;
-        return le32(int(countAt)) <= uint32_t(size) / 4;
+    auto take = [&](const unsigned char* bytes, uint64_t length) {
+        for (uint64_t k = 0; k < length; ++k, ++taken) {
+            if (taken < 11)
+                fixed[taken] = bytes ? bytes[k] : 0;
+            else if (taken >= 11 + vendor && taken < 15 + vendor)
+                count[taken - 11 - vendor] = bytes ? bytes[k] : 0;
+            if (taken == 10)
+                vendor = uint64_t(fixed[7]) | uint64_t(fixed[8]) << 8 | uint64_t(fixed[9]) << 16 |
+                         uint64_t(fixed[10]) << 24;
+        }
+    };
+    bool ended = false;
+    while (!ended && !refused && (taken < 11 || taken < 15 + vendor)) {
+        unsigned char header[27 + 255];
+        if (!readAt(pos, header, 27) || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0 ||
+            !readAt(pos + 27, header + 27, header[26])) {
+            refused = first;
+            break;
+        }
+        const bool continued = (header[5] & 1) != 0;
+        if (first == continued) {
+            refused = first;
+            break;
+        }
+        first = false;
+        long at = pos + 27 + header[26];
+        for (int seg = 0; seg < header[26] && !ended; ++seg) {
+            const int length = header[27 + seg];
+            // Only the fixed part and the count are kept; the vendor string is passed over.
+            unsigned char bytes[255];
+            const bool needed = taken < 11 || (taken + uint64_t(length) > 11 + vendor && taken < 15 + vendor);
+            if (needed && !readAt(at, bytes, length)) {
+                ended = true;
+                break;
+            }
+            take(needed ? bytes : nullptr, uint64_t(length));
+            at += length;
+            ended = length < 255;
+        }
+        pos = at;
     }
-    return true;
+    cursor->Seek(start, 0);
+    if (refused || (taken >= 7 && (fixed[0] != 3 || std::memcmp(fixed + 1, "vorbis", 6) != 0)))
+        return true;
+    if (taken < 11)
+        return false;
+    if (vendor > uint64_t(size) || taken < 15 + vendor)
+        return false;
+    const uint32_t comments = uint32_t(count[0]) | uint32_t(count[1]) << 8 | uint32_t(count[2]) << 16 |
+                              uint32_t(count[3]) << 24;
+    return comments <= uint32_t(size) / 4;
 }
 
 // The library rounds its codebook's lookup size with floor() and casts the
@@ -189,6 +239,8 @@ DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, Stream
     int error = 0;
     std::set<void*> blocks;
     t_openBlocks = &blocks;
+    const int streamSize = stream->GetStream() ? stream->GetStream()->Size() : 0;
+    t_openBudget = kSetupBudget + 5u * size_t(streamSize > 0 ? streamSize : 0);
     t_openSpent = 0;
     m_vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(stream), 0, &error, nullptr);
     t_openBlocks = nullptr;
