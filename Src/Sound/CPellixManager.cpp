@@ -277,13 +277,20 @@ void CPellixManager::PlayMusic(int index, bool loop, float fade)
         return;
     }
     pellix::EmitterHandle emitter = m_musicEmitters[index];
+    const pellix::DataHandle data = m_musicData[index];
     if (Engine()->IsValid(emitter) && Engine()->IsPlaying(emitter))
         return;
     if (index == SOUND_ID_BOSS_WIN)
         StartDuck(kBossWinFadeIn);
     else
         StopMusic(m_nCurrentMusic, false, 0.0f);
-    if (!Engine()->IsValid(emitter)) {
+    if (Engine()->IsValid(emitter)) {
+        // Stopping the current music forgot its handles; the music played
+        // again (a paused current music) keeps them, so that its data is not
+        // released at the next step and loaded again at the next call.
+        m_musicEmitters[index] = emitter;
+        m_musicData[index] = data;
+    } else {
         emitter = LoadMusic(index);
         if (!Engine()->IsValid(emitter))
             return;

@@ -11,6 +11,7 @@
 
 #include "AudioSession.h"
 #include "CPellixManager.h"
+#include "PellixEngineInternal.h"
 #include "PellixIphone.h"
 #include "PellixSoundManager.h"
 #include "PullAudioOutput.h"
@@ -168,6 +169,33 @@ TEST_F(SoundManagerTest, MusicAndTheBossWinDuck)
 
     sound->StopMusic();
     EXPECT_EQ(-1, sound->m_nCurrentMusic);
+}
+
+TEST_F(SoundManagerTest, MusicPlayedAgainWhileItIsPausedKeepsItsEmitterAndData)
+{
+    // The title screen asks for its music at every frame: a paused current
+    // music is played again, not left to its release and loaded anew.
+    const auto dataIds = [] {
+        std::vector<int64_t> ids;
+        for (pellix::Handlable* object : pellix::PellixEngine::m_internal->GetDataObjects())
+            ids.push_back(object->GetId());
+        return ids;
+    };
+    sound->PlayMusic(kMusic, true, 0.0f);
+    frames(1);
+    const std::vector<int64_t> loaded = dataIds();
+    ASSERT_EQ(1u, loaded.size());
+    sound->PauseCurMusic(0.0f);
+    frames(1);
+    EXPECT_TRUE(SoundProbe::musicPaused());
+    for (int frame = 0; frame < 4; ++frame) {
+        sound->PlayMusic(kMusic, true, 0.0f);
+        frames(1);
+        EXPECT_EQ(1, SoundProbe::emitters(2, 1)) << frame;
+        EXPECT_EQ(loaded, dataIds()) << frame;
+    }
+    EXPECT_EQ(1, emitters());
+    EXPECT_EQ(kMusic, sound->m_nCurrentMusic);
 }
 
 TEST_F(SoundManagerTest, VoicesReplaceEachOther)
