@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -185,6 +186,20 @@ double VorbisLookupFloor(double value)
     return value < limit ? std::floor(value) : limit;
 }
 
+/// A sample as 16 bits: scaled by 32768, rounded to the nearest (ties to
+/// even) and clamped; NaN gives 0.
+int16_t VorbisSampleToShort(float sample)
+{
+    const float scaled = sample * 32768.0f;
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled <= -32768.0f)
+        return -32768;
+    if (scaled >= 32767.0f)
+        return 32767;
+    return int16_t(std::nearbyint(scaled));
+}
+
 } // namespace
 
 #define floor(x) VorbisLookupFloor(x)
@@ -272,8 +287,22 @@ int DecoderStbVorbisCursor::Decode(void* destination, int length)
     if (!m_vorbis || !destination || m_trackParams.channels == 0 || length <= 0)
         return 0;
     const int channels = m_trackParams.channels;
-    const int frames = stb_vorbis_get_samples_short_interleaved(m_vorbis, channels, static_cast<short*>(destination),
-                                                                length / 2);
+    // The library's own conversion to 16 bits computes out of range for the
+    // wild samples of a damaged stream; the samples are taken as floats and
+    // rounded here as it rounds them, to the nearest (ties to even), clamped.
+    int16_t* out = static_cast<int16_t*>(destination);
+    const int wanted = length / 2 / channels;
+    int frames = 0;
+    float samples[2048];
+    while (frames < wanted) {
+        const int chunk = std::min(wanted - frames, int(sizeof samples / sizeof samples[0]) / channels);
+        const int got = stb_vorbis_get_samples_float_interleaved(m_vorbis, channels, samples, chunk * channels);
+        if (got <= 0)
+            break;
+        for (int i = 0; i < got * channels; ++i)
+            out[size_t(frames) * size_t(channels) + size_t(i)] = VorbisSampleToShort(samples[i]);
+        frames += got;
+    }
     m_position += frames;
     if (m_loop && (frames == 0 || m_position >= m_trackParams.numSamples))
         Seek(0);
