@@ -103,8 +103,9 @@ FILE* PellixFopen(const char*, const char*) { return nullptr; }
 /// be had, walks it anyway while cleaning up. The packet is followed as the library
 /// reads it: from the page after the first (whose one 30-byte segment it requires),
 /// segment by segment across the pages that continue it. False for a packet that
-/// ends before its count, or a count no stream of this size can hold; true when the
-/// header is sound or when the library refuses the stream before the count.
+/// ends before its count (the library would read past its end), or a count no stream
+/// of this size can hold; true when the header is sound or when the library refuses
+/// the stream before the count.
 bool CommentHeaderFits(StreamCursorInterface* cursor)
 {
     const int start = cursor->Tell();
@@ -139,11 +140,11 @@ bool CommentHeaderFits(StreamCursorInterface* cursor)
             refused = first;
             break;
         }
-        const bool continued = (header[5] & 1) != 0;
-        if (first == continued) {
-            refused = first;
+        // The library takes the comment page whatever its flags, and each
+        // further page only as a continuation; a page of no segments it
+        // reads in a way that cannot be followed here.
+        if ((!first && (header[5] & 1) == 0) || header[26] == 0)
             break;
-        }
         first = false;
         long at = pos + 27 + header[26];
         for (int seg = 0; seg < header[26] && !ended; ++seg) {
