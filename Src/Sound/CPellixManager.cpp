@@ -97,8 +97,12 @@ pellix::EmitterHandle CPellixManager::Load(int index, int group, int priority,
                                                                                    nullptr);
     emitters[index] = Engine()->CreateEmitter(data[index], priority, nullptr);
     Engine()->SetGroup(emitters[index], group);
-    if (!Engine()->IsValid(emitters[index]))
+    if (!Engine()->IsValid(emitters[index])) {
         m_failedLoads.insert(index);
+        // The data holds its file open, an archive entry inflated whole: a
+        // sound that cannot play lets it go at the engine's next step.
+        data[index] = pellix::DataHandle();
+    }
     return emitters[index];
 }
 

@@ -286,6 +286,35 @@ TEST_F(SoundManagerTest, ASoundThatFailsToLoadIsTriedAgainOnlyAfterTheSoundsAreU
     }
 }
 
+TEST_F(SoundManagerTest, ASoundThatCannotPlayKeepsNothingLoaded)
+{
+    // A file the decoder refuses (a plain RIFF WAVE) still makes a data
+    // object, which holds the file open (an archive entry inflated whole):
+    // a sound that gets no emitter lets it go, for every kind of play.
+    const int kFailing = 295; // m_birthday_party
+    std::string path = SOUND_FILE_NAMES[kFailing];
+    path.replace(path.size() - 3, 3, "dyx");
+    const std::string riff = fixtures::riffWave(1, 32000, fixtures::sineWave(1, 32000, 440.0, 0.5, 6000));
+    std::ofstream(path, std::ios::binary).write(riff.data(), std::streamsize(riff.size()));
+    struct Case {
+        const char* what;
+        void (*play)(CPellixManager&, int);
+    };
+    const Case cases[] = {
+        {"music", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }},
+        {"effect", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }},
+        {"voice", [](CPellixManager& m, int id) { m.PlayVoice(id, false); }},
+    };
+    for (const Case& c : cases) {
+        c.play(*sound, kFailing);
+        frames(2);
+        EXPECT_EQ(0u, pellix::PellixEngine::m_internal->GetDataObjects().size()) << c.what;
+        EXPECT_EQ(0, emitters()) << c.what;
+        sound->UnLoadSound(286, 290);
+        frames(2);
+    }
+}
+
 TEST_F(SoundManagerTest, SoundDisabledTouchesNoEngine)
 {
     sound.reset();
