@@ -191,6 +191,14 @@ pellix::EmitterHandle CPellixManager::PlaySoundChannel(int index, bool loop, flo
     if (!Engine()->IsValid(data))
         return m_channelInstance;
     m_channelInstance = Engine()->CreateEmitter(data, 2, nullptr);
+    pellix::EmitterHandle others[1];
+    if (!Engine()->IsValid(m_channelInstance) && Engine()->GetEmitterHandles(data, others, 1) == 0) {
+        // A file the decoder refuses still loads as data, but never plays:
+        // it is let go, with the file it holds open, and not loaded again.
+        m_failedLoads.insert(index);
+        m_soundData[index] = pellix::DataHandle();
+        return m_channelInstance;
+    }
     Engine()->SetAutoKillAfterDone(m_channelInstance, true);
     Engine()->SetGroup(m_channelInstance, kEffectGroup);
     Engine()->SetPlayCursor(m_channelInstance, 0.0f);

@@ -304,8 +304,10 @@ TEST_F(SoundManagerTest, ASoundThatCannotPlayKeepsNothingLoaded)
         {"music", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }},
         {"effect", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }},
         {"voice", [](CPellixManager& m, int id) { m.PlayVoice(id, false); }},
+        {"channel", [](CPellixManager& m, int id) { m.PlaySoundChannel(id, false, 0.0f); }},
     };
     for (const Case& c : cases) {
+        c.play(*sound, kFailing);
         c.play(*sound, kFailing);
         frames(2);
         EXPECT_EQ(0u, pellix::PellixEngine::m_internal->GetDataObjects().size()) << c.what;
