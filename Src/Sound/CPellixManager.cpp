@@ -58,6 +58,7 @@ void CPellixManager::Init()
     m_musicData.clear();
     m_voiceEmitters.clear();
     m_voiceData.clear();
+    m_failedLoads.clear();
 }
 
 void CPellixManager::Update(float)
@@ -90,12 +91,18 @@ pellix::EmitterHandle CPellixManager::Load(int index, int group, int priority,
                                            std::map<int, pellix::DataHandle>& data,
                                            std::map<int, pellix::EmitterHandle>& emitters)
 {
-    if (!Engine() || !ValidId(index))
+    if (!Engine() || !MayLoad(index))
         return pellix::EmitterHandle();
     data[index] = pellix::PellixUtils::LoadDataSourceFromFileAutoDetectDecoderEx(SOUND_FILE_NAMES[index], group, 0,
                                                                                    nullptr);
     emitters[index] = Engine()->CreateEmitter(data[index], priority, nullptr);
     Engine()->SetGroup(emitters[index], group);
+    if (!Engine()->IsValid(emitters[index])) {
+        m_failedLoads.insert(index);
+        // The data holds its file open, an archive entry inflated whole: a
+        // sound that cannot play lets it go at the engine's next step.
+        data[index] = pellix::DataHandle();
+    }
     return emitters[index];
 }
 
@@ -116,10 +123,12 @@ pellix::EmitterHandle CPellixManager::LoadMusic(int index)
 
 pellix::DataHandle CPellixManager::LoadSoundChannel(int index)
 {
-    if (!Engine() || !ValidId(index))
+    if (!Engine() || !MayLoad(index))
         return pellix::DataHandle();
     m_soundData[index] = pellix::PellixUtils::LoadDataSourceFromFileAutoDetectDecoderEx(
         SOUND_FILE_NAMES[index], kChannelDataGroup, 0, nullptr);
+    if (!Engine()->IsValid(m_soundData[index]))
+        m_failedLoads.insert(index);
     return m_soundData[index];
 }
 
@@ -182,6 +191,14 @@ pellix::EmitterHandle CPellixManager::PlaySoundChannel(int index, bool loop, flo
     if (!Engine()->IsValid(data))
         return m_channelInstance;
     m_channelInstance = Engine()->CreateEmitter(data, 2, nullptr);
+    pellix::EmitterHandle others[1];
+    if (!Engine()->IsValid(m_channelInstance) && Engine()->GetEmitterHandles(data, others, 1) == 0) {
+        // A file the decoder refuses still loads as data, but never plays:
+        // it is let go, with the file it holds open, and not loaded again.
+        m_failedLoads.insert(index);
+        m_soundData[index] = pellix::DataHandle();
+        return m_channelInstance;
+    }
     Engine()->SetAutoKillAfterDone(m_channelInstance, true);
     Engine()->SetGroup(m_channelInstance, kEffectGroup);
     Engine()->SetPlayCursor(m_channelInstance, 0.0f);
@@ -260,6 +277,7 @@ void CPellixManager::UnLoadSound(int, int)
     m_musicData.clear();
     m_voiceEmitters.clear();
     m_voiceData.clear();
+    m_failedLoads.clear();
 }
 
 // ---- music ----------------------------------------------------------------------
@@ -271,13 +289,20 @@ void CPellixManager::PlayMusic(int index, bool loop, float fade)
         return;
     }
     pellix::EmitterHandle emitter = m_musicEmitters[index];
+    const pellix::DataHandle data = m_musicData[index];
     if (Engine()->IsValid(emitter) && Engine()->IsPlaying(emitter))
         return;
     if (index == SOUND_ID_BOSS_WIN)
         StartDuck(kBossWinFadeIn);
     else
         StopMusic(m_nCurrentMusic, false, 0.0f);
-    if (!Engine()->IsValid(emitter)) {
+    if (Engine()->IsValid(emitter)) {
+        // Stopping the current music forgot its handles; the music played
+        // again (a paused current music) keeps them, so that its data is not
+        // released at the next step and loaded again at the next call.
+        m_musicEmitters[index] = emitter;
+        m_musicData[index] = data;
+    } else {
         emitter = LoadMusic(index);
         if (!Engine()->IsValid(emitter))
             return;

@@ -7,6 +7,7 @@
 // engine by a fixed 1/15 s and runs the music duck.
 
 #include <map>
+#include <set>
 
 #include "PellixEngine.h"
 #include "SoundFileNames.h"
@@ -83,6 +84,8 @@ private:
     pellix::EmitterHandle Load(int index, int group, int priority, std::map<int, pellix::DataHandle>& data,
                                std::map<int, pellix::EmitterHandle>& emitters);
     void StartDuck(float fadeIn);
+    /// False for a sound that failed to load or to start since the sounds were last unloaded.
+    bool MayLoad(int index) const { return ValidId(index) && !m_failedLoads.count(index); }
     static bool ValidId(int index) { return index >= 0 && index < SOUND_FILE_COUNT; }
     /// The engine, or null while sound is disabled or before Init.
     pellix::PellixEngine* Engine() const { return m_pEngine; }
@@ -97,6 +100,9 @@ private:
     std::map<int, pellix::EmitterHandle> m_voiceEmitters;
     std::map<int, pellix::DataHandle> m_voiceData;
     pellix::EmitterHandle m_channelInstance;
+    /// Sounds whose file is missing or refused, or whose emitter could not be made: they are not
+    /// loaded again at every play, only after `UnLoadSound`.
+    std::set<int> m_failedLoads;
 
     static CPellixManager* g_pPellix;
 };

@@ -6,6 +6,7 @@
 #include "DecoderStbVorbis.h"
 #include "SoundFuzz.h"
 #include "SoundWriter.h"
+#include "VorbisSetupWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,6 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 std::vector<std::string> ThorskFuzzSeeds()
 {
     std::vector<std::string> seeds;
+    // Setups written field by field, with codebooks of every size up to the
+    // format's largest, so that the setup's memory budget is reached.
+    for (const std::vector<uint32_t>& extra :
+         {std::vector<uint32_t>{}, std::vector<uint32_t>{3, 1000}, std::vector<uint32_t>{65536, 1u << 20},
+          std::vector<uint32_t>(4, (1u << 24) - 1)}) {
+        fixtures::VorbisHeaderDesc desc;
+        desc.extraCodebookEntries = extra;
+        seeds.push_back(fixtures::writeVorbisHeaders(desc));
+    }
     const fixtures::EncodedSound sound =
         fixtures::encodeWithReferenceTools("ogg", 1, 8000, fixtures::sineWave(1, 8000, 440.0, 0.1, 9000));
     if (sound.encoded.empty())

@@ -9,7 +9,9 @@
 #include "CompressedSoundFixtures.h"
 #include "DecoderMPC8.h"
 #include "DecoderStbVorbis.h"
+#include "HeapBytes.h"
 #include "SoundWriter.h"
+#include "VorbisSetupWriter.h"
 
 using namespace pellix;
 
@@ -149,6 +151,46 @@ TEST(CompressedDecoders, PlayThroughTheEngine)
         }
         EXPECT_GT(energy, 1000000) << type;
         EXPECT_TRUE(h.engine->IsDone(e)) << type;
+        h.engine->KillEmitter(e);
+    }
+}
+
+TEST(CompressedDecoders, AVorbisSetupOfHugeCodebooksIsRefusedAtASmallCost)
+{
+    // Each codebook of 2^23 - 1 entries takes a few bits of the setup and, were
+    // it built, some hundred megabytes of tables.
+    const uint32_t huge = (1u << 23) - 1;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> extraCodebooks;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the plain headers", {}, true},
+        {"a codebook of 1,000 entries", {1000}, true},
+        {"one huge codebook", {huge}, false},
+        {"twelve huge codebooks", std::vector<uint32_t>(12, huge), false},
+    };
+    AudioHarness h;
+    for (const Case& c : cases) {
+        fixtures::VorbisHeaderDesc desc;
+        desc.extraCodebookEntries = c.extraCodebooks;
+        const std::string bytes = fixtures::writeVorbisHeaders(desc);
+        StreamMemoryBufferParams params{bytes.data(), int(bytes.size()), false};
+        StreamInterface* stream = StreamMemoryBufferFactory(&params);
+        StreamCursorInterface* streamCursor = stream->CreateNewCursor();
+        DecoderInterface* decoder = DecoderStbVorbisFactory(nullptr);
+        const size_t before = liveHeapBytes();
+        DecoderCursorInterface* cursor = decoder->CreateNewCursor(streamCursor);
+        EXPECT_LT(liveHeapBytes(), before + (2u << 20)) << c.what;
+        EXPECT_EQ(cursor->GetTrackParams().channels, c.opens ? 1 : 0) << c.what;
+        decoder->DestroyCursor(cursor);
+        stream->DestroyCursor(streamCursor);
+        PellixDelete(decoder);
+        PellixDelete(stream);
+        // Through the engine, which the game's sounds go through: no emitter.
+        EmitterHandle e = h.engine->CreateEmitter(h.load(bytes, 2), 2, nullptr);
+        EXPECT_EQ(h.engine->IsValid(e), c.opens) << c.what;
         h.engine->KillEmitter(e);
     }
 }

@@ -144,6 +144,21 @@ TEST(PellixEngine, ConvertToRawDecodesTheWholeSound)
     EXPECT_EQ(1, h.internal()->FindData(ram.GetId())->m_decoder->GetType());
 }
 
+TEST(PellixEngine, ConvertToRawRefusesADeclaredLengthPastTheBudget)
+{
+    // An IMA ADPCM file of a few blocks whose fact chunk declares 2^28
+    // frames: a gigabyte of PCM that the file does not hold.
+    AudioHarness h;
+    fixtures::SoundFileDesc desc =
+        fixtures::imaAdpcmSound(1, 32000, 256, fixtures::sineWave(1, 32000, 440.0, 0.1, 6000));
+    for (fixtures::SoundChunk& chunk : desc.chunks)
+        if (chunk.id == "fact")
+            chunk.body = std::string("\0\0\0\x10", 4);
+    DataHandle data = h.load(fixtures::writeSoundFile(desc));
+    ASSERT_TRUE(h.engine->IsValid(data));
+    EXPECT_FALSE(h.engine->IsValid(h.engine->ConvertToRawSource(data)));
+}
+
 TEST(PellixEngine, GroupAndMasterGains)
 {
     AudioHarness h;

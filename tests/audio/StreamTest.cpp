@@ -8,11 +8,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "AudioHarness.h"
+#include "CFileSystem.h"
 #include "FixtureBytes.h"
+#include "HeapBytes.h"
 #include "PellixAlloc.h"
 #include "PellixFileSystem.h"
 #include "StreamCFile.h"
+#include "PellixUtils.h"
+#include "SoundWriter.h"
 #include "StreamMemoryBuffer.h"
+#include "StreamReadFile.h"
+#include "ZipWriter.h"
 
 using namespace pellix;
 
@@ -166,4 +173,61 @@ TEST(FileSystemStdio, TopDirectoryIsPrefixedWithoutSeparator)
         EXPECT_EQ(-1, fs.PopDirectory());
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+/// The engine's file system, counting the files it opens.
+class CountingFileSystem : public zoz::io::CFileSystem {
+public:
+    zoz::io::IReadFile* createAndOpenFile(const zoz::c8* filename) override
+    {
+        ++opens;
+        return CFileSystem::createAndOpenFile(filename);
+    }
+    int opens = 0;
+};
+
+} // namespace
+
+TEST(StreamReadFile, ASoundFromAnArchiveIsOpenedAndInflatedOnceForAllItsEmitters)
+{
+    // 4 MiB of silent 16-bit stereo, deflated into an archive.
+    const size_t frames = 1u << 20;
+    const std::string sound =
+        fixtures::writeSoundFile(fixtures::pcmSound(2, 32000, std::vector<int16_t>(frames * 2, 0)));
+    fixtures::ZipWriter zip;
+    zip.add("Sound/music/long.dyx", sound, true);
+    const auto path = std::filesystem::temp_directory_path() / ("pellix_bar_" + std::to_string(::getpid()));
+    ASSERT_TRUE(zip.writeTo(path.string()));
+
+    AudioHarness h;
+    CountingFileSystem* fs = new CountingFileSystem;
+    ASSERT_TRUE(fs->addZipFileArchive(path.string().c_str(), true, false));
+    StreamReadFile::SetFileSystem(fs);
+    fs->opens = 0;
+    const size_t before = liveHeapBytes();
+    DataHandle data = PellixUtils::LoadDataSourceFromFileAutoDetectDecoder("Sound/music/long.wav", 1);
+    EmitterHandle first = h.engine->CreateEmitter(data, 1, nullptr);
+    EmitterHandle second = h.engine->CreateEmitter(data, 1, nullptr);
+    EXPECT_TRUE(h.engine->IsValid(first) && h.engine->IsValid(second));
+    EXPECT_EQ(fs->opens, 1);
+    EXPECT_LT(liveHeapBytes(), before + sound.size() + sound.size() / 2) << "one inflated copy";
+
+    // Each emitter reads at its own place in the one copy.
+    h.engine->Play(first, false, 0.0f);
+    h.step(3);
+    h.engine->Play(second, false, 0.0f);
+    h.step(3);
+    EXPECT_TRUE(h.engine->IsPlaying(first) && h.engine->IsPlaying(second));
+
+    h.engine->KillEmitter(first);
+    h.engine->KillEmitter(second);
+    first = EmitterHandle();
+    second = EmitterHandle();
+    data = DataHandle();
+    h.step(2);
+    StreamReadFile::SetFileSystem(nullptr);
+    fs->drop();
+    std::filesystem::remove(path);
 }

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -24,8 +25,25 @@ namespace {
 // listed when the open fails are freed here.
 thread_local std::set<void*>* t_openBlocks = nullptr;
 
+/// What the library may allocate, in all, while it opens a stream: its
+/// setup (codebooks, floors, residues, mappings) and decoding buffers take
+/// at most this much beyond five bytes a byte of the stream. Real streams'
+/// setups take well under a megabyte; the codebook sizes of a damaged setup
+/// would otherwise ask for gigabytes a few megabytes at a time. The comment
+/// header, read first, is held to its bytes (`CommentHeaderFits`) and takes
+/// at most about four bytes a byte, so it never meets the limit: the library
+/// cannot take a refusal there cleanly.
+const size_t kSetupBudget = 1u << 20;
+thread_local size_t t_openBudget = 0;
+thread_local size_t t_openSpent = 0;
+
 void* VorbisAlloc(size_t size, const char* file, const char* function, int line)
 {
+    if (t_openBlocks) {
+        if (size > t_openBudget - t_openSpent)
+            return nullptr;
+        t_openSpent += size;
+    }
     void* block = PellixAlloc(size, file, function, line);
     if (block && t_openBlocks)
         t_openBlocks->insert(block);
@@ -82,32 +100,78 @@ FILE* PellixFopen(const char*, const char*) { return nullptr; }
 
 /// Checks the comment header's counts against the stream's size before the library
 /// reads them: it sizes a table from the comment count and, when that table cannot
-/// be had, walks it anyway while cleaning up. False for a count no stream of this
-/// size can hold; true when the header is sound or not found in the first 64 KB.
+/// be had, walks it anyway while cleaning up. The packet is followed as the library
+/// reads it: from the page after the first (whose one 30-byte segment it requires),
+/// segment by segment across the pages that continue it. False for a packet that
+/// ends before its count (the library would read past its end), or a count no stream
+/// of this size can hold; true when the header is sound or when the library refuses
+/// the stream before the count.
 bool CommentHeaderFits(StreamCursorInterface* cursor)
 {
     const int start = cursor->Tell();
     const int size = cursor->GetStream() ? cursor->GetStream()->Size() : 0;
-    unsigned char head[65536];
-    const int n = cursor->Read(head, int(sizeof head));
-    cursor->Seek(start, 0);
-    auto le32 = [&](int at) {
-        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
-               uint32_t(head[at + 3]) << 24;
+    long pos = long(start) + 58;
+    unsigned char fixed[11];  // packet type, "vorbis", vendor length
+    unsigned char count[4];
+    uint64_t taken = 0;       // bytes of the packet walked
+    uint64_t vendor = 0;
+    bool first = true;
+    bool refused = false;     // the library stops before the count
+    auto readAt = [&](long at, unsigned char* into, int length) {
+        return at >= 0 && at + length <= long(size) && cursor->Seek(int(at), 0) == 0 &&
+               cursor->Read(into, length) == length;
     };
-    static const unsigned char marker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    for (int at = 0; at + 11 <= n; ++at) {
-        if (std::memcmp(head + at, marker, sizeof marker) != 0)
-            continue;
-        const uint32_t vendor = le32(at + 7);
-        if (vendor > uint32_t(size))
-            return false;
-        const int64_t countAt = int64_t(at) + 11 + vendor;
-        if (countAt + 4 > n)
-            return true;
-        return le32(int(countAt)) <= uint32_t(size) / 4;
+    auto take = [&](const unsigned char* bytes, uint64_t length) {
+        for (uint64_t k = 0; k < length; ++k, ++taken) {
+            if (taken < 11)
+                fixed[taken] = bytes ? bytes[k] : 0;
+            else if (taken >= 11 + vendor && taken < 15 + vendor)
+                count[taken - 11 - vendor] = bytes ? bytes[k] : 0;
+            if (taken == 10)
+                vendor = uint64_t(fixed[7]) | uint64_t(fixed[8]) << 8 | uint64_t(fixed[9]) << 16 |
+                         uint64_t(fixed[10]) << 24;
+        }
+    };
+    bool ended = false;
+    while (!ended && !refused && (taken < 11 || taken < 15 + vendor)) {
+        unsigned char header[27 + 255];
+        if (!readAt(pos, header, 27) || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0 ||
+            !readAt(pos + 27, header + 27, header[26])) {
+            refused = first;
+            break;
+        }
+        // The library takes the comment page whatever its flags, and each
+        // further page only as a continuation; a page of no segments it
+        // reads in a way that cannot be followed here.
+        if ((!first && (header[5] & 1) == 0) || header[26] == 0)
+            break;
+        first = false;
+        long at = pos + 27 + header[26];
+        for (int seg = 0; seg < header[26] && !ended; ++seg) {
+            const int length = header[27 + seg];
+            // Only the fixed part and the count are kept; the vendor string is passed over.
+            unsigned char bytes[255];
+            const bool needed = taken < 11 || (taken + uint64_t(length) > 11 + vendor && taken < 15 + vendor);
+            if (needed && !readAt(at, bytes, length)) {
+                ended = true;
+                break;
+            }
+            take(needed ? bytes : nullptr, uint64_t(length));
+            at += length;
+            ended = length < 255;
+        }
+        pos = at;
     }
-    return true;
+    cursor->Seek(start, 0);
+    if (refused || (taken >= 7 && (fixed[0] != 3 || std::memcmp(fixed + 1, "vorbis", 6) != 0)))
+        return true;
+    if (taken < 11)
+        return false;
+    if (vendor > uint64_t(size) || taken < 15 + vendor)
+        return false;
+    const uint32_t comments = uint32_t(count[0]) | uint32_t(count[1]) << 8 | uint32_t(count[2]) << 16 |
+                              uint32_t(count[3]) << 24;
+    return comments <= uint32_t(size) / 4;
 }
 
 // The library rounds its codebook's lookup size with floor() and casts the
@@ -121,6 +185,20 @@ double VorbisLookupFloor(double value)
     if (!(value > -limit)) // NaN too
         return -limit;
     return value < limit ? std::floor(value) : limit;
+}
+
+/// A sample as 16 bits: scaled by 32768, rounded to the nearest (ties to
+/// even) and clamped; NaN gives 0.
+int16_t VorbisSampleToShort(float sample)
+{
+    const float scaled = sample * 32768.0f;
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled <= -32768.0f)
+        return -32768;
+    if (scaled >= 32767.0f)
+        return 32767;
+    return int16_t(std::nearbyint(scaled));
 }
 
 } // namespace
@@ -177,6 +255,9 @@ DecoderStbVorbisCursor::DecoderStbVorbisCursor(DecoderStbVorbis* decoder, Stream
     int error = 0;
     std::set<void*> blocks;
     t_openBlocks = &blocks;
+    const int streamSize = stream->GetStream() ? stream->GetStream()->Size() : 0;
+    t_openBudget = kSetupBudget + 5u * size_t(streamSize > 0 ? streamSize : 0);
+    t_openSpent = 0;
     m_vorbis = stb_vorbis_open_file(reinterpret_cast<FILE*>(stream), 0, &error, nullptr);
     t_openBlocks = nullptr;
     if (!m_vorbis) {
@@ -207,8 +288,22 @@ int DecoderStbVorbisCursor::Decode(void* destination, int length)
     if (!m_vorbis || !destination || m_trackParams.channels == 0 || length <= 0)
         return 0;
     const int channels = m_trackParams.channels;
-    const int frames = stb_vorbis_get_samples_short_interleaved(m_vorbis, channels, static_cast<short*>(destination),
-                                                                length / 2);
+    // The library's own conversion to 16 bits computes out of range for the
+    // wild samples of a damaged stream; the samples are taken as floats and
+    // rounded here as it rounds them, to the nearest (ties to even), clamped.
+    int16_t* out = static_cast<int16_t*>(destination);
+    const int wanted = length / 2 / channels;
+    int frames = 0;
+    float samples[2048];
+    while (frames < wanted) {
+        const int chunk = std::min(wanted - frames, int(sizeof samples / sizeof samples[0]) / channels);
+        const int got = stb_vorbis_get_samples_float_interleaved(m_vorbis, channels, samples, chunk * channels);
+        if (got <= 0)
+            break;
+        for (int i = 0; i < got * channels; ++i)
+            out[size_t(frames) * size_t(channels) + size_t(i)] = VorbisSampleToShort(samples[i]);
+        frames += got;
+    }
     m_position += frames;
     if (m_loop && (frames == 0 || m_position >= m_trackParams.numSamples))
         Seek(0);

@@ -139,6 +139,15 @@ void PellixEngineInternal::DecreaseEmitterObjectRefCount(int64_t id)
         object->Release();
 }
 
+namespace {
+
+/// Largest sound decoded whole into memory (loading flag 2): the longest
+/// music of a bundle as 16-bit stereo at 32,000 Hz is a few minutes, and
+/// 64 MiB holds 8 minutes 44 seconds, as an archive entry may.
+const int64_t kMaxRawSourceBytes = 64 << 20;
+
+} // namespace
+
 // ---- data objects --------------------------------------------------------------
 
 DataHandle PellixEngineInternal::LoadDataSource(int streamType, void* streamParams, int decoderType,
@@ -223,9 +232,12 @@ DataHandle PellixEngineInternal::ConvertToRawSource(const DataHandle& handle)
         return DataHandle();
     }
     const TrackParams params = cursor->GetTrackParams();
-    // Sized in 64 bits from checked parameters; a sound too long for one block is not converted.
+    // Sized in 64 bits from checked parameters. The length is what the file
+    // declares (an IMA ADPCM file's fact count, a Vorbis stream's last
+    // position), not what it holds: a sound longer than the budget is not
+    // converted.
     const int64_t total = int64_t(params.numSamples) * (params.bitsPerSample / 8) * params.channels;
-    void* block = total > 0 && total <= 0x7fffffff ? PellixAlloc(size_t(total)) : nullptr;
+    void* block = total > 0 && total <= kMaxRawSourceBytes ? PellixAlloc(size_t(total)) : nullptr;
     int decoded = 0;
     if (block) {
         cursor->Seek(0);

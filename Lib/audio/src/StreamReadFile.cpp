@@ -33,65 +33,70 @@ StreamReadFile::StreamReadFile(zoz::io::IFileSystem* fileSystem, const char* pat
 
 StreamReadFile::~StreamReadFile()
 {
+    if (m_file)
+        m_file->drop();
     if (m_fileSystem)
         m_fileSystem->drop();
-}
-
-zoz::io::IReadFile* StreamReadFile::Open() const
-{
-    if (!m_fileSystem || m_path.empty())
-        return nullptr;
-    return m_fileSystem->createAndOpenFile(m_path.c_str());
 }
 
 void StreamReadFile::Init()
 {
     m_size = 0;
-    if (zoz::io::IReadFile* file = Open()) {
-        const long size = file->getSize();
-        m_size = size > 0 && size <= 0x7fffffffL ? int(size) : 0;
-        file->drop();
+    if (m_file) {
+        m_file->drop();
+        m_file = nullptr;
     }
+    if (!m_fileSystem || m_path.empty())
+        return;
+    // Opened once: an archive's deflated entry is inflated here, and every
+    // cursor reads that one copy.
+    m_file = m_fileSystem->createAndOpenFile(m_path.c_str());
+    if (!m_file)
+        return;
+    const long size = m_file->getSize();
+    m_size = size > 0 && size <= 0x7fffffffL ? int(size) : 0;
+}
+
+int StreamReadFile::ReadAt(long position, void* destination, int length)
+{
+    if (!m_file || position < 0 || position >= long(m_size) || !m_file->seek(position))
+        return 0;
+    const int count = m_file->read(destination, unsigned(length));
+    return count > 0 ? count : 0;
 }
 
 StreamCursorInterface* StreamReadFile::CreateNewCursor()
 {
-    if (m_size <= 0)
+    if (m_size <= 0 || !m_file)
         return nullptr;
     return PellixNew<StreamReadFileCursor>(this);
 }
 
 void StreamReadFile::DestroyCursor(StreamCursorInterface* cursor) { PellixDelete(cursor); }
 
-StreamReadFileCursor::StreamReadFileCursor(StreamReadFile* stream) : m_stream(stream), m_file(stream->Open()) {}
-
-StreamReadFileCursor::~StreamReadFileCursor()
-{
-    if (m_file)
-        m_file->drop();
-}
+StreamReadFileCursor::StreamReadFileCursor(StreamReadFile* stream) : m_stream(stream) {}
 
 int StreamReadFileCursor::Read(void* destination, int length)
 {
-    if (!m_file || !destination || length <= 0)
+    if (!destination || length <= 0)
         return 0;
-    const int count = m_file->read(destination, unsigned(length));
-    return count > 0 ? count : 0;
+    const int count = m_stream->ReadAt(m_position, destination, length);
+    m_position += count;
+    return count;
 }
 
-int StreamReadFileCursor::Tell() { return m_file ? int(m_file->getPos()) : -1; }
+int StreamReadFileCursor::Tell() { return int(m_position); }
 
 int StreamReadFileCursor::Seek(int offset, int origin)
 {
-    if (!m_file)
-        return -1;
-    const long target = StreamSeekTarget(offset, origin, m_file->getPos(), m_stream->Size());
+    const long target = StreamSeekTarget(offset, origin, m_position, m_stream->Size());
     if (target < 0)
         return -1;
-    return m_file->seek(target) ? 0 : -1;
+    m_position = target;
+    return 0;
 }
 
-bool StreamReadFileCursor::EndOfStream() { return !m_file || m_file->getPos() >= m_stream->Size(); }
+bool StreamReadFileCursor::EndOfStream() { return m_position >= m_stream->Size(); }
 
 StreamInterface* StreamReadFileFactory(void* params)
 {

@@ -2,7 +2,9 @@
 
 // Stream type 2: a file read through the engine's file system, so that sounds
 // are found inside the mounted archives ("sound.bar") as well as in folders.
-// Each cursor opens its own read file, as the C-library stream does.
+// The stream opens its read file once and keeps it; each cursor keeps its
+// own position in it, so that the cursors of one sound share one copy of a
+// deflated archive entry.
 
 #include <string>
 
@@ -24,8 +26,8 @@ public:
     void Init() override;
     StreamCursorInterface* CreateNewCursor() override;
     void DestroyCursor(StreamCursorInterface* cursor) override;
-    /// A new read file on the path, or null.
-    zoz::io::IReadFile* Open() const;
+    /// Up to `length` bytes from `position` of the file; the count read.
+    int ReadAt(long position, void* destination, int length);
 
     /// The file system that stream type 2 opens its files through (grabbed); null turns it off.
     static void SetFileSystem(zoz::io::IFileSystem* fileSystem);
@@ -34,12 +36,12 @@ public:
 private:
     zoz::io::IFileSystem* m_fileSystem;
     std::string m_path;
+    zoz::io::IReadFile* m_file = nullptr;
 };
 
 class StreamReadFileCursor : public StreamCursorInterface {
 public:
     explicit StreamReadFileCursor(StreamReadFile* stream);
-    ~StreamReadFileCursor() override;
     int Seek(int offset, int origin) override;
     bool IsSeekable() override { return true; }
     int Tell() override;
@@ -49,7 +51,7 @@ public:
 
 private:
     StreamReadFile* m_stream;
-    zoz::io::IReadFile* m_file;
+    long m_position = 0;
 };
 
 /// Stream type 2's factory: the parameter is the path, a C string.

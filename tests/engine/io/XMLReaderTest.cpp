@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CXMLReaderImpl.h"
+#include "CZipReader.h"
+#include "HeapBytes.h"
 #include "IoTestHelpers.h"
+#include "ZipWriter.h"
 #include "fast_atof.h"
 #include "zozXML.h"
 
@@ -429,6 +433,40 @@ TEST(XMLReader, BrokenSourcesGiveReadersThatReadNothing)
     shortFile->drop();
     EXPECT_EQ(nodes(r), (std::vector<std::string>{"1:a/", "2:a"}));
     r->drop();
+}
+
+TEST(XMLReader, AZeroPaddedArchiveEntryCostsItsTextAndSourcesPastTheCapAreRefused)
+{
+    // A short document followed by zeros up to 4 MiB, deflated into an
+    // archive: the reader keeps the text up to the first zero, where parsing
+    // stops, not four bytes a character of every zero after it.
+    const size_t padded = 4u << 20;
+    for (Encoding e : {ASCII, UTF16LE, UTF32LE}) {
+        std::string bytes = encode("<a b=\"1\"/>", e, e != ASCII);
+        bytes.resize(padded, '\0');
+        fixtures::ZipWriter w;
+        w.add("doc.xml", bytes, true);
+        IReadFile* archive = iotest::memoryFile(w.bytes());
+        CZipReader* zip = new CZipReader(archive, false, false);
+        archive->drop();
+        IReadFile* entry = zip->openFile("doc.xml");
+        ASSERT_NE(entry, nullptr);
+        const size_t before = liveHeapBytes();
+        IXMLReader* r = createIXMLReader(entry);
+        entry->drop();
+        EXPECT_LT(liveHeapBytes(), before + 65536) << e;
+        EXPECT_EQ(nodes(r), (std::vector<std::string>{"1:a[b=1]/", "2:a"})) << e;
+        r->drop();
+        zip->drop();
+    }
+    // The cap holds for text of any length.
+    for (int size : {XML_MAX_SOURCE_SIZE, XML_MAX_SOURCE_SIZE + 1}) {
+        std::string bytes = "<a/>";
+        bytes.resize(size_t(size), ' ');
+        IXMLReaderUTF8* r = narrowReader(bytes);
+        EXPECT_EQ(nodes(r).size(), size == XML_MAX_SOURCE_SIZE ? 2u : 0u) << size;
+        r->drop();
+    }
 }
 
 TEST(XMLReader, CutOffDocumentsEndCleanly)

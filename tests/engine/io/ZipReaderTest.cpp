@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CZipReader.h"
+#include "HeapBytes.h"
 #include "IoTestHelpers.h"
 #include "ZipWriter.h"
 #include "os.h"
@@ -395,6 +396,60 @@ TEST(ZipReader, OpeningFailuresAreLoggedWithTheEntryName)
     EXPECT_EQ(r.content("missing.bin"), "<null>"); // a miss is not logged
     EXPECT_EQ(logger.lines, (std::vector<std::string>{"2 file has unsupported compression method. | twelve.bin",
                                                       "2 Error decompressing | broken.bin"}));
+}
+
+TEST(ZipReader, EntriesPastTheCapAreRefusedAtOpenWithALogLine)
+{
+    // Zeros deflate about 1000 to 1, so entries at and past the cap take a
+    // few tens of kilobytes of archive.
+    const u32 cap = CZipReader::MaxEntrySize;
+    ZipWriter w;
+    w.add("at_cap.bin", std::string(cap, '\0'), true);
+    w.add("past_cap.bin", std::string(cap + 1, '\0'), true);
+    w.add("claims_past_cap.bin", std::string(1000, '\0'), true).uncompressedSizeOverride = cap + 1;
+    Reader r(w.bytes(), false, false);
+    RecordingLogger logger;
+    IReadFile* atCap = r.zip->openFile("at_cap.bin");
+    ASSERT_NE(atCap, nullptr);
+    EXPECT_EQ(atCap->getSize(), long(cap));
+    atCap->drop();
+    EXPECT_EQ(r.content("past_cap.bin"), "<null>");
+    EXPECT_EQ(r.content("claims_past_cap.bin"), "<null>");
+    EXPECT_EQ(logger.lines, (std::vector<std::string>{"2 Entry larger than an archive may hold | past_cap.bin",
+                                                      "2 Entry larger than an archive may hold | claims_past_cap.bin"}));
+}
+
+TEST(ZipReader, FilesOpenedOnOneEntryShareItsInflatedBytesUntilOneWritesThem)
+{
+    const size_t size = 1u << 20;
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = char(i % 251);
+    ZipWriter w;
+    w.add("big.bin", data, true);
+    Reader r(w.bytes(), false, false);
+
+    const size_t before = liveHeapBytes();
+    IReadFile* first = r.zip->openFile("big.bin");
+    IReadFile* second = r.zip->openFile("big.bin");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(liveHeapBytes(), before + size + size / 2) << "one copy for both";
+    EXPECT_EQ(iotest::readAll(second), data);
+
+    // A caller that works on the block in place gets a copy of its own: what
+    // it writes reaches neither the other file nor a later open.
+    c8* block = static_cast<c8*>(first->getBuffer(nullptr));
+    ASSERT_NE(block, nullptr);
+    block[0] = 'X';
+    second->seek(0);
+    EXPECT_EQ(iotest::readAll(second), data);
+    second->drop();
+    EXPECT_EQ(r.content("big.bin"), data);
+    EXPECT_EQ(static_cast<c8*>(first->getBuffer(nullptr))[0], 'X');
+    first->drop();
+    // With no file left open the bytes are let go.
+    EXPECT_LT(liveHeapBytes(), before + size / 2);
+    EXPECT_EQ(r.content("big.bin"), data);
 }
 
 } // namespace

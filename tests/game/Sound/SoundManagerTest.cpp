@@ -6,14 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "AudioSession.h"
 #include "CPellixManager.h"
+#include "PellixEngineInternal.h"
 #include "PellixIphone.h"
 #include "PellixSoundManager.h"
 #include "PullAudioOutput.h"
 #include "SoundProbe.h"
+#include "SoundWriter.h"
 
 using testsupport::SoundProbe;
 
@@ -87,11 +90,16 @@ TEST_F(SoundManagerTest, EffectsByIdRestartOrOverlap)
     frames(1);
     EXPECT_EQ(2, emitters()) << "stopped instances die, but for the one the manager still holds";
 
-    // A sound whose file is missing plays nothing and is tried again at the next play.
+    // A sound whose file is missing plays nothing, and is tried again only
+    // once the sounds are unloaded.
     const int missing = 289;
     sound->PlaySound(missing, false, 0.0f);
     EXPECT_FALSE(sound->IsSoundPlaying(missing));
     SoundProbe::writeSound(SOUND_FILE_NAMES[missing]);
+    sound->PlaySound(missing, false, 0.0f);
+    EXPECT_FALSE(sound->IsSoundPlaying(missing));
+    sound->UnLoadSound(286, 290);
+    frames(2);
     sound->PlaySound(missing, false, 0.0f);
     EXPECT_TRUE(sound->IsSoundPlaying(missing));
     sound->PlaySound(-5, false, 0.0f); // an id outside the table does nothing
@@ -163,6 +171,33 @@ TEST_F(SoundManagerTest, MusicAndTheBossWinDuck)
     EXPECT_EQ(-1, sound->m_nCurrentMusic);
 }
 
+TEST_F(SoundManagerTest, MusicPlayedAgainWhileItIsPausedKeepsItsEmitterAndData)
+{
+    // The title screen asks for its music at every frame: a paused current
+    // music is played again, not left to its release and loaded anew.
+    const auto dataIds = [] {
+        std::vector<int64_t> ids;
+        for (pellix::Handlable* object : pellix::PellixEngine::m_internal->GetDataObjects())
+            ids.push_back(object->GetId());
+        return ids;
+    };
+    sound->PlayMusic(kMusic, true, 0.0f);
+    frames(1);
+    const std::vector<int64_t> loaded = dataIds();
+    ASSERT_EQ(1u, loaded.size());
+    sound->PauseCurMusic(0.0f);
+    frames(1);
+    EXPECT_TRUE(SoundProbe::musicPaused());
+    for (int frame = 0; frame < 4; ++frame) {
+        sound->PlayMusic(kMusic, true, 0.0f);
+        frames(1);
+        EXPECT_EQ(1, SoundProbe::emitters(2, 1)) << frame;
+        EXPECT_EQ(loaded, dataIds()) << frame;
+    }
+    EXPECT_EQ(1, emitters());
+    EXPECT_EQ(kMusic, sound->m_nCurrentMusic);
+}
+
 TEST_F(SoundManagerTest, VoicesReplaceEachOther)
 {
     sound->PlayVoice(kVoice, false);
@@ -203,6 +238,83 @@ TEST_F(SoundManagerTest, UnloadEmptiesEverythingButKeepsTheCurrentIds)
     EXPECT_EQ(kVoice, sound->m_nCurrentVoice);
     frames(2);
     EXPECT_EQ(0u, pellix::PellixEngine::m_internal->GetDataObjects().size());
+}
+
+TEST_F(SoundManagerTest, ASoundThatFailsToLoadIsTriedAgainOnlyAfterTheSoundsAreUnloaded)
+{
+    // A missing file, or one the decoder refuses (a plain RIFF WAVE, whose
+    // emitter cannot be made); once it is a good file, only a play after the
+    // unload finds it.
+    const int kFailing = 295; // m_birthday_party
+    std::string path = SOUND_FILE_NAMES[kFailing];
+    path.replace(path.size() - 3, 3, "dyx");
+    const std::string riff = fixtures::riffWave(1, 32000, fixtures::sineWave(1, 32000, 440.0, 0.5, 6000));
+    struct Case {
+        const char* what;
+        void (*play)(CPellixManager&, int);
+        unsigned mask;
+        bool refused; // else missing
+    };
+    const Case cases[] = {
+        {"music, missing", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }, 2, false},
+        {"music, refused", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }, 2, true},
+        {"effect, missing", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }, 4, false},
+        {"effect, refused", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }, 4, true},
+        {"voice, refused", [](CPellixManager& m, int id) { m.PlayVoice(id, false); }, 4, true},
+        {"channel, missing", [](CPellixManager& m, int id) { m.PlaySoundChannel(id, true, 0.0f); }, 4, false},
+    };
+    for (const Case& c : cases) {
+        SoundProbe::writeSound(SOUND_FILE_NAMES[kFailing]);
+        if (c.refused)
+            std::ofstream(path, std::ios::binary).write(riff.data(), std::streamsize(riff.size()));
+        else
+            std::filesystem::remove(path);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(0, SoundProbe::emitters(c.mask, 1)) << c.what;
+        SoundProbe::writeSound(SOUND_FILE_NAMES[kFailing]);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(0, SoundProbe::emitters(c.mask, 1)) << c.what << ": not loaded again";
+        sound->UnLoadSound(286, 290);
+        frames(2);
+        c.play(*sound, kFailing);
+        frames(1);
+        EXPECT_EQ(1, SoundProbe::emitters(c.mask, 1)) << c.what << ": loaded after the unload";
+        sound->UnLoadSound(286, 290);
+        frames(2);
+    }
+}
+
+TEST_F(SoundManagerTest, ASoundThatCannotPlayKeepsNothingLoaded)
+{
+    // A file the decoder refuses (a plain RIFF WAVE) still makes a data
+    // object, which holds the file open (an archive entry inflated whole):
+    // a sound that gets no emitter lets it go, for every kind of play.
+    const int kFailing = 295; // m_birthday_party
+    std::string path = SOUND_FILE_NAMES[kFailing];
+    path.replace(path.size() - 3, 3, "dyx");
+    const std::string riff = fixtures::riffWave(1, 32000, fixtures::sineWave(1, 32000, 440.0, 0.5, 6000));
+    std::ofstream(path, std::ios::binary).write(riff.data(), std::streamsize(riff.size()));
+    struct Case {
+        const char* what;
+        void (*play)(CPellixManager&, int);
+    };
+    const Case cases[] = {
+        {"music", [](CPellixManager& m, int id) { m.PlayMusic(id, true, 0.0f); }},
+        {"effect", [](CPellixManager& m, int id) { m.PlaySound(id, true, 0.0f); }},
+        {"voice", [](CPellixManager& m, int id) { m.PlayVoice(id, false); }},
+        {"channel", [](CPellixManager& m, int id) { m.PlaySoundChannel(id, false, 0.0f); }},
+    };
+    for (const Case& c : cases) {
+        c.play(*sound, kFailing);
+        c.play(*sound, kFailing);
+        frames(2);
+        EXPECT_EQ(0u, pellix::PellixEngine::m_internal->GetDataObjects().size()) << c.what;
+        EXPECT_EQ(0, emitters()) << c.what;
+        sound->UnLoadSound(286, 290);
+        frames(2);
+    }
 }
 
 TEST_F(SoundManagerTest, SoundDisabledTouchesNoEngine)

@@ -24,6 +24,9 @@ void StartMusicAndEffect(CGame* game)
     const int music = 311, effect = 288;
     testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[music]);
     testsupport::SoundProbe::writeSound(SOUND_FILE_NAMES[effect]);
+    // The game may have asked for them before they were written: a sound that
+    // failed is looked for again only after the sounds are unloaded.
+    game->m_pPellixManager->UnLoadSound(286, 290);
     game->m_pPellixManager->PlayMusic(music, true, 0.0f);
     game->m_pPellixManager->PlaySound(effect, true, 0.0f);
     game->m_pPellixManager->Update(0.0f); // both start playing

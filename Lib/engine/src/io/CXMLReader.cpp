@@ -39,7 +39,7 @@ template <class char_type, class super_class>
 bool CXMLReaderImpl<char_type, super_class>::readFile(IFileReadCallBack* callback)
 {
     const int size = callback->getSize();
-    if (size < 0 || size > INT_MAX - 8)
+    if (size < 0 || size > XML_MAX_SOURCE_SIZE)
         return false;
     // Eight zero bytes after the data end every encoding in a whole zero unit.
     const u32 storageSize = u32(size) + 8u;
@@ -71,10 +71,12 @@ bool CXMLReaderImpl<char_type, super_class>::readFile(IFileReadCallBack* callbac
     if (SourceFormat == ETF_UTF32_BE || SourceFormat == ETF_UTF32_LE) {
         u32* src = reinterpret_cast<u32*>(data8);
         const u32 units = (n + 3u) / 4u + 1u;
-        if (SourceFormat == ETF_UTF32_BE)
-            for (u32 i = 1; i < units && src[i] != 0; ++i)
+        u32 i = 1;
+        for (; i < units && src[i] != 0; ++i)
+            if (SourceFormat == ETF_UTF32_BE)
                 src[i] = swap32(src[i]);
-        count = units - 1u;
+        // The parser stops at the first zero: the text ends there.
+        count = i;
         if (sizeof(char_type) == 4) {
             Storage = data8;
             TextBegin = reinterpret_cast<char_type*>(data8) + 1;
@@ -89,10 +91,11 @@ bool CXMLReaderImpl<char_type, super_class>::readFile(IFileReadCallBack* callbac
     } else if (SourceFormat == ETF_UTF16_BE || SourceFormat == ETF_UTF16_LE) {
         u16* src = reinterpret_cast<u16*>(data8);
         const u32 units = (n + 1u) / 2u + 1u;
-        if (SourceFormat == ETF_UTF16_BE)
-            for (u32 i = 1; i < units && src[i] != 0; ++i)
+        u32 i = 1;
+        for (; i < units && src[i] != 0; ++i)
+            if (SourceFormat == ETF_UTF16_BE)
                 src[i] = swap16(src[i]);
-        count = units - 1u;
+        count = i;
         converted = new (EMH_DEFAULT) u8[count * sizeof(char_type)];
         if (converted) {
             char_type* dst = reinterpret_cast<char_type*>(converted);
@@ -100,7 +103,8 @@ bool CXMLReaderImpl<char_type, super_class>::readFile(IFileReadCallBack* callbac
                 dst[i] = sizeof(char_type) == 1 ? (char_type)(src[i + 1] & 0xffu) : (char_type)src[i + 1];
         }
     } else {
-        count = n + 4u;
+        const void* zero = std::memchr(data8, 0, n);
+        count = (zero ? u32(static_cast<const u8*>(zero) - data8) : n) + 1u;
         if (sizeof(char_type) == 1) {
             Storage = data8;
             TextBegin = reinterpret_cast<char_type*>(data8);

@@ -8,6 +8,11 @@
 namespace zoz {
 namespace io {
 
+/// Largest XML source the reader takes, in bytes: the engine's scene, GUI and
+/// font files are tens of kilobytes. Its wide text takes at most four times as
+/// much.
+const int XML_MAX_SOURCE_SIZE = 8 * 1024 * 1024;
+
 /// The pull XML reader over the whole text, converted once at creation to the
 /// reader's character type and parsed in place. Every scan stops at the end of
 /// the text, which always ends in a zero character.

@@ -34,6 +34,80 @@ bool plausibleInflatedSize(u32 compressed, u32 uncompressed)
     return u64(uncompressed) <= u64(compressed) * 1032u + 1024u;
 }
 
+} // namespace
+
+/// One entry's inflated bytes, shared by the files opened on it.
+struct SInflatedEntry {
+    c8* data = nullptr;
+    u32 size = 0;
+    /// Set once a file hands the bytes out for writing: later opens inflate
+    /// a fresh copy.
+    bool handedOut = false;
+
+    ~SInflatedEntry() { delete[] data; }
+};
+
+namespace {
+
+/// A read file over an entry's shared inflated bytes. Reads leave the bytes
+/// as they are; a caller that asks for the block itself (to work on it in
+/// place) gets a block of its own.
+class CInflatedEntryFile : public IReadFile {
+public:
+    CInflatedEntryFile(std::shared_ptr<SInflatedEntry> entry, const c8* fileName)
+        : Entry(std::move(entry)), Pos(0), Filename(fileName)
+    {
+    }
+
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        long amount = long(sizeToRead);
+        if (Pos + amount > long(Entry->size))
+            amount = long(Entry->size) - Pos;
+        if (amount <= 0 || !buffer)
+            return 0;
+        std::memcpy(buffer, Entry->data + Pos, size_t(amount));
+        Pos += amount;
+        return s32(amount);
+    }
+    bool seek(long finalPos, bool relativeMovement = false) override
+    {
+        const long target = relativeMovement ? Pos + finalPos : finalPos;
+        if (target > long(Entry->size) || target < 0)
+            return false;
+        Pos = target;
+        return true;
+    }
+    long getSize() const override { return long(Entry->size); }
+    long getPos() const override { return Pos; }
+    const c8* getFileName() const override { return Filename.c_str(); }
+    void* getBuffer(long* pos) override
+    {
+        if (pos)
+            *pos = Pos;
+        if (Entry.use_count() > 1) {
+            // Others read these bytes: this file takes a copy of its own.
+            std::shared_ptr<SInflatedEntry> own(new (std::nothrow) SInflatedEntry);
+            if (!own)
+                return 0;
+            own->data = new (EMH_DEFAULT) c8[Entry->size ? Entry->size : 1];
+            if (!own->data)
+                return 0;
+            own->size = Entry->size;
+            std::memcpy(own->data, Entry->data, Entry->size);
+            Entry = std::move(own);
+        }
+        Entry->handedOut = true;
+        return Entry->data;
+    }
+    bool isAllInMemory() const override { return true; }
+
+private:
+    std::shared_ptr<SInflatedEntry> Entry;
+    long Pos;
+    core::stringc Filename;
+};
+
 /// A lookup name and the entry's place in the scan, for sorting.
 struct SortKey {
     const c8* name;
@@ -343,6 +417,11 @@ IReadFile* CZipReader::openFile(s32 index)
     const SZipFileEntry& e = FileList[u32(index)];
     const SZIPFileHeader& h = e.header;
 
+    if (h.UncompressedSize > MaxEntrySize) {
+        logError("Entry larger than an archive may hold", e.simpleFileName.c_str());
+        return 0;
+    }
+
     switch (h.CompressionMethod) {
     case 0: {
         // A stored entry holds exactly its bytes; other sizes mean damage.
@@ -354,9 +433,15 @@ IReadFile* CZipReader::openFile(s32 index)
         return createLimitReadFile(e.simpleFileName.c_str(), File, long(h.UncompressedSize));
     }
     case 8: {
+        if (Inflated.size() != FileList.size())
+            Inflated.resize(FileList.size());
+        if (std::shared_ptr<SInflatedEntry> shared = Inflated[u32(index)].lock()) {
+            if (!shared->handedOut)
+                return new (EMH_DEFAULT) CInflatedEntryFile(std::move(shared), e.zipFileName.c_str());
+        }
         const u32 uncompressedSize = h.UncompressedSize;
         const u32 compressedSize = h.CompressedSize;
-        if (uncompressedSize > MaxEntrySize || !plausibleInflatedSize(compressedSize, uncompressedSize)) {
+        if (!plausibleInflatedSize(compressedSize, uncompressedSize)) {
             logError("Error decompressing", e.simpleFileName.c_str());
             return 0;
         }
@@ -397,7 +482,16 @@ IReadFile* CZipReader::openFile(s32 index)
             delete[] pBuf;
             return 0;
         }
-        return createMemoryReadFile(pBuf, long(uncompressedSize), e.zipFileName.c_str(), true);
+        std::shared_ptr<SInflatedEntry> inflated(new (std::nothrow) SInflatedEntry);
+        if (!inflated) {
+            delete[] pBuf;
+            logError("Not enough memory for decompressing", e.simpleFileName.c_str());
+            return 0;
+        }
+        inflated->data = pBuf;
+        inflated->size = uncompressedSize;
+        Inflated[u32(index)] = inflated;
+        return new (EMH_DEFAULT) CInflatedEntryFile(std::move(inflated), e.zipFileName.c_str());
     }
     default:
         logError("file has unsupported compression method.", e.simpleFileName.c_str());

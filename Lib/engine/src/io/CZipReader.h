@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "IReadFile.h"
 #include "IReferenceCounted.h"
 #include "zozArray.h"
@@ -10,6 +13,7 @@ namespace io {
 
 class IFileSystem;
 class ScanCursor;
+struct SInflatedEntry;
 
 /// The 30-byte local file header of a zip entry, as read.
 struct SZIPFileHeader {
@@ -59,8 +63,11 @@ public:
     u32 getFileCount() const { return FileList.size(); }
     const SZipFileEntry* getFileInfo(u32 index) const { return index < FileList.size() ? &FileList[index] : 0; }
 
-    /// Largest uncompressed size an entry may claim.
-    static const u32 MaxEntrySize = 256u * 1024u * 1024u;
+    /// Largest uncompressed size an entry may claim: the longest piece of
+    /// music of a bundle, as 16-bit stereo PCM at the mixer's 32,000 Hz
+    /// (128,000 bytes a second), is a few minutes; 64 MiB holds 8 minutes 44
+    /// seconds. A larger entry is refused at open, before anything is read.
+    static const u32 MaxEntrySize = 64u * 1024u * 1024u;
 
 protected:
     /// Reads one local header and its name; false at the end or at damage.
@@ -90,6 +97,10 @@ private:
     bool CentralRead;
     core::array<SCentralSizes> CentralSizes;
     long ArchiveSize;
+    /// The inflated copy of each deflated entry, while a file opened on it
+    /// lives: the entry's files share it, so that it is inflated and held
+    /// once however many readers open it at a time.
+    std::vector<std::weak_ptr<SInflatedEntry>> Inflated;
 };
 
 /// Treats a folder of plain files as an archive.
