@@ -17,6 +17,7 @@
 // the stream's prefix); fuzz/dictionaries/ has tokens of such XML.
 
 #include "FuzzTarget.h"
+#include "NestingPattern.h"
 
 #include "TamblorChatClient.h"
 #include "TamblorChatStreamReader.h"
@@ -45,26 +46,7 @@ constexpr size_t kMaxPattern = size_t(64) << 10;
 
 std::string Expand(const uint8_t* data, size_t size)
 {
-    if (size < 3)
-        return std::string();
-    const size_t count = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16;
-    std::string parts[5];
-    size_t part = 0;
-    for (size_t at = 3; at < size; ++at) {
-        if (data[at] == 0 && part < 4)
-            ++part;
-        else
-            parts[part] += char(data[at]);
-    }
-    std::string bytes = parts[0];
-    const auto repeat = [&](const std::string& unit) {
-        for (size_t i = 0; i < count && !unit.empty() && bytes.size() < kMaxPattern; ++i)
-            bytes += unit;
-    };
-    repeat(parts[1]);
-    bytes += parts[2];
-    repeat(parts[3]);
-    return bytes + parts[4];
+    return fuzzsupport::ExpandNestingPattern(data, size, kMaxPattern);
 }
 
 std::string Pattern(const std::string& first, size_t count, const std::string& head, const std::string& open,

@@ -15,6 +15,7 @@
 // the fifth (at most kMaxPattern bytes in all).
 
 #include "FuzzTarget.h"
+#include "NestingPattern.h"
 
 #include "ChatFuzz.h"
 #include "XmppStreamWriter.h"
@@ -30,26 +31,7 @@ constexpr size_t kMaxPattern = size_t(2) << 20;
 
 std::string Expand(const uint8_t* data, size_t size)
 {
-    if (size < 3)
-        return std::string();
-    const size_t count = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16;
-    std::string parts[5];
-    size_t part = 0;
-    for (size_t at = 3; at < size; ++at) {
-        if (data[at] == 0 && part < 4)
-            ++part;
-        else
-            parts[part] += char(data[at]);
-    }
-    std::string bytes = parts[0];
-    const auto repeat = [&](const std::string& unit) {
-        for (size_t i = 0; i < count && !unit.empty() && bytes.size() < kMaxPattern; ++i)
-            bytes += unit;
-    };
-    repeat(parts[1]);
-    bytes += parts[2];
-    repeat(parts[3]);
-    return bytes + parts[4];
+    return fuzzsupport::ExpandNestingPattern(data, size, kMaxPattern);
 }
 
 // The pattern of `count` times `open` between `head` and `middle`, then

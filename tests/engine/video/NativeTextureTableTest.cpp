@@ -15,15 +15,7 @@ namespace {
 
 class NativeTextureTable : public testsupport::GLDriverTest {
 protected:
-    video::ITexture* load(const fixtures::Bytes& bytes, const char* name)
-    {
-        c8* copy = new c8[bytes.size()];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        io::IReadFile* file = io::createMemoryReadFile(copy, long(bytes.size()), name, true);
-        video::ITexture* t = driver->getTexture(file);
-        file->drop();
-        return t;
-    }
+    video::ITexture* load(const fixtures::Bytes& bytes, const char* name) { return loadTexture(bytes, name); }
 };
 
 fixtures::Bytes fourByFour(const fixtures::PvrHeader& h)

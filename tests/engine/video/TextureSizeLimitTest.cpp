@@ -37,15 +37,7 @@ fixtures::Bytes solidRunLengthTga(int width, int height, int depth)
 
 class TextureSizeLimit : public testsupport::GLDriverTest {
 protected:
-    video::ITexture* load(const fixtures::Bytes& bytes, const char* name)
-    {
-        c8* copy = new c8[bytes.size()];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        io::IReadFile* file = io::createMemoryReadFile(copy, long(bytes.size()), name, true);
-        video::ITexture* t = driver->getTexture(file);
-        file->drop();
-        return t;
-    }
+    video::ITexture* load(const fixtures::Bytes& bytes, const char* name) { return loadTexture(bytes, name); }
 };
 
 TEST_F(TextureSizeLimit, LargeImagesAreScaledDownBeforeTheirCopies)

@@ -1,6 +1,9 @@
 #include "VideoTestSupport.h"
 
 #include "CImage.h"
+#include "IReadFile.h"
+
+#include <cstring>
 
 namespace testsupport {
 
@@ -39,6 +42,16 @@ void GLDriverTest::beginFrame(video::SColor clear)
 }
 
 RGBA GLDriverTest::pixelAt(int x, int y) { return readPixel(x, height - 1 - y); }
+
+video::ITexture* GLDriverTest::loadTexture(const std::vector<uint8_t>& bytes, const char* name)
+{
+    c8* copy = new c8[bytes.size()];
+    std::memcpy(copy, bytes.data(), bytes.size());
+    io::IReadFile* file = io::createMemoryReadFile(copy, long(bytes.size()), name, true);
+    video::ITexture* t = driver->getTexture(file);
+    file->drop();
+    return t;
+}
 
 video::ITexture* makeTexture(video::COpenGLESDriver* driver, int w, int h, video::SColor tl, video::SColor tr,
                              video::SColor bl, video::SColor br)

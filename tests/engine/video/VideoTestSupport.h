@@ -8,7 +8,9 @@
 #include "GLTestContext.h"
 #include "SVudoredeCreationParameters.h"
 
+#include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace testsupport {
 
@@ -24,6 +26,9 @@ protected:
     void beginFrame(zoz::video::SColor clear = zoz::video::SColor(255, 0, 0, 0));
     /// Reads a pixel in the target's own frame (origin top left, y downward).
     RGBA pixelAt(int x, int y);
+    /// Loads `bytes` through the driver's texture table as the file `name`
+    /// names (its extension picks the loader).
+    zoz::video::ITexture* loadTexture(const std::vector<uint8_t>& bytes, const char* name);
 
     zoz::video::COpenGLESDriver* driver = nullptr;
     int width = 0;

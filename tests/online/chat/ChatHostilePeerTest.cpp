@@ -441,19 +441,6 @@ std::string MessageHolding(const std::string& unit, size_t count)
     return stanza + "</message>";
 }
 
-// A server that offers STARTTLS and a login that needs no clear text, and
-// gives the go-ahead for TLS when asked.
-RawXmppPlan PlanToStartTls()
-{
-    xmpp::Features offer;
-    offer.starttls = true;
-    offer.mechanisms = {"SCRAM-SHA-1"};
-    RawXmppPlan plan;
-    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
-        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
-    return plan;
-}
-
 // Logs in until the stream ends, then logs in again on the same chat at the
 // sound peer: the reports of the first stream, "; ", then whether the next
 // login connected.

@@ -68,23 +68,10 @@ public:
     RecordingObserver observer;
 };
 
-// A server that offers STARTTLS and a login that needs no clear text, and
-// gives the go-ahead for TLS when asked.
-RawXmppPlan GoAheadForTls()
-{
-    xmpp::Features offer;
-    offer.starttls = true;
-    offer.mechanisms = {"SCRAM-SHA-1"};
-    RawXmppPlan plan;
-    plan.script.then("<stream:stream", xmpp::streamOpening("s1") + xmpp::features(offer))
-        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
-    return plan;
-}
-
 // The same server taking the handshake with `certificate`.
 RawXmppPlan PlanToTakeTls(const TestCertificate& certificate)
 {
-    RawXmppPlan plan = GoAheadForTls();
+    RawXmppPlan plan = PlanToStartTls();
     plan.tlsKey = certificate.key();
     plan.tlsCertificate = certificate.certificate();
     return plan;
@@ -110,6 +97,22 @@ RawXmppPlan PlanToLogInOverTls(const TestCertificate& certificate)
 }
 
 const std::string kTlsFailedReport = "disconnect " + std::to_string(gloox::ConnTlsFailed);
+
+// What the chat reports of a stream that `plan` serves, then of a next
+// login of the same chat to a sound server: whatever ended the first, the
+// chat must be ready for the next.
+std::string LogInThenAgainToASoundServer(RawXmppPlan plan, const TestCertificate& served)
+{
+    RawXmppPeer peer(std::move(plan));
+    TlsChat chat(peer, served.certificate());
+    std::string seen = chat.LogInAndOut(20.0);
+    RawXmppPeer sound(PlanToLogInOverTls(served));
+    {
+        TlsBundle elsewhere(sound.port(), served.certificate());
+        chat.LoadConfig();
+    }
+    return seen + "; next login " + chat.LogInAndOut(20.0);
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -157,7 +160,7 @@ TEST(ChatTls, LoginsKeepNothingOnTheHeapPastTheFirst)
         size_t afterFirst = 0;
         for (int login = 0; login < 50; ++login) {
             const auto& kind = kinds[login % 4];
-            RawXmppPlan plan = login % 4 == 3 ? PlanToLogInOverTls(served) : GoAheadForTls();
+            RawXmppPlan plan = login % 4 == 3 ? PlanToLogInOverTls(served) : PlanToStartTls();
             if (!kind.answer.empty())
                 plan.script.then(clientHello, kind.answer);
             plan.closeAfterSeconds = kind.closeAfterSeconds;
@@ -203,15 +206,7 @@ TEST(ChatTls, ARecordThatTlsRefusesEndsTheStreamAtOnce)
             RawXmppPlan plan = PlanToTakeTls(served);
             plan.inClearAfterHandshake = c.inClear;
             plan.closeAfterSeconds = 60.0;
-            RawXmppPeer peer(std::move(plan));
-            TlsChat chat(peer, served.certificate());
-            std::string seen = chat.LogInAndOut(20.0);
-            RawXmppPeer sound(PlanToLogInOverTls(served));
-            {
-                TlsBundle elsewhere(sound.port(), served.certificate());
-                chat.LoadConfig();
-            }
-            return seen + "; next login " + chat.LogInAndOut(20.0);
+            return LogInThenAgainToASoundServer(std::move(plan), served);
         });
         EXPECT_EQ(outcome, kTlsFailedReport + "; next login connected") << c.what;
     }
@@ -262,15 +257,7 @@ TEST(ChatTls, AServerThatClosesTlsEndsTheStreamAtOnce)
         RawXmppPlan plan = PlanToTakeTls(served);
         plan.tlsCloseAfterHandshake = true;
         plan.closeAfterSeconds = 60.0;
-        RawXmppPeer peer(std::move(plan));
-        TlsChat chat(peer, served.certificate());
-        std::string seen = chat.LogInAndOut(20.0);
-        RawXmppPeer sound(PlanToLogInOverTls(served));
-        {
-            TlsBundle elsewhere(sound.port(), served.certificate());
-            chat.LoadConfig();
-        }
-        return seen + "; next login " + chat.LogInAndOut(20.0);
+        return LogInThenAgainToASoundServer(std::move(plan), served);
     });
     EXPECT_EQ(outcome, "disconnect " + std::to_string(gloox::ConnStreamClosed) + "; next login connected");
 }

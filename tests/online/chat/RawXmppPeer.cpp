@@ -187,4 +187,15 @@ void RawXmppPeer::Run()
     m_closed = true;
 }
 
+RawXmppPlan PlanToStartTls()
+{
+    fixtures::xmpp::Features offer;
+    offer.starttls = true;
+    offer.mechanisms = {"SCRAM-SHA-1"};
+    RawXmppPlan plan;
+    plan.script.then("<stream:stream", fixtures::xmpp::streamOpening("s1") + fixtures::xmpp::features(offer))
+        .then("<starttls", "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+    return plan;
+}
+
 } // namespace onlinetest

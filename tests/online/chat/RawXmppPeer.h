@@ -86,4 +86,8 @@ private:
     bool StartTls(int fd);
 };
 
+// A server that offers STARTTLS and a login that needs no clear text, and
+// gives the go-ahead for TLS when asked.
+RawXmppPlan PlanToStartTls();
+
 } // namespace onlinetest

@@ -262,6 +262,11 @@ void TamblorChatStreamReader::OnStart(const char* name, const char** attributes)
         ++m_depth;
         return;
     }
+    HaltIfAsked();
+}
+
+void TamblorChatStreamReader::HaltIfAsked()
+{
     if (m_stop) {
         m_parser->halted = true;
         m_status = Status::Ended;
@@ -295,15 +300,7 @@ void TamblorChatStreamReader::OnEnd()
     Settle();
     m_handler.handleTag(element);
     delete element;
-    if (m_stop) {
-        m_parser->halted = true;
-        m_status = Status::Ended;
-        XML_StopParser(m_parser->parser, XML_FALSE);
-    }
-    else if (m_restart) {
-        m_parser->halted = true;
-        XML_StopParser(m_parser->parser, XML_TRUE);
-    }
+    HaltIfAsked();
 }
 
 void TamblorChatStreamReader::OnText(const char* text, int length)

@@ -102,6 +102,9 @@ private:
     void Settle();
     void FlushText();
     void DeleteOpen();
+    /// After a whole element was handed over: stops the parser where the
+    /// handler ended the stream, or pauses it where the stream restarts.
+    void HaltIfAsked();
     gloox::Tag* Build(const char* name, const char** attributes);
     void OnStart(const char* name, const char** attributes);
     void OnEnd();
