@@ -9,7 +9,7 @@
 // child's peak resident memory above what it held before the work ("peak
 // MB") and the work's CPU time (the benchmark's time).
 
-#include "BdaeWriter.h"
+#include "BdaeInstancing.h"
 #include "CColladaDatabase.h"
 #include "COpenGLESDriver.h"
 #include "CResFileManager.h"
@@ -208,41 +208,14 @@ void BM_SceneSampleStage(benchmark::State& state) { sceneCase(state, sampleFile(
 
 void BM_SceneInstancingOneGeometry(benchmark::State& state)
 {
-    fixtures::BdaeDocument d;
-    fixtures::BdaeMesh mesh;
-    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    for (int i = 0; i < 1000; ++i)
-        mesh.buffers.push_back({{0, 1, 2}});
-    d.geometries.push_back({"many", mesh});
-    for (int i = 0; i < 5000; ++i) {
-        fixtures::BdaeNode n;
-        n.id = "n" + std::to_string(i);
-        n.instances.push_back(fixtures::instance(3, "#many"));
-        d.nodes.push_back(n);
-    }
-    sceneCase(state, d.bytes());
+    sceneCase(state, fixtures::instancingDocument(5000, 1000).bytes());
 }
 
 // 5,000 nodes that each instance one emitter keeping the most particles
 // that can be drawn.
 void BM_SceneInstancingOneEmitter(benchmark::State& state)
 {
-    fixtures::BdaeDocument d;
-    d.effects.push_back(fixtures::effect("spark-effect"));
-    d.materials.push_back(fixtures::material("spark", 0));
-    fixtures::BdaeEmitter spark;
-    spark.id = "spark";
-    spark.maxParticles = 1u << 20;
-    d.emitters.push_back(spark);
-    for (int i = 0; i < 5000; ++i) {
-        fixtures::BdaeNode n;
-        n.id = "n" + std::to_string(i);
-        fixtures::BdaeInstance in = fixtures::instance(9, "#spark");
-        in.bindings.push_back(fixtures::BdaeBinding{"", "#spark", 0});
-        n.instances.push_back(in);
-        d.nodes.push_back(n);
-    }
-    sceneCase(state, d.bytes());
+    sceneCase(state, fixtures::emittingDocument(5000, 1u << 20).bytes());
 }
 
 // ---- collision ----

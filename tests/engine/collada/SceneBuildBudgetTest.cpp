@@ -5,6 +5,7 @@
 #include "CColladaDatabase.h"
 #include "CRootSceneNode.h"
 #include "ColladaTestSupport.h"
+#include "BdaeInstancing.h"
 #include "HeapBytes.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@ namespace scenebuildbudget {
 
 using namespace zoz;
 using namespace zoz::collada;
-
-/// A visual scene of `nodes` nodes, each instancing one geometry of
-/// `buffers` one-triangle buffers when `buffers` is not 0.
-fixtures::BdaeDocument instancingDocument(int nodes, int buffers)
-{
-    fixtures::BdaeDocument d;
-    fixtures::BdaeMesh mesh;
-    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    for (int i = 0; i < buffers; ++i)
-        mesh.buffers.push_back({{0, 1, 2}});
-    d.geometries.push_back({"many", mesh});
-    for (int i = 0; i < nodes; ++i) {
-        fixtures::BdaeNode n;
-        n.id = "n" + std::to_string(i);
-        if (buffers)
-            n.instances.push_back(fixtures::instance(3, "#many"));
-        d.nodes.push_back(n);
-    }
-    return d;
-}
 
 class SceneBuildBudget : public colladatest::ColladaTest {};
 
@@ -54,7 +35,7 @@ TEST_F(SceneBuildBudget, ScenesPastTheirNodesOrBuffersAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = write(c.name, instancingDocument(c.nodes, c.buffers).bytes());
+        const std::string path = write(c.name, fixtures::instancingDocument(c.nodes, c.buffers).bytes());
         Logger->Lines.clear();
         const size_t before = liveHeapBytes();
         scene::ISceneNode* scene = CColladaDatabase::constructScene(path.c_str(), false);
@@ -71,27 +52,6 @@ TEST_F(SceneBuildBudget, ScenesPastTheirNodesOrBuffersAreRefused)
     }
 }
 
-/// A visual scene of `nodes` nodes, each instancing one emitter that keeps
-/// up to `particles` particles.
-fixtures::BdaeDocument emittingDocument(int nodes, uint32_t particles)
-{
-    fixtures::BdaeDocument d;
-    d.effects.push_back(fixtures::effect("spark-effect"));
-    d.materials.push_back(fixtures::material("spark", 0));
-    fixtures::BdaeEmitter spark;
-    spark.id = "spark";
-    spark.maxParticles = particles;
-    d.emitters.push_back(spark);
-    for (int i = 0; i < nodes; ++i) {
-        fixtures::BdaeNode n;
-        n.id = "n" + std::to_string(i);
-        fixtures::BdaeInstance in = fixtures::instance(9, "#spark");
-        in.bindings.push_back(fixtures::BdaeBinding{"", "#spark", 0});
-        n.instances.push_back(in);
-        d.nodes.push_back(n);
-    }
-    return d;
-}
 
 // Each emitter instance keeps room for its particles: a node that instances
 // one costs what its particles do, not what a node does.
@@ -112,7 +72,7 @@ TEST_F(SceneBuildBudget, ScenesPastTheParticlesTheirEmittersKeepAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = write(c.name, emittingDocument(c.nodes, c.particles).bytes());
+        const std::string path = write(c.name, fixtures::emittingDocument(c.nodes, c.particles).bytes());
         Logger->Lines.clear();
         const size_t before = liveHeapBytes();
         scene::ISceneNode* scene = CColladaDatabase::constructScene(path.c_str(), false);
@@ -129,7 +89,7 @@ TEST_F(SceneBuildBudget, ScenesPastTheParticlesTheirEmittersKeepAreRefused)
 // refused scene must not reach it through them.
 TEST_F(SceneBuildBudget, ARefusedSceneLeavesNoNodeItGaveUpInItsRegistries)
 {
-    fixtures::BdaeDocument d = instancingDocument(0, int(IRootSceneNode::MaxSceneBuffers) + 1);
+    fixtures::BdaeDocument d = fixtures::instancingDocument(0, int(IRootSceneNode::MaxSceneBuffers) + 1);
     d.cameras.push_back({"eye", false, 60, 1.5f, "#target"});
     d.lights.push_back({"sun", 1, {255, 250, 235, 255}, 1, {1, 0, 0}});
     fixtures::BdaeNode target;
