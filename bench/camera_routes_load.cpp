@@ -52,14 +52,22 @@ void BM_LevelLoad(benchmark::State& state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
-void BM_CameraRoutes(benchmark::State& state)
+// Loads the level of the benchmark's size into `db`; false (the benchmark
+// skipped) when it does not load.
+bool LoadLevel(benchmark::State& state, CGameObjectManager& db)
 {
     const fixtures::Bytes& bytes = Level(int(state.range(0)));
+    if (db.LoadFromMemory(bytes.data(), bytes.size(), "Design.lev"))
+        return true;
+    state.SkipWithError("the level does not load");
+    return false;
+}
+
+void BM_CameraRoutes(benchmark::State& state)
+{
     CGameObjectManager db;
-    if (!db.LoadFromMemory(bytes.data(), bytes.size(), "Design.lev")) {
-        state.SkipWithError("the level does not load");
+    if (!LoadLevel(state, db))
         return;
-    }
     CGameCamera camera;
     camera.m_pGameObjectManager = &db;
     for (auto _ : state) {
@@ -72,12 +80,9 @@ void BM_CameraRoutes(benchmark::State& state)
 
 void BM_PlatformRouteLookUp(benchmark::State& state)
 {
-    const fixtures::Bytes& bytes = Level(int(state.range(0)));
     CGameObjectManager db;
-    if (!db.LoadFromMemory(bytes.data(), bytes.size(), "Design.lev")) {
-        state.SkipWithError("the level does not load");
+    if (!LoadLevel(state, db))
         return;
-    }
     CGameCamera camera;
     camera.m_pGameObjectManager = &db;
     camera.Initialize();

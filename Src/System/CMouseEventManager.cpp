@@ -2,7 +2,6 @@
 
 #include "rect.h"
 
-
 int CMouseEventManager::x = 0;
 int CMouseEventManager::y = 0;
 
@@ -22,7 +21,6 @@ bool isLift(int type)
 } // namespace
 
 CMouseEventManager::CMouseEventManager()
-    : m_nEventCount(0)
 {
     // Room for far more than a frame holds, so that queuing allocates
     // nothing, and a touch-down or lift queued while the frame runs (the
@@ -33,23 +31,21 @@ CMouseEventManager::CMouseEventManager()
 
 bool CMouseEventManager::DropMoveFor(void* touch)
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i) {
+    for (int i = GetEventCount() - 1; i >= 0; --i) {
         if (m_Events[i].pTouch != touch)
             continue;
         if (m_Events[i].type != TOUCH_MOVE)
             break;
         m_Events.erase(m_Events.begin() + i);
-        --m_nEventCount;
         return true;
     }
-    for (int i = 0; i < m_nEventCount; ++i) {
+    for (int i = 0; i < GetEventCount(); ++i) {
         if (m_Events[i].type != TOUCH_MOVE)
             continue;
-        for (int later = i + 1; later < m_nEventCount; ++later) {
+        for (int later = i + 1; later < GetEventCount(); ++later) {
             if (m_Events[later].pTouch == m_Events[i].pTouch) {
                 m_Events.erase(m_Events.begin() + i);
-                --m_nEventCount;
-                return true;
+                        return true;
             }
         }
     }
@@ -61,10 +57,9 @@ void CMouseEventManager::Append(int px, int py, void* touch, int type)
     // A move in a full queue takes the place of an older move; when no move
     // can give way (each finger's own newest), it is kept all the same: at
     // most one such move per finger.
-    if (type == TOUCH_MOVE && m_nEventCount >= MAX_EVENTS)
+    if (type == TOUCH_MOVE && GetEventCount() >= MAX_EVENTS)
         DropMoveFor(touch);
     m_Events.push_back(TouchEvent{px, py, touch, type});
-    m_nEventCount = static_cast<int>(m_Events.size());
     x = px;
     y = py;
 }
@@ -76,7 +71,7 @@ void CMouseEventManager::PadCancelEvent(int px, int py, void* touch) { Append(px
 
 const CMouseEventManager::TouchEvent* CMouseEventManager::isClicked() const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_DOWN)
             return &m_Events[i];
     return nullptr;
@@ -86,7 +81,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isClicked(void* touch)
 {
     if (!touch)
         return nullptr;
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_DOWN && m_Events[i].pTouch == touch)
             return &m_Events[i];
     return nullptr;
@@ -96,7 +91,7 @@ bool CMouseEventManager::isUnClicked(void* touch) const
 {
     if (!touch)
         return false;
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (isLift(m_Events[i].type) && m_Events[i].pTouch == touch)
             return true;
     return false;
@@ -104,7 +99,7 @@ bool CMouseEventManager::isUnClicked(void* touch) const
 
 const CMouseEventManager::TouchEvent* CMouseEventManager::isMoved(void* touch) const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_MOVE && m_Events[i].pTouch == touch)
             return &m_Events[i];
     return nullptr;
@@ -112,7 +107,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isMoved(void* touch) c
 
 const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionClicked(const zoz::core::rect<int>* region) const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_DOWN && inRegion(region, m_Events[i].x, m_Events[i].y))
             return &m_Events[i];
     return nullptr;
@@ -120,7 +115,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionClicked(const 
 
 const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionMoved(const zoz::core::rect<int>* region) const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_MOVE && inRegion(region, m_Events[i].x, m_Events[i].y))
             return &m_Events[i];
     return nullptr;
@@ -129,7 +124,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionMoved(const zo
 const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionMoved(const zoz::core::rect<int>* region,
                                                                         void* touch) const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (m_Events[i].type == TOUCH_MOVE && m_Events[i].pTouch == touch
             && inRegion(region, m_Events[i].x, m_Events[i].y))
             return &m_Events[i];
@@ -139,7 +134,7 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionMoved(const zo
 const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionUnClicked(const zoz::core::rect<int>* region,
                                                                            void* touch) const
 {
-    for (int i = m_nEventCount - 1; i >= 0; --i)
+    for (int i = GetEventCount() - 1; i >= 0; --i)
         if (isLift(m_Events[i].type) && m_Events[i].pTouch == touch
             && inRegion(region, m_Events[i].x, m_Events[i].y))
             return &m_Events[i];
@@ -149,10 +144,9 @@ const CMouseEventManager::TouchEvent* CMouseEventManager::isRegionUnClicked(cons
 void CMouseEventManager::Clear()
 {
     m_Events.clear();
-    m_nEventCount = 0;
 }
 
 const CMouseEventManager::TouchEvent* CMouseEventManager::GetEvent(int i) const
 {
-    return i >= 0 && i < m_nEventCount ? &m_Events[i] : nullptr;
+    return i >= 0 && i < GetEventCount() ? &m_Events[i] : nullptr;
 }

@@ -64,7 +64,7 @@ public:
     void Clear();
 
     /// Number of events queued since the last Clear.
-    int GetEventCount() const { return m_nEventCount; }
+    int GetEventCount() const { return static_cast<int>(m_Events.size()); }
     /// The event at index i (0 the oldest), or null. Records returned by
     /// any query stay valid until the next event is queued or the queue is
     /// cleared.
@@ -82,6 +82,5 @@ private:
     /// False when every queued move is its finger's newest event.
     bool DropMoveFor(void* touch);
 
-    int m_nEventCount;
     std::vector<TouchEvent> m_Events;
 };
